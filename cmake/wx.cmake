@@ -1,0 +1,14 @@
+# CMake's FindwxWidgets gives variables, not targets, and a second call in the same scope
+# overwrites the first: each set of components is found in its own function scope and wrapped
+# in an INTERFACE library.
+#   wx_base : wxString, wxFileConfig, wxLog, wxFileName, wxXmlDocument (no display needed)
+function(varodyn_wx_target target)
+  find_package(wxWidgets 3.2 REQUIRED COMPONENTS ${ARGN})
+  add_library(${target} INTERFACE)
+  target_include_directories(${target} SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+  target_compile_options(${target} INTERFACE ${wxWidgets_CXX_FLAGS})
+  target_compile_definitions(${target} INTERFACE ${wxWidgets_DEFINITIONS})
+  target_link_libraries(${target} INTERFACE ${wxWidgets_LIBRARIES})
+endfunction()
+
+varodyn_wx_target(wx_base xml base)

@@ -1,0 +1,125 @@
+#include "platform/SafeFile.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstring>
+
+#include "platform/Paths.h"
+
+namespace platform {
+
+SafeFileWriter::~SafeFileWriter() { Discard(); }
+
+bool SafeFileWriter::Open(const std::string& target) {
+  Discard();
+  target_ = target;
+  failed_ = false;
+  error_.clear();
+  const PathParts parts = SplitPath(target);
+  std::string pattern = parts.folder + "." + parts.name + parts.extension + ".XXXXXX";
+  std::string buffer = pattern;
+  const int fd = mkstemp(&buffer[0]);
+  if (fd < 0) {
+    error_ = "Unable to create a temporary file beside " + target + ": " + strerror(errno);
+    failed_ = true;
+    return false;
+  }
+  // mkstemp makes the file private; give it the permissions a normally created file gets.
+  const mode_t mask = umask(0);
+  umask(mask);
+  struct stat st;
+  fchmod(fd, stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask));
+  file_ = fdopen(fd, "wb");
+  if (!file_) {
+    close(fd);
+    unlink(buffer.c_str());
+    error_ = "Unable to open " + buffer;
+    failed_ = true;
+    return false;
+  }
+  temp_ = buffer;
+  return true;
+}
+
+bool SafeFileWriter::Write(const void* data, size_t n) {
+  if (!file_ || failed_) return false;
+  if (n && fwrite(data, 1, n, file_) != n) {
+    Fail("Unable to write " + target_ + ": " + strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+bool SafeFileWriter::Printf(const char* format, ...) {
+  if (!file_ || failed_) return false;
+  va_list args;
+  va_start(args, format);
+  char small[512];
+  va_list copy;
+  va_copy(copy, args);
+  const int n = vsnprintf(small, sizeof small, format, args);
+  va_end(args);
+  bool ok;
+  if (n < 0) {
+    ok = false;
+  } else if (static_cast<size_t>(n) < sizeof small) {
+    ok = Write(small, static_cast<size_t>(n));
+  } else {
+    std::string big(static_cast<size_t>(n) + 1, '\0');
+    vsnprintf(&big[0], big.size(), format, copy);
+    ok = Write(big.data(), static_cast<size_t>(n));
+  }
+  va_end(copy);
+  if (!ok) Fail("Unable to write " + target_);
+  return ok;
+}
+
+void SafeFileWriter::Fail(const std::string& why) {
+  failed_ = true;
+  if (error_.empty()) error_ = why;
+}
+
+bool SafeFileWriter::Commit() {
+  if (!file_) return false;
+  if (fflush(file_) != 0 || ferror(file_)) Fail("Unable to write " + target_);
+  if (fclose(file_) != 0) Fail("Unable to close " + target_);
+  file_ = nullptr;
+  if (!failed_ && rename(temp_.c_str(), target_.c_str()) != 0)
+    Fail("Unable to replace " + target_ + ": " + strerror(errno));
+  if (failed_) {
+    unlink(temp_.c_str());
+    temp_.clear();
+    return false;
+  }
+  temp_.clear();
+  return true;
+}
+
+void SafeFileWriter::Discard() {
+  if (file_) {
+    fclose(file_);
+    file_ = nullptr;
+  }
+  if (!temp_.empty()) {
+    unlink(temp_.c_str());
+    temp_.clear();
+  }
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  out.clear();
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char buffer[65536];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+  const bool ok = !ferror(f);
+  fclose(f);
+  return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+// Writing a file without ever leaving a half-written file over a good one: the data goes to a
+// temporary file in the target's folder, which replaces the target only when every write and
+// the close succeeded.
+#pragma once
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+class SafeFileWriter {
+ public:
+  SafeFileWriter() = default;
+  ~SafeFileWriter();  // discards the temporary file unless Commit succeeded
+  SafeFileWriter(const SafeFileWriter&) = delete;
+  SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+  // Creates the temporary file beside target. False (with Error()) when it cannot.
+  bool Open(const std::string& target);
+  FILE* File() const { return file_; }
+  // Writes n bytes; a failed write is remembered and makes Commit fail.
+  bool Write(const void* data, size_t n);
+  bool Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Marks the output as failed (a caller's own check found a problem).
+  void Fail(const std::string& why);
+  bool Failed() const { return failed_; }
+  // Flushes, closes and renames over the target. False (target untouched) on any failure.
+  bool Commit();
+  // Throws the temporary file away.
+  void Discard();
+  const std::string& Error() const { return error_; }
+
+ private:
+  std::string target_;
+  std::string temp_;
+  FILE* file_ = nullptr;
+  bool failed_ = false;
+  std::string error_;
+};
+
+// Reads a whole file into out. False when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& out);
+
+}  // namespace platform

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+#include <locale.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/ByteOrder.h"
+#include "platform/Numbers.h"
+#include "platform/Paths.h"
+#include "platform/SafeFile.h"
+#include "platform/Text8.h"
+#include "platform/TextCase.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch folder removed after the test.
+class TempDir {
+ public:
+  TempDir() {
+    char templ[] = "/tmp/varodyn-test-XXXXXX";
+    path_ = mkdtemp(templ);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  std::string File(const std::string& name, const std::string& content = "x") const {
+    const std::string p = path_ + "/" + name;
+    std::ofstream(p, std::ios::binary) << content;
+    return p;
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+TEST(TextCase, ComparesAsciiIgnoringCase) {
+  EXPECT_EQ(CompareNoCase("Point", "POINT"), 0);
+  EXPECT_LT(CompareNoCase("abc", "ABD"), 0);
+  EXPECT_GT(CompareNoCase("b", "A"), 0);
+  EXPECT_LT(CompareNoCase("ab", "abc"), 0);
+  EXPECT_EQ(CompareNoCaseN("LABELS2", "labels", 6), 0);
+  // Bytes above 127 are not folded: only ASCII letters are.
+  EXPECT_NE(CompareNoCase("\xC9", "\xE9"), 0);
+  EXPECT_LT(CompareNoCase(nullptr, "a"), 0);
+}
+
+TEST(TextCase, CopyBoundedAlwaysTerminates) {
+  char field[4];
+  EXPECT_TRUE(CopyBounded(field, sizeof field, "abc"));
+  EXPECT_STREQ(field, "abc");
+  EXPECT_FALSE(CopyBounded(field, sizeof field, "abcdef"));
+  EXPECT_STREQ(field, "abc");
+}
+
+TEST(Paths, SplitsFolderNameAndExtensionFromLastDot) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    const char* name;
+    const char* ext;
+  } cases[] = {
+      {"/data/walk.c3d", "/data/", "walk", ".c3d"},
+      {"C:\\trials\\run.2.trc", "C:\\trials\\", "run.2", ".trc"},
+      {"noext", "", "noext", ""},
+      {"dir.d/file", "dir.d/", "file", ""},
+      {"a/.hidden", "a/", "", ".hidden"},
+  };
+  for (const Case& c : cases) {
+    const PathParts p = SplitPath(c.path);
+    EXPECT_EQ(p.folder, c.folder) << c.path;
+    EXPECT_EQ(p.name, c.name) << c.path;
+    EXPECT_EQ(p.extension, c.ext) << c.path;
+  }
+  EXPECT_EQ(ReplaceExtension("/a/walk.tr2", ".df2"), "/a/walk.df2");
+  EXPECT_EQ(JoinPath("/a", "b", ".c"), "/a/b.c");
+}
+
+TEST(Paths, FindsSideFilesWhateverTheirCase) {
+  TempDir dir;
+  dir.File("WALK.DFN");
+  dir.File("walk.c3d");
+  EXPECT_EQ(FindFileNoCase(dir.path() + "/walk.c3d"), dir.path() + "/walk.c3d");
+  EXPECT_EQ(FindFileNoCase(dir.path() + "/walk.dfn"), dir.path() + "/WALK.DFN");
+  EXPECT_EQ(FindFileNoCase(dir.path() + "\\Walk.Dfn"), dir.path() + "/WALK.DFN");
+  EXPECT_EQ(FindFileNoCase(dir.path() + "/walk.mkr"), "");
+}
+
+TEST(Paths, FirstWildcardMatchIsSortedAndKeepsWorkingDirectory) {
+  TempDir dir;
+  dir.File("b.MKR");
+  dir.File("a.mkr");
+  dir.File("c.txt");
+  const fs::path before = fs::current_path();
+  EXPECT_EQ(FindFirstMatching(dir.path(), "*.mkr"), dir.path() + "/a.mkr");
+  EXPECT_EQ(FindFirstMatching(dir.path(), "?.TXT"), dir.path() + "/c.txt");
+  EXPECT_EQ(FindFirstMatching(dir.path(), "*.vsk"), "");
+  EXPECT_EQ(fs::current_path(), before);
+  EXPECT_TRUE(WildcardMatch("*a*b", "xxaYYb"));
+  EXPECT_FALSE(WildcardMatch("*a*b", "xxaYYbc"));
+  EXPECT_EQ(FileLength(dir.File("five", "12345")), 5);
+  EXPECT_EQ(FileLength(dir.path() + "/none"), -1);
+}
+
+TEST(Numbers, IgnoreTheUserLocale) {
+  // A locale with a decimal comma, when the machine has one; the C locale otherwise.
+  const char* old = setlocale(LC_NUMERIC, nullptr);
+  const std::string saved = old ? old : "C";
+  const bool comma = setlocale(LC_NUMERIC, "de_DE.UTF-8") || setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+  double v = 0;
+  const char* end = nullptr;
+  EXPECT_TRUE(ParseDouble("  -12.5e1x", v, &end));
+  EXPECT_DOUBLE_EQ(v, -125.0);
+  EXPECT_EQ(*end, 'x');
+  EXPECT_FALSE(ParseDouble("abc", v));
+  EXPECT_EQ(FormatC("%.3f", 1.5), "1.500");
+  EXPECT_EQ(DoubleToText(0.1), "0.1");
+  EXPECT_EQ(CStrToDouble(DoubleToText(1.0 / 3.0).c_str()), 1.0 / 3.0);
+  long long i = 0;
+  EXPECT_TRUE(ParseInteger(" -42", i));
+  EXPECT_EQ(i, -42);
+  EXPECT_FALSE(ParseInteger("99999999999999999999", i));
+  setlocale(LC_NUMERIC, saved.c_str());
+  if (!comma) GTEST_LOG_(INFO) << "no decimal-comma locale installed; checked in the C locale";
+}
+
+TEST(Text8, Utf8AndLatin1Fallback) {
+  EXPECT_EQ(ToWx("RFT1"), wxString("RFT1"));
+  EXPECT_EQ(ToWx("caf\xC3\xA9"), wxString::FromUTF8("caf\xC3\xA9"));
+  // A lone 0xE9 is not UTF-8: it is Latin-1 e-acute, never an empty string.
+  const wxString latin = ToWx("caf\xE9");
+  ASSERT_EQ(latin.length(), 4u);
+  EXPECT_EQ(static_cast<unsigned>(latin[3].GetValue()), 0xE9u);
+  EXPECT_EQ(FromWx(latin), "caf\xC3\xA9");
+  EXPECT_FALSE(IsValidUtf8("\xC3", 1));        // truncated sequence
+  EXPECT_FALSE(IsValidUtf8("\xC0\x80", 2));    // overlong
+  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80", 3));  // surrogate
+  EXPECT_TRUE(IsValidUtf8("\xF0\x9F\x98\x80", 4));
+  EXPECT_TRUE(ToWx(static_cast<const char*>(nullptr)).empty());
+}
+
+TEST(ByteOrder, ReadsAndWritesBothOrders) {
+  const uint8_t le[] = {0x00, 0x00, 0x80, 0x3F};
+  const uint8_t be[] = {0x3F, 0x80, 0x00, 0x00};
+  EXPECT_EQ(LoadF32(le, ByteOrder::Little), 1.0f);
+  EXPECT_EQ(LoadF32(be, ByteOrder::Big), 1.0f);
+  const uint8_t word[] = {0xFF, 0xFE};
+  EXPECT_EQ(LoadI16(word, ByteOrder::Little), -257);
+  EXPECT_EQ(LoadU16(word, ByteOrder::Big), 0xFFFE);
+  uint8_t buffer[8];
+  StoreI32(buffer, -2, ByteOrder::Big);
+  EXPECT_EQ(buffer[0], 0xFF);
+  EXPECT_EQ(buffer[3], 0xFE);
+  StoreF64(buffer, -1.25, ByteOrder::Little);
+  EXPECT_EQ(LoadF64(buffer, ByteOrder::Little), -1.25);
+  StoreU16(buffer, 0x1234, ByteOrder::Big);
+  EXPECT_EQ(buffer[0], 0x12);
+}
+
+TEST(SafeFile, ReplacesTargetOnlyAfterCompleteWrite) {
+  TempDir dir;
+  const std::string target = dir.File("trial.c3d", "good");
+  {
+    SafeFileWriter w;
+    ASSERT_TRUE(w.Open(target));
+    w.Write("partial", 7);
+    w.Fail("simulated error");
+    EXPECT_FALSE(w.Commit());
+    EXPECT_EQ(w.Error(), "simulated error");
+  }
+  std::string content;
+  ASSERT_TRUE(ReadWholeFile(target, content));
+  EXPECT_EQ(content, "good");
+  {
+    SafeFileWriter w;
+    ASSERT_TRUE(w.Open(target));
+    w.Printf("new %d", 2);
+  }  // destroyed without Commit: discarded
+  ASSERT_TRUE(ReadWholeFile(target, content));
+  EXPECT_EQ(content, "good");
+  {
+    SafeFileWriter w;
+    ASSERT_TRUE(w.Open(target));
+    w.Printf("new %d", 2);
+    EXPECT_TRUE(w.Commit());
+  }
+  ASSERT_TRUE(ReadWholeFile(target, content));
+  EXPECT_EQ(content, "new 2");
+  // No temporary file is left behind.
+  int files = 0;
+  for (auto& e : fs::directory_iterator(dir.path())) (void)e, ++files;
+  EXPECT_EQ(files, 1);
+  SafeFileWriter bad;
+  EXPECT_FALSE(bad.Open(dir.path() + "/missing/folder/x.c3d"));
+  EXPECT_FALSE(bad.Error().empty());
+}
