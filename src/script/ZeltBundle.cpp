@@ -10,6 +10,7 @@
 #include "platform/SafeFile.h"
 #include "platform/Text8.h"
 #include "platform/TextCase.h"
+#include "script/ScriptFileNames.h"
 #include "script/SourceLines.h"
 #include "script/ZeltPaths.h"
 
@@ -20,15 +21,6 @@ const char kSeparatorLine[] = "// ----------------------------------------------
 void LogFileError(const char* what, const std::string& name) {
   // The message is logged as plain text: a '%' in a file name is never read as a format.
   wxLogError("%s", wxGetTranslation(what) + platform::ToWx(name));
-}
-
-// Scripts written on Windows name their includes with backslashes; here they are separators.
-std::string LocalName(const std::string& name) {
-#ifdef _WIN32
-  return name;
-#else
-  return platform::NormalizeSeparators(name);
-#endif
 }
 
 // Appends the bundle of file to out. Fails (after logging) when the file or one it includes is
@@ -71,10 +63,9 @@ bool WriteText(const std::string& target, const std::string& text) {
 
 std::string FindIncludeInPaths(const std::string& name) {
   const wxArrayString paths = GetZeltIncludePaths();
-  const std::string separator = platform::FromWx(wxString(wxFileName::GetPathSeparator()));
   std::string candidate;
   for (const wxString& path : paths) {
-    candidate = platform::FromWx(path) + separator + name;
+    candidate = JoinFolder(platform::FromWx(path), name);
     if (platform::FileExists(candidate)) return candidate;
   }
   return candidate;
@@ -97,7 +88,7 @@ bool ParseIncludeLine(const std::string& line, std::string& resolved) {
   while (start < rest.size() && rest[start] == quote) ++start;
   size_t end = rest.find(quote, start);
   if (end == std::string::npos) end = rest.size();
-  const std::string name = LocalName(rest.substr(start, end - start));
+  const std::string name = LocalFileName(rest.substr(start, end - start));
 
   if (platform::FileExists(name))
     resolved = name;
