@@ -7,9 +7,9 @@
 
 namespace {
 
-using zelt_test::LogCapture;
-using zelt_test::ReadBytes;
-using zelt_test::TempDir;
+using zelt_files_test::LogCapture;
+using zelt_files_test::ReadBytes;
+using zelt_files_test::TempDir;
 
 const std::string kSep = "// ------------------------------------------------\n";
 

@@ -7,9 +7,9 @@
 
 namespace {
 
-using zelt_test::LogCapture;
-using zelt_test::ReadBytes;
-using zelt_test::TempDir;
+using zelt_files_test::LogCapture;
+using zelt_files_test::ReadBytes;
+using zelt_files_test::TempDir;
 
 // Builds a compiled file by hand from 32-bit values, independently of Crypte.
 std::string Ints(std::initializer_list<int32_t> values) {

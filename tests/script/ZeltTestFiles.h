@@ -1,3 +1,4 @@
+// (Kept apart from ScriptTestSupport.h: the two scratch-folder helpers differ in how File() works.)
 // Small helpers for the script engine's file tests: a private scratch folder and a log target
 // that keeps the error messages instead of showing them.
 #pragma once
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace zelt_test {
+namespace zelt_files_test {
 
 class TempDir {
  public:
@@ -61,4 +62,4 @@ class LogCapture : public wxLog {
   std::vector<std::string> messages_;
 };
 
-}  // namespace zelt_test
+}  // namespace zelt_files_test
