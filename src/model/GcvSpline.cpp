@@ -1,9 +1,11 @@
 #include "model/GcvSpline.h"
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
 #include "model/MyFilter.h"
+#include "model/MyVector.h"
 
 namespace {
 
@@ -376,18 +378,23 @@ void GcvSpl(const double* x, const double* y, const double* wx, int m, int n, do
 void MyFilter::GcvSplineDerivative(double* values, int n, double rate, int order) {
   const int m = 3;  // quintic spline
   if (!values || n < 2 * m || order < 0) return;
-  std::vector<double> x(n), wx(n), c(n), wk(static_cast<size_t>(GcvWorkSize(m, n)));
+  const long work = GcvWorkSize(m, n);
+  MyVector x, wx, c, wk;
+  if (work > INT_MAX || !x.Alloc(n, false) || !wx.Alloc(n, false) || !c.Alloc(n, true) ||
+      !wk.Alloc(static_cast<int>(work), true)) {
+    return;
+  }
   for (int i = 0; i < n; ++i) {
-    x[i] = i / rate;
-    wx[i] = values[i] == Invalid ? 0.0 : 1.0;
+    x.Values[i] = i / rate;
+    wx.Values[i] = values[i] == Invalid ? 0.0 : 1.0;
   }
   double val = -1.0;  // choose the smoothing by generalized cross-validation
   int ier = 0;
-  GcvSpl(x.data(), values, wx.data(), m, n, c.data(), &val, wk.data(), &ier);
+  GcvSpl(x.Values, values, wx.Values, m, n, c.Values, &val, wk.Values, &ier);
   if (ier != 0) return;
   double q[2 * m];
   for (int i = 0; i < n; ++i) {
     int l = i;
-    values[i] = GcvSplder(order, m, n, x[i], x.data(), c.data(), &l, q);
+    values[i] = GcvSplder(order, m, n, x.Values[i], x.Values, c.Values, &l, q);
   }
 }

@@ -41,22 +41,35 @@ void MyFilter::Butterworth(double* values, int n, double cutoff, double rate, bo
       !ValidSpan(values, n, first, last)) {
     return;
   }
+  if (last - first < 2) return;  // neither pass has a sample to compute
   const double a0 = coeff[0], a1 = coeff[1], b1 = coeff[2], b2 = coeff[3];
-  MyVector scratch;
-  if (!scratch.Alloc(n, false)) return;
   double* x = values;
-  double* y = scratch.Values;
-  std::memcpy(y, x, static_cast<size_t>(n) * sizeof(double));
-  // The first two outputs of each pass keep their inputs: the filter starts from the signal
-  // itself rather than from rest, which avoids a transient from zero.
+  // Both passes run in place, carrying the two previous inputs and outputs. The first two
+  // outputs of each pass keep their inputs: the filter starts from the signal itself rather
+  // than from rest, which avoids a transient from zero.
+  double in1 = x[first + 1], in2 = x[first], out1 = in1, out2 = in2;
   for (int i = first + 2; i <= last; ++i) {
-    y[i] = a0 * x[i] + a1 * x[i - 1] + a0 * x[i - 2] + b1 * y[i - 1] + b2 * y[i - 2];
+    const double in = x[i];
+    const double out = a0 * in + a1 * in1 + a0 * in2 + b1 * out1 + b2 * out2;
+    x[i] = out;
+    in2 = in1;
+    in1 = in;
+    out2 = out1;
+    out1 = out;
   }
-  std::memcpy(x + first, y + first, static_cast<size_t>(last - first + 1) * sizeof(double));
+  in1 = x[last - 1];
+  in2 = x[last];
+  out1 = in1;
+  out2 = in2;
   for (int i = last - 2; i >= first; --i) {
-    y[i] = a0 * x[i] + a1 * x[i + 1] + a0 * x[i + 2] + b1 * y[i + 1] + b2 * y[i + 2];
+    const double in = x[i];
+    const double out = a0 * in + a1 * in1 + a0 * in2 + b1 * out1 + b2 * out2;
+    x[i] = out;
+    in2 = in1;
+    in1 = in;
+    out2 = out1;
+    out1 = out;
   }
-  std::memcpy(x + first, y + first, static_cast<size_t>(last - first + 1) * sizeof(double));
 }
 
 void MyFilter::MovingAverage(double* values, int n, double cutoff, double rate) {
@@ -68,16 +81,28 @@ void MyFilter::MovingAverage(double* values, int n, double cutoff, double rate) 
   const int w = static_cast<int>(samples) / 2;
   int first = 0, last = 0;
   if (!ValidSpan(values, n, first, last) || first + w > last - w) return;
-  MyVector copy;
-  copy.Set(n, values);
-  if (!copy.Values) return;
-  const double* c = copy.Values;
-  // Each window is summed afresh: a running sum would carry the rounding of a large inner
-  // sentinel into every later sample.
+  // The window of original samples around k lives in a ring (on the stack when small), so the
+  // series can be overwritten as the window moves. Each window is summed afresh: a running sum
+  // would carry the rounding of a large inner sentinel into every later sample.
+  const int size = 2 * w + 1;
+  double small[65];
+  MyVector large;
+  double* ring = small;
+  if (size > 65) {
+    if (!large.Alloc(size, false)) return;
+    ring = large.Values;
+  }
+  for (int j = 0; j < size; ++j) ring[j] = values[first + j];
+  int oldest = 0;  // ring position of sample k - w
   for (int k = first + w; k <= last - w; ++k) {
     double sum = 0.0;
-    for (int j = k - w; j <= k + w; ++j) sum += c[j];
-    values[k] = sum / (2 * w + 1);
+    for (int j = oldest; j < size; ++j) sum += ring[j];
+    for (int j = 0; j < oldest; ++j) sum += ring[j];
+    if (k + w + 1 <= last) {
+      ring[oldest] = values[k + w + 1];
+      oldest = oldest + 1 == size ? 0 : oldest + 1;
+    }
+    values[k] = sum / size;
   }
 }
 

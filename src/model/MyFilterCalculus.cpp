@@ -32,16 +32,17 @@ void MyFilter::DiffInterpolate3(double* values, int n, double rate) {
 
 void MyFilter::DiffInterpolate5(double* values, int n, double rate) {
   if (!values || n < 7) return;
-  MyVector d;
-  if (!d.Alloc(n, false)) return;
+  // In place, carrying the two previous originals.
   double* x = values;
-  double* y = d.Values;
+  double before2 = x[1], before1 = x[2];
   for (int i = 3; i <= n - 4; ++i) {
-    y[i] = (x[i - 2] - 8.0 * x[i - 1] + 8.0 * x[i + 1] - x[i + 2]) * rate / 12.0;
+    const double current = x[i];
+    x[i] = (before2 - 8.0 * before1 + 8.0 * x[i + 1] - x[i + 2]) * rate / 12.0;
+    before2 = before1;
+    before1 = current;
   }
-  y[0] = y[1] = y[2] = y[3];
-  y[n - 3] = y[n - 2] = y[n - 1] = y[n - 4];
-  std::memcpy(values, y, static_cast<size_t>(n) * sizeof(double));
+  x[0] = x[1] = x[2] = x[3];
+  x[n - 3] = x[n - 2] = x[n - 1] = x[n - 4];
   MovingAverage(values, n, rate / 5.0, rate);
 }
 
