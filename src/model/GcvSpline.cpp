@@ -80,7 +80,7 @@ double BasisDerivative(const double* x, int n, int m, int k, int d, double t, in
 }  // namespace
 
 void GcvSearch(int n, const double* x, double t, int* l) {
-  if (t < x[0]) {
+  if (n < 1 || t < x[0]) {
     *l = 0;
     return;
   }

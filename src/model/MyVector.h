@@ -7,7 +7,6 @@ class MyVector {
   // Allocates count zero-filled doubles (count > 0) and stores fill in each when fill is not 0.
   // Stays empty when the allocation fails.
   explicit MyVector(int count = 0, double fill = 0.0);
-  virtual ~MyVector();
   MyVector(const MyVector&) = delete;
   MyVector& operator=(const MyVector&) = delete;
 
@@ -24,6 +23,7 @@ class MyVector {
   virtual void Copy(const MyVector& other);
   // Sets every element to x.
   virtual void Fill(double x);
+  virtual ~MyVector();  // declared after the operations so that they keep the first slots
 
   double* Values = nullptr;
   int Size = 0;

@@ -118,6 +118,27 @@ TEST(GcvSpline, ReproducesAQuadraticEverywhere) {
   }
 }
 
+// Half-order 1 is the piecewise-linear spline: every basis value at the knots is 1, and without
+// smoothing it joins the data by straight lines.
+TEST(GcvSpline, LinearSplineJoinsTheData) {
+  const int n = 5;
+  const double x[n] = {0, 0.5, 2, 2.25, 4}, y[n] = {1, -1, 2, 0, 3}, w[n] = {1, 1, 1, 1, 1};
+  double we[n], r = 0, q[2];
+  GcvBasis(1, n, x, we, &r, q);
+  for (double v : we) EXPECT_EQ(v, 1.0);
+  EXPECT_EQ(r, 1.0);
+
+  std::vector<double> c(n), wk(GcvWorkSize(1, n));
+  double val = 0.0;
+  int ier = -1;
+  GcvSpl(x, y, w, 1, n, c.data(), &val, wk.data(), &ier);
+  ASSERT_EQ(ier, 0);
+  int l = 0;
+  EXPECT_NEAR(GcvSplder(0, 1, n, 1.25, x, c.data(), &l, q), 0.5, 1e-9);      // halfway -1 .. 2
+  EXPECT_NEAR(GcvSplder(1, 1, n, 3.0, x, c.data(), &l, q), 3 / 1.75, 1e-9);  // slope 3 / 1.75
+  EXPECT_NEAR(GcvSplder(0, 1, n, 5.0, x, c.data(), &l, q), 3.0, 1e-9);       // constant beyond
+}
+
 TEST(GcvSpline, ErrorCodes) {
   const double x[7] = {0, 1, 2, 3, 4, 5, 6}, ones[7] = {1, 1, 1, 1, 1, 1, 1};
   const double equal[7] = {0, 1, 2, 2, 4, 5, 6}, zero_w[7] = {1, 1, 1, 1, 1, 1, 0};
