@@ -443,12 +443,11 @@ namespace {
 
 // The markers of a segment for the valid-frame search, each number brought into
 // the trial.
-void ValidFrameMarkers(const TModelBody* b, int p1, int p2, int points, int out[2]) {
+void ValidFrameMarkers(int p1, int p2, int points, int out[2]) {
   out[0] = p1;
   out[1] = p2;
   for (int i = 0; i < 2; ++i)
     if (out[i] < 0 || out[i] >= points) out[i] = 0;
-  (void)b;
 }
 
 }  // namespace
@@ -465,7 +464,7 @@ int TKelvraModel::FindFirstValidFrame(TC3DData* trial) const {
     int p2 = MarkerPoint(trial, b->Name2, b->P2 - 1, &found);
     if (IsLabel && !found) p2 = p1;
     int m[2];
-    ValidFrameMarkers(b, p1, p2, count, m);
+    ValidFrameMarkers(p1, p2, count, m);
     int first = frames - 1;
     for (int f = 0; f < frames; ++f) {
       if (!points.Missing(m[0], f, Invalid) && !points.Missing(m[1], f, Invalid)) {
@@ -488,7 +487,7 @@ int TKelvraModel::FindLastValidFrame(TC3DData* trial) const {
     const int p1 = MarkerPoint(trial, b->Name1, b->P1 - 1, nullptr);
     const int p2 = MarkerPoint(trial, b->Name2, b->P2 - 1, nullptr);
     int m[2];
-    ValidFrameMarkers(b, p1, p2, count, m);
+    ValidFrameMarkers(p1, p2, count, m);
     int last = 0;
     for (int f = frames - 1; f >= 0; --f) {
       if (!points.Missing(m[0], f, Invalid) && !points.Missing(m[1], f, Invalid)) {

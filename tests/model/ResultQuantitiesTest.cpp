@@ -299,6 +299,16 @@ TEST(JointResults, PowersFromForcesMomentsAndMotion) {
   Result force(m.GetJointForce(0));
   EXPECT_NEAR(force->Get(3, 7), std::sqrt(20 * 20 + 50 * 50), 1e-12);
 
+  // Joint angles kept in the orientation table (rows 8-10) and their rate.
+  knee->Axis = new Matrix2D(11, kFrames);
+  for (int f = 0; f < kFrames; ++f) knee->Axis->Set(8, f, 0.4 * f / kRate);
+  Result angle(m.GetJointAngularKinematics(0, 0));
+  Result rate(m.GetJointAngularKinematics(0, 1));
+  ASSERT_TRUE(angle && rate);
+  EXPECT_NEAR(angle->Get(0, 100), 0.4 * kDeg, 1e-9);
+  EXPECT_NEAR(rate->Get(0, 100), 0.4 * kDeg, 1e-6);
+  EXPECT_NEAR(rate->Get(3, 100), 0.4 * kDeg, 1e-6);
+
   TModelJoint* contact = m.Joints[1];  // no distal segment
   contact->Proximal = 1;
   contact->Center = new Matrix2D(3, kFrames);
