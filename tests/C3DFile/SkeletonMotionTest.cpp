@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "RotationOracle.h"
+#include "BvhFixture.h"
 
 using oracle::Mat3;
 using oracle::Vec3;
@@ -16,13 +16,7 @@ namespace {
 
 constexpr double kDeg = M_PI / 180.0;
 
-// R(q) for a unit quaternion, written out from its components.
-Mat3 MatrixOf(const TQuaternion& q) {
-  const double x = q.x, y = q.y, z = q.z, w = q.w;
-  return {1 - 2 * (y * y + z * z), 2 * (x * y - w * z),     2 * (x * z + w * y),
-          2 * (x * y + w * z),     1 - 2 * (x * x + z * z), 2 * (y * z - w * x),
-          2 * (x * z - w * y),     2 * (y * z + w * x),     1 - 2 * (x * x + y * y)};
-}
+using bvhfixture::MatrixOf;
 
 std::vector<std::unique_ptr<TriDOF>> Channels(std::unique_ptr<TriDOF> a,
                                               std::unique_ptr<TriDOF> b = nullptr) {
