@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "C3DFile/Structure.h"
+#include "platform/SplitText.h"
 #include "platform/TextCase.h"
 
 namespace {
@@ -57,27 +58,21 @@ int TSegment::Parse(bool verbose) {
     return kParsed;
   }
   count = 0;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('-', start);
-    if (end == std::string::npos) end = text.size();
-    if (end > start) {
-      const int v = PointNumber(text.c_str() + start);
-      if (v < 1 || v > maxPoint) {
-        if (verbose) printf("Wrong point range  : %d  max :%d\n", v, maxPoint);
-        return kWrongRange;
-      }
-      if (count >= maxPoint) {
-        if (verbose) printf("Wrong point value  : %d\n", v);
-        return kWrongValue;
-      }
-      Append(v);
-      if (count > capacity - 1) {
-        if (verbose) printf("Point overflow : %d/%d\n", count, capacity);
-        return kPointOverflow;
-      }
+  for (const std::string& piece : platform::SplitNonEmpty(text, '-')) {
+    const int v = PointNumber(piece.c_str());
+    if (v < 1 || v > maxPoint) {
+      if (verbose) printf("Wrong point range  : %d  max :%d\n", v, maxPoint);
+      return kWrongRange;
     }
-    start = end + 1;
+    if (count >= maxPoint) {
+      if (verbose) printf("Wrong point value  : %d\n", v);
+      return kWrongValue;
+    }
+    Append(v);
+    if (count > capacity - 1) {
+      if (verbose) printf("Point overflow : %d/%d\n", count, capacity);
+      return kPointOverflow;
+    }
   }
   return kParsed;
 }

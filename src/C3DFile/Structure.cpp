@@ -4,24 +4,8 @@
 #include <cstring>
 
 #include "C3DFile/Structure.h"
+#include "platform/SplitText.h"
 #include "platform/TextCase.h"
-
-namespace {
-
-// The non-empty pieces of text between separators.
-std::vector<std::string> Pieces(const std::string& text, char separator) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(separator, start);
-    if (end == std::string::npos) end = text.size();
-    if (end > start) pieces.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return pieces;
-}
-
-}  // namespace
 
 TStructure::TStructure(const char* definition_, int maxPoint_, float invalidValue_)
     : maxPoint(maxPoint_), invalidValue(invalidValue_) {
@@ -63,7 +47,7 @@ void TStructure::Build() {
   DestroySegments();
   // All pieces are placed before any is parsed: a parse error leaves the later segments in
   // the structure, without members.
-  for (const std::string& piece : Pieces(*definition, ',')) {
+  for (const std::string& piece : platform::SplitNonEmpty(*definition, ',')) {
     TSegment* segment = CreateSegment(piece.c_str(), maxPoint);
     if (!AddSegment(segment)) {
       delete segment;
