@@ -19,6 +19,9 @@
 #include "C3DFile/Matrix2D.h"
 #include "C3DFile/ProcessorFormat.h"
 
+class TVector3D;
+struct TPlateForces;
+
 // One force plate of a trial. The calibration matrix in record k belongs to the k-th type-4
 // plate (the one whose calIndex is k), whatever this record's own type; it is allocated with
 // new[] and owned by the trial.
@@ -188,6 +191,28 @@ class TC3DData {
   int FindEventContext(const char* label);
   void CreateDefaultEventContexts();
   void ApplyEventParameters();
+
+  // Force plates (ForcePlate.cpp). Plates are 0-based; their channel numbers are stored 1-based.
+  // The type, the stored channels (8 for type 3, else 6), the corners and the origin of a plate;
+  // false for a plate not in use or without analog data.
+  bool GetPlate(int plate, int* type, int* channels, double corners[12], TVector3D* origin);
+  // Appends a plate (a type below 1 becomes 2); false when 64 plates are in use or without
+  // analog data.
+  bool AddPlate(int type, const int* channels, const double corners[12], const TVector3D* origin);
+  // Replaces a plate (a type outside 1..3 becomes 2) and clears the ZERO range.
+  bool SetPlate(int plate, int type, const int* channels, const double corners[12],
+                const TVector3D* origin);
+  // The stored value of a raw analog sample of a 0-based channel: (raw - offset) * scale, or
+  // raw - offset for a channel of a calibrated type-4 plate (scaled by ApplyPlateCalibration).
+  float ScaleAnalogValue(float raw, float offset, float scale, int channel);
+  // Applies the calibration matrix of every type-4 plate to its samples; every type-4 plate
+  // ends as type 2.
+  void ApplyPlateCalibration();
+  // Force, moment and centre of pressure of a plate at a 0-based analog sample, in laboratory
+  // axes (moment in newton-metres, centre of pressure in metres), after removing the ZERO
+  // baseline. False without analog data or a positive analog rate (out untouched), or for a
+  // plate, sample, type or channel that gives no forces (out zeroed). The flag has no effect.
+  bool GetPlateForces(int plate, int sample, TPlateForces* out, float minForce, bool flag);
 
   Matrix2D* points = nullptr;
   Matrix2D* analog = nullptr;
