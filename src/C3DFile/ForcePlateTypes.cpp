@@ -1,0 +1,123 @@
+#include "C3DFile/ForcePlateTypes.h"
+
+#include <cmath>
+
+#include "C3DFile/Matrix4.h"
+#include "C3DFile/Quaternion.h"
+#include "C3DFile/Vector3D.h"
+
+namespace {
+
+// Millimetres per metre: moments and the centre of pressure leave in metres.
+constexpr double kUnitScale = 1000.0;
+
+TVector3D Corner(const float corners[12], int n) {
+  return TVector3D(corners[3 * n], corners[3 * n + 1], corners[3 * n + 2]);
+}
+
+void Store(const TVector3D& v, float out[3]) {
+  out[0] = static_cast<float>(v.x);
+  out[1] = static_cast<float>(v.y);
+  out[2] = static_cast<float>(v.z);
+}
+
+// The transform that carries vectors from plate axes to laboratory axes (row-vector form).
+TMatrix4 PlateToLaboratory(const float corners[12]) {
+  TVector3D a, b;
+  Corner(corners, 0).Minus(&a, Corner(corners, 1));
+  Corner(corners, 1).Minus(&b, Corner(corners, 2));
+  // Degenerate corners (for example a plate added without them) keep the plate axes.
+  double q[4] = {1, 0, 0, 0};
+  a.GetAxesQuaternion(b, q);
+  TQuaternion rotation;
+  rotation.Set(q);
+  TMatrix4 m;
+  rotation.GetMatrix(&m);
+  return m;
+}
+
+}  // namespace
+
+int GetPlateChannelCount(int type) {
+  return type == 3 ? 8 : 6;
+}
+
+void GetPlateSizeFromCorners(const float corners[12], float* width, float* length) {
+  TVector3D d;
+  *width = static_cast<float>(Corner(corners, 0).Minus(&d, Corner(corners, 1))->Length());
+  *length = static_cast<float>(Corner(corners, 1).Minus(&d, Corner(corners, 2))->Length());
+}
+
+void GetPlateCentreFromCorners(const float corners[12], float centre[3]) {
+  for (int k = 0; k < 3; ++k)
+    centre[k] = (corners[k] + corners[3 + k] + corners[6 + k] + corners[9 + k]) / 4.0f;
+}
+
+float GetPlateAngleFromCorners(const float corners[12]) {
+  const double dx = corners[0] - corners[3];
+  const double dy = corners[1] - corners[4];
+  const double d = std::sqrt(dx * dx + dy * dy);
+  if (!(d > 1e-6)) return 0.0f;
+  const double degrees = std::acos(std::fmax(-1.0, std::fmin(1.0, dx / d))) * 180.0 / M_PI;
+  return static_cast<float>(corners[1] < corners[4] ? -degrees : degrees);
+}
+
+bool ComputePlateForces(int type, const float corners[12], float originZ, const double* s,
+                        float minForce, TPlateForces* out) {
+  const double zz = -static_cast<double>(originZ);
+  const double u = kUnitScale;
+  TVector3D F, M, P(0, 0, zz);
+  // The centre of pressure needs a vertical force above the threshold (and never divides by 0).
+  auto hasPressure = [minForce](double fz) { return std::fabs(fz) > minForce && fz != 0.0; };
+  switch (type) {
+    case 1:
+      F.Set(s[0], s[1], s[2]);
+      M.Set((s[1] * zz + s[2] * s[4]) / u, (-s[2] * s[3] - s[0] * zz) / u,
+            (s[1] * s[3] + s[5] - s[0] * s[4]) / u);
+      P.Set(s[3], s[4], zz);
+      break;
+    case 2:
+    case 4:
+    case -2: {
+      const double sign = type == -2 ? -1.0 : 1.0;
+      F.Set(sign * s[0], sign * s[1], sign * s[2]);
+      const TVector3D m(sign * s[3], sign * s[4], sign * s[5]);
+      if (hasPressure(F.z)) P.Set((zz * F.x - m.y) / F.z, (zz * F.y + m.x) / F.z, zz);
+      m.Scaled(&M, 1.0 / u);
+      break;
+    }
+    case 3: {
+      float width, length;
+      GetPlateSizeFromCorners(corners, &width, &length);
+      const double w2 = width / 2.0, l2 = length / 2.0;
+      F.Set(s[0] + s[1], s[2] + s[3], s[4] + s[5] + s[6] + s[7]);
+      // Half sizes in all three moments: the sensors sit symmetrically about the centre.
+      const TVector3D m(w2 * (s[4] + s[5] - s[6] - s[7]), l2 * (s[5] + s[6] - s[4] - s[7]),
+                        w2 * (s[1] - s[0]) + l2 * (s[2] - s[3]));
+      if (hasPressure(F.z)) P.Set((zz * F.x - m.y) / F.z, (zz * F.y + m.x) / F.z, zz);
+      m.Scaled(&M, 1.0 / u);
+      break;
+    }
+    default:
+      return false;
+  }
+  const TMatrix4 toLab = PlateToLaboratory(corners);
+  float centre[3];
+  GetPlateCentreFromCorners(corners, centre);
+  toLab.Transform(&F, F);
+  toLab.Transform(&M, M);
+  toLab.Transform(&P, P);
+  P.Plus(&P, TVector3D(centre[0], centre[1], centre[2]))->Scale(1.0 / u);
+  Store(F, out->force);
+  Store(M, out->moment);
+  Store(P, out->centreOfPressure);
+  return true;
+}
+
+void CalibratePlateSample(const float* matrix, const float v[6], float w[6]) {
+  for (int r = 0; r < 6; ++r) {
+    float sum = 0.0f;
+    for (int c = 0; c < 6; ++c) sum += matrix[c * 6 + r] * v[c];
+    w[r] = sum;
+  }
+}

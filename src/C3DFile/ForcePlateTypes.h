@@ -1,0 +1,42 @@
+// Force-plate types: how the analog channels of a plate turn into a force, a moment and a centre
+// of pressure in laboratory axes, from the plate's corners and origin.
+//
+// Corners are four laboratory points, X Y Z each: corner 1 - corner 2 runs along the plate's X
+// axis, corner 2 - corner 3 along its Y axis; Z completes a right-handed frame. Channel layouts:
+//   type 1:      Fx, Fy, Fz, X, Y (centre of pressure in plate axes), Mz
+//   types 2, 4:  Fx, Fy, Fz, Mx, My, Mz  (type -2: the same with every sign reversed)
+//   type 3:      fx12, fx34, fy14, fy23, fz1, fz2, fz3, fz4 (eight-channel plate)
+// Forces are in the unit of the channels; moments and lengths come in millimetres and leave in
+// metres (divided by 1000).
+#pragma once
+
+// Force, moment and centre of pressure of one plate at one analog sample, in laboratory axes.
+struct TPlateForces {
+  float force[3];
+  float moment[3];
+  float centreOfPressure[3];
+};
+
+constexpr int kMaxPlateChannels = 8;
+
+// Channels a plate of this type uses: 8 for type 3, 6 for any other.
+int GetPlateChannelCount(int type);
+
+// width = |corner 1 - corner 2|, length = |corner 2 - corner 3|.
+void GetPlateSizeFromCorners(const float corners[12], float* width, float* length);
+// The mean of the four corners.
+void GetPlateCentreFromCorners(const float corners[12], float centre[3]);
+// Direction of the corner 1 - corner 2 edge in the horizontal plane, in degrees (0 when that
+// edge is vertical).
+float GetPlateAngleFromCorners(const float corners[12]);
+
+// Computes the forces of a plate from the baseline-corrected samples s of its channels
+// (GetPlateChannelCount(type) values). originZ is the third value of the plate's origin. The
+// centre of pressure is computed only when |Fz| is strictly above minForce; otherwise it lies
+// below the plate centre. False (out untouched) for a type other than 1, 2, 3, 4 and -2.
+bool ComputePlateForces(int type, const float corners[12], float originZ, const double* s,
+                        float minForce, TPlateForces* out);
+
+// w = M * v for a 6x6 calibration matrix stored first index fastest (element (r, c) at
+// c * 6 + r), in single precision.
+void CalibratePlateSample(const float* matrix, const float v[6], float w[6]);

@@ -1,0 +1,65 @@
+// The ordered text lists of a trial: labels, units and descriptions of points and channels,
+// events, event contexts, subject names. An item carries a name, an integer id (the 1-based
+// position for labels, the frame for events) and the attributes of an event.
+#pragma once
+
+class TLabelItem {
+ public:
+  static constexpr int kTextSize = 256;  // every text field holds at most 255 characters
+
+  // name and description both become name ("Event" with an empty description when name is
+  // null); texts longer than 255 characters are cut.
+  TLabelItem(int id, const char* name, const char* context = nullptr, int iconId = -1);
+  TLabelItem(const TLabelItem& other) = default;
+  TLabelItem& operator=(const TLabelItem& other) = default;
+
+  // Copies the name into out (256 characters) when out is not null.
+  void GetName(char* out) const;
+  int GetId() const { return id; }
+  // A text of 256 characters or more does not fit and leaves the field empty.
+  void SetContext(const char* text, int index);
+  void SetDescription(const char* text);
+
+  char name[kTextSize];
+  int id;
+  char context[kTextSize];
+  char description[kTextSize];
+  char subject[kTextSize];
+  int iconId;
+  char genericFlag;
+  int contextIndex;
+};
+
+// An owning list of items. Two items are the same when their names are equal ignoring ASCII
+// case and their ids are equal; a list never holds two that are the same. Items never move in
+// memory, so a pointer from GetItem stays valid until that item is removed.
+class TLabelList {
+ public:
+  TLabelList() = default;
+  TLabelList(const TLabelList&) = delete;
+  TLabelList& operator=(const TLabelList&) = delete;
+  ~TLabelList() { Clear(); }
+
+  TLabelItem* GetItem(int index) const;
+  // Appends a copy; false when the same item is already there.
+  bool Add(const TLabelItem& item);
+  // Puts a copy before the item at position (appends when position >= count); false when the
+  // same item is already there.
+  bool Insert(const TLabelItem& item, int position);
+  bool Contains(const TLabelItem& item) const;
+  bool Remove(int index);
+  bool RemoveByName(const char* name) { return Remove(Find(name)); }
+  bool RemoveById(int id) { return Remove(FindById(id)); }
+  // Index of the first item named name (ASCII case ignored); -1 when none.
+  int Find(const char* name) const;
+  int FindById(int id) const;
+  // Renames the item at index ("Event" for a null name); the duplicate rule is not applied.
+  bool SetName(int index, const char* name);
+  void Clear();
+
+  TLabelItem** items = nullptr;  // exactly count owned items
+  int count = 0;
+
+ private:
+  void InsertOwned(TLabelItem* item, int position);
+};

@@ -1,0 +1,57 @@
+// A dense two-dimensional array of doubles in one contiguous, column-major block: element
+// (row, col) lies at row + col * rows, so all values of one column (for a trial: all
+// coordinates of one frame) sit together. Every sample of a trial passes through Get and Set,
+// which are inline, allocation-free and bounded on the linear index only.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+class Matrix2D final {
+ public:
+  // Starts empty; when both dimensions are positive, holds rows x cols zeros.
+  Matrix2D(int rows = 0, int cols = 0);
+  Matrix2D(const Matrix2D& other);
+  Matrix2D& operator=(const Matrix2D& other);
+  ~Matrix2D();
+
+  virtual void Free();
+  // Drops the old block and allocates rows x cols elements (zeros when zero is true). False,
+  // with the matrix empty, for a dimension below 1 or when the block cannot be allocated.
+  virtual bool Create(int rows, int cols, bool zero);
+  virtual bool Copy(const Matrix2D& other);
+  // Takes rows x cols values in column-major order. False (matrix empty) when the dimensions
+  // are not positive or values is null.
+  virtual bool SetData(int rows, int cols, const double* values);
+  virtual double* GetData() { return data; }
+  virtual int GetRows() { return rows; }
+  virtual int GetCols() { return cols; }
+  virtual void Fill(double value);
+  // Grows (or, with a negative n, truncates) to rows + n rows keeping the values; new rows are
+  // 0.0. False, nothing changed, when the result would have no rows or cannot be allocated.
+  virtual bool AddRows(int n);
+  // Removes rows first .. first + n - 1. False, nothing changed, when the range is not inside
+  // the matrix or nothing would be left.
+  virtual bool RemoveRows(int first, int n);
+
+  // The element at linear index row + col * rows; 0.0 outside the block.
+  double Get(int row, int col) const {
+    const uint64_t i = uint64_t(int64_t(row) + int64_t(col) * rows);
+    return i < uint64_t(size) ? data[i] : 0.0;
+  }
+  // Stores value at linear index row + col * rows; nothing outside the block.
+  void Set(int row, int col, double value) {
+    const uint64_t i = uint64_t(int64_t(row) + int64_t(col) * rows);
+    if (i < uint64_t(size)) data[i] = value;
+  }
+
+  int rows = 0;
+  int cols = 0;
+  double* data = nullptr;
+  int size = 0;
+
+ private:
+  // A new block for rows x cols elements, or null when the dimensions are not positive, the
+  // element count does not fit an int, or the allocation fails.
+  static double* Allocate(int rows, int cols, bool zero);
+  void Adopt(double* block, int rows, int cols);
+};
