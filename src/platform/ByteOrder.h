@@ -13,14 +13,18 @@ inline uint16_t LoadU16(const void* p, ByteOrder order) {
   const uint8_t* b = static_cast<const uint8_t*>(p);
   return order == ByteOrder::Little ? uint16_t(b[0] | (b[1] << 8)) : uint16_t((b[0] << 8) | b[1]);
 }
-inline int16_t LoadI16(const void* p, ByteOrder order) { return int16_t(LoadU16(p, order)); }
+inline int16_t LoadI16(const void* p, ByteOrder order) {
+  return int16_t(LoadU16(p, order));
+}
 inline uint32_t LoadU32(const void* p, ByteOrder order) {
   const uint8_t* b = static_cast<const uint8_t*>(p);
   if (order == ByteOrder::Little)
     return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
   return uint32_t(b[3]) | (uint32_t(b[2]) << 8) | (uint32_t(b[1]) << 16) | (uint32_t(b[0]) << 24);
 }
-inline int32_t LoadI32(const void* p, ByteOrder order) { return int32_t(LoadU32(p, order)); }
+inline int32_t LoadI32(const void* p, ByteOrder order) {
+  return int32_t(LoadU32(p, order));
+}
 inline float LoadF32(const void* p, ByteOrder order) {
   const uint32_t bits = LoadU32(p, order);
   float f;
@@ -47,12 +51,16 @@ inline void StoreU16(void* p, uint16_t v, ByteOrder order) {
     b[1] = uint8_t(v);
   }
 }
-inline void StoreI16(void* p, int16_t v, ByteOrder order) { StoreU16(p, uint16_t(v), order); }
+inline void StoreI16(void* p, int16_t v, ByteOrder order) {
+  StoreU16(p, uint16_t(v), order);
+}
 inline void StoreU32(void* p, uint32_t v, ByteOrder order) {
   uint8_t* b = static_cast<uint8_t*>(p);
   for (int i = 0; i < 4; ++i) b[order == ByteOrder::Little ? i : 3 - i] = uint8_t(v >> (8 * i));
 }
-inline void StoreI32(void* p, int32_t v, ByteOrder order) { StoreU32(p, uint32_t(v), order); }
+inline void StoreI32(void* p, int32_t v, ByteOrder order) {
+  StoreU32(p, uint32_t(v), order);
+}
 inline void StoreF32(void* p, float v, ByteOrder order) {
   uint32_t bits;
   memcpy(&bits, &v, 4);

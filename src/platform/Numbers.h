@@ -12,7 +12,9 @@ bool ParseDouble(const char* text, double& value, const char** end = nullptr);
 bool ParseInteger(const char* text, long long& value, const char** end = nullptr);
 // strtod/atof in the C locale: 0.0 where nothing parses.
 double CStrToDouble(const char* text, char** end = nullptr);
-inline double CAtof(const char* text) { return CStrToDouble(text, nullptr); }
+inline double CAtof(const char* text) {
+  return CStrToDouble(text, nullptr);
+}
 
 // printf-style formatting in the C locale.
 std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)));

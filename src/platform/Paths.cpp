@@ -12,7 +12,9 @@ namespace fs = std::filesystem;
 
 namespace platform {
 
-static bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+static bool IsSeparator(char c) {
+  return c == '/' || c == '\\';
+}
 
 PathParts SplitPath(const std::string& path) {
   PathParts parts;

@@ -12,7 +12,9 @@
 
 namespace platform {
 
-SafeFileWriter::~SafeFileWriter() { Discard(); }
+SafeFileWriter::~SafeFileWriter() {
+  Discard();
+}
 
 bool SafeFileWriter::Open(const std::string& target) {
   Discard();

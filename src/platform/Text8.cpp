@@ -51,7 +51,9 @@ wxString ToWx(const char* text) {
   return out;
 }
 
-wxString ToWx(const std::string& text) { return ToWx(text.c_str()); }
+wxString ToWx(const std::string& text) {
+  return ToWx(text.c_str());
+}
 
 std::string FromWx(const wxString& text) {
   const wxScopedCharBuffer utf8 = text.utf8_str();

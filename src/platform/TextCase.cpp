@@ -4,8 +4,12 @@
 
 namespace platform {
 
-char ToLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+char ToLowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+char ToUpperAscii(char c) {
+  return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
 
 std::string ToLowerAscii(std::string s) {
   for (char& c : s) c = ToLowerAscii(c);
@@ -30,7 +34,9 @@ int CompareNoCaseN(const char* a, const char* b, size_t n) {
   return 0;
 }
 
-int CompareNoCase(const char* a, const char* b) { return CompareNoCaseN(a, b, size_t(-1)); }
+int CompareNoCase(const char* a, const char* b) {
+  return CompareNoCaseN(a, b, size_t(-1));
+}
 
 bool CopyBounded(char* dst, size_t size, const char* src) {
   if (!dst || size == 0) return false;

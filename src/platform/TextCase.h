@@ -1,5 +1,6 @@
 // ASCII case-insensitive comparison. Labels, C3D group names and file extensions are compared
-// this way whatever the user's locale: a Turkish locale must not make "pointi" differ from "POINTI".
+// this way whatever the user's locale: a Turkish locale must not make "pointi" differ from
+// "POINTI".
 #pragma once
 #include <string>
 
@@ -9,7 +10,9 @@ namespace platform {
 int CompareNoCase(const char* a, const char* b);
 // As CompareNoCase on at most n characters.
 int CompareNoCaseN(const char* a, const char* b, size_t n);
-inline bool EqualNoCase(const char* a, const char* b) { return CompareNoCase(a, b) == 0; }
+inline bool EqualNoCase(const char* a, const char* b) {
+  return CompareNoCase(a, b) == 0;
+}
 inline bool EqualNoCase(const std::string& a, const std::string& b) {
   return CompareNoCase(a.c_str(), b.c_str()) == 0;
 }

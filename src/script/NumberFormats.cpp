@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 #include "platform/ByteOrder.h"
 #include "platform/Numbers.h"
 #include "platform/Text8.h"
 #include "platform/TextCase.h"
+#include "script/NumberConvert.h"
 #include "script/NumberText.h"
 #include "script/RunTimeError.h"
 #include "script/ScriptFiles.h"
@@ -28,18 +28,6 @@ constexpr size_t kKeywordShown = 218;
 // Most characters of a number word, and of the text form of a Real.
 constexpr int kWordMax = 256;
 constexpr size_t kRealTextMax = 39;
-
-// Rounds toward zero into the range of T; out-of-range values stop at its ends and NaN gives 0,
-// where a plain conversion would be undefined.
-template <typename T>
-T Truncate(double x) {
-  if (std::isnan(x)) return 0;
-  const double low = double(std::numeric_limits<T>::min());
-  const double high = double(std::numeric_limits<T>::max());
-  if (x <= low) return std::numeric_limits<T>::min();
-  if (x >= high) return std::numeric_limits<T>::max();
-  return T(x);
-}
 
 int WriteBytes(FILE* file, const void* bytes, size_t n) {
   return fwrite(bytes, n, 1, file) == 1 ? 1 : 0;
@@ -145,17 +133,17 @@ int _WriteFloat(FILE* file, const char* keyword, double x) {
       return WriteText(file, text);
     }
     case kFmtInt8:
-      return WriteLow(file, uint32_t(Truncate<int32_t>(x)), 1);
+      return WriteLow(file, uint32_t(TruncateToInt32(x)), 1);
     case kFmtUInt8:
-      return WriteLow(file, uint64_t(Truncate<int64_t>(x)), 1);
+      return WriteLow(file, uint64_t(TruncateToInt64(x)), 1);
     case kFmtInt16:
-      return WriteLow(file, uint32_t(Truncate<int32_t>(x)), 2);
+      return WriteLow(file, uint32_t(TruncateToInt32(x)), 2);
     case kFmtUInt16:
-      return WriteLow(file, uint64_t(Truncate<int64_t>(x)), 2);
+      return WriteLow(file, uint64_t(TruncateToInt64(x)), 2);
     case kFmtInt32:
-      return WriteLow(file, uint32_t(Truncate<int32_t>(x)), 4);
+      return WriteLow(file, uint32_t(TruncateToInt32(x)), 4);
     case kFmtUInt32:
-      return WriteLow(file, uint64_t(Truncate<int64_t>(x)), 4);
+      return WriteLow(file, uint64_t(TruncateToInt64(x)), 4);
     case kFmtFloat32:
       return WriteF32(file, float(x));
     default:  // FLOAT64, the SGI and foreign-real codes, and unknown keywords

@@ -16,11 +16,13 @@
 
 #include <wx/string.h>
 
+#include "script/ZeltExport.h"
+
 // Writes the bundle of source into target. False, with errors in the wxWidgets log, when a file
 // cannot be found or read or the target cannot be written. A failed bundle never replaces an
 // existing target; when there was none, the partial bundle is left with its "// error on : "
 // mark so the user sees where it stopped.
-bool MakeFull(const wxString& source, const wxString& target);
+ZELT_API bool MakeFull(const wxString& source, const wxString& target);
 
 // True when line is an include line ("#include" in any letter case as its first word, blanks
 // before it allowed), whether or not its file is found. resolved receives the file to include:

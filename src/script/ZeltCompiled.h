@@ -12,10 +12,12 @@
 
 #include <wx/string.h>
 
+#include "script/ZeltExport.h"
+
 // Writes the compiled form of the text file source to target. False (logging "Error creating
 // tmp file") when the source cannot be read or the target cannot be written; the target is then
 // left as it was.
-bool Crypte(const wxString& source, const wxString& target, int32_t check);
+ZELT_API bool Crypte(const wxString& source, const wxString& target, int32_t check);
 
 // Results of UnCrypte.
 enum UnCrypteResult {
@@ -29,7 +31,8 @@ enum UnCrypteResult {
 // set, a file whose check value differs from expected is refused. A damaged file (ending early,
 // or with a bad length) is refused as a whole, so no partial script is ever produced; whenever
 // the result is not kUnCrypteOk the target is left as it was.
-int UnCrypte(const wxString& compiled, const wxString& target, int32_t expected, bool checkValue);
+ZELT_API int UnCrypte(const wxString& compiled, const wxString& target, int32_t expected,
+                      bool checkValue);
 
 // True when the name has the extension zlc (any letter case) and the file starts with "MZ".
-bool IsZeltExe(const wxString& file);
+ZELT_API bool IsZeltExe(const wxString& file);

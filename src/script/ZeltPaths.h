@@ -9,26 +9,28 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include "script/ZeltExport.h"
+
 // Include list: a file name is entered before the file is expanded, so each file is included at
 // most once and include cycles end.
-void InitIncludeList();
-void CloseIncludeList();
+ZELT_API void InitIncludeList();
+ZELT_API void CloseIncludeList();
 // True when the name was added before, compared without regard to ASCII letter case.
-bool IsIncludeInList(const char* name);
+ZELT_API bool IsIncludeInList(const char* name);
 // Appends the name; callers test IsIncludeInList first.
-void AddIncludeInList(const char* name);
+ZELT_API void AddIncludeInList(const char* name);
 
-wxString GetZeltPrgmPath();
-wxString GetZeltSourcePath();
-wxArrayString GetZeltIncludePaths();
-wxArrayString GetZeltExtensionPaths();
-void SetZeltPrgmPath(const wxString& path);
-void SetZeltSourcePath(const wxString& path);
-void SetZeltIncludePaths(const wxArrayString& paths);
-void SetZeltExtensionPaths(const wxArrayString& paths);
+ZELT_API wxString GetZeltPrgmPath();
+ZELT_API wxString GetZeltSourcePath();
+ZELT_API wxArrayString GetZeltIncludePaths();
+ZELT_API wxArrayString GetZeltExtensionPaths();
+ZELT_API void SetZeltPrgmPath(const wxString& path);
+ZELT_API void SetZeltSourcePath(const wxString& path);
+ZELT_API void SetZeltIncludePaths(const wxArrayString& paths);
+ZELT_API void SetZeltExtensionPaths(const wxArrayString& paths);
 
 // Fills in the defaults a host gets from its installation folder: the program path when none is
 // set, "<program path>/include" when no include path is set, and "<program path>/extension/Zelt"
 // after the extension paths the host already set (an empty extension list stays empty, so a host
 // that wants no extension search gets none).
-void InitZeltPath(const wxString& base);
+ZELT_API void InitZeltPath(const wxString& base);

@@ -137,8 +137,8 @@ TEST(Text8, Utf8AndLatin1Fallback) {
   ASSERT_EQ(latin.length(), 4u);
   EXPECT_EQ(static_cast<unsigned>(latin[3].GetValue()), 0xE9u);
   EXPECT_EQ(FromWx(latin), "caf\xC3\xA9");
-  EXPECT_FALSE(IsValidUtf8("\xC3", 1));        // truncated sequence
-  EXPECT_FALSE(IsValidUtf8("\xC0\x80", 2));    // overlong
+  EXPECT_FALSE(IsValidUtf8("\xC3", 1));          // truncated sequence
+  EXPECT_FALSE(IsValidUtf8("\xC0\x80", 2));      // overlong
   EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80", 3));  // surrogate
   EXPECT_TRUE(IsValidUtf8("\xF0\x9F\x98\x80", 4));
   EXPECT_TRUE(ToWx(static_cast<const char*>(nullptr)).empty());

@@ -8,10 +8,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <locale>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/Text8.h"
+#include "script/CType.h"
 #include "script/RunTimeError.h"
 
 namespace zelt_test {
@@ -56,9 +59,12 @@ class LogCapture : public wxLog {
   wxLog* previous_;
 };
 
-// Debug on, number format 5, no pending errors: the state a script run starts from.
+// Debug on, number format 5, no pending errors: the state a script run starts from. Log entries
+// are kept (a program without a GUI would otherwise repeat them on the standard error stream).
 class EngineTest : public ::testing::Test {
  protected:
+  LogCapture engineLog;
+
   void SetUp() override {
     SetDebug(true);
     SetFormat(kZeltDefaultFormat);
@@ -67,5 +73,43 @@ class EngineTest : public ::testing::Test {
   }
   void TearDown() override { SetUp(); }
 };
+
+// What f writes to the standard error stream.
+template <typename F>
+std::string StderrOf(F f) {
+  testing::internal::CaptureStderr();
+  f();
+  return testing::internal::GetCapturedStderr();
+}
+
+// The stream form of a value, on a fresh stream.
+inline std::string Printed(const CType& v) {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  v.print(out);
+  return out.str();
+}
+
+// The printstr form of a value in a buffer of the given size (the PRINT statement's by default).
+inline std::string PrintStr(const CType& v, int size = 20480) {
+  std::vector<char> buffer(size_t(size) + 16, '#');
+  buffer.back() = 0;
+  v.printstr(buffer.data(), size);
+  EXPECT_EQ(buffer[size_t(size)], '#') << "printstr wrote past its buffer";
+  return buffer.data();
+}
+
+// Writes through f into a fresh temporary file and answers the bytes written.
+template <typename F>
+std::string WrittenBytes(F f) {
+  FILE* file = tmpfile();
+  f(file);
+  const long n = ftell(file);
+  std::string bytes(size_t(n > 0 ? n : 0), '\0');
+  rewind(file);
+  if (n > 0 && fread(&bytes[0], 1, bytes.size(), file) != bytes.size()) bytes.clear();
+  fclose(file);
+  return bytes;
+}
 
 }  // namespace zelt_test

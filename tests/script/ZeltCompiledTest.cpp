@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "platform/ByteOrder.h"
-#include "ZeltTestFiles.h"
+#include "ScriptTestSupport.h"
 
 namespace {
 
 using zelt_test::LogCapture;
 using zelt_test::ReadBytes;
 using zelt_test::TempDir;
+
+// A path in the scratch folder, without creating the file.
+std::string PathIn(const TempDir& dir, const std::string& name) {
+  return dir.path() + "/" + name;
+}
 
 // Builds a compiled file by hand from 32-bit values, independently of Crypte.
 std::string Ints(std::initializer_list<int32_t> values) {
@@ -24,31 +29,31 @@ std::string Ints(std::initializer_list<int32_t> values) {
 
 TEST(ZeltCompiled, ByteLayoutOfOneLine) {
   TempDir dir;
-  const std::string src = dir.Write("abc.zlt", "abc\n");
-  ASSERT_TRUE(Crypte(src, dir.File("abc.zlc"), 0x01020304));
-  EXPECT_EQ(ReadBytes(dir.File("abc.zlc")), "MZ" + Ints({0x01020304, 3, 100, 101, 102, 0, -1}));
+  const std::string src = dir.File("abc.zlt", "abc\n");
+  ASSERT_TRUE(Crypte(src, PathIn(dir, "abc.zlc"), 0x01020304));
+  EXPECT_EQ(ReadBytes(PathIn(dir, "abc.zlc")), "MZ" + Ints({0x01020304, 3, 100, 101, 102, 0, -1}));
 
-  ASSERT_EQ(UnCrypte(dir.File("abc.zlc"), dir.File("back.zlt"), 0x01020304, true), 1);
-  EXPECT_EQ(ReadBytes(dir.File("back.zlt")), "abc\n\n");
+  ASSERT_EQ(UnCrypte(PathIn(dir, "abc.zlc"), PathIn(dir, "back.zlt"), 0x01020304, true), 1);
+  EXPECT_EQ(ReadBytes(PathIn(dir, "back.zlt")), "abc\n\n");
 }
 
 TEST(ZeltCompiled, RoundTripKeepsHighBytesLongLinesAndDropsCr) {
   TempDir dir;
   const std::string longLine(5000, 'x');
   const std::string text = "caf\xE9 \xFF\x80\r\n" + longLine + "\n\nend";
-  ASSERT_TRUE(Crypte(dir.Write("s.zlt", text), dir.File("s.zlc"), 7));
+  ASSERT_TRUE(Crypte(dir.File("s.zlt", text), PathIn(dir, "s.zlc"), 7));
   // A byte of 128 or more counts as negative, so its code is below the line length.
-  const std::string bytes = ReadBytes(dir.File("s.zlc"));
+  const std::string bytes = ReadBytes(PathIn(dir, "s.zlc"));
   EXPECT_EQ(bytes.substr(6, 4 * 8),
             Ints({7, 'c' + 7, 'a' + 7, 'f' + 7, -23 + 7, ' ' + 7, -1 + 7, -128 + 7}));
-  ASSERT_EQ(UnCrypte(dir.File("s.zlc"), dir.File("back.zlt"), 7, true), 1);
-  EXPECT_EQ(ReadBytes(dir.File("back.zlt")), "caf\xE9 \xFF\x80\n" + longLine + "\n\nend\n");
+  ASSERT_EQ(UnCrypte(PathIn(dir, "s.zlc"), PathIn(dir, "back.zlt"), 7, true), 1);
+  EXPECT_EQ(ReadBytes(PathIn(dir, "back.zlt")), "caf\xE9 \xFF\x80\n" + longLine + "\n\nend\n");
 }
 
 TEST(ZeltCompiled, CheckValueAndMagic) {
   TempDir dir;
-  const std::string zlc = dir.Write("c.zlc", "MZ" + Ints({42, 1, 'q' + 1, -1}));
-  const std::string notZlc = dir.Write("n.zlc", "ZM" + Ints({42, 1, 'q' + 1, -1}));
+  const std::string zlc = dir.File("c.zlc", "MZ" + Ints({42, 1, 'q' + 1, -1}));
+  const std::string notZlc = dir.File("n.zlc", "ZM" + Ints({42, 1, 'q' + 1, -1}));
   struct Case {
     std::string file;
     int32_t expected;
@@ -61,7 +66,7 @@ TEST(ZeltCompiled, CheckValueAndMagic) {
       {notZlc, 42, false, 0},
   };
   for (const Case& c : cases) {
-    const std::string target = dir.Write("t.zlt", "previous");
+    const std::string target = dir.File("t.zlt", "previous");
     EXPECT_EQ(UnCrypte(c.file, target, c.expected, c.check), c.result) << c.file << c.expected;
     EXPECT_EQ(ReadBytes(target), c.result == 1 ? "q\n" : "previous");
   }
@@ -78,8 +83,8 @@ TEST(ZeltCompiled, DamagedFilesAreRefusedWholeWithoutTouchingTheTarget) {
       "MZ" + Ints({0, 0x7FFFFFFF, 1, -1}),         // length far beyond the file
   };
   for (const std::string& bytes : cases) {
-    const std::string zlc = dir.Write("bad.zlc", bytes);
-    const std::string target = dir.Write("t.zlt", "previous");
+    const std::string zlc = dir.File("bad.zlc", bytes);
+    const std::string target = dir.File("t.zlt", "previous");
     EXPECT_EQ(UnCrypte(zlc, target, 0, false), 0) << bytes.size();
     EXPECT_EQ(ReadBytes(target), "previous");
   }
@@ -87,24 +92,24 @@ TEST(ZeltCompiled, DamagedFilesAreRefusedWholeWithoutTouchingTheTarget) {
 
 TEST(ZeltCompiled, UnreadableFilesGiveTheirResultCodes) {
   TempDir dir;
-  const std::string zlc = dir.Write("ok.zlc", "MZ" + Ints({0, -1}));
-  const std::string noFolder = dir.File("missing/out.zlt");
+  const std::string zlc = dir.File("ok.zlc", "MZ" + Ints({0, -1}));
+  const std::string noFolder = PathIn(dir, "missing/out.zlt");
   EXPECT_EQ(UnCrypte(zlc, noFolder, 0, true), -1);
-  EXPECT_EQ(UnCrypte(dir.File("none.zlc"), dir.File("out.zlt"), 0, true), -2);
-  EXPECT_EQ(UnCrypte(dir.File("none.zlc"), noFolder, 0, true), -2) << "-2 wins when both fail";
-  EXPECT_EQ(UnCrypte(zlc, dir.File("empty.zlt"), 0, true), 1);
-  EXPECT_EQ(ReadBytes(dir.File("empty.zlt")), "");
+  EXPECT_EQ(UnCrypte(PathIn(dir, "none.zlc"), PathIn(dir, "out.zlt"), 0, true), -2);
+  EXPECT_EQ(UnCrypte(PathIn(dir, "none.zlc"), noFolder, 0, true), -2) << "-2 wins when both fail";
+  EXPECT_EQ(UnCrypte(zlc, PathIn(dir, "empty.zlt"), 0, true), 1);
+  EXPECT_EQ(ReadBytes(PathIn(dir, "empty.zlt")), "");
 }
 
 TEST(ZeltCompiled, CrypteFailureLogsAndLeavesTargetAlone) {
   TempDir dir;
-  const std::string target = dir.Write("t.zlc", "previous");
+  const std::string target = dir.File("t.zlc", "previous");
   LogCapture log;
-  EXPECT_FALSE(Crypte(dir.File("none.zlt"), target, 0));
-  EXPECT_FALSE(Crypte(dir.Write("s.zlt", "x"), dir.File("missing/t.zlc"), 0));
+  EXPECT_FALSE(Crypte(PathIn(dir, "none.zlt"), target, 0));
+  EXPECT_FALSE(Crypte(dir.File("s.zlt", "x"), PathIn(dir, "missing/t.zlc"), 0));
   EXPECT_EQ(ReadBytes(target), "previous");
-  ASSERT_EQ(log.Messages().size(), 2u);
-  EXPECT_EQ(log.Messages()[0], "Error creating tmp file");
+  ASSERT_EQ(log.errors.size(), 2u);
+  EXPECT_EQ(log.errors[0], "Error creating tmp file");
 }
 
 TEST(ZeltCompiled, IsZeltExeNeedsExtensionAndMagic) {
@@ -117,9 +122,8 @@ TEST(ZeltCompiled, IsZeltExeNeedsExtensionAndMagic) {
       {"d.zlc", "M", false},     {"e.zlc", "", false},  {"f.zlc", "ZM..", false},
       {"zlc", "MZ", false},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(IsZeltExe(dir.Write(c.name, c.bytes)), c.expected) << c.name;
-  EXPECT_FALSE(IsZeltExe(dir.File("absent.zlc")));
+  for (const Case& c : cases) EXPECT_EQ(IsZeltExe(dir.File(c.name, c.bytes)), c.expected) << c.name;
+  EXPECT_FALSE(IsZeltExe(PathIn(dir, "absent.zlc")));
 }
 
 }  // namespace

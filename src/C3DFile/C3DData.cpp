@@ -1,0 +1,209 @@
+// Construction, clearing, rates and the shape of a trial.
+#include "C3DFile/C3DData.h"
+
+#include <initializer_list>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/TextCase.h"
+
+TC3DReaderState c3dReaderState;
+
+TC3DData::TC3DData() {
+  for (int c = 0; c < kMaxChannels; ++c) analogType[c] = -1;
+  Clear();
+}
+
+TC3DData::~TC3DData() {
+  TC3DData::Clear();
+}
+
+// dimension, processor, integerData, invalidValue, analogType, the plates' type, corners,
+// origin and channels, plateCount, modified and moviesModified describe how the trial is laid
+// out or edited rather than what a file held: they survive.
+void TC3DData::Clear() {
+  free(name);
+  name = nullptr;
+  for (char** text : {&dfnPreScript, &dfnModel, &dfnJoint, &dfnIn3, &dfnPostScript, &path}) {
+    free(*text);
+    *text = nullptr;
+  }
+  delete points;
+  points = nullptr;
+  delete analog;
+  analog = nullptr;
+  for (TForcePlate& plate : plates) {
+    delete[] plate.calMatrix;
+    plate.calMatrix = nullptr;
+    plate.calRows = plate.calCols = 0;
+    plate.calIndex = -1;
+  }
+  for (int g = 0; g < groupCount; ++g) {
+    delete groups[g];
+    groups[g] = nullptr;
+  }
+  groupCount = 0;
+  for (TLabelList** list : {&events,
+                            &analogLabels,
+                            &analogDescriptions,
+                            &analogUnits,
+                            &pointLabels,
+                            &pointDescriptions,
+                            &pointUnits,
+                            &writtenGroups,
+                            &subjectNames,
+                            &scalars,
+                            &angles,
+                            &forces,
+                            &moments,
+                            &powers,
+                            &reactions,
+                            &contextLabels,
+                            &contextDescriptions,
+                            &extEvents,
+                            &extEventDescriptions,
+                            &extEventContexts,
+                            &extEventSubjects}) {
+    delete *list;
+    *list = nullptr;
+  }
+  delete[] contextIconIds;
+  contextIconIds = nullptr;
+  contextIconIdCount = 0;
+  delete[] contextColours;
+  contextColours = nullptr;
+  contextColourCount = 0;
+  delete[] eventTimes;
+  eventTimes = nullptr;
+  eventTimeCount = 0;
+  delete[] eventIconIds;
+  eventIconIds = nullptr;
+  eventIconIdCount = 0;
+  delete[] eventGenericFlags;
+  eventGenericFlags = nullptr;
+  eventGenericFlagCount = 0;
+
+  errorText[0] = 0;
+  xScreen[0] = yScreen[0] = 0;
+  for (int m = 0; m < kMaxMovies; ++m) {
+    movieIds[m][0] = 0;
+    movieDelays[m] = 0.0f;
+  }
+  movieCount = 0;
+  pointScale = 1.0f;
+  for (int c = 0; c < kMaxChannels; ++c) {
+    analogScale[c] = 1.0f;
+    analogGain[c] = 1.0f;
+    analogOffset[c] = 0.0f;
+  }
+  analogUsed = 0;
+  computedCount = 0;
+  zeroStart = zeroEnd = 0;
+  headerPointCount = 0;
+  pointRate = analogRate = 0.0f;
+  labelWidth = 32;
+  descriptionWidth = 64;
+  unitWidth = 32;
+  scalarWidth = 32;
+  subjectNameWidth = 32;
+  usesPrefixes = false;
+  subjectsUsed = 0;
+  analogBits = 12;
+  analogSigned = true;
+  firstFrame = lastFrame = 0;
+  c3dReaderState = TC3DReaderState();
+}
+
+void TC3DData::SetErrorText(const char* text) {
+  platform::CopyBounded(errorText, sizeof errorText, text);
+}
+
+void TC3DData::SetPointRate(float rate) {
+  if (rate > 0) pointRate = rate;
+}
+
+float TC3DData::GetPointPeriod() {
+  return pointRate > 0 ? 1000.0f / pointRate : 0.0f;
+}
+
+// A negative rate is kept as given: some readers store it to mark a rate they could not read.
+void TC3DData::SetAnalogRate(float rate) {
+  if (rate != 0) analogRate = rate;
+}
+
+float TC3DData::GetAnalogPeriod() {
+  return analogRate > 0 ? 1000.0f / analogRate : 0.0f;
+}
+
+int TC3DData::GetAnalogType(int channel) {
+  return (channel >= 0 && channel < kMaxChannels) ? analogType[channel] : -1;
+}
+
+float TC3DData::GetAnalogRatio() {
+  return (analogRate != 0 && pointRate != 0) ? analogRate / pointRate : 1.0f;
+}
+
+int TC3DData::GetNumPoints() {
+  return GetPointCount();
+}
+
+int TC3DData::GetPointCount() {
+  return (points && dimension > 0) ? points->rows / dimension : 0;
+}
+
+int TC3DData::GetFrameCount() {
+  return points ? points->cols : 0;
+}
+
+int TC3DData::GetPointRowCount() {
+  return points ? points->rows : 0;
+}
+
+int TC3DData::GetChannelCount() {
+  return analog ? analog->rows : 0;
+}
+
+int TC3DData::GetPlateCount() {
+  return analog ? plateCount : 0;
+}
+
+int TC3DData::GetSubjectCount() {
+  return subjectsUsed < 0 ? -subjectsUsed : subjectsUsed;
+}
+
+void TC3DData::SetName(const char* text) {
+  free(name);
+  name = text ? strndup(text, 32) : nullptr;
+}
+
+namespace {
+
+void CopyOut(char* out, const char* text) {
+  if (out) platform::CopyBounded(out, TC3DData::kTextSize, text ? text : "");
+}
+
+void Replace(char*& field, const char* text) {
+  free(field);
+  field = text ? strdup(text) : nullptr;
+}
+
+}  // namespace
+
+void TC3DData::GetDfnModel(char* out) {
+  CopyOut(out, dfnModel);
+}
+void TC3DData::GetDfnIn3(char* out) {
+  CopyOut(out, dfnIn3);
+}
+void TC3DData::GetDfnJoint(char* out) {
+  CopyOut(out, dfnJoint);
+}
+void TC3DData::SetDfnModel(const char* text) {
+  Replace(dfnModel, text);
+}
+void TC3DData::SetDfnIn3(const char* text) {
+  Replace(dfnIn3, text);
+}
+void TC3DData::SetDfnJoint(const char* text) {
+  Replace(dfnJoint, text);
+}

@@ -1,0 +1,305 @@
+// One motion-capture trial in memory: point trajectories and analog channels with their
+// labels, units and descriptions, events and event contexts, force plates, subjects, movie
+// links, descriptor texts and every C3D parameter group of the file it came from.
+//
+// Points: `points` has `dimension` rows per point (X, Y, Z, then the residual for dimension 4
+// and 5, then the camera mask for 5) and one column per frame; a sample is missing when its
+// coordinates equal `invalidValue`. Analog: one row per channel, one column per analog sample,
+// GetAnalogRatio samples per point frame, in physical units.
+//
+// Points and channels are 0-based except the channel label, unit and description getters,
+// which take 1-based channel numbers. Texts are copied into caller buffers of 256 characters.
+// Arrays handed out by the getters are allocated with new[]; the caller releases them with
+// delete[].
+#pragma once
+#include <cstdint>
+
+#include "C3DFile/C3DGroup.h"
+#include "C3DFile/LabelList.h"
+#include "C3DFile/Matrix2D.h"
+#include "C3DFile/ProcessorFormat.h"
+
+class TVector3D;
+struct TPlateForces;
+
+// One force plate of a trial. The calibration matrix in record k belongs to the k-th type-4
+// plate (the one whose calIndex is k), whatever this record's own type; it is allocated with
+// new[] and owned by the trial.
+struct TForcePlate {
+  float corners[12] = {};  // corners 1..4 in laboratory coordinates, X Y Z each
+  float origin[3] = {};
+  int channels[8] = {};        // 1-based analog channels: 6 used, 8 for type 3
+  float* calMatrix = nullptr;  // calRows x calCols values, first index fastest
+  int calRows = 0;
+  int calCols = 0;
+  int type = 0;       // 1, 2, 3, 4 or -2
+  int calIndex = -1;  // for a type-4 plate: its matrix's position among the type-4 plates
+};
+
+// State of the C3D read in progress. Reads never overlap, so it is shared by all trials;
+// TC3DData::Clear resets it.
+struct TC3DReaderState {
+  int64_t dataStart = 0;      // byte offset of the data section
+  int64_t parameterEnd = 0;   // first parameter block + the preamble's block count
+  float generalScale = 1.0f;  // ANALOG:GEN_SCALE
+};
+extern TC3DReaderState c3dReaderState;
+
+class TC3DData {
+ public:
+  static constexpr int kMaxChannels = 128;
+  static constexpr int kMaxPlates = 64;
+  static constexpr int kMaxMovies = 32;
+  static constexpr int kMaxGroups = 95;
+  static constexpr int kMaxHeaderEvents = 18;
+  static constexpr int kTextSize = 256;
+
+  TC3DData();
+  TC3DData(const TC3DData&) = delete;
+  TC3DData& operator=(const TC3DData&) = delete;
+
+  // The virtual operations keep this order: other modules address them by position.
+  virtual ~TC3DData();
+  // Back to the empty state a reader starts from (see C3DData.cpp for what survives).
+  virtual void Clear();
+  virtual bool ReadC3D(const char* path, bool withCameraMask, bool readFrames,
+                       bool stripSubjectPrefixes);
+  // Marker set and display set of a subject (0-based) from SUBJECTS:MARKER_SETS and
+  // SUBJECTS:DISPLAY_SETS.
+  virtual bool GetMarkerSet(char* markerSet, char* displaySet, int subject);
+  virtual bool WriteC3D(const char* path, const char* company, const char* software,
+                        const int* version, bool writeAllGroups);
+  virtual int GetDimension() { return dimension; }
+  virtual float GetPointRate() { return pointRate; }
+  virtual void SetPointRate(float rate);
+  virtual float GetPointPeriod();  // milliseconds
+  virtual float GetAnalogRate() { return analogRate; }
+  virtual void SetAnalogRate(float rate);
+  virtual float GetAnalogPeriod();  // milliseconds
+  virtual int GetAnalogType(int channel);
+  virtual float GetAnalogRatio();
+  virtual bool HasPoints() { return points != nullptr; }
+  virtual int GetNumPoints();
+  virtual int GetEventCount();
+  virtual bool GetEventLabel(char* out, int index);
+  virtual bool GetEventLabelAt(char* out, int frame);
+  virtual int GetEventFrame(const char* label);
+  virtual int GetExtendedEventCount();
+  virtual bool GetExtendedEventLabel(char* out, int index);
+  virtual bool GetExtendedEventLabelAt(char* out, int frame);
+  virtual int GetExtendedEventFrame(const char* label);
+  virtual int GetPlateCount();
+  virtual int GetChannelCount();
+  virtual int GetPointCount();
+  virtual int GetFrameCount();
+  virtual int GetPointRowCount();
+  virtual const char* GetErrorText() { return errorText; }
+  virtual bool GetUsesPrefixes() { return usesPrefixes; }
+  virtual void SetDefaultChannelLabels(int count);
+  virtual bool GetChannelLabel(char* out, int channel);        // 1-based channel
+  virtual bool GetChannelUnit(char* out, int channel);         // 1-based channel
+  virtual bool GetChannelDescription(char* out, int channel);  // 1-based channel
+  virtual void SetDefaultPointLabels(int count);
+  virtual int GetPointLabel(char* out, int point);
+  virtual int GetPointUnit(char* out, int point);
+  virtual int GetPointDescription(char* out, int point);
+  virtual float* GetResiduals(int point);
+  virtual char* GetCameraMasks(int point);
+  virtual int GetSubjectCount();
+  virtual bool GetPlateSize(int plate, float* width, float* length);
+  virtual bool GetPlateCenter(int plate, float centre[3]);
+  virtual bool GetPlateChannels(int plate, int* channels, int* count);
+  virtual bool GetPlateCorners(int plate, float corners[12]);
+  virtual float* GetAllPlateCorners();
+  virtual void SetAllPlateCorners(const float* corners);
+  virtual void SetPlateCorners(int plate, const float corners[12]);
+  virtual void GetPlateAngle(int plate, float* degrees);
+  virtual int GetPlateType(int plate);
+  virtual void SetPlateType(int plate, int type);
+  virtual int GetPlateZeroStart();
+  virtual void SetPlateZeroStart(int value);
+  virtual int GetPlateZeroEnd();
+  virtual void SetPlateZeroEnd(int value);
+  virtual float* GetPlateOrigins();
+  virtual void SetPlateOrigins(const float* origins);
+  virtual float* GetCalibrationMatrices();
+  virtual void SetCalibrationMatrices(const float* matrices);
+  virtual int* GetAllPlateChannels();
+  virtual void SetAllPlateChannels(const int* channels);
+  virtual const char* GetName() { return name; }
+  virtual void SetName(const char* text);  // at most 32 characters are kept
+  virtual void SetPointInfo(const char* label, int point, const char* unit,
+                            const char* description);
+  virtual void SetChannelInfo(const char* label, int channel, const char* unit,
+                              const char* description);
+  virtual bool IsModified() { return modified; }
+  virtual void SetModified(bool value) { modified = value; }
+
+  // Label lists. They use no state of the trial.
+  static int FindLabel(const char* label, TLabelList* list);
+  static bool HasLabel(const char* label, TLabelList* list) { return FindLabel(label, list) >= 0; }
+  // Name of item index into out (emptied first); -1 without a list or for an index outside it.
+  // With sharedSingle, a one-item list answers for every index (result 0).
+  static int GetListLabel(TLabelList* list, char* out, int index, bool sharedSingle);
+  // Makes item index read text with id index + 1, growing the list with " " placeholders.
+  static void SetLabelAt(const char* text, int index, TLabelList* list);
+  // count items with ids 1..count named prefix + number, or " " when prefix is null.
+  static TLabelList* CreateLabelList(int count, const char* prefix);
+
+  // Computed points: mark an existing point as an angle, force, ... and set its unit and
+  // description. Removing does not lower computedCount.
+  void AddAngle(const char* label, const char* unit, const char* description);
+  void AddForce(const char* label, const char* unit, const char* description);
+  void AddMoment(const char* label, const char* unit, const char* description);
+  void AddPower(const char* label, const char* unit, const char* description);
+  void AddReaction(const char* label, const char* unit, const char* description);
+  void AddScalar(const char* label, const char* unit, const char* description);
+  bool RemoveAngle(const char* label);
+  bool RemoveForce(const char* label);
+  bool RemoveMoment(const char* label);
+  bool RemovePower(const char* label);
+  bool RemoveReaction(const char* label);
+  bool RemoveScalar(const char* label);
+  bool IsComputedLabel(const char* label);
+  bool IsComputedPoint(int point);
+
+  // Units of the point per metre: 1000 for mm (and any unknown or missing unit), 100 cm,
+  // 10 dm, 1 m.
+  double GetUnitScale(int point);
+
+  // Movie links: names of at most 31 characters, compared ignoring case.
+  bool AddMovie(const char* file, float delay);
+  int FindMovie(const char* file);
+  bool RemoveMovie(int index);
+
+  // Turns point labels written Subject:Label into Label (only with usesPrefixes and subjects).
+  void StripSubjectPrefixes();
+
+  void GetDfnModel(char* out);
+  void GetDfnIn3(char* out);
+  void GetDfnJoint(char* out);
+  void SetDfnModel(const char* text);
+  void SetDfnIn3(const char* text);
+  void SetDfnJoint(const char* text);
+
+  // Generic parameter store.
+  void AddGroup(const char* name, int id, bool locked);
+  TC3DGroup* FindGroup(const char* name);
+  const char* GetGroupName(int id);
+
+  // Event contexts and the EVENT parameters of a read.
+  int FindEventContext(const char* label);
+  void CreateDefaultEventContexts();
+  void ApplyEventParameters();
+
+  // Force plates (ForcePlate.cpp). Plates are 0-based; their channel numbers are stored 1-based.
+  // The type, the stored channels (8 for type 3, else 6), the corners and the origin of a plate;
+  // false for a plate not in use or without analog data.
+  bool GetPlate(int plate, int* type, int* channels, double corners[12], TVector3D* origin);
+  // Appends a plate (a type below 1 becomes 2); false when 64 plates are in use or without
+  // analog data.
+  bool AddPlate(int type, const int* channels, const double corners[12], const TVector3D* origin);
+  // Replaces a plate (a type outside 1..3 becomes 2) and clears the ZERO range.
+  bool SetPlate(int plate, int type, const int* channels, const double corners[12],
+                const TVector3D* origin);
+  // The stored value of a raw analog sample of a 0-based channel: (raw - offset) * scale, or
+  // raw - offset for a channel of a calibrated type-4 plate (scaled by ApplyPlateCalibration).
+  float ScaleAnalogValue(float raw, float offset, float scale, int channel);
+  // Applies the calibration matrix of every type-4 plate to its samples; every type-4 plate
+  // ends as type 2.
+  void ApplyPlateCalibration();
+  // Force, moment and centre of pressure of a plate at a 0-based analog sample, in laboratory
+  // axes (moment in newton-metres, centre of pressure in metres), after removing the ZERO
+  // baseline. False without analog data or a positive analog rate (out untouched), or for a
+  // plate, sample, type or channel that gives no forces (out zeroed). The flag has no effect.
+  bool GetPlateForces(int plate, int sample, TPlateForces* out, float minForce, bool flag);
+
+  Matrix2D* points = nullptr;
+  Matrix2D* analog = nullptr;
+  char* path = nullptr;
+  float pointScale = 1.0f;
+  float analogScale[kMaxChannels];
+  float analogGain[kMaxChannels];
+  float analogOffset[kMaxChannels];
+  int analogType[kMaxChannels];
+  int zeroStart = 0;
+  int zeroEnd = 0;
+  char errorText[200] = {};
+  int analogUsed = 0;
+  int headerPointCount = 0;
+  int processor = kProcessorIntel;
+  bool integerData = false;
+  TLabelList* events = nullptr;
+  TLabelList* analogLabels = nullptr;
+  TLabelList* analogDescriptions = nullptr;
+  TLabelList* analogUnits = nullptr;
+  TLabelList* pointLabels = nullptr;
+  TLabelList* pointDescriptions = nullptr;
+  TLabelList* pointUnits = nullptr;
+  TLabelList* writtenGroups = nullptr;
+  TLabelList* subjectNames = nullptr;
+  TLabelList* scalars = nullptr;
+  TLabelList* angles = nullptr;
+  TLabelList* forces = nullptr;
+  TLabelList* moments = nullptr;
+  TLabelList* powers = nullptr;
+  TLabelList* reactions = nullptr;
+  TLabelList* contextLabels = nullptr;
+  TLabelList* contextDescriptions = nullptr;
+  TLabelList* extEvents = nullptr;
+  TLabelList* extEventDescriptions = nullptr;
+  TLabelList* extEventContexts = nullptr;
+  TLabelList* extEventSubjects = nullptr;
+  int computedCount = 0;
+  int dimension = 3;
+  float pointRate = 0.0f;
+  float analogRate = 0.0f;
+  float invalidValue = 0.0f;
+  TForcePlate plates[kMaxPlates];
+  int plateCount = 0;
+  bool analogSigned = true;
+  int analogBits = 12;
+  int writerGroupId = 0;
+  TC3DGroup* groups[96] = {};
+  int groupCount = 0;
+  int labelWidth = 32;
+  int descriptionWidth = 64;
+  int unitWidth = 32;
+  int scalarWidth = 32;
+  int subjectNameWidth = 32;
+  bool usesPrefixes = false;
+  int subjectsUsed = 0;
+  char* dfnPreScript = nullptr;
+  char* dfnModel = nullptr;
+  char* dfnJoint = nullptr;
+  char* dfnIn3 = nullptr;
+  char* dfnPostScript = nullptr;
+  bool verbose = true;
+  char xScreen[3] = {};
+  char yScreen[3] = {};
+  char movieIds[kMaxMovies][32] = {};
+  float movieDelays[kMaxMovies] = {};
+  int movieCount = 0;
+  int firstFrame = 0;
+  int lastFrame = 0;
+  char* name = nullptr;
+  double* eventTimes = nullptr;
+  int eventTimeCount = 0;
+  int* eventIconIds = nullptr;
+  int eventIconIdCount = 0;
+  char* eventGenericFlags = nullptr;
+  int eventGenericFlagCount = 0;
+  int* contextIconIds = nullptr;
+  int contextIconIdCount = 0;
+  uchar* contextColours = nullptr;
+  int contextColourCount = 0;
+  bool modified = false;
+  bool moviesModified = false;
+
+ protected:
+  // Marks the point named label as a computed point of the kind list.
+  void AddPointKind(TLabelList* kind, const char* label, const char* unit, const char* description);
+  TLabelList* FindComputedKind(const char* label);
+  // Copies a (possibly truncated) reason into errorText.
+  void SetErrorText(const char* text);
+};

@@ -1,0 +1,60 @@
+// Body-segment parameters: mass, centre of mass and inertia of each segment, from the tables of
+// the Winter and Chandler models (scaled by body mass) or from the Hanavan solids built on the
+// subject's anthropometric measurements.
+#pragma once
+
+// Parameter models, the values of TKelvraModel::Type.
+enum TSegmentModelType {
+  kFreeModel = 0,
+  kWinterModel = 2,
+  kChandlerModel = 3,
+  kHanavanModel = 4,
+};
+
+// Table segment types of the Winter and Chandler models: 0 Head, 1 Trunk, 2 Upper Arm,
+// 3 Forearm, 4 Hand, 5 Thigh, 6 Shank, 7 Foot.
+constexpr int kTableSegmentTypes = 8;
+// Hanavan segment types: 0 Head, 1 Upper Trunk, 2 Middle Trunk, 3 Lower Trunk, 4 Upperarm,
+// 5 Forearm, 6 Hand, 7 Thigh, 8 Shank, 9 Foot.
+constexpr int kHanavanSegmentTypes = 10;
+
+// One row of the Winter and Chandler tables.
+struct TSegmentTableRow {
+  double winterMass;    // fraction of the body mass
+  double winterCG;      // fraction of the length from the first marker
+  double winterRadius;  // radius of gyration, fraction of the length
+  double chandlerA;     // segment weight (N) = a x body weight (N) + b
+  double chandlerB;
+  double chandlerCG;
+  double chandlerIxx, chandlerIyy, chandlerIzz;  // kg m^2
+};
+
+// The table row of a segment type 0-7, or null.
+const TSegmentTableRow* GetSegmentTableRow(int type);
+
+// "Head" ... "Foot", "???" for any other value.
+const char* GetSegmentTypeName(int type);
+// "Head" ... "Foot" of the Hanavan types, "???" for any other value.
+const char* GetHanavanSegmentName(int type);
+
+// Fills the parameters of one segment. mass is a fraction of totalMass, cg a fraction of the
+// segment length from its first marker; r1, r2 and length (metres) are written by the Hanavan
+// model only. False (nothing written) for a model type other than 2, 3, 4 or a table type above 7.
+bool ComputeSegmentParameters(int segmentType, int modelType, double totalMass, double* mass,
+                              double* cg, double* ixx, double* iyy, double* izz, double* r1,
+                              double* r2, double* length, const double* measurements,
+                              int measurementCount, bool left);
+
+// Integral over t in [0, 1] of the product of four linear functions a(t) b(t) c(t) d(t), each
+// going from its first value at t = 0 to its second at t = 1.
+double IntegrateLinearProduct(double a0, double a1, double b0, double b1, double c0, double c1,
+                              double d0, double d1);
+
+// Mass properties of a solid of length L and density rho whose cross-sections are ellipses with
+// semi-axes growing linearly from (x0, y0) to (x1, y1). c is the centre of mass measured from the
+// first end; ixx and iyy are about transverse axes through it, izz about the long axis.
+struct TSolidProperties {
+  double mass, c, ixx, iyy, izz;
+};
+TSolidProperties GetEllipticFrustumProperties(double length, double rho, double x0, double y0,
+                                              double x1, double y1);

@@ -1,0 +1,104 @@
+// CType: every value a Zelt script computes, stores, passes or gets back from a host function.
+// A value is a heap object owned by whoever holds its pointer (an expression node, a variable,
+// an Array); duplicates are made with copy(). Values never throw: misuse goes through
+// ctRunTimeError (reported only while debugging) and leaves the value in a defined state.
+//
+// The order of the virtual operations is part of the engine's exported layout (extension
+// libraries call through these slots): every value class keeps it, new slots go at the end.
+#pragma once
+
+#include <wx/variant.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <iosfwd>
+
+#include "script/ZeltExport.h"
+
+// Type codes answered by type(). No value type has code 7; 11 is the script host's automation
+// object (CController), which the engine treats like any other CType.
+enum ZeltTypeCode {
+  kTypeNil = 0,
+  kTypeBool = 1,
+  kTypeNumber = 2,
+  kTypeReal = 3,
+  kTypeString = 4,
+  kTypeArray = 5,
+  kTypeDate = 6,
+  kTypeIVector = 8,
+  kTypeFVector = 9,
+  kTypeController = 11,
+};
+
+// True for the kinds that order themselves by numeric value: Bool, Number, Real and String.
+inline bool IsOrderedByValue(int typeCode) {
+  return typeCode >= kTypeBool && typeCode <= kTypeString;
+}
+
+// Size of the shared text buffer that s() fills when given no buffer, terminator included.
+constexpr int kValueTextSize = 512;
+
+class ZELT_API CType {
+ public:
+  explicit CType(int typeCode);
+  // Copies the type code only: the copy has no variable name and is not marked saved.
+  CType(const CType& other);
+
+  virtual ~CType();
+  virtual const void* data() const = 0;
+  virtual int size() const = 0;
+  virtual void* ptr() = 0;
+  // Copies size() payload bytes from a value of the same type and size; otherwise leaves this
+  // one unchanged and raises "Types or sizes of objects are not the same". Never converts.
+  virtual CType& operator=(const CType& other);
+  virtual bool operator<(const CType& other) const;
+  virtual bool operator>(const CType& other) const;
+  // A new value of the same class and payload, carrying the variable name (and saved flag).
+  virtual CType* copy() const = 0;
+  virtual void print(std::ostream& out) const = 0;
+  // The value's text into buffer (size bytes, terminator included; nothing when null).
+  virtual void printstr(char* buffer, int size) const = 0;
+  virtual void get(std::istream& in) = 0;
+  // Parses the value from text through get.
+  virtual void read(const char* text);
+  // -1 when types or sizes differ, else the byte order of the payloads (0 when equal).
+  virtual int compare(const CType& other) const;
+  virtual const char* name() const = 0;
+  virtual int type() const = 0;
+  // The print form in buffer, or in a shared buffer of kValueTextSize bytes when buffer is null
+  // (valid until the next such call); cut to kValueTextSize - 1 characters.
+  virtual const char* s(char* buffer) const;
+  // 1 when every payload byte is 0.
+  virtual int empty() const;
+  virtual void negate();
+  virtual double value() const;
+  virtual bool ToClipBoard();
+  virtual void ToTxt(std::ostream& out) const;
+  // Raw payload to a file; the number of items written.
+  virtual int Write(FILE* file) const;
+  // Payload in the form of a file-format keyword ("INT16", "FLOAT64", "CHAR", ...).
+  virtual int Writeb(FILE* file, const char* format) const;
+  virtual void SetVarName(const char* name);
+  virtual bool Saved() const;
+  virtual void SetSaved(bool saved);
+  virtual wxVariant GetVariant() const;
+  virtual void SetVariant(const wxVariant& v);
+  // Releases the payload but keeps the value usable; here the variable name.
+  virtual void clear();
+
+  // Name of the script variable holding the value, or null.
+  const char* GetVarName() const { return varName_; }
+
+ protected:
+  // Gives copy the variable name and saved flag of this value, when it has a name.
+  CType* CopyMarks(CType* copy) const;
+  // The shared text buffer of s() and of the Bool parser.
+  static char* SharedText();
+
+  int typeCode_;
+  char* varName_ = nullptr;
+  bool saved_ = false;
+};
+
+// Writes the value with print.
+ZELT_API std::ostream& operator<<(std::ostream& out, const CType& value);

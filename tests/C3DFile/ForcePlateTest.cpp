@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "C3DFile/C3DData.h"
+#include "C3DFile/ForcePlateTypes.h"
+#include "C3DFile/Vector3D.h"
+
+namespace {
+
+const double kCorners[12] = {300, 200, 0, -300, 200, 0, -300, -200, 0, 300, -200, 0};
+const int kChannels[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+
+// A trial with `channels` analog channels of `samples` samples, each sample numbered
+// 100 * channel + sample so that a value tells where it came from.
+struct PlateTrial {
+  TC3DData trial;
+  explicit PlateTrial(int channels = 8, int samples = 20) {
+    trial.analog = new Matrix2D(channels, samples);
+    for (int c = 0; c < channels; ++c)
+      for (int j = 0; j < samples; ++j) trial.analog->Set(c, j, 100.0 * c + j);
+    trial.analogRate = 1000;
+    trial.pointRate = 100;
+  }
+};
+
+// Gives record k a calibration matrix of n values (new[]: the trial owns it).
+void GiveMatrix(TC3DData& trial, int k, int rows, int cols, float first) {
+  TForcePlate& record = trial.plates[k];
+  delete[] record.calMatrix;
+  record.calMatrix = new float[rows * cols];
+  for (int n = 0; n < rows * cols; ++n) record.calMatrix[n] = first + n;
+  record.calRows = rows;
+  record.calCols = cols;
+}
+
+void SetIdentity6(float* m) {
+  for (int n = 0; n < 36; ++n) m[n] = (n % 7 == 0) ? 1.0f : 0.0f;
+}
+
+}  // namespace
+
+TEST(ForcePlates, RecordsSizeCentreAngleAndRange) {
+  PlateTrial t;
+  const TVector3D origin(1, 2, -40);
+  ASSERT_TRUE(t.trial.AddPlate(2, kChannels, kCorners, &origin));
+  float width, length, centre[3], angle = 5;
+  ASSERT_TRUE(t.trial.GetPlateSize(0, &width, &length));
+  EXPECT_FLOAT_EQ(width, 600);
+  EXPECT_FLOAT_EQ(length, 400);
+  ASSERT_TRUE(t.trial.GetPlateCenter(0, centre));
+  EXPECT_FLOAT_EQ(centre[0], 0);
+  t.trial.GetPlateAngle(0, &angle);
+  EXPECT_FLOAT_EQ(angle, 0);
+  float corners[12];
+  ASSERT_TRUE(t.trial.GetPlateCorners(0, corners));
+  std::swap(corners[0], corners[3]);  // corner 1 and corner 2 swapped
+  t.trial.SetPlateCorners(0, corners);
+  t.trial.GetPlateAngle(0, &angle);
+  EXPECT_FLOAT_EQ(angle, 180);
+
+  for (int bad : {1, -1, 64}) {
+    EXPECT_FALSE(t.trial.GetPlateSize(bad, &width, &length));
+    EXPECT_FALSE(t.trial.GetPlateCenter(bad, centre));
+    EXPECT_FALSE(t.trial.GetPlateCorners(bad, corners));
+    angle = 5;
+    t.trial.GetPlateAngle(bad, &angle);
+    EXPECT_EQ(angle, 0);
+  }
+  EXPECT_FALSE(t.trial.GetPlateCorners(0, nullptr));
+
+  int type, channels[8];
+  double back[12];
+  TVector3D o;
+  ASSERT_TRUE(t.trial.GetPlate(0, &type, channels, back, &o));
+  EXPECT_EQ(type, 2);
+  EXPECT_EQ(channels[5], 6);
+  EXPECT_EQ(o.z, -40);
+}
+
+TEST(ForcePlates, AddAndSetPlateNormaliseTheType) {
+  PlateTrial t;
+  ASSERT_TRUE(t.trial.AddPlate(0, kChannels, kCorners, nullptr));
+  EXPECT_EQ(t.trial.GetPlateType(0), 2);
+  ASSERT_TRUE(t.trial.AddPlate(3, kChannels, kCorners, nullptr));
+  EXPECT_EQ(t.trial.plates[1].channels[7], 8);
+  t.trial.SetPlateZeroStart(1);
+  t.trial.SetPlateZeroEnd(10);
+  ASSERT_TRUE(t.trial.SetPlate(1, 4, kChannels, kCorners, nullptr));
+  EXPECT_EQ(t.trial.GetPlateType(1), 2);
+  EXPECT_EQ(t.trial.GetPlateZeroStart(), 0);
+  EXPECT_EQ(t.trial.GetPlateZeroEnd(), 0);
+  EXPECT_FALSE(t.trial.SetPlate(2, 2, kChannels, kCorners, nullptr));
+
+  while (t.trial.plateCount < TC3DData::kMaxPlates)
+    ASSERT_TRUE(t.trial.AddPlate(2, kChannels, kCorners, nullptr));
+  EXPECT_FALSE(t.trial.AddPlate(2, kChannels, kCorners, nullptr));
+
+  TC3DData noAnalog;
+  EXPECT_FALSE(noAnalog.AddPlate(2, kChannels, kCorners, nullptr));
+}
+
+TEST(ForcePlates, PackedArraysFollowThePlateTypes) {
+  PlateTrial t;
+  for (int type : {2, 3, 2}) ASSERT_TRUE(t.trial.AddPlate(type, kChannels, kCorners, nullptr));
+  std::unique_ptr<int[]> channels(t.trial.GetAllPlateChannels());
+  ASSERT_TRUE(channels);
+  // 6 + 8 + 6 values, stored 1-based.
+  const int expected[20] = {1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6};
+  for (int n = 0; n < 20; ++n) EXPECT_EQ(channels[n], expected[n]);
+  int packed[20];
+  for (int n = 0; n < 20; ++n) packed[n] = 20 - n;
+  t.trial.SetAllPlateChannels(packed);
+  int rows[8], count;
+  ASSERT_TRUE(t.trial.GetPlateChannels(1, rows, &count));
+  EXPECT_EQ(count, 8);
+  EXPECT_EQ(rows[0], 13);  // packed[6] = 14, 0-based
+  ASSERT_TRUE(t.trial.GetPlateChannels(2, rows, &count));
+  EXPECT_EQ(count, 6);
+  EXPECT_EQ(rows[5], 0);
+
+  std::unique_ptr<float[]> corners(t.trial.GetAllPlateCorners());
+  EXPECT_EQ(corners[12 + 3], -300);
+  corners[24] = 7;
+  t.trial.SetAllPlateCorners(corners.get());
+  EXPECT_EQ(t.trial.plates[2].corners[0], 7);
+  const float origins[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  t.trial.SetPlateOrigins(origins);
+  std::unique_ptr<float[]> back(t.trial.GetPlateOrigins());
+  EXPECT_EQ(back[8], 9);
+
+  TC3DData empty;
+  EXPECT_EQ(empty.GetAllPlateChannels(), nullptr);
+  EXPECT_EQ(empty.GetAllPlateCorners(), nullptr);
+  EXPECT_EQ(empty.GetPlateOrigins(), nullptr);
+}
+
+TEST(ForcePlates, CalibrationMatricesByPosition) {
+  PlateTrial t;
+  EXPECT_EQ(t.trial.GetCalibrationMatrices(), nullptr);
+  for (int type : {4, 2, 4}) ASSERT_TRUE(t.trial.AddPlate(type, kChannels, kCorners, nullptr));
+  // Matrix k lives in record k whatever that record's type; record 1 holds a short one.
+  GiveMatrix(t.trial, 0, 6, 6, 1);
+  GiveMatrix(t.trial, 1, 2, 3, 100);
+  std::unique_ptr<float[]> all(t.trial.GetCalibrationMatrices());
+  ASSERT_TRUE(all);  // 2 type-4 plates: 72 values
+  EXPECT_EQ(all[0], 1);
+  EXPECT_EQ(all[35], 36);
+  EXPECT_EQ(all[36], 100);
+  EXPECT_EQ(all[41], 105);
+  EXPECT_EQ(all[42], 0) << "beyond the short matrix: zeros";
+  EXPECT_EQ(all[71], 0);
+
+  for (int n = 0; n < 72; ++n) all[n] = -n;
+  t.trial.SetCalibrationMatrices(all.get());
+  EXPECT_EQ(t.trial.plates[0].calMatrix[35], -35);
+  EXPECT_EQ(t.trial.plates[1].calMatrix[5], -41);  // its own 6 values only
+}
+
+TEST(ForcePlates, IdentityCalibrationKeepsTheSamplesAndEndsAsTypeTwo) {
+  PlateTrial t;
+  ASSERT_TRUE(t.trial.AddPlate(4, kChannels, kCorners, nullptr));
+  t.trial.plates[0].calIndex = 0;
+  GiveMatrix(t.trial, 0, 6, 6, 0);
+  SetIdentity6(t.trial.plates[0].calMatrix);
+  EXPECT_EQ(t.trial.ScaleAnalogValue(10, 2, 3, 0), 8) << "calibrated channel: offset only";
+  EXPECT_EQ(t.trial.ScaleAnalogValue(10, 2, 3, 6), 24) << "other channel: scaled";
+  t.trial.ApplyPlateCalibration();
+  EXPECT_EQ(t.trial.GetPlateType(0), 2);
+  for (int c = 0; c < 8; ++c)
+    for (int j = 0; j < 20; ++j) EXPECT_EQ(t.trial.analog->Get(c, j), 100.0 * c + j);
+}
+
+TEST(ForcePlates, CalibrationMixesChannelsAndAppliesTheScales) {
+  PlateTrial t;
+  const int channels[6] = {3, 4, 5, 6, 7, 8};  // rows 2..7
+  ASSERT_TRUE(t.trial.AddPlate(4, channels, kCorners, nullptr));
+  t.trial.plates[0].calIndex = 0;
+  GiveMatrix(t.trial, 0, 6, 6, 0);
+  SetIdentity6(t.trial.plates[0].calMatrix);
+  t.trial.plates[0].calMatrix[1 * 6 + 0] = 2.0f;  // first output also takes twice the second input
+  t.trial.analogScale[2] = 0.5f;
+  t.trial.ApplyPlateCalibration();
+  // Sample 3: inputs 203 and 303 -> (203 + 2 * 303) * 0.5 = 404.5; the others keep their value.
+  EXPECT_FLOAT_EQ(t.trial.analog->Get(2, 3), 404.5);
+  EXPECT_FLOAT_EQ(t.trial.analog->Get(3, 3), 303);
+  EXPECT_FLOAT_EQ(t.trial.analog->Get(0, 3), 3) << "not a plate channel";
+}
+
+TEST(ForcePlates, UnusableCalibrationIsSkipped) {
+  struct Case {
+    const char* name;
+    int rows, cols, calIndex, firstChannel;
+  } cases[] = {
+      {"matrix of fewer than 36 values", 5, 6, 0, 1},
+      {"no matrix position", 6, 6, -1, 1},
+      {"channel 0 from the file", 6, 6, 0, 0},
+      {"channels beyond the trial", 6, 6, 0, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlateTrial t;
+    int channels[6];
+    for (int k = 0; k < 6; ++k) channels[k] = c.firstChannel + k;
+    ASSERT_TRUE(t.trial.AddPlate(4, channels, kCorners, nullptr));
+    t.trial.plates[0].calIndex = c.calIndex;
+    GiveMatrix(t.trial, 0, c.rows, c.cols, 3);
+    if (c.calIndex < 0 || c.rows * c.cols < 36) {
+      EXPECT_EQ(t.trial.ScaleAnalogValue(10, 2, 3, 1), 24) << "scaled as a plain channel";
+    }
+    t.trial.ApplyPlateCalibration();
+    EXPECT_EQ(t.trial.GetPlateType(0), 2);
+    for (int ch = 0; ch < 8; ++ch) EXPECT_EQ(t.trial.analog->Get(ch, 4), 100.0 * ch + 4);
+  }
+}
+
+TEST(ForcePlates, ForcesNeedAnalogDataARateAndAValidSample) {
+  PlateTrial t;
+  const TVector3D origin(0, 0, -40);
+  ASSERT_TRUE(t.trial.AddPlate(2, kChannels, kCorners, &origin));
+  TPlateForces out = {{7, 7, 7}, {7, 7, 7}, {7, 7, 7}};
+  t.trial.analogRate = 0;
+  EXPECT_FALSE(t.trial.GetPlateForces(0, 0, &out, 10, false));
+  EXPECT_EQ(out.force[0], 7) << "untouched without a rate";
+  t.trial.analogRate = 1000;
+  for (int sample : {-1, 20}) {
+    out.force[0] = 7;
+    EXPECT_FALSE(t.trial.GetPlateForces(0, sample, &out, 10, false));
+    EXPECT_EQ(out.force[0], 0) << "zeroed for a bad sample";
+  }
+  EXPECT_FALSE(t.trial.GetPlateForces(1, 0, &out, 10, false));
+  EXPECT_TRUE(t.trial.GetPlateForces(0, 19, &out, 10, false));
+  t.trial.SetPlateType(0, 7);
+  EXPECT_FALSE(t.trial.GetPlateForces(0, 0, &out, 10, false));
+}
+
+TEST(ForcePlates, ChannelsOutsideTheTrialGiveNoForces) {
+  for (int first : {0, 4}) {  // channel 0, or channels 4..9 of an 8-channel trial
+    PlateTrial t;
+    int channels[6];
+    for (int k = 0; k < 6; ++k) channels[k] = first + k;
+    ASSERT_TRUE(t.trial.AddPlate(2, channels, kCorners, nullptr));
+    TPlateForces out;
+    EXPECT_FALSE(t.trial.GetPlateForces(0, 5, &out, 0, false));
+    EXPECT_EQ(out.force[2], 0);
+  }
+}
+
+TEST(ForcePlates, BaselineFromTheZeroRange) {
+  // Channel c holds 100 * c + j at sample j; forces (Fx, Fy, Fz) come from rows 0, 1, 2, so a
+  // baseline removes 100 * c + the mean sample number of the range.
+  struct Case {
+    int start, count;
+    bool removed;
+    double mean;
+  } cases[] = {
+      {1, 10, true, 5.5},  // samples 1 .. 10
+      {0, 10, false, 0},   // start 0: no baseline
+      {3, 0, false, 0},    // empty range
+      {2, -4, false, 0},   // negative count
+      {15, 10, true, 17},  // clipped at the last sample: 15 .. 19
+      {25, 10, false, 0},  // beyond the samples
+  };
+  for (const Case& c : cases) {
+    PlateTrial t;
+    ASSERT_TRUE(t.trial.AddPlate(2, kChannels, kCorners, nullptr));
+    t.trial.SetPlateZeroStart(c.start);
+    t.trial.SetPlateZeroEnd(c.count);
+    TPlateForces out;
+    ASSERT_TRUE(t.trial.GetPlateForces(0, 12, &out, 0, false));
+    EXPECT_NEAR(out.force[0], 12 - c.mean, 1e-4) << c.start << ", " << c.count;
+    EXPECT_NEAR(out.force[2], c.removed ? 12 - c.mean : 212, 1e-4) << c.start << ", " << c.count;
+  }
+}
+
+// The trial path end to end on a plate turned a quarter turn (its X axis along laboratory +Y).
+TEST(ForcePlates, ForcesOfATurnedPlateInLaboratoryAxes) {
+  PlateTrial t(6, 3);
+  const double corners[12] = {800, 800, 0, 800, 200, 0, 1200, 200, 0, 1200, 800, 0};
+  const TVector3D origin(0, 0, -40);
+  const int channels[6] = {1, 2, 3, 4, 5, 6};
+  ASSERT_TRUE(t.trial.AddPlate(2, channels, corners, &origin));
+  const double load[6] = {10, 20, -500, 3000, -4000, 1000};
+  for (int c = 0; c < 6; ++c) t.trial.analog->Set(c, 2, load[c]);
+  TPlateForces out;
+  ASSERT_TRUE(t.trial.GetPlateForces(0, 2, &out, 10, false));
+  // Plate vector (vx, vy, vz) is (-vy, vx, vz) in the laboratory; the centre of pressure in
+  // plate axes is ((40*10 + 4000) / -500, (40*20 + 3000) / -500, 40) = (-8.8, -7.6, 40), the
+  // plate centre (1000, 500, 0).
+  EXPECT_NEAR(out.force[0], -20, 1e-4);
+  EXPECT_NEAR(out.force[1], 10, 1e-4);
+  EXPECT_NEAR(out.force[2], -500, 1e-4);
+  EXPECT_NEAR(out.moment[0], 4, 1e-6);
+  EXPECT_NEAR(out.moment[1], 3, 1e-6);
+  EXPECT_NEAR(out.moment[2], 1, 1e-6);
+  EXPECT_NEAR(out.centreOfPressure[0], 1.0076, 1e-6);
+  EXPECT_NEAR(out.centreOfPressure[1], 0.4912, 1e-6);
+  EXPECT_NEAR(out.centreOfPressure[2], 0.040, 1e-6);
+}
