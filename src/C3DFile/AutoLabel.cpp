@@ -1,6 +1,7 @@
 // Auto-labelling after a read: the subject's marker set or skeleton beside the trial is found
 // and applied; without one, the trial's descriptor file gives the stick structure.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "C3DFile/MarkerSet.h"
@@ -65,7 +66,6 @@ void TMarkerSetFiles::LoadStructure(TStructure* structure) {
       break;
   }
   format += trial.integerData ? " Integer" : " Float";
-  delete[] formatText;
-  formatText = new char[format.size() + 1];
-  memcpy(formatText, format.c_str(), format.size() + 1);
+  free(formatText);
+  formatText = strdup(format.c_str());
 }

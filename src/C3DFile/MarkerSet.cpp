@@ -2,6 +2,7 @@
 // and the reordering of the trial's points.
 #include "C3DFile/MarkerSet.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <istream>
@@ -76,9 +77,8 @@ void TMarkerSetFiles::SetStructureText(const std::string& text) {
 }
 
 void TMarkerSetFiles::SetMarkerSetPath(const std::string& path) {
-  delete[] markerSetPath;
-  markerSetPath = new char[path.size() + 1];
-  memcpy(markerSetPath, path.c_str(), path.size() + 1);
+  free(markerSetPath);
+  markerSetPath = strdup(path.c_str());
 }
 
 std::string TMarkerSetFiles::TrialFolder() const {

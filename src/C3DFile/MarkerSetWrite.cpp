@@ -1,5 +1,6 @@
 // Writing the trial's marker set: its point labels (with descriptions) in trial order, then
 // the links of its stick-structure text named by label.
+#include <cstdlib>
 #include <ostream>
 #include <sstream>
 
@@ -10,7 +11,7 @@
 const char* TMarkerSetFiles::WriteMkrFile(const char* path, bool version1) {
   if (trial.dimension <= 2) return path;
   const char* base = path ? path : trial.path;
-  delete[] markerSetPath;
+  free(markerSetPath);
   markerSetPath = nullptr;
   if (!base) return path;
   const std::string target = platform::ReplaceExtension(base, ".mkr");
