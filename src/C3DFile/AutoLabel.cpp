@@ -66,6 +66,7 @@ void TMarkerSetFiles::LoadStructure(TStructure* structure) {
       break;
   }
   format += trial.integerData ? " Integer" : " Float";
-  free(formatText);
-  formatText = strdup(format.c_str());
+  delete[] formatText;
+  formatText = new char[format.size() + 1];
+  memcpy(formatText, format.c_str(), format.size() + 1);
 }

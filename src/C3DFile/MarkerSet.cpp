@@ -77,8 +77,9 @@ void TMarkerSetFiles::SetStructureText(const std::string& text) {
 }
 
 void TMarkerSetFiles::SetMarkerSetPath(const std::string& path) {
-  free(markerSetPath);
-  markerSetPath = strdup(path.c_str());
+  delete[] markerSetPath;
+  markerSetPath = new char[path.size() + 1];
+  memcpy(markerSetPath, path.c_str(), path.size() + 1);
 }
 
 std::string TMarkerSetFiles::TrialFolder() const {

@@ -30,7 +30,7 @@ class TMarkerSetFiles {
   static constexpr const char* kDefaultSection = "[Autolabel]";
 
   // structureText is a buffer of kStructureTextSize characters; markerSetPath and formatText
-  // are texts allocated with malloc (or null), like the trial's own, that this replaces.
+  // are texts allocated with new[] (or null), like the data file's own, that this replaces.
   TMarkerSetFiles(TC3DData& trial, char* structureText, char*& markerSetPath, char*& formatText,
                   bool autoLabel);
 

@@ -11,7 +11,7 @@
 const char* TMarkerSetFiles::WriteMkrFile(const char* path, bool version1) {
   if (trial.dimension <= 2) return path;
   const char* base = path ? path : trial.path;
-  free(markerSetPath);
+  delete[] markerSetPath;
   markerSetPath = nullptr;
   if (!base) return path;
   const std::string target = platform::ReplaceExtension(base, ".mkr");

@@ -58,8 +58,8 @@ struct Trial {
     for (int p = 0; p < n; ++p) data.pointLabels->Add(TLabelItem(p + 1, labels[p].c_str()));
   }
   ~Trial() {
-    free(markerSetPath);
-    free(formatText);
+    delete[] markerSetPath;
+    delete[] formatText;
   }
   TMarkerSetFiles Files(bool autoLabel = true) {
     return TMarkerSetFiles(data, structureText, markerSetPath, formatText, autoLabel);
