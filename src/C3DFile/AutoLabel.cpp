@@ -1,6 +1,7 @@
 // Auto-labelling after a read: the subject's marker set or skeleton beside the trial is found
 // and applied; without one, the trial's descriptor file gives the stick structure.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "C3DFile/MarkerSet.h"
