@@ -173,6 +173,10 @@ class TDataFile : public TC3DData {
   // Makes the point labels as many as the points: extra labels go, missing ones become
   // "Marker n".
   void FitPointLabels();
+  // Takes the separator ("#D") and, for points, the invalid value ("#X") of the descriptor of
+  // path before its table is read, so that the fields split and the gaps mark as the
+  // descriptor says.
+  void ApplyDfnTableKeys(const char* path, bool analogMode);
 };
 
 // Manufacturer texts and version written into C3D files, shared by all data files.
