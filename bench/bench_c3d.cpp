@@ -17,7 +17,9 @@ constexpr int kFrames = 60000;
 constexpr int kChannels = 64;
 constexpr int kSamples = 10;
 
-std::string BenchPath() { return "/tmp/varodyn-bench-" + std::to_string(getpid()) + ".c3d"; }
+std::string BenchPath() {
+  return "/tmp/varodyn-bench-" + std::to_string(getpid()) + ".c3d";
+}
 
 void FillTrial(TC3DData& t) {
   t.dimension = 4;
