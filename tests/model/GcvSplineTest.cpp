@@ -63,9 +63,12 @@ TEST(GcvSpline, FitAtTheReferenceParameterMatches) {
   }
 }
 
-// The whole search. Near its minimum the criterion is flat down to rounding (it changes by
-// about 1e-15 of itself over 1e-5 of p), so the search ends within a few 1e-6 of the
-// reference's p; the fit follows to the matching accuracy.
+// The whole search. Near its minimum the criterion changes by only about 2e-12 of itself over
+// 1e-5 of p, while rounding moves each evaluation by about 1e-13 of itself, so the last golden
+// sections are decided by rounding. Evaluated in quadruple precision the criterion is least
+// 2.3e-6 (relative) above the reference's p: the reference run itself took two of its last
+// steps against differences of 1e-13. A search in double precision ends within a few 1e-6 of
+// the minimum, so the fit is checked to the matching accuracy.
 TEST(GcvSpline, CrossValidationSearchFindsTheReferenceMinimum) {
   Reference r;
   double val = -1.0;
