@@ -64,9 +64,8 @@ void QuaternionMatrix(const double q[4], double m[9]) {
 
 }  // namespace
 
-int TKelvraModel::MarkerPoint(TC3DData* trial, const char* label, int fallback, bool* found) const {
-  if (found) *found = false;
-  if (!IsLabel || !label || !trial) return fallback;
+int TKelvraModel::FindTrialPoint(TC3DData* trial, const char* label) {
+  if (!trial || !label) return -1;
   // Labels are looked up with their surrounding blanks removed, as the trial's
   // own lookup does.
   char trimmed[TModelBody::kNameSize];
@@ -76,11 +75,31 @@ int TKelvraModel::MarkerPoint(TC3DData* trial, const char* label, int fallback, 
   while (n > 0 && (start[n - 1] == ' ' || start[n - 1] == '\t')) --n;
   memcpy(trimmed, start, n);
   trimmed[n] = 0;
-  if (n == 0) return fallback;
-  const int p = TC3DData::FindLabel(trimmed, trial->pointLabels);
+  if (n == 0) return -1;
+  return TC3DData::FindLabel(trimmed, trial->pointLabels);
+}
+
+int TKelvraModel::MarkerPoint(TC3DData* trial, const char* label, int fallback, bool* found) const {
+  if (found) *found = false;
+  if (!IsLabel) return fallback;
+  const int p = FindTrialPoint(trial, label);
   if (p < 0) return fallback;
   if (found) *found = true;
   return p;
+}
+
+Matrix2D* TKelvraModel::MarkerTrajectory(TC3DData* trial, int point) const {
+  const int frames = trial ? trial->GetFrameCount() : 0;
+  Matrix2D* t = new Matrix2D(3, frames > 0 ? frames : 0);
+  if (!trial) return t;
+  const PointReader points(trial);
+  if (!points.InRange(point)) return t;
+  for (int f = 0; f < frames && f < trial->points->cols; ++f) {
+    double p[3];
+    points.Get(point, f, p);
+    for (int c = 0; c < 3; ++c) t->Set(c, f, p[c] / Divide);
+  }
+  return t;
 }
 
 Matrix2D* TKelvraModel::ComputeSegments(TC3DData* trial, double* massRatioSum, bool degrees,
