@@ -43,12 +43,15 @@ TEST(InverseDynamics, SegmentAtRestOnAPlateCarriesThePlateForcePlusItsWeight) {
     double sign;       // channels carry sign x the force on the segment
     bool inverse;      // InverseReaction
     double addedMass;  // kg
+    Vec onSegment;     // force and moment read by the segment's own channels (CF)
+    Vec momentOnSegment;
   };
   const Case cases[] = {
-      {"leaning", {10, -4, 500}, 1, false, 0},
-      {"reversed channels", {10, -4, 500}, -1, true, 0},
-      {"plate force equals the weight", {0, 0, 7 * kG}, 1, false, 0},
-      {"added mass", {0, 0, 600}, 1, false, 1.5},
+      {"leaning", {10, -4, 500}, 1, false, 0, {}, {}},
+      {"reversed channels", {10, -4, 500}, -1, true, 0, {}, {}},
+      {"plate force equals the weight", {0, 0, 7 * kG}, 1, false, 0, {}, {}},
+      {"added mass", {0, 0, 600}, 1, false, 1.5, {}, {}},
+      {"segment channels", {0, 0, 400}, 1, false, 0, {30, 0, 100}, {0, 2, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -59,7 +62,7 @@ TEST(InverseDynamics, SegmentAtRestOnAPlateCarriesThePlateForcePlusItsWeight) {
     // A type-2 plate centred on the origin; the force acts at the bottom marker, so the plate's
     // moment about its centre is P1 x F (channels in N.mm).
     trial.data.analogRate = 200;
-    trial.data.analog = new Matrix2D(6, 2 * kFrames);
+    trial.data.analog = new Matrix2D(12, 2 * kFrames);
     const int plateChannels[6] = {1, 2, 3, 4, 5, 6};
     const double corners[12] = {300, 300, 0, -300, 300, 0, -300, -300, 0, 300, -300, 0};
     const TVector3D origin(0, 0, 0);
@@ -70,12 +73,16 @@ TEST(InverseDynamics, SegmentAtRestOnAPlateCarriesThePlateForcePlusItsWeight) {
       for (int k = 0; k < 3; ++k) {
         trial.data.analog->Set(k, s, c.sign * F[k]);
         trial.data.analog->Set(3 + k, s, c.sign * M[k] * 1000);
+        trial.data.analog->Set(6 + k, s, c.onSegment[k]);
+        trial.data.analog->Set(9 + k, s, c.momentOnSegment[k]);
       }
 
     TKelvraModel m;
     OneSegment(m, 70, 0.1);  // 7 kg
     m.Bodies[0]->AddMass = c.addedMass;
     m.InverseReaction = c.inverse;
+    for (int k = 0; k < 6; ++k) m.Bodies[0]->CF[k] = 6 + k;
+    m.ResampleContactForces(trial.data.analog, kFrames);
     ASSERT_TRUE(m.ComputeSegmentModel(&trial.data, 0, kFrames, nullptr));
     double delta[4] = {0, 0, 0, 0};
     ASSERT_TRUE(m.MakeFirstJoint(1, delta, kChannels, 1, true, true, &trial.data, 1, 1, true, 0, 0,
@@ -95,9 +102,11 @@ TEST(InverseDynamics, SegmentAtRestOnAPlateCarriesThePlateForcePlusItsWeight) {
         EXPECT_NEAR(contact.Center->Get(k, f), kBase[k] / 1000, 1e-9);
       }
       // The top joint carries what the segment passes on: the plate force plus the weight, and
-      // the moment of both about the top.
-      const Vec load = F + Vec{0, 0, -weight};
-      const Vec moment = Cross(bottom - top, F) + Cross(com - top, Vec{0, 0, -weight});
+      // the moment of both about the top. Forces read by the segment's own channels act at its
+      // centre of mass.
+      const Vec atCentre = c.onSegment + Vec{0, 0, -weight};
+      const Vec load = F + atCentre;
+      const Vec moment = Cross(bottom - top, F) + Cross(com - top, atCentre) + c.momentOnSegment;
       const TModelJoint& last = *m.Joints[1];
       for (int k = 0; k < 3; ++k) {
         EXPECT_NEAR(Force(last, f)[k], load[k], 1e-3) << "frame " << f;
