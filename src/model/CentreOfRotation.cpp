@@ -10,6 +10,7 @@
 #include "C3DFile/Quaternion.h"
 #include "C3DFile/Vector3D.h"
 #include "model/KelvraModel.h"
+#include "model/QuaternionMatrix.h"
 #include "model/SeriesRecipes.h"
 
 namespace {
@@ -17,14 +18,6 @@ namespace {
 struct Point3 {
   double v[3] = {0, 0, 0};
 };
-
-// Rotation matrix (column vectors, row-major) of a unit quaternion w, x, y, z.
-void RotationOf(const double q[4], double m[9]) {
-  const double w = q[0], x = q[1], y = q[2], z = q[3];
-  m[0] = 1 - 2 * y * y - 2 * z * z, m[1] = 2 * x * y - 2 * w * z, m[2] = 2 * x * z + 2 * w * y;
-  m[3] = 2 * x * y + 2 * w * z, m[4] = 1 - 2 * x * x - 2 * z * z, m[5] = 2 * y * z - 2 * w * x;
-  m[6] = 2 * x * z - 2 * w * y, m[7] = 2 * y * z + 2 * w * x, m[8] = 1 - 2 * x * x - 2 * y * y;
-}
 
 }  // namespace
 
@@ -106,7 +99,7 @@ void TKelvraModel::ComputeJointKinematics(int distal, int proximal, Matrix2D* po
       for (int k = 0; k < 3; ++k) origin[k] = (p[0].v[k] + p[1].v[k] + p[2].v[k]) / 3;
       ok = p1.GetFrameQuaternion(p2, p3, q, db->P1P2Axis, db->P3Axis);
     }
-    if (ok) RotationOf(q, rotation);
+    if (ok) QuaternionMatrix(q, rotation);
     return ok != 0;
   };
 

@@ -13,6 +13,7 @@
 #include "C3DFile/Quaternion.h"
 #include "C3DFile/Vector3D.h"
 #include "model/KelvraModel.h"
+#include "model/QuaternionMatrix.h"
 #include "model/SegmentParameters.h"
 #include "model/SeriesRecipes.h"
 
@@ -52,15 +53,6 @@ class PointReader {
   int dim_;
   int count_;
 };
-
-// The rotation matrix (column-vector convention, compact) of a unit quaternion
-// w, x, y, z.
-void QuaternionMatrix(const double q[4], double m[9]) {
-  const double w = q[0], x = q[1], y = q[2], z = q[3];
-  m[0] = 1 - 2 * y * y - 2 * z * z, m[1] = 2 * x * y - 2 * w * z, m[2] = 2 * x * z + 2 * w * y;
-  m[3] = 2 * x * y + 2 * w * z, m[4] = 1 - 2 * x * x - 2 * z * z, m[5] = 2 * y * z - 2 * w * x;
-  m[6] = 2 * x * z - 2 * w * y, m[7] = 2 * y * z + 2 * w * x, m[8] = 1 - 2 * x * x - 2 * y * y;
-}
 
 }  // namespace
 

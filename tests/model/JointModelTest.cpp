@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "C3DFile/C3DData.h"
@@ -280,6 +281,24 @@ TEST(SegmentJoint, CentreAtAMarkerWithAxisTable) {
   // A segment outside the model is refused.
   EXPECT_FALSE(m.MakeJoint(1, 4, 2, "x", 0, &trial.data));
   EXPECT_FALSE(m.MakeLastJoint(2, 5, 0, "x", &trial.data));
+}
+
+TEST(SegmentJoint, AxisTablesOfEveryTypeHoldTheSameAngles) {
+  // A segment turned by Rx(0.3) Ry(-0.2) Rz(0.5): its X-Y-Z angles are those three. The table
+  // built from the markers (type 1) must hold them as the segment-based one (type 3) does.
+  Trial trial(20, 100, 3);
+  trial.AddSegment(
+      0, [](double) { return kBase; }, [](double) { return RotX(0.3) * RotY(-0.2) * RotZ(0.5); });
+  TKelvraModel m;
+  Prepare(m, trial, 1);
+  std::unique_ptr<Matrix2D> markers(m.GetJointAxis(trial.data.points, 0, 0, 3, 1));
+  std::unique_ptr<Matrix2D> segment(m.GetJointAxis(trial.data.points, 0, 0, 3, 3));
+  ASSERT_TRUE(markers && segment);
+  const double expected[3] = {0.3, -0.2, 0.5};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(markers->Get(8 + k, 7), expected[k], 1e-9);
+    EXPECT_NEAR(segment->Get(8 + k, 7), expected[k], 1e-9);
+  }
 }
 
 namespace {
