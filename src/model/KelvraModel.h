@@ -59,6 +59,7 @@ class TKelvraModel {
   // Allocates any missing record and gives every record its defaults; keeps the marker labels
   // Name1-Name3 of existing segment records, and the model matrices.
   void ResetBodies();
+  // Empties the joint list with its result matrices and the contact rows.
   void FreeJointResults();
   void FreeContactForces();
 

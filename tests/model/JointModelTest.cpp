@@ -158,6 +158,13 @@ TEST(ContactJoint, ChannelsCentreOfPressureAndContactRows) {
   for (int k = 3; k < 6; ++k) EXPECT_EQ(m.ContactPositions->Get(k, 5), 0.0);
   EXPECT_NEAR(m.Joints[1]->Center->Get(0, 3), 0.1, 1e-12);
 
+  // A rebuilt joint list (after every edit) starts the contact rows again.
+  m.FreeJointResults();
+  ASSERT_TRUE(m.MakeFirstJoint(0, again, kChannels, 1, true, true, &still.trial.data, 1, 2, true, 0,
+                               0, "p1", "p2"));
+  EXPECT_EQ(m.Joints[0]->ContactRow, 0);
+  EXPECT_EQ(m.ContactForces->rows, 3);
+
   // Without kinematics, or for a segment not in the model, nothing is built.
   TKelvraModel empty;
   EXPECT_FALSE(empty.MakeFirstJoint(0, delta, kChannels, 1, true, true, &still.trial.data, 1, 2,
