@@ -126,10 +126,10 @@ bool TKelvraModel::AddNode(int segment, const int* joints, int count) {
   return true;
 }
 
-bool TKelvraModel::MakeFirstJoint(int plate, double delta[4], const int channels[8], int normal,
-                                  bool useAnalog, bool cop, TC3DData* trial, int position1,
-                                  int position2, bool positionFromSegment, int local, int segment,
-                                  const char* label1, const char* label2) {
+bool TKelvraModel::MakeFirstJoint(int plate, const double delta[4], const int channels[8],
+                                  int normal, bool useAnalog, bool cop, TC3DData* trial,
+                                  int position1, int position2, bool positionFromSegment, int local,
+                                  int segment, const char* label1, const char* label2) {
   if (!Kinematics || !trial || segment < 0 || segment >= SegmentCount) return false;
   if (JointCount < 0 || JointCount >= kMaxJoints) return false;
   const int n = trial->GetFrameCount();

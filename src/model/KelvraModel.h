@@ -179,8 +179,8 @@ class TKelvraModel {
   // channels or from a sensor carried by the segment (local > 0: 1-based origin marker);
   // local < 0 puts the point of application at marker -local. delta: x, y, z offsets in trial
   // units and the plate-surface height h in metres. Markers position1 / position2 are 1-based.
-  bool MakeFirstJoint(int plate, double delta[4], const int channels[8], int normal, bool useAnalog,
-                      bool cop, TC3DData* trial, int position1, int position2,
+  bool MakeFirstJoint(int plate, const double delta[4], const int channels[8], int normal,
+                      bool useAnalog, bool cop, TC3DData* trial, int position1, int position2,
                       bool positionFromSegment, int local, int segment, const char* label1,
                       const char* label2);
   // Joint between two segments at the 1-based marker `position`, or at a fixed (-2) or moving

@@ -268,6 +268,20 @@ TEST(InverseDynamics, RefusesWithoutItsInputs) {
   ASSERT_TRUE(m.MakeLastJoint(0, 2, 0, "top", &trial.data));
   EXPECT_TRUE(m.InverseDynamics(&trial.data));
   EXPECT_EQ(m.Joints[0]->Force, nullptr);
+
+  // A contact without a marker keeps its moment at its point of application.
+  m.FreeJointResults();
+  trial.data.analogRate = 100;
+  trial.data.analog = new Matrix2D(6, 10);
+  for (int s = 0; s < 10; ++s) trial.data.analog->Set(2, s, 100);
+  const double delta[4] = {200, 0, 0, 0};
+  ASSERT_TRUE(
+      m.MakeFirstJoint(0, delta, kChannels, 1, true, true, &trial.data, 0, 0, true, 0, 0, "", ""));
+  EXPECT_EQ(m.Joints[0]->Position, -1);
+  EXPECT_TRUE(m.InverseDynamics(&trial.data));
+  EXPECT_NEAR(m.Joints[0]->Center->Get(0, 4), 0.2, 1e-12);
+  EXPECT_EQ(m.Joints[0]->Moment->Get(1, 4), 0.0);
+  EXPECT_EQ(m.Joints[0]->Force->Get(2, 4), 100.0);
   // The segment results need kinematics that match the model.
   m.SegmentCount = 2;
   EXPECT_EQ(m.ComputeSegmentForces(false), nullptr);
