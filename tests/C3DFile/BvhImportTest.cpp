@@ -159,7 +159,7 @@ TEST(BvhImport, ABodyImportsWithItsPosesAndRotations) {
     // The rotation of each joint's own channels, in the order they are listed.
     size_t v = 0;
     for (int r = 0; r < 22; ++r) {
-      const bvhfixture::JointSpec& joint = body.joints[withChannels[r]];
+      const bvhfixture::JointDef& joint = body.joints[withChannels[r]];
       if (joint.channels == 6) v += 3;
       const std::vector<double>& value = body.values[frame];
       const oracle::Mat3 expected =
