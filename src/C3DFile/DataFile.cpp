@@ -140,13 +140,8 @@ bool TDataFile::ReadMainFile(const char* path, int type, bool readFrames) {
   switch (type) {
     case kTypeC3D:
       return ReadC3D(path, true, readFrames, true);
-    case kTypeBvh: {
-      TBvhTrial bvh;
-      if (!ReadBvhTrial(path, bvhScale, &bvh)) return false;
-      StoreBvhTrial(&bvh, this);
-      platform::CopyBounded(structureText, sizeof structureText, bvh.structure.c_str());
-      return true;
-    }
+    case kTypeBvh:
+      return ConvertBvh(this, path) == 1;
     // The readers of the other capture formats (TRT and TRX, text tables, RIC, MPC and CME,
     // MDF, "c#", TRB and TRC tracks, TAF) plug in here; until then these types load nothing.
     default:
@@ -226,7 +221,11 @@ bool TDataFile::WriteFile(const char* target, int type) {
 
 bool TDataFile::Save() {
   if (!points || !path) return false;
-  if (fileType != kTypeTrt && fileType != kTypeText && fileType != kTypeC3D) return false;
+  if (fileType != kTypeTrt && fileType != kTypeText && fileType != kTypeC3D) {
+    // A type read but never written (a BVH import, say) must not be overwritten by a table.
+    SetErrorText("Unable to save: this file type cannot be written, use Save As");
+    return false;
+  }
   const bool ok = WriteFile(path, fileType);
   if (ok) modified = false;
   return ok;
