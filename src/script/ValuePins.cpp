@@ -60,3 +60,15 @@ void ReleaseValue(CType* v) {
   }
   delete v;
 }
+
+bool CancelRelease(const CType* v) {
+  if (!v) return false;
+  std::vector<CType*>& deferred = State().deferred;
+  for (size_t i = deferred.size(); i-- > 0;) {
+    if (deferred[i] == v) {
+      deferred.erase(deferred.begin() + long(i));
+      return true;
+    }
+  }
+  return false;
+}
