@@ -6,6 +6,7 @@
 #include <string>
 
 #include "C3DFile/BvhImport.h"
+#include "C3DFile/MarkerSet.h"
 #include "platform/Paths.h"
 #include "platform/TextCase.h"
 
@@ -94,17 +95,7 @@ bool TDataFile::ReadC3D(const char* path, bool withCameraMask, bool readFrames,
 }
 
 void TDataFile::LoadStructure(TStructure* structure) {
-  (void)structure;
-  // The search for the subject's marker set or skeleton beside the file, and the relabelling
-  // it brings, plug in here (TMarkerSetFiles::LoadStructure); the source description is set
-  // now.
-  static const char* const kProcessors[] = {"", "Intel", "DEC", "SGI/MIPS"};
-  FreeText(formatText);
-  if (processor >= 1 && processor <= 3) {
-    const std::string text =
-        std::string("Format ") + kProcessors[processor] + (integerData ? " Integer" : " Float");
-    formatText = NewText(text.c_str());
-  }
+  MarkerSetFiles().LoadStructure(structure);
 }
 
 int TDataFile::DetectType(const char* path) {
