@@ -65,10 +65,11 @@ void ReleaseValue(CType* v) {
 
 bool CancelRelease(const CType* v) {
   if (!v) return false;
-  std::vector<CType*>& deferred = State().deferred;
+  std::vector<CType*>& deferred = Waiting().values;
   for (size_t i = deferred.size(); i-- > 0;) {
     if (deferred[i] == v) {
       deferred.erase(deferred.begin() + long(i));
+      --gValuePins.deferred;
       return true;
     }
   }
