@@ -62,3 +62,16 @@ void ReleaseValue(CType* v) {
   }
   delete v;
 }
+
+bool CancelRelease(const CType* v) {
+  if (!v) return false;
+  std::vector<CType*>& deferred = Waiting().values;
+  for (size_t i = deferred.size(); i-- > 0;) {
+    if (deferred[i] == v) {
+      deferred.erase(deferred.begin() + long(i));
+      --gValuePins.deferred;
+      return true;
+    }
+  }
+  return false;
+}

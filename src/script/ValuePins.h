@@ -40,5 +40,8 @@ inline void UnpinTo(int mark) {
 }
 // Deletes v now, or when the last pin goes if v is pinned or holds a pinned value.
 ZELT_API void ReleaseValue(CType* v);
+// Takes back one deferred release of v, made through a reference that did not own v (a
+// by-reference parameter given a new value while v was pinned); true when there was one.
+ZELT_API bool CancelRelease(const CType* v);
 // True when inner is outer itself or one of its elements, at any depth.
 ZELT_API bool ValueContains(const CType* outer, const CType* inner);
