@@ -170,13 +170,6 @@ bool IsPlateKey(const std::string& key) {
 
 }  // namespace
 
-// The data file's own texts; everything else belongs to the trial.
-TDataFile::~TDataFile() {
-  delete[] linkedFile;
-  delete[] analogPath;
-  delete[] formatText;
-}
-
 std::string TDataFile::DfnPathForRead(const char* path) {
   if (!path) return std::string();
   platform::PathParts parts = platform::SplitPath(path);
