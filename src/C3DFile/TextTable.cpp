@@ -238,7 +238,6 @@ bool TDataFile::WriteTextFile(const char* path) {
     printf("Unable to open %s\n", path ? path : "");
     return false;
   }
-  const bool descriptorWritten = WriteDfnFile(path);
   // On the platform these files come from a text-mode line feed goes out as CR LF.
   const std::string end = lineEnd == '\n' ? std::string("\r\n") : std::string(1, lineEnd);
   std::string line;
@@ -257,5 +256,7 @@ bool TDataFile::WriteTextFile(const char* path) {
     SetErrorText(out.Error().c_str());
     return false;
   }
-  return descriptorWritten;
+  // The descriptor follows a complete table, so that a failed save leaves both files as they
+  // were.
+  return WriteDfnFile(path);
 }

@@ -261,7 +261,7 @@ TEST(TextTable, WriterLinesAndRoundTrip) {
   EXPECT_EQ(back.points->Get(3, 1), Sample(3, 1));
 }
 
-TEST(TextTable, WriterFailureKeepsTheOldFile) {
+TEST(TextTable, UnopenableFileIsReported) {
   TDataFile file;
   MakePoints(file, 3, 1, 3, 100);
   testing::internal::CaptureStdout();
