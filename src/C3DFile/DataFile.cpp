@@ -142,8 +142,12 @@ bool TDataFile::ReadMainFile(const char* path, int type, bool readFrames) {
       return ReadC3D(path, true, readFrames, true);
     case kTypeBvh:
       return ConvertBvh(this, path) == 1;
-    // The readers of the other capture formats (TRT and TRX, text tables, RIC, MPC and CME,
-    // MDF, "c#", TRB and TRC tracks, TAF) plug in here; until then these types load nothing.
+    case kTypeTrt:
+      return ReadTrtFile(path, readFrames);
+    case kTypeText:
+      return ReadTextFile(path, readFrames);
+    // The readers of the other capture formats (RIC, MPC and CME, MDF, "c#", TRB and TRC
+    // tracks, TAF) plug in here; until then these types load nothing.
     default:
       return false;
   }
@@ -169,8 +173,13 @@ bool TDataFile::Load(const char* path, int type, bool readFrames) {
   loadedPointCount = GetPointCount();
   windowFirst = 0;
   windowLast = GetFrameCount();
-  // An analog file named by a descriptor beside the data is attached here once descriptor
-  // files are read; the result of the load does not depend on it.
+  // An analog file named by the descriptor beside the data is attached; the result of the
+  // load does not depend on it, and the freshly loaded trial is not modified by it.
+  char analogFile[1024];
+  if (!analog && FindDfnAnalogFile(path, analogFile)) {
+    LoadAnalogFile(analogFile);
+    modified = false;
+  }
   return true;
 }
 
@@ -186,7 +195,12 @@ bool TDataFile::LoadAnalogFile(const char* path_) {
   RemoveAnalog();
   const int own = fileType;
   DetectType(path_);
-  // The analog readers (TRT, text tables, EMG, TAF) plug in here by the detected type.
+  if (fileType == kTypeTrt) {
+    if (ReadTrt(path_, true, true)) ReadDfnFile(path_, true, 0);
+  } else if (fileType == kTypeText) {
+    ReadTextAnalogFile(path_);
+  }
+  // The other analog readers (EMG, TAF) plug in here by the detected type.
   fileType = own;
   if (!analog) return false;
   FreeText(analogPath);
@@ -213,7 +227,12 @@ bool TDataFile::WriteFile(const char* target, int type) {
   switch (type) {
     case kTypeC3D:
       return WriteC3D(target, dataFileCompany, dataFileSoftware, dataFileVersion, writeAllGroups);
-    // TRT/TRX (type 0), delimited text (1) and MAT (5) writers plug in here.
+    case kTypeTrt:  // TRT holds at most 255 point rows
+      return points->rows <= 255 ? WriteTrtFile(target) : WriteTrxFile(target);
+    case kTypeText:
+      return WriteTextFile(target);
+    case kTypeMat:
+      return WriteMatFile(target);
     default:
       return false;
   }

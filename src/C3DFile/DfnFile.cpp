@@ -2,6 +2,7 @@
 // carries what those files lack (rate, invalid value, separator, dimension, labels, events,
 // stick structure, attached analog file, plate geometry, model and script names).
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -70,6 +71,12 @@ int ParseNumbers(const std::string& text, double* out, int count) {
     ++n;
   }
   return n;
+}
+
+// A plate-line number as an int; values out of the int range are clamped, not converted.
+int ToInt(double value) {
+  if (!(value > -2147483648.0)) return value != value ? 0 : INT_MIN;
+  return value < 2147483647.0 ? int(value) : INT_MAX;
 }
 
 char* NewText(const std::string& text) {
@@ -148,8 +155,8 @@ void ApplyPlateKey(TC3DData& trial, const DfnLine& line) {
     const int n = ParseNumbers(line.value, v, 10);
     const int plate = n > 0 ? PlateIndex(v[0]) : -1;
     if (plate < 0) return;
-    trial.plates[plate].type = int(v[1]);
-    for (int i = 0; i < 8; ++i) trial.plates[plate].channels[i] = int(v[i + 2]);
+    trial.plates[plate].type = ToInt(v[1]);
+    for (int i = 0; i < 8; ++i) trial.plates[plate].channels[i] = ToInt(v[i + 2]);
   }
 }
 

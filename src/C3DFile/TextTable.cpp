@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "C3DFile/DataFile.h"
 #include "platform/Numbers.h"
@@ -17,10 +18,10 @@ namespace {
 
 bool IsSpecialMissing(const char* begin, const char* end) {
   const size_t n = size_t(end - begin);
-  if (n == 1 && *begin == '#') return true;
-  const std::string text(begin, n);
+  if (n == 0 || n > 4) return false;
+  if (n == 1) return *begin == '#';
   for (const char* word : {"NAN", "-NAN", "+NAN", "NA"})
-    if (platform::EqualNoCase(text.c_str(), word)) return true;
+    if (strlen(word) == n && platform::CompareNoCaseN(begin, word, n) == 0) return true;
   return false;
 }
 
@@ -42,10 +43,49 @@ double FieldValue(const char* begin, const char* end, double invalid) {
   return std::isfinite(value) ? value : invalid;
 }
 
-// Reads a whole file as stored; false when it does not open.
-bool ReadBytes(const char* path, std::string& out) {
-  return path && platform::ReadWholeFile(path, out);
-}
+// The lines of a file read as stored, in blocks: a line is the text up to the next line-end
+// byte. A line that does not fit the block is handed out cut to the block, longer than any
+// line a table may hold.
+class LineReader {
+ public:
+  static constexpr size_t kBlock = 1 << 20;
+
+  LineReader(FILE* file, char end) : file_(file), end_(end), buffer_(kBlock) {}
+
+  bool Next(const char*& begin, const char*& stop) {
+    for (;;) {
+      const char* from = buffer_.data() + pos_;
+      const char* found = static_cast<const char*>(memchr(from, end_, len_ - pos_));
+      if (found) {
+        begin = from;
+        stop = found;
+        pos_ = size_t(found - buffer_.data()) + 1;
+        return true;
+      }
+      if (eof_ || (pos_ == 0 && len_ == buffer_.size())) {
+        if (pos_ == len_) return false;
+        begin = from;
+        stop = buffer_.data() + len_;
+        pos_ = len_ = 0;  // an overlong line: the caller stops here
+        return true;
+      }
+      memmove(buffer_.data(), from, len_ - pos_);
+      len_ -= pos_;
+      pos_ = 0;
+      const size_t got = fread(buffer_.data() + len_, 1, buffer_.size() - len_, file_);
+      len_ += got;
+      if (got == 0) eof_ = true;
+    }
+  }
+
+ private:
+  FILE* file_;
+  char end_;
+  std::vector<char> buffer_;
+  size_t pos_ = 0;
+  size_t len_ = 0;
+  bool eof_ = false;
+};
 
 }  // namespace
 
@@ -69,21 +109,18 @@ bool TDataFile::ReadTextTable(const char* path, bool fill, int* columnCount, int
                               Matrix2D* matrix, char commentChar) {
   DetectLineEnd(path);
   *columnCount = *rowCount = 1;
-  std::string text;
-  if (!ReadBytes(path, text)) return false;
+  std::unique_ptr<FILE, int (*)(FILE*)> file(path ? fopen(path, "rb") : nullptr, fclose);
+  if (!file) return false;
   if (fill && matrix) matrix->Fill(invalidValue);
 
   const char sep = separator;
-  const char* p = text.data();
-  const char* const fileEnd = p + text.size();
+  LineReader lines(file.get(), lineEnd);
+  const char* begin;
+  const char* lineStop;
   std::string marked;
   int row = 0;
   int lineNumber = 0;
-  while (p < fileEnd) {
-    const char* lineStop = static_cast<const char*>(memchr(p, lineEnd, size_t(fileEnd - p)));
-    if (!lineStop) lineStop = fileEnd;
-    const char* begin = p;
-    p = lineStop + 1;
+  while (lines.Next(begin, lineStop)) {
     ++lineNumber;
     if (begin < lineStop && (*begin == '\r' || *begin == '\n')) ++begin;
     if (lineStop - begin > kMaxTableLine) {
@@ -94,9 +131,14 @@ bool TDataFile::ReadTextTable(const char* path, bool fill, int* columnCount, int
     }
     // "#" stands for every empty field: a separator at the start of the line or after another.
     marked.clear();
-    for (const char* c = begin; c < lineStop; ++c) {
-      if (*c == sep && (c == begin || c[-1] == sep)) marked += '#';
-      marked += *c;
+    for (const char* c = begin; c < lineStop;) {
+      const char* next = static_cast<const char*>(memchr(c, sep, size_t(lineStop - c)));
+      if (!next) next = lineStop;
+      marked.append(c, next);
+      if (next == lineStop) break;
+      if (next == begin || next[-1] == sep) marked += '#';
+      marked += sep;
+      c = next + 1;
     }
     const char* s = marked.data();
     const char* e = s + marked.size();
@@ -196,7 +238,6 @@ bool TDataFile::WriteTextFile(const char* path) {
     printf("Unable to open %s\n", path ? path : "");
     return false;
   }
-  const bool descriptorWritten = WriteDfnFile(path);
   // On the platform these files come from a text-mode line feed goes out as CR LF.
   const std::string end = lineEnd == '\n' ? std::string("\r\n") : std::string(1, lineEnd);
   std::string line;
@@ -215,5 +256,7 @@ bool TDataFile::WriteTextFile(const char* path) {
     SetErrorText(out.Error().c_str());
     return false;
   }
-  return descriptorWritten;
+  // The descriptor follows a complete table, so that a failed save leaves both files as they
+  // were.
+  return WriteDfnFile(path);
 }

@@ -110,14 +110,18 @@ static bool ReadTrajectory(TDataFile& file, const char* path, bool asAnalog, boo
   }
   const int64_t samples = int64_t(frames) * rows * 4;
   const int64_t needed = headerSize + samples + (layout == Layout::Trt ? rows * 8 + 1 : 0);
-  if (frames < 0 || rows < 0 || needed > length) {
+  if (frames <= 0 || rows <= 0) {
+    snprintf(file.errorText, sizeof file.errorText, "%s holds no samples", path);
+    return false;
+  }
+  if (needed > length) {
     snprintf(file.errorText, sizeof file.errorText,
              "%s is damaged: its header announces %d frames of %lld rows", path, int(frames),
              (long long)rows);
     return false;
   }
   std::unique_ptr<Matrix2D> matrix(new Matrix2D());
-  if (rows > 0 && frames > 0 && !matrix->Create(int(rows), frames, true)) {
+  if (!matrix->Create(int(rows), frames, true)) {
     snprintf(file.errorText, sizeof file.errorText, "Not enough memory for %s", path);
     return false;
   }

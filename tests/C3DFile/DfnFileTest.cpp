@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -109,7 +110,8 @@ TEST(DfnFile, AnalogModeTakesRateLabelsAndPlates) {
   dir.Write("emg.dfn",
             "[DFN]\n#P:1\n#X:5\n#R:2\n#1:Fx\n#3:Mz\n#4:past\n#FP:70\n#Fo:1 10 20 -30\n"
             "#Fo:65 1 1 1\n#Fo:0 1 1 1\n#Fc:1 4 1 2 3 4 5 6 0 0\n#Fc:2 3 1 2 3 4 5 6 7 8\n"
-            "#Fp:1 0 0 0 600 0 0 600 400 0 0 400 0\n#FZ:3\n#FR:9\n#E:Heel,4\n");
+            "#Fp:1 0 0 0 600 0 0 600 400 0 0 400 0\n#FZ:3\n#FR:9\n#E:Heel,4\n"
+            "#Fc:3 1e300 -1e300 nan\n");
   TDataFile file;
   MakePoints(file, 6, 4, 3, 25);
   ASSERT_TRUE(file.ReadDfnFile(data.c_str(), true, 3));
@@ -131,6 +133,9 @@ TEST(DfnFile, AnalogModeTakesRateLabelsAndPlates) {
   for (int i = 0; i < 8; ++i) EXPECT_EQ(file.plates[0].channels[i], channels[i]);
   EXPECT_EQ(file.plates[1].type, 3);
   EXPECT_EQ(file.plates[1].channels[7], 8);
+  EXPECT_EQ(file.plates[2].type, INT_MAX);
+  EXPECT_EQ(file.plates[2].channels[0], INT_MIN);
+  EXPECT_EQ(file.plates[2].channels[1], 0);
   for (int p = 1; p < TC3DData::kMaxPlates; ++p) EXPECT_FLOAT_EQ(file.plates[p].origin[0], 0.0f);
   EXPECT_EQ(file.zeroStart, 3);
   EXPECT_EQ(file.zeroEnd, 9);

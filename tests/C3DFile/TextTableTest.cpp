@@ -113,11 +113,35 @@ TEST(TextTable, OverlongLineEndsTheReadWithAMessage) {
   EXPECT_EQ(t.lines, 1);
   EXPECT_EQ(t.fields, 2);
   EXPECT_NE(std::string(file.errorText).find("longer than 10239"), std::string::npos);
+  // Also a line longer than a read block.
+  TDataFile huge;
+  const Table cut = ReadTable(dir, "1\t2\n" + std::string(1500000, '1') + "\n3\n", huge);
+  EXPECT_EQ(cut.lines, 1);
+  EXPECT_NE(huge.errorText[0], 0);
   // A line of exactly the limit is read.
   TDataFile other;
   const Table fits = ReadTable(dir, std::string(TDataFile::kMaxTableLine, '7') + "\n", other);
   EXPECT_EQ(fits.lines, 1);
   EXPECT_EQ(other.errorText[0], 0);
+}
+
+// Tables are read in blocks of a megabyte: lines that straddle a block end read whole.
+TEST(TextTable, LinesAcrossReadBlocks) {
+  Scratch dir;
+  std::string text;
+  int lines = 0;
+  for (; text.size() < 2500000; ++lines)
+    text += std::to_string(lines) + "\t" + std::string(lines % 7, ' ') + "-" +
+            std::to_string(lines) + ".25\n";
+  TDataFile file;
+  const Table t = ReadTable(dir, text, file);
+  ASSERT_EQ(t.lines, lines);
+  ASSERT_EQ(t.fields, 2);
+  for (int r = 0; r < lines; ++r) {
+    ASSERT_EQ(t.matrix.Get(0, r), r);
+    ASSERT_EQ(t.matrix.Get(1, r), -r - 0.25);
+  }
+  EXPECT_EQ(file.errorText[0], 0);
 }
 
 TEST(TextTable, ReadsPointsWithAndWithoutDescriptor) {
@@ -237,7 +261,7 @@ TEST(TextTable, WriterLinesAndRoundTrip) {
   EXPECT_EQ(back.points->Get(3, 1), Sample(3, 1));
 }
 
-TEST(TextTable, WriterFailureKeepsTheOldFile) {
+TEST(TextTable, UnopenableFileIsReported) {
   TDataFile file;
   MakePoints(file, 3, 1, 3, 100);
   testing::internal::CaptureStdout();

@@ -170,6 +170,10 @@ TEST(TrtFile, RefusesForeignAndDamagedFiles) {
   platform::StoreI32(&hugeTrx[27], 0x7FFFFFFF, ByteOrder::Little);
   std::string negative = trx;
   platform::StoreI32(&negative[23], -3, ByteOrder::Little);
+  std::string noFrames = hugeTrx;
+  platform::StoreI32(&noFrames[23], 0, ByteOrder::Little);
+  std::string noRows = trt;
+  noRows[27] = 0;
   struct Case {
     const char* what;
     std::string bytes;
@@ -183,6 +187,8 @@ TEST(TrtFile, RefusesForeignAndDamagedFiles) {
       {"TRT announcing 2^31 frames", hugeTrt},
       {"TRX announcing 2^31 rows", hugeTrx},
       {"TRX with negative frames", negative},
+      {"TRX of 0 frames announcing 2^31 rows", noFrames},
+      {"TRT of 0 rows", noRows},
       {"empty file", ""},
   };
   for (const Case& c : cases) {
