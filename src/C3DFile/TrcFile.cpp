@@ -92,7 +92,6 @@ bool TDataFile::ReadTrc(const char* path) {
 
   // Marker names: tab-separated fields after the frame and time titles; empty fields skipped.
   // NumMarkers only has to be non-zero: the names decide the point count.
-  auto labels = std::make_unique<TLabelList>();
   std::vector<std::string> names;
   if (lines.size() > 3) {
     const std::string titles = AfterTwoWords(WithoutTrailingTab(lines[3]));
@@ -100,10 +99,7 @@ bool TDataFile::ReadTrc(const char* path) {
       size_t tab = titles.find('\t', p);
       if (tab == std::string::npos) tab = titles.size();
       const std::string name = Trim(titles.substr(p, tab - p));
-      if (!name.empty()) {
-        names.push_back(name);
-        labels->Add(TLabelItem(int(names.size()), name.c_str()));
-      }
+      if (!name.empty()) names.push_back(name);
       p = tab + 1;
     }
   }
@@ -112,6 +108,8 @@ bool TDataFile::ReadTrc(const char* path) {
   const size_t firstData = 5;
   if (pointCount == 0 || lines.size() < firstData + size_t(frameCount)) return false;
   if (!MatrixFitsFile(4LL * pointCount, frameCount, (long long)(text.size()))) return false;
+  auto labels = std::make_unique<TLabelList>();
+  for (int p = 0; p < pointCount; ++p) labels->Add(TLabelItem(p + 1, names[size_t(p)].c_str()));
   auto matrix = std::make_unique<Matrix2D>(4 * pointCount, frameCount);
   if (matrix->GetRows() == 0) return false;
   matrix->Fill(0.0);  // the invalid value of a track
