@@ -117,7 +117,9 @@ inline std::string AnalogBlock(int bits, float rate, const std::vector<std::stri
   h.Word(0x0101).Word(1).Int(0), sum += 2;
   h.Word(0x0108).Word(1).Padded("x", 1), sum += 2;
   h.Word(0x0109).Word(1).Int(uint32_t(bits)), sum += 2;
-  h.Word(0x010A).Float(rate), sum += 2;
+  uint32_t rateBits;
+  memcpy(&rateBits, &rate, 4);
+  h.Word(0x010A).Int(rateBits), sum += 2;  // the float's bits as a word pair, high word first
   h.Word(0x0102).Word(1).Int(uint32_t(names.size())), sum += 2;
   h.Word(0x0103).Word(0), sum += 1;
   h.Word(0x0104).Word(0), sum += 1;
