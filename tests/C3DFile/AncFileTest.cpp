@@ -12,32 +12,8 @@
 namespace {
 
 using track_test::AnalogBlock;
+using track_test::Anc;
 using track_test::ScratchFolder;
-
-struct Anc {
-  int generation = 2;
-  std::string duration = "0.002";
-  std::string declared = "2";
-  int bits = 12;
-  std::string rate = "1000.000";
-  std::vector<std::string> names = {"F1X", "EMG 1"};
-  std::vector<std::string> ranges = {"10000", "5000"};
-  std::string samples = "0.000\t1\t2\n0.001\t-3\t4\n0.002\t5\t6\n";
-
-  std::string Text() const {
-    std::string t =
-        "File_Type:\tAnalog R/C ASCII\tGeneration#:\t" + std::to_string(generation) + "\r\n";
-    t += "Board_Type:\tGeneric\tPolarity:\tBipolar\r\n";
-    t += "Trial_Name:\twalk\tTrial#:\t1\tDuration(Sec.):\t" + duration + "\t#Channels:\t" +
-         declared + "\r\n";
-    t += "BitDepth:\t" + std::to_string(bits) + "\tPreciseRate:\t" + rate + "\r\n";
-    t += "\r\n\r\n\r\n\r\n";
-    std::string name = "Name", rates = "Rate", range = "Range";
-    for (const std::string& n : names) name += "\t" + n, rates += "\t1000";
-    for (const std::string& r : ranges) range += "\t" + r;
-    return t + name + "\t\r\n" + rates + "\t\r\n" + range + "\t\r\n" + samples;
-  }
-};
 
 // Writes walk.trc's analog file and reads it into trial.
 bool ReadAnc(TDataFile& trial, const ScratchFolder& dir, const Anc& anc,
