@@ -1,10 +1,87 @@
-// The trial as the rest of the program handles it: a TC3DData with the editing operations
-// that the 3D scene, the panes and the script hosts use. For now it carries the event editing.
+// The trial as the rest of the program handles it: a TC3DData that knows the file it came from
+// and its file type. It opens a file of any supported capture format (the reader is chosen by
+// the extension), attaches analog data kept in a separate file, saves in its own type or in
+// another one, and offers the editing operations that the 3D scene, the panes and the script
+// hosts use.
 #pragma once
+#include <string>
+
 #include "C3DFile/C3DData.h"
+#include "C3DFile/Matrix2D.h"
+
+class TStructure;
+
+// File types (fileType). kTypeDetect passed to Load means: detect from the extension.
+enum TDataFileType {
+  kTypeTrt = 0,   // ".TR*" (TRT, TRX and numbered variants)
+  kTypeText = 1,  // ".TX*" and every name not recognised
+  kTypeC3D = 2,
+  kTypeRic = 3,  // ".RIC", ".RIF", ".RAW", ".RAH"
+  kTypeEmg = 4,
+  kTypeMat = 5,  // written only, through SaveAs
+  kTypeMpc = 6,  // ".MPC", ".CME"
+  kTypeMdf = 7,
+  kTypeCHash = 8,  // a file name starting "c#"
+  kTypeTrack = 9,  // ".TRB", ".TRC"
+  kTypeTaf = 10,
+  kTypeBvh = 11,
+  kTypeDetect = 12,
+};
 
 class TDataFile : public TC3DData {
  public:
+  static constexpr int kStructureTextSize = 2560;
+
+  // An empty trial; with a path, Load (path, kTypeDetect, true). fileType is the detected type
+  // after a successful load, 1 after a failed one. flag has no effect.
+  explicit TDataFile(const char* path = nullptr, bool autoLabel = true, bool flag = false,
+                     double bvhScale = 1.0);
+  // An empty trial of the given shape (dimension at least 3): zero points labelled M1, M2 ...
+  // and zero channels labelled A1, A2 ... at samplesPerFrame x rate.
+  TDataFile(int pointCount, int frameCount, float rate, int channelCount, int samplesPerFrame,
+            int dimension);
+  ~TDataFile() override;
+
+  // Reads the C3D file, then labels the markers from the subject's marker set.
+  bool ReadC3D(const char* path, bool withCameraMask, bool readFrames,
+               bool stripSubjectPrefixes) override;
+  // Finds and applies the subject's marker set beside the file; fills structure when given.
+  virtual void LoadStructure(TStructure* structure);
+
+  // Sets fileType from the extension; 0 when a listed extension or the "c#" prefix matched,
+  // non-zero when type 1 was chosen because nothing matched.
+  int DetectType(const char* path);
+  bool Load(const char* path, int type, bool readFrames);
+  // Load, then the trial's path is put back to what it was.
+  bool LoadKeepingPath(const char* path, int type);
+  bool LoadAnalogFile(const char* path);
+  void RemoveAnalog();
+  // Writes the trial over its own file in its own type. On success modified becomes false.
+  bool Save();
+  // Writes the trial to path as type (0, 1, 2 or 5); path, fileType and modified are kept.
+  bool SaveAs(const char* path, int type);
+  void SetPath(const char* text);
+  void GetPath(char* out);
+  void GetFileName(char* out);
+  void GetAnalogFileName(char* out);
+
+  // Editing. Every successful change sets modified.
+  bool AddPoint(const char* label);
+  bool AddPoint(const char* label, const char* unit, const char* description);
+  bool AddChannel(const char* label);
+  bool AddChannel(const char* label, const char* unit, const char* description);
+  bool RenamePoint(int point, const char* label, const char* unit, const char* description);
+  bool RemovePoint(int point);
+  bool RemoveChannel(int channel);
+  // Keeps point frames first .. last (and the matching analog samples); events follow.
+  void Crop(int first, int last);
+  int FindPoint(const char* label);
+  int FindChannel(const char* label);
+  // Extent of the point cloud (min X, max X, min Y, max Y[, min Z, max Z]).
+  bool GetBounds(float* box, int boxSize, bool cube);
+  // X, Y, Z of a 1-based point into a 3-row matrix, one column per frame.
+  void GetTrajectory(int point, Matrix2D* out, bool swapYZ);
+
   // Event editing. Every change sets `modified`.
   // Appends a header event (at most 18); an event already there with that label and frame is
   // not added twice but the call still succeeds.
@@ -22,6 +99,51 @@ class TDataFile : public TC3DData {
   // frame -1, outside the trial.
   void ShiftEvents(int first, int last);
   void InitExtendedEvents();
+
+  // ---- Descriptor (DFN), TRT/TRX, delimited text tables and MAT export ----------------------
+  // DfnFile.cpp, TrtFile.cpp, TextTable.cpp, MatFile.cpp. The texts below are owned by the data
+  // file and allocated with new[].
+
+  // Descriptor beside a data file: walk.tr1 is described by walk.df1, other names by
+  // name.dfn (found whatever the case of the name on disk); saving always writes name.dfn.
+  static std::string DfnPathForRead(const char* path);
+  static std::string DfnPathForWrite(const char* path);
+  // Applies the descriptor of the data file path to the points (analogMode false) or to the
+  // attached analog data; channelCount stands for the channel count without an analog
+  // matrix. False without points or without descriptor (labels are reset all the same).
+  bool ReadDfnFile(const char* path, bool analogMode, int channelCount);
+  // The attached analog file ("#A", the last such line) in the data file's folder, into
+  // analogPath (1024 characters). False without points, descriptor or "#A" line.
+  bool FindDfnAnalogFile(const char* path, char* analogPath);
+  // Only the events, the stick structure and the script names of the descriptor. False
+  // without points; true otherwise, also without descriptor.
+  bool ReadDfnExtras(const char* path, bool readEvents, bool readStructure, bool readScripts);
+  // Writes the descriptor of the data file path. False (nothing replaced) when it cannot.
+  bool WriteDfnFile(const char* path);
+
+  // TRT and TRX trajectory files. ReadTrtFile reads either layout as points, then applies
+  // the descriptor and the event parameters. asAnalog puts the matrix and rate into the
+  // analog data and leaves `dimension` alone. With readFrames false the matrix keeps zeros.
+  bool ReadTrtFile(const char* path, bool readFrames);
+  bool ReadTrt(const char* path, bool asAnalog, bool readFrames);
+  bool ReadTrx(const char* path, bool asAnalog, bool readFrames);
+  // Write the points with their descriptor; TRT holds at most 255 point rows.
+  bool WriteTrtFile(const char* path);
+  bool WriteTrxFile(const char* path);
+
+  // Delimited text tables: one line per frame, one field per coordinate or channel.
+  static constexpr int kMaxTableLine = 10239;  // a longer line ends the reading of a table
+  void DetectLineEnd(const char* path);
+  bool ReadTextTable(const char* path, bool fill, int* columnCount, int* rowCount, Matrix2D* matrix,
+                     char commentChar);
+  bool ReadTextFile(const char* path, bool readData);
+  bool ReadTextAnalogFile(const char* path);
+  bool WriteTextFile(const char* path);
+
+  // MATLAB level-4 export of the points and analog channels, with a time column in seconds.
+  bool WriteMatFile(const char* path);
+
+  // ---- end of descriptor, TRT/TRX, text table and MAT block ---------------------------------
 
   // ---- Track files (.trb, .trc) with their analog data (.anc or a binary block) and force-plate
   // calibration (.cal): TrackFiles.cpp, TrbFile.cpp, TrcFile.cpp, AncFile.cpp,
@@ -42,10 +164,42 @@ class TDataFile : public TC3DData {
   // Scales every force-channel group found by its labels; true when there is one.
   bool ScalePlateChannels();
 
-  static constexpr int kStructureTextSize = 2560;
-  char structureText[kStructureTextSize] = {};  // stick-structure text, at most 2559 characters
   // Set by ReadAnc when the analog board is a 16-bit one: the force channels are then negated
   // instead of multiplied by -25.
   bool board16Bit = false;
   // ---- end of track files ----
+
+  bool writeAllGroups = true;
+  int fileType = kTypeText;
+  char lineEnd = 13;
+  char separator = 9;
+  char structureText[kStructureTextSize] = {};
+  char* linkedFile = nullptr;
+  char* analogPath = nullptr;
+  char* markerSetPath = nullptr;  // new[]
+  int linkedFirst = -1;
+  int linkedLast = -1;
+  int synchroFrame = 0;
+  char* formatText = nullptr;  // new[]
+  bool dfnFlag = false;
+  int loadedPointCount = 0;
+  bool autoLabel = true;
+  int windowFirst = 0;
+  int windowLast = 0;
+  double bvhScale = 1.0;
+
+ private:
+  void Init();
+  // Empties the trial before a load.
+  void Empty();
+  bool ReadMainFile(const char* path, int type, bool readFrames);
+  bool WriteFile(const char* path, int type);
+  // Makes the point labels as many as the points: extra labels go, missing ones become
+  // "Marker n".
+  void FitPointLabels();
 };
+
+// Manufacturer texts and version written into C3D files, shared by all data files.
+extern const char* dataFileCompany;
+extern const char* dataFileSoftware;
+extern int dataFileVersion[3];

@@ -2,6 +2,7 @@
 // and the reordering of the trial's points.
 #include "C3DFile/MarkerSet.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <istream>

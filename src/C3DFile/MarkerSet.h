@@ -7,6 +7,11 @@
 // The data file owns the texts this works on (structureText, markerSetPath, formatText) and
 // the autoLabel switch; a TMarkerSetFiles borrows them, with the trial, for the length of a
 // call. Paths are used as given: nothing here changes the process's working directory.
+//
+// How the data file runs it: its ReadC3D override calls TC3DData::ReadC3D and, when that
+// succeeds, LoadStructure(nullptr); its LoadStructure, ReadMkrFile, WriteMkrFile, ReadVskFile
+// and the searches forward to the operations of the same name here, and it sets
+// readDescriptorExtras to its descriptor-file reader.
 #pragma once
 #include <functional>
 #include <iosfwd>
@@ -25,7 +30,7 @@ class TMarkerSetFiles {
   static constexpr const char* kDefaultSection = "[Autolabel]";
 
   // structureText is a buffer of kStructureTextSize characters; markerSetPath and formatText
-  // are texts allocated with new[] (or null) that this replaces.
+  // are texts allocated with new[] (or null), like the data file's own, that this replaces.
   TMarkerSetFiles(TC3DData& trial, char* structureText, char*& markerSetPath, char*& formatText,
                   bool autoLabel);
 

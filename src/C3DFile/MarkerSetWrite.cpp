@@ -1,5 +1,6 @@
 // Writing the trial's marker set: its point labels (with descriptions) in trial order, then
 // the links of its stick-structure text named by label.
+#include <cstdlib>
 #include <ostream>
 #include <sstream>
 

@@ -222,6 +222,13 @@ int CArray::index(const char* field) const {
   return -1;
 }
 
+CType* CArray::Replace(int i, CType* v) {
+  if (i < 0 || i >= count_) return v;
+  CType* old = elements_[i];
+  elements_[i] = v;
+  return old;
+}
+
 int CArray::remove(int i) {
   if (count_ == 0 || i < 0 || i >= count_) {
     WrongIndex(i);

@@ -54,6 +54,9 @@ class ZELT_API CArray : public CType {
   CType& operator[](const char* field);
   // Position of the field; -1 after "No structure in array [%s]" or "Field not found ".
   int index(const char* field) const;
+  // Puts v (owned from now on) at 0 <= i < size() and hands back the element that was there,
+  // which the caller releases; out of range nothing changes and v itself comes back.
+  CType* Replace(int i, CType* v);
   // Deletes the element at i: 0, or 1 after "Wrong index in array [%d]".
   int remove(int i);
   // Every element is a float vector (true for an empty Array).

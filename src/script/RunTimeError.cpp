@@ -24,6 +24,9 @@ struct ErrorState {
   bool userError = false;
   bool debug = true;
   int format = kZeltDefaultFormat;
+  // The unchanging file text that currentFile was last copied from, when sharedValid.
+  const char* sharedFile = nullptr;
+  bool sharedValid = false;
 };
 
 ErrorState& State() {
@@ -100,6 +103,17 @@ void SetCurrentLinePos(int line, int column, const char* file) {
   SetCurrentFile(file);
 }
 
+void SetCurrentLinePosShared(int line, int column, const char* file) {
+  if (line == 0) return;
+  ErrorState& s = State();
+  s.currentLine = line;
+  s.currentColumn = column;
+  if (s.sharedValid && file == s.sharedFile) return;
+  SetCurrentFile(file);
+  s.sharedFile = file;
+  s.sharedValid = true;
+}
+
 void GetCurrentLinePos(int& line, int& column, char* file) {
   line = State().currentLine;
   column = State().currentColumn;
@@ -108,6 +122,7 @@ void GetCurrentLinePos(int& line, int& column, char* file) {
 
 void SetCurrentFile(const char* name) {
   platform::CopyBounded(State().currentFile, sizeof State().currentFile, name);
+  State().sharedValid = false;
 }
 
 void GetCurrentFile(char* buffer) {

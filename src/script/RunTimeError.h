@@ -33,6 +33,10 @@ ZELT_API int SetFormat(int digits);
 // Current position, set by each evaluated node and by the lexer. A line of 0 changes nothing.
 // A null file empties the current file; a longer name than the buffer holds is cut.
 ZELT_API void SetCurrentLinePos(int line, int column, const char* file);
+// The same for a file text that never changes while the process runs (the interned paths of
+// the expression tree): the copy of the path is skipped when it is the one set last, so that
+// every evaluated node can make its position current cheaply.
+ZELT_API void SetCurrentLinePosShared(int line, int column, const char* file);
 // Line and column; the current file is copied into file (kZeltFileNameSize bytes) when not null.
 ZELT_API void GetCurrentLinePos(int& line, int& column, char* file);
 ZELT_API void SetCurrentFile(const char* name);

@@ -353,11 +353,3 @@ TEST(C3DData, MarkerSetOfASubject) {
   ASSERT_TRUE(t.GetMarkerSet(markers, display, 2));  // fewer display sets than subjects
   EXPECT_STREQ(display, "");
 }
-
-TEST(C3DData, ReaderAndWriterNotYetAvailableFailCleanly) {
-  TC3DData t;
-  EXPECT_FALSE(t.ReadC3D("/nonexistent.c3d", true, true, true));
-  EXPECT_STRNE(t.GetErrorText(), "");
-  EXPECT_FALSE(t.WriteC3D("/tmp/x.c3d", nullptr, nullptr, nullptr, true));
-  EXPECT_STRNE(t.GetErrorText(), "");
-}

@@ -47,7 +47,9 @@ TEST(PlateChannelGroups, EachFamilyOfNamesFormsAGroup) {
     FindPlateChannelGroups(groups, labels, stems, 6, 7);
     FindPrefixedPlateChannelGroups(groups, labels, "FP", stems, 6, 7);
     ASSERT_EQ(groups.size(), c.group ? 1u : 0u) << c.pattern;
-    if (c.group) EXPECT_EQ(groups[0], (std::vector<uint16_t>{7, 6, 5, 4, 3, 2})) << c.pattern;
+    if (c.group) {
+      EXPECT_EQ(groups[0], (std::vector<uint16_t>{7, 6, 5, 4, 3, 2})) << c.pattern;
+    }
   }
   // A name found beyond the channel count does not count.
   PlateChannelGroups groups;

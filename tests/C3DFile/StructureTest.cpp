@@ -53,6 +53,13 @@ TEST(StickStructure, BuildsSegmentsLinksAndSinglePoints) {
   int one[1] = {0};
   EXPECT_EQ(s.GetSinglePoints(one, 1), 3);  // the full number, only `max` written
   EXPECT_EQ(one[0], 1);
+
+  std::string many;  // more pieces than a structure holds: the first 2048 are kept
+  for (int p = 1; p <= 2100; ++p) many += std::to_string(p) + ",";
+  TStructure full(many.c_str(), 3000, 0.0f);
+  EXPECT_EQ(full.GetError(), 0);
+  ASSERT_EQ(full.GetSegmentCount(), TStructure::kMaxSegments);
+  EXPECT_EQ(Members(full.GetSegment(2047)), std::vector<int>{2048});
 }
 
 TEST(StickStructure, ParseErrorsAndMessages) {

@@ -67,6 +67,20 @@ TEST(TrackFile, TrcWithAnalogAndCalibrationFromItsFolder) {
   EXPECT_FLOAT_EQ(corners[2], -25);
 }
 
+TEST(TrackFile, LoadsThroughTheDataFile) {
+  ScratchFolder dir;
+  dir.Write("walk.TRC", kTrc);
+  dir.Write("walk.anc", PlateAnc().Text());
+  TDataFile trial(dir.File("walk.TRC").c_str());
+  EXPECT_EQ(trial.fileType, kTypeTrack);
+  ASSERT_TRUE(trial.HasPoints());
+  EXPECT_EQ(trial.GetFrameCount(), 2);
+  EXPECT_EQ(trial.GetChannelCount(), 7);
+  char path[256];
+  trial.GetPath(path);
+  EXPECT_EQ(path, dir.File("walk.TRC"));
+}
+
 TEST(TrackFile, ForceChannelsScaledWithoutCalibrationFile) {
   ScratchFolder dir;
   dir.Write("walk.trc", kTrc);

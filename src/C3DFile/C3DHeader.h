@@ -1,0 +1,34 @@
+// The 512-byte header record that opens every C3D file (block 1).
+#pragma once
+#include <cstdint>
+
+namespace c3d {
+
+constexpr int kBlockSize = 512;
+constexpr int kMaxHeaderEvents = 18;
+
+struct C3DHeader {
+  int parameterBlock = 2;   // byte 0: first block of the parameter section
+  int key = 80;             // byte 1
+  int pointCount = 0;       // word 2
+  int analogPerFrame = 0;   // word 3: channels x samples per frame
+  int firstFrame = 1;       // word 4 (unsigned)
+  int lastFrame = 0;        // word 5 (unsigned)
+  int maxGap = 0;           // word 6
+  float scale = -1.0f;      // words 7-8: negative means float data
+  int dataStart = 0;        // word 9: first block of the data section (signed: 0 or less = unknown)
+  int samplesPerFrame = 0;  // word 10
+  float frameRate = 0.0f;   // words 11-12
+  int eventKey = 0;         // word 150: 12345 with 4-character event labels
+  int eventCount = 0;       // word 151 as stored (may exceed 18)
+  float eventTimes[kMaxHeaderEvents] = {};
+  uint8_t eventFlags[kMaxHeaderEvents] = {};
+  char eventLabels[kMaxHeaderEvents][5] = {};  // four bytes as stored, terminated
+
+  // Fills the fields from a raw header block in the given processor convention.
+  void Decode(const uint8_t block[kBlockSize], int processor);
+  // Writes the fields as an Intel header block (every other byte 0).
+  void Encode(uint8_t block[kBlockSize]) const;
+};
+
+}  // namespace c3d

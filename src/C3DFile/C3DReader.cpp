@@ -1,0 +1,250 @@
+// TC3DData::ReadC3D: header, parameter section and frames of a C3D file.
+//
+// Every count that the header or the parameters announce is checked against the size of the
+// file before anything is allocated, and every read is checked: a truncated or hostile file
+// ends with a one-line reason in errorText, never with a read past the data.
+#include "C3DFile/C3DReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "C3DFile/C3DFrames.h"
+#include "C3DFile/C3DHeader.h"
+#include "C3DFile/C3DNumbers.h"
+#include "platform/TextCase.h"
+
+bool TC3DData::ReadC3D(const char* path, bool withCameraMask, bool readFrames,
+                       bool stripSubjectPrefixes) {
+  c3d::C3DTrialReader reader(*this);
+  return reader.Read(path, withCameraMask, readFrames, stripSubjectPrefixes);
+}
+
+namespace c3d {
+
+namespace {
+
+// A parameter section larger than this is not a parameter section.
+constexpr long long kMaxParameterBytes = 64LL << 20;
+// Frames are read through a buffer of about this size (at least one frame).
+constexpr size_t kFrameBufferBytes = 1 << 20;
+
+class FileCloser {
+ public:
+  explicit FileCloser(FILE* f) : f_(f) {}
+  ~FileCloser() {
+    if (f_) fclose(f_);
+  }
+
+ private:
+  FILE* f_;
+};
+
+bool SeekTo(FILE* file, long long offset) {
+  return fseeko(file, off_t(offset), SEEK_SET) == 0;
+}
+
+}  // namespace
+
+bool C3DTrialReader::Fail(const char* text) {
+  platform::CopyBounded(t_.errorText, sizeof t_.errorText, text);
+  if (t_.verbose) {
+    fputs(text, stdout);
+    fflush(stdout);
+  }
+  return false;
+}
+
+bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames,
+                          bool stripSubjectPrefixes) {
+  TC3DData& t = t_;
+  t.moviesModified = false;
+  t.Clear();
+  if (!path) return false;
+  t.path = strdup(path);
+  t.errorText[0] = 0;
+  FILE* file = fopen(path, "rb");
+  if (!file) return false;
+  FileCloser closer(file);
+  fseeko(file, 0, SEEK_END);
+  const long long length = ftello(file);
+  rewind(file);
+
+  // Header, then the preamble of the parameter section, which names the processor.
+  uint8_t raw[kBlockSize];
+  if (length < kBlockSize || fread(raw, 1, kBlockSize, file) != size_t(kBlockSize))
+    return Fail("Truncated File");
+  const int firstBlock = raw[0];
+  long long parameterStart = kBlockSize;
+  if (firstBlock > 1) parameterStart = (long long)(firstBlock - 1) * kBlockSize;
+  uint8_t preamble[4];
+  if (!SeekTo(file, parameterStart) || fread(preamble, 1, 4, file) != 4)
+    return Fail("Truncated File");
+  processor_ = preamble[3] - 83;
+  if (!IsKnownProcessor(processor_)) return Fail("Processor Error");
+  t.processor = processor_;
+  parameterEnd_ = firstBlock + preamble[2];
+  c3dReaderState.parameterEnd = parameterEnd_;
+
+  C3DHeader header;
+  header.Decode(raw, processor_);
+  const int P = header.pointCount;
+  const int A = header.analogPerFrame;
+  const float S = header.scale;
+  const int M = header.samplesPerFrame;
+  t.pointRate = header.frameRate;
+  long long frames = (long long)header.lastFrame - header.firstFrame + 1;
+  if (frames < 1) return Fail("Empty File");
+  const int C = M != 0 ? A / M : A;
+  t.integerData = !(S < 0);
+  points_ = P;
+  channels_ = C;
+
+  C3DFrameFormat format{P, C, M, !t.integerData, processor_};
+  const long long frameBytes = (long long)format.FrameBytes();
+  if (header.dataStart > 0) {
+    dataOffset_ = (long long)(header.dataStart - 1) * kBlockSize;
+  } else {
+    dataOffset_ = length - frames * frameBytes;
+  }
+  if (dataOffset_ <= 0) return Fail("Offset Error");
+  // The frames must fit in the file before anything is sized after the announced counts (the
+  // exact place of the data is known after the parameters).
+  if (frameBytes > 0 && frames > length / frameBytes) return Fail("Truncated File");
+  if (C != 0) t.SetDefaultChannelLabels(C);
+
+  // Header events.
+  const int eventCount = std::min(std::max(header.eventCount, 0), kMaxHeaderEvents);
+  if (eventCount > 0) {
+    t.events = new TLabelList;
+    for (int i = 0; i < eventCount; ++i) {
+      const double f = std::floor(double(t.pointRate) * header.eventTimes[i] + 0.5);
+      const int frame = f > -2e9 && f < 2e9 ? int(f) : 0;
+      t.events->Add(TLabelItem(frame, header.eventLabels[i]));
+    }
+  }
+  t.SetDefaultPointLabels(P);
+
+  if (!ReadParameterSection(file, parameterStart, length)) return false;
+  FinishAnalogParameters();
+
+  // The TRIAL range lifts the 16-bit limit of the header's frame numbers. It only describes
+  // data that the file holds, so a file without samples keeps the header's count.
+  if (t.firstFrame != 0 && t.lastFrame > t.firstFrame && frameBytes > 0) {
+    frames = (long long)t.lastFrame - t.firstFrame + 1;
+  } else {
+    t.firstFrame = header.firstFrame;
+    t.lastFrame = header.lastFrame;
+  }
+  if (frames < 1) return Fail("Empty File");
+  if (frameBytes > 0 && (dataOffset_ > length || frames > (length - dataOffset_) / frameBytes))
+    return Fail("Truncated File");
+  if (frames > 0x7FFFFFFF) return Fail("Truncated File");
+  const int N = int(frames);
+
+  t.dimension = withCameraMask ? 5 : 4;
+  if (C != 0) {
+    t.analogRate = float(M) * t.pointRate;
+    t.analog = new Matrix2D(C, int(std::min<long long>((long long)M * N, 0x7FFFFFFF)));
+    if (M > 0 && !t.analog->GetData()) return Fail("Not enough memory for the analog data");
+  }
+  t.headerPointCount = P;
+  for (int p = 0, k = 0; p < t.plateCount; ++p)
+    if (t.plates[p].type == 4) t.plates[p].calIndex = k++;
+  if (P < 1) t.headerPointCount = 1;
+  t.points = new Matrix2D(t.dimension * t.headerPointCount, N);
+  if (!t.points->GetData()) return Fail("Not enough memory for the points");
+  if (P < 1) t.SetDefaultPointLabels(1);
+  t.invalidValue = 0;
+
+  if (readFrames && !ReadFrames(file, N, P, C, M, S)) return false;
+  if (t.analog) t.ApplyPlateCalibration();
+  t.ApplyEventParameters();
+  if (stripSubjectPrefixes && std::abs(t.subjectsUsed) < 2) t.StripSubjectPrefixes();
+  return true;
+}
+
+bool C3DTrialReader::ReadParameterSection(FILE* file, long long start, long long length) {
+  // The section runs up to the data (or to the end of the file when it follows the data).
+  long long limit = length;
+  if (start < dataOffset_)
+    limit = std::min(length, std::max(dataOffset_, (parameterEnd_ - 1) * (long long)kBlockSize));
+  limit = std::min(limit, start + kMaxParameterBytes);
+  if (limit <= start + 4) return Fail("Truncated File");
+  std::vector<uint8_t> section(size_t(limit - start));
+  if (!SeekTo(file, start) || fread(section.data(), 1, section.size(), file) != section.size())
+    return Fail("Truncated File");
+
+  C3DRecordReader reader(section.data(), section.size(), start, processor_);
+  C3DRecord record;
+  for (;;) {
+    if (start < dataOffset_ && reader.Position() >= dataOffset_) break;
+    const C3DRecordReader::Status status = reader.Next(record);
+    if (status == C3DRecordReader::Status::End) break;
+    if (status == C3DRecordReader::Status::Truncated) return Fail("Truncated File");
+    if (record.isGroup) {
+      t_.AddGroup(record.name.c_str(), record.groupId, record.locked);
+    } else {
+      ReadParameterValue(record, t_.GetGroupName(record.groupId));
+    }
+  }
+  c3dReaderState.dataStart = dataOffset_;
+  return true;
+}
+
+void C3DTrialReader::FinishAnalogParameters() {
+  // Offsets are signed unless ANALOG:FORMAT says "UNSIGNED", as the samples are.
+  for (int c = 0; c < TC3DData::kMaxChannels; ++c) {
+    if (size_t(c) < scales_.size()) t_.analogScale[c] = scales_[size_t(c)];
+    if (size_t(c) < offsets_.size())
+      t_.analogOffset[c] =
+          t_.analogSigned ? float(int16_t(offsets_[size_t(c)])) : float(offsets_[size_t(c)]);
+  }
+}
+
+bool C3DTrialReader::ReadFrames(FILE* file, int frames, int points, int channels, int samples,
+                                float scale) {
+  TC3DData& t = t_;
+  C3DFrameFormat format{points, channels, samples, !t.integerData, processor_};
+  const size_t frameBytes = format.FrameBytes();
+  if (frameBytes == 0) return true;
+  if (!SeekTo(file, dataOffset_)) return Fail("Offset Error");
+
+  C3DFrameDecoder decoder(format);
+  if (points > 0)
+    decoder.SetPoints(t.points->GetData(), t.points->GetRows(), t.dimension, scale, t.pointScale,
+                      t.invalidValue);
+  if (t.analog && t.analog->GetData()) {
+    const float general = c3dReaderState.generalScale;
+    std::vector<float> offsets(static_cast<size_t>(channels));
+    std::vector<float> multipliers(static_cast<size_t>(channels));
+    for (int c = 0; c < channels; ++c) {
+      const size_t i = size_t(c);
+      const float channelScale = i < scales_.size() ? scales_[i] : 1.0f;
+      float offset = 0.0f;
+      if (i < offsets_.size())
+        offset = t.analogSigned ? float(int16_t(offsets_[i])) : float(offsets_[i]);
+      offsets[i] = offset;
+      // The multiplier of (raw - offset): the channel scale times the general scale, except
+      // for the channels whose scaling the plate calibration applies.
+      multipliers[i] = t.ScaleAnalogValue(1.0f, 0.0f, channelScale * general, c);
+    }
+    decoder.SetAnalog(t.analog->GetData(), t.analog->GetRows(), offsets, multipliers,
+                      t.analogSigned);
+  }
+
+  const size_t perBuffer = std::max<size_t>(1, kFrameBufferBytes / frameBytes);
+  std::vector<uint8_t> buffer(perBuffer * frameBytes);
+  for (int f = 0; f < frames;) {
+    const int n = int(std::min<size_t>(perBuffer, size_t(frames - f)));
+    const size_t bytes = size_t(n) * frameBytes;
+    if (fread(buffer.data(), 1, bytes, file) != bytes) return Fail("Truncated File");
+    decoder.Decode(buffer.data(), f, n);
+    f += n;
+  }
+  return true;
+}
+
+}  // namespace c3d

@@ -1,0 +1,56 @@
+// Reading a C3D file into a trial: the steps of TC3DData::ReadC3D and the parameters that the
+// reader applies to the trial's fields. Internal to the library.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "C3DFile/C3DData.h"
+#include "C3DFile/C3DParameterRecords.h"
+
+namespace c3d {
+
+class C3DTrialReader {
+ public:
+  explicit C3DTrialReader(TC3DData& trial) : t_(trial) {}
+  bool Read(const char* path, bool withCameraMask, bool readFrames, bool stripSubjectPrefixes);
+
+ private:
+  bool Fail(const char* text);
+  bool ReadParameterSection(FILE* file, long long start, long long length);
+  bool ReadFrames(FILE* file, int frames, int points, int channels, int samples, float scale);
+
+  // One parameter record: applied to the trial when understood, then kept in the group store.
+  void ReadParameterValue(const C3DRecord& record, const char* groupName);
+  void ApplyPoint(const C3DRecord& r);
+  void ApplyAnalog(const C3DRecord& r);
+  void ApplyForcePlatform(const C3DRecord& r);
+  void ApplyEvent(const C3DRecord& r);
+  void ApplyEventContext(const C3DRecord& r);
+  void ApplySubjects(const C3DRecord& r);
+  void ApplyTrial(const C3DRecord& r);
+  void ApplyDfn(const C3DRecord& r);
+  void StoreParameter(const C3DRecord& r, const char* groupName);
+  // After the parameter section: per-channel scales and offsets into the trial's arrays.
+  void FinishAnalogParameters();
+
+  // A character parameter as a label list (trailing blanks and control bytes removed), ids
+  // 1..n; widthField grows to the parameter's first dimension.
+  TLabelList* ReadLabelParameter(const C3DRecord& r, int* widthField);
+  float FloatAt(const C3DRecord& r, size_t i) const;  // 0 past the data
+  int IntAt(const C3DRecord& r, size_t i) const;      // signed 16-bit or byte; 0 past the data
+  unsigned UnsignedAt(const C3DRecord& r, size_t i) const;
+  size_t Count(const C3DRecord& r) const;  // elements actually present
+
+  TC3DData& t_;
+  int processor_ = 1;
+  long long dataOffset_ = 0;
+  long long parameterEnd_ = 0;  // block number
+  // Per-channel values for every channel of the file (the trial's arrays hold 128).
+  std::vector<float> scales_;
+  std::vector<uint16_t> offsets_;
+  int channels_ = 0;
+  int points_ = 0;
+};
+
+}  // namespace c3d

@@ -1,0 +1,432 @@
+// The parameters that the C3D reader applies to a trial, and the generic store that keeps
+// every parameter of the file for the writer.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "C3DFile/C3DNumbers.h"
+#include "C3DFile/C3DReader.h"
+#include "platform/TextCase.h"
+
+namespace c3d {
+
+namespace {
+
+using platform::EqualNoCase;
+
+bool Is(const std::string& a, const char* b) {
+  return EqualNoCase(a.c_str(), b);
+}
+
+// The number after a prefix ("LABELS2" -> 2); 0 when the rest is not a positive number.
+int NumberAfter(const std::string& name, const char* prefix) {
+  const size_t n = strlen(prefix);
+  if (name.size() <= n || !platform::EqualNoCase(name.substr(0, n).c_str(), prefix)) return 0;
+  long value = 0;
+  for (size_t i = n; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    value = value * 10 + (name[i] - '0');
+    if (value > 100000) return 0;
+  }
+  return int(value);
+}
+
+// Entry text with its trailing bytes removed whose signed value is at most 32 (blanks, control
+// characters and bytes above 127).
+std::string TrimEntry(const char* text, size_t width) {
+  std::string s(text, width);
+  const size_t nul = s.find('\0');
+  if (nul != std::string::npos) s.resize(nul);
+  while (!s.empty() && int8_t(s.back()) <= 32) s.pop_back();
+  return s;
+}
+
+char* CopyText(const std::string& s) {
+  return strdup(s.c_str());
+}
+
+void ReplaceList(TLabelList*& field, TLabelList* list) {
+  delete field;
+  field = list;
+}
+
+// Entry i of a numbered block n (LABELS2 ...) lands at (n - 1) x 255 + i.
+void SetBlockLabels(TLabelList*& target, TLabelList* list, int block, int limit) {
+  if (!list) return;
+  if (!target) target = new TLabelList;
+  for (int i = 0; i < list->count; ++i) {
+    const int index = (block - 1) * 255 + i;
+    if (index >= limit) break;
+    TC3DData::SetLabelAt(list->items[i]->name, index, target);
+  }
+  delete list;
+}
+
+}  // namespace
+
+size_t C3DTrialReader::Count(const C3DRecord& r) const {
+  const size_t size = size_t(std::abs(r.type));
+  return size ? r.dataSize / size : 0;
+}
+
+float C3DTrialReader::FloatAt(const C3DRecord& r, size_t i) const {
+  if (i >= Count(r)) return 0.0f;
+  switch (r.type) {
+    case 4:
+      return DecodeF32(r.data + 4 * i, processor_);
+    case 2:
+      return float(DecodeI16(r.data + 2 * i, processor_));
+    case 1:
+    case -1:
+      return float(r.data[i]);
+    default:
+      return 0.0f;
+  }
+}
+
+int C3DTrialReader::IntAt(const C3DRecord& r, size_t i) const {
+  if (i >= Count(r)) return 0;
+  switch (r.type) {
+    case 2:
+      return DecodeI16(r.data + 2 * i, processor_);
+    case 4: {
+      const float f = DecodeF32(r.data + 4 * i, processor_);
+      return f > -2e9f && f < 2e9f ? int(f) : 0;
+    }
+    case 1:
+    case -1:
+      return int8_t(r.data[i]);
+    default:
+      return 0;
+  }
+}
+
+unsigned C3DTrialReader::UnsignedAt(const C3DRecord& r, size_t i) const {
+  if (i >= Count(r)) return 0;
+  if (r.type == 2) return DecodeU16(r.data + 2 * i, processor_);
+  if (r.type == 1 || r.type == -1) return r.data[i];
+  const int v = IntAt(r, i);
+  return v < 0 ? 0u : unsigned(v);
+}
+
+TLabelList* C3DTrialReader::ReadLabelParameter(const C3DRecord& r, int* widthField) {
+  if (r.type != -1 || !r.data) return nullptr;
+  const size_t width = size_t(r.Dim(0));
+  if (width == 0) return nullptr;
+  const size_t count = r.dimCount <= 1 ? 1 : r.dataSize / width;
+  TLabelList* list = new TLabelList;
+  for (size_t i = 0; i < count; ++i) {
+    const std::string text = TrimEntry(reinterpret_cast<const char*>(r.data) + i * width, width);
+    // Items are made one by one: Add would refuse two equal entries with the same id, which
+    // cannot happen here since ids are positions.
+    list->Add(TLabelItem(int(i) + 1, text.c_str()));
+  }
+  if (widthField && int(width) > *widthField) *widthField = int(width);
+  return list;
+}
+
+void C3DTrialReader::ReadParameterValue(const C3DRecord& r, const char* groupName) {
+  if (r.dataSize == 0 || !r.data) return;
+  const std::string group = groupName ? groupName : "NULL";
+  if (Is(group, "POINT")) {
+    ApplyPoint(r);
+  } else if (Is(group, "ANALOG")) {
+    ApplyAnalog(r);
+  } else if (Is(group, "FORCE_PLATFORM")) {
+    ApplyForcePlatform(r);
+  } else if (Is(group, "EVENT")) {
+    ApplyEvent(r);
+  } else if (Is(group, "EVENT_CONTEXT")) {
+    ApplyEventContext(r);
+  } else if (Is(group, "SUBJECTS")) {
+    ApplySubjects(r);
+  } else if (Is(group, "TRIAL")) {
+    ApplyTrial(r);
+  } else if (Is(group, "DFN")) {
+    ApplyDfn(r);
+  }
+  if (group != "NULL") StoreParameter(r, groupName);
+}
+
+void C3DTrialReader::StoreParameter(const C3DRecord& r, const char* groupName) {
+  TC3DGroup* group = t_.FindGroup(groupName);
+  if (!group || group->paramCount >= TC3DGroup::kMaxParams) return;
+  bool locked = r.locked;
+  if (Is(groupName, "POINT") || Is(groupName, "ANALOG") || Is(groupName, "FORCE_PLATFORM")) {
+    for (const char* name : {"FRAMES", "USED", "GEN_SCALE", "RATE", "SCALE", "OFFSET", "TYPE"})
+      if (Is(r.name, name)) locked = true;
+  }
+  uchar dims[kMaxDimensions] = {1};
+  memcpy(dims, r.dims, size_t(r.dimCount));
+  if (r.dimCount == 0) dims[0] = 1;
+  group->AddParam(
+      new TC3DParam(r.name.c_str(), r.type, dims, r.dimCount, r.data, processor_, locked));
+}
+
+void C3DTrialReader::ApplyPoint(const C3DRecord& r) {
+  TC3DData& t = t_;
+  const std::string& n = r.name;
+  if (Is(n, "LABELS")) {
+    TLabelList* list = ReadLabelParameter(r, &t.labelWidth);
+    if (!list) return;
+    if (!t.pointLabels) {
+      t.pointLabels = list;
+      return;
+    }
+    for (int i = 0; i < list->count; ++i)
+      TC3DData::SetLabelAt(list->items[i]->name, i, t.pointLabels);
+    delete list;
+  } else if (const int block = NumberAfter(n, "LABELS")) {
+    // Further blocks only name points that exist.
+    SetBlockLabels(t.pointLabels, ReadLabelParameter(r, &t.labelWidth), block, points_);
+  } else if (Is(n, "UNITS")) {
+    if (TLabelList* list = ReadLabelParameter(r, &t.unitWidth)) ReplaceList(t.pointUnits, list);
+  } else if (Is(n, "DESCRIPTIONS")) {
+    if (TLabelList* list = ReadLabelParameter(r, &t.descriptionWidth))
+      ReplaceList(t.pointDescriptions, list);
+  } else if (Is(n, "SCALE")) {
+    t.pointScale = FloatAt(r, 0);
+  } else if (Is(n, "DATA_START")) {
+    const long long offset = ((long long)UnsignedAt(r, 0) - 1) * 512;
+    if (offset != dataOffset_ && offset == (parameterEnd_ - 1) * 512) dataOffset_ = offset;
+  } else if (Is(n, "ANGLES") || Is(n, "FORCES") || Is(n, "MOMENTS") || Is(n, "POWERS") ||
+             Is(n, "REACTIONS") || Is(n, "SCALARS")) {
+    TLabelList** kind = Is(n, "ANGLES")      ? &t.angles
+                        : Is(n, "FORCES")    ? &t.forces
+                        : Is(n, "MOMENTS")   ? &t.moments
+                        : Is(n, "POWERS")    ? &t.powers
+                        : Is(n, "REACTIONS") ? &t.reactions
+                                             : &t.scalars;
+    int ignored = 0;
+    TLabelList* list = ReadLabelParameter(r, Is(n, "SCALARS") ? &t.scalarWidth : &ignored);
+    if (!list) return;
+    if (!*kind) *kind = new TLabelList;
+    // Only the kind is recorded: the point's unit and description stay as the file has them.
+    for (int i = 0; i < list->count; ++i) {
+      const char* label = list->items[i]->name;
+      if (TC3DData::FindLabel(label, t.pointLabels) < 0) continue;
+      (*kind)->Add(TLabelItem((*kind)->count + 1, label));
+      ++t.computedCount;
+    }
+    delete list;
+  } else if (Is(n, "MOVIE_ID")) {
+    if (r.type != -1) return;
+    const size_t width = size_t(r.Dim(0));
+    const int count = std::min(r.dimCount >= 2 ? r.Dim(1) : 1, TC3DData::kMaxMovies);
+    t.movieCount = count;
+    for (int i = 0; i < count; ++i) {
+      const std::string id = TrimEntry(reinterpret_cast<const char*>(r.data) + size_t(i) * width,
+                                       std::min<size_t>(width, 31));
+      platform::CopyBounded(t.movieIds[i], sizeof t.movieIds[i], id.c_str());
+    }
+  } else if (Is(n, "MOVIE_DELAY")) {
+    const int count = int(std::min<size_t>(Count(r), TC3DData::kMaxMovies));
+    t.movieCount = count;
+    for (int i = 0; i < count; ++i) t.movieDelays[i] = FloatAt(r, size_t(i));
+  } else if (Is(n, "X_SCREEN") || Is(n, "Y_SCREEN")) {
+    if (r.type != -1 || r.Dim(0) == 0) return;
+    char* out = Is(n, "X_SCREEN") ? t.xScreen : t.yScreen;
+    const size_t len = std::min<size_t>(2, r.dataSize);
+    memcpy(out, r.data, len);
+    out[len] = 0;
+  }
+}
+
+void C3DTrialReader::ApplyAnalog(const C3DRecord& r) {
+  TC3DData& t = t_;
+  const std::string& n = r.name;
+  // Values of channel blocks beyond the first 255 come in SCALE2, OFFSET2 ... (block b starts
+  // at channel (b - 1) x 255).
+  auto blockOf = [&](const char* prefix) { return Is(n, prefix) ? 1 : NumberAfter(n, prefix); };
+  if (Is(n, "LABELS")) {
+    if (TLabelList* list = ReadLabelParameter(r, &t.labelWidth)) ReplaceList(t.analogLabels, list);
+  } else if (Is(n, "UNITS")) {
+    if (TLabelList* list = ReadLabelParameter(r, &t.unitWidth)) ReplaceList(t.analogUnits, list);
+  } else if (Is(n, "DESCRIPTIONS")) {
+    if (TLabelList* list = ReadLabelParameter(r, &t.descriptionWidth))
+      ReplaceList(t.analogDescriptions, list);
+  } else if (const int b = NumberAfter(n, "LABELS")) {
+    SetBlockLabels(t.analogLabels, ReadLabelParameter(r, &t.labelWidth), b, channels_);
+  } else if (const int b = NumberAfter(n, "UNITS")) {
+    SetBlockLabels(t.analogUnits, ReadLabelParameter(r, &t.unitWidth), b, channels_);
+  } else if (const int b = NumberAfter(n, "DESCRIPTIONS")) {
+    SetBlockLabels(t.analogDescriptions, ReadLabelParameter(r, &t.descriptionWidth), b, channels_);
+  } else if (Is(n, "GEN_SCALE")) {
+    const float g = FloatAt(r, 0);
+    if (g != 0.0f) c3dReaderState.generalScale = g;
+  } else if (const int b = blockOf("SCALE")) {
+    const size_t first = size_t(b - 1) * 255;
+    for (size_t i = 0; i < Count(r) && first + i < size_t(channels_); ++i) {
+      if (scales_.size() <= first + i) scales_.resize(first + i + 1, 1.0f);
+      scales_[first + i] = FloatAt(r, i);
+    }
+  } else if (const int b = blockOf("OFFSET")) {
+    const size_t first = size_t(b - 1) * 255;
+    for (size_t i = 0; i < Count(r) && first + i < size_t(channels_); ++i) {
+      if (offsets_.size() <= first + i) offsets_.resize(first + i + 1, 0);
+      offsets_[first + i] = uint16_t(UnsignedAt(r, i));
+    }
+  } else if (Is(n, "GAIN")) {
+    for (size_t i = 0; i < Count(r) && i < size_t(TC3DData::kMaxChannels); ++i) {
+      const unsigned g = UnsignedAt(r, i);
+      t.analogGain[i] = g == 0 ? 1.0f : float(g);
+    }
+  } else if (Is(n, "BITS")) {
+    t.analogBits = IntAt(r, 0);
+  } else if (Is(n, "FORMAT")) {
+    if (r.type != -1) return;
+    std::string text(reinterpret_cast<const char*>(r.data), std::min<size_t>(r.dataSize, 199));
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+    t.analogSigned = text != "UNSIGNED";
+  } else if (Is(n, "TYPE")) {
+    for (size_t i = 0; i < Count(r) && i < size_t(TC3DData::kMaxChannels); ++i)
+      t.analogType[i] = int(UnsignedAt(r, i));
+  }
+}
+
+void C3DTrialReader::ApplyForcePlatform(const C3DRecord& r) {
+  TC3DData& t = t_;
+  const std::string& n = r.name;
+  const int maxPlates = TC3DData::kMaxPlates;
+  if (Is(n, "USED")) {
+    t.plateCount = std::min(std::max(IntAt(r, 0), 0), maxPlates);
+  } else if (Is(n, "TYPE")) {
+    const int count = int(std::min<size_t>(Count(r), size_t(maxPlates)));
+    for (int p = 0; p < count; ++p) t.plates[p].type = IntAt(r, size_t(p));
+  } else if (Is(n, "CORNERS")) {
+    const int d0 = r.Dim(0), d1 = r.Dim(1), plates = std::min(r.Dim(2), maxPlates);
+    for (int p = 0; p < plates; ++p)
+      for (int c = 0; c < std::min(d1, 4); ++c)
+        for (int a = 0; a < std::min(d0, 3); ++a)
+          t.plates[p].corners[c * 3 + a] = FloatAt(r, size_t(a + d0 * (c + d1 * p)));
+  } else if (Is(n, "ORIGIN")) {
+    const int d0 = r.Dim(0), plates = std::min(r.Dim(1), maxPlates);
+    for (int p = 0; p < plates; ++p)
+      for (int a = 0; a < std::min(d0, 3); ++a)
+        t.plates[p].origin[a] = FloatAt(r, size_t(a + d0 * p));
+  } else if (Is(n, "CHANNEL")) {
+    const int d0 = r.Dim(0), plates = std::min(r.Dim(1), maxPlates);
+    for (int p = 0; p < plates; ++p)
+      for (int k = 0; k < std::min(d0, 8); ++k)
+        t.plates[p].channels[k] = int(UnsignedAt(r, size_t(k + d0 * p)));
+  } else if (Is(n, "ZERO")) {
+    // A ZERO of one value leaves the end at 0 (no baseline range).
+    t.zeroStart = int(UnsignedAt(r, 0));
+    t.zeroEnd = int(UnsignedAt(r, 1));
+  } else if (Is(n, "CAL_MATRIX")) {
+    const int rows = r.Dim(0), cols = r.Dim(1), count = std::min(r.Dim(2), maxPlates);
+    for (int k = 0; k < count; ++k) {
+      TForcePlate& plate = t.plates[k];
+      delete[] plate.calMatrix;
+      plate.calMatrix = new float[size_t(rows) * size_t(cols)];
+      plate.calRows = rows;
+      plate.calCols = cols;
+      for (int i = 0; i < rows * cols; ++i)
+        plate.calMatrix[i] = FloatAt(r, size_t(i) + size_t(k) * size_t(rows * cols));
+    }
+  }
+}
+
+void C3DTrialReader::ApplyEvent(const C3DRecord& r) {
+  TC3DData& t = t_;
+  const std::string& n = r.name;
+  if (Is(n, "LABELS")) {
+    if (TLabelList* list = ReadLabelParameter(r, &t.labelWidth)) ReplaceList(t.extEvents, list);
+  } else if (Is(n, "DESCRIPTIONS")) {
+    if (TLabelList* list = ReadLabelParameter(r, &t.descriptionWidth))
+      ReplaceList(t.extEventDescriptions, list);
+  } else if (Is(n, "CONTEXTS")) {
+    if (TLabelList* list = ReadLabelParameter(r, &t.descriptionWidth))
+      ReplaceList(t.extEventContexts, list);
+  } else if (Is(n, "SUBJECTS")) {
+    if (TLabelList* list = ReadLabelParameter(r, &t.descriptionWidth))
+      ReplaceList(t.extEventSubjects, list);
+  } else if (Is(n, "TIMES")) {
+    if (r.dimCount != 2 || r.Dim(0) != 2) return;
+    const int count = r.Dim(1);
+    double shift = 0.0;
+    if (t.firstFrame > 1 && t.pointRate > 0) shift = (t.firstFrame - 1) / double(t.pointRate);
+    delete[] t.eventTimes;
+    t.eventTimes = new double[size_t(count)];
+    t.eventTimeCount = count;
+    for (int i = 0; i < count; ++i)
+      t.eventTimes[i] =
+          double(FloatAt(r, size_t(2 * i))) * 60.0 + double(FloatAt(r, size_t(2 * i + 1))) - shift;
+  } else if (Is(n, "ICON_IDS")) {
+    const int count = int(Count(r));
+    delete[] t.eventIconIds;
+    t.eventIconIds = new int[size_t(count)];
+    t.eventIconIdCount = count;
+    for (int i = 0; i < count; ++i) t.eventIconIds[i] = IntAt(r, size_t(i));
+  } else if (Is(n, "GENERIC_FLAGS")) {
+    const int count = int(Count(r));
+    delete[] t.eventGenericFlags;
+    t.eventGenericFlags = new char[size_t(count)];
+    t.eventGenericFlagCount = count;
+    for (int i = 0; i < count; ++i) t.eventGenericFlags[i] = char(IntAt(r, size_t(i)));
+  }
+}
+
+void C3DTrialReader::ApplyEventContext(const C3DRecord& r) {
+  TC3DData& t = t_;
+  const std::string& n = r.name;
+  if (Is(n, "LABELS")) {
+    if (TLabelList* list = ReadLabelParameter(r, &t.labelWidth)) ReplaceList(t.contextLabels, list);
+  } else if (Is(n, "DESCRIPTIONS")) {
+    if (TLabelList* list = ReadLabelParameter(r, &t.descriptionWidth))
+      ReplaceList(t.contextDescriptions, list);
+  } else if (Is(n, "ICON_IDS")) {
+    const int count = int(Count(r));
+    delete[] t.contextIconIds;
+    t.contextIconIds = new int[size_t(count)];
+    t.contextIconIdCount = count;
+    for (int i = 0; i < count; ++i) t.contextIconIds[i] = int(UnsignedAt(r, size_t(i)));
+  } else if (Is(n, "COLOURS")) {
+    // Three components per context; components the parameter lacks are 0.
+    const int d0 = r.Dim(0), count = r.dimCount >= 2 ? r.Dim(1) : 1;
+    delete[] t.contextColours;
+    t.contextColours = new uchar[size_t(count) * 3]();
+    t.contextColourCount = count;
+    for (int k = 0; k < count; ++k)
+      for (int c = 0; c < std::min(d0, 3); ++c)
+        t.contextColours[3 * k + c] = uchar(UnsignedAt(r, size_t(c + d0 * k)) & 0xFF);
+  }
+}
+
+void C3DTrialReader::ApplySubjects(const C3DRecord& r) {
+  TC3DData& t = t_;
+  if (Is(r.name, "NAMES")) {
+    if (TLabelList* list = ReadLabelParameter(r, &t.subjectNameWidth))
+      ReplaceList(t.subjectNames, list);
+  } else if (Is(r.name, "USES_PREFIXES")) {
+    t.usesPrefixes = IntAt(r, 0) != 0;
+  } else if (Is(r.name, "USED")) {
+    t.subjectsUsed = IntAt(r, 0);
+  }
+}
+
+void C3DTrialReader::ApplyTrial(const C3DRecord& r) {
+  const bool start = Is(r.name, "ACTUAL_START_FIELD");
+  if (!start && !Is(r.name, "ACTUAL_END_FIELD")) return;
+  // A 32-bit number in two 16-bit words, the low word first.
+  const long long value = (long long)UnsignedAt(r, 0) + 65536LL * UnsignedAt(r, 1);
+  const int v = int(std::min<long long>(value, 0x7FFFFFFF));
+  (start ? t_.firstFrame : t_.lastFrame) = v;
+}
+
+void C3DTrialReader::ApplyDfn(const C3DRecord& r) {
+  TC3DData& t = t_;
+  char** field = Is(r.name, "PRE_SCRIPT")    ? &t.dfnPreScript
+                 : Is(r.name, "MODEL")       ? &t.dfnModel
+                 : Is(r.name, "JOINT")       ? &t.dfnJoint
+                 : Is(r.name, "IN3")         ? &t.dfnIn3
+                 : Is(r.name, "POST_SCRIPT") ? &t.dfnPostScript
+                                             : nullptr;
+  if (!field) return;
+  free(*field);
+  *field = CopyText(std::string(reinterpret_cast<const char*>(r.data), r.dataSize));
+}
+
+}  // namespace c3d

@@ -1,0 +1,174 @@
+// TC3DData::WriteC3D: a trial as a C3D file in the Intel convention with float samples.
+//
+// The parameter section is built in memory first, so the position of the data section is
+// known before anything is written, and the file is written once, front to back, through a
+// temporary file that replaces the target only when every write succeeded.
+#include "C3DFile/C3DWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "C3DFile/C3DFrames.h"
+#include "C3DFile/C3DHeader.h"
+#include "C3DFile/C3DNumbers.h"
+#include "platform/TextCase.h"
+
+bool TC3DData::WriteC3D(const char* path, const char* company, const char* software,
+                        const int* version, bool writeAllGroups) {
+  c3d::C3DTrialWriter writer(*this);
+  return writer.Write(path, company, software, version, writeAllGroups);
+}
+
+namespace c3d {
+
+namespace {
+constexpr size_t kFrameBufferBytes = 1 << 20;
+constexpr float kHeaderScale = -0.0625f;
+
+void SetError(TC3DData& t, const std::string& text) {
+  platform::CopyBounded(t.errorText, sizeof t.errorText, text.c_str());
+}
+}  // namespace
+
+bool C3DTrialWriter::Write(const char* path, const char* company, const char* software,
+                           const int* version, bool writeAllGroups) {
+  TC3DData& t = t_;
+  if (!t.points) t.pointRate = 10.0f;
+  delete t.writtenGroups;
+  t.writtenGroups = new TLabelList;
+  if (t.points && t.dimension < 3) {
+    SetError(t, "Dimension must be greater or equal to 3");
+    return false;
+  }
+  P_ = t.points ? t.points->GetRows() / t.dimension : 0;
+  R_ = t.GetAnalogRatio();
+  if (!(R_ > 0)) return false;
+  C_ = t.analog ? t.analog->GetRows() : 0;
+  if (C_ > 0) {
+    M_ = t.points ? std::max(1, int(std::floor(R_ + 0.5f))) : int(R_);
+  }
+  if (t.points) {
+    N_ = t.points->GetCols();
+  } else if (t.analog) {
+    N_ = int(float(t.analog->GetCols()) / R_);
+  }
+  if (N_ <= 0) return false;
+  if (!path) return false;
+  // The header holds these counts in 16 bits.
+  if (P_ > 0xFFFF || (long long)C_ * M_ > 0xFFFF) {
+    SetError(t, "Too many points or analog values per frame for a C3D file");
+    return false;
+  }
+
+  t.lastFrame = N_;
+  t.firstFrame = 1;
+  t.processor = kIntel;
+
+  C3DHeader header;
+  header.parameterBlock = 2;
+  header.pointCount = P_;
+  header.analogPerFrame = C_ * M_;
+  header.firstFrame = 1;
+  // A count of 65536 or more does not fit: the TRIAL group carries the full range.
+  header.lastFrame = std::min(N_, 0xFFFF);
+  header.maxGap = 10;
+  header.scale = kHeaderScale;
+  header.samplesPerFrame = M_;
+  header.frameRate = t.pointRate;
+  header.eventKey = 12345;
+  const int events = t.GetEventCount();
+  if (events >= 1 && events <= kMaxHeaderEvents) {
+    header.eventCount = events;
+    for (int k = 0; k < events; ++k) {
+      const TLabelItem* item = t.events->GetItem(k);
+      if (!item || item->id < 0) continue;
+      header.eventTimes[k] = float(item->id * t.GetPointPeriod() / 1000.0f);
+      memcpy(header.eventLabels[k], item->name, strnlen(item->name, 4));
+    }
+  }
+
+  platform::SafeFileWriter out;
+  if (!out.Open(path)) {
+    SetError(t, "Unable to open C3D file for writing ");
+    return false;
+  }
+
+  groupNumber_ = 0;
+  WritePointGroup(writeAllGroups);
+  WriteAnalogGroup(writeAllGroups);
+  WriteForcePlatformGroup(writeAllGroups);
+  WriteManufacturerGroup(company, software, version);
+  WriteStoredGroup("SUBJECTS");
+  WriteStoredGroup("SUBJECT");
+  WriteDfnGroup();
+  WriteTrialGroup(writeAllGroups);
+  WriteEventGroups();
+  if (writeAllGroups) WriteOtherGroups();
+  t.writerGroupId = groupNumber_;
+  records_.PadToBlock();
+
+  const int sectionBlocks = int(records_.Bytes().size() / kBlockSize);
+  const int dataStart = 2 + sectionBlocks;
+  if (dataStart > 0x7FFF) {
+    SetError(t, "The parameter section is too large for a C3D file");
+    out.Discard();
+    return false;
+  }
+  // The preamble counts at most 255 blocks; readers find the data through DATA_START.
+  records_.SetBlockCount(std::min(sectionBlocks, 255));
+  records_.PatchU16(dataStartAt_, uint16_t(dataStart));
+  header.dataStart = dataStart;
+
+  uint8_t block[kBlockSize];
+  header.Encode(block);
+  out.Write(block, kBlockSize);
+  out.Write(records_.Bytes().data(), records_.Bytes().size());
+  WriteFrames(out);
+  if (!out.Commit()) {
+    SetError(t, "Unable to write C3D file: " + out.Error());
+    return false;
+  }
+  return true;
+}
+
+bool C3DTrialWriter::WriteFrames(platform::SafeFileWriter& out) {
+  TC3DData& t = t_;
+  const int dim = t.dimension;
+  const size_t pointBytes = size_t(P_) * 16;
+  const size_t frameBytes = pointBytes + size_t(C_) * size_t(M_) * 4;
+  if (frameBytes == 0) return true;
+  const size_t perBuffer = std::max<size_t>(1, kFrameBufferBytes / frameBytes);
+  std::vector<uint8_t> buffer(perBuffer * frameBytes);
+  const double* points = t.points ? t.points->GetData() : nullptr;
+  const int pointRows = t.points ? t.points->GetRows() : 0;
+  const double* analog = t.analog ? t.analog->GetData() : nullptr;
+  const long long analogCols = t.analog ? t.analog->GetCols() : 0;
+  for (int f0 = 0; f0 < N_; f0 += int(perBuffer)) {
+    const int n = int(std::min<size_t>(perBuffer, size_t(N_ - f0)));
+    uint8_t* o = buffer.data();
+    for (int f = f0; f < f0 + n; ++f) {
+      if (points) {
+        const double* col = points + size_t(f) * size_t(pointRows);
+        for (int p = 0; p < P_; ++p, o += 16) {
+          const double* v = col + size_t(p) * size_t(dim);
+          EncodeF32(o, float(v[0]));
+          EncodeF32(o + 4, float(v[1]));
+          EncodeF32(o + 8, float(v[2]));
+          EncodeF32(o + 12, EncodeResidualWord(dim, dim >= 4 ? v[3] : 0.0, dim >= 5 ? v[4] : 0.0));
+        }
+      }
+      const long long s0 = (long long)std::floor(double(f) * R_ + 0.5);
+      for (int s = 0; s < M_; ++s) {
+        const long long col = s0 + s;
+        const double* src =
+            analog && col < analogCols ? analog + size_t(col) * size_t(C_) : nullptr;
+        for (int c = 0; c < C_; ++c, o += 4) EncodeF32(o, src ? float(src[c]) : 0.0f);
+      }
+    }
+    if (!out.Write(buffer.data(), size_t(n) * frameBytes)) return false;
+  }
+  return true;
+}
+
+}  // namespace c3d

@@ -1,0 +1,53 @@
+// Writing a trial as a C3D file (Intel, float data): the steps of TC3DData::WriteC3D and the
+// groups it writes. Internal to the library.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "C3DFile/C3DData.h"
+#include "C3DFile/C3DParameterRecords.h"
+#include "platform/SafeFile.h"
+
+namespace c3d {
+
+class C3DTrialWriter {
+ public:
+  explicit C3DTrialWriter(TC3DData& trial) : t_(trial) {}
+  bool Write(const char* path, const char* company, const char* software, const int* version,
+             bool writeAllGroups);
+
+ private:
+  using Names = std::vector<std::string>;
+
+  int BeginGroup(const char* name);
+  void WritePointGroup(bool all);
+  void WriteAnalogGroup(bool all);
+  void WriteForcePlatformGroup(bool all);
+  void WriteManufacturerGroup(const char* company, const char* software, const int* version);
+  void WriteDfnGroup();
+  void WriteTrialGroup(bool all);
+  void WriteEventGroups();
+  void WriteOtherGroups();
+  void WriteStoredGroup(const char* name);
+  void WriteStoredParameter(int group, const TC3DParam& p);
+  // Every stored parameter of groupName not in written, after the group's own parameters.
+  void WriteRemainingParameters(const char* groupName, const Names& written, int group);
+  // A list as character parameters of at most 255 entries: NAME, NAME2, NAME3 ...
+  void WriteLabelParameter(int group, const char* name, TLabelList* list, int width,
+                           Names* written);
+  // Per-channel 16-bit or float values in blocks of 255 (NAME, NAME2 ...).
+  void WriteChannelInts(int group, const char* name, const std::vector<int16_t>& values,
+                        Names* written);
+  void WriteChannelFloats(int group, const char* name, const std::vector<float>& values,
+                          Names* written);
+  bool WriteFrames(platform::SafeFileWriter& out);
+
+  TC3DData& t_;
+  C3DRecordWriter records_;
+  int groupNumber_ = 0;
+  size_t dataStartAt_ = 0;  // where POINT:DATA_START's value lies in the section
+  int P_ = 0, C_ = 0, M_ = 0, N_ = 0;
+  float R_ = 1.0f;
+};
+
+}  // namespace c3d

@@ -1,0 +1,319 @@
+// The parameter groups that the C3D writer produces, and the stored groups it gives back.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "C3DFile/C3DWriter.h"
+#include "platform/TextCase.h"
+
+namespace c3d {
+
+namespace {
+
+using platform::EqualNoCase;
+
+bool Contains(const std::vector<std::string>& names, const char* name) {
+  for (const std::string& n : names)
+    if (EqualNoCase(n.c_str(), name)) return true;
+  return false;
+}
+
+// NAME followed by a block number (LABELS2, SCALE3 ...).
+bool IsBlockOf(const char* name, const char* base) {
+  const size_t n = strlen(base);
+  if (strlen(name) <= n || platform::CompareNoCaseN(name, base, n) != 0) return false;
+  for (const char* p = name + n; *p; ++p)
+    if (*p < '0' || *p > '9') return false;
+  return true;
+}
+
+}  // namespace
+
+int C3DTrialWriter::BeginGroup(const char* name) {
+  ++groupNumber_;
+  records_.Group(groupNumber_, name);
+  t_.writtenGroups->Add(TLabelItem(t_.writtenGroups->count + 1, name));
+  return groupNumber_;
+}
+
+void C3DTrialWriter::WriteLabelParameter(int group, const char* name, TLabelList* list, int width,
+                                         Names* written) {
+  if (!list || list->count == 0) return;
+  width = std::min(std::max(width, 1), 255);
+  const int blocks = (list->count + 254) / 255;
+  for (int b = 0; b < blocks; ++b) {
+    const std::string blockName = b == 0 ? std::string(name) : name + std::to_string(b + 1);
+    const int first = b * 255;
+    const int n = std::min(255, list->count - first);
+    std::string data(size_t(width) * size_t(n), ' ');
+    for (int i = 0; i < n; ++i) {
+      const char* text = list->items[first + i]->name;
+      memcpy(&data[size_t(i) * size_t(width)], text, strnlen(text, size_t(width)));
+    }
+    if (written) written->push_back(blockName);
+    records_.Parameter(group, blockName, -1, {width, n}, data.data(), false);
+  }
+}
+
+void C3DTrialWriter::WriteChannelInts(int group, const char* name,
+                                      const std::vector<int16_t>& values, Names* written) {
+  for (size_t first = 0, b = 0; first < values.size(); first += 255, ++b) {
+    const std::string blockName = b == 0 ? std::string(name) : name + std::to_string(b + 1);
+    const size_t n = std::min<size_t>(255, values.size() - first);
+    if (written) written->push_back(blockName);
+    records_.Parameter(group, blockName, 2, {int(n)}, values.data() + first, false);
+  }
+}
+
+void C3DTrialWriter::WriteChannelFloats(int group, const char* name,
+                                        const std::vector<float>& values, Names* written) {
+  for (size_t first = 0, b = 0; first < values.size(); first += 255, ++b) {
+    const std::string blockName = b == 0 ? std::string(name) : name + std::to_string(b + 1);
+    const size_t n = std::min<size_t>(255, values.size() - first);
+    if (written) written->push_back(blockName);
+    records_.Parameter(group, blockName, 4, {int(n)}, values.data() + first, false);
+  }
+}
+
+void C3DTrialWriter::WritePointGroup(bool all) {
+  TC3DData& t = t_;
+  const int g = BeginGroup("POINT");
+  Names written;
+  auto mark = [&](const char* n) { written.push_back(n); };
+  mark("USED");
+  records_.Int16(g, "USED", P_, true);
+  mark("DATA_START");
+  records_.Int16(g, "DATA_START", 3, true);
+  dataStartAt_ = records_.LastDataOffset();
+  mark("FRAMES");
+  records_.Int16(g, "FRAMES", std::min(N_, 0xFFFF), true);
+  // The scale carries the header's sign: readers that look at POINT:SCALE rather than the
+  // header must see float data, and scale residuals by the same 1/16.
+  mark("SCALE");
+  records_.Float(g, "SCALE", -0.0625f, true);
+  mark("RATE");
+  records_.Float(g, "RATE", t.pointRate, true);
+  WriteLabelParameter(g, "LABELS", t.pointLabels, t.labelWidth, &written);
+  WriteLabelParameter(g, "DESCRIPTIONS", t.pointDescriptions, t.descriptionWidth, &written);
+  WriteLabelParameter(g, "UNITS", t.pointUnits, t.unitWidth, &written);
+  WriteLabelParameter(g, "SCALARS", t.scalars, t.scalarWidth, &written);
+  WriteLabelParameter(g, "ANGLES", t.angles, t.scalarWidth, &written);
+  WriteLabelParameter(g, "POWERS", t.powers, t.scalarWidth, &written);
+  WriteLabelParameter(g, "FORCES", t.forces, t.scalarWidth, &written);
+  WriteLabelParameter(g, "MOMENTS", t.moments, t.scalarWidth, &written);
+  WriteLabelParameter(g, "REACTIONS", t.reactions, t.scalarWidth, &written);
+  if (t.moviesModified) {
+    // The trial's links replace the stored ones, also when none is left.
+    mark("MOVIE_ID");
+    mark("MOVIE_DELAY");
+    const int k = std::min(t.movieCount, int(TC3DData::kMaxMovies));
+    if (k > 0) {
+      std::string names(size_t(32) * size_t(k), '\0');
+      for (int i = 0; i < k; ++i)
+        memcpy(&names[size_t(32) * size_t(i)], t.movieIds[i], strnlen(t.movieIds[i], 32));
+      records_.Parameter(g, "MOVIE_ID", -1, {32, k}, names.data(), false);
+      records_.Parameter(g, "MOVIE_DELAY", 4, {k}, t.movieDelays, false);
+    }
+  }
+  if (all) WriteRemainingParameters("POINT", written, g);
+}
+
+void C3DTrialWriter::WriteAnalogGroup(bool all) {
+  TC3DData& t = t_;
+  const int g = BeginGroup("ANALOG");
+  Names written{"USED"};
+  records_.Int16(g, "USED", C_, true);
+  if (C_ > 0) {
+    written.insert(written.end(), {"GEN_SCALE", "RATE"});
+    records_.Float(g, "GEN_SCALE", 1.0f, true);
+    records_.Float(g, "RATE", t.analogRate, true);
+    std::vector<int16_t> types(size_t(C_), -1);
+    for (int c = 0; c < C_ && c < TC3DData::kMaxChannels; ++c)
+      types[size_t(c)] = int16_t(t.analogType[c]);
+    WriteChannelInts(g, "OFFSET", std::vector<int16_t>(size_t(C_), 0), &written);
+    WriteChannelInts(g, "TYPE", types, &written);
+    WriteChannelFloats(g, "SCALE", std::vector<float>(size_t(C_), 1.0f), &written);
+    WriteLabelParameter(g, "LABELS", t.analogLabels, t.labelWidth, &written);
+    WriteLabelParameter(g, "DESCRIPTIONS", t.analogDescriptions, t.descriptionWidth, &written);
+    WriteLabelParameter(g, "UNITS", t.analogUnits, t.unitWidth, &written);
+  }
+  if (all) WriteRemainingParameters("ANALOG", written, g);
+}
+
+void C3DTrialWriter::WriteForcePlatformGroup(bool all) {
+  TC3DData& t = t_;
+  const int g = BeginGroup("FORCE_PLATFORM");
+  const int n = std::min(t.GetPlateCount(), int(TC3DData::kMaxPlates));
+  Names written{"USED"};
+  records_.Int16(g, "USED", n, true);
+  if (n > 0) {
+    written.insert(written.end(), {"TYPE", "CORNERS", "ORIGIN", "CHANNEL", "ZERO", "CAL_MATRIX"});
+    std::vector<int16_t> types;
+    std::vector<float> corners, origins;
+    int width = 6;
+    for (int p = 0; p < n; ++p) {
+      const TForcePlate& plate = t.plates[p];
+      types.push_back(int16_t(plate.type));
+      corners.insert(corners.end(), plate.corners, plate.corners + 12);
+      origins.insert(origins.end(), plate.origin, plate.origin + 3);
+      if (plate.type == 3) width = 8;
+    }
+    std::vector<int16_t> channels;
+    for (int p = 0; p < n; ++p)
+      for (int k = 0; k < width; ++k) channels.push_back(int16_t(t.plates[p].channels[k]));
+    records_.Parameter(g, "TYPE", 2, {n}, types.data(), false);
+    records_.Parameter(g, "CORNERS", 4, {3, 4, n}, corners.data(), false);
+    records_.Parameter(g, "ORIGIN", 4, {3, n}, origins.data(), false);
+    records_.Parameter(g, "CHANNEL", 2, {width, n}, channels.data(), false);
+    const int16_t zero[2] = {int16_t(t.zeroStart), int16_t(t.zeroEnd)};
+    records_.Parameter(g, "ZERO", 2, {2}, zero, false);
+    std::vector<float> matrices;
+    int k = 0;
+    for (int p = 0; p < n; ++p) {
+      const TForcePlate& plate = t.plates[p];
+      if (!plate.calMatrix) continue;
+      const int have = std::max(0, plate.calRows * plate.calCols);
+      for (int i = 0; i < 36; ++i) matrices.push_back(i < have ? plate.calMatrix[i] : 0.0f);
+      ++k;
+    }
+    if (k > 0) records_.Parameter(g, "CAL_MATRIX", 4, {6, 6, k}, matrices.data(), false);
+  }
+  if (all) WriteRemainingParameters("FORCE_PLATFORM", written, g);
+}
+
+void C3DTrialWriter::WriteManufacturerGroup(const char* company, const char* software,
+                                            const int* version) {
+  const int g = BeginGroup("MANUFACTURER");
+  if (company && *company) records_.String(g, "COMPANY", company, true);
+  if (software && *software) records_.String(g, "SOFTWARE", software, true);
+  if (version) {
+    const int16_t v[3] = {int16_t(version[0]), int16_t(version[1]), int16_t(version[2])};
+    records_.Parameter(g, "VERSION", 2, {3}, v, true);
+  }
+}
+
+void C3DTrialWriter::WriteDfnGroup() {
+  TC3DData& t = t_;
+  const int g = BeginGroup("DFN");
+  const std::string blanks(32, ' ');
+  const std::pair<const char*, const char*> texts[] = {{"PRE_SCRIPT", t.dfnPreScript},
+                                                       {"MODEL", t.dfnModel},
+                                                       {"JOINT", t.dfnJoint},
+                                                       {"IN3", t.dfnIn3},
+                                                       {"POST_SCRIPT", t.dfnPostScript}};
+  for (const auto& [name, text] : texts) records_.String(g, name, text ? text : blanks, false);
+}
+
+void C3DTrialWriter::WriteTrialGroup(bool all) {
+  const int g = BeginGroup("TRIAL");
+  auto pair = [&](const char* name, int value) {
+    const int16_t words[2] = {int16_t(value & 0xFFFF), int16_t((unsigned(value) >> 16) & 0xFFFF)};
+    records_.Parameter(g, name, 2, {2, 1}, words, false);
+  };
+  pair("ACTUAL_START_FIELD", t_.firstFrame);
+  pair("ACTUAL_END_FIELD", t_.lastFrame);
+  if (all) WriteRemainingParameters("TRIAL", {"ACTUAL_START_FIELD", "ACTUAL_END_FIELD"}, g);
+}
+
+void C3DTrialWriter::WriteEventGroups() {
+  TC3DData& t = t_;
+  if (t.extEvents) {
+    const int g = BeginGroup("EVENT");
+    std::vector<const TLabelItem*> events;
+    for (int i = 0; i < t.extEvents->count; ++i)
+      if (t.extEvents->items[i]->id >= 0) events.push_back(t.extEvents->items[i]);
+    // A parameter dimension holds 255 entries.
+    if (events.size() > 255) events.resize(255);
+    const int n = int(events.size());
+    records_.Int16(g, "USED", n, false);
+    if (n > 0) {
+      auto texts = [&](const char* name, int width, auto field) {
+        width = std::min(std::max(width, 1), 255);
+        std::string data(size_t(width) * size_t(n), ' ');
+        for (int i = 0; i < n; ++i) {
+          const char* text = field(events[size_t(i)]);
+          memcpy(&data[size_t(i) * size_t(width)], text, strnlen(text, size_t(width)));
+        }
+        records_.Parameter(g, name, -1, {width, n}, data.data(), false);
+      };
+      texts("CONTEXTS", t.labelWidth, [](const TLabelItem* e) { return e->context; });
+      texts("LABELS", t.labelWidth, [](const TLabelItem* e) { return e->name; });
+      texts("DESCRIPTIONS", t.descriptionWidth, [](const TLabelItem* e) { return e->description; });
+      std::vector<float> times;
+      std::vector<int16_t> icons;
+      std::vector<uint8_t> flags;
+      for (const TLabelItem* e : events) {
+        const double seconds = t.pointRate > 0 ? e->id / double(t.pointRate) : 0.0;
+        const double minutes = std::floor(seconds / 60.0);
+        times.push_back(float(minutes));
+        times.push_back(float(seconds - minutes * 60.0));
+        icons.push_back(int16_t(e->iconId));
+        flags.push_back(uint8_t(e->genericFlag));
+      }
+      records_.Parameter(g, "TIMES", 4, {2, n}, times.data(), false);
+      texts("SUBJECTS", t.descriptionWidth, [](const TLabelItem* e) { return e->subject; });
+      records_.Parameter(g, "ICON_IDS", 2, {n}, icons.data(), false);
+      records_.Parameter(g, "GENERIC_FLAGS", 1, {n}, flags.data(), false);
+    }
+  }
+  if (t.contextLabels && t.contextLabels->count > 0) {
+    const int g = BeginGroup("EVENT_CONTEXT");
+    const int k = std::min(t.contextLabels->count, 255);
+    records_.Int16(g, "USED", k, false);
+    if (t.contextIconIds && t.contextIconIdCount > 0) {
+      std::vector<int16_t> icons(t.contextIconIds,
+                                 t.contextIconIds + std::min(t.contextIconIdCount, 255));
+      records_.Parameter(g, "ICON_IDS", 2, {int(icons.size())}, icons.data(), false);
+    }
+    WriteLabelParameter(g, "LABELS", t.contextLabels, t.labelWidth, nullptr);
+    WriteLabelParameter(g, "DESCRIPTIONS", t.contextDescriptions, t.descriptionWidth, nullptr);
+    if (t.contextColours && t.contextColourCount > 0) {
+      const int n = std::min(t.contextColourCount, 255);
+      std::vector<int16_t> colours(t.contextColours, t.contextColours + 3 * n);
+      records_.Parameter(g, "COLOURS", 2, {3, n}, colours.data(), false);
+    }
+  }
+}
+
+void C3DTrialWriter::WriteStoredParameter(int group, const TC3DParam& p) {
+  const void* data = p.GetData();
+  if (!p.name || !*p.name || !data) return;
+  std::vector<int> dims;
+  for (int i = 0; i < p.dimCount; ++i) dims.push_back(p.dims[i]);
+  records_.Parameter(group, p.name, p.type, dims, data, p.locked);
+}
+
+void C3DTrialWriter::WriteRemainingParameters(const char* groupName, const Names& written,
+                                              int group) {
+  const TC3DGroup* stored = t_.FindGroup(groupName);
+  if (!stored) return;
+  for (int i = 0; i < stored->paramCount; ++i) {
+    const TC3DParam* p = stored->params[i];
+    if (!p || !p->name || Contains(written, p->name)) continue;
+    // Numbered blocks of a list the writer produced itself are the trial's, not the file's.
+    bool superseded = false;
+    for (const std::string& w : written)
+      if (IsBlockOf(p->name, w.c_str())) superseded = true;
+    if (!superseded) WriteStoredParameter(group, *p);
+  }
+}
+
+void C3DTrialWriter::WriteStoredGroup(const char* name) {
+  TC3DGroup* stored = t_.FindGroup(name);
+  if (!stored) return;
+  const int g = BeginGroup(stored->name);
+  for (int i = 0; i < stored->paramCount; ++i)
+    if (stored->params[i]) WriteStoredParameter(g, *stored->params[i]);
+}
+
+void C3DTrialWriter::WriteOtherGroups() {
+  for (int i = 0; i < t_.groupCount; ++i) {
+    const TC3DGroup* stored = t_.groups[i];
+    if (!stored || !stored->name) continue;
+    if (TC3DData::FindLabel(stored->name, t_.writtenGroups) >= 0) continue;
+    WriteStoredGroup(stored->name);
+  }
+}
+
+}  // namespace c3d

@@ -1,0 +1,272 @@
+// TDataFile: construction, file types, loading and saving.
+#include "C3DFile/DataFile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "C3DFile/BvhImport.h"
+#include "platform/Paths.h"
+#include "platform/TextCase.h"
+
+const char* dataFileCompany = "Corvenna";
+const char* dataFileSoftware = "Halvorn";
+int dataFileVersion[3] = {1, 0, 0};
+
+namespace {
+
+char* NewText(const char* text) {
+  if (!text) return nullptr;
+  char* copy = new char[strlen(text) + 1];
+  strcpy(copy, text);
+  return copy;
+}
+
+void FreeText(char*& text) {
+  delete[] text;
+  text = nullptr;
+}
+
+std::string FileNameOf(const char* path) {
+  if (!path) return std::string();
+  const platform::PathParts parts = platform::SplitPath(path);
+  return parts.name + parts.extension;
+}
+
+}  // namespace
+
+TDataFile::TDataFile(const char* path, bool autoLabel_, bool, double bvhScale_) {
+  Init();
+  autoLabel = autoLabel_;
+  bvhScale = bvhScale_;
+  if (path && !Load(path, kTypeDetect, true)) fileType = kTypeText;
+}
+
+TDataFile::TDataFile(int pointCount, int frameCount, float rate, int channelCount,
+                     int samplesPerFrame, int dimension_) {
+  Init();
+  dimension = dimension_ < 3 ? 3 : dimension_;
+  if (frameCount > 0 && pointCount > 0) {
+    points = new Matrix2D(pointCount * dimension, frameCount);
+    pointLabels = CreateLabelList(pointCount, "M");
+  }
+  pointRate = rate;
+  if (channelCount != 0) {
+    analogRate = float(samplesPerFrame) * rate;
+    analog = new Matrix2D(channelCount, frameCount * samplesPerFrame);
+    delete analogLabels;
+    analogLabels = CreateLabelList(channelCount, "A");
+  }
+  fileType = kTypeText;
+}
+
+TDataFile::~TDataFile() {
+  Clear();
+  FreeText(linkedFile);
+  FreeText(formatText);
+  RemoveAnalog();
+  FreeText(analogPath);
+  FreeText(markerSetPath);
+}
+
+void TDataFile::Init() {
+  dimension = 1;
+  pointRate = 25.0f;
+  analogRate = 0.0f;
+  invalidValue = 0.0f;
+  plateCount = 0;
+  computedCount = 0;
+  errorText[0] = 0;
+}
+
+void TDataFile::Empty() {
+  Clear();
+  FreeText(linkedFile);
+  FreeText(formatText);
+  computedCount = 0;
+}
+
+bool TDataFile::ReadC3D(const char* path, bool withCameraMask, bool readFrames,
+                        bool stripSubjectPrefixes) {
+  const bool ok = TC3DData::ReadC3D(path, withCameraMask, readFrames, stripSubjectPrefixes);
+  if (ok) LoadStructure(nullptr);
+  return ok;
+}
+
+void TDataFile::LoadStructure(TStructure* structure) {
+  (void)structure;
+  // The search for the subject's marker set or skeleton beside the file, and the relabelling
+  // it brings, plug in here (TMarkerSetFiles::LoadStructure); the source description is set
+  // now.
+  static const char* const kProcessors[] = {"", "Intel", "DEC", "SGI/MIPS"};
+  FreeText(formatText);
+  if (processor >= 1 && processor <= 3) {
+    const std::string text =
+        std::string("Format ") + kProcessors[processor] + (integerData ? " Integer" : " Float");
+    formatText = NewText(text.c_str());
+  }
+}
+
+int TDataFile::DetectType(const char* path) {
+  const platform::PathParts parts = platform::SplitPath(path ? path : "");
+  const std::string ext = platform::ToUpperAscii(parts.extension);
+  const std::string ext3 = ext.substr(0, 3);
+  auto is = [&](std::initializer_list<const char*> names) {
+    for (const char* n : names)
+      if (ext == n) return true;
+    return false;
+  };
+  if (is({".TRB", ".TRC"})) {
+    fileType = kTypeTrack;
+  } else if (ext3 == ".TR") {
+    fileType = kTypeTrt;
+  } else if (ext3 == ".TX") {
+    fileType = kTypeText;
+  } else if (is({".RIC", ".RIF", ".RAW", ".RAH"})) {
+    fileType = kTypeRic;
+  } else if (is({".C3D"})) {
+    fileType = kTypeC3D;
+  } else if (is({".EMG"})) {
+    fileType = kTypeEmg;
+  } else if (is({".MPC", ".CME"})) {
+    fileType = kTypeMpc;
+  } else if (is({".MDF"})) {
+    fileType = kTypeMdf;
+  } else if (is({".TAF"})) {
+    fileType = kTypeTaf;
+  } else if (is({".BVH"})) {
+    fileType = kTypeBvh;
+  } else if ((parts.name + parts.extension).compare(0, 2, "c#") == 0) {
+    fileType = kTypeCHash;
+  } else {
+    fileType = kTypeText;
+    return 1;
+  }
+  return 0;
+}
+
+bool TDataFile::ReadMainFile(const char* path, int type, bool readFrames) {
+  switch (type) {
+    case kTypeC3D:
+      return ReadC3D(path, true, readFrames, true);
+    case kTypeBvh: {
+      TBvhTrial bvh;
+      if (!ReadBvhTrial(path, bvhScale, &bvh)) return false;
+      StoreBvhTrial(&bvh, this);
+      platform::CopyBounded(structureText, sizeof structureText, bvh.structure.c_str());
+      return true;
+    }
+    case kTypeTrack:
+      return ReadTrackFile(path);
+    // The readers of the other capture formats (TRT and TRX, text tables, RIC, MPC and CME,
+    // MDF, "c#", TAF) plug in here; until then these types load nothing.
+    default:
+      return false;
+  }
+}
+
+bool TDataFile::Load(const char* path, int type, bool readFrames) {
+  errorText[0] = 0;
+  loadedPointCount = 0;
+  Empty();
+  if (type == kTypeDetect) {
+    DetectType(path);
+  } else {
+    fileType = type;
+  }
+  modified = false;
+  if (!path || !ReadMainFile(path, fileType, readFrames)) Empty();
+  if (!points) {
+    printf("Error reading %s\n", path ? path : "");
+    return false;
+  }
+  free(this->path);
+  this->path = strdup(path);
+  loadedPointCount = GetPointCount();
+  windowFirst = 0;
+  windowLast = GetFrameCount();
+  // An analog file named by a descriptor beside the data is attached here once descriptor
+  // files are read; the result of the load does not depend on it.
+  return true;
+}
+
+bool TDataFile::LoadKeepingPath(const char* path_, int type) {
+  char* saved = path ? strdup(path) : nullptr;
+  const bool ok = Load(path_, type, true);
+  free(path);
+  path = saved;
+  return ok;
+}
+
+bool TDataFile::LoadAnalogFile(const char* path_) {
+  RemoveAnalog();
+  const int own = fileType;
+  DetectType(path_);
+  // The analog readers (TRT, text tables, EMG, TAF) plug in here by the detected type.
+  fileType = own;
+  if (!analog) return false;
+  FreeText(analogPath);
+  analogPath = NewText(path_);
+  return true;
+}
+
+void TDataFile::RemoveAnalog() {
+  for (TForcePlate& plate : plates) {
+    delete[] plate.calMatrix;
+    plate.calMatrix = nullptr;
+    plate.calRows = plate.calCols = 0;
+  }
+  delete analog;
+  analog = nullptr;
+  FreeText(analogPath);
+  delete analogLabels;
+  analogLabels = nullptr;
+  plateCount = 0;
+  modified = true;
+}
+
+bool TDataFile::WriteFile(const char* target, int type) {
+  switch (type) {
+    case kTypeC3D:
+      return WriteC3D(target, dataFileCompany, dataFileSoftware, dataFileVersion, writeAllGroups);
+    // TRT/TRX (type 0), delimited text (1) and MAT (5) writers plug in here.
+    default:
+      return false;
+  }
+}
+
+bool TDataFile::Save() {
+  if (!points || !path) return false;
+  if (fileType != kTypeTrt && fileType != kTypeText && fileType != kTypeC3D) return false;
+  const bool ok = WriteFile(path, fileType);
+  if (ok) modified = false;
+  return ok;
+}
+
+bool TDataFile::SaveAs(const char* target, int type) {
+  if (!points || !target) return false;
+  if (type != kTypeTrt && type != kTypeText && type != kTypeC3D && type != kTypeMat) return false;
+  return WriteFile(target, type);
+}
+
+void TDataFile::SetPath(const char* text) {
+  if (!text) return;
+  free(path);
+  path = strdup(text);
+}
+
+void TDataFile::GetPath(char* out) {
+  platform::CopyBounded(out, 256, path ? path : "");
+}
+
+void TDataFile::GetFileName(char* out) {
+  platform::CopyBounded(out, 256, FileNameOf(path).c_str());
+}
+
+void TDataFile::GetAnalogFileName(char* out) {
+  if (analogPath && *analogPath) {
+    platform::CopyBounded(out, 256, FileNameOf(analogPath).c_str());
+  } else {
+    GetFileName(out);
+  }
+}

@@ -1,0 +1,213 @@
+// Delimited text tables: one line per frame (or analog sample), one field per coordinate (or
+// channel), fields separated by one character. The table reader runs twice: once to size the
+// matrix and once to fill it.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "C3DFile/DataFile.h"
+#include "platform/Numbers.h"
+#include "platform/SafeFile.h"
+#include "platform/TextCase.h"
+
+namespace {
+
+bool IsSpecialMissing(const char* begin, const char* end) {
+  const size_t n = size_t(end - begin);
+  if (n == 1 && *begin == '#') return true;
+  const std::string text(begin, n);
+  for (const char* word : {"NAN", "-NAN", "+NAN", "NA"})
+    if (platform::EqualNoCase(text.c_str(), word)) return true;
+  return false;
+}
+
+// A field as a number: leading blanks skipped, text that is not a number 0, the missing
+// markers and every infinite or not-a-number value the invalid value.
+double FieldValue(const char* begin, const char* end, double invalid) {
+  while (begin < end && (*begin == ' ' || *begin == '\t')) ++begin;
+  const char* last = end;
+  while (last > begin && static_cast<unsigned char>(last[-1]) <= ' ') --last;
+  if (IsSpecialMissing(begin, last)) return invalid;
+  const char* p = begin;
+  if (p < last && *p == '+') ++p;
+  double value = 0.0;
+  if (std::from_chars(p, last, value).ec != std::errc()) return 0.0;
+  return std::isfinite(value) ? value : invalid;
+}
+
+// Reads a whole file as stored; false when it does not open.
+bool ReadBytes(const char* path, std::string& out) {
+  return path && platform::ReadWholeFile(path, out);
+}
+
+}  // namespace
+
+void TDataFile::DetectLineEnd(const char* path) {
+  FILE* f = path ? fopen(path, "rb") : nullptr;
+  if (!f) return;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) {
+    for (size_t i = 0; i < n; ++i)
+      if (buffer[i] == '\r' || buffer[i] == '\n') {
+        lineEnd = buffer[i];
+        fclose(f);
+        return;
+      }
+  }
+  fclose(f);
+}
+
+bool TDataFile::ReadTextTable(const char* path, bool fill, int* columnCount, int* rowCount,
+                              Matrix2D* matrix, char commentChar) {
+  DetectLineEnd(path);
+  *columnCount = *rowCount = 1;
+  std::string text;
+  if (!ReadBytes(path, text)) return false;
+  if (fill && matrix) matrix->Fill(invalidValue);
+
+  const char sep = separator;
+  const char* p = text.data();
+  const char* const fileEnd = p + text.size();
+  std::string marked;
+  int row = 0;
+  int lineNumber = 0;
+  while (p < fileEnd) {
+    const char* lineStop = static_cast<const char*>(memchr(p, lineEnd, size_t(fileEnd - p)));
+    if (!lineStop) lineStop = fileEnd;
+    const char* begin = p;
+    p = lineStop + 1;
+    ++lineNumber;
+    if (begin < lineStop && (*begin == '\r' || *begin == '\n')) ++begin;
+    if (lineStop - begin > kMaxTableLine) {
+      snprintf(errorText, sizeof errorText,
+               "Line %d of %s is longer than %d characters: reading stopped there", lineNumber,
+               path, kMaxTableLine);
+      break;
+    }
+    // "#" stands for every empty field: a separator at the start of the line or after another.
+    marked.clear();
+    for (const char* c = begin; c < lineStop; ++c) {
+      if (*c == sep && (c == begin || c[-1] == sep)) marked += '#';
+      marked += *c;
+    }
+    const char* s = marked.data();
+    const char* e = s + marked.size();
+    while (s < e && static_cast<signed char>(*s) >= 1 && static_cast<signed char>(*s) <= 32) ++s;
+    if (s == e || *s == commentChar) continue;
+    if (static_cast<signed char>(*s) < 32) continue;  // no data: control or non-ASCII start
+
+    // Fields, a separator at the end of the line ending them.
+    int field = 0;
+    const bool store = fill && matrix;
+    const bool inMatrix = store && row < matrix->cols;
+    while (s < e) {
+      const char* stop = static_cast<const char*>(memchr(s, sep, size_t(e - s)));
+      if (!stop) stop = e;
+      if (inMatrix && field < matrix->rows)
+        matrix->Set(field, row, FieldValue(s, stop, invalidValue));
+      ++field;
+      s = stop + 1;
+    }
+    ++row;
+    if (row > *rowCount) *rowCount = row;
+    if (field > *columnCount) *columnCount = field;
+  }
+  return true;
+}
+
+bool TDataFile::ReadTextFile(const char* path, bool readData) {
+  delete points;
+  points = nullptr;
+  int columns = 0, rows = 0;
+  if (!ReadTextTable(path, false, &columns, &rows, nullptr, ';')) return false;
+  std::unique_ptr<Matrix2D> table(new Matrix2D());
+  if (!table->Create(columns, rows, true)) {
+    snprintf(errorText, sizeof errorText, "%s is too large: %d fields by %d lines", path, columns,
+             rows);
+    return false;
+  }
+  points = table.release();
+  if (!readData) return true;
+  ReadTextTable(path, true, &columns, &rows, points, ';');
+  if (!ReadDfnFile(path, false, 0)) {
+    pointRate = 50;
+    dimension = 1;
+    SetDefaultPointLabels(GetPointCount());
+  }
+  ApplyEventParameters();
+  return true;
+}
+
+bool TDataFile::ReadTextAnalogFile(const char* path) {
+  int channels = 0, samples = 0;
+  std::unique_ptr<Matrix2D> table;
+  if (ReadTextTable(path, false, &channels, &samples, nullptr, ';')) {
+    if (channels > kMaxChannels) {
+      snprintf(errorText, sizeof errorText, "%s has %d channels: at most %d can be attached", path,
+               channels, kMaxChannels);
+      return false;
+    }
+    table.reset(new Matrix2D());
+    if (!table->Create(channels, samples, true)) {
+      snprintf(errorText, sizeof errorText, "%s is too large: %d fields by %d lines", path,
+               channels, samples);
+      return false;
+    }
+    ReadTextTable(path, true, &channels, &samples, table.get(), ';');
+  }
+  if (!ReadDfnFile(path, true, channels)) {
+    // Without descriptor the table is taken to span the trial: its samples per point frame
+    // times the point rate.
+    const int frames = GetFrameCount();
+    if (!points || frames <= 0) {
+      analogRate = pointRate;
+    } else {
+      const double perFrame = std::floor(double(samples) / frames + 0.5);
+      analogRate = float((perFrame < 1 ? 1 : perFrame) * pointRate);
+    }
+  }
+  ApplyEventParameters();
+  if (!table || channels == 0 || samples == 0) return false;
+  const int kept = points ? int(GetFrameCount() * std::floor(GetAnalogRatio() + 0.5)) : samples;
+  if (kept <= 0) return false;
+  std::unique_ptr<Matrix2D> attached(new Matrix2D());
+  if (!attached->Create(channels, kept, true)) return false;
+  const int copied = samples < kept ? samples : kept;
+  for (int c = 0; c < copied; ++c)
+    for (int r = 0; r < channels; ++r) attached->Set(r, c, table->Get(r, c));
+  delete analog;
+  analog = attached.release();
+  return true;
+}
+
+bool TDataFile::WriteTextFile(const char* path) {
+  platform::SafeFileWriter out;
+  if (!points || !path || !out.Open(path)) {
+    printf("Unable to open %s\n", path ? path : "");
+    return false;
+  }
+  const bool descriptorWritten = WriteDfnFile(path);
+  // On the platform these files come from a text-mode line feed goes out as CR LF.
+  const std::string end = lineEnd == '\n' ? std::string("\r\n") : std::string(1, lineEnd);
+  std::string line;
+  char number[32];
+  for (int c = 0; c < points->cols; ++c) {
+    line.clear();
+    for (int r = 0; r < points->rows; ++r) {
+      if (r) line += separator;
+      platform::SnprintfC(number, sizeof number, "%g", points->Get(r, c));
+      line += number;
+    }
+    line += end;
+    if (!out.Write(line.data(), line.size())) break;
+  }
+  if (!out.Commit()) {
+    SetErrorText(out.Error().c_str());
+    return false;
+  }
+  return descriptorWritten;
+}

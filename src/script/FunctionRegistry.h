@@ -1,0 +1,26 @@
+// The host's door into the language: host functions registered by name, callback and argument
+// count become callable from every script compiled afterwards; and the function list, a mark
+// list refilled after each compilation with the compiled script's functions.
+//
+// The registry and the function list are process-wide and unguarded: register functions from
+// the thread that compiles, before compiling.
+#pragma once
+
+#include "script/MarkList.h"
+#include "script/ZeltExport.h"
+
+class XUserFunction;
+
+// A host function: receives the node of the called function (arguments through Arg, result in
+// the node's value) and returns 0 on success, anything else on failure.
+using ZeltCallback = int (*)(XUserFunction*);
+
+extern "C" {
+
+// Replaces the function list by a new empty one and returns it.
+ZELT_API TMarkList* InitFuncList();
+ZELT_API void DeleteFuncList();
+// The function list, or null before InitFuncList.
+ZELT_API TMarkList* GetFuncList();
+
+}  // extern "C"

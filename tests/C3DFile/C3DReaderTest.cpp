@@ -1,0 +1,221 @@
+// The C3D reader on small hand-made files: integer data, failures and damaged files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "C3DFile/C3DData.h"
+#include "C3DTestFiles.h"
+
+using namespace c3d;
+using c3dtest::MakeFile;
+using c3dtest::PutI16;
+using c3dtest::TempDir;
+using c3dtest::WriteBytes;
+
+namespace {
+
+// An integer file: P points, C channels at M samples, N frames, scale 0.5, with the parameter
+// section given.
+C3DHeader IntegerHeader(int P, int C, int M, int N) {
+  C3DHeader h;
+  h.pointCount = P;
+  h.analogPerFrame = C * M;
+  h.samplesPerFrame = M;
+  h.firstFrame = 1;
+  h.lastFrame = N;
+  h.scale = 0.5f;
+  h.frameRate = 100.0f;
+  return h;
+}
+
+struct Read {
+  TC3DData t;
+  bool ok;
+  Read(const std::vector<uint8_t>& bytes, bool withMask = true) {
+    TempDir dir;
+    const std::string path = dir.File("f.c3d");
+    WriteBytes(path, bytes);
+    t.verbose = false;
+    ok = t.ReadC3D(path.c_str(), withMask, true, true);
+  }
+};
+
+}  // namespace
+
+TEST(C3DReader, IntegerFileWithSignedAndUnsignedAnalog) {
+  for (bool unsignedFormat : {false, true}) {
+    SCOPED_TRACE(unsignedFormat);
+    C3DRecordWriter r;
+    r.Group(1, "POINT");
+    r.Group(2, "ANALOG");
+    r.Float(2, "GEN_SCALE", 2.0f, true);
+    const std::vector<float> scales{0.5f, 1.0f};
+    r.FloatArray(2, "SCALE", scales, {2}, true);
+    // Offset -2 (0xFFFE): signed unless the format says "UNSIGNED".
+    r.Int16Array(2, "OFFSET", {-2, 0}, true);
+    if (unsignedFormat) r.String(2, "FORMAT", "UNSIGNED", false);
+    std::vector<uint8_t> frames;
+    for (int f = 0; f < 2; ++f) {
+      PutI16(frames, 100), PutI16(frames, -100), PutI16(frames, 7), PutI16(frames, 0x0203);
+      PutI16(frames, 1), PutI16(frames, 2), PutI16(frames, 3), PutI16(frames, 0x01FF);
+      PutI16(frames, 10), PutI16(frames, -1);  // channel 0 and 1
+    }
+    Read rd(MakeFile(IntegerHeader(2, 2, 1, 2), r, frames));
+    ASSERT_TRUE(rd.ok) << rd.t.GetErrorText();
+    TC3DData& t = rd.t;
+    EXPECT_TRUE(t.integerData);
+    EXPECT_EQ(t.points->Get(0, 1), 50.0);
+    EXPECT_EQ(t.points->Get(1, 1), -50.0);
+    EXPECT_EQ(t.points->Get(3, 1), 1.5);  // residual byte 3 x scale 0.5
+    EXPECT_EQ(t.points->Get(4, 1), 2.0);  // camera mask
+    EXPECT_EQ(t.points->Get(8, 1), 0.0);  // negative residual byte: invalidValue
+    EXPECT_EQ(t.points->Get(9, 1), 1.0);
+    if (!unsignedFormat) {
+      EXPECT_EQ(t.analog->Get(0, 1), (10 + 2) * 0.5 * 2.0);
+      EXPECT_EQ(t.analog->Get(1, 1), -1 * 2.0);
+      EXPECT_EQ(t.analogOffset[0], -2.0f);
+    } else {
+      EXPECT_EQ(t.analog->Get(0, 1), (10.0 - 65534) * 0.5 * 2.0);
+      EXPECT_EQ(t.analog->Get(1, 1), 65535 * 2.0);
+      EXPECT_EQ(t.analogOffset[0], 65534.0f);
+    }
+  }
+}
+
+TEST(C3DReader, ChannelsBeyondTheTrialArraysKeepTheirScales) {
+  const int C = 200;
+  C3DRecordWriter r;
+  r.Group(1, "ANALOG");
+  std::vector<float> scales(C);
+  std::vector<int16_t> offsets(C);
+  for (int c = 0; c < C; ++c)
+    scales[size_t(c)] = 0.25f * float(c + 1), offsets[size_t(c)] = int16_t(c);
+  r.FloatArray(1, "SCALE", scales, {C}, true);
+  r.Int16Array(1, "OFFSET", offsets, true);
+  std::vector<uint8_t> frames;
+  for (int c = 0; c < C; ++c) PutI16(frames, c + 8);
+  Read rd(MakeFile(IntegerHeader(0, C, 1, 1), r, frames));
+  ASSERT_TRUE(rd.ok) << rd.t.GetErrorText();
+  for (int c : {0, 127, 128, 199}) EXPECT_EQ(rd.t.analog->Get(c, 0), 8 * 0.25 * (c + 1)) << c;
+  // A file without points gives one point whose samples are 0.
+  EXPECT_EQ(rd.t.GetPointCount(), 1);
+  char label[256];
+  rd.t.GetPointLabel(label, 0);
+  EXPECT_STREQ(label, "Marker 1");
+}
+
+TEST(C3DReader, FailuresNameTheirCause) {
+  C3DRecordWriter r;
+  r.Group(1, "POINT");
+  std::vector<uint8_t> frames(16, 0);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* error;
+  };
+  std::vector<Case> cases;
+  {
+    std::vector<uint8_t> b = MakeFile(IntegerHeader(1, 0, 0, 2), r, frames);
+    b[512 + 3] = 83;
+    cases.push_back({"processor 0", b, "Processor Error"});
+  }
+  cases.push_back({"frames 1 to 0", MakeFile(IntegerHeader(1, 0, 0, 0), r, {}), "Empty File"});
+  {
+    C3DHeader h = IntegerHeader(1, 0, 0, 200);
+    h.dataStart = -1;  // computed from the end of the file: before its start
+    std::vector<uint8_t> b = MakeFile(h, r, {});
+    cases.push_back({"offset", b, "Offset Error"});
+  }
+  cases.push_back(
+      {"frames missing", MakeFile(IntegerHeader(1, 0, 0, 5), r, frames), "Truncated File"});
+  cases.push_back({"short header", std::vector<uint8_t>(100, 0), "Truncated File"});
+  {
+    // 65535 frames of 65535 points announced by a file of a few blocks: refused before any
+    // allocation is sized after the announced counts.
+    C3DHeader h = IntegerHeader(65535, 0, 0, 65535);
+    cases.push_back({"huge counts", MakeFile(h, r, frames), "Truncated File"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Read rd(c.bytes);
+    EXPECT_FALSE(rd.ok);
+    EXPECT_STREQ(rd.t.GetErrorText(), c.error);
+  }
+  TC3DData t;
+  EXPECT_FALSE(t.ReadC3D(nullptr, true, true, true));
+  EXPECT_FALSE(t.ReadC3D("/nonexistent/x.c3d", true, true, true));
+  EXPECT_STREQ(t.GetErrorText(), "");
+}
+
+TEST(C3DReader, DataStartTrialRangeAndLimits) {
+  C3DRecordWriter r;
+  r.Group(1, "POINT");
+  // POINT:DATA_START names the block after the section (block 3): it overrides word 9.
+  r.Int16(1, "DATA_START", 3, true);
+  r.Group(2, "TRIAL");
+  const int16_t start[2] = {1, 0}, end[2] = {3, 0};
+  r.Parameter(2, "ACTUAL_START_FIELD", 2, {2, 1}, start, false);
+  r.Parameter(2, "ACTUAL_END_FIELD", 2, {2, 1}, end, false);
+  r.Group(3, "FORCE_PLATFORM");
+  r.Int16(3, "USED", 70, true);
+  r.Int16Array(3, "ZERO", {5}, false);  // one value only: the end stays 0
+  r.Group(4, "EVENT_CONTEXT");
+  r.Parameter(4, "COLOURS", 2, {2, 1}, std::vector<int16_t>{0x1FF, 7}.data(), false);
+  r.Int16(7, "ORPHAN", 1, false);  // a group that no record declares
+  std::vector<uint8_t> frames;
+  for (int f = 0; f < 3; ++f)
+    PutI16(frames, f + 1), PutI16(frames, 0), PutI16(frames, 0), PutI16(frames, 0x0101);
+  C3DHeader h = IntegerHeader(1, 0, 0, 2);  // the header says 2 frames, TRIAL says 3
+  h.dataStart = 9;                          // wrong
+  Read rd(MakeFile(h, r, frames));
+  ASSERT_TRUE(rd.ok) << rd.t.GetErrorText();
+  TC3DData& t = rd.t;
+  ASSERT_EQ(t.GetFrameCount(), 3);
+  EXPECT_EQ(t.points->Get(0, 2), 1.5);
+  EXPECT_EQ(t.plateCount, 64);
+  EXPECT_EQ(t.zeroStart, 5);
+  EXPECT_EQ(t.zeroEnd, 0);
+  ASSERT_EQ(t.contextColourCount, 1);
+  EXPECT_EQ(t.contextColours[0], 0xFF);
+  EXPECT_EQ(t.contextColours[1], 7);
+  EXPECT_EQ(t.contextColours[2], 0);  // the missing blue is 0
+  EXPECT_EQ(t.groupCount, 4);
+  for (int g = 0; g < t.groupCount; ++g) EXPECT_EQ(t.groups[g]->FindParam("ORPHAN"), nullptr);
+}
+
+TEST(C3DReader, DamagedFilesNeverCrash) {
+  // Every prefix of a sound file, and the file with single bytes changed, must read or fail
+  // cleanly under the sanitizers.
+  C3DRecordWriter r;
+  r.Group(1, "POINT");
+  r.Parameter(1, "LABELS", -1, {4, 2}, "AAAABBBB", false);
+  r.Parameter(1, "LABELS9", -1, {4, 2}, "CCCCDDDD", false);
+  r.Group(2, "ANALOG");
+  r.FloatArray(2, "SCALE", {0.5f, 2.0f}, {2}, true);
+  r.Group(3, "EVENT");
+  r.Parameter(3, "LABELS", -1, {2, 1}, "EV", false);
+  r.FloatArray(3, "TIMES", {0.0f, 0.01f}, {2, 1}, false);
+  std::vector<uint8_t> frames;
+  for (int f = 0; f < 4; ++f)
+    for (int i = 0; i < 2 * 4 + 2 * 2; ++i) PutI16(frames, i);
+  const std::vector<uint8_t> good = MakeFile(IntegerHeader(2, 2, 2, 4), r, frames);
+  {
+    Read rd(good);
+    ASSERT_TRUE(rd.ok) << rd.t.GetErrorText();
+    ASSERT_EQ(rd.t.GetExtendedEventCount(), 1);
+    EXPECT_EQ(rd.t.extEvents->items[0]->id, 1);
+  }
+  for (size_t cut = 0; cut < good.size(); cut += 13) {
+    Read rd(std::vector<uint8_t>(good.begin(), good.begin() + long(cut)));
+    if (cut < good.size() - frames.size()) {
+      EXPECT_FALSE(rd.ok) << cut;
+    }
+  }
+  // Header and parameter section with single bytes changed (the libFuzzer target goes further).
+  for (size_t i = 0; i < 1200 && i < good.size(); i += 5) {
+    std::vector<uint8_t> bad = good;
+    bad[i] = i % 2 ? 0x80 : 0xFF;
+    Read rd(bad);
+    (void)rd;
+  }
+}

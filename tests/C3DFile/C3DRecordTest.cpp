@@ -1,0 +1,219 @@
+// The byte-level pieces of the C3D format: number conventions, the header block, parameter
+// records and frame decoding.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "C3DFile/C3DFrames.h"
+#include "C3DFile/C3DHeader.h"
+#include "C3DFile/C3DNumbers.h"
+#include "C3DFile/C3DParameterRecords.h"
+
+using namespace c3d;
+
+TEST(C3DNumbers, FloatsAndWordsOfTheThreeProcessors) {
+  struct Case {
+    int processor;
+    uint8_t bytes[4];
+    float value;
+  };
+  // 1.0 and -0.0625 by hand in each convention; DEC is a quarter of the word-swapped IEEE value.
+  const Case cases[] = {
+      {kIntel, {0x00, 0x00, 0x80, 0x3F}, 1.0f},    {kMips, {0x3F, 0x80, 0x00, 0x00}, 1.0f},
+      {kDec, {0x80, 0x40, 0x00, 0x00}, 1.0f},      {kIntel, {0x00, 0x00, 0x80, 0xBD}, -0.0625f},
+      {kMips, {0xBD, 0x80, 0x00, 0x00}, -0.0625f}, {kDec, {0x80, 0xBE, 0x00, 0x00}, -0.0625f},
+      {kDec, {0x00, 0x00, 0x00, 0x00}, 0.0f},      {kDec, {0x00, 0x80, 0x12, 0x34}, 0.0f},
+      {7, {0x00, 0x00, 0x80, 0x3F}, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.processor);
+    EXPECT_EQ(DecodeF32(c.bytes, c.processor), c.value);
+  }
+  const uint8_t little[2] = {0x34, 0x12}, big[2] = {0x12, 0x34};
+  EXPECT_EQ(DecodeU16(little, kIntel), 0x1234);
+  EXPECT_EQ(DecodeU16(little, kDec), 0x1234);
+  EXPECT_EQ(DecodeU16(big, kMips), 0x1234);
+  const uint8_t minusTwo[2] = {0xFE, 0xFF};
+  EXPECT_EQ(DecodeI16(minusTwo, kIntel), -2);
+}
+
+TEST(C3DHeader, EncodeThenDecodeKeepsFieldsAndUnsignedFrames) {
+  C3DHeader h;
+  h.pointCount = 40000;
+  h.analogPerFrame = 640;
+  h.firstFrame = 1;
+  h.lastFrame = 65535;
+  h.maxGap = 10;
+  h.scale = -0.0625f;
+  h.dataStart = 9;
+  h.samplesPerFrame = 10;
+  h.frameRate = 100.0f;
+  h.eventKey = 12345;
+  h.eventCount = 2;
+  h.eventTimes[0] = 0.1f;
+  h.eventTimes[1] = 0.5f;
+  strcpy(h.eventLabels[0], "HEEL");
+  strcpy(h.eventLabels[1], "TO");
+  uint8_t block[kBlockSize];
+  h.Encode(block);
+  EXPECT_EQ(block[0], 2);
+  EXPECT_EQ(block[1], 80);
+  // Scale -0.0625: low word 0x0000 then high word 0xBD80.
+  EXPECT_EQ(block[12], 0x00);
+  EXPECT_EQ(block[13], 0x00);
+  EXPECT_EQ(block[14], 0x80);
+  EXPECT_EQ(block[15], 0xBD);
+  // A two-character label is followed by two zero bytes.
+  EXPECT_EQ(0, memcmp(block + 396, "HEELTO\0\0", 8));
+
+  C3DHeader back;
+  back.Decode(block, kIntel);
+  EXPECT_EQ(back.pointCount, 40000);
+  EXPECT_EQ(back.lastFrame, 65535);  // words 4 and 5 are unsigned
+  EXPECT_EQ(back.samplesPerFrame, 10);
+  EXPECT_EQ(back.frameRate, 100.0f);
+  EXPECT_EQ(back.scale, -0.0625f);
+  EXPECT_EQ(back.eventCount, 2);
+  EXPECT_EQ(back.eventTimes[1], 0.5f);
+  EXPECT_STREQ(back.eventLabels[0], "HEEL");
+  EXPECT_STREQ(back.eventLabels[1], "TO");
+}
+
+TEST(C3DHeader, BigEndianWordsDecode) {
+  uint8_t block[kBlockSize] = {};
+  block[0] = 2;
+  block[2] = 0x01;  // 300 points, big-endian
+  block[3] = 0x2C;
+  block[8] = 0x12;
+  block[9] = 0x34;
+  C3DHeader h;
+  h.Decode(block, kMips);
+  EXPECT_EQ(h.pointCount, 300);
+  EXPECT_EQ(h.lastFrame, 0x1234);
+}
+
+namespace {
+std::vector<uint8_t> Section(const C3DRecordWriter& w) {
+  return w.Bytes();
+}
+}  // namespace
+
+TEST(C3DRecords, WrittenRecordsReadBack) {
+  C3DRecordWriter w;
+  w.Group(1, "POINT");
+  w.Int16(1, "USED", 26, true);
+  w.Float(1, "RATE", 50.0f, true);
+  const char labels[] = "RFT1LFT1";
+  w.Parameter(1, "LABELS", -1, {4, 2}, labels, false);
+  w.String(1, "LONG", std::string(300, 'x'), false);
+  std::vector<uint8_t> bytes = Section(w);
+  bytes.push_back(0);  // end of section
+
+  C3DRecordReader r(bytes.data(), bytes.size(), 512, kIntel);
+  C3DRecord rec;
+  ASSERT_EQ(r.Next(rec), C3DRecordReader::Status::Record);
+  EXPECT_TRUE(rec.isGroup);
+  EXPECT_EQ(rec.groupId, 2);
+  EXPECT_EQ(rec.name, "POINT");
+  ASSERT_EQ(r.Next(rec), C3DRecordReader::Status::Record);
+  EXPECT_FALSE(rec.isGroup);
+  EXPECT_TRUE(rec.locked);
+  EXPECT_EQ(rec.groupId, 2);
+  EXPECT_EQ(rec.type, 2);
+  EXPECT_EQ(rec.dimCount, 0);
+  EXPECT_EQ(DecodeI16(rec.data, kIntel), 26);
+  ASSERT_EQ(r.Next(rec), C3DRecordReader::Status::Record);
+  EXPECT_EQ(DecodeF32(rec.data, kIntel), 50.0f);
+  ASSERT_EQ(r.Next(rec), C3DRecordReader::Status::Record);
+  EXPECT_EQ(rec.name, "LABELS");
+  EXPECT_EQ(rec.Dim(0), 4);
+  EXPECT_EQ(rec.Dim(1), 2);
+  EXPECT_EQ(rec.Dim(2), 1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec.data), rec.dataSize), "RFT1LFT1");
+  // A text of more than 255 characters becomes rows of 255.
+  ASSERT_EQ(r.Next(rec), C3DRecordReader::Status::Record);
+  EXPECT_EQ(rec.dimCount, 2);
+  EXPECT_EQ(rec.Dim(0), 255);
+  EXPECT_EQ(rec.Dim(1), 2);
+  EXPECT_EQ(r.Next(rec), C3DRecordReader::Status::End);
+  EXPECT_EQ(r.Position(), 512 + (long long)bytes.size());
+}
+
+TEST(C3DRecords, EveryTruncationIsReportedNeverReadPast) {
+  C3DRecordWriter w;
+  w.Group(1, "ANALOG");
+  std::vector<float> scales(20, 0.5f);
+  w.FloatArray(1, "SCALE", scales, {20}, true);
+  const std::vector<uint8_t> whole = w.Bytes();
+  // Cutting the section anywhere inside the records must give Truncated, with the copy exactly
+  // as long as what is left so that AddressSanitizer sees any read past it.
+  for (size_t cut = 5; cut < whole.size(); ++cut) {
+    std::vector<uint8_t> part(whole.begin(), whole.begin() + long(cut));
+    C3DRecordReader r(part.data(), part.size(), 0, kIntel);
+    C3DRecord rec;
+    C3DRecordReader::Status s;
+    int guard = 0;
+    while ((s = r.Next(rec)) == C3DRecordReader::Status::Record && ++guard < 10) {
+    }
+    EXPECT_EQ(s, C3DRecordReader::Status::Truncated) << "cut at " << cut;
+  }
+}
+
+TEST(C3DRecords, GroupLinkZeroEndsTheSection) {
+  const uint8_t bytes[] = {1, 80, 1, 84, 3, uint8_t(-2), 'A', 'B', 'C', 0, 0, 0};
+  C3DRecordReader r(bytes, sizeof bytes, 0, kIntel);
+  C3DRecord rec;
+  EXPECT_EQ(r.Next(rec), C3DRecordReader::Status::End);
+}
+
+TEST(C3DFrames, IntegerAndFloatFramesDecode) {
+  // Two points and two channels at two samples, integer data in MIPS order.
+  C3DFrameFormat f{2, 2, 2, false, kMips};
+  ASSERT_EQ(f.FrameBytes(), 2u * 8 + 2 * 2 * 2);
+  std::vector<uint8_t> raw(f.FrameBytes());
+  auto put = [&](size_t at, int16_t v) {
+    raw[at] = uint8_t(uint16_t(v) >> 8);
+    raw[at + 1] = uint8_t(v);
+  };
+  put(0, 100), put(2, -200), put(4, 300), put(6, int16_t(0x0503));  // mask 5, residual 3
+  put(8, 1), put(10, 2), put(12, 3), put(14, int16_t(0xFFFF));      // unmeasured
+  put(16, 10), put(18, -10), put(20, 20), put(22, -20);             // s0: c0 c1, s1: c0 c1
+  std::vector<double> points(10, 7.0), analog(4, 7.0);
+  C3DFrameDecoder d(f);
+  d.SetPoints(points.data(), 10, 5, 0.5f, 1.0f, 0.0);
+  d.SetAnalog(analog.data(), 2, {2.0f, 0.0f}, {0.5f, 2.0f}, true);
+  d.Decode(raw.data(), 0, 1);
+  const double wantPoints[] = {50, -100, 150, 1.5, 5, 0.5, 1, 1.5, 0, 255};
+  for (int i = 0; i < 10; ++i) EXPECT_DOUBLE_EQ(points[i], wantPoints[i]) << i;
+  const double wantAnalog[] = {4, -20, 9, -40};  // (raw - offset) x multiplier
+  for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(analog[i], wantAnalog[i]) << i;
+
+  // Float data, Intel: residual word 752 (mask 2, residual byte -16) with scale -1/16.
+  C3DFrameFormat ff{1, 1, 1, true, kIntel};
+  std::vector<uint8_t> fr(ff.FrameBytes());
+  const float vals[5] = {1.5f, -2.5f, 3.25f, 752.0f, 65535.0f};
+  for (int i = 0; i < 5; ++i) EncodeF32(&fr[4 * size_t(i)], vals[i]);
+  std::vector<double> p(5), a(1);
+  C3DFrameDecoder fd(ff);
+  fd.SetPoints(p.data(), 5, 5, -0.0625f, 2.0f, 0.0);  // POINT:SCALE 2 multiplies floats
+  fd.SetAnalog(a.data(), 1, {32768.0f}, {1.0f}, true);
+  fd.Decode(fr.data(), 0, 1);
+  EXPECT_DOUBLE_EQ(p[0], 3.0);
+  EXPECT_DOUBLE_EQ(p[2], 6.5);
+  EXPECT_DOUBLE_EQ(p[3], -1.0);
+  EXPECT_DOUBLE_EQ(p[4], 2.0);
+  EXPECT_DOUBLE_EQ(a[0], 32767.0);
+}
+
+TEST(C3DFrames, ResidualWordsOfTheWriter) {
+  EXPECT_EQ(EncodeResidualWord(3, 5.0, 0.0), 768.0f);
+  EXPECT_EQ(EncodeResidualWord(4, 0.5, 0.0), 776.0f);
+  EXPECT_EQ(EncodeResidualWord(4, -1.0, 0.0), 752.0f);
+  EXPECT_EQ(EncodeResidualWord(4, 100.0, 0.0), 768.0f + 127);  // never turns negative
+  // Five values: mask and residual put together bit by bit, negative when the mask's high bit
+  // is set (as the -1 of an unmeasured point).
+  EXPECT_EQ(EncodeResidualWord(5, 1.25, 6.0), float(6 * 256 + 20));
+  EXPECT_EQ(EncodeResidualWord(5, -0.0625, 255.0), -1.0f);
+  EXPECT_EQ(EncodeResidualWord(5, 0.0, 0.0), 0.0f);
+}

@@ -1,0 +1,267 @@
+// Writing trials as C3D files and reading them back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "C3DFile/C3DData.h"
+#include "C3DTestFiles.h"
+#include "platform/ByteOrder.h"
+
+using c3dtest::ReadBytes;
+using c3dtest::TempDir;
+using platform::ByteOrder;
+using platform::LoadF32;
+using platform::LoadU16;
+
+namespace {
+
+// A trial of P points and N frames, dimension dim, with distinct coordinates.
+void MakePoints(TC3DData& t, int P, int N, int dim, float rate) {
+  t.dimension = dim;
+  t.points = new Matrix2D(P * dim, N);
+  for (int f = 0; f < N; ++f)
+    for (int p = 0; p < P; ++p)
+      for (int a = 0; a < 3; ++a) t.points->Set(p * dim + a, f, 1000.0 * p + 10.0 * a + 0.25 * f);
+  t.pointRate = rate;
+  t.SetDefaultPointLabels(P);
+}
+
+uint16_t Word(const std::vector<uint8_t>& b, int k) {
+  return LoadU16(&b[2 * k - 2], ByteOrder::Little);
+}
+
+}  // namespace
+
+TEST(C3DWriter, LayoutOfASmallTrial) {
+  TempDir dir;
+  TC3DData t;
+  MakePoints(t, 4, 100, 4, 50.0f);
+  for (int f = 0; f < 100; ++f) t.points->Set(3, f, 0.5);  // residual of point 0
+  const std::string path = dir.File("small.c3d");
+  ASSERT_TRUE(t.WriteC3D(path.c_str(), "Co", "Sw", nullptr, true)) << t.GetErrorText();
+  const std::vector<uint8_t> b = ReadBytes(path);
+  const int D = Word(b, 9);
+  ASSERT_GE(D, 3);
+  EXPECT_EQ(b[0], 2);
+  EXPECT_EQ(b[1], 80);
+  EXPECT_EQ(Word(b, 2), 4);
+  EXPECT_EQ(Word(b, 4), 1);
+  EXPECT_EQ(Word(b, 5), 100);
+  EXPECT_EQ(Word(b, 6), 10);
+  EXPECT_EQ(LoadF32(&b[12], ByteOrder::Little), -0.0625f);
+  EXPECT_EQ(Word(b, 150), 12345);
+  EXPECT_EQ(b[512], 1);
+  EXPECT_EQ(b[512 + 2], D - 2);
+  EXPECT_EQ(b[512 + 3], 84);
+  // Zero bytes up to the data, then 100 frames of 4 x 16 bytes.
+  ASSERT_EQ(b.size(), size_t(D - 1) * 512 + 100 * 64);
+  const size_t frame7 = size_t(D - 1) * 512 + 7 * 64;
+  EXPECT_EQ(LoadF32(&b[frame7 + 16 * 2 + 4], ByteOrder::Little), float(2000 + 10 + 0.25 * 7));
+  EXPECT_EQ(LoadF32(&b[frame7 + 12], ByteOrder::Little), 776.0f);  // 3 x 256 + 0.5 x 16
+
+  TC3DData back;
+  ASSERT_TRUE(back.ReadC3D(path.c_str(), true, true, false)) << back.GetErrorText();
+  EXPECT_EQ(int(c3dReaderState.dataStart), (D - 1) * 512);
+  // POINT:DATA_START names the same block as the header.
+  const TC3DParam* start = back.FindGroup("POINT")->FindParam("DATA_START");
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->int16Data[0], D);
+  EXPECT_EQ(back.dimension, 5);
+  ASSERT_EQ(back.GetFrameCount(), 100);
+  for (int f : {0, 50, 99})
+    for (int p = 0; p < 4; ++p)
+      for (int a = 0; a < 3; ++a)
+        EXPECT_EQ(back.points->Get(p * 5 + a, f), t.points->Get(p * 4 + a, f));
+  EXPECT_EQ(back.points->Get(3, 10), 0.5);
+  EXPECT_EQ(back.points->Get(4, 10), 3.0);  // camera mask 3
+}
+
+TEST(C3DWriter, RoundTripKeepsTheTrial) {
+  TempDir dir;
+  TC3DData t;
+  MakePoints(t, 300, 20, 5, 100.0f);
+  for (int p = 0; p < 300; ++p) {
+    TC3DData::SetLabelAt(("P" + std::to_string(p)).c_str(), p, t.pointLabels);
+    for (int f = 0; f < 20; ++f) {
+      t.points->Set(p * 5 + 3, f, (p % 128) / 16.0);  // residuals 0 .. 7.9375
+      t.points->Set(p * 5 + 4, f, p % 256);           // camera masks 0 .. 255
+    }
+  }
+  t.points->Set(3, 0, -1.0);  // an unmeasured point keeps its negative residual
+  t.pointUnits = TC3DData::CreateLabelList(1, nullptr);
+  TC3DData::SetLabelAt("mm", 0, t.pointUnits);
+  t.analog = new Matrix2D(3, 200);
+  for (int c = 0; c < 3; ++c)
+    for (int s = 0; s < 200; ++s) t.analog->Set(c, s, c * 100.0 + s * 0.5 - 7.25);
+  t.analogRate = 1000.0f;
+  t.SetDefaultChannelLabels(3);
+  t.plateCount = 1;
+  t.plates[0].type = 2;
+  const float corners[12] = {300, 200, 0, -300, 200, 0, -300, -200, 0, 300, -200, 0};
+  memcpy(t.plates[0].corners, corners, sizeof corners);
+  t.plates[0].origin[2] = -35.0f;
+  for (int k = 0; k < 6; ++k) t.plates[0].channels[k] = k % 3 + 1;
+  t.zeroStart = 1;
+  t.zeroEnd = 10;
+  t.events = new TLabelList;
+  t.events->Add(TLabelItem(10, "RHS"));
+  t.events->Add(TLabelItem(10, "LONGNAME"));
+  t.events->Add(TLabelItem(15, "RHS"));
+  t.extEvents = new TLabelList;
+  TLabelItem e(12, "Foot Strike", "Left", 4);
+  e.genericFlag = 1;
+  t.extEvents->Add(e);
+  t.dfnModel = strdup("model.kv4");
+  t.AddGroup("CUSTOM", 40, false);
+  const uchar dims[1] = {3};
+  const char abc[3] = {'a', 'b', 'c'};
+  t.FindGroup("CUSTOM")->AddParam(new TC3DParam("TEXT", -1, dims, 1, abc, 1, false));
+  t.AddGroup("POINT", 41, false);  // a stored POINT parameter the writer does not produce
+  const uchar one[1] = {1};
+  const uint8_t seven[2] = {7, 0};
+  t.FindGroup("POINT")->AddParam(new TC3DParam("EXTRA", 2, one, 0, seven, 1, false));
+
+  const std::string path = dir.File("trip.c3d");
+  ASSERT_TRUE(t.WriteC3D(path.c_str(), nullptr, "Halvorn", nullptr, true)) << t.GetErrorText();
+  TC3DData b;
+  ASSERT_TRUE(b.ReadC3D(path.c_str(), true, true, false)) << b.GetErrorText();
+  ASSERT_EQ(b.GetPointCount(), 300);
+  ASSERT_EQ(b.GetFrameCount(), 20);
+  EXPECT_FLOAT_EQ(b.pointRate, 100.0f);
+  EXPECT_FLOAT_EQ(b.analogRate, 1000.0f);
+  for (int f = 0; f < 20; ++f)
+    for (int p = 0; p < 300; ++p)
+      for (int r = 0; r < 5; ++r)
+        ASSERT_EQ(b.points->Get(p * 5 + r, f), t.points->Get(p * 5 + r, f)) << p << " " << r;
+  char label[256];
+  b.GetPointLabel(label, 0);
+  EXPECT_STREQ(label, "P0");
+  b.GetPointLabel(label, 299);  // from LABELS2
+  EXPECT_STREQ(label, "P299");
+  b.GetPointUnit(label, 123);
+  EXPECT_STREQ(label, "mm");
+  ASSERT_EQ(b.GetChannelCount(), 3);
+  for (int c = 0; c < 3; ++c)
+    for (int s = 0; s < 200; ++s) ASSERT_FLOAT_EQ(b.analog->Get(c, s), t.analog->Get(c, s));
+  b.GetChannelLabel(label, 3);
+  EXPECT_STREQ(label, "Channel 3");
+  EXPECT_EQ(b.plateCount, 1);
+  EXPECT_EQ(b.plates[0].type, 2);
+  EXPECT_EQ(0, memcmp(b.plates[0].corners, corners, sizeof corners));
+  EXPECT_EQ(b.plates[0].origin[2], -35.0f);
+  EXPECT_EQ(b.plates[0].channels[5], 3);
+  EXPECT_EQ(b.zeroStart, 1);
+  EXPECT_EQ(b.zeroEnd, 10);
+  // Header events: same labels at frame/rate, cut to four characters.
+  ASSERT_EQ(b.GetEventCount(), 3);
+  EXPECT_STREQ(b.events->items[1]->name, "LONG");
+  EXPECT_EQ(b.events->items[2]->id, 15);
+  ASSERT_EQ(b.GetExtendedEventCount(), 1);
+  EXPECT_STREQ(b.extEvents->items[0]->name, "Foot Strike");
+  EXPECT_EQ(b.extEvents->items[0]->id, 12);
+  EXPECT_EQ(b.extEvents->items[0]->iconId, 4);
+  EXPECT_EQ(b.extEvents->items[0]->genericFlag, 1);
+  EXPECT_STREQ(b.dfnModel, "model.kv4");
+  EXPECT_STREQ(b.dfnJoint, std::string(32, ' ').c_str());
+  const TC3DGroup* custom = b.FindGroup("CUSTOM");
+  ASSERT_NE(custom, nullptr);
+  ASSERT_NE(custom->FindParam("TEXT"), nullptr);
+  EXPECT_EQ(std::string(custom->FindParam("TEXT")->charData, 3), "abc");
+  const TC3DParam* extra = b.FindGroup("POINT")->FindParam("EXTRA");
+  ASSERT_NE(extra, nullptr);
+  EXPECT_EQ(extra->int16Data[0], 7);
+  // Without writeAllGroups neither comes back.
+  ASSERT_TRUE(t.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, false));
+  TC3DData c;
+  ASSERT_TRUE(c.ReadC3D(path.c_str(), true, true, false));
+  EXPECT_EQ(c.FindGroup("CUSTOM"), nullptr);
+  EXPECT_EQ(c.FindGroup("POINT")->FindParam("EXTRA"), nullptr);
+}
+
+TEST(C3DWriter, MoreThan65535Frames) {
+  TempDir dir;
+  for (int N : {65536, 70000}) {
+    SCOPED_TRACE(N);
+    TC3DData t;
+    MakePoints(t, 1, N, 3, 100.0f);
+    const std::string path = dir.File("long.c3d");
+    ASSERT_TRUE(t.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
+    EXPECT_EQ(Word(ReadBytes(path), 5), 65535);  // the TRIAL group carries the full count
+    TC3DData b;
+    ASSERT_TRUE(b.ReadC3D(path.c_str(), false, true, false)) << b.GetErrorText();
+    EXPECT_EQ(b.GetFrameCount(), N);
+    EXPECT_EQ(b.points->Get(2, N - 1), t.points->Get(2, N - 1));
+    EXPECT_EQ(b.points->Get(3, N - 1), 0.0);  // dimension 3 is written with residual 0
+  }
+}
+
+TEST(C3DWriter, MoreChannelsThanOneParameterHolds) {
+  // 300 channels: more than the 128 of the trial's per-channel arrays and the 255 entries of one
+  // parameter, so labels, scales, offsets and types go in blocks (LABELS, LABELS2 ...).
+  TempDir dir;
+  TC3DData t;
+  MakePoints(t, 1, 5, 3, 100.0f);
+  t.analog = new Matrix2D(300, 10);
+  for (int c = 0; c < 300; ++c) t.analog->Set(c, 9, c + 0.5);
+  t.analogRate = 200.0f;
+  t.SetDefaultChannelLabels(300);
+  const std::string path = dir.File("wide.c3d");
+  ASSERT_TRUE(t.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
+  TC3DData b;
+  ASSERT_TRUE(b.ReadC3D(path.c_str(), false, true, false)) << b.GetErrorText();
+  ASSERT_EQ(b.GetChannelCount(), 300);
+  for (int c : {0, 127, 128, 254, 255, 299}) EXPECT_EQ(b.analog->Get(c, 9), c + 0.5) << c;
+  char label[256];
+  ASSERT_TRUE(b.GetChannelLabel(label, 300));
+  EXPECT_STREQ(label, "Channel 300");
+  const TC3DGroup* analog = b.FindGroup("ANALOG");
+  ASSERT_NE(analog->FindParam("SCALE2"), nullptr);
+  EXPECT_EQ(analog->FindParam("SCALE2")->elementCount, 45);
+  EXPECT_EQ(analog->FindParam("LABELS2")->dims[1], 45);
+}
+
+TEST(C3DWriter, HeaderEventsAndAnalogOnlyTrials) {
+  TempDir dir;
+  const std::string path = dir.File("e.c3d");
+  TC3DData t;
+  MakePoints(t, 1, 50, 3, 100.0f);
+  t.events = new TLabelList;
+  for (int i = 0; i < 19; ++i) t.events->Add(TLabelItem(i, "E"));
+  ASSERT_TRUE(t.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
+  EXPECT_EQ(Word(ReadBytes(path), 151), 0);  // more than 18: none in the header
+
+  TC3DData a;
+  a.analog = new Matrix2D(2, 40);
+  a.analogRate = 400.0f;
+  a.analog->Set(1, 39, 3.0);
+  ASSERT_TRUE(a.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
+  EXPECT_FLOAT_EQ(a.pointRate, 10.0f);
+  TC3DData b;
+  ASSERT_TRUE(b.ReadC3D(path.c_str(), true, true, false)) << b.GetErrorText();
+  EXPECT_EQ(b.GetChannelCount(), 2);
+  EXPECT_EQ(b.GetFrameCount(), 1);  // 40 samples at ratio 40
+  EXPECT_EQ(b.analog->Get(1, 39), 3.0);
+}
+
+TEST(C3DWriter, FailuresLeaveTheTargetAlone) {
+  TempDir dir;
+  const std::string path = dir.File("keep.c3d");
+  c3dtest::WriteBytes(path, {1, 2, 3});
+  TC3DData t;
+  MakePoints(t, 2, 10, 3, 100.0f);
+  t.dimension = 2;
+  EXPECT_FALSE(t.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
+  EXPECT_STREQ(t.GetErrorText(), "Dimension must be greater or equal to 3");
+  t.dimension = 3;
+  const std::string nowhere = dir.File("missing/folder/x.c3d");
+  EXPECT_FALSE(t.WriteC3D(nowhere.c_str(), nullptr, nullptr, nullptr, true));
+  EXPECT_STREQ(t.GetErrorText(), "Unable to open C3D file for writing ");
+  TC3DData empty;
+  EXPECT_FALSE(empty.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
+  EXPECT_EQ(ReadBytes(path).size(), 3u);
+  // A successful save over an existing file replaces it whole.
+  ASSERT_TRUE(t.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
+  TC3DData b;
+  EXPECT_TRUE(b.ReadC3D(path.c_str(), true, true, false));
+}

@@ -1,0 +1,56 @@
+// Hand-built expression trees for the engine's tests: probe nodes that count their own work or
+// raise a flag, and shorthands for constants.
+#pragma once
+
+#include <sstream>
+#include <string>
+
+#include "script/Expression.h"
+#include "script/Values.h"
+#include "script/XImmediate.h"
+
+namespace zelt_test {
+
+// Counts how often its own work ran; raises `raise` from Calc when non-zero.
+class ProbeNode : public Expression {
+ public:
+  explicit ProbeNode(int raise = 0, int op = 7) : raise_(raise), op_(op) {}
+  int op() const override { return op_; }
+  void print(std::ostream& out) const override { out << "p" << op_; }
+  int calls = 0;
+
+ protected:
+  void Calc() override {
+    ++calls;
+    Expression::Calc();
+    flags = raise_;
+  }
+
+ private:
+  int raise_;
+  int op_;
+};
+
+inline XImmediate* Num(int v) {
+  return new XImmediate(new CLong(v));
+}
+inline XImmediate* Real(double v) {
+  return new XImmediate(new CDouble(v));
+}
+inline XImmediate* Str(const char* v) {
+  return new XImmediate(new CString(v));
+}
+inline XImmediate* Bool(bool v) {
+  return new XImmediate(new CBool(v ? 1 : 0));
+}
+inline XImmediate* Nil() {
+  return new XImmediate(new CNil());
+}
+
+inline std::string PrintedNode(const PrintObj& node) {
+  std::ostringstream out;
+  node.print(out);
+  return out.str();
+}
+
+}  // namespace zelt_test
