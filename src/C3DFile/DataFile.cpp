@@ -146,8 +146,10 @@ bool TDataFile::ReadMainFile(const char* path, int type, bool readFrames) {
       return ReadTrtFile(path, readFrames);
     case kTypeText:
       return ReadTextFile(path, readFrames);
-    // The readers of the other capture formats (RIC, MPC and CME, MDF, "c#", TRB and TRC
-    // tracks, TAF) plug in here; until then these types load nothing.
+    case kTypeTrack:
+      return ReadTrackFile(path);
+    // The readers of the other capture formats (RIC, MPC and CME, MDF, "c#", TAF) plug in
+    // here; until then these types load nothing.
     default:
       return false;
   }

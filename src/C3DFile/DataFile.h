@@ -152,6 +152,30 @@ class TDataFile : public TC3DData {
 
   // ---- end of descriptor, TRT/TRX, text table and MAT block ---------------------------------
 
+  // ---- Track files (.trb, .trc) with their analog data (.anc or a binary block) and force-plate
+  // calibration (.cal): TrackFiles.cpp, TrbFile.cpp, TrcFile.cpp, AncFile.cpp,
+  // BinaryAnalogFile.cpp, CalFile.cpp ----
+  // Reads a track and what goes with it: analog channels, then force plates from a ".cal" file
+  // of the data folder or, without one, the force channels scaled. Side files are found by path
+  // whatever the case of their names; the working directory is never changed. The result is
+  // that of the track read.
+  bool ReadTrackFile(const char* path);
+  bool ReadTrb(const char* path);
+  bool ReadTrc(const char* path);
+  // Appends the channels of a binary analog block starting at byte 0 of path.
+  bool ReadBinaryAnalog(const char* path);
+  // Appends the channels of the ".anc" file named like the track.
+  bool ReadAnc(const char* trackPath);
+  // One plate per calibration block, the force channels of its group scaled. Always false.
+  bool ReadCalFile(const char* calPath);
+  // Scales every force-channel group found by its labels; true when there is one.
+  bool ScalePlateChannels();
+
+  // Set by ReadAnc when the analog board is a 16-bit one: the force channels are then negated
+  // instead of multiplied by -25.
+  bool board16Bit = false;
+  // ---- end of track files ----
+
   bool writeAllGroups = true;
   int fileType = kTypeText;
   char lineEnd = 13;

@@ -3,6 +3,7 @@
 // rotation orders), with the joint positions computed independently of the library by composing
 // elementary rotations in each joint's own channel order.
 #pragma once
+#include <stdlib.h>
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,19 @@ inline Mat3 MatrixOf(const TQuaternion& q) {
           2 * (x * z - w * y),     2 * (y * z + w * x),     1 - 2 * (x * x + y * y)};
 }
 
+// A scratch folder of this test process: ctest runs the tests of one file in parallel
+// processes, which must not write the same /tmp names.
+inline const std::string& ScratchFolder() {
+  static const std::string folder = [] {
+    std::string pattern = ::testing::TempDir() + "varodyn-bvh-XXXXXX";
+    return std::string(mkdtemp(&pattern[0]) ? pattern : ::testing::TempDir()) + "/";
+  }();
+  return folder;
+}
+
 // Writes content to a file of that name in the test's scratch folder; returns its path.
 inline std::string WriteFile(const std::string& name, const std::string& content) {
-  const std::string path = ::testing::TempDir() + name;
+  const std::string path = ScratchFolder() + name;
   std::ofstream out(path, std::ios::binary);
   out << content;
   return path;

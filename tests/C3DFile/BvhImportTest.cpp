@@ -218,7 +218,7 @@ TEST(BvhImport, ADataFileOpensABvhFileWithItsScaleAndKeepsItsType) {
   std::string content;
   ASSERT_TRUE(platform::ReadWholeFile(path, content));
   EXPECT_EQ(kHip, content);
-  EXPECT_TRUE(data.SaveAs((::testing::TempDir() + "hip.c3d").c_str(), kTypeC3D));
+  EXPECT_TRUE(data.SaveAs((bvhfixture::ScratchFolder() + "hip.c3d").c_str(), kTypeC3D));
   EXPECT_EQ(kTypeBvh, data.fileType);
 }
 
