@@ -117,7 +117,10 @@ float EncodeResidualWord(int dimension, double residual, double cameraMask) {
   } else {
     b = int(sixteenths);
   }
-  if (dimension == 4) return float(3 * 256 + b);
+  // Without a stored camera mask a negative residual is written as the word -1, which every
+  // C3D reader takes for an unmeasured point; mask 3 with a negative residual byte would read
+  // elsewhere as a measured point with a large residual.
+  if (dimension == 4) return b < 0 ? -1.0f : float(3 * 256 + b);
   // With a stored camera mask, the word is put together bit by bit so that mask and residual
   // both come back; as a signed 16-bit number it is negative exactly when the high bit of the
   // mask is set, as unmeasured points (-1) are.

@@ -209,7 +209,7 @@ TEST(C3DFrames, IntegerAndFloatFramesDecode) {
 TEST(C3DFrames, ResidualWordsOfTheWriter) {
   EXPECT_EQ(EncodeResidualWord(3, 5.0, 0.0), 768.0f);
   EXPECT_EQ(EncodeResidualWord(4, 0.5, 0.0), 776.0f);
-  EXPECT_EQ(EncodeResidualWord(4, -1.0, 0.0), 752.0f);
+  EXPECT_EQ(EncodeResidualWord(4, -1.0, 0.0), -1.0f);  // unmeasured for every reader
   EXPECT_EQ(EncodeResidualWord(4, 100.0, 0.0), 768.0f + 127);  // never turns negative
   // Five values: mask and residual put together bit by bit, negative when the mask's high bit
   // is set (as the -1 of an unmeasured point).
