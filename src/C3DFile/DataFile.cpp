@@ -142,6 +142,8 @@ bool TDataFile::ReadMainFile(const char* path, int type, bool readFrames) {
       return ReadC3D(path, true, readFrames, true);
     case kTypeBvh:
       return ConvertBvh(this, path) == 1;
+    case kTypeRic:
+      return ReadRic(path, true);
     // The readers of the other capture formats (TRT and TRX, text tables, RIC, MPC and CME,
     // MDF, "c#", TRB and TRC tracks, TAF) plug in here; until then these types load nothing.
     default:
@@ -187,6 +189,7 @@ bool TDataFile::LoadAnalogFile(const char* path_) {
   const int own = fileType;
   DetectType(path_);
   // The analog readers (TRT, text tables, EMG, TAF) plug in here by the detected type.
+  if (fileType == kTypeEmg) ReadEmg(path_);
   fileType = own;
   if (!analog) return false;
   FreeText(analogPath);
