@@ -148,8 +148,10 @@ bool TDataFile::ReadMainFile(const char* path, int type, bool readFrames) {
       return ReadTextFile(path, readFrames);
     case kTypeTrack:
       return ReadTrackFile(path);
-    // The readers of the other capture formats (RIC, MPC and CME, MDF, "c#", TAF) plug in
-    // here; until then these types load nothing.
+    case kTypeRic:
+      return ReadRic(path, true);
+    // The readers of the other capture formats (MPC and CME, MDF, "c#", TAF) plug in here;
+    // until then these types load nothing.
     default:
       return false;
   }
@@ -201,8 +203,10 @@ bool TDataFile::LoadAnalogFile(const char* path_) {
     if (ReadTrt(path_, true, true)) ReadDfnFile(path_, true, 0);
   } else if (fileType == kTypeText) {
     ReadTextAnalogFile(path_);
+  } else if (fileType == kTypeEmg) {
+    ReadEmg(path_);
   }
-  // The other analog readers (EMG, TAF) plug in here by the detected type.
+  // The TAF analog reader plugs in here by the detected type.
   fileType = own;
   if (!analog) return false;
   FreeText(analogPath);

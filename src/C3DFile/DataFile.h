@@ -4,6 +4,7 @@
 // another one, and offers the editing operations that the 3D scene, the panes and the script
 // hosts use.
 #pragma once
+#include <cstdio>
 #include <string>
 
 #include "C3DFile/C3DData.h"
@@ -176,6 +177,30 @@ class TDataFile : public TC3DData {
   bool board16Bit = false;
   // ---- end of track files ----
 
+  // ---- RIC, RIF, RAW, RAH marker files with their side files, and EMG files ----------------
+  // RicFile.cpp, RicPlateFiles.cpp, EmgFile.cpp. Binary little-endian files of 512-byte blocks;
+  // side files lie beside the main file under its name, found whatever the case on disk.
+
+  bool ReadRic(const char* path, bool readEvents);
+  // The 512-byte marker header at the file's position; events are added when readEvents. The
+  // outputs are 0 when file is null. True when points, frames and rate are all positive.
+  bool ReadRicHeader(FILE* file, int* points, int* frames, double* rate, bool readEvents);
+  // Angles, moments (N.mm) and powers appended to the points as computed points.
+  bool ReadAngFile(const char* path);
+  bool ReadMomFile(const char* path);
+  bool ReadPwrFile(const char* path);
+  // Plates .pl1 .. .pl4 (sample count and rate from the .inf file) and .gr1 .. .gr8; each loop
+  // stops at the first missing file.
+  bool ReadPlateFiles(const char* path);
+  bool ReadPlFile(const char* plPath, int plate);
+  static bool ReadInfRecord(const char* plPath, int* samples, float* rate, int plate);
+  bool ReadGrFiles(const char* path);
+  bool ReadGrFile(const char* grPath, int plate);
+  // EMG samples as analog channels "EMG 1", "EMG 2", ...
+  bool ReadEmg(const char* path);
+
+  // ---- end of RIC and EMG block -------------------------------------------------------------
+
   bool writeAllGroups = true;
   int fileType = kTypeText;
   char lineEnd = 13;
@@ -208,6 +233,11 @@ class TDataFile : public TC3DData {
   // path before its table is read, so that the fields split and the gaps mark as the
   // descriptor says.
   void ApplyDfnTableKeys(const char* path, bool analogMode);
+  // The header fields of a 512-byte marker block (RicFile.cpp).
+  bool ParseRicHeader(const unsigned char* block, int* points, int* frames, double* rate,
+                      bool readEvents);
+  // Appends the points of an .ang (kind 0), .mom (1) or .pwr (2) side file.
+  bool ReadRicSideFile(const char* path, int kind);
 };
 
 // Manufacturer texts and version written into C3D files, shared by all data files.
