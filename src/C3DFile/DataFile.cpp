@@ -142,6 +142,8 @@ bool TDataFile::ReadMainFile(const char* path, int type, bool readFrames) {
       return ReadC3D(path, true, readFrames, true);
     case kTypeBvh:
       return ConvertBvh(this, path) == 1;
+    case kTypeCHash:
+      return ReadCHash(path, readFrames);
     // The readers of the other capture formats (TRT and TRX, text tables, RIC, MPC and CME,
     // MDF, "c#", TRB and TRC tracks, TAF) plug in here; until then these types load nothing.
     default:

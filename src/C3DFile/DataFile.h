@@ -152,6 +152,14 @@ class TDataFile : public TC3DData {
 
   // ---- end of descriptor, TRT/TRX, text table and MAT block ---------------------------------
 
+  // ---- CODA MDF and "c#" files (MdfFile.cpp, CHashFile.cpp) ---------------------------------
+  // The point file as points, its "v1" companion (found whatever its case) as analog channels;
+  // readData false only parses both and sets formatText.
+  bool ReadCHash(const char* path, bool readData);
+  // c#walk.dat -> v1#walk.dat in the same folder.
+  static std::string CHashCompanionPath(const char* path);
+  // ---- end of CODA MDF and "c#" block -------------------------------------------------------
+
   bool writeAllGroups = true;
   int fileType = kTypeText;
   char lineEnd = 13;
