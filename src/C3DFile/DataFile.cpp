@@ -150,8 +150,10 @@ bool TDataFile::ReadMainFile(const char* path, int type, bool readFrames) {
       return ReadTrackFile(path);
     case kTypeRic:
       return ReadRic(path, true);
-    // The readers of the other capture formats (MPC and CME, MDF, "c#", TAF) plug in here;
-    // until then these types load nothing.
+    case kTypeCHash:
+      return ReadCHash(path, readFrames);
+    // The readers of the other capture formats (MPC and CME, MDF, TAF) plug in here; until
+    // then these types load nothing.
     default:
       return false;
   }

@@ -201,6 +201,14 @@ class TDataFile : public TC3DData {
 
   // ---- end of RIC and EMG block -------------------------------------------------------------
 
+  // ---- "c#" files (CHashFile.cpp) --------------------------------------------------------------
+  // The point file as points, its "v1" companion (found whatever its case) as analog channels;
+  // readData false only parses both and sets formatText.
+  bool ReadCHash(const char* path, bool readData);
+  // c#walk.dat -> v1#walk.dat in the same folder.
+  static std::string CHashCompanionPath(const char* path);
+  // ---- end of "c#" block ----------------------------------------------------------------------
+
   bool writeAllGroups = true;
   int fileType = kTypeText;
   char lineEnd = 13;
