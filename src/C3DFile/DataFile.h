@@ -10,6 +10,7 @@
 #include "C3DFile/Matrix2D.h"
 
 class TStructure;
+class TMarkerSetFiles;
 
 // File types (fileType). kTypeDetect passed to Load means: detect from the extension.
 enum TDataFileType {
@@ -47,6 +48,12 @@ class TDataFile : public TC3DData {
                bool stripSubjectPrefixes) override;
   // Finds and applies the subject's marker set beside the file; fills structure when given.
   virtual void LoadStructure(TStructure* structure);
+  // The marker-set and skeleton side files over this trial's texts (MarkerSet.h, defined in
+  // MarkerSetDataFile.cpp); the three the scene and the main frame call are forwarded.
+  TMarkerSetFiles MarkerSetFiles();
+  bool ReadMkrFile(const char* path, const char* section, TStructure* structure);
+  bool ReadVskFile(const char* path, TStructure* structure);
+  const char* WriteMkrFile(const char* path, bool version1);
 
   // Sets fileType from the extension; 0 when a listed extension or the "c#" prefix matched,
   // non-zero when type 1 was chosen because nothing matched.

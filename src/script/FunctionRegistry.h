@@ -6,6 +6,8 @@
 // the thread that compiles, before compiling.
 #pragma once
 
+#include <wx/arrstr.h>
+
 #include "script/MarkList.h"
 #include "script/ZeltExport.h"
 
@@ -17,6 +19,12 @@ using ZeltCallback = int (*)(XUserFunction*);
 
 extern "C" {
 
+// Registers name as a host function with n argument slots (procedure 1 for a procedure): every
+// identifier classified afterwards may call it. The first registration of a name (in any letter
+// case) stays; later ones are ignored. A null or empty name or a null callback is refused.
+ZELT_API void RegFunc(const char* name, ZeltCallback callback, int n, int procedure);
+ZELT_API void RegProc(const char* name, ZeltCallback callback, int n);
+
 // Replaces the function list by a new empty one and returns it.
 ZELT_API TMarkList* InitFuncList();
 ZELT_API void DeleteFuncList();
@@ -24,3 +32,7 @@ ZELT_API void DeleteFuncList();
 ZELT_API TMarkList* GetFuncList();
 
 }  // extern "C"
+
+// Clears names, then appends the name of every registered host function, lower-cased, in
+// registration order.
+ZELT_API void GetRegisteredFunctionNames(wxArrayString& names);
