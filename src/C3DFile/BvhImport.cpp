@@ -8,6 +8,7 @@
 
 #include "C3DFile/BvhReader.h"
 #include "C3DFile/C3DData.h"
+#include "platform/TextCase.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ std::string BoneText(const std::vector<Joint*>& joints) {
     for (const Joint* child : joint->children) {
       const std::string pair =
           std::to_string(number[joint]) + "-" + std::to_string(number[child]) + ",";
-      if (text.size() + pair.size() > size_t(kBvhStructureSize - 1)) return text;
+      if (text.size() + pair.size() > size_t(TDataFile::kStructureTextSize - 1)) return text;
       text += pair;
     }
   return text;
@@ -124,4 +125,17 @@ void StoreBvhTrial(TBvhTrial* bvh, TC3DData* trial) {
   trial->firstFrame = 0;
   trial->lastFrame = bvh->frameCount - 1;
   trial->modified = true;
+}
+
+int ConvertBvh(TDataFile* data, const char* path) {
+  if (!data || !path) return 0;
+  TBvhTrial bvh;
+  if (!ReadBvhTrial(path, data->bvhScale, &bvh)) return 0;
+  data->Clear();
+  data->plateCount = 0;
+  data->invalidValue = 0.0f;
+  StoreBvhTrial(&bvh, data);
+  platform::CopyBounded(data->structureText, sizeof data->structureText, bvh.structure.c_str());
+  data->fileType = kTypeBvh;
+  return 1;
 }

@@ -8,18 +8,16 @@
 //
 // The import happens in two steps so that a file that fails to read leaves the trial untouched:
 // ReadBvhTrial builds everything aside, and StoreBvhTrial puts it into an emptied trial.
+// ConvertBvh does both for a data file, which keeps the BVH file type afterwards: there is no
+// BVH writer, so a plain Save refuses and the trial is saved in another type with Save As.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "C3DFile/DataFile.h"
 #include "C3DFile/Matrix2D.h"
-
-class TC3DData;
-
-// Capacity of a data file's stick-structure text, terminating zero included.
-constexpr int kBvhStructureSize = 2560;
 
 struct TBvhTrial {
   int frameCount = 0;
@@ -28,7 +26,8 @@ struct TBvhTrial {
   std::vector<std::string> labels;   // one per point
   std::unique_ptr<Matrix2D> points;  // 3 rows per point, one column per frame
   // The bones as "i-j" pairs of 1-based point numbers joined by commas, the last comma made a
-  // blank; cut after the last whole pair that fits kBvhStructureSize - 1 characters. Empty
+  // blank; cut after the last whole pair that fits TDataFile::kStructureTextSize - 1
+  // characters. Empty
   // without bones.
   std::string structure;
 };
@@ -41,3 +40,8 @@ bool ReadBvhTrial(const char* path, double scale, TBvhTrial* out);
 // their labels, the rotation points registered as angles in "deg", frames 0 .. frameCount - 1.
 // Sets modified. The trial takes over the point matrix of bvh.
 void StoreBvhTrial(TBvhTrial* bvh, TC3DData* trial);
+
+// Imports the file into the data file with its bvhScale: 1 on success, 0 (the trial untouched)
+// for a null path or a file that does not import. On success the trial is emptied first (as a
+// new data file), receives the skeleton and its structureText, and fileType becomes kTypeBvh.
+int ConvertBvh(TDataFile* data, const char* path);

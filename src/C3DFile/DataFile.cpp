@@ -6,6 +6,7 @@
 #include <string>
 
 #include "C3DFile/BvhImport.h"
+#include "C3DFile/MarkerSet.h"
 #include "platform/Paths.h"
 #include "platform/TextCase.h"
 
@@ -94,17 +95,7 @@ bool TDataFile::ReadC3D(const char* path, bool withCameraMask, bool readFrames,
 }
 
 void TDataFile::LoadStructure(TStructure* structure) {
-  (void)structure;
-  // The search for the subject's marker set or skeleton beside the file, and the relabelling
-  // it brings, plug in here (TMarkerSetFiles::LoadStructure); the source description is set
-  // now.
-  static const char* const kProcessors[] = {"", "Intel", "DEC", "SGI/MIPS"};
-  FreeText(formatText);
-  if (processor >= 1 && processor <= 3) {
-    const std::string text =
-        std::string("Format ") + kProcessors[processor] + (integerData ? " Integer" : " Float");
-    formatText = NewText(text.c_str());
-  }
+  MarkerSetFiles().LoadStructure(structure);
 }
 
 int TDataFile::DetectType(const char* path) {
@@ -149,13 +140,8 @@ bool TDataFile::ReadMainFile(const char* path, int type, bool readFrames) {
   switch (type) {
     case kTypeC3D:
       return ReadC3D(path, true, readFrames, true);
-    case kTypeBvh: {
-      TBvhTrial bvh;
-      if (!ReadBvhTrial(path, bvhScale, &bvh)) return false;
-      StoreBvhTrial(&bvh, this);
-      platform::CopyBounded(structureText, sizeof structureText, bvh.structure.c_str());
-      return true;
-    }
+    case kTypeBvh:
+      return ConvertBvh(this, path) == 1;
     case kTypeTrack:
       return ReadTrackFile(path);
     // The readers of the other capture formats (TRT and TRX, text tables, RIC, MPC and CME,
@@ -237,7 +223,11 @@ bool TDataFile::WriteFile(const char* target, int type) {
 
 bool TDataFile::Save() {
   if (!points || !path) return false;
-  if (fileType != kTypeTrt && fileType != kTypeText && fileType != kTypeC3D) return false;
+  if (fileType != kTypeTrt && fileType != kTypeText && fileType != kTypeC3D) {
+    // A type read but never written (a BVH import, say) must not be overwritten by a table.
+    SetErrorText("Unable to save: this file type cannot be written, use Save As");
+    return false;
+  }
   const bool ok = WriteFile(path, fileType);
   if (ok) modified = false;
   return ok;

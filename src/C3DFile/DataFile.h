@@ -10,6 +10,7 @@
 #include "C3DFile/Matrix2D.h"
 
 class TStructure;
+class TMarkerSetFiles;
 
 // File types (fileType). kTypeDetect passed to Load means: detect from the extension.
 enum TDataFileType {
@@ -47,6 +48,12 @@ class TDataFile : public TC3DData {
                bool stripSubjectPrefixes) override;
   // Finds and applies the subject's marker set beside the file; fills structure when given.
   virtual void LoadStructure(TStructure* structure);
+  // The marker-set and skeleton side files over this trial's texts (MarkerSet.h, defined in
+  // MarkerSetDataFile.cpp); the three the scene and the main frame call are forwarded.
+  TMarkerSetFiles MarkerSetFiles();
+  bool ReadMkrFile(const char* path, const char* section, TStructure* structure);
+  bool ReadVskFile(const char* path, TStructure* structure);
+  const char* WriteMkrFile(const char* path, bool version1);
 
   // Sets fileType from the extension; 0 when a listed extension or the "c#" prefix matched,
   // non-zero when type 1 was chosen because nothing matched.
@@ -197,6 +204,10 @@ class TDataFile : public TC3DData {
   // Makes the point labels as many as the points: extra labels go, missing ones become
   // "Marker n".
   void FitPointLabels();
+  // Takes the separator ("#D") and, for points, the invalid value ("#X") of the descriptor of
+  // path before its table is read, so that the fields split and the gaps mark as the
+  // descriptor says.
+  void ApplyDfnTableKeys(const char* path, bool analogMode);
 };
 
 // Manufacturer texts and version written into C3D files, shared by all data files.

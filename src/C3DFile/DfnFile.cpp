@@ -284,6 +284,18 @@ bool TDataFile::FindDfnAnalogFile(const char* path, char* analogFile) {
   return platform::CopyBounded(analogFile, 1024, (onDisk.empty() ? wanted : onDisk).c_str());
 }
 
+void TDataFile::ApplyDfnTableKeys(const char* path, bool analogMode) {
+  std::string text;
+  if (!ReadDfnText(DfnPathForRead(path), text)) return;
+  ForEachDfnLine(text, [&](const DfnLine& line) {
+    if (!line.hasValue) return;
+    if (line.key == "#D")
+      separator = char(LenientInt(line.value));
+    else if (line.key == "#X" && !analogMode)
+      invalidValue = float(LenientDouble(line.value));
+  });
+}
+
 bool TDataFile::ReadDfnExtras(const char* path, bool readEvents, bool readStructure,
                               bool readScripts) {
   if (!points) return false;

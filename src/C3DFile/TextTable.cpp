@@ -34,7 +34,11 @@ double FieldValue(const char* begin, const char* end, double invalid) {
   const char* p = begin;
   if (p < last && *p == '+') ++p;
   double value = 0.0;
-  if (std::from_chars(p, last, value).ec != std::errc()) return 0.0;
+  const std::errc ec = std::from_chars(p, last, value).ec;
+  if (ec == std::errc::result_out_of_range)
+    value = platform::CStrToDouble(std::string(p, last).c_str());  // 1e999 is infinite
+  else if (ec != std::errc())
+    return 0.0;
   return std::isfinite(value) ? value : invalid;
 }
 
@@ -122,6 +126,7 @@ bool TDataFile::ReadTextTable(const char* path, bool fill, int* columnCount, int
 bool TDataFile::ReadTextFile(const char* path, bool readData) {
   delete points;
   points = nullptr;
+  ApplyDfnTableKeys(path, false);
   int columns = 0, rows = 0;
   if (!ReadTextTable(path, false, &columns, &rows, nullptr, ';')) return false;
   std::unique_ptr<Matrix2D> table(new Matrix2D());
@@ -145,6 +150,7 @@ bool TDataFile::ReadTextFile(const char* path, bool readData) {
 bool TDataFile::ReadTextAnalogFile(const char* path) {
   int channels = 0, samples = 0;
   std::unique_ptr<Matrix2D> table;
+  ApplyDfnTableKeys(path, true);
   if (ReadTextTable(path, false, &channels, &samples, nullptr, ';')) {
     if (channels > kMaxChannels) {
       snprintf(errorText, sizeof errorText, "%s has %d channels: at most %d can be attached", path,

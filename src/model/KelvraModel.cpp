@@ -192,6 +192,10 @@ void TKelvraModel::FreeJointResults() {
     FreeJointMatrices(j);
     j->BaseName[0] = 0;
   }
+  // The contact rows belong to the contact joints just emptied: a rebuilt joint list starts
+  // them again at row 0 instead of growing them by every contact at every re-run.
+  FreeMatrix(ContactPositions);
+  FreeMatrix(ContactForces);
   JointCount = 0;
   JointsComputed = false;
 }

@@ -59,6 +59,7 @@ class TKelvraModel {
   // Allocates any missing record and gives every record its defaults; keeps the marker labels
   // Name1-Name3 of existing segment records, and the model matrices.
   void ResetBodies();
+  // Empties the joint list with its result matrices and the contact rows.
   void FreeJointResults();
   void FreeContactForces();
 
@@ -154,6 +155,63 @@ class TKelvraModel {
   Matrix2D* GetJointAxis(Matrix2D* points, int segmentA, int segmentB, int dimension,
                          int type) const;
 
+  // --- Joint model --------------------------------------------------------------------------
+
+  // Appends a joint record and takes ownership of the four matrices (they are deleted when the
+  // record is refused). Refused: a 257th record, a segment index that is neither -1 nor a segment
+  // in use, or (distal not -1) a joint that TestJoint rejects. channels (8) and delta (4) are
+  // copied when given; delta keeps the trial units of the offsets.
+  bool AddJointRecord(int distal, int proximal, int position, const char* name, Matrix2D* center,
+                      Matrix2D* axis, int type, Matrix2D* force, Matrix2D* moment, int plate,
+                      const int channels[8], const double delta[4], int local, int contactRow,
+                      int normal, bool cop);
+  // False for a repeated distal-proximal pair; otherwise true for the first record, for a distal
+  // segment gathered by a node, or for a distal segment that is the proximal one of the last
+  // record (the chain goes on).
+  bool TestJoint(int distal, int proximal) const;
+  // Gathers joints acting on a segment: appended to the segment's node when it has one, else a
+  // new node record. Refused: a 257th record, an index outside the records in use, or more than
+  // 32 joints at the node.
+  bool AddNode(int segment, const int* joints, int count);
+  int FindNode(int segment) const;
+  bool CheckJointIndices(const int* joints, int count) const;
+  // Contact joint: the external force on `segment` from a plate (1-based, > 0), from analog
+  // channels or from a sensor carried by the segment (local > 0: 1-based origin marker);
+  // local < 0 puts the point of application at marker -local. delta: x, y, z offsets in trial
+  // units and the plate-surface height h in metres. Markers position1 / position2 are 1-based.
+  bool MakeFirstJoint(int plate, const double delta[4], const int channels[8], int normal,
+                      bool useAnalog, bool cop, TC3DData* trial, int position1, int position2,
+                      bool positionFromSegment, int local, int segment, const char* label1,
+                      const char* label2);
+  // Joint between two segments at the 1-based marker `position`, or at a fixed (-2) or moving
+  // (-3) centre of rotation estimated from the motion.
+  bool MakeJoint(int distal, int proximal, int position, const char* name, int type,
+                 TC3DData* trial);
+  // Free end of a chain at the 1-based marker `position`.
+  bool MakeLastJoint(int segment, int position, int type, const char* name, TC3DData* trial);
+  // Centre of rotation of the distal segment relative to the proximal one (-1: the laboratory)
+  // into center (3 x frames, metres): one mean point (fixed) or a filtered series over the first
+  // frames - k columns (moving), k = trunc(2 PointRate / Coupure) + 1.
+  void ComputeJointKinematics(int distal, int proximal, Matrix2D* points, Matrix2D* center,
+                              bool fixed, int dimension) const;
+  // Copies the channels of the contact joint's plate (0-based) and the plate origin (trial
+  // units) into the joint.
+  bool AssignForcePlate(TModelJoint* joint, TC3DData* trial) const;
+
+  // --- Inverse dynamics ----------------------------------------------------------------------
+
+  // Segment kinematics with the model's settings, then SegmentForces and SegmentMoments.
+  bool ComputeSegmentModel(TC3DData* trial, int firstFrame, int lastFrame, TLabelList* warnings);
+  // Mass times acceleration of every segment and of the whole body, (SegmentCount + 1) x 3 rows
+  // (caller owns); withContact adds the segments' ContactForce.
+  Matrix2D* ComputeSegmentForces(bool withContact) const;
+  // Moment needed for the angular motion of every segment about its centre of mass, laboratory
+  // axes, same layout; withContact adds the segments' ContactMoment.
+  Matrix2D* ComputeSegmentMoments(bool withContact) const;
+  // Newton-Euler pass over the joint list: each record's Force and Moment become what its distal
+  // side exerts on its proximal segment. Runs once per built joint list.
+  bool InverseDynamics(TC3DData* trial);
+
   // --- Fields --------------------------------------------------------------------------------
 
   double Invalid;  // missing-value sentinel of marker coordinates and of uncomputable results
@@ -201,6 +259,13 @@ class TKelvraModel {
   // Trial point (0-based) of a segment marker: the labelled point when IsLabel and the label is
   // found, else fallback (a 0-based point). found (optional) tells whether the label was found.
   int MarkerPoint(TC3DData* trial, const char* label, int fallback, bool* found) const;
+  // A trial point by its label (surrounding blanks ignored), or -1.
+  static int FindTrialPoint(TC3DData* trial, const char* label);
+  // The trajectory of a 0-based trial point in metres, 3 x frames ((x, 0, y) for planar data);
+  // zeros for a point outside the trial.
+  Matrix2D* MarkerTrajectory(TC3DData* trial, int point) const;
+  // A segment index a joint record may hold: -1 or a segment in use.
+  bool JointSegment(int segment) const { return segment >= -1 && segment < SegmentCount; }
   // Mass (kg) of a segment or, for SegmentCount, of the whole body (SegmentMass).
   double BlockMass(int segment) const;
   const char* SegmentName(int segment) const;

@@ -9,6 +9,7 @@
 #include "C3DFile/Quaternion.h"
 #include "C3DFile/Vector3D.h"
 #include "model/KelvraModel.h"
+#include "model/QuaternionMatrix.h"
 #include "model/ResultText.h"
 #include "model/SeriesRecipes.h"
 
@@ -290,8 +291,13 @@ Matrix2D* TKelvraModel::GetJointAxis(Matrix2D* points, int segmentA, int segment
       for (int i = 0; i < 4; ++i) r->Set(4 + i, f, out[i]);
       q.GetAxisAngleArray(out);
       for (int i = 0; i < 4; ++i) r->Set(i, f, out[i]);
-      TVector3D angles;
-      q.GetEulerSnapped(&angles);
+      // The same X-Y-Z angles as the segment frames hold (and as the tables of types 2 and 3
+      // copy), so that every table's angles mean the same rotation to the joint rates.
+      double m[9];
+      q.Get(out);
+      QuaternionMatrix(out, m);
+      TVector3D angles, second;
+      if (!MatrixToEuler(m, 3, 0, 1, 2, &angles, &second)) q.GetEulerSnapped(&angles);
       r->Set(8, f, angles.x);
       r->Set(9, f, angles.y);
       r->Set(10, f, angles.z);

@@ -13,6 +13,7 @@
 #include "C3DFile/Quaternion.h"
 #include "C3DFile/Vector3D.h"
 #include "model/KelvraModel.h"
+#include "model/QuaternionMatrix.h"
 #include "model/SegmentParameters.h"
 #include "model/SeriesRecipes.h"
 
@@ -53,20 +54,10 @@ class PointReader {
   int count_;
 };
 
-// The rotation matrix (column-vector convention, compact) of a unit quaternion
-// w, x, y, z.
-void QuaternionMatrix(const double q[4], double m[9]) {
-  const double w = q[0], x = q[1], y = q[2], z = q[3];
-  m[0] = 1 - 2 * y * y - 2 * z * z, m[1] = 2 * x * y - 2 * w * z, m[2] = 2 * x * z + 2 * w * y;
-  m[3] = 2 * x * y + 2 * w * z, m[4] = 1 - 2 * x * x - 2 * z * z, m[5] = 2 * y * z - 2 * w * x;
-  m[6] = 2 * x * z - 2 * w * y, m[7] = 2 * y * z + 2 * w * x, m[8] = 1 - 2 * x * x - 2 * y * y;
-}
-
 }  // namespace
 
-int TKelvraModel::MarkerPoint(TC3DData* trial, const char* label, int fallback, bool* found) const {
-  if (found) *found = false;
-  if (!IsLabel || !label || !trial) return fallback;
+int TKelvraModel::FindTrialPoint(TC3DData* trial, const char* label) {
+  if (!trial || !label) return -1;
   // Labels are looked up with their surrounding blanks removed, as the trial's
   // own lookup does.
   char trimmed[TModelBody::kNameSize];
@@ -76,11 +67,31 @@ int TKelvraModel::MarkerPoint(TC3DData* trial, const char* label, int fallback, 
   while (n > 0 && (start[n - 1] == ' ' || start[n - 1] == '\t')) --n;
   memcpy(trimmed, start, n);
   trimmed[n] = 0;
-  if (n == 0) return fallback;
-  const int p = TC3DData::FindLabel(trimmed, trial->pointLabels);
+  if (n == 0) return -1;
+  return TC3DData::FindLabel(trimmed, trial->pointLabels);
+}
+
+int TKelvraModel::MarkerPoint(TC3DData* trial, const char* label, int fallback, bool* found) const {
+  if (found) *found = false;
+  if (!IsLabel) return fallback;
+  const int p = FindTrialPoint(trial, label);
   if (p < 0) return fallback;
   if (found) *found = true;
   return p;
+}
+
+Matrix2D* TKelvraModel::MarkerTrajectory(TC3DData* trial, int point) const {
+  const int frames = trial ? trial->GetFrameCount() : 0;
+  Matrix2D* t = new Matrix2D(3, frames > 0 ? frames : 0);
+  if (!trial) return t;
+  const PointReader points(trial);
+  if (!points.InRange(point)) return t;
+  for (int f = 0; f < frames && f < trial->points->cols; ++f) {
+    double p[3];
+    points.Get(point, f, p);
+    for (int c = 0; c < 3; ++c) t->Set(c, f, p[c] / Divide);
+  }
+  return t;
 }
 
 Matrix2D* TKelvraModel::ComputeSegments(TC3DData* trial, double* massRatioSum, bool degrees,

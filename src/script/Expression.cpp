@@ -161,10 +161,6 @@ void Expression::SetPosition() const {
 }
 
 void Expression::EvaluateChild(Expression* child) {
-  if (Debug == 0) {
-    child->Calculate();
-    return;
-  }
   // Debugging steps over function bodies: level 4 is suspended inside them.
   const bool stepOver = Debug == 4 && nodeType == kNodeFunction;
   if (stepOver) Debug = 0;
@@ -182,7 +178,10 @@ void Expression::Calculate() {
     // A value exposed by an earlier variable-access child stays readable while later ones run.
     if (mark >= 0 && i > 0 && children[i - 1]->nodeType == kNodeVariable)
       PinValue(children[i - 1]->value);
-    EvaluateChild(child);
+    if (Debug == 0)
+      child->Calculate();
+    else
+      EvaluateChild(child);
     if (child->flags) flags = child->flags;
   }
   if (flags == 0)

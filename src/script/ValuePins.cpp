@@ -4,38 +4,40 @@
 
 #include "script/CArray.h"
 
+ValuePins gValuePins;
+
 namespace {
 
-struct Pins {
-  std::vector<const CType*> pinned;
-  std::vector<CType*> deferred;
-  ~Pins() {
-    for (CType* v : deferred) delete v;
+struct Deferred {
+  std::vector<CType*> values;
+  ~Deferred() {
+    for (CType* v : values) delete v;
+    delete[] gValuePins.items;
+    gValuePins.items = nullptr;
   }
 };
 
-Pins& State() {
-  static Pins pins;
-  return pins;
+Deferred& Waiting() {
+  static Deferred deferred;
+  return deferred;
 }
 
 }  // namespace
 
-int PinMark() {
-  return int(State().pinned.size());
+void GrowValuePins() {
+  Waiting();  // constructed first, so it is destroyed after any later static user
+  const int grown = gValuePins.capacity ? gValuePins.capacity * 2 : 256;
+  const CType** bigger = new const CType*[size_t(grown)];
+  for (int i = 0; i < gValuePins.top; ++i) bigger[i] = gValuePins.items[i];
+  delete[] gValuePins.items;
+  gValuePins.items = bigger;
+  gValuePins.capacity = grown;
 }
 
-void PinValue(const CType* v) {
-  if (v) State().pinned.push_back(v);
-}
-
-void UnpinTo(int mark) {
-  Pins& p = State();
-  if (mark < 0 || size_t(mark) >= p.pinned.size()) return;
-  p.pinned.resize(size_t(mark));
-  if (!p.pinned.empty() || p.deferred.empty()) return;
+void ReleaseDeferredValues() {
   std::vector<CType*> released;
-  released.swap(p.deferred);
+  released.swap(Waiting().values);
+  gValuePins.deferred = 0;
   for (CType* v : released) delete v;
 }
 
@@ -51,10 +53,10 @@ bool ValueContains(const CType* outer, const CType* inner) {
 
 void ReleaseValue(CType* v) {
   if (!v) return;
-  Pins& p = State();
-  for (const CType* pinned : p.pinned) {
-    if (ValueContains(v, pinned)) {
-      p.deferred.push_back(v);
+  for (int i = 0; i < gValuePins.top; ++i) {
+    if (ValueContains(v, gValuePins.items[i])) {
+      Waiting().values.push_back(v);
+      ++gValuePins.deferred;
       return;
     }
   }

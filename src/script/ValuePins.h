@@ -12,10 +12,32 @@
 #include "script/CType.h"
 #include "script/ZeltExport.h"
 
+// The pinned values and the number of releases waiting for the last pin to go. Pinning is on
+// the evaluation loop's path, so it is a few inline instructions.
+struct ValuePins {
+  const CType** items = nullptr;
+  int top = 0;
+  int capacity = 0;
+  int deferred = 0;
+};
+ZELT_API extern ValuePins gValuePins;
+ZELT_API void GrowValuePins();
+ZELT_API void ReleaseDeferredValues();
+
 // Pins v (null is ignored); PinMark/UnpinTo undo the pins made after a mark.
-ZELT_API int PinMark();
-ZELT_API void PinValue(const CType* v);
-ZELT_API void UnpinTo(int mark);
+inline int PinMark() {
+  return gValuePins.top;
+}
+inline void PinValue(const CType* v) {
+  if (!v) return;
+  if (gValuePins.top == gValuePins.capacity) GrowValuePins();
+  gValuePins.items[gValuePins.top++] = v;
+}
+inline void UnpinTo(int mark) {
+  if (mark < 0 || mark >= gValuePins.top) return;
+  gValuePins.top = mark;
+  if (mark == 0 && gValuePins.deferred > 0) ReleaseDeferredValues();
+}
 // Deletes v now, or when the last pin goes if v is pinned or holds a pinned value.
 ZELT_API void ReleaseValue(CType* v);
 // True when inner is outer itself or one of its elements, at any depth.

@@ -126,9 +126,11 @@ void XVariable::Assign() {
   }
   Expression* source = children[0];
   CType* src = source ? source->value : nullptr;
-  if (src && name_) {
+  if (src && name_ && src != lastNamed_) {
+    // A result value reused pass after pass is named once, not compared at every pass.
     const char* current = src->GetVarName();
     if (!current || strcmp(current, name_) != 0) src->SetVarName(name_);
+    lastNamed_ = src;
   }
   CType* old = *slot;
   if (src && src->type() == kTypeController) {
@@ -151,9 +153,7 @@ void XVariable::Assign() {
     return;
   }
   if (AssignScalarInPlace(old, src)) {
-    // The variable keeps its value object; only its name may need to follow.
-    const char* current = old->GetVarName();
-    if (name_ && (!current || strcmp(current, name_) != 0)) old->SetVarName(name_);
+    // The variable keeps its value object, and the name it got when it was stored.
   } else if (!(src && src == old)) {
     // The copy is made before the old value goes, so v := v and a := a[1] copy intact values.
     CType* fresh = src ? src->copy() : new CNil();

@@ -37,7 +37,7 @@ inline std::string WriteFile(const std::string& name, const std::string& content
   return path;
 }
 
-struct JointSpec {
+struct JointDef {
   std::string name;  // an End Site is named after its parent followed by "-EF"
   int parent;        // index in the list, -1 for the root
   Vec3 offset;
@@ -46,7 +46,7 @@ struct JointSpec {
 };
 
 struct Skeleton {
-  std::vector<JointSpec> joints;  // in depth-first pre-order
+  std::vector<JointDef> joints;  // in depth-first pre-order
   int frames = 0;
   double frameTime = 0;
   std::vector<std::vector<double>> values;  // per frame, the channel values in file order
@@ -73,7 +73,7 @@ struct Skeleton {
     size_t v = 0;
     const std::vector<double>& value = values[frame];
     for (size_t j = 0; j < joints.size(); ++j) {
-      const JointSpec& joint = joints[j];
+      const JointDef& joint = joints[j];
       Vec3 local = joint.offset;
       Mat3 own = {1, 0, 0, 0, 1, 0, 0, 0, 1};
       if (joint.channels == 6) {
@@ -108,7 +108,7 @@ struct Skeleton {
 
   void Write(std::string& s, size_t j, int depth, const char* eol) const {
     const std::string pad(2 * depth, ' ');
-    const JointSpec& joint = joints[j];
+    const JointDef& joint = joints[j];
     if (joint.channels == 0) {
       s += pad + "End Site" + eol + pad + "{" + eol;
     } else {
@@ -173,7 +173,7 @@ inline Skeleton MakeBody(int frames) {
   for (int f = 0; f < frames; ++f) {
     std::vector<double> frame;
     int channel = 0;
-    for (const JointSpec& joint : s.joints) {
+    for (const JointDef& joint : s.joints) {
       if (joint.channels == 6)
         for (int c = 0; c < 3; ++c) frame.push_back(20 * std::sin(0.02 * f + c) + 30 * c);
       if (joint.channels >= 3)

@@ -6,6 +6,8 @@
 
 #include "BvhFixture.h"
 #include "C3DFile/C3DData.h"
+#include "C3DFile/DataFile.h"
+#include "platform/SafeFile.h"
 
 namespace {
 
@@ -117,14 +119,14 @@ TEST(BvhImport, ALongBoneTextStopsAtTheLastWholePair) {
   Imported in(Chain(joints + "End Site\n{\nOFFSET 0 1 0\n}\n" + closing, "0 0 0\n"));
   ASSERT_TRUE(in.ok) << in.output;
   const std::string& s = in.bvh.structure;
-  ASSERT_LE(s.size(), size_t(kBvhStructureSize - 1));
+  ASSERT_LE(s.size(), size_t(TDataFile::kStructureTextSize - 1));
   // The full text would run 1-2,2-3,...,401-402; what is kept is its head up to a whole pair,
   // closed by a blank.
   std::string full;
   for (int k = 1; k <= 401; ++k) full += std::to_string(k) + "-" + std::to_string(k + 1) + ",";
-  const size_t cut = full.rfind(',', kBvhStructureSize - 2);
+  const size_t cut = full.rfind(',', TDataFile::kStructureTextSize - 2);
   EXPECT_EQ(full.substr(0, cut) + " ", s);
-  EXPECT_GT(s.size(), size_t(kBvhStructureSize - 10));
+  EXPECT_GT(s.size(), size_t(TDataFile::kStructureTextSize - 10));
 }
 
 // A body as capture tools write it: every joint where composing its own channel rotations puts
@@ -157,7 +159,7 @@ TEST(BvhImport, ABodyImportsWithItsPosesAndRotations) {
     // The rotation of each joint's own channels, in the order they are listed.
     size_t v = 0;
     for (int r = 0; r < 22; ++r) {
-      const bvhfixture::JointSpec& joint = body.joints[withChannels[r]];
+      const bvhfixture::JointDef& joint = body.joints[withChannels[r]];
       if (joint.channels == 6) v += 3;
       const std::vector<double>& value = body.values[frame];
       const oracle::Mat3 expected =
@@ -189,6 +191,56 @@ TEST(BvhImport, AFileThatDoesNotReadImportsNothing) {
   EXPECT_FALSE(in.ok);
   EXPECT_EQ(nullptr, in.trial.points);
   EXPECT_NE(std::string::npos, in.output.find("Number of frames")) << in.output;
+}
+
+const char kHip[] =
+    "HIERARCHY\nROOT hip\n{\nOFFSET 0 0 0\n"
+    "CHANNELS 6 Xposition Yposition Zposition Zrotation Xrotation Yrotation\n"
+    "End Site\n{\nOFFSET 0 0 2\n}\n}\nMOTION\nFrames: 1\nFrame Time: 0.01\n1 2 3 0 0 0\n";
+
+TEST(BvhImport, ADataFileOpensABvhFileWithItsScaleAndKeepsItsType) {
+  const std::string path = bvhfixture::WriteFile("hip.BVH", kHip);
+  TDataFile data(path.c_str(), true, false, 10.0);
+  ASSERT_TRUE(data.HasPoints());
+  EXPECT_EQ(kTypeBvh, data.fileType);
+  EXPECT_EQ(10.0, data.bvhScale);
+  EXPECT_EQ(100.0f, data.pointRate);
+  EXPECT_STREQ("1-2 ", data.structureText);
+  EXPECT_EQ(20.0, data.points->Get(2, 0));
+  char text[256];
+  data.GetPath(text);
+  EXPECT_EQ(path, text);
+
+  // A plain Save would put a table where the BVH file is: it refuses and says why, and the file
+  // keeps its content. Save As writes the trial in another type.
+  EXPECT_FALSE(data.Save());
+  EXPECT_STRNE("", data.GetErrorText());
+  std::string content;
+  ASSERT_TRUE(platform::ReadWholeFile(path, content));
+  EXPECT_EQ(kHip, content);
+  EXPECT_TRUE(data.SaveAs((::testing::TempDir() + "hip.c3d").c_str(), kTypeC3D));
+  EXPECT_EQ(kTypeBvh, data.fileType);
+}
+
+TEST(BvhImport, AFailedConversionLeavesTheTrialAsItWas) {
+  TDataFile data(2, 5, 50.0f, 1, 2, 3);
+  data.bvhScale = 10.0;
+  const Matrix2D* points = data.points;
+  EXPECT_EQ(0, ConvertBvh(&data, nullptr));
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(0, ConvertBvh(&data, bvhfixture::WriteFile("bad.bvh", "HIERARCHY\n").c_str()));
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(points, data.points);
+  EXPECT_EQ(2, data.GetPointCount());
+  EXPECT_EQ(1, data.GetChannelCount());
+  EXPECT_EQ(50.0f, data.pointRate);
+
+  // A successful one replaces everything, analog data included.
+  ASSERT_EQ(1, ConvertBvh(&data, bvhfixture::WriteFile("hip.bvh", kHip).c_str()));
+  EXPECT_EQ(3, data.GetPointCount());
+  EXPECT_EQ(0, data.GetChannelCount());
+  EXPECT_EQ(kTypeBvh, data.fileType);
+  EXPECT_EQ(20.0, data.points->Get(2, 0));
 }
 
 }  // namespace

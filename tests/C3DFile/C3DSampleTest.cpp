@@ -169,6 +169,17 @@ TEST(C3DSamples, Sample10ForcePlates) {
   EXPECT_NEAR(t4.plates[0].calMatrix[1], 0.014, 1e-4);
   EXPECT_NEAR(t4.plates[0].calMatrix[3], -4.284, 1e-4);
   EXPECT_NEAR(t4.plates[0].calMatrix[35], 391.879, 1e-3);
+  // Calibrated through its matrix (stored first index fastest: the first six values are the
+  // column that multiplies the raw Fx channel), the type-4 plate gives the forces of the type-2
+  // file of the same trial within a few percent; read row by row it would give Fx and Fy of
+  // the wrong sign and size.
+  EXPECT_EQ(t4.plates[0].type, 2);
+  ASSERT_EQ(t4.analog->GetCols(), t.analog->GetCols());
+  for (int c = 0; c < 3; ++c)
+    for (int s : {1020, 1021, 1022, 2000}) {
+      const double want = t.analog->Get(c, s);
+      EXPECT_NEAR(t4.analog->Get(c, s), want, 2.0 + 0.08 * std::fabs(want)) << c << " " << s;
+    }
   // Two-plate files.
   for (const char* name : {"type-2a.c3d", "type-4a.c3d"}) {
     SCOPED_TRACE(name);

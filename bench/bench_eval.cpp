@@ -1,0 +1,106 @@
+// libs: zelt
+// The evaluation loop of the script engine over hand-built trees: a counted loop of 10^7 passes
+// (FOR i := 1 TO n DO s := s + i) and a Mandelbrot grid (nested counted loops around a WHILE
+// loop of Real arithmetic). Reported as loop passes per second.
+#include <benchmark/benchmark.h>
+
+#include "script/Values.h"
+#include "script/Var.h"
+#include "script/XBlock.h"
+#include "script/XControl.h"
+#include "script/XImmediate.h"
+#include "script/XOperators.h"
+#include "script/XVariable.h"
+
+namespace {
+
+Var* Declare(XBlock& block, const char* name) {
+  auto* v = new Var(name, 0);
+  block.vars.Add(new LexVar(name, 301, v));
+  return v;
+}
+Expression* Read(Var* v) {
+  return new XVariable(v);
+}
+Expression* Assign(Var* v, Expression* e) {
+  auto* node = new XVariable(v);
+  node->Add(e);
+  return node;
+}
+Expression* Num(int v) {
+  return new XImmediate(new CLong(v));
+}
+Expression* Real(double v) {
+  return new XImmediate(new CDouble(v));
+}
+Expression* Op(Expression* l, char op, Expression* r) {
+  return new XAr2(l, op, r);
+}
+// FOR v := from TO to DO body, as the grammar builds it.
+void For(XBlock& block, Var* v, Expression* from, Expression* to, Expression* body) {
+  block.Add(Assign(v, from));
+  block.Add(
+      new XWhile(new XComparison(Read(v), '{', to), body, Assign(v, Op(Read(v), '+', Num(1)))));
+}
+
+void BM_CountedLoop(benchmark::State& state) {
+  const int n = int(state.range(0));
+  XBlock block;
+  Var* i = Declare(block, "i");
+  Var* s = Declare(block, "s");
+  block.Add(Assign(s, Num(0)));
+  For(block, i, Num(1), Num(n), Assign(s, Op(Read(s), '+', Read(i))));
+  for (auto _ : state) {
+    block.Calculate();
+    benchmark::DoNotOptimize(s->value);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_CountedLoop)->Arg(10000000)->Unit(benchmark::kMillisecond);
+
+void BM_Mandelbrot(benchmark::State& state) {
+  const int size = int(state.range(0));
+  const int maxIter = 50;
+  XBlock block;
+  Var* px = Declare(block, "px");
+  Var* py = Declare(block, "py");
+  Var* x = Declare(block, "x");
+  Var* y = Declare(block, "y");
+  Var* xt = Declare(block, "xt");
+  Var* k = Declare(block, "k");
+  Var* total = Declare(block, "total");
+  const double step = 3.0 / size;
+
+  auto* inner = new XBlock;
+  inner->Add(Assign(xt, Op(Op(Op(Read(x), '*', Read(x)), '-', Op(Read(y), '*', Read(y))), '+',
+                           Op(Op(Read(px), '*', Real(step)), '-', Real(2.0)))));
+  inner->Add(Assign(y, Op(Op(Op(Real(2.0), '*', Read(x)), '*', Read(y)), '+',
+                          Op(Op(Read(py), '*', Real(step)), '-', Real(1.5)))));
+  inner->Add(Assign(x, Read(xt)));
+  inner->Add(Assign(k, Op(Read(k), '+', Num(1))));
+  auto* escape =
+      new XBool2(new XComparison(Op(Op(Read(x), '*', Read(x)), '+', Op(Read(y), '*', Read(y))), '{',
+                                 Real(4.0)),
+                 '&', new XComparison(Read(k), '<', Num(maxIter)));
+
+  auto* point = new XBlock;
+  point->Add(Assign(x, Real(0.0)))->Add(Assign(y, Real(0.0)))->Add(Assign(k, Num(0)));
+  point->Add(new XWhile(escape, inner, nullptr));
+  point->Add(Assign(total, Op(Read(total), '+', Read(k))));
+  auto* row = new XBlock;
+  For(*row, px, Num(0), Num(size - 1), point);
+  block.Add(Assign(total, Num(0)));
+  For(block, py, Num(0), Num(size - 1), row);
+
+  long passes = 0;
+  for (auto _ : state) {
+    block.Calculate();
+    passes += int32_t(*static_cast<CLong*>(total->value));
+  }
+  state.SetItemsProcessed(passes);
+  state.counters["iterations/point"] =
+      double(int32_t(*static_cast<CLong*>(total->value))) / (double(size) * size);
+}
+BENCHMARK(BM_Mandelbrot)->Arg(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
