@@ -316,6 +316,17 @@ TEST_F(Calls, FailedDynamicCallsAreLoggedWithThePosition) {
   }
 }
 
+TEST_F(Calls, LocateErrorLooksInsideTheCalledFunction) {
+  XFunction* f = Function("f", {});
+  auto* failing = new ProbeNode(kFlagError);
+  Body(f).Add(Num(1));
+  Body(f).Add(failing);
+  XCall* call = Run(Call(f, {}));
+  EXPECT_EQ(call->flags, kFlagError);
+  EXPECT_EQ(root.LocateError(kFlagError), failing);
+  EXPECT_EQ(call->LocateError(kFlagError), failing);
+}
+
 // A failure deep in a recursion stops every activation above it; without it the restore walk
 // would clear the flag and the outer activations would go on.
 TEST_F(Calls, ErrorInANestedActivationStopsTheRun) {
