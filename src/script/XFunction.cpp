@@ -53,7 +53,8 @@ Var* XFunction::Param(int i) {
 }
 
 void XFunction::Push() {
-  savedBindings_.push_back(std::move(bindings_));
+  savedCounts_.push_back(bindings_.size());
+  savedBindings_.insert(savedBindings_.end(), bindings_.begin(), bindings_.end());
   bindings_.clear();
   XBlock::Push();
   if (XCall* call = CallingNode(parent)) call->Tie(1, false);
@@ -63,11 +64,12 @@ void XFunction::Pop() {
   const size_t from = pending_.size();
   if (XCall* call = CallingNode(parent)) call->Tie(0, true);
   XBlock::Pop();
-  if (!savedBindings_.empty()) {
-    bindings_ = std::move(savedBindings_.back());
-    savedBindings_.pop_back();
-  } else {
-    bindings_.clear();
+  bindings_.clear();
+  if (!savedCounts_.empty()) {
+    const size_t n = savedCounts_.back();
+    savedCounts_.pop_back();
+    bindings_.assign(savedBindings_.end() - long(n), savedBindings_.end());
+    savedBindings_.resize(savedBindings_.size() - n);
   }
   ApplyPendingWrites(from);
 }

@@ -65,7 +65,10 @@ class ZELT_API XFunction : public XBlock {
 
   std::vector<Var*> params_;
   std::vector<Binding> bindings_;
-  std::vector<std::vector<Binding>> savedBindings_;
+  // Those of the interrupted activations, one after the other, and how many each had; flat so
+  // that a deep recursion reuses their room.
+  std::vector<Binding> savedBindings_;
+  std::vector<size_t> savedCounts_;
   std::vector<PendingWrite> pending_;
   // Entries that saving the subtree for one nested activation takes, once measured (-1 before).
   int saves_ = -1;

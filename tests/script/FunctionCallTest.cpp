@@ -115,18 +115,23 @@ class Calls : public EngineTest {
 };
 
 TEST_F(Calls, RecursiveFactorialKeepsTheHalfEvaluatedLeftOperand) {
-  // FUNCTION fact(n) IF n <= 1 THEN RETURN 1 ELSE RETURN n * fact(n - 1)
-  XFunction* fact = Function("fact", {"n"});
-  Var* n = Param(fact, 0);
-  Body(fact).Add(
-      If(new XComparison(Read(n), '{', Num(1)), new XReturn(Num(1)),
-         new XReturn(new XAr2(Read(n), '*', Call(fact, {new XAr2(Read(n), '-', Num(1))})))));
-  XCall* call = Run(Call(fact, {Num(10)}));
-  EXPECT_EQ(call->flags, 0);
-  EXPECT_EQ(Number(call->value), 3628800);
-  EXPECT_EQ(Number(n->value), 10);  // the outermost activation's parameter is back
-  EXPECT_EQ(fact->active, 0);
-  EXPECT_EQ(fact->parent, &root);
+  // FUNCTION fact(n) IF n <= 1 THEN RETURN 1 ELSE RETURN n * fact(n - 1), the inner call
+  // written directly or as the dynamic call &("FACT")(n - 1).
+  for (bool dynamic : {false, true}) {
+    SCOPED_TRACE(dynamic ? "dynamic" : "direct");
+    XFunction* fact = Function(dynamic ? "dfact" : "fact", {"n"});
+    Var* n = Param(fact, 0);
+    XCall* inner = dynamic ? new XDynamic(Str("DFACT"), &root.funcs) : new XCall(fact);
+    inner->Add(new XAr2(Read(n), '-', Num(1)));
+    Body(fact).Add(If(new XComparison(Read(n), '{', Num(1)), new XReturn(Num(1)),
+                      new XReturn(new XAr2(Read(n), '*', inner))));
+    XCall* call = Run(Call(fact, {Num(10)}));
+    EXPECT_EQ(call->flags, 0);
+    EXPECT_EQ(Number(call->value), 3628800);
+    EXPECT_EQ(Number(n->value), 10);  // the outermost activation's parameter is back
+    EXPECT_EQ(fact->active, 0);
+    EXPECT_EQ(fact->parent, &root);
+  }
 }
 
 TEST_F(Calls, PlainValuesAreCopiedAndStarredArgumentsWrittenBack) {
@@ -265,6 +270,9 @@ TEST_F(Calls, LinkMarksUndefinedFunctionsAndTooManyArguments) {
     call.Link();
     EXPECT_EQ(c.f->flags, c.flags) << c.f->GetName() << " with " << c.args;
   }
+  EXPECT_EQ(PrintedNode(*ahead), "FUNCTION ahead");
+  Body(two).Add(new XReturn(Num(2)));
+  EXPECT_EQ(PrintedNode(*two).rfind("FUNCTION two(a,b)\r\nBEGIN\r\n", 0), 0u);
 }
 
 TEST_F(Calls, DynamicCallsFindScriptFunctionsIgnoringCase) {
@@ -308,6 +316,17 @@ TEST_F(Calls, FailedDynamicCallsAreLoggedWithThePosition) {
   }
 }
 
+TEST_F(Calls, LocateErrorLooksInsideTheCalledFunction) {
+  XFunction* f = Function("f", {});
+  auto* failing = new ProbeNode(kFlagError);
+  Body(f).Add(Num(1));
+  Body(f).Add(failing);
+  XCall* call = Run(Call(f, {}));
+  EXPECT_EQ(call->flags, kFlagError);
+  EXPECT_EQ(root.LocateError(kFlagError), failing);
+  EXPECT_EQ(call->LocateError(kFlagError), failing);
+}
+
 // A failure deep in a recursion stops every activation above it; without it the restore walk
 // would clear the flag and the outer activations would go on.
 TEST_F(Calls, ErrorInANestedActivationStopsTheRun) {
@@ -342,6 +361,23 @@ TEST_F(Calls, RecursionStackOverflowFailsTheCallAndRestoresEveryValue) {
     EXPECT_EQ(Number(n->value), 100);
     EXPECT_EQ(deep->active, 0);
   }
+}
+
+// The first nested activation of a function does not fit on a stack that other work has nearly
+// filled: what could not be saved comes back from the stack's overflow area, nothing runs.
+TEST_F(Calls, OverflowOnTheFirstNestedActivation) {
+  XFunction* once = Function("once", {"n"});
+  Var* n = Param(once, 0);
+  Body(once).Add(Call(once, {new XAr2(Read(n), '+', Num(1))}));
+  Body(once).Add(Assign(n, Num(-1)));  // not reached
+  CLong marker(5);
+  while (RecursionStack.top < kRecursionStackSize - 2) RecursionStack.Push(&marker);
+  XCall* call = nullptr;
+  StderrOf([&] { call = Run(Call(once, {Num(100)})); });
+  EXPECT_EQ(call->flags & kFlagError, kFlagError);
+  EXPECT_EQ(Number(n->value), 100);
+  EXPECT_EQ(RecursionStack.top, kRecursionStackSize - 2);
+  while (RecursionStack.top > 0) ASSERT_EQ(RecursionStack.Pop(), &marker);
 }
 
 // PROCEDURE grow(*s, k) IF k > 0 THEN grow(*s, k - 1); s := s + "x"  (and the other order):

@@ -1,0 +1,122 @@
+// libs: zelt
+// Call overhead of the script engine over hand-built trees: 10^6 calls of a small script
+// function inside a counted loop, 10^6 calls of a host function that does nothing, and the
+// doubly recursive fib(25) (242785 calls, each nested one saving and restoring the function's
+// subtree on the recursion stack). Reported as calls per second.
+//
+// Measured (Release, on a busy 8-core host where the bare counted loop of bench_eval runs
+// 7.7 million passes/s): 4.0-4.2 million script calls/s and 5.4 million host calls/s, loop
+// included; fib(25) at 1.2-1.3 million calls/s, most of it in the walks that save and restore
+// the function's subtree, which a nested activation needs by design.
+#include <benchmark/benchmark.h>
+
+#include "script/FunctionRegistry.h"
+#include "script/Values.h"
+#include "script/Var.h"
+#include "script/XBlock.h"
+#include "script/XCall.h"
+#include "script/XControl.h"
+#include "script/XFunction.h"
+#include "script/XImmediate.h"
+#include "script/XOperators.h"
+#include "script/XVariable.h"
+
+namespace {
+
+Var* Declare(XBlock& block, const char* name) {
+  auto* v = new Var(name, 0);
+  block.vars.Add(new LexVar(name, 301, v));
+  return v;
+}
+Expression* Read(Var* v) {
+  return new XVariable(v);
+}
+Expression* Assign(Var* v, Expression* e) {
+  auto* node = new XVariable(v);
+  node->Add(e);
+  return node;
+}
+Expression* Num(int v) {
+  return new XImmediate(new CLong(v));
+}
+Expression* Op(Expression* l, char op, Expression* r) {
+  return new XAr2(l, op, r);
+}
+Expression* Call(XFunction* f, Expression* arg) {
+  auto* call = new XCall(f);
+  call->Add(arg);
+  return call;
+}
+// A function of one parameter declared in the root block, its body a block of its own.
+XFunction* Function(XBlock& root, const char* name, XBlock*& body) {
+  auto* f = new XFunction(0, name);
+  f->AddLocal("n", 301);
+  body = new XBlock;
+  f->Add(body);
+  f->parent = &root;
+  root.funcs.Add(new LexFunc(name, 302, f));
+  return f;
+}
+// FOR i := 1 TO n DO s := e
+void Loop(XBlock& root, Var* i, int n, Expression* e) {
+  Var* s = Declare(root, "s");
+  root.Add(Assign(i, Num(1)));
+  root.Add(new XWhile(new XComparison(Read(i), '{', Num(n)), Assign(s, e),
+                      Assign(i, Op(Read(i), '+', Num(1)))));
+}
+
+constexpr int kCalls = 1000000;
+
+void BM_ScriptFunctionCall(benchmark::State& state) {
+  XBlock root;
+  XBlock* body = nullptr;
+  XFunction* add1 = Function(root, "add1", body);  // RETURN n + 1
+  body->Add(new XReturn(Op(Read(add1->Param(0)), '+', Num(1))));
+  Var* i = Declare(root, "i");
+  Loop(root, i, kCalls, Call(add1, Read(i)));
+  for (auto _ : state) {
+    root.Calculate();
+    benchmark::DoNotOptimize(root.flags);
+  }
+  state.SetItemsProcessed(state.iterations() * kCalls);
+}
+BENCHMARK(BM_ScriptFunctionCall)->Unit(benchmark::kMillisecond);
+
+int Nothing(XUserFunction*) {
+  return 0;
+}
+
+void BM_HostFunctionCall(benchmark::State& state) {
+  RegFunc("bench_nothing", Nothing, 1, 0);
+  auto* host = static_cast<LexFunc*>(XUserFunction::funcs("bench_nothing"))->func;
+  XBlock root;
+  Loop(root, Declare(root, "i"), kCalls, Call(host, Num(1)));
+  for (auto _ : state) {
+    root.Calculate();
+    benchmark::DoNotOptimize(root.flags);
+  }
+  state.SetItemsProcessed(state.iterations() * kCalls);
+}
+BENCHMARK(BM_HostFunctionCall)->Unit(benchmark::kMillisecond);
+
+void BM_Fib25(benchmark::State& state) {
+  // FUNCTION fib(n) IF n < 2 THEN RETURN n ELSE RETURN fib(n - 1) + fib(n - 2)
+  XBlock root;
+  XBlock* body = nullptr;
+  XFunction* fib = Function(root, "fib", body);
+  Var* n = fib->Param(0);
+  body->Add(new XConditional(new XComparison(Read(n), '<', Num(2)), new XReturn(Read(n)),
+                             new XReturn(Op(Call(fib, Op(Read(n), '-', Num(1))), '+',
+                                            Call(fib, Op(Read(n), '-', Num(2)))))));
+  auto* top = new XCall(fib);
+  top->Add(Num(25));
+  root.Add(top);
+  for (auto _ : state) {
+    root.Calculate();
+    if (root.flags || top->value->value() != 75025) state.SkipWithError("fib(25) is not 75025");
+  }
+  state.SetItemsProcessed(state.iterations() * 242785);
+}
+BENCHMARK(BM_Fib25)->Unit(benchmark::kMillisecond);
+
+}  // namespace
