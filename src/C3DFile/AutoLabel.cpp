@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "C3DFile/MarkerSet.h"
+#include "C3DFile/OwnedText.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -66,7 +67,5 @@ void TMarkerSetFiles::LoadStructure(TStructure* structure) {
       break;
   }
   format += trial.integerData ? " Integer" : " Float";
-  delete[] formatText;
-  formatText = new char[format.size() + 1];
-  memcpy(formatText, format.c_str(), format.size() + 1);
+  owned_text::ReplaceText(formatText, format);
 }

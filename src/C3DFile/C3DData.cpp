@@ -7,6 +7,18 @@
 
 #include "platform/TextCase.h"
 
+namespace {
+
+// The event and context arrays are new[] blocks kept with their element count.
+template <typename T>
+void FreeCountedArray(T*& array, int& count) {
+  delete[] array;
+  array = nullptr;
+  count = 0;
+}
+
+}  // namespace
+
 TC3DReaderState c3dReaderState;
 
 TC3DData::TC3DData() {
@@ -67,21 +79,11 @@ void TC3DData::Clear() {
     delete *list;
     *list = nullptr;
   }
-  delete[] contextIconIds;
-  contextIconIds = nullptr;
-  contextIconIdCount = 0;
-  delete[] contextColours;
-  contextColours = nullptr;
-  contextColourCount = 0;
-  delete[] eventTimes;
-  eventTimes = nullptr;
-  eventTimeCount = 0;
-  delete[] eventIconIds;
-  eventIconIds = nullptr;
-  eventIconIdCount = 0;
-  delete[] eventGenericFlags;
-  eventGenericFlags = nullptr;
-  eventGenericFlagCount = 0;
+  FreeCountedArray(contextIconIds, contextIconIdCount);
+  FreeCountedArray(contextColours, contextColourCount);
+  FreeCountedArray(eventTimes, eventTimeCount);
+  FreeCountedArray(eventIconIds, eventIconIdCount);
+  FreeCountedArray(eventGenericFlags, eventGenericFlagCount);
 
   errorText[0] = 0;
   xScreen[0] = yScreen[0] = 0;

@@ -96,15 +96,10 @@ bool CHashFile::Read(const char* path_) {
 
 #include "C3DFile/DataFile.h"
 #include "C3DFile/LabelList.h"
+#include "C3DFile/OwnedText.h"
 #include "platform/Paths.h"
 
 namespace {
-
-char* NewFormatText(const std::string& text) {
-  char* copy = new char[text.size() + 1];
-  memcpy(copy, text.c_str(), text.size() + 1);
-  return copy;
-}
 
 TLabelList* NumberedLabels(int count, const char* format) {
   TLabelList* list = new TLabelList;
@@ -156,7 +151,7 @@ bool TDataFile::ReadCHash(const char* path, bool readData) {
     analogLabels = nullptr;
   }
   delete[] formatText;
-  formatText = NewFormatText(platform::SplitPath(path).name);
+  formatText = owned_text::NewText(platform::SplitPath(path).name);
 
   const std::string companion = platform::FindFileNoCase(CHashCompanionPath(path));
   if (companion.empty()) return true;

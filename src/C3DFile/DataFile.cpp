@@ -1,5 +1,6 @@
 // TDataFile: construction, file types, loading and saving.
 #include "C3DFile/DataFile.h"
+#include "C3DFile/OwnedText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,19 +15,10 @@ const char* dataFileCompany = "Corvenna";
 const char* dataFileSoftware = "Halvorn";
 int dataFileVersion[3] = {1, 0, 0};
 
+using owned_text::FreeText;
+using owned_text::NewText;
+
 namespace {
-
-char* NewText(const char* text) {
-  if (!text) return nullptr;
-  char* copy = new char[strlen(text) + 1];
-  strcpy(copy, text);
-  return copy;
-}
-
-void FreeText(char*& text) {
-  delete[] text;
-  text = nullptr;
-}
 
 std::string FileNameOf(const char* path) {
   if (!path) return std::string();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "C3DFile/DataFile.h"
+#include "C3DFile/OwnedText.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
@@ -79,16 +80,8 @@ int ToInt(double value) {
   return value < 2147483647.0 ? int(value) : INT_MAX;
 }
 
-char* NewText(const std::string& text) {
-  char* copy = new char[text.size() + 1];
-  memcpy(copy, text.c_str(), text.size() + 1);
-  return copy;
-}
-
-void ReplaceText(char*& field, const std::string& text) {
-  delete[] field;
-  field = NewText(text);
-}
+using owned_text::NewText;
+using owned_text::ReplaceText;
 
 // The DFN script and model texts belong to the trial, which frees them with free().
 void ReplaceMallocText(char*& field, const std::string& text) {

@@ -1,6 +1,7 @@
 // What the marker-set and skeleton readers share: text lines, point lookup, the stored texts
 // and the reordering of the trial's points.
 #include "C3DFile/MarkerSet.h"
+#include "C3DFile/OwnedText.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -77,9 +78,7 @@ void TMarkerSetFiles::SetStructureText(const std::string& text) {
 }
 
 void TMarkerSetFiles::SetMarkerSetPath(const std::string& path) {
-  delete[] markerSetPath;
-  markerSetPath = new char[path.size() + 1];
-  memcpy(markerSetPath, path.c_str(), path.size() + 1);
+  owned_text::ReplaceText(markerSetPath, path);
 }
 
 std::string TMarkerSetFiles::TrialFolder() const {
