@@ -7,34 +7,12 @@
 #include <iterator>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "C3DFile/DataFile.h"
 
 namespace format_test {
 
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fmt-test-XXXXXX").string();
-    path_ = mkdtemp(&pattern[0]) ? pattern : std::string();
-  }
-  ~Scratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(File(name), std::ios::binary) << bytes;
-    return File(name);
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(File(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
-
- private:
-  std::string path_;
-};
+using Scratch = c3d_test::ScratchFolder;
 
 // Row r of frame f; exact in single precision.
 inline double Sample(int r, int f) {

@@ -8,35 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "C3DFile/C3DData.h"
 #include "C3DFile/MarkerSet.h"
 
 namespace marker_set_test {
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mkr-test-XXXXXX").string();
-    path_ = mkdtemp(&pattern[0]) ? pattern : std::string();
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& Path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(File(name), std::ios::binary) << bytes;
-    return File(name);
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(File(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
- private:
-  std::string path_;
-};
+using c3d_test::ScratchFolder;
 
 // Value of coordinate d of point p at frame f in a fresh trial: every sample tells where it
 // came from, so a reordering shows in the data.
