@@ -4,3 +4,5 @@
 int InstallExtLibrary(const char*) { return -1; }
 
 bool IsLibraryLoaded(const char*) { return false; }
+
+void SetParserExtension(CalcPlus*) {}
