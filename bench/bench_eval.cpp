@@ -1,9 +1,11 @@
 // libs: zelt
 // The evaluation loop of the script engine over hand-built trees: a counted loop of 10^7 passes
 // (FOR i := 1 TO n DO s := s + i) and a Mandelbrot grid (nested counted loops around a WHILE
-// loop of Real arithmetic). Reported as loop passes per second.
+// loop of Real arithmetic), and a counted loop that assigns a String and an FVector of
+// unchanged size (s := t; v := w). Reported as loop passes per second.
 #include <benchmark/benchmark.h>
 
+#include "script/CVector.h"
 #include "script/Values.h"
 #include "script/Var.h"
 #include "script/XBlock.h"
@@ -102,5 +104,28 @@ void BM_Mandelbrot(benchmark::State& state) {
       double(int32_t(*static_cast<CLong*>(total->value))) / (double(size) * size);
 }
 BENCHMARK(BM_Mandelbrot)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_SameSizeAssign(benchmark::State& state) {
+  const int n = int(state.range(0));
+  XBlock block;
+  Var* i = Declare(block, "i");
+  Var* s = Declare(block, "s");
+  Var* t = Declare(block, "t");
+  Var* v = Declare(block, "v");
+  Var* w = Declare(block, "w");
+  delete t->value;
+  t->value = new CString("a text of some length");
+  delete w->value;
+  w->value = new CFVector(100);
+  auto* body = new XBlock;
+  body->Add(Assign(s, Read(t)))->Add(Assign(v, Read(w)));
+  For(block, i, Num(1), Num(n), body);
+  for (auto _ : state) {
+    block.Calculate();
+    benchmark::DoNotOptimize(s->value);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_SameSizeAssign)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

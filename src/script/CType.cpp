@@ -95,10 +95,16 @@ int CType::Writeb(FILE*, const char*) const {
 }
 
 void CType::SetVarName(const char* name) {
+  if (name == varName_) return;
+  const size_t n = name ? strlen(name) : 0;
+  // Assignments rename values pass after pass: a name that fits reuses the buffer.
+  if (name && varName_ && n <= strlen(varName_)) {
+    memmove(varName_, name, n + 1);
+    return;
+  }
   delete[] varName_;
   varName_ = nullptr;
   if (!name) return;
-  const size_t n = strlen(name);
   varName_ = new char[n + 1];
   memcpy(varName_, name, n + 1);
 }

@@ -88,10 +88,35 @@ class ZELT_API CType {
 
   // Name of the script variable holding the value, or null.
   const char* GetVarName() const { return varName_; }
+  // For a value overwritten in place by src's payload: the variable name and saved flag that
+  // src->copy() would carry (CopyMarks; a vector copy takes no saved flag, withSaved false).
+  void TakeMarksOf(const CType& src, bool withSaved) {
+    SetMarks(src.varName_, withSaved && src.saved_);
+  }
+  // The same for a copy of src made after src was given the name (an assignment names the
+  // value it stores): that name, and src's saved flag when withSaved.
+  void TakeMarksAs(const CType& src, const char* name, bool withSaved) {
+    SetMarks(name, withSaved && src.saved_);
+  }
+  // Names are short: compared inline rather than through a library call on every assignment.
+  static bool SameVarName(const char* a, const char* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+  }
 
  protected:
   // Gives copy the variable name and saved flag of this value, when it has a name.
   CType* CopyMarks(CType* copy) const;
+  // Name (null: none) and saved flag, as a fresh copy of a value with these marks has them.
+  void SetMarks(const char* name, bool saved) {
+    if (!name) {
+      if (varName_) SetVarName(nullptr);
+      saved_ = false;
+      return;
+    }
+    if (!varName_ || !SameVarName(varName_, name)) SetVarName(name);
+    saved_ = saved;
+  }
   // The shared text buffer of s() and of the Bool parser.
   static char* SharedText();
 

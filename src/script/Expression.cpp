@@ -59,6 +59,10 @@ Expression::~Expression() {
 }
 
 void Expression::NoteChild(Expression* child) {
+  // A block never reads the values of its statements, so nothing of theirs needs a pin while
+  // the later statements run (pinning them would only keep later assignments from reusing
+  // their values in place).
+  if (nodeType == kNodeBlock || nodeType == kNodeFunction) return;
   if (child && firstBorrow_ < 0 && child->nodeType == kNodeVariable) {
     for (int i = 0; i < count; ++i)
       if (children[i] == child) firstBorrow_ = i;

@@ -38,6 +38,13 @@ inline void UnpinTo(int mark) {
   gValuePins.top = mark;
   if (mark == 0 && gValuePins.deferred > 0) ReleaseDeferredValues();
 }
+// Whether v itself is pinned (not one of its elements): the check before a value is
+// overwritten in place. Usually no pin exists, so this is one comparison.
+inline bool IsPinned(const CType* v) {
+  for (int i = 0; i < gValuePins.top; ++i)
+    if (gValuePins.items[i] == v) return true;
+  return false;
+}
 // Deletes v now, or when the last pin goes if v is pinned or holds a pinned value.
 ZELT_API void ReleaseValue(CType* v);
 // Takes back one deferred release of v, made through a reference that did not own v (a

@@ -3,8 +3,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "script/CScalars.h"
+#include "script/CString.h"
+#include "script/ValuePins.h"
 
 // Truncates toward zero to a 32-bit integer; NaN gives 0 and values beyond the range give the
 // nearest end of it (a plain conversion would be undefined there).
@@ -15,26 +18,67 @@ inline int32_t TruncToInt32(double v) {
   return int32_t(v);
 }
 
-// When dst and src are scalars of one kind (Bool, Number, Real), copies src's payload into dst
-// and answers true: a variable or element that keeps its kind keeps its value object, so that
-// a counting loop allocates nothing. Otherwise answers false and changes nothing.
-inline bool AssignScalarInPlace(CType* dst, const CType* src) {
-  if (!dst || !src || dst == src) return false;
+// When dst and src are values of one kind and one size (Bool, Number, Real; Strings of the same
+// length and mode; vectors of the same class and length), copies src's payload into dst and
+// answers their type code: a variable or element that keeps its kind and size keeps its value
+// object, so that a loop allocates nothing. Otherwise answers 0 and changes nothing. The caller
+// gives dst the marks a copy would carry (see AssignInPlace).
+//
+// A pinned dst is never overwritten: a pending node still has to read the value it held, which
+// a copy would leave intact (released only when the pin goes). The same holds for an object
+// shared by reference with a running call, which is pinned for the call's duration.
+inline int OverwriteInPlace(CType* dst, const CType* src) {
+  if (!dst || !src || dst == src) return 0;
   const int t = dst->type();
-  if (t != src->type()) return false;
+  if (t != src->type()) return 0;
   switch (t) {
     case kTypeNumber:
+      if (IsPinned(dst)) return 0;
       *static_cast<CLong*>(dst) = int32_t(*static_cast<const CLong*>(src));
-      return true;
+      return t;
     case kTypeReal:
+      if (IsPinned(dst)) return 0;
       *static_cast<CDouble*>(dst) = double(*static_cast<const CDouble*>(src));
-      return true;
+      return t;
     case kTypeBool:
+      if (IsPinned(dst)) return 0;
       *static_cast<CBool*>(dst) = int(*static_cast<const CBool*>(src));
-      return true;
+      return t;
+    case kTypeString: {
+      auto* to = static_cast<CString*>(dst);
+      const auto* from = static_cast<const CString*>(src);
+      if (to->Length() != from->Length() || to->IsTerminated() != from->IsTerminated() ||
+          !to->ptr() || !from->data() || IsPinned(dst))
+        return 0;
+      // Length bytes, terminator included; the guard byte after them stays 0.
+      memcpy(to->ptr(), from->data(), size_t(to->Length()));
+      return t;
+    }
+    case kTypeFVector:
+    case kTypeIVector: {
+      const int n = dst->size();
+      if (n != src->size() || IsPinned(dst)) return 0;
+      const size_t bytes = size_t(n) * (t == kTypeFVector ? sizeof(double) : sizeof(int32_t));
+      if (bytes > 0) memcpy(dst->ptr(), src->data(), bytes);
+      return t;
+    }
     default:
-      return false;
+      return 0;
   }
+}
+
+// Whether a copy of a value of type code t carries the saved flag: vectors drop it.
+inline bool CopyKeepsSaved(int t) {
+  return t != kTypeFVector && t != kTypeIVector;
+}
+
+// OverwriteInPlace, and dst then carries the marks (name, saved flag) of src->copy(), so that a
+// value reused in place cannot be told from a copy.
+inline bool AssignInPlace(CType* dst, const CType* src) {
+  const int t = OverwriteInPlace(dst, src);
+  if (t == 0) return false;
+  dst->TakeMarksOf(*src, CopyKeepsSaved(t));
+  return true;
 }
 
 // Makes *slot a Bool holding b, reusing it when it is one.

@@ -98,7 +98,7 @@ void XAr1::Calc() {
       return Fail(
           wxString::Format(wxGetTranslation("Wrong type for unary arithmetic operation: %s"),
                            platform::ToWx(src ? src->name() : "Nil")));
-    if (!AssignScalarInPlace(value, src)) {
+    if (!AssignInPlace(value, src)) {
       delete value;
       value = src->copy();
     }

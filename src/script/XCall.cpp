@@ -151,7 +151,7 @@ void XCall::Tie(int bind, bool nested) {
       CType* v = arg->value;
       if (marker < 0 || (marker == 0 && !IsContainer(v))) {
         // By value. The copy is made before the old value goes.
-        if (!AssignScalarInPlace(p->value, v)) {
+        if (!AssignInPlace(p->value, v)) {
           CType* fresh = v ? v->copy() : new CNil();
           ReleaseValue(p->value);
           p->value = fresh;
@@ -211,7 +211,7 @@ void XCall::SetResult() {
     func->value = nullptr;
     return;
   }
-  if (result && AssignScalarInPlace(value, result)) return;
+  if (result && AssignInPlace(value, result)) return;
   CType* fresh = result ? result->copy() : new CNil();
   ReleaseValue(value);
   value = fresh;

@@ -15,10 +15,10 @@ const CType* ValueOf(const Expression* part) {
   return part ? part->value : nullptr;
 }
 
-// Makes *slot a copy of src (reused in place when both are scalars of one kind); a missing
+// Makes *slot a copy of src (reused in place when kind and size match); a missing
 // src gives a Nil.
 void CopyInto(CType*& slot, const CType* src) {
-  if (AssignScalarInPlace(slot, src)) return;
+  if (AssignInPlace(slot, src)) return;
   CType* fresh = src ? src->copy() : new CNil();
   ReleaseValue(slot);
   slot = fresh;

@@ -79,7 +79,7 @@ void XSet::Calc() {
     auto* array = static_cast<CArray*>(value);
     for (int i = 0; i < count; ++i) {
       const CType* item = ChildValue(i);
-      if (AssignScalarInPlace(array->At(i), item)) continue;
+      if (AssignInPlace(array->At(i), item)) continue;
       ReleaseValue(array->Replace(i, item ? item->copy() : new CNil()));
     }
     return;

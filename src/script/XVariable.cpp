@@ -126,12 +126,15 @@ void XVariable::Assign() {
   }
   Expression* source = children[0];
   CType* src = source ? source->value : nullptr;
-  if (src && name_ && src != lastNamed_) {
-    // A result value reused pass after pass is named once, not compared at every pass.
+  // The value assigned takes the variable's name. A node's own result (anything but a variable
+  // access) is read by nobody after this assignment, so only the stored value, which carries
+  // the name below, needs it: the result keeps its marks and is not renamed pass after pass.
+  const bool ownResult = source && source->nodeType != kNodeVariable;
+  if (src && name_ && (!ownResult || src->type() == kTypeController)) {
     const char* current = src->GetVarName();
-    if (!current || strcmp(current, name_) != 0) src->SetVarName(name_);
-    lastNamed_ = src;
+    if (!current || !CType::SameVarName(current, name_)) src->SetVarName(name_);
   }
+  const char* storedName = name_ ? name_ : src ? src->GetVarName() : nullptr;
   CType* old = *slot;
   if (src && src->type() == kTypeController) {
     // An automation object is moved, never copied: its source gives it up.
@@ -152,12 +155,14 @@ void XVariable::Assign() {
     Borrow(*slot);
     return;
   }
-  if (AssignScalarInPlace(old, src)) {
-    // The variable keeps its value object, and the name it got when it was stored.
+  if (const int kind = OverwriteInPlace(old, src)) {
+    // The variable keeps its value object, with the marks a copy would have.
+    old->TakeMarksAs(*src, storedName, CopyKeepsSaved(kind));
   } else if (!(src && src == old)) {
     // The copy is made before the old value goes, so v := v and a := a[1] copy intact values.
     CType* fresh = src ? src->copy() : new CNil();
-    if (!src && name_) fresh->SetVarName(name_);
+    if (!src || ownResult)
+      fresh->TakeMarksAs(src ? *src : *fresh, storedName, CopyKeepsSaved(fresh->type()));
     *slot = fresh;
     ForgetChild(source, old);
     ReleaseValue(old);
@@ -210,7 +215,7 @@ void XVariable::ArrayElement(CType* container, const CType* index) {
   CType* element = array->At(position);
   if (count >= 3) {
     const CType* src = ChildValue(2);
-    if (!AssignScalarInPlace(element, src)) {
+    if (!AssignInPlace(element, src)) {
       // Copied before the old element goes: an Array assigned into its own element is intact.
       CType* fresh = src ? src->copy() : new CNil();
       CType* old = array->Replace(position, fresh);

@@ -53,6 +53,5 @@ class ZELT_API XVariable : public Expression {
   void Fail(const wxString& message);
 
   const char* name_ = nullptr;        // the variable's name, for the values assigned to it
-  const CType* lastNamed_ = nullptr;  // the assigned value that was given that name last
   bool owns_ = false;
 };

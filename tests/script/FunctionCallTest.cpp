@@ -224,6 +224,60 @@ TEST_F(Calls, SharedElementGivenANewValueLeavesTheContainerIntact) {
   EXPECT_EQ(Text(Param(f, 0)->value), "gone");
 }
 
+// x + f() where f assigns x a value of the same kind and size: the left operand read x before
+// the call and keeps that value, exactly as when the assignment stores a copy.
+TEST_F(Calls, PendingOperandKeepsItsValueWhenTheCallAssignsTheVariable) {
+  struct Case {
+    const char* label;
+    CType* before;
+    Expression* assigned;
+    Expression* returned;
+    const char* sum;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"Number", new CLong(1), Num(10), Num(100), "101", "10"},
+      {"Real", new CDouble(0.5), Real(2.0), Real(0.25), "0.75", "2"},
+      {"String", new CString("ab"), Str("cd"), Str("ef"), "abef", "cd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Var* x = Global("x", c.before);
+    XFunction* f = Function((std::string("touch") + c.label).c_str(), {});
+    Body(f).Add(Assign(x, c.assigned));
+    Body(f).Add(new XReturn(c.returned));
+    auto* sum = new XAr2(Read(x), '+', Call(f, {}));
+    root.Add(sum);
+    sum->Calculate();
+    ASSERT_EQ(sum->flags, 0);
+    EXPECT_EQ(Printed(*sum->value), c.sum);
+    EXPECT_EQ(Printed(*x->value), c.after);
+  }
+}
+
+// *m[0] passed to a callee that gives the parameter a value of the same kind and size: the new
+// value stays with the parameter and the container keeps its element as it was.
+TEST_F(Calls, SharedElementOfTheSameKindIsNotOverwritten) {
+  auto* outer = new CArray;
+  outer->add(new CLong(1));
+  outer->add(new CString("ab"));
+  Var* m = Global("m", outer);
+  XFunction* f = Function("setp", {"a", "b"}, 1);
+  Body(f).Add(Assign(Param(f, 0), Num(6)));
+  Body(f).Add(Assign(Param(f, 1), Str("cd")));
+  auto element = [&](int i) {
+    auto* container = new XVariable(m);
+    auto* node = new XVariable(container, &container->value);
+    node->Add(container)->Add(Num(i));
+    node->xref(1);
+    return node;
+  };
+  ASSERT_EQ(Run(Call(f, {element(0), element(1)}))->flags, 0);
+  EXPECT_EQ(Printed(*m->value), "{1,ab}");
+  EXPECT_EQ(Printed(*Param(f, 0)->value), "6");
+  EXPECT_EQ(Printed(*Param(f, 1)->value), "cd");
+}
+
 TEST_F(Calls, SurplusParametersAndMissingReturnKeepThePreviousCall) {
   // FUNCTION pick(a, b) IF a > 0 THEN RETURN b
   XFunction* pick = Function("pick", {"a", "b"});

@@ -178,6 +178,72 @@ TEST_F(Variables, AssignmentCopiesAndSurvivesSelfReference) {
   EXPECT_EQ(Printed(*w->value), "t");
 }
 
+// A value of the same kind and size may be overwritten in place rather than replaced by a copy;
+// the result must not be told apart from the copy: same payload, and the name and saved mark
+// the copy would carry (a vector copy never carries the saved mark).
+TEST_F(Variables, SameKindAndSizeAssignmentsLookLikeCopies) {
+  auto vector = [](double a, double b) {
+    auto* v = new CFVector(2);
+    v->Elements()[0] = a;
+    v->Elements()[1] = b;
+    return v;
+  };
+  struct Case {
+    const char* label;
+    CType* before;
+    CType* assigned;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"Number", new CLong(1), new CLong(2), "2"},
+      {"Real", new CDouble(1.5), new CDouble(-0.25), "-0.25"},
+      {"Bool", new CBool(0), new CBool(1), "TRUE"},
+      {"String", new CString("abc"), new CString("xyz"), "xyz"},
+      {"binary String", new CString("ab\0d", 4), new CString("wxyz", 4), "wxyz"},
+      {"String of another mode", new CString("abc"), new CString("wxyz", 4), "wxyz"},
+      {"FVector", vector(1, 2), vector(3, 4), "[3, 4] "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (bool element : {false, true}) {
+      SCOPED_TRACE(element ? "element" : "variable");
+      c.before->SetVarName("stale");
+      c.before->SetSaved(true);
+      CType* source = c.assigned->copy();
+      source->SetVarName("src");
+      source->SetSaved(true);
+      const bool vector = source->type() == kTypeFVector;
+      if (!element) {
+        // The assignment names the source after the variable first.
+        Var* v = Declare("v", c.before->copy());
+        v->value->SetSaved(true);
+        auto node = Assignment(v, new XImmediate(source));
+        node->Calculate();
+        ASSERT_EQ(node->flags, 0);
+        EXPECT_EQ(Printed(*v->value), c.printed);
+        EXPECT_EQ(v->value->size(), c.assigned->size());
+        EXPECT_STREQ(v->value->GetVarName(), "v");
+        EXPECT_EQ(v->value->Saved(), !vector);
+      } else {
+        auto* array = new CArray;
+        array->add(c.before->copy());
+        array->At(0)->SetSaved(true);
+        Var* a = Declare("a", array);
+        auto node = Element(a, Num(0), new XImmediate(source));
+        node->Calculate();
+        ASSERT_EQ(node->flags, 0);
+        const CType* now = static_cast<CArray*>(a->value)->At(0);
+        EXPECT_EQ(Printed(*now), c.printed);
+        EXPECT_EQ(now->size(), c.assigned->size());
+        EXPECT_STREQ(now->GetVarName(), "src");
+        EXPECT_EQ(now->Saved(), !vector);
+      }
+    }
+    delete c.before;
+    delete c.assigned;
+  }
+}
+
 TEST_F(Variables, ReadWithoutValueCountsAsMissing) {
   Var* v = Declare("v", nullptr);
   XVariable read(v);
