@@ -140,6 +140,8 @@ bool TDataFile::ReadMainFile(const char* path, int type, bool readFrames) {
       return ReadTextFile(path, readFrames);
     case kTypeTrack:
       return ReadTrackFile(path);
+    case kTypeTaf:
+      return ReadTaf(path, true);
     case kTypeRic:
       return ReadRic(path, true);
     case kTypeCHash:
@@ -199,8 +201,9 @@ bool TDataFile::LoadAnalogFile(const char* path_) {
     ReadTextAnalogFile(path_);
   } else if (fileType == kTypeEmg) {
     ReadEmg(path_);
+  } else if (fileType == kTypeTaf) {
+    ReadTaf(path_, false);
   }
-  // The TAF analog reader plugs in here by the detected type.
   fileType = own;
   if (!analog) return false;
   FreeText(analogPath);

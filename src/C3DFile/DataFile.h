@@ -209,6 +209,13 @@ class TDataFile : public TC3DData {
   static std::string CHashCompanionPath(const char* path);
   // ---- end of "c#" block ----------------------------------------------------------------------
 
+  // ---- Motion tracker files (TafFile.cpp) -----------------------------------------------------
+  // Sensor records as points (with three axis points per sensor for the known trackers), or,
+  // with asPoints false or fewer than three numbers per record, every number as an analog
+  // channel. False for a file that cannot be opened, is no tracker file or holds no frame.
+  bool ReadTaf(const char* path, bool asPoints);
+  // ---- end of tracker block -------------------------------------------------------------------
+
   bool writeAllGroups = true;
   int fileType = kTypeText;
   char lineEnd = 13;
