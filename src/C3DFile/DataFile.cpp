@@ -138,6 +138,8 @@ bool TDataFile::ReadMainFile(const char* path, int type, bool readFrames) {
       return ReadTrtFile(path, readFrames);
     case kTypeText:
       return ReadTextFile(path, readFrames);
+    case kTypeMdf:
+      return ReadMdf(path, readFrames);
     case kTypeTrack:
       return ReadTrackFile(path);
     case kTypeTaf:

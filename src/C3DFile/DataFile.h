@@ -201,6 +201,12 @@ class TDataFile : public TC3DData {
 
   // ---- end of RIC and EMG block -------------------------------------------------------------
 
+  // ---- CODA motion files (.mdf): CodaMdfFile.cpp, CodaSettings.cpp, MdfTrial.cpp --------------
+  // Markers as points (restricted by the ".stp" settings beside the file), force and EMG
+  // channels as analog channels, and the force plates. readData false only parses the file.
+  bool ReadMdf(const char* path, bool readData);
+  // ---- end of CODA block ------------------------------------------------------------------------
+
   // ---- "c#" files (CHashFile.cpp) --------------------------------------------------------------
   // The point file as points, its "v1" companion (found whatever its case) as analog channels;
   // readData false only parses both and sets formatText.
