@@ -144,6 +144,8 @@ bool TDataFile::ReadMainFile(const char* path, int type, bool readFrames) {
       return ReadRic(path, true);
     case kTypeCHash:
       return ReadCHash(path, readFrames);
+    case kTypeMpc:
+      return ReadMpc(path, readFrames);
     // The readers of the other capture formats (MPC and CME, MDF, TAF) plug in here; until
     // then these types load nothing.
     default:
