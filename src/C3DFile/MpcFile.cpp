@@ -55,33 +55,36 @@ bool WordIs(const Words& words, size_t index, const char* keyword) {
   return index < words.size() && platform::EqualNoCase(words[index].c_str(), keyword);
 }
 
-// The lines of a keyword file, split into words. Every search of the format runs from the first
-// line and a line longer than 255 characters ends it as the end of the file does, so nothing
-// after such a line is ever reached and it is not kept.
+// The lines of a keyword file, split into words when asked for. Every search of the format runs
+// from the first line and a line longer than 255 characters ends it as the end of the file does,
+// so nothing after such a line is ever reached and it is not kept.
 class KeywordFile {
  public:
   bool Read(const char* path) {
-    std::string bytes;
-    if (!path || !platform::ReadWholeFile(path, bytes)) return false;
+    if (!path || !platform::ReadWholeFile(path, bytes_)) return false;
     size_t start = 0;
-    while (start < bytes.size()) {
-      size_t end = bytes.find('\n', start);
-      const size_t next = end == std::string::npos ? bytes.size() : end + 1;
-      if (end == std::string::npos) end = bytes.size();
-      if (end > start && bytes[end - 1] == '\r') --end;  // part of the line end
+    while (start < bytes_.size()) {
+      size_t end = bytes_.find('\n', start);
+      const size_t next = end == std::string::npos ? bytes_.size() : end + 1;
+      if (end == std::string::npos) end = bytes_.size();
+      if (end > start && bytes_[end - 1] == '\r') --end;  // part of the line end
       if (end - start > kMaxLine) break;
-      lines.push_back(SplitWords(bytes.substr(start, end - start)));
+      lines_.push_back({start, end - start});
       start = next;
     }
     return true;
   }
 
-  int Size() const { return int(lines.size()); }
+  int Size() const { return int(lines_.size()); }
+
+  Words Line(int i) const {
+    return SplitWords(bytes_.substr(lines_[size_t(i)].start, lines_[size_t(i)].length));
+  }
 
   // The first line before end whose first word is keyword; -1 when none.
   int Find(const char* keyword, int end) const {
     for (int i = 0; i < end && i < Size(); ++i)
-      if (WordIs(lines[i], 0, keyword)) return i;
+      if (WordIs(Line(i), 0, keyword)) return i;
     return -1;
   }
 
@@ -90,19 +93,26 @@ class KeywordFile {
   int CountOf(const char* keyword, int end) const {
     const int at = Find(keyword, end);
     int value = 0;
-    if (at < 0 || !WordInt(lines[at], 1, value)) return 0;
+    if (at < 0 || !WordInt(Line(at), 1, value)) return 0;
     return value;
   }
 
   // The first "MARKERNAMES Y" line before end; -1 when none.
   int FindNamesLine(int end) const {
-    for (int i = 0; i < end && i < Size(); ++i)
-      if (lines[i].size() == 2 && WordIs(lines[i], 0, "MARKERNAMES") && WordIs(lines[i], 1, "Y"))
-        return i;
+    for (int i = 0; i < end && i < Size(); ++i) {
+      const Words w = Line(i);
+      if (w.size() == 2 && WordIs(w, 0, "MARKERNAMES") && WordIs(w, 1, "Y")) return i;
+    }
     return -1;
   }
 
-  std::vector<Words> lines;
+ private:
+  struct Span {
+    size_t start;
+    size_t length;
+  };
+  std::string bytes_;
+  std::vector<Span> lines_;
 };
 
 // "frames <w> N markers <w> M Hz <w> r": the line after which N x M lines of X Y Z follow.
@@ -116,7 +126,7 @@ struct DataHeader {
 DataHeader FindDataHeader(const KeywordFile& file) {
   DataHeader header;
   for (int i = 0; i < file.Size(); ++i) {
-    const Words& w = file.lines[i];
+    const Words w = file.Line(i);
     if (WordIs(w, 0, "frames") && WordIs(w, 3, "markers") && WordIs(w, 6, "Hz") &&
         WordInt(w, 2, header.frames) && WordInt(w, 5, header.markers)) {
       header.line = i;
@@ -154,10 +164,10 @@ TLabelList* MarkerLabels(int count) {
 // sticks end there so that the text never holds part of a stick.
 void ReadSticks(const KeywordFile& file, int at, char* text, size_t capacity) {
   int n = 0;
-  if (!WordInt(file.lines[at], 1, n)) return;
+  if (!WordInt(file.Line(at), 1, n)) return;
   const int end = int(std::min<int64_t>(file.Size(), int64_t(at) + 1 + std::max(n, 0)));
   for (int i = at + 1; i < end; ++i) {
-    const Words& w = file.lines[i];
+    const Words w = file.Line(i);
     int count = 0, a = 0, b = 0, c = 0;
     if (!WordIs(w, 0, "STICK") || !WordInt(w, 1, count)) continue;
     char stick[48] = {};
@@ -183,7 +193,7 @@ void ReadSticks(const KeywordFile& file, int at, char* text, size_t capacity) {
 void ReadNames(const KeywordFile& file, int at, TLabelList* labels, int pointCount) {
   const int end = int(std::min<int64_t>(file.Size(), int64_t(at) + 1 + pointCount));
   for (int i = at + 1; i < end; ++i) {
-    const Words& w = file.lines[i];
+    const Words w = file.Line(i);
     if (!WordIs(w, 0, "MARKER")) return;
     int k = 0;
     if (!WordInt(w, 1, k) || w.size() < 3 || k < 1 || k > pointCount || k > labels->count) continue;
@@ -265,7 +275,7 @@ bool TDataFile::ReadMpc(const char* path, bool readFrames) {
       for (int f = 0; f < data.frames && line < file.Size(); ++f) {
         if (f >= points->cols) break;
         for (int m = 0; m < data.markers && line < file.Size(); ++m, ++line)
-          if (m < pointCount) StoreCoordinates(file.lines[line], points, 3 * m, f);
+          if (m < pointCount) StoreCoordinates(file.Line(line), points, 3 * m, f);
       }
     }
   }

@@ -197,17 +197,19 @@ TEST(MpcFile, FilesThatHoldNoPointsFailToLoad) {
   struct Case {
     const char* name;
     std::string text;
+    bool countsRefused;  // counts given but not held by the data: the reason is told
   } cases[] = {
-      {"empty", ""},
-      {"no data header", "FRAMES 10\nMARKERS 3\n"},
-      {"header markers beyond the data", "frames : 2 markers : 2000000000 Hz : 1\n1 2 3\n"},
-      {"negative counts", "frames : -2 markers : -3 Hz : 1\n1 2 3\n"},
+      {"empty", "", false},
+      {"no data header", "MARKERS 3\nFRAMES 10\n", true},
+      {"header markers beyond the data", "frames : 2 markers : 2000000000 Hz : 1\n1 2 3\n", true},
+      {"negative counts", "frames : -2 markers : -3 Hz : 1\n1 2 3\n", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TDataFile file;
     EXPECT_FALSE(file.Load(dir.Write("bad.mpc", c.text).c_str(), kTypeDetect, true));
     EXPECT_EQ(file.points, nullptr);
+    EXPECT_EQ(file.GetErrorText()[0] != 0, c.countsRefused);
   }
   TDataFile file;
   EXPECT_FALSE(file.ReadMpc(dir.File("absent.mpc").c_str(), true));
