@@ -201,14 +201,6 @@ class TDataFile : public TC3DData {
 
   // ---- end of RIC and EMG block -------------------------------------------------------------
 
-  // ---- "c#" files (CHashFile.cpp) --------------------------------------------------------------
-  // The point file as points, its "v1" companion (found whatever its case) as analog channels;
-  // readData false only parses both and sets formatText.
-  bool ReadCHash(const char* path, bool readData);
-  // c#walk.dat -> v1#walk.dat in the same folder.
-  static std::string CHashCompanionPath(const char* path);
-  // ---- end of "c#" block ----------------------------------------------------------------------
-
   // ---- MPC and CME keyword files (MpcFile.cpp) --------------------------------------------------
   // Points at 120 Hz, sticks into structureText; without sticks the ".vm" side file of the same
   // name (found whatever its case) gives names and sticks. True whenever the file could be read;
@@ -217,6 +209,14 @@ class TDataFile : public TC3DData {
   // Names and sticks of a side file whose frame and marker counts match the points.
   bool ReadVmFile(const char* path);
   // ---- end of MPC block -------------------------------------------------------------------------
+
+  // ---- "c#" files (CHashFile.cpp) --------------------------------------------------------------
+  // The point file as points, its "v1" companion (found whatever its case) as analog channels;
+  // readData false only parses both and sets formatText.
+  bool ReadCHash(const char* path, bool readData);
+  // c#walk.dat -> v1#walk.dat in the same folder.
+  static std::string CHashCompanionPath(const char* path);
+  // ---- end of "c#" block ----------------------------------------------------------------------
 
   bool writeAllGroups = true;
   int fileType = kTypeText;
