@@ -148,6 +148,8 @@ bool TDataFile::ReadMainFile(const char* path, int type, bool readFrames) {
       return ReadRic(path, true);
     case kTypeCHash:
       return ReadCHash(path, readFrames);
+    case kTypeMpc:
+      return ReadMpc(path, readFrames);
     // The readers of the other capture formats (MPC and CME, MDF, TAF) plug in here; until
     // then these types load nothing.
     default:
@@ -165,7 +167,12 @@ bool TDataFile::Load(const char* path, int type, bool readFrames) {
     fileType = type;
   }
   modified = false;
-  if (!path || !ReadMainFile(path, fileType, readFrames)) Empty();
+  if (!path || !ReadMainFile(path, fileType, readFrames)) {
+    // Emptying clears errorText too, but the reader's own message is what the user needs to see.
+    std::string readerMessage = errorText;
+    Empty();
+    platform::CopyBounded(errorText, sizeof errorText, readerMessage.c_str());
+  }
   if (!points) {
     printf("Error reading %s\n", path ? path : "");
     return false;

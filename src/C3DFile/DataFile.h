@@ -207,6 +207,15 @@ class TDataFile : public TC3DData {
   bool ReadMdf(const char* path, bool readData);
   // ---- end of CODA block ------------------------------------------------------------------------
 
+  // ---- MPC and CME keyword files (MpcFile.cpp) --------------------------------------------------
+  // Points at 120 Hz, sticks into structureText; without sticks the ".vm" side file of the same
+  // name (found whatever its case) gives names and sticks. True whenever the file could be read;
+  // readFrames false leaves every coordinate 0.
+  bool ReadMpc(const char* path, bool readFrames);
+  // Names and sticks of a side file whose frame and marker counts match the points.
+  bool ReadVmFile(const char* path);
+  // ---- end of MPC block -------------------------------------------------------------------------
+
   // ---- "c#" files (CHashFile.cpp) --------------------------------------------------------------
   // The point file as points, its "v1" companion (found whatever its case) as analog channels;
   // readData false only parses both and sets formatText.

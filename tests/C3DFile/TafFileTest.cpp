@@ -335,6 +335,8 @@ TEST(TafFile, DamagedFilesFailWithoutTouchingTheTrial) {
     TDataFile trial;
     EXPECT_FALSE(trial.Load(path.c_str(), kTypeDetect, true)) << c.what;
     EXPECT_EQ(trial.points, nullptr) << c.what;
+    // The failed load empties the trial but keeps the reader's reason for the user.
+    EXPECT_NE(trial.errorText[0], 0) << c.what;
 
     TDataFile withPoints;
     format_test::MakePoints(withPoints, 3, 4, 3, 50);
