@@ -9,6 +9,7 @@
 //
 // Host functions offered to the scripts (a real host registers its own library instead):
 //   twice(x)       2 * x for a Number or a Real
+//   fvector(n)     a new FVector of n zeros
 //   fail(text)     reports text as a run-time error of fail and fails
 //   callback(name) procedure: runs the script function name through the current parser
 #include <wx/filename.h>
@@ -19,6 +20,7 @@
 #include "platform/Text8.h"
 #include "script/CScalars.h"
 #include "script/CString.h"
+#include "script/CVector.h"
 #include "script/CalcPlus.h"
 #include "script/FunctionRegistry.h"
 #include "script/RunTimeError.h"
@@ -26,7 +28,7 @@
 
 namespace {
 
-constexpr int kMaxReports = 20;
+constexpr int kMaxReports = 300;
 
 int Twice(XUserFunction* f) {
   CType* x = f->Arg(0);
@@ -38,6 +40,17 @@ int Twice(XUserFunction* f) {
                                            : new CDouble(2 * x->value());
   delete f->value;
   f->value = result;
+  return 0;
+}
+
+int FVector(XUserFunction* f) {
+  CType* n = f->Arg(0);
+  if (!n || n->type() != kTypeNumber || n->value() < 0 || n->value() > 1e6) {
+    RunTimeErrorFunction("a length from 0 to 1000000 is expected", "fvector");
+    return 1;
+  }
+  delete f->value;
+  f->value = new CFVector(int(n->value()));
   return 0;
 }
 
@@ -66,6 +79,7 @@ int main(int argc, char** argv) {
     return 64;
   }
   RegFunc("twice", Twice, 1, 0);
+  RegFunc("fvector", FVector, 1, 0);
   RegFunc("fail", Fail, 1, 0);
   RegProc("callback", CallBackProc, 1);
 
