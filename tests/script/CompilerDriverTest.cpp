@@ -47,7 +47,8 @@ const char* const kFunctions =
     "FUNCTION add(a, b) RETURN a + b; END;\n"
     "FUNCTION first(a) RETURN a; END;\n"
     "FUNCTION ahead;\n"
-    "PROCEDURE MAIN() END;\n";
+    "PROCEDURE MAIN() END;\n"
+    "FUNCTION broken() VAR a := {1}; RETURN a[5]; END;\n";
 
 TEST_F(CompilerDriverTest, CallRunsAScriptFunctionWithCopiesOfTheArguments) {
   auto parser = Parser(kFunctions);
@@ -76,8 +77,9 @@ TEST_F(CompilerDriverTest, CallRefusesWhatItCannotRun) {
   } cases[] = {
       {"zt_driver_host", 1, "undefined symbol zt_driver_host"},  // host functions are not called
       {"nosuch", 0, "undefined symbol nosuch"},
-      {"first", 2, "linker error, symbol first"},  // more arguments than parameters
-      {"ahead", 0, "linker error, symbol ahead"},  // declared, never defined
+      {"first", 2, "linker error, symbol first"},          // more arguments than parameters
+      {"ahead", 0, "linker error, symbol ahead"},          // declared, never defined
+      {"broken", 0, "interpreter errror, symbol broken"},  // stopped by a run-time error
   };
   for (const auto& c : cases) {
     ResetRunTimeError();
@@ -86,6 +88,12 @@ TEST_F(CompilerDriverTest, CallRefusesWhatItCannotRun) {
     EXPECT_NE(platform::FromWx(GetRunTimeErrorType()).find(c.message), std::string::npos)
         << platform::FromWx(GetRunTimeErrorType());
   }
+}
+
+TEST_F(CompilerDriverTest, CallWithANegativeCountIgnoresTheFlagsTheRunLeaves) {
+  auto parser = Parser(kFunctions);
+  EXPECT_NE(parser->Call("broken", -1), nullptr);
+  EXPECT_NE(platform::FromWx(GetRunTimeErrorType()).find("out of array"), std::string::npos);
 }
 
 TEST_F(CompilerDriverTest, CallBackRunsThroughTheCurrentParserOnly) {
@@ -108,11 +116,12 @@ TEST_F(CompilerDriverTest, CallBackRunsThroughTheCurrentParserOnly) {
 TEST_F(CompilerDriverTest, FunctionListNamesTheDefinedFunctionsWithFileAndLine) {
   TMarkList* list = InitFuncList();
   auto parser = Parser(kFunctions);
-  ASSERT_EQ(list->GetCount(), 3);  // "ahead" is only declared
-  const char* const names[] = {"add", "first", "MAIN"};
-  for (int i = 0; i < 3; ++i) {
+  ASSERT_EQ(list->GetCount(), 4);  // "ahead" is only declared
+  const char* const names[] = {"add", "first", "MAIN", "broken"};
+  const int lines[] = {1, 2, 4, 5};
+  for (int i = 0; i < 4; ++i) {
     char name[64], file[2048];
-    EXPECT_EQ(list->GetItemInfo(name, file, sizeof file, i), i == 2 ? 4 : i + 1);
+    EXPECT_EQ(list->GetItemInfo(name, file, sizeof file, i), lines[i]);
     EXPECT_STREQ(name, names[i]);
     EXPECT_EQ(std::filesystem::path(file).filename(), "script.zlt");
   }
