@@ -118,65 +118,73 @@ static bool IsLetter(int c) {
 
 int YLex::yylex() {
   for (;;) {
-    if (!input && NextStream() != 0) return lxEndOfInput;
-    __whitespace();
-    const int c = GetChar();
-    if (c <= 0) return lxEndOfInput;  // end of all input, or a NUL character
-    ch = static_cast<signed char>(c);
-
-    int token;
-    if (IsLetter(c) || c == '_' || c == '@') {
-      token = __name();
-    } else if (c >= '0' && c <= '9') {
-      token = __number();
-    } else {
-      switch (c) {
-        case '"':
-        case '\'':
-          token = __string();
-          break;
-        case '#':
-          token = __preprocessor();
-          break;
-        case '+':
-          token = __increment();
-          break;
-        case '-':
-          token = __implication();
-          break;
-        case '/':
-          token = __comment();
-          break;
-        case ':':
-          token = __assignment();
-          break;
-        case '<':
-        case '>':
-          token = __comparison();
-          break;
-        case '!':
-        case '&':
-        case '(':
-        case ')':
-        case '*':
-        case ',':
-        case '.':
-        case ';':
-        case '=':
-        case '[':
-        case ']':
-        case '^':
-        case '{':
-        case '}':
-          StoreValue(&ch, 1);
-          token = c;
-          break;
-        default:  // $ % ? \ ` | ~ and DEL start no token
-          token = lxIllegal;
-      }
-    }
-    if (token != lxRescan) return token;
+    const int token = ScanToken();
+    if (token == lxEndOfInput) return token;
+    // A block that is not taken discards its tokens; the directives among them are still
+    // followed by the scanners.
+    if (token != lxRescan && !skipping) return token;
   }
+}
+
+int YLex::ScanToken() {
+  if (!input && NextStream() != 0) return lxEndOfInput;
+  __whitespace();
+  const int c = GetChar();
+  if (c <= 0) return lxEndOfInput;  // end of all input, or a NUL character
+  ch = static_cast<signed char>(c);
+
+  int token;
+  if (IsLetter(c) || c == '_' || c == '@') {
+    token = __name();
+  } else if (c >= '0' && c <= '9') {
+    token = __number();
+  } else {
+    switch (c) {
+      case '"':
+      case '\'':
+        token = __string();
+        break;
+      case '#':
+        token = __preprocessor();
+        break;
+      case '+':
+        token = __increment();
+        break;
+      case '-':
+        token = __implication();
+        break;
+      case '/':
+        token = __comment();
+        break;
+      case ':':
+        token = __assignment();
+        break;
+      case '<':
+      case '>':
+        token = __comparison();
+        break;
+      case '!':
+      case '&':
+      case '(':
+      case ')':
+      case '*':
+      case ',':
+      case '.':
+      case ';':
+      case '=':
+      case '[':
+      case ']':
+      case '^':
+      case '{':
+      case '}':
+        StoreValue(&ch, 1);
+        token = c;
+        break;
+      default:  // $ % ? \ ` | ~ and DEL start no token
+        token = lxIllegal;
+    }
+  }
+  return token;
 }
 
 // ---- errors ----
