@@ -249,8 +249,8 @@ void YLex::__definition() {
     for (;;) {
       c = ReadRaw();
       if (c < 0 || c == '\n') {
+        yyerror("error in definition", "", "");  // on the line of the directive
         if (c == '\n') NextLine();
-        yyerror("error in definition", "", "");
         return;
       }
       if (name.size() < static_cast<size_t>(kTextSize))

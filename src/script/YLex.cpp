@@ -83,6 +83,15 @@ int YLex::NextStream() {
       return 0;
     }
     if (top->UndefAll()) {
+      // The first time the end of the main file is met, it stays current for one more call:
+      // the scanner that met it is still finishing the file's last word (a directive or a
+      // macro on a last line without a line break), which must be handled before the
+      // end-of-file checks and with the file's position.
+      if (top->opened && endedMain_ != top) {
+        endedMain_ = top;
+        return 1;
+      }
+      endedMain_ = nullptr;
       delete defines;
       defines = new LexList;
       if (iflevel != 0) {
@@ -97,7 +106,9 @@ int YLex::NextStream() {
 }
 
 void YLex::__whitespace() {
-  while (input && input->good()) {
+  // A stream that has ended gives way to the one below, whose leading blanks are skipped too
+  // (a header whose last line ends in a comment or a definition, without a line break).
+  while (input) {
     const int c = GetChar();
     if (c < 0) return;
     ch = static_cast<signed char>(c);

@@ -113,7 +113,8 @@ class ZELT_API YLex {
   int skipping = 0;  // 1 while a conditional block discards tokens
 
  private:
-  int readingOperand_ = 0;  // 1 while a directive reads its operand
+  int readingOperand_ = 0;              // 1 while a directive reads its operand
+  const LStream* endedMain_ = nullptr;  // the main file, once its end has been met
   // Blocks opened beyond the room of ifstack: refused with an error, but still matched by
   // their #endif so that the blocks around them stay paired.
   int ifOverflow_ = 0;
