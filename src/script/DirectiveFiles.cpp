@@ -3,6 +3,7 @@
 #include <wx/arrstr.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "platform/Paths.h"
 #include "platform/Text8.h"
@@ -25,7 +26,11 @@ bool SearchIncludeFile(const char* name, std::string* found) {
     }
   }
   if (path.empty()) return false;
-  if (found) *found = path;
+  if (found) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    *found = ec ? path : full.lexically_normal().string();
+  }
   return true;
 }
 

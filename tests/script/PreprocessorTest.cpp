@@ -108,6 +108,7 @@ TEST_F(Preprocessor, ConditionalBlocks) {
       {"#ifdef A\n#define B\n#endif\n#ifdef B\nb\n#endif\nz", "name:z"},
       {"#define SQR(a) a\n#ifdef A\nSQR(\n#endif\nz", "name:z"},
       {"  #  IfDef A\nx\n  #endif\ny", "name:y"},
+      {"#define PI 3\n#ifndef X\nPI\n#endif\ny", "int:3 name:y"},
       // Not a directive: a '#' after text, or a word that names none.
       {"x # y", "name:x '#' name:y"},
       {"# foo\n#if", "name:foo 273"},
