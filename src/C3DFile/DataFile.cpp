@@ -150,8 +150,6 @@ bool TDataFile::ReadMainFile(const char* path, int type, bool readFrames) {
       return ReadCHash(path, readFrames);
     case kTypeMpc:
       return ReadMpc(path, readFrames);
-    // The readers of the other capture formats (MPC and CME, MDF, TAF) plug in here; until
-    // then these types load nothing.
     default:
       return false;
   }
