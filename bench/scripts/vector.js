@@ -1,4 +1,4 @@
-// 10^6 element updates: 10^4 passes over a 100-element array, then the sum of the elements.
+// 10^6 element updates: 10^4 passes over a vector of 100 numbers, then the sum of the elements.
 function main() {
   var v = [];
   for (var i = 0; i <= 99; i++) {
