@@ -272,17 +272,7 @@ void Expression::SetFile(const char* path) {
     file = nullptr;
     return;
   }
-  // The parser positions node after node in one file: the rendering of the path (a pure
-  // function of its text) is done once per file, not once per node.
-  static std::string lastPath;
-  static const char* lastRendered = nullptr;
-  if (lastRendered && lastPath == path) {
-    file = lastRendered;
-    return;
-  }
   file = InternPath(platform::FromWx(wxFileName(platform::ToWx(path)).GetFullPath()));
-  lastPath = path;
-  lastRendered = file;
 }
 
 int Expression::loop(const Expression* e) const {
