@@ -27,10 +27,11 @@ inline int32_t TruncToInt32(double v) {
 // A pinned dst is never overwritten: a pending node still has to read the value it held, which
 // a copy would leave intact (released only when the pin goes). The same holds for an object
 // shared by reference with a running call, which is pinned for the call's duration.
-inline int OverwriteInPlace(CType* dst, const CType* src) {
+// srcType, when the caller knows it already, saves asking src again.
+inline int OverwriteInPlace(CType* dst, const CType* src, int srcType = -1) {
   if (!dst || !src || dst == src) return 0;
   const int t = dst->type();
-  if (t != src->type()) return 0;
+  if (t != (srcType >= 0 ? srcType : src->type())) return 0;
   switch (t) {
     case kTypeNumber:
       if (IsPinned(dst)) return 0;

@@ -130,13 +130,14 @@ void XVariable::Assign() {
   // access) is read by nobody after this assignment, so only the stored value, which carries
   // the name below, needs it: the result keeps its marks and is not renamed pass after pass.
   const bool ownResult = source && source->nodeType != kNodeVariable;
-  if (src && name_ && (!ownResult || src->type() == kTypeController)) {
+  const int srcType = src ? src->type() : kTypeNil;
+  if (src && name_ && (!ownResult || srcType == kTypeController)) {
     const char* current = src->GetVarName();
     if (!current || !CType::SameVarName(current, name_)) src->SetVarName(name_);
   }
   const char* storedName = name_ ? name_ : src ? src->GetVarName() : nullptr;
   CType* old = *slot;
-  if (src && src->type() == kTypeController) {
+  if (srcType == kTypeController) {
     // An automation object is moved, never copied: its source gives it up.
     const bool fromElement = source->nodeType == kNodeVariable && source->count >= 2 &&
                              !static_cast<XVariable*>(source)->OwnsValue();
@@ -155,7 +156,7 @@ void XVariable::Assign() {
     Borrow(*slot);
     return;
   }
-  if (const int kind = OverwriteInPlace(old, src)) {
+  if (const int kind = OverwriteInPlace(old, src, srcType)) {
     // The variable keeps its value object, with the marks a copy would have.
     old->TakeMarksAs(*src, storedName, CopyKeepsSaved(kind));
   } else if (!(src && src == old)) {
