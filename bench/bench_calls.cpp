@@ -4,10 +4,10 @@
 // doubly recursive fib(25) (242785 calls, each nested one saving and restoring the function's
 // subtree on the recursion stack). Reported as calls per second.
 //
-// Measured (Release, on a busy 8-core host where the bare counted loop of bench_eval runs
-// 7.7 million passes/s): 4.0-4.2 million script calls/s and 5.4 million host calls/s, loop
-// included; fib(25) at 1.2-1.3 million calls/s, most of it in the walks that save and restore
-// the function's subtree, which a nested activation needs by design.
+// Measured (Release, on a shared 8-core virtual machine at load 1-2): 7.9 million script
+// calls/s and 9.8 million host calls/s, loop included; fib(25) at 2.3 million calls/s, most of
+// it in the walks that save and restore the function's subtree, which a nested activation
+// needs by design.
 #include <benchmark/benchmark.h>
 
 #include "script/FunctionRegistry.h"
