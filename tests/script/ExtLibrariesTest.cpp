@@ -74,8 +74,10 @@ extern "C" __attribute__((visibility("default"))) void ZeltTestEvent(const char*
 }
 
 TEST_F(Extensions, ALibraryNamedBareOrByPathTakesOneSlotAndServesItsFunctions) {
+  const auto cwd = std::filesystem::current_path();
   const int slot = InstallExtLibrary("zext_valid.dll");  // found as zext_valid.so
   ASSERT_GE(slot, 0);
+  EXPECT_EQ(std::filesystem::current_path(), cwd);  // loading leaves the current folder alone
   EXPECT_EQ(InstallExtLibrary(Lib("zext_valid").c_str()), slot);
   EXPECT_EQ(InstallExtLibrary("zext_valid"), slot);
   EXPECT_EQ(events, std::vector<std::string>{"valid:init"});
