@@ -138,14 +138,18 @@ bool TDataFile::ReadMainFile(const char* path, int type, bool readFrames) {
       return ReadTrtFile(path, readFrames);
     case kTypeText:
       return ReadTextFile(path, readFrames);
+    case kTypeMdf:
+      return ReadMdf(path, readFrames);
     case kTypeTrack:
       return ReadTrackFile(path);
+    case kTypeTaf:
+      return ReadTaf(path, true);
     case kTypeRic:
       return ReadRic(path, true);
     case kTypeCHash:
       return ReadCHash(path, readFrames);
-    // The readers of the other capture formats (MPC and CME, MDF, TAF) plug in here; until
-    // then these types load nothing.
+    case kTypeMpc:
+      return ReadMpc(path, readFrames);
     default:
       return false;
   }
@@ -161,7 +165,12 @@ bool TDataFile::Load(const char* path, int type, bool readFrames) {
     fileType = type;
   }
   modified = false;
-  if (!path || !ReadMainFile(path, fileType, readFrames)) Empty();
+  if (!path || !ReadMainFile(path, fileType, readFrames)) {
+    // Emptying clears errorText too, but the reader's own message is what the user needs to see.
+    std::string readerMessage = errorText;
+    Empty();
+    platform::CopyBounded(errorText, sizeof errorText, readerMessage.c_str());
+  }
   if (!points) {
     printf("Error reading %s\n", path ? path : "");
     return false;
@@ -199,8 +208,9 @@ bool TDataFile::LoadAnalogFile(const char* path_) {
     ReadTextAnalogFile(path_);
   } else if (fileType == kTypeEmg) {
     ReadEmg(path_);
+  } else if (fileType == kTypeTaf) {
+    ReadTaf(path_, false);
   }
-  // The TAF analog reader plugs in here by the detected type.
   fileType = own;
   if (!analog) return false;
   FreeText(analogPath);

@@ -201,6 +201,21 @@ class TDataFile : public TC3DData {
 
   // ---- end of RIC and EMG block -------------------------------------------------------------
 
+  // ---- CODA motion files (.mdf): CodaMdfFile.cpp, CodaSettings.cpp, MdfTrial.cpp --------------
+  // Markers as points (restricted by the ".stp" settings beside the file), force and EMG
+  // channels as analog channels, and the force plates. readData false only parses the file.
+  bool ReadMdf(const char* path, bool readData);
+  // ---- end of CODA block ------------------------------------------------------------------------
+
+  // ---- MPC and CME keyword files (MpcFile.cpp) --------------------------------------------------
+  // Points at 120 Hz, sticks into structureText; without sticks the ".vm" side file of the same
+  // name (found whatever its case) gives names and sticks. True whenever the file could be read;
+  // readFrames false leaves every coordinate 0.
+  bool ReadMpc(const char* path, bool readFrames);
+  // Names and sticks of a side file whose frame and marker counts match the points.
+  bool ReadVmFile(const char* path);
+  // ---- end of MPC block -------------------------------------------------------------------------
+
   // ---- "c#" files (CHashFile.cpp) --------------------------------------------------------------
   // The point file as points, its "v1" companion (found whatever its case) as analog channels;
   // readData false only parses both and sets formatText.
@@ -208,6 +223,13 @@ class TDataFile : public TC3DData {
   // c#walk.dat -> v1#walk.dat in the same folder.
   static std::string CHashCompanionPath(const char* path);
   // ---- end of "c#" block ----------------------------------------------------------------------
+
+  // ---- Motion tracker files (TafFile.cpp) -----------------------------------------------------
+  // Sensor records as points (with three axis points per sensor for the known trackers), or,
+  // with asPoints false or fewer than three numbers per record, every number as an analog
+  // channel. False for a file that cannot be opened, is no tracker file or holds no frame.
+  bool ReadTaf(const char* path, bool asPoints);
+  // ---- end of tracker block -------------------------------------------------------------------
 
   bool writeAllGroups = true;
   int fileType = kTypeText;

@@ -23,10 +23,6 @@ CalcPlus::~CalcPlus() {
   delete root;
 }
 
-void CalcPlus::print(std::ostream& out) const {
-  if (root) root->print(out);
-}
-
 namespace {
 
 // The symbol named name in list, or null.

@@ -9,15 +9,20 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "script/ErrorReport.h"
 #include "script/YLex.h"
 
 class CArray;
+class CType;
 class Expression;
 class Var;
 class XBlock;
+class XCall;
 class XEcho;
 class XFunction;
+class XSet;
 
 // The semantic value of one token or grammar symbol: what the lexer writes into the parser's
 // value slot and what the actions read. Eight bytes, like every token value the lexer stores.
@@ -30,6 +35,12 @@ union ZeltValue {
   XFunction* func;  // yyFunc, yyProc (a script function or an XUserFunction)
   CArray* fields;   // yyStruct: the structure's field-name array
   Expression* node;
+  // Grammar values that own or hold open what they point to (see the grammar's destructors).
+  XBlock* block;     // a block open on the parse stacks, owned until a node adopts it
+  XBlock* opened;    // a function or body open on blockStack, owned by the function list
+  XCall* call;       // a call open on callStack, owned until the call is complete
+  XSet* set;         // an array literal open on setStack, owned until it is complete
+  XFunction* fresh;  // a function header not yet entered in the function list
 };
 static_assert(sizeof(ZeltValue) == 8, "token values are eight bytes");
 
@@ -39,8 +50,46 @@ class ZELT_API CalcPlus : public YLex, public PrintObj {
   explicit CalcPlus(const char* fileName = nullptr);
   ~CalcPlus() override;
 
-  // The compiled tree, as source text.
+  // Parses the whole input into the tree under root: 0 when it was accepted, 1 when the parse
+  // was abandoned (an error it could not recover from, or nesting too deep). Errors go to the
+  // error list.
+  int yyparse() override;
+
+  // In every operation below, reports is the caller's array of max records (or null: errors
+  // are then written to the standard error stream) and count, set to 0 by the caller before
+  // the first call, receives the number of errors, which may exceed max.
+
+  // Parses the script: 0 on success, 1 when errors were recorded.
+  virtual int Compile(TErrorReport* reports, int& count, int max);
+
+ protected:
+  // Appends the call of the start function to the root block and checks every call and
+  // RETURN. A missing start function is a run-time error: 1 without touching the records.
+  virtual int Link(TErrorReport* reports, int& count, int max);
+  // Removes removeFile (a temporary source, already compiled) when given, then runs the root
+  // block. Run-time errors stay in the run-time error state; the result reports the list only.
+  virtual int Exec(TErrorReport* reports, int& count, int max, const char* removeFile);
+  // 0 when the error list is empty, else hands it over (see above) and gives 1.
+  virtual int Err(TErrorReport* reports, int& count, int max);
+
+ public:
+  // Compile, Link and Exec, stopping at the first that fails: 0 when all succeeded.
+  virtual int Run(TErrorReport* reports, int& count, int max, const char* removeFile = nullptr);
+  // Compile and Link only. The fourth argument is not used.
+  virtual int Make(TErrorReport* reports, int& count, int max, const char* unused = nullptr);
+  // Refills the function list (when there is one) with "name,file,line" of each script
+  // function that has a position.
+  virtual void SetFuncList();
+  // Name of the function that a run starts with.
+  virtual const char* StartSym() const { return "MAIN"; }
+
+  // The root block's statements (when there are any) and every script function, as source.
   void print(std::ostream& out) const override;
+
+  // Runs the script function name with copies of n CType* arguments. The result stays owned
+  // by the function; null on failure (a run-time error says why). A negative n passes no
+  // argument and does not treat a flag left by the run as a failure.
+  CType* Call(const char* name, int n, ...);
 
   // Classifies the identifier just scanned (see above); keywords and macro uses pass through,
   // and while nameMode is set every identifier is a plain name.
@@ -77,4 +126,17 @@ class ZELT_API CalcPlus : public YLex, public PrintObj {
 
  protected:
   ZeltValue yylval = {};
+
+ private:
+  friend class ZeltGrammar;
+
+  std::string declName_;          // the name of the variable being declared
+  LexList hostShadows_;           // definitions that collided with a host function; never linked
+  bool blocksAbandoned_ = false;  // error recovery threw away a construct with an open block
 };
+
+// The parser that extension libraries and callbacks work with; not owned.
+ZELT_API void SetParser(CalcPlus* parser);
+ZELT_API CalcPlus* GetParser();
+// Runs the script function name of the current parser, if any, dropping its result.
+ZELT_API void CallBack(const char* name);

@@ -175,7 +175,9 @@ int YLex::__comment() {
     return lxRescan;
   }
   if (c == '/') {
-    while ((c = GetChar()) >= 0) {
+    // A line comment ends with its stream: one at the end of a macro body must not run on
+    // over the rest of the line the macro is used on.
+    while ((c = ReadRaw()) >= 0) {
       if (c == '\n') {
         NextLine();
         break;

@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Text8.h"
+#include "script/LexDefine.h"
 #include "script/RunTimeError.h"
 #include "script/ScriptFileNames.h"
 #include "script/YLex.h"
@@ -53,6 +54,24 @@ std::string ResolveSourceFile(const std::string& given) {
     if (platform::FileExists(candidate)) return candidate;
   }
   return given;
+}
+
+LSMacro::LSMacro(LexDefine* define, std::string expansion)
+    : define(define), text(std::move(expansion)) {
+  if (define) ++define->busy;
+  if (const LStream* using_ = YLex::lexstr) {
+    name = using_->name;
+    line = using_->line;
+    pos = using_->pos;
+    atLineStart = using_->atLineStart;
+  }
+  YLex::lexstr = this;
+  stream = new std::istringstream(text);
+  stream->unsetf(std::ios::skipws);
+}
+
+LSMacro::~LSMacro() {
+  if (define) --define->busy;
 }
 
 LSFile::LSFile(const char* fileName, int main) : main(main) {

@@ -47,5 +47,20 @@ class ZELT_API LSFile : public LStream {
   int main;  // 1 for the main source file
 };
 
+class LexDefine;
+
+// The text of one macro expansion, read as source. It takes the name, line and column of the
+// stream the macro was used in, so errors inside an expansion point at the use. While it lives
+// its macro counts as busy and does not expand again.
+class ZELT_API LSMacro : public LStream {
+ public:
+  // Takes over the expansion text. Becomes the lexer's current stream.
+  LSMacro(LexDefine* define, std::string text);
+  ~LSMacro() override;
+
+  LexDefine* define;  // not owned
+  std::string text;
+};
+
 // The path an LSFile reads for a name written in a script or given by the host.
 std::string ResolveSourceFile(const std::string& name);

@@ -83,6 +83,15 @@ int YLex::NextStream() {
       return 0;
     }
     if (top->UndefAll()) {
+      // The first time the end of the main file is met, it stays current for one more call:
+      // the scanner that met it is still finishing the file's last word (a directive or a
+      // macro on a last line without a line break), which must be handled before the
+      // end-of-file checks and with the file's position.
+      if (top->opened && endedMain_ != top) {
+        endedMain_ = top;
+        return 1;
+      }
+      endedMain_ = nullptr;
       delete defines;
       defines = new LexList;
       if (iflevel != 0) {
@@ -97,7 +106,9 @@ int YLex::NextStream() {
 }
 
 void YLex::__whitespace() {
-  while (input && input->good()) {
+  // A stream that has ended gives way to the one below, whose leading blanks are skipped too
+  // (a header whose last line ends in a comment or a definition, without a line break).
+  while (input) {
     const int c = GetChar();
     if (c < 0) return;
     ch = static_cast<signed char>(c);
@@ -118,65 +129,73 @@ static bool IsLetter(int c) {
 
 int YLex::yylex() {
   for (;;) {
-    if (!input && NextStream() != 0) return lxEndOfInput;
-    __whitespace();
-    const int c = GetChar();
-    if (c <= 0) return lxEndOfInput;  // end of all input, or a NUL character
-    ch = static_cast<signed char>(c);
-
-    int token;
-    if (IsLetter(c) || c == '_' || c == '@') {
-      token = __name();
-    } else if (c >= '0' && c <= '9') {
-      token = __number();
-    } else {
-      switch (c) {
-        case '"':
-        case '\'':
-          token = __string();
-          break;
-        case '#':
-          token = __preprocessor();
-          break;
-        case '+':
-          token = __increment();
-          break;
-        case '-':
-          token = __implication();
-          break;
-        case '/':
-          token = __comment();
-          break;
-        case ':':
-          token = __assignment();
-          break;
-        case '<':
-        case '>':
-          token = __comparison();
-          break;
-        case '!':
-        case '&':
-        case '(':
-        case ')':
-        case '*':
-        case ',':
-        case '.':
-        case ';':
-        case '=':
-        case '[':
-        case ']':
-        case '^':
-        case '{':
-        case '}':
-          StoreValue(&ch, 1);
-          token = c;
-          break;
-        default:  // $ % ? \ ` | ~ and DEL start no token
-          token = lxIllegal;
-      }
-    }
-    if (token != lxRescan) return token;
+    const int token = ScanToken();
+    if (token == lxEndOfInput) return token;
+    // A block that is not taken discards its tokens; the directives among them are still
+    // followed by the scanners.
+    if (token != lxRescan && !skipping) return token;
   }
+}
+
+int YLex::ScanToken() {
+  if (!input && NextStream() != 0) return lxEndOfInput;
+  __whitespace();
+  const int c = GetChar();
+  if (c <= 0) return lxEndOfInput;  // end of all input, or a NUL character
+  ch = static_cast<signed char>(c);
+
+  int token;
+  if (IsLetter(c) || c == '_' || c == '@') {
+    token = __name();
+  } else if (c >= '0' && c <= '9') {
+    token = __number();
+  } else {
+    switch (c) {
+      case '"':
+      case '\'':
+        token = __string();
+        break;
+      case '#':
+        token = __preprocessor();
+        break;
+      case '+':
+        token = __increment();
+        break;
+      case '-':
+        token = __implication();
+        break;
+      case '/':
+        token = __comment();
+        break;
+      case ':':
+        token = __assignment();
+        break;
+      case '<':
+      case '>':
+        token = __comparison();
+        break;
+      case '!':
+      case '&':
+      case '(':
+      case ')':
+      case '*':
+      case ',':
+      case '.':
+      case ';':
+      case '=':
+      case '[':
+      case ']':
+      case '^':
+      case '{':
+      case '}':
+        StoreValue(&ch, 1);
+        token = c;
+        break;
+      default:  // $ % ? \ ` | ~ and DEL start no token
+        token = lxIllegal;
+    }
+  }
+  return token;
 }
 
 // ---- errors ----

@@ -14,6 +14,7 @@
 #include <iosfwd>
 
 #include "script/ErrorReport.h"
+#include "script/LexDefine.h"
 #include "script/LexObj.h"
 #include "script/LexStream.h"
 #include "script/ZeltExport.h"
@@ -76,6 +77,23 @@ class ZELT_API YLex {
   int NextStream();
   // Writes a token value into the parser's slot when there is one.
   void StoreValue(const void* value, size_t size);
+  // One token, or lxRescan when the scanner consumed input that gave none (a comment, a
+  // directive, a macro use); yylex repeats it and discards tokens while skipping.
+  int ScanToken();
+
+  // The preprocessor's helpers (Preprocessor.cpp).
+  // The next character of the current stream only, -1 at its end; never switches streams.
+  int ReadRaw();
+  // The token after a directive word; a '#' met there is the token '#', not a directive.
+  int ReadOperand();
+  // The defined macro of that name, or null.
+  LexDefine* FindMacro(const char* name) const;
+  // The state of the innermost block decides whether tokens are discarded.
+  void UpdateSkipping();
+  int IncludeDirective();
+  int UseDirective();
+  void IfDirective(bool ifndef);
+  void UndefDirective();
 
   static constexpr int kTextSize = 1025;     // room of `text`, terminator aside
   static constexpr int kMaxNameLength = 64;  // names and numbers
@@ -93,4 +111,11 @@ class ZELT_API YLex {
   int ifstack[kMaxIfLevel] = {};
   int iflevel = 0;
   int skipping = 0;  // 1 while a conditional block discards tokens
+
+ private:
+  int readingOperand_ = 0;              // 1 while a directive reads its operand
+  const LStream* endedMain_ = nullptr;  // the main file, once its end has been met
+  // Blocks opened beyond the room of ifstack: refused with an error, but still matched by
+  // their #endif so that the blocks around them stay paired.
+  int ifOverflow_ = 0;
 };

@@ -80,7 +80,7 @@ TEST_F(LexerStreams, PushedFileIsReadThenTheOneBelowResumes) {
 
 TEST_F(LexerStreams, EndOfMainFileClearsMacrosAndReportsOpenBlocks) {
   TestLexer lexer(dir.File("main.zlt", "a\nb").c_str());
-  lexer.defines->Add(new SyntaxError("stand-in macro", "", 0, 0));
+  lexer.defines->Add(new LexDefine("FLAG"));
   lexer.iflevel = 1;
   EXPECT_EQ(lexer.All(), "name:a name:b");
   EXPECT_TRUE(lexer.defines->isEmpty());
