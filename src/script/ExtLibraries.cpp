@@ -15,6 +15,7 @@
 #include "platform/TextCase.h"
 #include "script/CArray.h"
 #include "script/CString.h"
+#include "script/CalcPlus.h"
 #include "script/ExtLibrary.h"
 #include "script/ZeltPaths.h"
 
@@ -45,12 +46,6 @@ std::array<Slot, kExtSlots>& Table() {
 
 std::string Bounded(const char* text, size_t size) {
   return std::string(text, strnlen(text, size));
-}
-
-// The parser last handed over, given to libraries as they are bound.
-CalcPlus*& CurrentParser() {
-  static CalcPlus* parser = nullptr;
-  return parser;
 }
 
 std::string Tr(const char* text) {
@@ -117,7 +112,7 @@ std::string Locate(const std::string& name) {
 // Loads the library into slot, which the caller found empty. A library that is not valid is
 // released again and the slot stays empty.
 bool Put(int slot, const std::string& path, bool installed) {
-  auto lib = std::make_unique<ExtLibrary>(path, CurrentParser());
+  auto lib = std::make_unique<ExtLibrary>(path, GetParser());
   if (!lib->valid) return false;
   Table()[size_t(slot)] = Slot{std::move(lib), installed};
   return true;
@@ -192,7 +187,6 @@ bool IsLibraryLoaded(const char* fileName) {
 }
 
 void SetParserExtension(CalcPlus* parser) {
-  CurrentParser() = parser;
   for (const Slot& s : Table())
     if (s.library && s.library->setExtParser) s.library->setExtParser(parser);
 }

@@ -28,8 +28,8 @@ ZELT_API int InstallExtLibrary(const char* name);
 ZELT_API int LoadExtLibrary(const char* name);
 // True when a loaded library's base file name plus ".dll" equals fileName, ignoring case.
 ZELT_API bool IsLibraryLoaded(const char* fileName);
-// Hands the current parser to every loaded library that asks for it; libraries loaded later
-// receive it when they are bound.
+// Hands parser to every loaded library that asks for it. SetParser calls it for every new
+// current parser; libraries loaded later receive the current parser when they are bound.
 ZELT_API void SetParserExtension(CalcPlus* parser);
 ZELT_API void LibSetParentWindow(void* window);
 // Hands path, ending in a separator, to every loaded library that asks for it; a null path or

@@ -8,6 +8,7 @@
 #include "TreeTestSupport.h"
 #include "script/CArray.h"
 #include "script/CString.h"
+#include "script/CalcPlus.h"
 #include "script/ExtExports.h"
 #include "script/ExtLibraries.h"
 #include "script/FunctionRegistry.h"
@@ -52,12 +53,13 @@ class Extensions : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     CloseExtension(true);
-    SetParserExtension(nullptr);
+    SetParser(nullptr);
     SetZeltPrgmPath(platform::ToWx(kDir));
     SetZeltExtensionPaths(wxArrayString());
     events.clear();
   }
   void TearDown() override {
+    SetParser(nullptr);
     CloseExtension(true);
     SetZeltPrgmPath(wxString());
     SetZeltExtensionPaths(wxArrayString());
@@ -173,10 +175,9 @@ TEST_F(Extensions, MissingUnloadableAndInvalidLibrariesAreReportedAndNotKept) {
 }
 
 TEST_F(Extensions, OptionalEntryPointsNameTheLibraryAndReceiveWhatIsHandedOver) {
-  // The parser is only handed over, never used: any address stands for one.
-  int placeholder = 0;
-  CalcPlus* parser = reinterpret_cast<CalcPlus*>(&placeholder);
-  SetParserExtension(parser);
+  CalcPlus script;
+  CalcPlus* parser = &script;
+  SetParser(parser);
   const int slot = InstallExtLibrary("zext_named.dll");
   ASSERT_GE(slot, 0);
   char text[64];
@@ -188,7 +189,7 @@ TEST_F(Extensions, OptionalEntryPointsNameTheLibraryAndReceiveWhatIsHandedOver) 
   EXPECT_STREQ(GetLibraryFileName(0), Lib("zext_named").c_str());
 
   events.clear();
-  SetParserExtension(nullptr);
+  SetParser(nullptr);
   int window = 0;
   LibSetParentWindow(&window);
   struct {

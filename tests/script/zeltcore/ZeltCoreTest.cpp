@@ -2,12 +2,15 @@
 // and extensions that bind to it.
 #include <gtest/gtest.h>
 
+#include "CoreTestSupport.h"
+
 #include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "script/CScalars.h"
+#include "script/CalcPlus.h"
 #include "script/ExtExports.h"
 #include "script/ExtLibraries.h"
 #include "script/Lexema.h"
@@ -17,11 +20,10 @@
 
 namespace {
 
-std::vector<std::string> events;
-const std::string kDir = ZELT_TEST_EXTENSIONS;
+std::vector<std::string>& events = ExtensionEvents();
 
 std::string Lib(const char* name) {
-  return kDir + "/" + name + ".so";
+  return TestExtension(name);
 }
 
 // The dynamic symbols the library defines, by name and by kind letter and name ("T name").
@@ -60,14 +62,22 @@ class SharedEngine : public ::testing::Test {
     CloseExtension(true);
     events.clear();
   }
-  void TearDown() override { CloseExtension(true); }
+  void TearDown() override {
+    SetParser(nullptr);
+    CloseExtension(true);
+  }
 };
 
 }  // namespace
 
+std::vector<std::string>& ExtensionEvents() {
+  static std::vector<std::string> list;
+  return list;
+}
+
 extern "C" __attribute__((visibility("default"))) void ZeltTestEvent(const char* library,
                                                                      const char* what) {
-  events.push_back(std::string(library) + ":" + what);
+  ExtensionEvents().push_back(std::string(library) + ":" + what);
 }
 
 TEST(ZeltCoreExports, ThePlainCInterfaceUnderItsOwnNames) {
@@ -155,12 +165,11 @@ TEST_F(SharedEngine, AnExtensionBindsToTheSharedEngine) {
 }
 
 TEST_F(SharedEngine, ExtensionsReceiveTheParserWhenBoundAndOnEveryHandOver) {
-  // The parser is only handed over, never used: any address stands for one.
-  int placeholder = 0;
-  CalcPlus* parser = reinterpret_cast<CalcPlus*>(&placeholder);
-  SetParserExtension(parser);
+  CalcPlus script;
+  CalcPlus* parser = &script;
+  SetParser(parser);
   ASSERT_GE(InstallExtLibrary(Lib("zext_named").c_str()), 0);
-  SetParserExtension(nullptr);
+  SetParser(nullptr);
   char bound[64];
   std::snprintf(bound, sizeof bound, "named:parser %p", static_cast<void*>(parser));
   EXPECT_EQ(events, (std::vector<std::string>{"named:name was " + Lib("zext_named"), bound,
