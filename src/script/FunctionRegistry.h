@@ -33,6 +33,16 @@ ZELT_API TMarkList* GetFuncList();
 
 }  // extern "C"
 
+// What the extension-library manager needs: RegFunc that answers the node it created (null
+// when the registration was refused or the name was taken), so that the library's functions can
+// be taken out again when the library is released.
+XUserFunction* RegisterHostFunction(const char* name, ZeltCallback callback, int n, int procedure);
+// Takes the node out of the registry, so that later scripts no longer see the name and a later
+// registration of it takes effect. A compiled tree may still point at the node, so it is kept
+// until the process ends, with a callback that raises a run-time error instead of jumping into
+// code that is no longer loaded.
+void RetireHostFunction(XUserFunction* node);
+
 // Clears names, then appends the name of every registered host function, lower-cased, in
 // registration order.
 ZELT_API void GetRegisteredFunctionNames(wxArrayString& names);

@@ -1,0 +1,45 @@
+// The smallest valid extension: the three required entry points and two functions. It has no
+// GetName and no GetHelpFile.
+#include "ExtensionEvents.h"
+#include "script/CScalars.h"
+#include "script/ExtExports.h"
+#include "script/XFunction.h"
+
+#ifndef EXT_LABEL
+#define EXT_LABEL "valid"
+#endif
+
+namespace {
+
+int Twice(XUserFunction* node) {
+  CType* x = node->Arg(0);
+  if (!x) return 1;
+  delete node->value;
+  node->value = new CDouble(2 * x->value());
+  return 0;
+}
+
+int Shout(XUserFunction*) {
+  Event(EXT_LABEL, "shout");
+  return 0;
+}
+
+ExportedFunction functions[] = {
+    {"ExtTwice", Twice, 1, 0, "twice its argument"},
+    {"ExtShout", Shout, 0, 1, "tells the test program"},
+};
+
+}  // namespace
+
+extern "C" {
+__attribute__((visibility("default"))) ExportedFunction* GetExportFunctions(int* count) {
+  *count = 2;
+  return functions;
+}
+__attribute__((visibility("default"))) void InitLibrary() {
+  Event(EXT_LABEL, "init");
+}
+__attribute__((visibility("default"))) void CloseLibrary() {
+  Event(EXT_LABEL, "close");
+}
+}
