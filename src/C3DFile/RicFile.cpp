@@ -207,7 +207,13 @@ bool TDataFile::ReadRicSideFile(const char* path, int kind) {
     const int id = b + 1 + j;
     if (kind == kAngles) {
       const long long at = namesAt + 16LL * j;
-      if (at + 16 > length) break;
+      if (at + 16 > length) {
+        // Without its name record the point still takes its place in the labels, so that the
+        // names of the moment and power points that follow stay on their own points.
+        snprintf(generated, sizeof generated, "Marker %d", id);
+        pointLabels->Add(TLabelItem(id, generated));
+        continue;
+      }
       const std::string name = TrimmedName(data + at + 10, 6);
       pointLabels->Add(TLabelItem(id, name.c_str()));
       AddAngle(name.c_str(), nullptr, nullptr);

@@ -180,6 +180,35 @@ TEST(RicFile, AngleMomentAndPowerSideFiles) {
   EXPECT_DOUBLE_EQ(file.points->Get(4 * 9 + 1, 0), -1000 * 10);    // power 1, Y
 }
 
+TEST(RicFile, SideFilePointsKeepTheirLabelsWhenAnAngleFileLacksNames) {
+  // An angle file without a names block, or with one cut inside its second record: the moment
+  // names that follow must still sit on the moment points.
+  const struct {
+    const char* what;
+    std::string names;
+    const char* firstAngle;
+  } cases[] = {
+      {"no names block", "", "Marker 2"},
+      {"second record cut", std::string(10, 'x') + "RHipAn" + std::string(12, 'x'), "RHipAn"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scratch dir;
+    const std::string path = dir.Write("s.ric", MarkerFile(1, 3, 60, Coordinate, Names8({"HEEL"})));
+    dir.Write("s.ang", MarkerFile(2, 3, 60, Coordinate, c.names));
+    dir.Write("s.mom", MarkerFile(6, 3, 60, Coordinate, ""));
+    TDataFile file;
+    ASSERT_TRUE(file.Load(path.c_str(), kTypeDetect, true));
+    ASSERT_EQ(file.GetNumPoints(), 1 + 2 + 6);
+    ASSERT_EQ(file.pointLabels->count, 9);
+    EXPECT_EQ(Label(file.pointLabels, 1), c.firstAngle);
+    EXPECT_EQ(Label(file.pointLabels, 2), "Marker 3");
+    EXPECT_EQ(Label(file.pointLabels, 3), "RHipMoment");
+    EXPECT_EQ(Label(file.pointLabels, 8), "LAnkleMoment");
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(file.pointLabels->items[k]->id, k + 1) << k;
+  }
+}
+
 TEST(RicFile, SideFilesThatDoNotMatchAreSkipped) {
   Scratch dir;
   const std::string path = dir.Write("a.rif", MarkerFile(1, 3, 60, Coordinate, ""));
