@@ -26,10 +26,6 @@ std::string TranslatedWithName(const char* format, const std::string& name) {
   return platform::FromWx(wxString::Format(wxGetTranslation(format), platform::ToWx(name)));
 }
 
-bool IsNameToken(int token) {
-  return token == lxName || (token >= yyVar && token <= yyStruct);
-}
-
 bool StartsName(int c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '@';
 }
@@ -73,6 +69,16 @@ int YLex::ReadOperand() {
   return token;
 }
 
+int YLex::ReadMacroOperand() {
+  // A malformed operand is still looked up by its text (a keyword, a string or a number); a
+  // token that writes no text, such as ';', must not match the text of the one before it.
+  text[0] = 0;
+  expand = 0;
+  const int token = ReadOperand();
+  expand = 1;
+  return token;
+}
+
 LexDefine* YLex::FindMacro(const char* name) const {
   for (ListIdx i(defines, 1); i; i++) {
     auto* define = static_cast<LexDefine*>(i.cur);
@@ -103,9 +109,8 @@ int YLex::__preprocessor() {
     return lxRescan;
   }
   ch = static_cast<signed char>(c);
-  expand = 0;
+  // Scanned as any name: a word that is neither a directive nor a keyword may be a macro use.
   const int word = __name();
-  expand = 1;
 
   switch (word) {
     case lxElse:
@@ -147,13 +152,11 @@ int YLex::__preprocessor() {
 }
 
 void YLex::IfDirective(bool ifndef) {
-  expand = 0;
-  const int token = ReadOperand();
-  expand = 1;
+  const int token = ReadMacroOperand();
   if (token != lxName) yyerror("syntax error", "", "");
   int state = 2;  // the whole construct lies inside a skipped block
   if (!skipping) {
-    const bool defined = IsNameToken(token) && FindMacro(text);
+    const bool defined = FindMacro(text);
     state = defined != ifndef ? 0 : 1;
   }
   if (iflevel < kMaxIfLevel) {
@@ -166,11 +169,8 @@ void YLex::IfDirective(bool ifndef) {
 }
 
 void YLex::UndefDirective() {
-  expand = 0;
-  const int token = ReadOperand();
-  expand = 1;
+  const int token = ReadMacroOperand();
   if (token != lxName) yyerror("syntax error", "", "");
-  if (!IsNameToken(token)) return;
   if (LexDefine* define = FindMacro(text)) {
     if (define->busy)
       define->undefined = 1;  // still being read: it leaves the table when its expansion ends

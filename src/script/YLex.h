@@ -86,6 +86,8 @@ class ZELT_API YLex {
   int ReadRaw();
   // The token after a directive word; a '#' met there is the token '#', not a directive.
   int ReadOperand();
+  // The operand of #ifdef, #ifndef and #undef, read without expanding it.
+  int ReadMacroOperand();
   // The defined macro of that name, or null.
   LexDefine* FindMacro(const char* name) const;
   // The state of the innermost block decides whether tokens are discarded.

@@ -112,6 +112,10 @@ TEST_F(Preprocessor, ConditionalBlocks) {
       // Not a directive: a '#' after text, or a word that names none.
       {"x # y", "name:x '#' name:y"},
       {"# foo\n#if", "name:foo 273"},
+      {"#define PI 3\n# PI", "int:3"},  // the word after '#' is scanned as any name
+      // #undef and #ifdef look the macro up by the operand's text, even when it is no name.
+      {"#define A\n#ifdef \"A\"\nyes\n#endif", "name:yes"},
+      {"#define A 1\n#undef \"A\"\nA", "name:A"},
   };
   for (const auto& c : cases) EXPECT_EQ(Tokens(c.source), c.tokens) << c.source;
 }

@@ -43,6 +43,24 @@ std::set<std::string> DefinedSymbols() {
   return names;
 }
 
+// The names of the C++ functions the library defines, without their argument types.
+std::set<std::string> DefinedFunctionNames() {
+  std::set<std::string> names;
+  FILE* nm = popen(("nm -DC --defined-only '" + std::string(ZELTCORE_FILE) + "'").c_str(), "r");
+  if (!nm) return names;
+  char line[4096];
+  while (fgets(line, sizeof line, nm)) {
+    const std::string text = line;
+    size_t kind = text.find(" T ");
+    if (kind == std::string::npos) kind = text.find(" W ");  // members defined in their class
+    const size_t open = text.find('(');
+    if (kind != std::string::npos && open != std::string::npos && open > kind + 3)
+      names.insert(text.substr(kind + 3, open - kind - 3));
+  }
+  pclose(nm);
+  return names;
+}
+
 // The registered host function of that name (letter case ignored), or null.
 XFunction* Registered(const char* name) {
   auto* entry = static_cast<Lexema*>(XUserFunction::funcs(name));
@@ -139,9 +157,75 @@ TEST(ZeltCoreExports, ThePlainCInterfaceUnderItsOwnNames) {
 
   // The engine's classes come with their virtual tables and static members; the symbol classes
   // used only inside the engine and the platform helpers do not.
-  for (const char* name : {"_ZTV8CalcPlus", "_ZTV5CType", "_ZTV13XUserFunction",
-                           "_ZN13XUserFunction5funcsE", "_ZN8Keywords10DictionaryE"})
+  for (const char* name :
+       {"_ZTV8CalcPlus", "_ZTV5CType", "_ZTV13XUserFunction", "_ZN13XUserFunction5funcsE",
+        "_ZN8Keywords10DictionaryE", "_ZN10Expression5DebugE", "_ZN5CDate12MonthIsFirstE",
+        "_ZN4YLex6lexstrE", "_ZN13XUserFunction4ArgcE", "_ZN13XUserFunction4ArgvE"})
     EXPECT_TRUE(symbols.count(name)) << name;
+
+  // The free functions whose exported names carry their argument types.
+  const std::set<std::string> functions = DefinedFunctionNames();
+  for (const char* name : {"SetParser",
+                           "GetParser",
+                           "CallBack",
+                           "InitIncludeList",
+                           "CloseIncludeList",
+                           "IsIncludeInList",
+                           "AddIncludeInList",
+                           "InitZeltPath",
+                           "GetZeltPrgmPath",
+                           "SetZeltPrgmPath",
+                           "GetZeltSourcePath",
+                           "SetZeltSourcePath",
+                           "GetZeltIncludePaths",
+                           "SetZeltIncludePaths",
+                           "GetZeltExtensionPaths",
+                           "SetZeltExtensionPaths",
+                           "MakeFull",
+                           "Crypte",
+                           "UnCrypte",
+                           "IsZeltExe",
+                           "InitFileTable",
+                           "CloseAll",
+                           "MyOpen",
+                           "MyClose",
+                           "GetFilePtr",
+                           "MySeek",
+                           "MyFileSize",
+                           "MyFilePos",
+                           "MyEof",
+                           "ReadChar",
+                           "ReadLine",
+                           "ReadString",
+                           "ReadInt",
+                           "ReadFloat",
+                           "GetReadWriteSize",
+                           "_WriteInt",
+                           "_WriteFloat",
+                           "MyCopyFile",
+                           "MyDeleteFile",
+                           "MyMoveFile"})
+    EXPECT_TRUE(functions.count(name)) << name;
+
+  // Every exported class has its members in the library (ListIdx is defined in its header
+  // alone); the symbol classes used only inside the engine have none.
+  const auto hasMembers = [&functions](const std::string& cls) {
+    const auto it = functions.lower_bound(cls + "::");
+    return it != functions.end() && it->compare(0, cls.size() + 2, cls + "::") == 0;
+  };
+  for (const char* cls :
+       {"CType",        "CNil",      "CBool",         "CLong",       "CDouble",    "CString",
+        "CDate",        "CArray",    "CIVector",      "CFVector",    "Expression", "PtrStack",
+        "XImmediate",   "XEndl",     "XTab",          "Var",         "XVariable",  "XBlock",
+        "XConditional", "XWhile",    "XLoop",         "XBreak",      "XReturn",    "XEcho",
+        "XSet",         "XFunction", "XUserFunction", "XCall",       "XDynamic",   "XAr1",
+        "XAr2",         "XBool1",    "XBool2",        "XComparison", "PrintObj",   "LexObj",
+        "LexList",      "LexStack",  "LexRef",        "Lexema",      "Keywords",   "SyntaxError",
+        "LStream",      "LSFile",    "YLex",          "LexDefine",   "LSMacro",    "CalcPlus",
+        "TMarkList"})
+    EXPECT_TRUE(hasMembers(cls)) << cls;
+  for (const char* cls : {"Keyword", "LexVar", "LexFunc", "LexStruct"})
+    EXPECT_FALSE(hasMembers(cls)) << cls;
   for (const std::string& s : symbols) {
     EXPECT_EQ(s.find("7LexFunc"), std::string::npos) << s;
     EXPECT_EQ(s.find("8platform"), std::string::npos) << s;
