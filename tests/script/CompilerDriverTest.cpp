@@ -15,7 +15,10 @@
 #include "script/CalcPlus.h"
 #include "script/FunctionRegistry.h"
 #include "script/Var.h"
+#include "script/LexTokens.h"
 #include "script/XFunction.h"
+#include "script/XImmediate.h"
+#include "script/XOperators.h"
 
 using zelt_test::EngineTest;
 using zelt_test::TempDir;
@@ -176,6 +179,57 @@ TEST_F(CompilerDriverTest, RedefiningAHostFunctionLeavesItUnchanged) {
   EXPECT_EQ(host->Args(), 1);
   EXPECT_EQ(host->count, 0);  // no body was attached
   EXPECT_EQ(static_cast<LexFunc*>(XUserFunction::funcs("zt_redefined"))->func, host);
+}
+
+// A derived parser that turns names beginning with "@" into user symbols worth 7; with
+// resolve set it also supplies their meaning (the symbol plus the assigned value, if any).
+class UserSymbolParser : public CalcPlus {
+ public:
+  UserSymbolParser(const char* file, bool resolve) : CalcPlus(file), resolve_(resolve) {}
+  int __name() override {
+    const int token = CalcPlus::__name();
+    if (token != lxName || nameMode != 0 || yylval.s[0] != '@') return token;
+    yylval.node = new XImmediate(new CLong(7));
+    return lxUser;
+  }
+  Expression* UserSym(Expression* symbol, Expression* value) override {
+    if (!resolve_) return CalcPlus::UserSym(symbol, value);
+    return value ? new XAr2(symbol, '+', value) : symbol;
+  }
+
+ private:
+  bool resolve_;
+};
+
+TEST_F(CompilerDriverTest, UserSymbolsReachTheDerivedParserAsTermsAndAssignments) {
+  const std::string source =
+      "FUNCTION value()\n"
+      "  VAR r;\n"
+      "  r := @a + @b := 5;\n"  // 7 + (7 + 5)
+      "  @c := 1;\n"
+      "  RETURN r * 100 + @d;\n"
+      "END;\n"
+      "PROCEDURE MAIN() END;\n";
+  UserSymbolParser resolving(dir.File("user.zlt", source).c_str(), true);
+  int count = 0;
+  ASSERT_EQ(resolving.Run(reports, count, kMax), 0) << (count ? reports[0].message : "");
+  CType* value = resolving.Call("value", 0);
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->value(), 1907);
+
+  // The base parser refuses each user symbol (one record per line); a symbol that error
+  // recovery throws away unread is freed with the rest.
+  const std::string refused = source + "PROCEDURE p() VAR 1 @e; END;\n";
+  UserSymbolParser plain(dir.File("refused.zlt", refused).c_str(), false);
+  count = 0;
+  EXPECT_EQ(plain.Compile(reports, count, kMax), 1);
+  ASSERT_EQ(count, 4);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(reports[i].line, i + 3);
+    EXPECT_STREQ(reports[i].message, "user symbols beginning with '@' are not supported");
+  }
+  EXPECT_EQ(reports[3].line, 8);
+  EXPECT_STREQ(reports[3].message, "syntax error : lxInt");
 }
 
 TEST_F(CompilerDriverTest, PrintWritesTheRootBlockOnlyWhenItHasStatements) {
