@@ -39,7 +39,19 @@ const fs::path& Scratch() {
   return folder;
 }
 
+void RemoveScratch() {
+  std::error_code ec;
+  fs::remove_all(Scratch(), ec);
+}
+
 void Clear() {
+  // Registered once the folder exists, so that it runs before the path is destroyed.
+  static const bool once = [] {
+    Scratch();
+    atexit(RemoveScratch);
+    return true;
+  }();
+  (void)once;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(Scratch(), ec)) fs::remove_all(entry.path(), ec);
 }

@@ -220,6 +220,8 @@ int main(int argc, char** argv) {
 
   // Side files of a RIC trial: an angle file of one named point, an .inf record and a plate.
   std::string inf(783, '\0');
+  platform::StoreI16(&inf[6], 100, ByteOrder::Little);  // 100 Hz for 0.02 s: two samples
+  platform::StoreI16(&inf[8], 2, ByteOrder::Little);
   std::string pl1;
   for (int i = 0; i < 2 * 6; ++i) pl1 += std::string(6, char(i));
 
