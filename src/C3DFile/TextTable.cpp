@@ -2,6 +2,7 @@
 // channel), fields separated by one character. The table reader runs twice: once to size the
 // matrix and once to fill it.
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -220,7 +221,10 @@ bool TDataFile::ReadTextAnalogFile(const char* path) {
   }
   ApplyEventParameters();
   if (!table || channels == 0 || samples == 0) return false;
-  const int kept = points ? int(GetFrameCount() * std::floor(GetAnalogRatio() + 0.5)) : samples;
+  // The table spans the trial at the analog ratio; a ratio from a damaged header (not a number,
+  // or beyond any sample count) cannot say how long that is, so the samples held are kept.
+  const double span = points ? GetFrameCount() * std::floor(GetAnalogRatio() + 0.5) : samples;
+  const int kept = std::isfinite(span) && span <= INT_MAX ? int(span) : samples;
   if (kept <= 0) return false;
   std::unique_ptr<Matrix2D> attached(new Matrix2D());
   if (!attached->Create(channels, kept, true)) return false;

@@ -108,13 +108,16 @@ static bool ReadTrajectory(TDataFile& file, const char* path, bool asAnalog, boo
     rate = platform::LoadF32(header + 31, ByteOrder::Little);
     dimensionField = platform::LoadI32(header + 35, ByteOrder::Little);
   }
-  const int64_t samples = int64_t(frames) * rows * 4;
-  const int64_t needed = headerSize + samples + (layout == Layout::Trt ? rows * 8 + 1 : 0);
   if (frames <= 0 || rows <= 0) {
     snprintf(file.errorText, sizeof file.errorText, "%s holds no samples", path);
     return false;
   }
-  if (needed > length) {
+  // Both counts are positive 32-bit numbers, so their product fits; it is checked against the
+  // file before it is scaled to bytes, which could overflow.
+  const int64_t cells = int64_t(frames) * rows;
+  const bool fits = cells <= length / 4;
+  const int64_t samples = fits ? cells * 4 : 0;
+  if (!fits || headerSize + samples + (layout == Layout::Trt ? rows * 8 + 1 : 0) > length) {
     snprintf(file.errorText, sizeof file.errorText,
              "%s is damaged: its header announces %d frames of %lld rows", path, int(frames),
              (long long)rows);

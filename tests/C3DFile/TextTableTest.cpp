@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,14 @@ TEST(TextTable, AttachedAnalogTableFollowsTheAnalogRatio) {
     EXPECT_EQ(trial.analog->Get(0, c.columns - 1), c.columns <= 1000 ? c.columns - 1 : 0.0);
     EXPECT_EQ(Label(trial.analogLabels, 0), c.descriptor && c.columns == 1000 ? "Fz" : "Channel 1");
   }
+  // A point rate that is not a number (a damaged trajectory header) gives no ratio: the table
+  // keeps the samples it holds.
+  Scratch dir;
+  TDataFile trial;
+  MakePoints(trial, 3, 100, 3, std::nanf(""));
+  ASSERT_TRUE(trial.ReadTextAnalogFile(dir.Write("emg.txt", table).c_str()));
+  ASSERT_EQ(trial.analog->cols, 1000);
+  EXPECT_EQ(trial.analog->Get(1, 999), -999.0);
 }
 
 TEST(TextTable, TooManyAnalogChannelsAreRefused) {

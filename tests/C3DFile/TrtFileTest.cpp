@@ -170,6 +170,9 @@ TEST(TrtFile, RefusesForeignAndDamagedFiles) {
   platform::StoreI32(&hugeTrx[27], 0x7FFFFFFF, ByteOrder::Little);
   std::string negative = trx;
   platform::StoreI32(&negative[23], -3, ByteOrder::Little);
+  std::string bothNegative = trx;
+  platform::StoreI32(&bothNegative[23], int32_t(0x80808080), ByteOrder::Little);
+  platform::StoreI32(&bothNegative[27], int32_t(0x80808080), ByteOrder::Little);
   std::string noFrames = hugeTrx;
   platform::StoreI32(&noFrames[23], 0, ByteOrder::Little);
   std::string noRows = trt;
@@ -187,6 +190,7 @@ TEST(TrtFile, RefusesForeignAndDamagedFiles) {
       {"TRT announcing 2^31 frames", hugeTrt},
       {"TRX announcing 2^31 rows", hugeTrx},
       {"TRX with negative frames", negative},
+      {"TRX with negative frames and rows", bothNegative},
       {"TRX of 0 frames announcing 2^31 rows", noFrames},
       {"TRT of 0 rows", noRows},
       {"empty file", ""},

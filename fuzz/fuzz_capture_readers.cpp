@@ -1,0 +1,112 @@
+// libFuzzer target: the capture readers other than C3D, reached the way the program reaches
+// them, through TDataFile::Load by extension (or LoadAnalogFile for analog files). The first
+// byte picks the file kind; the rest is the main file, optionally followed by side files, each
+// introduced by a line "@@<name>" (descriptors, plate files, companions). Any crash, hang or
+// sanitizer report is a fault; a false answer is the expected outcome for most inputs.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "C3DFile/DataFile.h"
+
+namespace {
+
+struct Kind {
+  const char* name;  // main file name in the scratch folder
+  bool analog;       // through LoadAnalogFile on a small trial instead of Load
+};
+
+const Kind kKinds[] = {
+    {"t.mdf", false}, {"t.taf", false}, {"t.mpc", false},   {"t.cme", false}, {"t.ric", false},
+    {"t.raw", false}, {"t.emg", true},  {"c#t.dat", false}, {"t.trt", false}, {"t.trx", false},
+    {"t.txt", false}, {"t.bvh", false}, {"t.trc", false},   {"t.trb", false}, {"t.txt", true},
+    {"t.taf", true},  {"t.trt", true},
+};
+constexpr size_t kKindCount = sizeof kKinds / sizeof kKinds[0];
+
+namespace fs = std::filesystem;
+
+const fs::path& Scratch() {
+  static const fs::path folder = [] {
+    std::string pattern = "/tmp/varodyn-fuzz-readers-" + std::to_string(getpid()) + "-XXXXXX";
+    if (!mkdtemp(&pattern[0])) abort();
+    return fs::path(pattern);
+  }();
+  return folder;
+}
+
+void RemoveScratch() {
+  std::error_code ec;
+  fs::remove_all(Scratch(), ec);
+}
+
+void Clear() {
+  // Registered once the folder exists, so that it runs before the path is destroyed.
+  static const bool once = [] {
+    Scratch();
+    atexit(RemoveScratch);
+    return true;
+  }();
+  (void)once;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(Scratch(), ec)) fs::remove_all(entry.path(), ec);
+}
+
+void WriteFile(const fs::path& path, const char* data, size_t size) {
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) return;
+  if (size) fwrite(data, 1, size, f);
+  fclose(f);
+}
+
+// A side-file name is a plain name in the scratch folder: letters, digits, '#', '_' and '.'.
+bool PlainName(const std::string& name) {
+  if (name.empty() || name.size() > 24 || name[0] == '.') return false;
+  for (char c : name)
+    if (!isalnum(static_cast<unsigned char>(c)) && c != '#' && c != '_' && c != '.') return false;
+  return true;
+}
+
+// Writes the main file and the side files that follow it; returns the main file's path.
+std::string WriteFiles(const Kind& kind, const std::string& rest) {
+  static const std::string marker = "\n@@";
+  size_t end = rest.find(marker);
+  const fs::path main = Scratch() / kind.name;
+  WriteFile(main, rest.data(), end == std::string::npos ? rest.size() : end);
+  while (end != std::string::npos) {
+    const size_t nameStart = end + marker.size();
+    const size_t nameEnd = rest.find('\n', nameStart);
+    if (nameEnd == std::string::npos) break;
+    const std::string name = rest.substr(nameStart, nameEnd - nameStart);
+    end = rest.find(marker, nameEnd);
+    const size_t stop = end == std::string::npos ? rest.size() : end;
+    if (PlainName(name) && name != kind.name)
+      WriteFile(Scratch() / name, rest.data() + nameEnd + 1, stop - nameEnd - 1);
+  }
+  return main.string();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  // VARODYN_FUZZ_KIND pins the kind, to spend a local run on one reader.
+  static const char* pinned = getenv("VARODYN_FUZZ_KIND");
+  const size_t pick = pinned ? size_t(atoi(pinned)) : data[0];
+  const Kind& kind = kKinds[pick % kKindCount];
+  Clear();
+  const std::string path =
+      WriteFiles(kind, std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+  if (kind.analog) {
+    TDataFile trial(2, 10, 100.0f, 0, 1, 3);
+    trial.LoadAnalogFile(path.c_str());
+  } else {
+    TDataFile trial;
+    trial.Load(path.c_str(), kTypeDetect, true);
+  }
+  return 0;
+}
