@@ -21,27 +21,12 @@
 #include "script/XOperators.h"
 #include "script/XVariable.h"
 
+#include "ZeltTrees.h"
+
 namespace {
 
-Var* Declare(XBlock& block, const char* name) {
-  auto* v = new Var(name, 0);
-  block.vars.Add(new LexVar(name, 301, v));
-  return v;
-}
-Expression* Read(Var* v) {
-  return new XVariable(v);
-}
-Expression* Assign(Var* v, Expression* e) {
-  auto* node = new XVariable(v);
-  node->Add(e);
-  return node;
-}
-Expression* Num(int v) {
-  return new XImmediate(new CLong(v));
-}
-Expression* Op(Expression* l, char op, Expression* r) {
-  return new XAr2(l, op, r);
-}
+using namespace zelt_bench;
+
 Expression* Call(XFunction* f, Expression* arg) {
   auto* call = new XCall(f);
   call->Add(arg);

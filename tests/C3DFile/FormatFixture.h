@@ -9,6 +9,7 @@
 
 #include "ScratchFolder.h"
 #include "C3DFile/DataFile.h"
+#include "platform/ByteOrder.h"
 
 namespace format_test {
 
@@ -33,6 +34,14 @@ inline void MakePoints(TDataFile& file, int rows, int frames, int dimension, flo
 
 inline std::string Label(TLabelList* list, int index) {
   return list && index < list->count ? list->items[index]->name : "<none>";
+}
+
+// Little-endian fields of a file image read back by the writers' tests.
+inline int32_t I32(const std::string& bytes, size_t at) {
+  return platform::LoadI32(bytes.data() + at, platform::ByteOrder::Little);
+}
+inline float F32(const std::string& bytes, size_t at) {
+  return platform::LoadF32(bytes.data() + at, platform::ByteOrder::Little);
 }
 
 }  // namespace format_test

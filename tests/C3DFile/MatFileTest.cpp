@@ -5,21 +5,14 @@
 #include <string>
 
 #include "FormatFixture.h"
-#include "platform/ByteOrder.h"
 
+using format_test::F32;
+using format_test::I32;
 using format_test::MakePoints;
 using format_test::Sample;
 using format_test::Scratch;
-using platform::ByteOrder;
 
 namespace {
-
-int32_t I32(const std::string& bytes, size_t at) {
-  return platform::LoadI32(bytes.data() + at, ByteOrder::Little);
-}
-float F32(const std::string& bytes, size_t at) {
-  return platform::LoadF32(bytes.data() + at, ByteOrder::Little);
-}
 
 // Checks one level-4 record header at offset: type 10 (little-endian single, full matrix),
 // mrows, ncols, no imaginary part, a 9-byte zero-terminated name. Returns the data offset.

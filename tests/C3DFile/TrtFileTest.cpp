@@ -7,19 +7,14 @@
 #include "platform/ByteOrder.h"
 
 using format_test::Label;
+using format_test::F32;
+using format_test::I32;
 using format_test::MakePoints;
 using format_test::Sample;
 using format_test::Scratch;
 using platform::ByteOrder;
 
 namespace {
-
-int32_t I32(const std::string& bytes, size_t at) {
-  return platform::LoadI32(bytes.data() + at, ByteOrder::Little);
-}
-float F32(const std::string& bytes, size_t at) {
-  return platform::LoadF32(bytes.data() + at, ByteOrder::Little);
-}
 
 const char kTrtSignature[] =
     "Fichier de Donn\x82"
