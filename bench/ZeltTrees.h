@@ -2,13 +2,13 @@
 // make for declarations, reads, assignments, constants, arithmetic and counted loops.
 #pragma once
 
-#include "script/Values.h"
-#include "script/Var.h"
-#include "script/XBlock.h"
-#include "script/XControl.h"
-#include "script/XImmediate.h"
-#include "script/XOperators.h"
-#include "script/XVariable.h"
+#include "script/values/Values.h"
+#include "script/tree/Var.h"
+#include "script/tree/XBlock.h"
+#include "script/tree/XControl.h"
+#include "script/tree/XImmediate.h"
+#include "script/tree/XOperators.h"
+#include "script/tree/XVariable.h"
 
 namespace zelt_bench {
 

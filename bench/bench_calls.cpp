@@ -10,16 +10,16 @@
 // needs by design.
 #include <benchmark/benchmark.h>
 
-#include "script/FunctionRegistry.h"
-#include "script/Values.h"
-#include "script/Var.h"
-#include "script/XBlock.h"
-#include "script/XCall.h"
-#include "script/XControl.h"
-#include "script/XFunction.h"
-#include "script/XImmediate.h"
-#include "script/XOperators.h"
-#include "script/XVariable.h"
+#include "script/tree/FunctionRegistry.h"
+#include "script/values/Values.h"
+#include "script/tree/Var.h"
+#include "script/tree/XBlock.h"
+#include "script/tree/XCall.h"
+#include "script/tree/XControl.h"
+#include "script/tree/XFunction.h"
+#include "script/tree/XImmediate.h"
+#include "script/tree/XOperators.h"
+#include "script/tree/XVariable.h"
 
 #include "ZeltTrees.h"
 

@@ -5,14 +5,14 @@
 // unchanged size (s := t; v := w). Reported as loop passes per second.
 #include <benchmark/benchmark.h>
 
-#include "script/CVector.h"
-#include "script/Values.h"
-#include "script/Var.h"
-#include "script/XBlock.h"
-#include "script/XControl.h"
-#include "script/XImmediate.h"
-#include "script/XOperators.h"
-#include "script/XVariable.h"
+#include "script/values/CVector.h"
+#include "script/values/Values.h"
+#include "script/tree/Var.h"
+#include "script/tree/XBlock.h"
+#include "script/tree/XControl.h"
+#include "script/tree/XImmediate.h"
+#include "script/tree/XOperators.h"
+#include "script/tree/XVariable.h"
 
 #include "ZeltTrees.h"
 

@@ -7,7 +7,7 @@
 
 #include "C3DFile/C3DData.h"
 #include "C3DFile/ForcePlateTypes.h"
-#include "C3DFile/Vector3D.h"
+#include "C3DFile/geometry/Vector3D.h"
 
 namespace {
 

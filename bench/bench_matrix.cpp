@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "C3DFile/Matrix2D.h"
+#include "C3DFile/geometry/Matrix2D.h"
 
 namespace {
 std::atomic<long> allocations{0};

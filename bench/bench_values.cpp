@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "script/Values.h"
+#include "script/values/Values.h"
 
 namespace {
 

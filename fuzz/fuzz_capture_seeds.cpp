@@ -13,7 +13,7 @@
 
 #include "../tests/C3DFile/CodaMdfFixture.h"
 #include "../tests/C3DFile/TrackFixture.h"
-#include "C3DFile/CHashFile.h"
+#include "C3DFile/formats/CHashFile.h"
 #include "C3DFile/DataFile.h"
 #include "platform/ByteOrder.h"
 #include "platform/SafeFile.h"

@@ -11,12 +11,12 @@
 #include <cstdio>
 #include <string>
 
-#include "script/CScalars.h"
+#include "script/values/CScalars.h"
 #include "script/CalcPlus.h"
-#include "script/FunctionRegistry.h"
+#include "script/tree/FunctionRegistry.h"
 #include "script/RunTimeError.h"
-#include "script/XFunction.h"
-#include "script/ZeltPaths.h"
+#include "script/tree/XFunction.h"
+#include "script/files/ZeltPaths.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "C3DFile/C3DGroup.h"
 #include "C3DFile/LabelList.h"
-#include "C3DFile/Matrix2D.h"
+#include "C3DFile/geometry/Matrix2D.h"
 #include "C3DFile/ProcessorFormat.h"
 
 class TVector3D;

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "C3DFile/BvhImport.h"
-#include "C3DFile/MarkerSet.h"
+#include "C3DFile/skeleton/BvhImport.h"
+#include "C3DFile/skeleton/MarkerSet.h"
 #include "platform/Paths.h"
 #include "platform/TextCase.h"
 

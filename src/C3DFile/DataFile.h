@@ -8,7 +8,7 @@
 #include <string>
 
 #include "C3DFile/C3DData.h"
-#include "C3DFile/Matrix2D.h"
+#include "C3DFile/geometry/Matrix2D.h"
 
 class TStructure;
 class TMarkerSetFiles;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "C3DFile/DataFile.h"
-#include "C3DFile/MarkerSet.h"
+#include "C3DFile/skeleton/MarkerSet.h"
 #include "platform/TextCase.h"
 
 namespace {

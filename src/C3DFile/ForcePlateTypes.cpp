@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "C3DFile/Matrix4.h"
-#include "C3DFile/Quaternion.h"
-#include "C3DFile/Vector3D.h"
+#include "C3DFile/geometry/Matrix4.h"
+#include "C3DFile/geometry/Quaternion.h"
+#include "C3DFile/geometry/Vector3D.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "C3DFile/LinearSolver.h"
-#include "C3DFile/Matrix2D.h"
-#include "C3DFile/Quaternion.h"
-#include "C3DFile/Vector3D.h"
+#include "C3DFile/geometry/LinearSolver.h"
+#include "C3DFile/geometry/Matrix2D.h"
+#include "C3DFile/geometry/Quaternion.h"
+#include "C3DFile/geometry/Vector3D.h"
 #include "model/KelvraModel.h"
 #include "model/QuaternionMatrix.h"
 #include "model/SeriesRecipes.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "C3DFile/C3DData.h"
-#include "C3DFile/Matrix2D.h"
+#include "C3DFile/geometry/Matrix2D.h"
 #include "model/KelvraModel.h"
 #include "model/MyFilter.h"
 #include "model/SeriesRecipes.h"

@@ -8,9 +8,9 @@
 
 #include "C3DFile/C3DData.h"
 #include "C3DFile/ForcePlateTypes.h"
-#include "C3DFile/Matrix2D.h"
-#include "C3DFile/Matrix4.h"
-#include "C3DFile/Vector3D.h"
+#include "C3DFile/geometry/Matrix2D.h"
+#include "C3DFile/geometry/Matrix4.h"
+#include "C3DFile/geometry/Vector3D.h"
 #include "model/KelvraModel.h"
 #include "model/SeriesRecipes.h"
 

@@ -2,7 +2,7 @@
 // read from what the inverse dynamics left in the joint record.
 #include <cmath>
 
-#include "C3DFile/Matrix2D.h"
+#include "C3DFile/geometry/Matrix2D.h"
 #include "model/KelvraModel.h"
 #include "model/ResultText.h"
 #include "model/SeriesRecipes.h"

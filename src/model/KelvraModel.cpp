@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "C3DFile/Matrix2D.h"
+#include "C3DFile/geometry/Matrix2D.h"
 #include "model/MeasurementFile.h"
 #include "model/SegmentParameters.h"
 #include "model/StandardMarkers.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "C3DFile/Euler.h"
-#include "C3DFile/Matrix2D.h"
-#include "C3DFile/Quaternion.h"
-#include "C3DFile/Vector3D.h"
+#include "C3DFile/geometry/Euler.h"
+#include "C3DFile/geometry/Matrix2D.h"
+#include "C3DFile/geometry/Quaternion.h"
+#include "C3DFile/geometry/Vector3D.h"
 #include "model/KelvraModel.h"
 #include "model/QuaternionMatrix.h"
 #include "model/ResultText.h"

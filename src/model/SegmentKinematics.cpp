@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "C3DFile/C3DData.h"
-#include "C3DFile/Euler.h"
+#include "C3DFile/geometry/Euler.h"
 #include "C3DFile/LabelList.h"
-#include "C3DFile/Matrix2D.h"
-#include "C3DFile/Quaternion.h"
-#include "C3DFile/Vector3D.h"
+#include "C3DFile/geometry/Matrix2D.h"
+#include "C3DFile/geometry/Quaternion.h"
+#include "C3DFile/geometry/Vector3D.h"
 #include "model/KelvraModel.h"
 #include "model/QuaternionMatrix.h"
 #include "model/SegmentParameters.h"

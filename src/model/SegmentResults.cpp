@@ -2,8 +2,8 @@
 // angular kinematics, momentum, energies and absolute orientation.
 #include <cmath>
 
-#include "C3DFile/Matrix2D.h"
-#include "C3DFile/Matrix4.h"
+#include "C3DFile/geometry/Matrix2D.h"
+#include "C3DFile/geometry/Matrix4.h"
 #include "model/KelvraModel.h"
 #include "model/ResultText.h"
 #include "model/SeriesRecipes.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "C3DFile/Matrix2D.h"
+#include "C3DFile/geometry/Matrix2D.h"
 #include "model/MyFilter.h"
 
 namespace {

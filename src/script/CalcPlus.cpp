@@ -5,13 +5,13 @@
 #include <ostream>
 
 #include "platform/Text8.h"
-#include "script/CArray.h"
-#include "script/CScalars.h"
-#include "script/LexTokens.h"
-#include "script/Var.h"
-#include "script/XBlock.h"
-#include "script/XFunction.h"
-#include "script/XImmediate.h"
+#include "script/values/CArray.h"
+#include "script/values/CScalars.h"
+#include "script/lex/LexTokens.h"
+#include "script/tree/Var.h"
+#include "script/tree/XBlock.h"
+#include "script/tree/XFunction.h"
+#include "script/tree/XImmediate.h"
 
 CalcPlus::CalcPlus(const char* fileName) : YLex(fileName), root(new XBlock) {
   blockStack.kind = 1;

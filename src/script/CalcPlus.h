@@ -12,7 +12,7 @@
 #include <string>
 
 #include "script/ErrorReport.h"
-#include "script/YLex.h"
+#include "script/lex/YLex.h"
 
 class CArray;
 class CType;

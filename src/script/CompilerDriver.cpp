@@ -7,17 +7,17 @@
 #include <iostream>
 
 #include "platform/Text8.h"
-#include "script/CScalars.h"
+#include "script/values/CScalars.h"
 #include "script/CalcPlus.h"
-#include "script/ExtLibraries.h"
-#include "script/FunctionRegistry.h"
+#include "script/ext/ExtLibraries.h"
+#include "script/tree/FunctionRegistry.h"
 #include "script/RunTimeError.h"
-#include "script/Var.h"
-#include "script/XBlock.h"
-#include "script/XCall.h"
-#include "script/XFunction.h"
-#include "script/XImmediate.h"
-#include "script/ZeltPaths.h"
+#include "script/tree/Var.h"
+#include "script/tree/XBlock.h"
+#include "script/tree/XCall.h"
+#include "script/tree/XFunction.h"
+#include "script/tree/XImmediate.h"
+#include "script/files/ZeltPaths.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "C3DFile/Quaternion.h"
+#include "C3DFile/geometry/Quaternion.h"
 #include "RotationOracle.h"
 
 namespace bvhfixture {

@@ -1,4 +1,4 @@
-#include "C3DFile/BvhImport.h"
+#include "C3DFile/skeleton/BvhImport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "C3DFile/BvhReader.h"
+#include "C3DFile/skeleton/BvhReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // "c#" files: header kinds, word conversion, rate rounding, axis exchange and the companion.
-#include "C3DFile/CHashFile.h"
+#include "C3DFile/formats/CHashFile.h"
 
 #include <gtest/gtest.h>
 

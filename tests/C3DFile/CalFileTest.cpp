@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "C3DFile/DataFile.h"
-#include "C3DFile/TrackFiles.h"
-#include "C3DFile/Vector3D.h"
+#include "C3DFile/formats/TrackFiles.h"
+#include "C3DFile/geometry/Vector3D.h"
 #include "TrackFixture.h"
 
 namespace {

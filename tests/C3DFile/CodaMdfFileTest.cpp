@@ -1,5 +1,5 @@
 // CODA motion files: parsing, unit conversion, damaged files and the acquisition settings.
-#include "C3DFile/CodaMdfFile.h"
+#include "C3DFile/formats/CodaMdfFile.h"
 
 #include <gtest/gtest.h>
 

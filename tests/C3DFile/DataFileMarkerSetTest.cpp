@@ -4,8 +4,8 @@
 #include <string>
 
 #include "C3DFile/DataFile.h"
-#include "C3DFile/MarkerSet.h"
-#include "C3DFile/Structure.h"
+#include "C3DFile/skeleton/MarkerSet.h"
+#include "C3DFile/skeleton/Structure.h"
 #include "MarkerSetFixture.h"
 
 using marker_set_test::ScratchFolder;

@@ -1,4 +1,4 @@
-#include "C3DFile/Euler.h"
+#include "C3DFile/geometry/Euler.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "C3DFile/Vector3D.h"
+#include "C3DFile/geometry/Vector3D.h"
 #include "RotationOracle.h"
 
 using oracle::Mat3;

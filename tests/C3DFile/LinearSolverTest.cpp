@@ -1,4 +1,4 @@
-#include "C3DFile/LinearSolver.h"
+#include "C3DFile/geometry/LinearSolver.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "ScratchFolder.h"
 #include "C3DFile/C3DData.h"
-#include "C3DFile/MarkerSet.h"
+#include "C3DFile/skeleton/MarkerSet.h"
 
 namespace marker_set_test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "C3DFile/Structure.h"
+#include "C3DFile/skeleton/Structure.h"
 #include "MarkerSetFixture.h"
 
 using marker_set_test::Sample;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "C3DFile/Matrix2D.h"
+#include "C3DFile/geometry/Matrix2D.h"
 
 namespace {
 

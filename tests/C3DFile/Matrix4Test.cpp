@@ -1,4 +1,4 @@
-#include "C3DFile/Matrix4.h"
+#include "C3DFile/geometry/Matrix4.h"
 
 #include <gtest/gtest.h>
 

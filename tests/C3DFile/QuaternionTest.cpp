@@ -1,10 +1,10 @@
-#include "C3DFile/Quaternion.h"
+#include "C3DFile/geometry/Quaternion.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "C3DFile/Matrix4.h"
+#include "C3DFile/geometry/Matrix4.h"
 #include "RotationOracle.h"
 
 using oracle::Mat3;

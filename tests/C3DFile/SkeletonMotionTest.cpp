@@ -1,4 +1,4 @@
-#include "C3DFile/SkeletonMotion.h"
+#include "C3DFile/skeleton/SkeletonMotion.h"
 
 #include <gtest/gtest.h>
 

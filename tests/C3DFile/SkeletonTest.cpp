@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "C3DFile/Skeleton.h"
-#include "C3DFile/Structure.h"
+#include "C3DFile/skeleton/Skeleton.h"
+#include "C3DFile/skeleton/Structure.h"
 #include "MarkerSetFixture.h"
 
 using marker_set_test::Sample;

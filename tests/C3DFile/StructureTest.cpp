@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "C3DFile/Structure.h"
+#include "C3DFile/skeleton/Structure.h"
 
 namespace {
 

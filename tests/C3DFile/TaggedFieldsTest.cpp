@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "C3DFile/TaggedFields.h"
+#include "C3DFile/formats/TaggedFields.h"
 #include "TrackFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "C3DFile/Matrix2D.h"
+#include "C3DFile/geometry/Matrix2D.h"
 #include "SyntheticTrial.h"
 #include "model/KelvraModel.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "C3DFile/C3DData.h"
-#include "C3DFile/Matrix2D.h"
-#include "C3DFile/Vector3D.h"
+#include "C3DFile/geometry/Matrix2D.h"
+#include "C3DFile/geometry/Vector3D.h"
 #include "SyntheticTrial.h"
 #include "model/KelvraModel.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "C3DFile/Matrix2D.h"
+#include "C3DFile/geometry/Matrix2D.h"
 #include "model/KelvraModel.h"
 #include "model/MeasurementFile.h"
 #include "model/SegmentParameters.h"

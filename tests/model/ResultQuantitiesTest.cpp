@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "C3DFile/Matrix2D.h"
+#include "C3DFile/geometry/Matrix2D.h"
 #include "SyntheticTrial.h"
 #include "model/KelvraModel.h"
 

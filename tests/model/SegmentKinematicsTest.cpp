@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "C3DFile/LabelList.h"
-#include "C3DFile/Matrix2D.h"
+#include "C3DFile/geometry/Matrix2D.h"
 #include "SyntheticTrial.h"
 #include "model/KelvraModel.h"
 #include "model/SeriesRecipes.h"

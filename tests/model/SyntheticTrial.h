@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "C3DFile/C3DData.h"
-#include "C3DFile/Matrix2D.h"
+#include "C3DFile/geometry/Matrix2D.h"
 #include "model/KelvraModel.h"
 
 namespace synthetic {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ScriptTestSupport.h"
-#include "script/Values.h"
+#include "script/values/Values.h"
 
 using namespace zelt_test;
 

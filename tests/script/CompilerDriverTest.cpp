@@ -10,15 +10,15 @@
 
 #include "ScriptTestSupport.h"
 #include "TreeTestSupport.h"
-#include "script/CScalars.h"
-#include "script/CString.h"
+#include "script/values/CScalars.h"
+#include "script/values/CString.h"
 #include "script/CalcPlus.h"
-#include "script/FunctionRegistry.h"
-#include "script/Var.h"
-#include "script/LexTokens.h"
-#include "script/XFunction.h"
-#include "script/XImmediate.h"
-#include "script/XOperators.h"
+#include "script/tree/FunctionRegistry.h"
+#include "script/tree/Var.h"
+#include "script/lex/LexTokens.h"
+#include "script/tree/XFunction.h"
+#include "script/tree/XImmediate.h"
+#include "script/tree/XOperators.h"
 
 using zelt_test::EngineTest;
 using zelt_test::TempDir;

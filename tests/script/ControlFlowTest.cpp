@@ -5,13 +5,13 @@
 
 #include "ScriptTestSupport.h"
 #include "TreeTestSupport.h"
-#include "script/Var.h"
-#include "script/XBlock.h"
-#include "script/XControl.h"
-#include "script/XEcho.h"
-#include "script/XFunction.h"
-#include "script/XOperators.h"
-#include "script/XVariable.h"
+#include "script/tree/Var.h"
+#include "script/tree/XBlock.h"
+#include "script/tree/XControl.h"
+#include "script/tree/XEcho.h"
+#include "script/tree/XFunction.h"
+#include "script/tree/XOperators.h"
+#include "script/tree/XVariable.h"
 
 using namespace zelt_test;
 using testing::internal::CaptureStdout;

@@ -5,7 +5,7 @@
 
 #include "ScriptTestSupport.h"
 #include "TreeTestSupport.h"
-#include "script/Expression.h"
+#include "script/tree/Expression.h"
 #include "script/RunTimeError.h"
 
 using namespace zelt_test;

@@ -6,16 +6,16 @@
 
 #include "ScriptTestSupport.h"
 #include "TreeTestSupport.h"
-#include "script/CArray.h"
-#include "script/CString.h"
+#include "script/values/CArray.h"
+#include "script/values/CString.h"
 #include "script/CalcPlus.h"
-#include "script/ExtExports.h"
-#include "script/ExtLibraries.h"
-#include "script/FunctionRegistry.h"
-#include "script/Var.h"
-#include "script/XCall.h"
-#include "script/XFunction.h"
-#include "script/ZeltPaths.h"
+#include "script/ext/ExtExports.h"
+#include "script/ext/ExtLibraries.h"
+#include "script/tree/FunctionRegistry.h"
+#include "script/tree/Var.h"
+#include "script/tree/XCall.h"
+#include "script/tree/XFunction.h"
+#include "script/files/ZeltPaths.h"
 
 using namespace zelt_test;
 

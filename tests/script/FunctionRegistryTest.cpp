@@ -4,11 +4,11 @@
 
 #include "ScriptTestSupport.h"
 #include "TreeTestSupport.h"
-#include "script/FunctionRegistry.h"
-#include "script/Var.h"
-#include "script/XCall.h"
-#include "script/XFunction.h"
-#include "script/XVariable.h"
+#include "script/tree/FunctionRegistry.h"
+#include "script/tree/Var.h"
+#include "script/tree/XCall.h"
+#include "script/tree/XFunction.h"
+#include "script/tree/XVariable.h"
 
 using namespace zelt_test;
 

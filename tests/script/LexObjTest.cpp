@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "script/LexObj.h"
+#include "script/lex/LexObj.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "ScriptTestSupport.h"
 #include "TestLexer.h"
-#include "script/SyntaxError.h"
+#include "script/lex/SyntaxError.h"
 
 namespace {
 

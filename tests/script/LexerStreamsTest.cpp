@@ -4,8 +4,8 @@
 
 #include "ScriptTestSupport.h"
 #include "TestLexer.h"
-#include "script/SyntaxError.h"
-#include "script/ZeltPaths.h"
+#include "script/lex/SyntaxError.h"
+#include "script/files/ZeltPaths.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "ScriptTestSupport.h"
 #include "TestLexer.h"
-#include "script/Lexema.h"
+#include "script/lex/Lexema.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "script/MarkList.h"
+#include "script/tree/MarkList.h"
 
 namespace {
 

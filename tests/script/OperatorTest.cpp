@@ -8,9 +8,9 @@
 
 #include "ScriptTestSupport.h"
 #include "TreeTestSupport.h"
-#include "script/Var.h"
-#include "script/XOperators.h"
-#include "script/XVariable.h"
+#include "script/tree/Var.h"
+#include "script/tree/XOperators.h"
+#include "script/tree/XVariable.h"
 
 using namespace zelt_test;
 

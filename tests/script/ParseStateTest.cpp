@@ -4,14 +4,14 @@
 #include <string>
 
 #include "ScriptTestSupport.h"
-#include "script/CArray.h"
-#include "script/CString.h"
+#include "script/values/CArray.h"
+#include "script/values/CString.h"
 #include "script/CalcPlus.h"
-#include "script/FunctionRegistry.h"
-#include "script/LexTokens.h"
-#include "script/Var.h"
-#include "script/XBlock.h"
-#include "script/XFunction.h"
+#include "script/tree/FunctionRegistry.h"
+#include "script/lex/LexTokens.h"
+#include "script/tree/Var.h"
+#include "script/tree/XBlock.h"
+#include "script/tree/XFunction.h"
 
 using namespace zelt_test;
 

@@ -8,9 +8,9 @@
 
 #include "ScriptTestSupport.h"
 #include "TestLexer.h"
-#include "script/DirectiveFiles.h"
-#include "script/SyntaxError.h"
-#include "script/ZeltPaths.h"
+#include "script/lex/DirectiveFiles.h"
+#include "script/lex/SyntaxError.h"
+#include "script/files/ZeltPaths.h"
 
 namespace {
 

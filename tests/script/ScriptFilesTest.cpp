@@ -7,7 +7,7 @@
 
 #include "ScriptTestSupport.h"
 #include "platform/Numbers.h"
-#include "script/ScriptFiles.h"
+#include "script/files/ScriptFiles.h"
 
 using namespace zelt_test;
 using testing::internal::CaptureStderr;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/Text8.h"
-#include "script/CType.h"
+#include "script/values/CType.h"
 #include "script/RunTimeError.h"
 
 namespace zelt_test {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/Numbers.h"
-#include "script/LexTokens.h"
-#include "script/YLex.h"
+#include "script/lex/LexTokens.h"
+#include "script/lex/YLex.h"
 
 namespace zelt_test {
 

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "script/Expression.h"
-#include "script/Values.h"
-#include "script/XImmediate.h"
+#include "script/tree/Expression.h"
+#include "script/values/Values.h"
+#include "script/tree/XImmediate.h"
 
 namespace zelt_test {
 

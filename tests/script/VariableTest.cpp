@@ -5,9 +5,9 @@
 
 #include "ScriptTestSupport.h"
 #include "TreeTestSupport.h"
-#include "script/Var.h"
-#include "script/XBlock.h"
-#include "script/XVariable.h"
+#include "script/tree/Var.h"
+#include "script/tree/XBlock.h"
+#include "script/tree/XVariable.h"
 
 using namespace zelt_test;
 

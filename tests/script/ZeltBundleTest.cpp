@@ -1,8 +1,8 @@
-#include "script/ZeltBundle.h"
+#include "script/files/ZeltBundle.h"
 
 #include <gtest/gtest.h>
 
-#include "script/ZeltPaths.h"
+#include "script/files/ZeltPaths.h"
 #include "ScriptTestSupport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "script/ZeltCompiled.h"
+#include "script/files/ZeltCompiled.h"
 
 #include <gtest/gtest.h>
 

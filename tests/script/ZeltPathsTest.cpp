@@ -1,4 +1,4 @@
-#include "script/ZeltPaths.h"
+#include "script/files/ZeltPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -18,13 +18,13 @@
 #include <string>
 
 #include "platform/Text8.h"
-#include "script/CScalars.h"
-#include "script/CString.h"
-#include "script/CVector.h"
+#include "script/values/CScalars.h"
+#include "script/values/CString.h"
+#include "script/values/CVector.h"
 #include "script/CalcPlus.h"
-#include "script/FunctionRegistry.h"
+#include "script/tree/FunctionRegistry.h"
 #include "script/RunTimeError.h"
-#include "script/XFunction.h"
+#include "script/tree/XFunction.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ExtensionEvents.h"
-#include "script/ExtExports.h"
+#include "script/ext/ExtExports.h"
 
 namespace {
 

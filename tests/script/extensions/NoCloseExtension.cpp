@@ -1,6 +1,6 @@
 // Lacks the required CloseLibrary: the engine must refuse it without running any of it.
 #include "ExtensionEvents.h"
-#include "script/ExtExports.h"
+#include "script/ext/ExtExports.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The smallest valid extension: the three required entry points and two functions. It has no
 // GetName and no GetHelpFile.
 #include "ExtensionEvents.h"
-#include "script/CScalars.h"
-#include "script/ExtExports.h"
-#include "script/XFunction.h"
+#include "script/values/CScalars.h"
+#include "script/ext/ExtExports.h"
+#include "script/tree/XFunction.h"
 
 #ifndef EXT_LABEL
 #define EXT_LABEL "valid"

@@ -10,15 +10,15 @@
 #include <string>
 
 #include "CoreTestSupport.h"
-#include "script/CScalars.h"
+#include "script/values/CScalars.h"
 #include "script/CalcPlus.h"
 #include "script/ErrorReport.h"
-#include "script/ExtLibraries.h"
-#include "script/FunctionRegistry.h"
+#include "script/ext/ExtLibraries.h"
+#include "script/tree/FunctionRegistry.h"
 #include "script/RunTimeError.h"
-#include "script/ScriptFiles.h"
-#include "script/XFunction.h"
-#include "script/ZeltPaths.h"
+#include "script/files/ScriptFiles.h"
+#include "script/tree/XFunction.h"
+#include "script/files/ZeltPaths.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "script/CScalars.h"
+#include "script/values/CScalars.h"
 #include "script/CalcPlus.h"
-#include "script/ExtExports.h"
-#include "script/ExtLibraries.h"
-#include "script/Lexema.h"
-#include "script/XCall.h"
-#include "script/XFunction.h"
-#include "script/XImmediate.h"
+#include "script/ext/ExtExports.h"
+#include "script/ext/ExtLibraries.h"
+#include "script/lex/Lexema.h"
+#include "script/tree/XCall.h"
+#include "script/tree/XFunction.h"
+#include "script/tree/XImmediate.h"
 
 namespace {
 

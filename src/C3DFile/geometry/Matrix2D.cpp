@@ -1,0 +1,105 @@
+#include "C3DFile/geometry/Matrix2D.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+double* Matrix2D::Allocate(int rows, int cols, bool zero) {
+  if (rows <= 0 || cols <= 0) return nullptr;
+  const int64_t n = int64_t(rows) * cols;
+  if (n > INT_MAX) return nullptr;
+  void* block = zero ? calloc(size_t(n), sizeof(double)) : malloc(size_t(n) * sizeof(double));
+  return static_cast<double*>(block);
+}
+
+// Takes ownership of block (which may be null) and frees the old one.
+void Matrix2D::Adopt(double* block, int r, int c) {
+  free(data);
+  data = block;
+  rows = block ? r : 0;
+  cols = block ? c : 0;
+  size = rows * cols;
+}
+
+Matrix2D::Matrix2D(int r, int c) {
+  Adopt(Allocate(r, c, true), r, c);
+}
+
+Matrix2D::Matrix2D(const Matrix2D& other) {
+  if (other.data) SetData(other.rows, other.cols, other.data);
+}
+
+Matrix2D& Matrix2D::operator=(const Matrix2D& other) {
+  if (this != &other) Copy(other);
+  return *this;
+}
+
+Matrix2D::~Matrix2D() {
+  Adopt(nullptr, 0, 0);
+}
+
+void Matrix2D::Free() {
+  Adopt(nullptr, 0, 0);
+}
+
+bool Matrix2D::Create(int r, int c, bool zero) {
+  Free();
+  Adopt(Allocate(r, c, zero), r, c);
+  return data != nullptr;
+}
+
+bool Matrix2D::Copy(const Matrix2D& other) {
+  return SetData(other.rows, other.cols, other.data);
+}
+
+bool Matrix2D::SetData(int r, int c, const double* values) {
+  // The new block is filled before the old one goes, so values may point into this matrix.
+  double* block = values ? Allocate(r, c, false) : nullptr;
+  if (block) memcpy(block, values, size_t(r) * size_t(c) * sizeof(double));
+  Adopt(block, r, c);
+  return block != nullptr;
+}
+
+void Matrix2D::Fill(double value) {
+  for (int i = 0; i < size; ++i) data[i] = value;
+}
+
+bool Matrix2D::AddRows(int n) {
+  const int64_t newRows = int64_t(rows) + n;
+  if (newRows <= 0 || newRows > INT_MAX) return false;
+  double* block = Allocate(int(newRows), cols, true);
+  if (!block) return false;
+  const int kept = newRows < rows ? int(newRows) : rows;
+  for (int j = 0; j < cols; ++j)
+    memcpy(block + size_t(j) * size_t(newRows), data + size_t(j) * size_t(rows),
+           size_t(kept) * sizeof(double));
+  Adopt(block, int(newRows), cols);
+  return true;
+}
+
+bool Matrix2D::RemoveRows(int first, int n) {
+  if (first > rows) return false;
+  if (rows - int64_t(n) <= 0) {
+    printf("Invalid col number\n");
+    return false;
+  }
+  // Callers remove whole points or channels; a range reaching outside the matrix would copy
+  // past the new block, so it is refused.
+  if (first < 0 || n < 0 || int64_t(first) + n > rows) return false;
+  const int newRows = rows - n;
+  double* block = Allocate(newRows, cols, true);
+  if (!block) {
+    printf("unable to create new data!\n");
+    return false;
+  }
+  const int tail = rows - first - n;
+  for (int j = 0; j < cols; ++j) {
+    const double* from = data + size_t(j) * size_t(rows);
+    double* to = block + size_t(j) * size_t(newRows);
+    memcpy(to, from, size_t(first) * sizeof(double));
+    memcpy(to + first, from + first + n, size_t(tail) * sizeof(double));
+  }
+  Adopt(block, newRows, cols);
+  return true;
+}

@@ -1,0 +1,248 @@
+#include "script/lex/YLex.h"
+
+#include <wx/intl.h>
+
+#include <cstring>
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "platform/TextCase.h"
+#include "script/lex/LexTokens.h"
+#include "script/RunTimeError.h"
+#include "script/lex/SyntaxError.h"
+
+LStream* YLex::lexstr = nullptr;
+
+YLex::YLex(const char* fileName) : errors(new LexList), defines(new LexList) {
+  if (fileName) File(fileName, 1);
+}
+
+YLex::~YLex() {
+  delete errors;
+  delete streams;
+  delete defines;
+}
+
+void YLex::File(const char* fileName, int main) {
+  if (!streams) streams = new LexStack(0);
+  streams->Push(new LSFile(fileName, main));
+}
+
+int YLex::TokenProc(int procedure) {
+  return procedure ? yyProc : yyFunc;
+}
+
+void YLex::StoreValue(const void* value, size_t size) {
+  if (void* slot = pyylval()) memcpy(slot, value, size);
+}
+
+// ---- input ----
+
+int YLex::GetChar() {
+  for (;;) {
+    if (!input && NextStream() != 0) return -1;
+    const int c = input->get();
+    if (c == std::char_traits<char>::eof()) {
+      // This stream is finished: go on with the next one, or end.
+      if (NextStream() != 0) return -1;
+      continue;
+    }
+    if (LStream* current = lexstr) {
+      ++current->pos;
+      SetCurrentFile(current->name.c_str());
+      const bool blank = c == '\n' || c == '\t' || c == '\v' || c == ' ' || c == '#';
+      if (!blank) current->atLineStart = 0;
+    }
+    return c;
+  }
+}
+
+void YLex::PutBack(int c) {
+  if (!input || c < 0) return;
+  input->putback(static_cast<char>(c));
+  if (lexstr) --lexstr->pos;
+}
+
+void YLex::NextLine() {
+  if (!lexstr) return;
+  lexstr->pos = 0;
+  ++lexstr->line;
+  lexstr->atLineStart = 1;
+}
+
+int YLex::NextStream() {
+  for (;;) {
+    if (!streams || streams->isEmpty()) return 1;
+    LStream* top = static_cast<LStream*>(streams->Last());
+    const bool usable = top->opened ? top->stream && top->stream->good() : top->Open() == 0;
+    if (usable) {
+      top->opened = 1;
+      input = top->stream;
+      lexstr = top;
+      return 0;
+    }
+    if (top->UndefAll()) {
+      // The first time the end of the main file is met, it stays current for one more call:
+      // the scanner that met it is still finishing the file's last word (a directive or a
+      // macro on a last line without a line break), which must be handled before the
+      // end-of-file checks and with the file's position.
+      if (top->opened && endedMain_ != top) {
+        endedMain_ = top;
+        return 1;
+      }
+      endedMain_ = nullptr;
+      delete defines;
+      defines = new LexList;
+      if (iflevel != 0) {
+        skipping = 0;
+        yyerror(wxGetTranslation("unclosed ifdef directive").utf8_str(), "", "");
+      }
+    }
+    streams->Pop();  // deleting the stream clears lexstr when it was current
+    lexstr = nullptr;
+    input = nullptr;
+  }
+}
+
+void YLex::__whitespace() {
+  // A stream that has ended gives way to the one below, whose leading blanks are skipped too
+  // (a header whose last line ends in a comment or a definition, without a line break).
+  while (input) {
+    const int c = GetChar();
+    if (c < 0) return;
+    ch = static_cast<signed char>(c);
+    if (c == '\n') NextLine();
+    // Control characters, the space and every byte from 128 up are blanks.
+    if (static_cast<signed char>(c) > ' ') {
+      PutBack(c);
+      return;
+    }
+  }
+}
+
+// ---- tokens ----
+
+static bool IsLetter(int c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+int YLex::yylex() {
+  for (;;) {
+    const int token = ScanToken();
+    if (token == lxEndOfInput) return token;
+    // A block that is not taken discards its tokens; the directives among them are still
+    // followed by the scanners.
+    if (token != lxRescan && !skipping) return token;
+  }
+}
+
+int YLex::ScanToken() {
+  if (!input && NextStream() != 0) return lxEndOfInput;
+  __whitespace();
+  const int c = GetChar();
+  if (c <= 0) return lxEndOfInput;  // end of all input, or a NUL character
+  ch = static_cast<signed char>(c);
+
+  int token;
+  if (IsLetter(c) || c == '_' || c == '@') {
+    token = __name();
+  } else if (c >= '0' && c <= '9') {
+    token = __number();
+  } else {
+    switch (c) {
+      case '"':
+      case '\'':
+        token = __string();
+        break;
+      case '#':
+        token = __preprocessor();
+        break;
+      case '+':
+        token = __increment();
+        break;
+      case '-':
+        token = __implication();
+        break;
+      case '/':
+        token = __comment();
+        break;
+      case ':':
+        token = __assignment();
+        break;
+      case '<':
+      case '>':
+        token = __comparison();
+        break;
+      case '!':
+      case '&':
+      case '(':
+      case ')':
+      case '*':
+      case ',':
+      case '.':
+      case ';':
+      case '=':
+      case '[':
+      case ']':
+      case '^':
+      case '{':
+      case '}':
+        StoreValue(&ch, 1);
+        token = c;
+        break;
+      default:  // $ % ? \ ` | ~ and DEL start no token
+        token = lxIllegal;
+    }
+  }
+  return token;
+}
+
+// ---- errors ----
+
+void YLex::yyerror(const char* a, const char* b, const char* c) {
+  if (skipping == 1 || errors->count > kMaxErrors) return;
+  const int currentLine = lexstr ? lexstr->line : 0;
+  for (ListIdx i(errors, 1); i; i++)
+    if (static_cast<SyntaxError*>(i.cur)->line == currentLine) return;
+
+  std::string message;
+  if (errors->count == kMaxErrors) {
+    message = "too many errors";
+  } else {
+    for (const char* part : {a, b, c})
+      if (part) message += part;
+  }
+  int line = 0, pos = 0;
+  if (lexstr) {
+    line = lexstr->line;
+    pos = lexstr->pos;
+  } else {
+    GetCurrentLinePos(line, pos, nullptr);
+  }
+  errors->Add(new SyntaxError(message, lexstr ? lexstr->name : std::string(), line, pos));
+}
+
+void YLex::Errors(std::ostream& out) {
+  for (ListIdx i(errors, 1); i; i++) {
+    const SyntaxError* e = static_cast<SyntaxError*>(i.cur);
+    out << e->file << '\t' << e->line << ": " << e->message << std::endl;
+  }
+}
+
+void YLex::ListErrors(TErrorReport* reports, int& count, int max) {
+  char currentFile[kZeltFileNameSize];
+  GetCurrentFile(currentFile);
+  for (ListIdx i(errors, 1); i; i++) {
+    const SyntaxError* e = static_cast<SyntaxError*>(i.cur);
+    if (reports && count >= 0 && count < max) {
+      TErrorReport& r = reports[count];
+      r.line = e->line;
+      r.pos = e->pos;
+      platform::CopyBounded(r.file, sizeof r.file, e->file.empty() ? currentFile : e->file.c_str());
+      platform::CopyBounded(r.message, sizeof r.message, e->message.c_str());
+      r.flag = 0;
+    }
+    ++count;
+  }
+}

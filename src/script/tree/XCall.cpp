@@ -1,0 +1,285 @@
+#include "script/tree/XCall.h"
+
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <ostream>
+
+#include "platform/Text8.h"
+#include "script/values/CScalars.h"
+#include "script/values/CString.h"
+#include "script/RunTimeError.h"
+#include "script/values/ValuePins.h"
+#include "script/values/ValueReuse.h"
+#include "script/tree/Var.h"
+#include "script/tree/XFunction.h"
+#include "script/tree/XVariable.h"
+
+namespace {
+
+// Arrays, vectors and automation objects are passed by reference even without "*".
+bool IsContainer(const CType* v) {
+  if (!v) return false;
+  const int t = v->type();
+  return t == kTypeArray || t == kTypeIVector || t == kTypeFVector || t == kTypeController;
+}
+
+// A failed dynamic call: logged with the current position, without touching the run-time
+// error state; the call's error flag stops the evaluation.
+void DynExit(const char* message, const char* text) {
+  int line = 0;
+  int column = 0;
+  char file[kZeltFileNameSize];
+  GetCurrentLinePos(line, column, file);
+  const wxString entry =
+      wxString::Format("%s %s - Line : %d - pos : %d [%s]", wxGetTranslation(message),
+                       platform::ToWx(text), line, column, platform::ToWx(file));
+  wxLogError("%s", entry);
+  wxLogError("%s", wxGetTranslation("Zelt Run Time Error"));
+}
+
+}  // namespace
+
+XCall::XCall(XFunction* func) : func(func) {
+  nodeType = kNodeCall;
+}
+
+void XCall::PrintArguments(std::ostream& out) const {
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) out << ",";
+    Expression* arg = children[i];
+    if (!arg) continue;
+    if (arg->xref(-1) != 0) out << "*";
+    out << *arg;
+  }
+}
+
+void XCall::print(std::ostream& out) const {
+  out << (func && func->GetName() ? func->GetName() : "") << "(";
+  PrintArguments(out);
+  out << ")";
+}
+
+void XCall::Link() {
+  Expression::Link();
+  if (!func) return;
+  func->flags = 0;
+  if (!func->Defined()) {
+    func->flags |= kFlagUndefined;
+  } else if (func->Args() < count) {
+    SetPosition();  // where the link report points
+    func->flags |= kFlagTooManyArgs;
+  }
+}
+
+Expression* XCall::LocateError(int mask) {
+  Expression* found = Expression::LocateError(mask);
+  if (found != this || !func) return found;
+  Expression* inside = func->LocateError(mask);
+  return inside ? inside : this;
+}
+
+void XCall::Calc() {
+  SetPosition();
+  Invoke();
+}
+
+void XCall::Invoke() {
+  XFunction* f = func;
+  if (!f) {
+    flags |= kFlagError;
+    return;
+  }
+  const bool nested = f->active != 0;
+  if (nested && f->saves_ >= 0 && RecursionStack.top + f->saves_ > kRecursionStackSize) {
+    // No room to save the running activation: the nested one is not started.
+    RunTimeError(wxGetTranslation("Recursion stack overflow!"));
+    flags = (flags | kFlagError) & ~kFlagReturn;
+    return;
+  }
+  Expression* const callerOfRunning = f->parent;
+  const int mark = PinMark();
+  f->parent = this;
+  f->active = 1;
+  int raised = 0;
+  if (!nested) {
+    Tie(1, false);
+    f->Calculate();
+    raised = f->flags;
+    Tie(0, false);
+  } else {
+    const int before = RecursionStack.top;
+    RecursionStack.ClearOverflow();
+    f->Recursion(&Expression::Push, 1, 0);
+    if (RecursionStack.Overflowed()) {
+      // Some values went to the stack's overflow area: they come back below, but the nested
+      // activation does not run.
+      raised = kFlagError;
+    } else {
+      f->saves_ = RecursionStack.top - before;
+      f->Calculate();
+      raised = f->flags;
+    }
+    // The restore walk clears the flags of every node of the subtree, this call's included when
+    // it lies inside; they are put back below so that an error still stops the run.
+    f->Recursion(&Expression::Pop, 0, 0);
+  }
+  f->parent = callerOfRunning;
+  f->active = nested ? 1 : 0;
+  UnpinTo(mark);
+  flags = (flags | raised) & ~kFlagReturn;
+}
+
+void XCall::TieArgs(int bind) {
+  Tie(bind, false);
+}
+
+void XCall::Tie(int bind, bool nested) {
+  XFunction* f = func;
+  if (!f) return;
+  const int n = std::min(count, f->Args());
+  if (bind) f->bindings_.assign(size_t(f->Args()), XFunction::Binding());
+  for (int i = 0; i < n; ++i) {
+    Expression* arg = children[i];
+    Var* p = f->Param(i);
+    if (!arg || !p) continue;
+    if (size_t(i) >= f->bindings_.size()) break;  // unbinding what was never bound
+    XFunction::Binding& b = f->bindings_[size_t(i)];
+    const int marker = arg->xref(-1);
+    if (bind) {
+      CType* v = arg->value;
+      if (marker < 0 || (marker == 0 && !IsContainer(v))) {
+        // By value. The copy is made before the old value goes.
+        if (!AssignInPlace(p->value, v)) {
+          CType* fresh = v ? v->copy() : new CNil();
+          ReleaseValue(p->value);
+          p->value = fresh;
+        }
+      } else {
+        arg->xref(1);
+        if (p->value != v) ReleaseValue(p->value);
+        p->value = v;
+        b.shared = v;
+        b.byRef = true;
+        PinValue(v);
+      }
+      continue;
+    }
+    if (!b.byRef) continue;  // a parameter bound by value keeps its value
+    CType* last = p->value;
+    const bool replaced = last != b.shared;
+    // A new value given to the parameter released the shared object through it; that object
+    // belongs to the caller, so the release is taken back.
+    if (replaced) CancelRelease(b.shared);
+    const bool variable = marker > 0 && arg->nodeType == kNodeVariable && arg->count < 2;
+    if (!replaced) {
+      // The caller's object is where it was (or the caller's variable got another value by
+      // another path, which then stays): the parameter lets go of it.
+      p->value = nullptr;
+      if (variable && !nested) arg->value = *static_cast<XVariable*>(arg)->slot;
+      continue;
+    }
+    if (!variable)
+      continue;  // the new value stays with the parameter; the shared one with
+                 // its owner (an argument node, or an Array for an element)
+    auto* target = static_cast<XVariable*>(arg);
+    if (!target->slot) continue;
+    int own = -1;
+    if (nested)
+      for (int j = 0; j < f->Args() && own < 0; ++j)
+        if (target->slot == &f->Param(j)->value) own = j;
+    p->value = nullptr;
+    if (own >= 0) {
+      f->pending_.push_back({own, last, arg});
+      continue;
+    }
+    CType* old = *target->slot;
+    if (old != last) ReleaseValue(old);
+    *target->slot = last;
+    arg->value = last;
+  }
+  if (!bind) SetResult();
+}
+
+void XCall::SetResult() {
+  CType* result = func->value;
+  if (result && result->type() == kTypeController) {
+    // An automation object is handed on, never copied.
+    ReleaseValue(value);
+    value = result;
+    func->value = nullptr;
+    return;
+  }
+  if (result && AssignInPlace(value, result)) return;
+  CType* fresh = result ? result->copy() : new CNil();
+  ReleaseValue(value);
+  value = fresh;
+}
+
+XDynamic::XDynamic(Expression* nameExpr, LexList* funcList)
+    : XCall(nullptr), nameExpr(nameExpr), funcList(funcList) {
+  nodeType = kNodeDynamic;
+  Descendor(nameExpr);
+}
+
+XDynamic::~XDynamic() {
+  delete nameExpr;
+}
+
+void XDynamic::print(std::ostream& out) const {
+  out << "&(";
+  if (nameExpr) out << *nameExpr;
+  out << ")(";
+  PrintArguments(out);
+  out << ")";
+}
+
+void XDynamic::Recursion(Operation op, int pre, int stop) {
+  if (pre) {
+    if (nameExpr) nameExpr->Recursion(op, pre, stop);
+    Expression::Recursion(op, pre, stop);
+  } else {
+    Expression::Recursion(op, pre, stop);
+    if (nameExpr) nameExpr->Recursion(op, pre, stop);
+  }
+}
+
+void XDynamic::Calc() {
+  SetPosition();
+  if (!nameExpr) {
+    flags |= kFlagError;
+    return;
+  }
+  nameExpr->Calculate();
+  if (nameExpr->flags) {
+    flags |= nameExpr->flags;
+    return;
+  }
+  // The text of a node is empty, so the logged line shows only the message and the position.
+  char text[255];
+  nameExpr->PrintString(text, sizeof text);
+  const CType* name = nameExpr->value;
+  if (!name || name->type() != kTypeString) {
+    DynExit("string expression expected: ", text);
+    flags |= kFlagError;
+    return;
+  }
+  LexObj* entry = funcList ? (*funcList)(*static_cast<const CString*>(name)) : nullptr;
+  XFunction* found = entry ? static_cast<LexFunc*>(entry)->func : nullptr;
+  if (!found) {
+    DynExit("function not found ", text);
+    flags |= kFlagError;
+    return;
+  }
+  func = found;
+  func->flags = 0;
+  Link();
+  func->flags &= ~kFlagReturn;
+  if (func->flags) {
+    DynExit("error in calling ", text);
+    flags |= kFlagError;
+    return;
+  }
+  Invoke();
+}

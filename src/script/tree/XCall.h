@@ -1,0 +1,73 @@
+// Calls of functions: XCall, whose function is fixed when the script is compiled, and XDynamic,
+// whose function is named at run time by a String expression. The arguments are the call's
+// children, in order.
+//
+// Arguments bind to parameters in order. A plain value is copied into its parameter; an Array,
+// a vector, an automation object or an argument written with "*" is shared: the parameter holds
+// the caller's own object, so that changes made in place reach the caller, and a variable passed
+// this way gets the parameter's final value back when the call ends. The shared object stays
+// pinned for the whole call, and a release of it through the parameter (the callee giving the
+// parameter a whole new value) is taken back at the end of the call: the object belongs to the
+// caller, and neither the caller's variable nor the argument node ever holds a released value.
+//
+// A call of a function that is already running (recursion, or a host function that runs script
+// code calling back in) saves the values of the whole function subtree on the recursion stack
+// before the nested activation and restores them after it, so the outer activation, including
+// its half-evaluated expressions, finds its values intact. A failure inside the nested
+// activation survives the restore: the call ends with the error flag and the run stops.
+#pragma once
+
+#include "script/tree/Expression.h"
+
+class LexList;
+
+class ZELT_API XCall : public Expression {
+ public:
+  // func is not owned; arguments are appended with Add.
+  explicit XCall(XFunction* func);
+
+  // The function name and the arguments, "*" before each one passed by reference.
+  void print(std::ostream& out) const override;
+  // Marks the function: 0x10 when it has no body, 0x20 when it has fewer parameters than the
+  // call has arguments.
+  void Link() override;
+  // Errors inside the called function's body are found there.
+  Expression* LocateError(int mask) override;
+  // Binds (1) or unbinds (0) the arguments to the parameters, as when a call starts and ends;
+  // unbinding also makes the function's result the call's value.
+  void TieArgs(int bind);
+
+  XFunction* func;
+
+ protected:
+  void Calc() override;
+  // The call proper, once the function is known and the arguments are evaluated.
+  void Invoke();
+  void PrintArguments(std::ostream& out) const;
+
+ private:
+  friend class XFunction;
+  // nested: unbinding inside the restore after a nested activation, where a write-back into one
+  // of the function's own parameters must wait until the interrupted activation's values are
+  // back (XFunction::Pop applies it).
+  void Tie(int bind, bool nested);
+  void SetResult();
+};
+
+class ZELT_API XDynamic : public XCall {
+ public:
+  // nameExpr is owned; funcList is the root block's list of script functions (not owned).
+  XDynamic(Expression* nameExpr, LexList* funcList);
+  ~XDynamic() override;
+
+  // "&(", the name expression, ")(", the arguments, ")".
+  void print(std::ostream& out) const override;
+  // The name expression is walked too: before the node in pre-order, after it in post-order.
+  void Recursion(Operation op, int pre, int stop) override;
+
+  Expression* nameExpr;
+  LexList* funcList;
+
+ protected:
+  void Calc() override;
+};

@@ -1,0 +1,93 @@
+// Helpers for nodes that keep their result value from one evaluation to the next.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "script/values/CScalars.h"
+#include "script/values/CString.h"
+#include "script/values/ValuePins.h"
+
+// Truncates toward zero to a 32-bit integer; NaN gives 0 and values beyond the range give the
+// nearest end of it (a plain conversion would be undefined there).
+inline int32_t TruncToInt32(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483648.0) return INT32_MIN;
+  return int32_t(v);
+}
+
+// When dst and src are values of one kind and one size (Bool, Number, Real; Strings of the same
+// length and mode; vectors of the same class and length), copies src's payload into dst and
+// answers their type code: a variable or element that keeps its kind and size keeps its value
+// object, so that a loop allocates nothing. Otherwise answers 0 and changes nothing. The caller
+// gives dst the marks a copy would carry (see AssignInPlace).
+//
+// A pinned dst is never overwritten: a pending node still has to read the value it held, which
+// a copy would leave intact (released only when the pin goes). The same holds for an object
+// shared by reference with a running call, which is pinned for the call's duration.
+// srcType, when the caller knows it already, saves asking src again.
+inline int OverwriteInPlace(CType* dst, const CType* src, int srcType = -1) {
+  if (!dst || !src || dst == src) return 0;
+  const int t = dst->type();
+  if (t != (srcType >= 0 ? srcType : src->type())) return 0;
+  switch (t) {
+    case kTypeNumber:
+      if (IsPinned(dst)) return 0;
+      *static_cast<CLong*>(dst) = int32_t(*static_cast<const CLong*>(src));
+      return t;
+    case kTypeReal:
+      if (IsPinned(dst)) return 0;
+      *static_cast<CDouble*>(dst) = double(*static_cast<const CDouble*>(src));
+      return t;
+    case kTypeBool:
+      if (IsPinned(dst)) return 0;
+      *static_cast<CBool*>(dst) = int(*static_cast<const CBool*>(src));
+      return t;
+    case kTypeString: {
+      auto* to = static_cast<CString*>(dst);
+      const auto* from = static_cast<const CString*>(src);
+      if (to->Length() != from->Length() || to->IsTerminated() != from->IsTerminated() ||
+          !to->ptr() || !from->data() || IsPinned(dst))
+        return 0;
+      // Length bytes, terminator included; the guard byte after them stays 0.
+      memcpy(to->ptr(), from->data(), size_t(to->Length()));
+      return t;
+    }
+    case kTypeFVector:
+    case kTypeIVector: {
+      const int n = dst->size();
+      if (n != src->size() || IsPinned(dst)) return 0;
+      const size_t bytes = size_t(n) * (t == kTypeFVector ? sizeof(double) : sizeof(int32_t));
+      if (bytes > 0) memcpy(dst->ptr(), src->data(), bytes);
+      return t;
+    }
+    default:
+      return 0;
+  }
+}
+
+// Whether a copy of a value of type code t carries the saved flag: vectors drop it.
+inline bool CopyKeepsSaved(int t) {
+  return t != kTypeFVector && t != kTypeIVector;
+}
+
+// OverwriteInPlace, and dst then carries the marks (name, saved flag) of src->copy(), so that a
+// value reused in place cannot be told from a copy.
+inline bool AssignInPlace(CType* dst, const CType* src) {
+  const int t = OverwriteInPlace(dst, src);
+  if (t == 0) return false;
+  dst->TakeMarksOf(*src, CopyKeepsSaved(t));
+  return true;
+}
+
+// Makes *slot a Bool holding b, reusing it when it is one.
+inline void SetBoolResult(CType*& slot, int b) {
+  if (slot && slot->type() == kTypeBool) {
+    *static_cast<CBool*>(slot) = b;
+    return;
+  }
+  delete slot;
+  slot = new CBool(b);
+}
