@@ -348,15 +348,19 @@ bool TKelvraModel::AssignForcePlate(TModelJoint* joint, TC3DData* trial) const {
   if (!joint || !trial) return false;
   if (joint->Distal != -1 || joint->Nodes > 0 || joint->PF <= 0) return true;
   int type = 0, channels[kMaxPlateChannels] = {};
+  double corners[12];
   TVector3D origin;
-  if (!trial->GetPlate(joint->PF - 1, &type, channels, nullptr, &origin)) return true;
+  if (!trial->GetPlate(joint->PF - 1, &type, channels, corners, &origin)) return true;
   const int count = GetPlateChannelCount(type);
   for (int i = 0; i < count && i < 8; ++i) joint->Channels[i] = channels[i] - 1;
-  // The record keeps trial units, like offsets typed by the user; the contact construction
-  // turns them into metres.
-  joint->Delta[0] = origin.x;
-  joint->Delta[1] = origin.y;
-  joint->Delta[2] = origin.z;
+  // The offsets are the point the plate's moment refers to, in laboratory coordinates (the
+  // origin alone, an offset from the plate centre, is right only for a plate centred on the
+  // laboratory origin). Trial units, like offsets typed by the user or read from a model file:
+  // the contact construction turns them into metres.
+  float plateCorners[12];
+  std::copy(corners, corners + 12, plateCorners);
+  const float plateOrigin[3] = {float(origin.x), float(origin.y), float(origin.z)};
+  GetPlateMomentPoint(plateCorners, plateOrigin, joint->Delta);
   joint->Delta[3] = 0.0;
   return true;
 }

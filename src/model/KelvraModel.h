@@ -199,8 +199,8 @@ class TKelvraModel {
   // frames - k columns (moving), k = trunc(2 PointRate / Coupure) + 1.
   void ComputeJointKinematics(int distal, int proximal, Matrix2D* points, Matrix2D* center,
                               bool fixed, int dimension) const;
-  // Copies the channels of the contact joint's plate (0-based) and the plate origin (trial
-  // units) into the joint.
+  // Copies the channels of the contact joint's plate (0-based) into the joint, and as its offsets
+  // (trial units) the laboratory point about which the plate measures its moment.
   bool AssignForcePlate(TModelJoint* joint, TC3DData* trial) const;
 
   // --- Inverse dynamics ----------------------------------------------------------------------
