@@ -96,35 +96,57 @@ void CUserFunctionCalc::ComputeFrames(const CUserFunctionProgram& program, const
   Matrix2D* target = analogData ? trial->analog : trial->points;
   if (!target) return;
   bool whole = wholePoint;
+  const int columns = target->GetCols();
   if (analogData) {
-    // Every analog sample of frames first .. last, and none past the channel's end.
+    // Every analog sample of frames first .. last (the last frame's too), none past the end.
     const float ratio = trial->GetAnalogRatio();
-    first = int(float(first) * ratio);
-    last = std::min(int(float(last + 1) * ratio) - 1, target->GetCols() - 1);
+    auto sample = [columns](double v) { return v >= 0 ? (v < columns ? int(v) : columns) : 0; };
+    first = sample(float(first) * ratio);
+    last = sample(double(float(double(last) + 1.0) * ratio)) - 1;
     whole = false;
   }
+  // Nothing is kept before the first frame or past the last.
   first = std::max(first, 0);
+  last = std::min(last, columns - 1);
   const int components = whole ? std::min(dimension, 3) : 1;
   const bool gapTest = !analogData;
   const int axes = std::min(dimension, 3);
   const float invalid = trial->invalidValue;
+  // Frames are computed a block at a time and then written one by one, each followed by its
+  // progress report, so that a stop leaves exactly the frames before it written. A whole
+  // marker whose later components read its earlier ones through a suffix or a column (LASI =
+  // LASI.X + 1) must see them written first: such a line goes frame by frame.
+  const bool dependent = components > 1 && program.ReadsRowsDirectly(column, components);
+  const int block = dependent ? 1 : CUserFunctionProgram::kBlock;
+  float values[3][CUserFunctionProgram::kBlock];
+  bool gap[CUserFunctionProgram::kBlock];
 
   sink.BeginProgress(_("User Function"), platform::ToWx(line), last + 1);
-  for (int f = first; f <= last; ++f) {
-    currentFrame = f;
-    if (gapTest && program.ReadsMissingMarker(trial->points, f, axes, invalid)) {
-      // A gap in what the line reads: a whole marker becomes a gap too, a single coordinate
-      // keeps its value.
-      if (whole)
-        for (int j = 0; j < components; ++j) target->Set(column + j, f, double(invalid));
-    } else {
-      for (int j = 0; j < components; ++j) {
-        component = j;
-        target->Set(column + j, f, double(RunProgram(program)));
-      }
-      component = 0;
+  for (int f0 = first; f0 <= last; f0 += block) {
+    const int count = std::min(block, last - f0 + 1);
+    for (int i = 0; i < count; ++i)
+      gap[i] = gapTest && program.ReadsMissingMarker(trial->points, f0 + i, axes, invalid);
+    for (int j = 0; j < components; ++j) {
+      program.RunBlock(trial->points, trial->analog, f0, count, j, values[j]);
+      if (dependent && !gap[0]) target->Set(column + j, f0, double(values[j][0]));
     }
-    if (!sink.UpdateProgress(f)) break;
+    for (int i = 0; i < count; ++i) {
+      const int f = f0 + i;
+      if (gap[i]) {
+        // A gap in what the line reads: a whole marker becomes a gap too, a single
+        // coordinate keeps its value.
+        if (whole)
+          for (int j = 0; j < components; ++j) target->Set(column + j, f, double(invalid));
+      } else if (!dependent) {
+        for (int j = 0; j < components; ++j) target->Set(column + j, f, double(values[j][i]));
+      }
+      if (!sink.UpdateProgress(f)) {
+        currentFrame = f;
+        sink.EndProgress();
+        return;
+      }
+    }
+    currentFrame = f0 + count - 1;
   }
   sink.EndProgress();
 }

@@ -128,69 +128,109 @@ void CUserFunctionProgram::AddMarker(int firstRow) {
     markerRows.push_back(firstRow);
 }
 
+namespace {
+
+// The item rows of count frames from frame, as floats; 0 without a matrix or outside it.
+void Load(const Matrix2D* m, int row, int frame, int count, float* out) {
+  if (!m) {
+    for (int i = 0; i < count; ++i) out[i] = 0.0f;
+    return;
+  }
+  if (row >= 0 && row < m->rows && frame >= 0 && frame <= m->cols - count) {
+    const double* p = m->data + row + size_t(frame) * size_t(m->rows);
+    const size_t stride = size_t(m->rows);
+    for (int i = 0; i < count; ++i) out[i] = float(p[size_t(i) * stride]);
+    return;
+  }
+  for (int i = 0; i < count; ++i) out[i] = float(m->Get(row, frame + i));
+}
+
+}  // namespace
+
 float CUserFunctionProgram::Run(const Matrix2D* points, const Matrix2D* analog, int frame,
                                 int component) const {
-  if (maxDepth > kMaxDepth) return 0.0f;  // never made by the parser
-  float stack[kMaxDepth];
+  float value = 0.0f;
+  RunBlock(points, analog, frame, 1, component, &value);
+  return value;
+}
+
+// Instruction by instruction over the whole block: the dispatch is paid once per block, and
+// each value goes through the same float operations as it would alone.
+void CUserFunctionProgram::RunBlock(const Matrix2D* points, const Matrix2D* analog, int frame,
+                                    int count, int component, float* out) const {
+  if (code.empty() || maxDepth > kMaxDepth || count < 1 || count > kBlock) {
+    for (int i = 0; i < count; ++i) out[i] = 0.0f;  // never made by the parser
+    return;
+  }
+  float stack[kMaxDepth][kBlock];
   int top = -1;
   for (const TUfInstruction& in : code) {
+    float* x = top >= 0 ? stack[top] : nullptr;
+    const float* y = x;  // the right operand of a binary operation
+    if (in.op >= TUfOp::kAdd && in.op <= TUfOp::kPower) {
+      --top;
+      x = stack[top];
+    }
+    const float c = in.value;
     switch (in.op) {
       case TUfOp::kConst:
-        stack[++top] = in.value;
+        x = stack[++top];
+        for (int i = 0; i < count; ++i) x[i] = c;
         break;
       case TUfOp::kPoint:
-        stack[++top] = points ? float(points->Get(in.index, frame)) : 0.0f;
+        Load(points, in.index, frame, count, stack[++top]);
         break;
       case TUfOp::kPointWhole:
-        stack[++top] = points ? float(points->Get(in.index + component, frame)) : 0.0f;
+        Load(points, in.index + component, frame, count, stack[++top]);
         break;
       case TUfOp::kAnalog:
-        stack[++top] = analog ? float(analog->Get(in.index, frame)) : 0.0f;
+        Load(analog, in.index, frame, count, stack[++top]);
         break;
       case TUfOp::kAdd:
-        --top;
-        stack[top] = stack[top] + stack[top + 1];
+        for (int i = 0; i < count; ++i) x[i] = x[i] + y[i];
         break;
       case TUfOp::kSubtract:
-        --top;
-        stack[top] = stack[top] - stack[top + 1];
+        for (int i = 0; i < count; ++i) x[i] = x[i] - y[i];
         break;
       case TUfOp::kMultiply:
-        --top;
-        stack[top] = stack[top] * stack[top + 1];
+        for (int i = 0; i < count; ++i) x[i] = x[i] * y[i];
         break;
       case TUfOp::kDivide:
-        --top;
-        stack[top] = UfDivide(stack[top], stack[top + 1]);
+        for (int i = 0; i < count; ++i) x[i] = UfDivide(x[i], y[i]);
         break;
       case TUfOp::kPower:
-        --top;
-        stack[top] = std::pow(stack[top], stack[top + 1]);
+        for (int i = 0; i < count; ++i) x[i] = std::pow(x[i], y[i]);
         break;
       case TUfOp::kNegate:
-        stack[top] = -stack[top];
+        for (int i = 0; i < count; ++i) x[i] = -x[i];
         break;
       case TUfOp::kFunction:
-        stack[top] = UfApplyFunction(in.function, stack[top]);
+        for (int i = 0; i < count; ++i) x[i] = UfApplyFunction(in.function, x[i]);
         break;
       case TUfOp::kAddConst:
-        stack[top] = stack[top] + in.value;
+        for (int i = 0; i < count; ++i) x[i] = x[i] + c;
         break;
       case TUfOp::kSubtractConst:
-        stack[top] = stack[top] - in.value;
+        for (int i = 0; i < count; ++i) x[i] = x[i] - c;
         break;
       case TUfOp::kMultiplyConst:
-        stack[top] = stack[top] * in.value;
+        for (int i = 0; i < count; ++i) x[i] = x[i] * c;
         break;
       case TUfOp::kDivideConst:
-        stack[top] = UfDivide(stack[top], in.value);
+        for (int i = 0; i < count; ++i) x[i] = UfDivide(x[i], c);
         break;
       case TUfOp::kPowerConst:
-        stack[top] = std::pow(stack[top], in.value);
+        for (int i = 0; i < count; ++i) x[i] = std::pow(x[i], c);
         break;
     }
   }
-  return top >= 0 ? stack[top] : 0.0f;
+  for (int i = 0; i < count; ++i) out[i] = stack[top][i];
+}
+
+bool CUserFunctionProgram::ReadsRowsDirectly(int first, int count) const {
+  for (const TUfInstruction& in : code)
+    if (in.op == TUfOp::kPoint && in.index >= first && in.index < first + count) return true;
+  return false;
 }
 
 bool CUserFunctionProgram::ReadsMissingMarker(const Matrix2D* points, int frame, int axes,

@@ -71,6 +71,8 @@ class CUserFunctionProgram {
  public:
   // The parser never holds more than this many operands at once (its stack has 20 entries).
   static constexpr int kMaxDepth = 24;
+  // The most frames RunBlock computes at once.
+  static constexpr int kBlock = 128;
 
   void Clear();
   // Appends an instruction; a binary operation right after a constant takes the constant in.
@@ -82,6 +84,11 @@ class CUserFunctionProgram {
   // (missing matrices and places outside them read 0); component is added to the rows of
   // whole-marker items.
   float Run(const Matrix2D* points, const Matrix2D* analog, int frame, int component) const;
+  // The values at count (1 .. kBlock) frames from frame into out: each one what Run gives.
+  void RunBlock(const Matrix2D* points, const Matrix2D* analog, int frame, int count, int component,
+                float* out) const;
+  // True when a coordinate or column item reads one of rows first .. first + count - 1.
+  bool ReadsRowsDirectly(int first, int count) const;
   // True when a marker the expression reads is missing at frame: its first axes coordinates all
   // equal invalid.
   bool ReadsMissingMarker(const Matrix2D* points, int frame, int axes, float invalid) const;

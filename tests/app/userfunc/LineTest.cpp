@@ -219,6 +219,40 @@ TEST_F(Lines, LongLinesAndLongNames) {
   EXPECT_EQ(Point(4, 2, 0), 2.0);
 }
 
+TEST_F(Lines, WholeMarkerReadingItsOwnCoordinates) {
+  // Y and Z see the X already written at the same frame.
+  ASSERT_TRUE(Run("LASI = LASI.X + 1"));
+  for (int f = 0; f < kFrames; ++f) {
+    EXPECT_EQ(Point(0, 0, f), f + 2.0);
+    EXPECT_EQ(Point(0, 1, f), f + 3.0);
+    EXPECT_EQ(Point(0, 2, f), f + 3.0);
+  }
+}
+
+// A range of several hundred frames, with a gap and a stop in the middle of the range.
+TEST(LinesOverManyFrames, EveryFrameUpToTheStop) {
+  constexpr int kFrames = 300;
+  TDataFile trial(2, kFrames, 100.0f, 0, 0, 3);
+  for (int a = 0; a < 3; ++a)
+    for (int f = 0; f < kFrames; ++f) {
+      trial.points->Set(a, f, f + a);
+      trial.points->Set(3 + a, f, -1.0);
+    }
+  trial.invalidValue = 7.0f;
+  for (int a = 0; a < 3; ++a) trial.points->Set(a, 130, 7.0);
+  RecordingSink sink;
+  sink.abortAfter = 201;
+  CUserFunctionCalc calc(&trial, 0, true, sink);
+  ASSERT_TRUE(calc.EvaluateLine("M2 = M1 * 2 - 0.5", 0, kFrames - 1, false));
+  ASSERT_EQ(sink.updates.size(), 201u);
+  for (int f = 0; f < kFrames; ++f)
+    for (int a = 0; a < 3; ++a) {
+      const double expected = f > 200 ? -1.0 : f == 130 ? 7.0 : 2.0 * (f + a) - 0.5;
+      ASSERT_EQ(trial.points->Get(3 + a, f), expected) << f << " " << a;
+    }
+  EXPECT_EQ(calc.GetCurrentFrame(), 200);
+}
+
 TEST(LinesWithoutTrial, EveryDestinationIsBad) {
   CUserFunctionNullSink sink;
   CUserFunctionCalc calc(nullptr, 0, true, sink);
