@@ -24,7 +24,8 @@ bool TDataFile::AddPoint(const char* label) {
   if (!points->AddRows(dimension)) return false;
   // Label i names point i. A C3D file may carry more labels than it uses points: those stay
   // after the new one, so the new point is found, shown and saved under its own label.
-  pointLabels->Insert(TLabelItem(point + 1, label), point);
+  if (pointLabels->count <= point || !pointLabels->Insert(TLabelItem(point + 1, label), point))
+    SetLabelAt(label, point, pointLabels);
   modified = true;
   return true;
 }

@@ -77,6 +77,12 @@ TEST(DataFile, AddedPointTakesTheLabelAfterThePoints) {
   d.GetPointLabel(text, 2);
   EXPECT_STREQ(text, "MID");
   EXPECT_EQ(d.FindPoint("SPARE"), 3);
+  // Fewer labels than points: the gap is filled, the new label still names the new point.
+  TDataFile few(3, 4, 100.0f, 0, 0, 3);
+  few.pointLabels->Remove(2);
+  few.pointLabels->Remove(1);
+  ASSERT_TRUE(few.AddPoint("MID"));
+  EXPECT_EQ(few.FindPoint("MID"), 3);
 }
 
 TEST(DataFile, CropKeepsTheWindowAndItsAnalogSamples) {

@@ -72,8 +72,11 @@ class CUserFunctionCalc {
   int ResolveName(const char* text, int* length, bool forDestination, TUfItemKind* kind);
   // The row of a marker name with or without coordinate suffix; negative when not a marker.
   int ResolvePoint(const char* text, int* length, TUfItemKind* kind);
-  // The 0-based channel of a channel name or "ANALOG(label)"; -1 when not a channel.
+  // The 0-based channel of a channel name or "ANALOG(label)"; -1 when not a channel, and
+  // kChannelRefused when "ANALOG(label)" names a missing channel that cannot be created (the
+  // trial holds kMaxChannels already).
   int ResolveChannel(const char* text, int* length);
+  static constexpr int kChannelRefused = -2;
   // The first channel whose label equals label ignoring ASCII case, 0-based; -1.
   int LookupChannel(const std::string& label);
 

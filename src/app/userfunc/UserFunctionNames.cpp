@@ -110,12 +110,13 @@ int CUserFunctionCalc::ResolveChannel(const char* text, int* length) {
       if (c < 0) {
         // The form creates its channel wherever it stands, also as an item. The trial keeps
         // at most kMaxChannels channels.
-        if (!createMissing || trial->GetChannelCount() >= TC3DData::kMaxChannels) return -1;
+        if (!createMissing) return -1;
+        if (trial->GetChannelCount() >= TC3DData::kMaxChannels) return kChannelRefused;
         sink.PushUndo(_("Add Analog Channel"));
-        if (!trial->AddChannel(label.c_str())) return -1;
+        if (!trial->AddChannel(label.c_str())) return kChannelRefused;
         sink.SetModified();
         c = LookupChannel(label);
-        if (c < 0) return -1;
+        if (c < 0) return kChannelRefused;
       }
       *length = int(lead + close + 1);
       return c;
@@ -154,6 +155,8 @@ int CUserFunctionCalc::ResolveName(const char* text, int* length, bool forDestin
   } else if ((r = ResolveChannel(text, length)) >= 0) {
     analogData = true;
     *kind = TUfItemKind::kChannel;
+  } else if (r == kChannelRefused) {
+    return -1;  // a channel was asked for: no marker of that name stands in for it
   } else if ((r = ColumnReference(text, length)) >= 0) {
     // A row of the point matrix is point data: it cannot be mixed with channels on a line.
     pointData = true;

@@ -21,7 +21,10 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
-  *os << '"' << c.text << '"';
+  *os << '"';
+  for (const char* p = c.text; *p; ++p)
+    *os << (*p == '\t' ? std::string("\\t") : std::string(1, *p));
+  *os << '"';
 }
 
 class Expressions : public ::testing::TestWithParam<Case> {
@@ -85,15 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"ABS(-2.5)", 2.5f, 0}, Case{"SQRT(ABS(-9))+1", 4, 0}));
 
 // Each error where it arrives; parsing stops at the first.
-INSTANTIATE_TEST_SUITE_P(Errors, Expressions,
-                         ::testing::Values(Case{"--2", 0, 7}, Case{"-*2", 0, 7}, Case{"+2", 0, 5},
-                                           Case{"3)", 0, 6}, Case{"(3", 0, 10},
-                                           Case{"(3 4)", 0, 10}, Case{"SIN(3", 0, 11},
-                                           Case{"SIN(3 4)", 0, 11}, Case{"SIN 3", 0, 8},
-                                           Case{"3+", 0, 5}, Case{"2 3", 0, 6}, Case{"", 0, 5},
-                                           Case{"\t3", 0, 5}, Case{"3\t", 0, 6}, Case{"3+\t", 0, 5},
-                                           Case{"3 = 4", 0, 6}, Case{"3 # 4", 0, 6},
-                                           Case{"X+1", 0, 5}, Case{"3*X", 0, 5}));
+INSTANTIATE_TEST_SUITE_P(
+    Errors, Expressions,
+    ::testing::Values(Case{"--2", 0, 7}, Case{"-*2", 0, 7}, Case{"+2", 0, 5}, Case{"3)", 0, 6},
+                      Case{"(3", 0, 10}, Case{"(3 4)", 0, 10}, Case{"SIN(3", 0, 11},
+                      Case{"SIN(3 4)", 0, 11}, Case{"SIN 3", 0, 8}, Case{"3+", 0, 5},
+                      Case{"2 3", 0, 6}, Case{"", 0, 5}, Case{"\t3", 0, 5}, Case{"3\t", 0, 6},
+                      Case{"3+\t", 0, 5}, Case{"3 = 4", 0, 6}, Case{"3 # 4", 0, 6},
+                      Case{"X+1", 0, 5}, Case{"3*X", 0, 5}, Case{"COSX", 0, 8}));
 
 std::string Nested(int depth) {
   return std::string(size_t(depth), '(') + "3" + std::string(size_t(depth), ')');
@@ -192,6 +194,7 @@ TEST(ExpressionErrors, TextsOfTheCodes) {
   calc.Evaluate("SIN 3", &status);
   EXPECT_EQ(calc.GetError(text), 8);
   EXPECT_STREQ(text, "Expected (");
+  EXPECT_EQ(platform::FromWx(UserFunctionProgressText(12)), "Frame 12");
 }
 
 }  // namespace

@@ -253,6 +253,19 @@ TEST(LinesOverManyFrames, EveryFrameUpToTheStop) {
   EXPECT_EQ(calc.GetCurrentFrame(), 200);
 }
 
+TEST(LinesAtCapacity, NoChannelPastTheLast) {
+  TDataFile trial(1, 4, 50.0f, TC3DData::kMaxChannels, 2, 3);
+  RecordingSink sink;
+  CUserFunctionCalc calc(&trial, 0, true, sink);
+  EXPECT_FALSE(calc.EvaluateLine("ANALOG(MORE) = 1", 0, 3, false));
+  EXPECT_EQ(calc.GetError(nullptr), 0);
+  EXPECT_EQ(trial.GetChannelCount(), TC3DData::kMaxChannels);
+  EXPECT_EQ(trial.GetPointCount(), 1);  // and no marker named ANALOG(MORE) instead
+  EXPECT_TRUE(sink.undo.empty());
+  EXPECT_TRUE(calc.EvaluateLine("ANALOG(A128) = 1", 0, 3, false));  // the last one is there
+  EXPECT_EQ(trial.analog->Get(127, 7), 1.0);
+}
+
 TEST(LinesWithoutTrial, EveryDestinationIsBad) {
   CUserFunctionNullSink sink;
   CUserFunctionCalc calc(nullptr, 0, true, sink);
