@@ -63,7 +63,7 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
   t.moviesModified = false;
   t.Clear();
   if (!path) return false;
-  t.path = strdup(path);
+  t.path = owned_text::NewText(path);
   t.errorText[0] = 0;
   FILE* file = fopen(path, "rb");
   if (!file) return false;
