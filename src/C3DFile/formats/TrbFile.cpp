@@ -7,7 +7,7 @@
 
 #include "C3DFile/DataFile.h"
 #include "C3DFile/formats/TaggedFields.h"
-#include "C3DFile/formats/TrackFiles.h"
+#include "C3DFile/formats/TrackHelpers.h"
 #include "platform/ByteOrder.h"
 #include "platform/FileHandle.h"
 #include "platform/Numbers.h"
