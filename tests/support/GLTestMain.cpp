@@ -1,0 +1,26 @@
+// GoogleTest main of the GL suites: starts wx on the display (the bitmap font draws its glyphs
+// with wx fonts) and sends log messages to stderr, so that a warning never opens a modal box.
+// Listing the tests starts nothing.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  wxApp::SetInstance(new wxApp);
+  if (!wxEntryStart(argc, argv)) {
+    std::fprintf(stderr, "no display: run the GL tests under xvfb-run (scripts/test)\n");
+    return 1;
+  }
+  wxTheApp->CallOnInit();
+  delete wxLog::SetActiveTarget(new wxLogStderr);
+  const int rc = RUN_ALL_TESTS();
+  delete wxLog::SetActiveTarget(nullptr);
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  return rc;
+}
