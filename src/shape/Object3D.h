@@ -16,6 +16,7 @@
 #include "C3DFile/geometry/Matrix4.h"
 #include "C3DFile/geometry/Quaternion.h"
 #include "C3DFile/geometry/Vector3D.h"
+#include "shape/UndoRef.h"
 
 // Built-in kinds of scene object.
 enum {
@@ -101,6 +102,17 @@ class object3D {
   virtual void SetEditable(bool editable);
   virtual void DragSelection(double dx, double dy, int handle);
   virtual void ReservedHook();  // nothing in every scene class
+  // Undo: SaveState writes the object's state to file, RestoreState reads it back; both fail
+  // here. PushUndo snapshots into a new "vd" file of the temporary folder; Undo restores and
+  // drops the newest snapshot (its file too), the frame fields coming back from its record.
+  // The destructor leaves the files: owners call ClearUndo first.
+  virtual bool RestoreState(const wxString& file);
+  virtual bool SaveState(const wxString& file);
+  virtual bool PushUndo(const wxString& label);
+  virtual bool Undo();
+  virtual int GetUndoCount();
+  virtual void ClearUndo();
+  virtual wxString GetUndoLabel();
   // Back to the state after construction (subclasses extend it); keeps wireframe, useColour,
   // modified and the undo list.
   virtual void Clear();
@@ -143,4 +155,5 @@ class object3D {
   double rate;
   bool useColour;
   bool modified;
+  ArrayOfUndoRef undo;  // oldest first
 };
