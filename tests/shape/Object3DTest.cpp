@@ -293,6 +293,45 @@ TEST_F(Object3DRender, KindsInTheirForms) {
   glDeleteTextures(1, &texture);
 }
 
+// The dimensions each kind takes from size = (1, 0.5, 0.25), worked out by hand from the kind
+// table: height range along z and largest distance from the z axis.
+TEST_F(Object3DRender, KindsTakeTheirSizes) {
+  const double sphere = std::sin(7 * M_PI / 15);  // widest of 15 stacks
+  const struct {
+    int kind;
+    double zmin, zmax, radius;
+  } cases[] = {
+      {kObjectCube, -0.5, 0.5, std::hypot(0.5, 0.5)},
+      {kObjectBox, -0.125, 0.125, std::hypot(0.5, 0.25)},
+      {kObjectSphere, -1, 1, sphere},     // radius size.x
+      {kObjectCylinder, 0, 1, 0.5},       // height x, base radius y, top radius z
+      {kObjectCone, 0, 0.5, 1},           // radius x, height y
+      {kObjectEllipsoid, -1, 1, -1},      // z scale x (its sides depend on where slices fall)
+      {kObjectTorus, -1, 1, 1.5},         // tube radius x, ring radius y
+      {kObjectPyramid, -0.5, 0.5, 0.5},   // length x, width y
+      {kObjectTeapot, -0.75, 0.825, -1},  // size x; lid at (3.15 - 1.5) / 2
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    object3D o;
+    o.kind = c.kind;
+    o.size[0] = 1;
+    o.size[1] = 0.5f;
+    o.size[2] = 0.25f;
+    const auto vertices = Vertices(CaptureFeedback([&] { o.Render(GL_RENDER, -1); }));
+    ASSERT_FALSE(vertices.empty());
+    float zmin = 9, zmax = -9, radius = 0;
+    for (const auto& v : vertices) {
+      zmin = std::min(zmin, v.z);
+      zmax = std::max(zmax, v.z);
+      radius = std::max(radius, std::hypot(v.x, v.y));
+    }
+    EXPECT_NEAR(zmin, c.zmin, 1e-4);
+    EXPECT_NEAR(zmax, c.zmax, 1e-4);
+    if (c.radius > 0) EXPECT_NEAR(radius, c.radius, 1e-4);
+  }
+}
+
 TEST_F(Object3DRender, HalfAlphaBlendsWithoutDepthWrites) {
   object3D o;
   o.kind = kObjectCube;
