@@ -328,7 +328,9 @@ TEST_F(Object3DRender, KindsTakeTheirSizes) {
     }
     EXPECT_NEAR(zmin, c.zmin, 1e-4);
     EXPECT_NEAR(zmax, c.zmax, 1e-4);
-    if (c.radius > 0) EXPECT_NEAR(radius, c.radius, 1e-4);
+    if (c.radius > 0) {
+      EXPECT_NEAR(radius, c.radius, 1e-4);
+    }
   }
 }
 

@@ -1,16 +1,19 @@
 // GoogleTest main of the GL suites: starts wx on the display (the bitmap font draws its glyphs
 // with wx fonts) and sends log messages to stderr, so that a warning never opens a modal box.
-// Listing the tests starts nothing.
+// Listing the tests starts nothing. Mesa's software renderer draws on the test thread alone: its
+// worker threads, alive at exit, made LeakSanitizer's end-of-process scan crash now and then.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  setenv("LP_NUM_THREADS", "0", 0);
   wxApp::SetInstance(new wxApp);
   if (!wxEntryStart(argc, argv)) {
     std::fprintf(stderr, "no display: run the GL tests under xvfb-run (scripts/test)\n");
