@@ -30,7 +30,7 @@ TEST_F(GLCapabilitiesTest, ReadsTheTestContext) {
   EXPECT_EQ(caps.blueBits, 8);
   EXPECT_EQ(caps.alphaBits, 8);
   EXPECT_GE(caps.depthBits, 24);
-  // Floors the GL 1.x specification sets for every implementation.
+  // Minimums that OpenGL 1.x guarantees on every implementation.
   EXPECT_GE(caps.maxTextureSize, 64);
   EXPECT_GE(caps.maxLights, 8);
   EXPECT_GE(caps.maxAttribStackDepth, 16);
