@@ -16,7 +16,11 @@ int main(int argc, char** argv) {
   setenv("LP_NUM_THREADS", "0", 0);
   wxApp::SetInstance(new wxApp);
   if (!wxEntryStart(argc, argv)) {
-    std::fprintf(stderr, "no display: run the GL tests under xvfb-run (scripts/test)\n");
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr,
+                 "unable to start wx on display \"%s\": run the GL tests under xvfb-run "
+                 "(scripts/test)\n",
+                 display ? display : "");
     return 1;
   }
   wxTheApp->CallOnInit();
