@@ -1,0 +1,58 @@
+// Undo of scene objects by whole snapshots in temporary files: a subclass that wants undo
+// writes and reads its state in SaveState and RestoreState; the base refuses both, so plain
+// objects and meshes have no undo.
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include "shape/Object3D.h"
+
+bool object3D::RestoreState(const wxString&) {
+  return false;
+}
+bool object3D::SaveState(const wxString&) {
+  return false;
+}
+
+bool object3D::PushUndo(const wxString& label) {
+  const wxString file =
+      wxFileName::CreateTempFileName(wxFileName::GetTempDir() + wxFILE_SEP_PATH + "vd");
+  if (file.empty()) return false;
+  if (!SaveState(file)) {
+    wxRemoveFile(file);  // no snapshot refers to it
+    return false;
+  }
+  undo.Add(UndoRef(file, label, firstFrame, lastFrame, currentFrame));
+  return true;
+}
+
+bool object3D::Undo() {
+  if (undo.IsEmpty()) return false;
+  const UndoRef& last = undo.Last();
+  bool restored = false;
+  if (wxFileExists(last.file)) {
+    if (RestoreState(last.file)) {
+      firstFrame = last.firstFrame;
+      lastFrame = last.lastFrame;
+      currentFrame = last.currentFrame;
+      restored = true;
+    }
+    wxRemoveFile(last.file);
+  }
+  undo.RemoveAt(undo.GetCount() - 1);
+  return restored;
+}
+
+int object3D::GetUndoCount() {
+  return static_cast<int>(undo.GetCount());
+}
+
+void object3D::ClearUndo() {
+  for (size_t i = 0; i < undo.GetCount(); ++i) {
+    if (wxFileExists(undo[i].file)) wxRemoveFile(undo[i].file);
+  }
+  undo.DoEmpty();
+}
+
+wxString object3D::GetUndoLabel() {
+  return undo.IsEmpty() ? wxString() : undo.Last().label;
+}

@@ -1,0 +1,33 @@
+// GoogleTest main of the GL suites: starts wx on the display (the bitmap font draws its glyphs
+// with wx fonts) and sends log messages to stderr, so that a warning never opens a modal box.
+// Listing the tests starts nothing. Mesa's software renderer draws on the test thread alone: its
+// worker threads, alive at exit, made LeakSanitizer's end-of-process scan crash now and then.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  setenv("LP_NUM_THREADS", "0", 0);
+  wxApp::SetInstance(new wxApp);
+  if (!wxEntryStart(argc, argv)) {
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr,
+                 "unable to start wx on display \"%s\": run the GL tests under xvfb-run "
+                 "(scripts/test)\n",
+                 display ? display : "");
+    return 1;
+  }
+  wxTheApp->CallOnInit();
+  delete wxLog::SetActiveTarget(new wxLogStderr);
+  const int rc = RUN_ALL_TESTS();
+  delete wxLog::SetActiveTarget(nullptr);
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  return rc;
+}
