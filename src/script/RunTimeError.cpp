@@ -129,6 +129,10 @@ void GetCurrentFile(char* buffer) {
   if (buffer) platform::CopyBounded(buffer, kZeltFileNameSize, State().currentFile);
 }
 
+bool IsCurrentFileExactly(const char* name) {
+  return name && std::strcmp(name, State().currentFile) == 0;
+}
+
 bool IsCurrentFile(const char* name) {
   return name && platform::EqualNoCase(name, State().currentFile);
 }

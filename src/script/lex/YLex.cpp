@@ -50,7 +50,9 @@ int YLex::GetChar() {
     }
     if (LStream* current = lexstr) {
       ++current->pos;
-      SetCurrentFile(current->name.c_str());
+      // Each character makes its file current; copying the path only when it changed keeps
+      // the scan linear in the size of the source.
+      if (!IsCurrentFileExactly(current->name.c_str())) SetCurrentFile(current->name.c_str());
       const bool blank = c == '\n' || c == '\t' || c == '\v' || c == ' ' || c == '#';
       if (!blank) current->atLineStart = 0;
     }

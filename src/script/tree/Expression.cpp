@@ -35,6 +35,7 @@ PtrStack RecursionStack;
 Expression::Expression(int n) {
   if (n > 0) {
     count = n;
+    capacity_ = n;
     children = new Expression*[size_t(n)]();
   }
 }
@@ -86,12 +87,16 @@ int Expression::GetVarId() const {
 }
 
 Expression* Expression::Add(Expression* child) {
-  Expression** grown = new Expression*[size_t(count) + 1];
-  for (int i = 0; i < count; ++i) grown[i] = children[i];
-  grown[count] = child;
-  delete[] children;
-  children = grown;
-  ++count;
+  // The array grows geometrically: a block of n statements is built in time linear in n.
+  if (count >= capacity_) {
+    const int grown = count < 4 ? 4 : count * 2;
+    auto** bigger = new Expression*[size_t(grown)];
+    for (int i = 0; i < count; ++i) bigger[i] = children[i];
+    delete[] children;
+    children = bigger;
+    capacity_ = grown;
+  }
+  children[count++] = child;
   if (child) child->parent = this;
   NoteChild(child);
   return this;

@@ -167,6 +167,7 @@ class ZELT_API Expression : public LexObj {
   // Index of the first variable-access child: such a child exposes a value it does not own,
   // which must outlive the evaluation of its later siblings (see ValuePins.h).
   int firstBorrow_ = -1;
+  int capacity_ = 0;  // slots of children; count of them are in use
 };
 
 // The recursion value stack. Entries past the capacity are refused with "Recursion stack
