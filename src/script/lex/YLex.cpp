@@ -94,6 +94,11 @@ int YLex::NextStream() {
         return 1;
       }
       endedMain_ = nullptr;
+      // A file that ends with a line break ends on its last line, not on the empty one after.
+      const bool afterBreak = top->pos == 0 && top->line > 1;
+      endName_ = top->name;
+      endLine_ = afterBreak ? top->line - 1 : top->line;
+      endPos_ = afterBreak ? 0 : top->pos;
       delete defines;
       defines = new LexList;
       if (iflevel != 0) {
@@ -204,7 +209,8 @@ int YLex::ScanToken() {
 
 void YLex::yyerror(const char* a, const char* b, const char* c) {
   if (skipping == 1 || errors->count > kMaxErrors) return;
-  const int currentLine = lexstr ? lexstr->line : 0;
+  const bool atEnd = !lexstr && !endName_.empty();
+  const int currentLine = lexstr ? lexstr->line : atEnd ? endLine_ : 0;
   for (ListIdx i(errors, 1); i; i++)
     if (static_cast<SyntaxError*>(i.cur)->line == currentLine) return;
 
@@ -216,13 +222,34 @@ void YLex::yyerror(const char* a, const char* b, const char* c) {
       if (part) message += part;
   }
   int line = 0, pos = 0;
+  std::string file;
   if (lexstr) {
     line = lexstr->line;
     pos = lexstr->pos;
+    file = lexstr->name;
+  } else if (atEnd) {
+    line = endLine_;
+    pos = endPos_;
+    file = endName_;
+    errorAtEnd_ = true;
   } else {
     GetCurrentLinePos(line, pos, nullptr);
   }
-  errors->Add(new SyntaxError(message, lexstr ? lexstr->name : std::string(), line, pos));
+  errors->Add(new SyntaxError(message, file, line, pos));
+}
+
+void YLex::ErrorAt(int line, int pos, const std::string& message) {
+  if (!lexstr) {
+    yyerror(message.c_str(), "", "");
+    return;
+  }
+  const int lineNow = lexstr->line;
+  const int posNow = lexstr->pos;
+  lexstr->line = line;
+  lexstr->pos = pos;
+  yyerror(message.c_str(), "", "");
+  lexstr->line = lineNow;
+  lexstr->pos = posNow;
 }
 
 void YLex::Errors(std::ostream& out) {

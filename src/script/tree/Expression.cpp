@@ -48,7 +48,10 @@ Expression::Expression(int n, Expression* first, ...) : Expression(n) {
   for (int i = 1; i < n; ++i) children[i] = va_arg(args, Expression*);
   va_end(args);
   for (int i = 0; i < n; ++i) {
-    if (children[i]) children[i]->parent = this;
+    if (children[i]) {
+      children[i]->parent = this;
+      if (children[i]->height_ >= height_) height_ = children[i]->height_ + 1;
+    }
     NoteChild(children[i]);
   }
 }
@@ -97,7 +100,10 @@ Expression* Expression::Add(Expression* child) {
     capacity_ = grown;
   }
   children[count++] = child;
-  if (child) child->parent = this;
+  if (child) {
+    child->parent = this;
+    if (child->height_ >= height_) height_ = child->height_ + 1;
+  }
   NoteChild(child);
   return this;
 }

@@ -210,7 +210,9 @@ void XAr2::AddString() {
   const char* b = Text(ChildValue(1));
   const size_t na = strlen(a);
   const size_t nb = strlen(b);
-  auto* joined = new CString(int(na + nb + 1));
+  const int length = JoinedStringLength(na, nb);
+  if (length < 0) return Fail("String too long!");
+  auto* joined = new CString(length);
   char* out = static_cast<char*>(joined->ptr());
   memcpy(out, a, na);
   memcpy(out + na, b, nb);
