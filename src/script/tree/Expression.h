@@ -133,6 +133,12 @@ class ZELT_API Expression : public LexObj {
   // parser refuses an expression deeper than kMaxExpressionDepth.
   int Height() const { return height_; }
 
+  // A step of the walk that lists the variables of a function's inner blocks (XFunction): a
+  // block appends its own.
+  void CollectVars();
+  // Clears the flag bits (a step of Recursion).
+  void ClearFlags() { flags = 0; }
+
   // One step of Recursion on this node only.
   void RecStep(Operation op, int stop);
   // 1 when e is this node or one of its ancestors.
