@@ -9,6 +9,9 @@
 
 #include "platform/Text8.h"
 #include "platform/TextCase.h"
+#include "script/CurrentPosition.h"
+
+PendingPosition gPendingPosition;
 
 namespace {
 
@@ -29,8 +32,21 @@ struct ErrorState {
   bool sharedValid = false;
 };
 
+// Takes over the position a node left pending: as SetCurrentLinePosShared.
+void TakePendingPosition(ErrorState& s) {
+  PendingPosition& p = gPendingPosition;
+  p.pending = false;
+  s.currentLine = p.line;
+  s.currentColumn = p.column;
+  if (s.sharedValid && p.file == s.sharedFile) return;
+  platform::CopyBounded(s.currentFile, sizeof s.currentFile, p.file);
+  s.sharedFile = p.file;
+  s.sharedValid = true;
+}
+
 ErrorState& State() {
   static ErrorState state;
+  if (gPendingPosition.pending) TakePendingPosition(state);
   return state;
 }
 

@@ -170,11 +170,6 @@ void Expression::Pop() {
   flags = 0;
 }
 
-void Expression::SetPosition() const {
-  if (line == 0) return;
-  SetCurrentLinePosShared(line, pos, file);
-}
-
 void Expression::EvaluateChild(Expression* child) {
   // Debugging steps over function bodies: level 4 is suspended inside them.
   const bool stepOver = Debug == 4 && nodeType == kNodeFunction;

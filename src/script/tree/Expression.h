@@ -14,6 +14,7 @@
 
 #include <iosfwd>
 
+#include "script/CurrentPosition.h"
 #include "script/values/CType.h"
 #include "script/lex/LexObj.h"
 #include "script/ZeltExport.h"
@@ -146,7 +147,7 @@ class ZELT_API Expression : public LexObj {
   // The node's print, then "/// " and its current value.
   void RecDebug(std::ostream& out) const;
   // Makes the node's line, column and file the current position (nothing when line is 0).
-  void SetPosition() const;
+  void SetPosition() const { SetCurrentLinePosLazily(line, pos, file); }
   const char* GetFile() const { return file; }
 
   // Debug level set by a host that steps through scripts (0: no stepping).
