@@ -179,15 +179,29 @@ void Expression::EvaluateChild(Expression* child) {
   DebugStep(&Debug, child);
 }
 
+namespace {
+
+// A constant or a plain variable read runs no code that could assign or release anything.
+bool ReadsOnly(const Expression* node) {
+  return node->nodeType == kNodeImmediate || (node->nodeType == kNodeVariable && node->count == 0);
+}
+
+}  // namespace
+
 void Expression::Calculate() {
   flags = 0;
   SetPosition();
   const int mark = firstBorrow_ >= 0 ? PinMark() : -1;
+  int unpinned = firstBorrow_;  // the first child whose exposed value is not pinned yet
   for (int i = 0; i < count && flags == 0; ++i) {
     Expression* child = children[i];
-    // A value exposed by an earlier variable-access child stays readable while later ones run.
-    if (mark >= 0 && i > 0 && children[i - 1]->nodeType == kNodeVariable)
-      PinValue(children[i - 1]->value);
+    // A value exposed by an earlier variable-access child stays readable while later ones run;
+    // the pins are made before the first later child that can run code.
+    if (mark >= 0 && i > unpinned && !ReadsOnly(child)) {
+      for (int k = unpinned; k < i; ++k)
+        if (children[k]->nodeType == kNodeVariable) PinValue(children[k]->value);
+      unpinned = i;
+    }
     if (Debug == 0)
       child->Calculate();
     else
