@@ -8,6 +8,7 @@
 #include "platform/Numbers.h"
 #include "platform/Text8.h"
 #include "script/lex/LexTokens.h"
+#include "script/lex/ReadByte.h"
 #include "script/lex/Lexema.h"
 #include "script/lex/YLex.h"
 
@@ -149,7 +150,7 @@ int YLex::__string() {
   Collector literal(text, kMaxStringLength);
   bool closed = false;
   while (input) {
-    const int c = input->get();
+    const int c = ReadByte(*input);
     if (c == std::char_traits<char>::eof()) break;
     if (lexstr) {
       if (c == '\n') {

@@ -13,6 +13,7 @@
 #include "script/ext/ExtLibraries.h"
 #include "script/lex/LexDefine.h"
 #include "script/lex/LexStream.h"
+#include "script/lex/ReadByte.h"
 #include "script/lex/LexTokens.h"
 #include "script/lex/YLex.h"
 #include "script/files/ZeltPaths.h"
@@ -52,7 +53,7 @@ void DropEndedMacros(LexList& table) {
 
 int YLex::ReadRaw() {
   if (!input) return -1;
-  const int c = input->get();
+  const int c = ReadByte(*input);
   if (c == std::char_traits<char>::eof()) return -1;
   if (lexstr) {
     ++lexstr->pos;

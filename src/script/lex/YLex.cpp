@@ -9,6 +9,7 @@
 
 #include "platform/TextCase.h"
 #include "script/lex/LexTokens.h"
+#include "script/lex/ReadByte.h"
 #include "script/RunTimeError.h"
 #include "script/lex/SyntaxError.h"
 
@@ -42,7 +43,7 @@ void YLex::StoreValue(const void* value, size_t size) {
 int YLex::GetChar() {
   for (;;) {
     if (!input && NextStream() != 0) return -1;
-    const int c = input->get();
+    const int c = ReadByte(*input);
     if (c == std::char_traits<char>::eof()) {
       // This stream is finished: go on with the next one, or end.
       if (NextStream() != 0) return -1;
