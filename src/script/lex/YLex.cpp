@@ -40,6 +40,11 @@ void YLex::StoreValue(const void* value, size_t size) {
 
 // ---- input ----
 
+void YLex::MakeFileCurrent(const LStream* stream) {
+  fileStream_ = stream;
+  if (stream && !IsCurrentFileExactly(stream->name.c_str())) SetCurrentFile(stream->name.c_str());
+}
+
 int YLex::GetChar() {
   for (;;) {
     if (!input && NextStream() != 0) return -1;
@@ -51,9 +56,9 @@ int YLex::GetChar() {
     }
     if (LStream* current = lexstr) {
       ++current->pos;
-      // Each character makes its file current; copying the path only when it changed keeps
-      // the scan linear in the size of the source.
-      if (!IsCurrentFileExactly(current->name.c_str())) SetCurrentFile(current->name.c_str());
+      // Each character makes its file current. The path is compared when the stream changes
+      // (and at each token, see ScanToken) and copied only when it differs.
+      if (current != fileStream_) MakeFileCurrent(current);
       const bool blank = c == '\n' || c == '\t' || c == '\v' || c == ' ' || c == '#';
       if (!blank) current->atLineStart = 0;
     }
@@ -147,6 +152,7 @@ int YLex::yylex() {
 
 int YLex::ScanToken() {
   if (!input && NextStream() != 0) return lxEndOfInput;
+  MakeFileCurrent(lexstr);  // someone else may have set another file since the last token
   __whitespace();
   const int c = GetChar();
   if (c <= 0) return lxEndOfInput;  // end of all input, or a NUL character

@@ -72,6 +72,8 @@ class ZELT_API YLex {
   // of all input.
   int GetChar();
   void PutBack(int c);
+  // Makes stream's file the current file (see GetChar).
+  void MakeFileCurrent(const LStream* stream);
   void NextLine();
   // Makes the top usable stream current (0), dropping finished ones; 1 at the end of all input.
   int NextStream();
@@ -137,6 +139,7 @@ class ZELT_API YLex {
   int endPos_ = 0;
   bool errorAtEnd_ = false;
   size_t expandedBytes_ = 0;  // macro expansion text read so far
+  const LStream* fileStream_ = nullptr;  // the stream whose file GetChar made current last
   // Blocks opened beyond the room of ifstack: refused with an error, but still matched by
   // their #endif so that the blocks around them stay paired.
   int ifOverflow_ = 0;
