@@ -68,7 +68,10 @@ int YLex::GetChar() {
 
 void YLex::PutBack(int c) {
   if (!input || c < 0) return;
-  input->putback(static_cast<char>(c));
+  // Straight to the buffer, like the reads (the character was just read, so the stream is in a
+  // good state; a failed put-back marks it bad as putback does).
+  if (input->rdbuf()->sputbackc(static_cast<char>(c)) == std::char_traits<char>::eof())
+    input->setstate(std::ios::badbit);
   if (lexstr) --lexstr->pos;
 }
 
