@@ -1,13 +1,15 @@
 // libs: zelt
 // Call overhead of the script engine over hand-built trees: 10^6 calls of a small script
 // function inside a counted loop, 10^6 calls of a host function that does nothing, and the
-// doubly recursive fib(25) (242785 calls, each nested one saving and restoring the function's
-// subtree on the recursion stack). Reported as calls per second.
+// doubly recursive fib(25) (242785 calls, each nested one saving and restoring what the
+// interrupted activation still needs on the recursion stack). Reported as calls per second.
 //
 // Measured (Release, on a shared 8-core virtual machine at load 1-2): 7.9 million script
-// calls/s and 9.8 million host calls/s, loop included; fib(25) at 2.3 million calls/s, most of
-// it in the walks that save and restore the function's subtree, which a nested activation
-// needs by design.
+// calls/s and 9.8 million host calls/s, loop included; fib(25) at 2.3 million calls/s when a
+// nested call saved the whole function subtree. Saving only the function's result, parameters,
+// inner variables, the call's arguments and the operands pending on the path to the call halves
+// the instructions of the fib.zlt script (callgrind, fib(18): 63.5 M -> 31.9 M, 5.3 M of them
+// start-up: about 6,960 -> 3,180 instructions per call).
 #include <benchmark/benchmark.h>
 
 #include "script/tree/FunctionRegistry.h"

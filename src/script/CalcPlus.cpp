@@ -32,6 +32,11 @@ Lexema* Find(const LexList& list, const char* name) {
 
 }  // namespace
 
+Lexema* CalcPlus::FindVar(const XBlock* block, const char* name) {
+  if (block == root) return static_cast<Lexema*>(rootVarIndex_.Find(block->vars, name));
+  return Find(block->vars, name);
+}
+
 int CalcPlus::__name() {
   const int token = YLex::__name();
   if (token != lxName || nameMode != 0) return token;
@@ -39,9 +44,10 @@ int CalcPlus::__name() {
 
   for (ListIdx b(blockStack, 0); b; b--) {
     const auto* block = static_cast<XBlock*>(static_cast<LexRef*>(b.cur)->Obj());
-    if (Lexema* symbol = Find(block->vars, name)) return symbol->setYyLval(&yylval);
+    if (Lexema* symbol = FindVar(block, name)) return symbol->setYyLval(&yylval);
   }
-  if (Lexema* symbol = Find(root->funcs, name)) return symbol->setYyLval(&yylval);
+  if (auto* symbol = static_cast<Lexema*>(funcIndex_.Find(root->funcs, name)))
+    return symbol->setYyLval(&yylval);
   if (Lexema* symbol = Find(XUserFunction::funcs, name)) return symbol->setYyLval(&yylval);
   for (ListIdx b(blockStack, 0); b; b--) {
     const auto* block = static_cast<XBlock*>(static_cast<LexRef*>(b.cur)->Obj());
@@ -52,7 +58,7 @@ int CalcPlus::__name() {
 
 Var* CalcPlus::AddVar(const char* name) {
   auto* block = static_cast<XBlock*>(blockStack.Last());
-  if (auto* known = static_cast<LexVar*>(Find(block->vars, name))) return known->var;
+  if (auto* known = static_cast<LexVar*>(FindVar(block, name))) return known->var;
 
   Var* var = new Var(name, constFlag == 1);
   block->vars.Add(new LexVar(name, constFlag == 1 ? yyConst : yyVar, var));

@@ -12,11 +12,13 @@
 #include <string>
 
 #include "script/ErrorReport.h"
+#include "script/lex/NameIndex.h"
 #include "script/lex/YLex.h"
 
 class CArray;
 class CType;
 class Expression;
+class Lexema;
 class Var;
 class XBlock;
 class XCall;
@@ -130,6 +132,9 @@ class ZELT_API CalcPlus : public YLex, public PrintObj {
  private:
   friend class ZeltGrammar;
 
+  // The variable or constant named name declared in block, or null.
+  Lexema* FindVar(const XBlock* block, const char* name);
+
   std::string declName_;          // the name of the variable being declared
   LexList hostShadows_;           // definitions that collided with a host function; never linked
   bool blocksAbandoned_ = false;  // error recovery threw away a construct with an open block
@@ -138,6 +143,9 @@ class ZELT_API CalcPlus : public YLex, public PrintObj {
   // file share.
   std::string placedName_;
   const char* placedFile_ = nullptr;
+  // The root block's variables and the script functions, which grow with the source.
+  NameIndex rootVarIndex_;
+  NameIndex funcIndex_;
 };
 
 // The parser that extension libraries and callbacks work with; not owned.

@@ -40,7 +40,8 @@ constexpr int kLinkMarks = kFlagUndefined | kFlagTooManyArgs | kFlagWrongReturn;
 int CalcPlus::Compile(TErrorReport* reports, int& count, int max) {
   InitIncludeList();
   yyparse();  // its errors are in the error list
-  if (blockStack.count > 1 || blocksAbandoned_)
+  // A block left open at the end of the input was already reported there.
+  if ((blockStack.count > 1 || blocksAbandoned_) && !ErrorAtInputEnd())
     yyerror(platform::FromWx(wxGetTranslation("Block error")).c_str(), nullptr, nullptr);
   CloseIncludeList();
   SetFuncList();

@@ -10,6 +10,9 @@
 #include "platform/FileHandle.h"
 #include "platform/Text8.h"
 #include "platform/TextCase.h"
+#include "script/CurrentPosition.h"
+
+PendingPosition gPendingPosition;
 
 namespace {
 
@@ -30,8 +33,21 @@ struct ErrorState {
   bool sharedValid = false;
 };
 
+// Takes over the position a node left pending: as SetCurrentLinePosShared.
+void TakePendingPosition(ErrorState& s) {
+  PendingPosition& p = gPendingPosition;
+  p.pending = false;
+  s.currentLine = p.line;
+  s.currentColumn = p.column;
+  if (s.sharedValid && p.file == s.sharedFile) return;
+  platform::CopyBounded(s.currentFile, sizeof s.currentFile, p.file);
+  s.sharedFile = p.file;
+  s.sharedValid = true;
+}
+
 ErrorState& State() {
   static ErrorState state;
+  if (gPendingPosition.pending) TakePendingPosition(state);
   return state;
 }
 
@@ -128,6 +144,10 @@ void SetCurrentFile(const char* name) {
 
 void GetCurrentFile(char* buffer) {
   if (buffer) platform::CopyBounded(buffer, kZeltFileNameSize, State().currentFile);
+}
+
+bool IsCurrentFileExactly(const char* name) {
+  return name && std::strcmp(name, State().currentFile) == 0;
 }
 
 bool IsCurrentFile(const char* name) {

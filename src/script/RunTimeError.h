@@ -44,6 +44,8 @@ ZELT_API void SetCurrentFile(const char* name);
 ZELT_API void GetCurrentFile(char* buffer);
 // True when name equals the current file ignoring letter case.
 ZELT_API bool IsCurrentFile(const char* name);
+// Whether name is the current file as it was set, letter case included.
+bool IsCurrentFileExactly(const char* name);
 
 // A run-time error of the engine at the current position: reported with the script line read
 // back from the current file, and stored as the last error.

@@ -115,6 +115,16 @@ void DropBlock(CalcPlus* p, XBlock* block, bool owned) {
    without file once the input has ended. Nodes of one file share its interned path. */
 Expression* Place(CalcPlus* p, Expression* node) {
   if (!node) return node;
+  const int kind = node->nodeType;
+  const bool binary = kind == kNodeAr2 || kind == kNodeBool2 || kind == kNodeComparison;
+  if (binary && node->Height() > kMaxExpressionDepth) {
+    // Only chains of binary operators nest without bound (other nesting fills the parser's
+    // stack first). Refused while still shallow enough to delete: the chain goes on from a
+    // Nil, so a longer one never grows deeper, and the error keeps the script from running.
+    ZeltGrammar::Record(p, platform::FromWx(wxGetTranslation("expression nested too deeply")).c_str());
+    delete node;
+    node = new XImmediate(new CNil);
+  }
   std::string& lastName = ZeltGrammar::PlacedName(p);
   const char*& lastFile = ZeltGrammar::PlacedFile(p);
   if (LStream* s = YLex::lexstr) {
@@ -629,5 +639,7 @@ int CalcPlus::yyparse() {
   syntaxToken_ = 0;
   placedName_.clear();
   placedFile_ = nullptr;
-  return ::zelt_parse(this) == 0 ? 0 : 1;
+  const int result = ::zelt_parse(this) == 0 ? 0 : 1;
+  ForgetInputEnd();
+  return result;
 }

@@ -417,6 +417,40 @@ TEST_F(Calls, RecursionStackOverflowFailsTheCallAndRestoresEveryValue) {
   }
 }
 
+// A nested activation saves only what the interrupted one still needs (its result, its
+// parameter, the argument it was called with, the operands pending on the path to the call):
+// a plain recursion goes 2,500 levels deep, and past the stack's room it fails cleanly.
+TEST_F(Calls, RecursionDepthIsBoundedByWhatEachLevelSaves) {
+  // FUNCTION depth(n) IF n > 0 THEN RETURN 1 + depth(n - 1); RETURN 0
+  XFunction* depth = Function("depth", {"n"});
+  Var* n = Param(depth, 0);
+  Body(depth).Add(If(new XComparison(Read(n), '>', Num(0)),
+                     new XReturn(new XAr2(Num(1), '+',
+                                          Call(depth, {new XAr2(Read(n), '-', Num(1))})))));
+  Body(depth).Add(new XReturn(Num(0)));
+  struct Case {
+    int levels;
+    bool fits;
+  };
+  for (const Case c : {Case{2500, true}, Case{8191, false}}) {
+    SCOPED_TRACE(c.levels);
+    ResetRunTimeError();
+    XCall* call = nullptr;
+    const std::string errors = StderrOf([&] { call = Run(Call(depth, {Num(c.levels)})); });
+    if (c.fits) {
+      EXPECT_EQ(call->flags, 0);
+      EXPECT_EQ(Number(call->value), c.levels) << "one added per level, counted on the way back";
+      EXPECT_TRUE(errors.empty()) << errors;
+    } else {
+      EXPECT_EQ(call->flags & kFlagError, kFlagError);
+      EXPECT_NE(errors.find("Recursion stack overflow!"), std::string::npos);
+    }
+    EXPECT_EQ(RecursionStack.top, 0);
+    EXPECT_EQ(Number(n->value), c.levels);
+    EXPECT_EQ(depth->active, 0);
+  }
+}
+
 // The first nested activation of a function does not fit on a stack that other work has nearly
 // filled: what could not be saved comes back from the stack's overflow area, nothing runs.
 TEST_F(Calls, OverflowOnTheFirstNestedActivation) {

@@ -152,7 +152,9 @@ TEST_F(Operators, VectorAndMatrixArithmetic) {
             "error: Arithmetic operation error (Matrix). Arrays are not NOT FVector");
 }
 
-TEST_F(Operators, DivisionByZeroKeepsThePreviousResult) {
+// Division by zero is no error and yields 0 or 0.0, also when the same node gave another
+// result before (not that stale result).
+TEST_F(Operators, DivisionByZeroYieldsZeroNotAnEarlierResult) {
   auto* divisor = Num(3);
   XAr2 node(Num(6), '/', divisor);
   node.Calculate();
@@ -160,7 +162,16 @@ TEST_F(Operators, DivisionByZeroKeepsThePreviousResult) {
   *static_cast<CLong*>(divisor->value) = 0;
   node.Calculate();
   EXPECT_EQ(node.flags, 0);
-  EXPECT_EQ(Printed(*node.value), "2");
+  EXPECT_EQ(Printed(*node.value), "0");
+
+  auto* realDivisor = Real(4.0);
+  XAr2 real(Real(6.0), '/', realDivisor);
+  real.Calculate();
+  EXPECT_DOUBLE_EQ(static_cast<const CDouble*>(real.value)->value(), 1.5);
+  *static_cast<CDouble*>(realDivisor->value) = 0.0;
+  real.Calculate();
+  EXPECT_EQ(real.flags, 0);
+  EXPECT_EQ(static_cast<const CDouble*>(real.value)->value(), 0.0);
 }
 
 TEST_F(Operators, LogicAndComparisons) {

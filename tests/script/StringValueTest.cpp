@@ -199,3 +199,18 @@ TEST_F(Strings, Variants) {
   text.SetVariant(wxVariant(42L));
   EXPECT_STREQ(text, "42");
 }
+
+// A String's length (characters and terminator) is an int: a concatenation that would pass
+// 2^31 - 1 is refused rather than wrapped into a negative or short length.
+TEST_F(Strings, JoinedLengthStopsAtTheIntRange) {
+  const size_t kMax = 2147483647;  // 2^31 - 1
+  EXPECT_EQ(JoinedStringLength(0, 0), 1);
+  EXPECT_EQ(JoinedStringLength(3, 4), 8);
+  EXPECT_EQ(JoinedStringLength(kMax - 2, 1), int(kMax));  // the longest String that fits
+  EXPECT_EQ(JoinedStringLength(kMax - 1, 0), int(kMax));
+  EXPECT_EQ(JoinedStringLength(kMax - 1, 1), -1);
+  EXPECT_EQ(JoinedStringLength(size_t(1) << 30, size_t(1) << 30), -1);  // a doubling past 2^31
+  EXPECT_EQ(JoinedStringLength(kMax, 0), -1);
+  EXPECT_EQ(JoinedStringLength(0, SIZE_MAX), -1);
+  EXPECT_EQ(JoinedStringLength(SIZE_MAX, SIZE_MAX), -1);
+}

@@ -1,10 +1,14 @@
 // The lexer's literal and operator scanners. Each starts with the token's first character in
 // `ch` and reads the rest through GetChar, giving back the character that ends the token.
+#include <wx/intl.h>
+
 #include <cstdint>
 #include <istream>
 
 #include "platform/Numbers.h"
+#include "platform/Text8.h"
 #include "script/lex/LexTokens.h"
+#include "script/lex/ReadByte.h"
 #include "script/lex/Lexema.h"
 #include "script/lex/YLex.h"
 
@@ -141,9 +145,12 @@ int YLex::__string() {
   // stream only. Its characters and line breaks count in the position like any others, so the
   // lines after a multi-line string keep their numbers.
   const char delimiter = ch;
+  const int startLine = lexstr ? lexstr->line : 0;
+  const int startPos = lexstr ? lexstr->pos : 0;
   Collector literal(text, kMaxStringLength);
+  bool closed = false;
   while (input) {
-    const int c = input->get();
+    const int c = ReadByte(*input);
     if (c == std::char_traits<char>::eof()) break;
     if (lexstr) {
       if (c == '\n') {
@@ -153,10 +160,16 @@ int YLex::__string() {
         ++lexstr->pos;
       }
     }
-    if (c == delimiter) break;
+    if (c == delimiter) {
+      closed = true;
+      break;
+    }
     literal.Add(c);
   }
   literal.Finish();
+  // A literal left open still delivers what it read; the error names it at its start.
+  if (!closed)
+    ErrorAt(startLine, startPos, platform::FromWx(wxGetTranslation("unterminated string")));
   if (literal.Overflowed()) return lxIllegal;
   const char* value = text;
   StoreValue(&value, sizeof value);
@@ -166,13 +179,18 @@ int YLex::__string() {
 int YLex::__comment() {
   int c = GetChar();
   if (c == '*') {
+    // A block comment ends within its own stream: one left open is an error at its start,
+    // not a comment over the rest of the input.
+    const int startLine = lexstr ? lexstr->line : 0;
+    const int startPos = lexstr ? lexstr->pos - 1 : 0;
     int previous = 0;
-    while ((c = GetChar()) >= 0) {
+    while ((c = ReadRaw()) >= 0) {
       if (c == '\n') NextLine();
-      if (previous == '*' && c == '/') break;
+      if (previous == '*' && c == '/') return lxRescan;
       previous = c;
     }
-    return lxRescan;
+    ErrorAt(startLine, startPos, platform::FromWx(wxGetTranslation("unterminated comment")));
+    return lxEndOfInput;
   }
   if (c == '/') {
     // A line comment ends with its stream: one at the end of a macro body must not run on

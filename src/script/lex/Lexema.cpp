@@ -46,6 +46,10 @@ Keywords::Keywords() {
   for (const auto& row : kKeywordTable) Add(new Keyword(row.name, row.token));
 }
 
+LexObj* Keywords::operator()(const char* name) const {
+  return index_.Find(*this, name);
+}
+
 void GetKeyWord(int index, char* buffer) {
   if (buffer && index >= 0 && index < kKeywordCount) strcpy(buffer, kKeywordTable[index].name);
 }

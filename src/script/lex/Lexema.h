@@ -5,6 +5,7 @@
 #include <string>
 
 #include "script/lex/LexObj.h"
+#include "script/lex/NameIndex.h"
 #include "script/ZeltExport.h"
 
 class ZELT_API Lexema : public LexObj {
@@ -42,7 +43,12 @@ class Keyword : public Lexema {
 class ZELT_API Keywords : public LexList {
  public:
   Keywords();
+  // The same answer as the list's search, through an index: every identifier is looked up here.
+  LexObj* operator()(const char* name) const override;
   static Keywords Dictionary;
+
+ private:
+  mutable NameIndex index_;
 };
 
 // Number of rows of the keyword table.

@@ -12,6 +12,8 @@
 #include "script/lex/DirectiveFiles.h"
 #include "script/ext/ExtLibraries.h"
 #include "script/lex/LexDefine.h"
+#include "script/lex/LexStream.h"
+#include "script/lex/ReadByte.h"
 #include "script/lex/LexTokens.h"
 #include "script/lex/YLex.h"
 #include "script/files/ZeltPaths.h"
@@ -51,7 +53,7 @@ void DropEndedMacros(LexList& table) {
 
 int YLex::ReadRaw() {
   if (!input) return -1;
-  const int c = input->get();
+  const int c = ReadByte(*input);
   if (c == std::char_traits<char>::eof()) return -1;
   if (lexstr) {
     ++lexstr->pos;
@@ -180,6 +182,15 @@ void YLex::UndefDirective() {
   DropEndedMacros(*defines);
 }
 
+bool YLex::IsBeingRead(const std::string& path) const {
+  if (!streams) return false;
+  for (ListIdx i(streams, 1); i; i++) {
+    auto* stream = static_cast<LStream*>(i.cur);
+    if (stream->isFile() && stream->name == path) return true;
+  }
+  return false;
+}
+
 int YLex::IncludeDirective() {
   const int token = ReadOperand();
   // A block that is not taken includes nothing: its headers are neither read nor entered in
@@ -189,6 +200,10 @@ int YLex::IncludeDirective() {
     yyerror(Translated("String expected").c_str(), "", "");
   } else if (!FindIncludeFile(text)) {
     yyerror(TranslatedWithName("Unable to open ZLH library <%s>", text).c_str(), "", "");
+  } else if (IsBeingRead(ResolveSourceFile(text))) {
+    // A file that is still being read (the main file, or one whose #include led here) would
+    // be read again inside itself.
+    yyerror(TranslatedWithName("file <%s> includes itself", text).c_str(), "", "");
   } else if (!IsIncludeInList(text)) {
     AddIncludeInList(text);
     File(text, 0);
@@ -351,6 +366,22 @@ int YLex::__macro(const char* used) {
       yyerror(Translated("bad arguments for macro ").c_str(), name.c_str(), "");
       return 0;
     }
+  }
+
+  expandedBytes_ += expansion->size() + 16;
+  if (expandedBytes_ > kMaxExpansionBytes) {
+    // Refused, and the input ends here: every further use would be refused the same way.
+    yyerror(Translated("macro expansion too large: ").c_str(), name.c_str(), "");
+    if (lexstr) {
+      endName_ = lexstr->name;
+      endLine_ = lexstr->line;
+      endPos_ = lexstr->pos;
+    }
+    errorAtEnd_ = true;  // what the stop leaves open needs no report of its own
+    while (!streams->isEmpty()) streams->Pop();
+    lexstr = nullptr;
+    input = nullptr;
+    return 0;
   }
 
   // A trailing blank keeps the token scanners' look-ahead inside the expansion, so the last

@@ -9,6 +9,7 @@
 
 #include "platform/TextCase.h"
 #include "script/lex/LexTokens.h"
+#include "script/lex/ReadByte.h"
 #include "script/RunTimeError.h"
 #include "script/lex/SyntaxError.h"
 
@@ -39,10 +40,15 @@ void YLex::StoreValue(const void* value, size_t size) {
 
 // ---- input ----
 
+void YLex::MakeFileCurrent(const LStream* stream) {
+  fileStream_ = stream;
+  if (stream && !IsCurrentFileExactly(stream->name.c_str())) SetCurrentFile(stream->name.c_str());
+}
+
 int YLex::GetChar() {
   for (;;) {
     if (!input && NextStream() != 0) return -1;
-    const int c = input->get();
+    const int c = ReadByte(*input);
     if (c == std::char_traits<char>::eof()) {
       // This stream is finished: go on with the next one, or end.
       if (NextStream() != 0) return -1;
@@ -50,7 +56,9 @@ int YLex::GetChar() {
     }
     if (LStream* current = lexstr) {
       ++current->pos;
-      SetCurrentFile(current->name.c_str());
+      // Each character makes its file current. The path is compared when the stream changes
+      // (and at each token, see ScanToken) and copied only when it differs.
+      if (current != fileStream_) MakeFileCurrent(current);
       const bool blank = c == '\n' || c == '\t' || c == '\v' || c == ' ' || c == '#';
       if (!blank) current->atLineStart = 0;
     }
@@ -60,7 +68,10 @@ int YLex::GetChar() {
 
 void YLex::PutBack(int c) {
   if (!input || c < 0) return;
-  input->putback(static_cast<char>(c));
+  // Straight to the buffer, like the reads (the character was just read, so the stream is in a
+  // good state; a failed put-back marks it bad as putback does).
+  if (input->rdbuf()->sputbackc(static_cast<char>(c)) == std::char_traits<char>::eof())
+    input->setstate(std::ios::badbit);
   if (lexstr) --lexstr->pos;
 }
 
@@ -92,6 +103,11 @@ int YLex::NextStream() {
         return 1;
       }
       endedMain_ = nullptr;
+      // A file that ends with a line break ends on its last line, not on the empty one after.
+      const bool afterBreak = top->pos == 0 && top->line > 1;
+      endName_ = top->name;
+      endLine_ = afterBreak ? top->line - 1 : top->line;
+      endPos_ = afterBreak ? 0 : top->pos;
       delete defines;
       defines = new LexList;
       if (iflevel != 0) {
@@ -139,6 +155,7 @@ int YLex::yylex() {
 
 int YLex::ScanToken() {
   if (!input && NextStream() != 0) return lxEndOfInput;
+  MakeFileCurrent(lexstr);  // someone else may have set another file since the last token
   __whitespace();
   const int c = GetChar();
   if (c <= 0) return lxEndOfInput;  // end of all input, or a NUL character
@@ -202,7 +219,8 @@ int YLex::ScanToken() {
 
 void YLex::yyerror(const char* a, const char* b, const char* c) {
   if (skipping == 1 || errors->count > kMaxErrors) return;
-  const int currentLine = lexstr ? lexstr->line : 0;
+  const bool atEnd = !lexstr && !endName_.empty();
+  const int currentLine = lexstr ? lexstr->line : atEnd ? endLine_ : 0;
   for (ListIdx i(errors, 1); i; i++)
     if (static_cast<SyntaxError*>(i.cur)->line == currentLine) return;
 
@@ -214,13 +232,34 @@ void YLex::yyerror(const char* a, const char* b, const char* c) {
       if (part) message += part;
   }
   int line = 0, pos = 0;
+  std::string file;
   if (lexstr) {
     line = lexstr->line;
     pos = lexstr->pos;
+    file = lexstr->name;
+  } else if (atEnd) {
+    line = endLine_;
+    pos = endPos_;
+    file = endName_;
+    errorAtEnd_ = true;
   } else {
     GetCurrentLinePos(line, pos, nullptr);
   }
-  errors->Add(new SyntaxError(message, lexstr ? lexstr->name : std::string(), line, pos));
+  errors->Add(new SyntaxError(message, file, line, pos));
+}
+
+void YLex::ErrorAt(int line, int pos, const std::string& message) {
+  if (!lexstr) {
+    yyerror(message.c_str(), "", "");
+    return;
+  }
+  const int lineNow = lexstr->line;
+  const int posNow = lexstr->pos;
+  lexstr->line = line;
+  lexstr->pos = pos;
+  yyerror(message.c_str(), "", "");
+  lexstr->line = lineNow;
+  lexstr->pos = posNow;
 }
 
 void YLex::Errors(std::ostream& out) {

@@ -72,6 +72,8 @@ class ZELT_API YLex {
   // of all input.
   int GetChar();
   void PutBack(int c);
+  // Makes stream's file the current file (see GetChar).
+  void MakeFileCurrent(const LStream* stream);
   void NextLine();
   // Makes the top usable stream current (0), dropping finished ones; 1 at the end of all input.
   int NextStream();
@@ -93,6 +95,16 @@ class ZELT_API YLex {
   // The state of the innermost block decides whether tokens are discarded.
   void UpdateSkipping();
   int IncludeDirective();
+  // Whether the file of that resolved path is open on the stream stack.
+  bool IsBeingRead(const std::string& path) const;
+  // Records a syntax error at line and column of the current stream (a construct that began
+  // there and never ended) rather than where the lexer stands.
+  void ErrorAt(int line, int pos, const std::string& message);
+  // Ends the use of the main file's end position: errors recorded after the parse (linking,
+  // blocks left open) keep the engine's current position.
+  void ForgetInputEnd() { endName_.clear(); }
+  // Whether an error was recorded at the end of the main file (a construct left open there).
+  bool ErrorAtInputEnd() const { return errorAtEnd_; }
   int UseDirective();
   void IfDirective(bool ifndef);
   void UndefDirective();
@@ -102,6 +114,9 @@ class ZELT_API YLex {
   static constexpr int kMaxStringLength = 1023;
   static constexpr int kMaxErrors = 256;
   static constexpr int kMaxIfLevel = 32;
+  // Bytes of macro expansion text one compilation may read (each expansion counts 16 more):
+  // macros that expand to uses of other macros grow exponentially with their nesting.
+  static constexpr size_t kMaxExpansionBytes = size_t(16) << 20;
 
   signed char ch = 0;
   char text[kTextSize + 1] = {};
@@ -117,6 +132,14 @@ class ZELT_API YLex {
  private:
   int readingOperand_ = 0;              // 1 while a directive reads its operand
   const LStream* endedMain_ = nullptr;  // the main file, once its end has been met
+  // Where the main file ended: errors found after the end of all input (a construct left
+  // open) are reported there.
+  std::string endName_;
+  int endLine_ = 0;
+  int endPos_ = 0;
+  bool errorAtEnd_ = false;
+  size_t expandedBytes_ = 0;  // macro expansion text read so far
+  const LStream* fileStream_ = nullptr;  // the stream whose file GetChar made current last
   // Blocks opened beyond the room of ifstack: refused with an error, but still matched by
   // their #endif so that the blocks around them stay paired.
   int ifOverflow_ = 0;

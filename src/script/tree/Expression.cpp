@@ -35,6 +35,7 @@ PtrStack RecursionStack;
 Expression::Expression(int n) {
   if (n > 0) {
     count = n;
+    capacity_ = n;
     children = new Expression*[size_t(n)]();
   }
 }
@@ -47,7 +48,10 @@ Expression::Expression(int n, Expression* first, ...) : Expression(n) {
   for (int i = 1; i < n; ++i) children[i] = va_arg(args, Expression*);
   va_end(args);
   for (int i = 0; i < n; ++i) {
-    if (children[i]) children[i]->parent = this;
+    if (children[i]) {
+      children[i]->parent = this;
+      if (children[i]->height_ >= height_) height_ = children[i]->height_ + 1;
+    }
     NoteChild(children[i]);
   }
 }
@@ -86,13 +90,20 @@ int Expression::GetVarId() const {
 }
 
 Expression* Expression::Add(Expression* child) {
-  Expression** grown = new Expression*[size_t(count) + 1];
-  for (int i = 0; i < count; ++i) grown[i] = children[i];
-  grown[count] = child;
-  delete[] children;
-  children = grown;
-  ++count;
-  if (child) child->parent = this;
+  // The array grows geometrically: a block of n statements is built in time linear in n.
+  if (count >= capacity_) {
+    const int grown = count < 4 ? 4 : count * 2;
+    auto** bigger = new Expression*[size_t(grown)];
+    for (int i = 0; i < count; ++i) bigger[i] = children[i];
+    delete[] children;
+    children = bigger;
+    capacity_ = grown;
+  }
+  children[count++] = child;
+  if (child) {
+    child->parent = this;
+    if (child->height_ >= height_) height_ = child->height_ + 1;
+  }
   NoteChild(child);
   return this;
 }
@@ -159,11 +170,6 @@ void Expression::Pop() {
   flags = 0;
 }
 
-void Expression::SetPosition() const {
-  if (line == 0) return;
-  SetCurrentLinePosShared(line, pos, file);
-}
-
 void Expression::EvaluateChild(Expression* child) {
   // Debugging steps over function bodies: level 4 is suspended inside them.
   const bool stepOver = Debug == 4 && nodeType == kNodeFunction;
@@ -173,15 +179,29 @@ void Expression::EvaluateChild(Expression* child) {
   DebugStep(&Debug, child);
 }
 
+namespace {
+
+// A constant or a plain variable read runs no code that could assign or release anything.
+bool ReadsOnly(const Expression* node) {
+  return node->nodeType == kNodeImmediate || (node->nodeType == kNodeVariable && node->count == 0);
+}
+
+}  // namespace
+
 void Expression::Calculate() {
   flags = 0;
   SetPosition();
   const int mark = firstBorrow_ >= 0 ? PinMark() : -1;
+  int unpinned = firstBorrow_;  // the first child whose exposed value is not pinned yet
   for (int i = 0; i < count && flags == 0; ++i) {
     Expression* child = children[i];
-    // A value exposed by an earlier variable-access child stays readable while later ones run.
-    if (mark >= 0 && i > 0 && children[i - 1]->nodeType == kNodeVariable)
-      PinValue(children[i - 1]->value);
+    // A value exposed by an earlier variable-access child stays readable while later ones run;
+    // the pins are made before the first later child that can run code.
+    if (mark >= 0 && i > unpinned && !ReadsOnly(child)) {
+      for (int k = unpinned; k < i; ++k)
+        if (children[k]->nodeType == kNodeVariable) PinValue(children[k]->value);
+      unpinned = i;
+    }
     if (Debug == 0)
       child->Calculate();
     else

@@ -14,6 +14,7 @@
 
 #include <iosfwd>
 
+#include "script/CurrentPosition.h"
 #include "script/values/CType.h"
 #include "script/lex/LexObj.h"
 #include "script/ZeltExport.h"
@@ -58,6 +59,9 @@ enum ExpressionKind : int {
 
 // The value stack on which a function subtree is saved before a nested activation.
 constexpr int kRecursionStackSize = 8191;
+// Levels of nesting the parser accepts in one expression (long chains of binary operators
+// nest one level per operator).
+constexpr int kMaxExpressionDepth = 4000;
 // Cursors of the non-recursive evaluation (Iterate), shared by nested Iterate calls.
 constexpr int kIterStackSize = 51200;
 
@@ -125,6 +129,17 @@ class ZELT_API Expression : public LexObj {
   // 1 for a function that has a body.
   virtual int Defined() { return 0; }
 
+  // Levels of the subtree as it was built, the node itself included: every walk over a tree
+  // (evaluation, linking, printing, deleting) recurses that deep on the native stack, so the
+  // parser refuses an expression deeper than kMaxExpressionDepth.
+  int Height() const { return height_; }
+
+  // A step of the walk that lists the variables of a function's inner blocks (XFunction): a
+  // block appends its own.
+  void CollectVars();
+  // Clears the flag bits (a step of Recursion).
+  void ClearFlags() { flags = 0; }
+
   // One step of Recursion on this node only.
   void RecStep(Operation op, int stop);
   // 1 when e is this node or one of its ancestors.
@@ -132,7 +147,7 @@ class ZELT_API Expression : public LexObj {
   // The node's print, then "/// " and its current value.
   void RecDebug(std::ostream& out) const;
   // Makes the node's line, column and file the current position (nothing when line is 0).
-  void SetPosition() const;
+  void SetPosition() const { SetCurrentLinePosLazily(line, pos, file); }
   const char* GetFile() const { return file; }
 
   // Debug level set by a host that steps through scripts (0: no stepping).
@@ -167,6 +182,8 @@ class ZELT_API Expression : public LexObj {
   // Index of the first variable-access child: such a child exposes a value it does not own,
   // which must outlive the evaluation of its later siblings (see ValuePins.h).
   int firstBorrow_ = -1;
+  int capacity_ = 0;  // slots of children; count of them are in use
+  int height_ = 1;    // levels of the subtree as built (see Height)
 };
 
 // The recursion value stack. Entries past the capacity are refused with "Recursion stack

@@ -25,7 +25,7 @@ bool IsArithmetic(char op) {
   return op == '+' || op == '-' || op == '*' || op == '/';
 }
 
-// 32-bit integer arithmetic that wraps around; division by zero leaves `result` as it is and
+// 32-bit integer arithmetic that wraps around; division by zero fails (the caller yields 0) and
 // the most negative integer divided by -1 gives itself.
 bool IntOp(char op, int32_t a, int32_t b, int32_t& result) {
   switch (op) {
@@ -163,8 +163,10 @@ void XAr2::Numbers(int32_t a, int32_t b) {
     delete value;
     value = new CLong(0);
   }
+  // Division by zero is no error and yields 0, never what an earlier evaluation left.
   int32_t result = 0;
-  if (IntOp(sign, a, b, result)) *static_cast<CLong*>(value) = result;
+  if (!IntOp(sign, a, b, result)) result = 0;
+  *static_cast<CLong*>(value) = result;
 }
 
 void XAr2::Reals(double a, double b) {
@@ -173,7 +175,8 @@ void XAr2::Reals(double a, double b) {
     value = new CDouble(0.0);
   }
   double result = 0.0;
-  if (RealOp(sign, a, b, result)) *static_cast<CDouble*>(value) = result;
+  if (!RealOp(sign, a, b, result)) result = 0.0;
+  *static_cast<CDouble*>(value) = result;
 }
 
 void XAr2::Calc() {
@@ -210,7 +213,9 @@ void XAr2::AddString() {
   const char* b = Text(ChildValue(1));
   const size_t na = strlen(a);
   const size_t nb = strlen(b);
-  auto* joined = new CString(int(na + nb + 1));
+  const int length = JoinedStringLength(na, nb);
+  if (length < 0) return Fail("String too long!");
+  auto* joined = new CString(length);
   char* out = static_cast<char*>(joined->ptr());
   memcpy(out, a, na);
   memcpy(out + na, b, nb);

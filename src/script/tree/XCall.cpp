@@ -92,7 +92,13 @@ void XCall::Invoke() {
     return;
   }
   const bool nested = f->active != 0;
-  if (nested && f->saves_ >= 0 && RecursionStack.top + f->saves_ > kRecursionStackSize) {
+  int saves = f->saves_;
+  if (nested && FindPending(f)) {
+    saves = 1 + f->Args() + int(f->InnerVars().size()) + int(pending_.size());
+    for (int i = 0; i < count; ++i)
+      if (children[i] && children[i]->nodeType != kNodeImmediate) ++saves;
+  }
+  if (nested && saves >= 0 && RecursionStack.top + saves > kRecursionStackSize) {
     // No room to save the running activation: the nested one is not started.
     RunTimeError(wxGetTranslation("Recursion stack overflow!"));
     flags = (flags | kFlagError) & ~kFlagReturn;
@@ -108,6 +114,8 @@ void XCall::Invoke() {
     f->Calculate();
     raised = f->flags;
     Tie(0, false);
+  } else if (FindPending(f)) {
+    raised = RunNested(f);
   } else {
     const int before = RecursionStack.top;
     RecursionStack.ClearOverflow();
@@ -129,6 +137,77 @@ void XCall::Invoke() {
   f->active = nested ? 1 : 0;
   UnpinTo(mark);
   flags = (flags | raised) & ~kFlagReturn;
+}
+
+bool XCall::FindPending(const XFunction* f) {
+  if (pendingFor_ == f) return inside_;
+  pendingFor_ = f;
+  pending_.clear();
+  path_.clear();
+  inside_ = false;
+  Expression* below = this;
+  for (Expression* node = parent; node; below = node, node = node->parent) {
+    if (node == f) {
+      inside_ = true;
+      break;
+    }
+    const int kind = node->nodeType;
+    if (kind == kNodeFunction || kind == kNodeUserFunction) break;  // another function's body
+    path_.push_back(node);
+    // A block or function never reads its statements' values; a node whose part on the path is
+    // not one of its children (a branch, a loop body) has consumed what it evaluated before.
+    if (kind == kNodeBlock) continue;
+    int at = 0;
+    while (at < node->count && node->children[at] != below) ++at;
+    if (at == node->count) continue;
+    // Constants keep their values through any activation.
+    for (int i = 0; i < at; ++i) {
+      Expression* operand = node->children[i];
+      if (operand && operand->nodeType != kNodeImmediate) pending_.push_back(operand);
+    }
+  }
+  if (!inside_) {
+    pending_.clear();
+    path_.clear();
+  }
+  return inside_;
+}
+
+int XCall::RunNested(XFunction* f) {
+  RecursionStack.ClearOverflow();
+  const std::vector<Var*>& inner = f->InnerVars();
+  // The function's result, parameters and bindings; the new arguments are bound (from this
+  // call's argument values, which are saved next for the unbinding at the end).
+  f->Push();
+  for (Var* v : inner) {
+    RecursionStack.Push(v->value);
+    v->value = nullptr;
+  }
+  for (int i = 0; i < count; ++i)
+    if (children[i]) children[i]->Push();
+  for (Expression* node : pending_) node->Push();
+
+  int raised = kFlagError;
+  if (!RecursionStack.Overflowed()) {
+    f->Calculate();
+    raised = f->flags;
+  }
+
+  for (auto node = pending_.rbegin(); node != pending_.rend(); ++node) (*node)->Pop();
+  for (int i = count - 1; i >= 0; --i)
+    if (children[i]) children[i]->Pop();
+  for (auto v = inner.rbegin(); v != inner.rend(); ++v) {
+    ReleaseValue((*v)->value);
+    (*v)->value = RecursionStack.Pop();
+  }
+  f->Pop();
+  // The interrupted activation is in the middle of these nodes, whose flags it had cleared; the
+  // nested one left its own there. After a failure the whole subtree is cleared, as the walk
+  // that saves everything does.
+  for (Expression* node : path_) node->flags = 0;
+  flags = 0;
+  if (raised & kFlagError) f->Recursion(&Expression::ClearFlags, 0, 0);
+  return raised;
 }
 
 void XCall::TieArgs(int bind) {

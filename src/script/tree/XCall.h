@@ -11,11 +11,17 @@
 // caller, and neither the caller's variable nor the argument node ever holds a released value.
 //
 // A call of a function that is already running (recursion, or a host function that runs script
-// code calling back in) saves the values of the whole function subtree on the recursion stack
-// before the nested activation and restores them after it, so the outer activation, including
-// its half-evaluated expressions, finds its values intact. A failure inside the nested
-// activation survives the restore: the call ends with the error flag and the run stops.
+// code calling back in) saves on the recursion stack what the interrupted activation still
+// needs, and restores it after the nested one: the function's result and parameters, the
+// variables of its inner blocks, and the operand values pending on the path from the call up to
+// the function (operands evaluated before the call that their node reads after it). Every other
+// node of the function is evaluated again before anyone reads its value. A call that is not
+// inside the function it starts (mutual recursion) saves the whole function subtree instead.
+// A failure inside the nested activation survives the restore: the call ends with the error flag
+// and the run stops.
 #pragma once
+
+#include <vector>
 
 #include "script/tree/Expression.h"
 
@@ -52,6 +58,16 @@ class ZELT_API XCall : public Expression {
   // back (XFunction::Pop applies it).
   void Tie(int bind, bool nested);
   void SetResult();
+  // The nested activation of f started from inside f: saves what the interrupted one needs,
+  // runs f and restores; the flags f raised.
+  int RunNested(XFunction* f);
+  // Lists the pending operands and the path for f; false when this call is not inside f.
+  bool FindPending(const XFunction* f);
+
+  std::vector<Expression*> pending_;  // operand nodes whose values must survive the activation
+  std::vector<Expression*> path_;     // the nodes from this call's parent up to the function
+  const XFunction* pendingFor_ = nullptr;
+  bool inside_ = false;
 };
 
 class ZELT_API XDynamic : public XCall {

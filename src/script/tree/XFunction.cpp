@@ -74,6 +74,29 @@ void XFunction::Pop() {
   ApplyPendingWrites(from);
 }
 
+namespace {
+
+std::vector<Var*>* gCollected = nullptr;  // the list CollectVars fills during one walk
+
+}  // namespace
+
+void Expression::CollectVars() {
+  if (nodeType != kNodeBlock || !gCollected) return;
+  for (ListIdx i(static_cast<XBlock*>(this)->vars, 1); i; i++)
+    gCollected->push_back(static_cast<LexVar*>(i.cur)->var);
+}
+
+const std::vector<Var*>& XFunction::InnerVars() {
+  if (!innerVarsListed_) {
+    innerVars_.clear();
+    gCollected = &innerVars_;
+    Recursion(&Expression::CollectVars, 1, 0);
+    gCollected = nullptr;
+    innerVarsListed_ = true;
+  }
+  return innerVars_;
+}
+
 void XFunction::ApplyPendingWrites(size_t from) {
   for (size_t k = from; k < pending_.size(); ++k) {
     const PendingWrite& w = pending_[k];

@@ -62,6 +62,8 @@ class ZELT_API XFunction : public XBlock {
   };
 
   void ApplyPendingWrites(size_t from);
+  // The variables of the blocks inside the function (its parameters aside), listed once.
+  const std::vector<Var*>& InnerVars();
 
   std::vector<Var*> params_;
   std::vector<Binding> bindings_;
@@ -72,6 +74,8 @@ class ZELT_API XFunction : public XBlock {
   std::vector<PendingWrite> pending_;
   // Entries that saving the subtree for one nested activation takes, once measured (-1 before).
   int saves_ = -1;
+  std::vector<Var*> innerVars_;
+  bool innerVarsListed_ = false;
 };
 
 // A host function: the callback receives this node, reads its arguments with Arg, leaves its

@@ -159,6 +159,14 @@ void XVariable::Assign() {
   if (const int kind = OverwriteInPlace(old, src, srcType)) {
     // The variable keeps its value object, with the marks a copy would have.
     old->TakeMarksAs(*src, storedName, CopyKeepsSaved(kind));
+  } else if (srcType == kTypeString && source->nodeType == kNodeAr2) {
+    // A String an operation has just made belongs to that node alone and is read by nobody
+    // else: the variable takes it over instead of a copy (the node makes a new one next time).
+    src->TakeMarksAs(*src, storedName, CopyKeepsSaved(kTypeString));
+    *slot = src;
+    source->value = nullptr;
+    ForgetChild(source, old);
+    ReleaseValue(old);
   } else if (!(src && src == old)) {
     // The copy is made before the old value goes, so v := v and a := a[1] copy intact values.
     CType* fresh = src ? src->copy() : new CNil();

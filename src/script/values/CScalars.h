@@ -8,9 +8,12 @@
 #include <cstdint>
 
 #include "script/values/CType.h"
+#include "script/values/ScalarSlots.h"
 
 class ZELT_API CNil : public CType {
  public:
+  static void* operator new(size_t size) { return scalar_slots::Take(size); }
+  static void operator delete(void* p, size_t size) { scalar_slots::Give(p, size); }
   CNil() : CType(kTypeNil) {}
   CNil(const CNil& other) : CType(other) {}
   CNil& operator=(const CNil&) { return *this; }
@@ -33,6 +36,8 @@ class ZELT_API CNil : public CType {
 
 class ZELT_API CBool : public CType {
  public:
+  static void* operator new(size_t size) { return scalar_slots::Take(size); }
+  static void operator delete(void* p, size_t size) { scalar_slots::Give(p, size); }
   // Any integer is kept as given; every non-zero value is true.
   CBool(int v = 0) : CType(kTypeBool), v_(v) {}
   CBool(const CBool& other) : CType(other), v_(other.v_) {}
@@ -73,6 +78,8 @@ class ZELT_API CBool : public CType {
 
 class ZELT_API CLong : public CType {
  public:
+  static void* operator new(size_t size) { return scalar_slots::Take(size); }
+  static void operator delete(void* p, size_t size) { scalar_slots::Give(p, size); }
   CLong(int32_t v = 0) : CType(kTypeNumber), v_(v) {}
   CLong(const CLong& other) : CType(other), v_(other.v_) {}
   CLong& operator=(const CLong& other) {
@@ -113,6 +120,8 @@ class ZELT_API CLong : public CType {
 
 class ZELT_API CDouble : public CType {
  public:
+  static void* operator new(size_t size) { return scalar_slots::Take(size); }
+  static void operator delete(void* p, size_t size) { scalar_slots::Give(p, size); }
   CDouble(double v = 0.0) : CType(kTypeReal), v_(v) {}
   CDouble(const CDouble& other) : CType(other), v_(other.v_) {}
   CDouble& operator=(const CDouble& other) {
@@ -150,3 +159,8 @@ class ZELT_API CDouble : public CType {
  private:
   double v_;
 };
+
+static_assert(sizeof(CNil) <= scalar_slots::kSlotSize && sizeof(CBool) <= scalar_slots::kSlotSize &&
+                  sizeof(CLong) <= scalar_slots::kSlotSize &&
+                  sizeof(CDouble) <= scalar_slots::kSlotSize,
+              "every scalar value fits in one slot");

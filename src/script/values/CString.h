@@ -81,3 +81,11 @@ class ZELT_API CString : public CType {
   int32_t length_ = 0;
   int32_t terminated_ = 1;
 };
+
+// The length (characters and terminator) of a null-terminated String holding na and then nb
+// characters, or -1 when it exceeds what a String's length can count.
+inline int JoinedStringLength(size_t na, size_t nb) {
+  constexpr size_t kMax = 2147483647;
+  if (na >= kMax || nb >= kMax - na) return -1;
+  return int(na + nb + 1);
+}

@@ -1,0 +1,9 @@
+// Doubly recursive fib(30): 2692537 calls.
+function fib(n) {
+  if (n < 2) {
+    return n;
+  }
+  return fib(n - 1) + fib(n - 2);
+}
+
+print(fib(30));
