@@ -2,12 +2,17 @@
 
 #include <wx/dc.h>
 #include <wx/frame.h>
+#include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textdlg.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "plot/PlotGeometry.h"
 #include "plot/PlotSettings.h"
 #include "plot/wxPlotArea.h"
 #include "plot/wxPlotAxisAreas.h"
@@ -34,6 +39,17 @@ wxIMPLEMENT_DYNAMIC_CLASS(wxPlotWindow, wxScrolledWindow);
 wxBEGIN_EVENT_TABLE(wxPlotWindow, wxScrolledWindow)
   EVT_SCROLLWIN(wxPlotWindow::OnScroll)
   EVT_SIZE(wxPlotWindow::OnSize)
+  EVT_MENU(ID_PLOT_CUT_DATA, wxPlotWindow::OnCutData)
+  EVT_MENU(ID_PLOT_COPY_DATA, wxPlotWindow::OnCopyData)
+  EVT_MENU(ID_PLOT_PASTE_DATA, wxPlotWindow::OnPasteData)
+  EVT_MENU(ID_PLOT_SWAP_DATA, wxPlotWindow::OnSwapData)
+  EVT_MENU(ID_PLOT_SAVE_DATA, wxPlotWindow::OnSaveData)
+  EVT_MENU(ID_PLOT_START_SELECTION, wxPlotWindow::OnStartSelection)
+  EVT_MENU(ID_PLOT_END_SELECTION, wxPlotWindow::OnEndSelection)
+  EVT_MENU(ID_PLOT_RESET_SELECTION, wxPlotWindow::OnResetSelection)
+  EVT_MENU(ID_PLOT_CLEAR_SELECTION, wxPlotWindow::OnClearSelection)
+  EVT_MENU(ID_PLOT_RECONSTRUCT_SELECTION, wxPlotWindow::OnReconstructSelection)
+  EVT_MENU(ID_PLOT_SET_VALUE, wxPlotWindow::OnSetValue)
 wxEND_EVENT_TABLE()
     // clang-format on
 
@@ -109,7 +125,8 @@ void wxPlotWindow::DrawAll(wxDC& dc, bool all) {
   const wxPoint origin = dc.GetDeviceOrigin();
   auto drawAt = [&](wxWindow* child, int scrollX, auto draw) {
     if (!child) return;
-    const wxPoint at = child->GetPosition();
+    // The client area starts inside the child's border.
+    const wxPoint at = child->GetPosition() + (child->GetSize() - child->GetClientSize()) / 2;
     dc.SetDeviceOrigin(origin.x + at.x - scrollX, origin.y + at.y);
     dc.SetClippingRegion(wxRect(wxPoint(scrollX, 0), child->GetClientSize()));
     draw();
@@ -117,7 +134,9 @@ void wxPlotWindow::DrawAll(wxDC& dc, bool all) {
   };
   drawAt(m_yAxis, 0, [&] { m_yAxis->Draw(dc, all); });
   drawAt(m_xAxis, 0, [&] { m_xAxis->Draw(dc, all); });
-  drawAt(m_area, GetViewX(), [&] { m_area->Draw(dc, all); });
+  // Drawing all, the area draws at its scroll position itself; otherwise it prepares the context
+  // for the scroll position as when it paints.
+  drawAt(m_area, all ? GetViewX() : 0, [&] { m_area->Draw(dc, all); });
   dc.SetDeviceOrigin(origin.x, origin.y);
 }
 
@@ -499,4 +518,98 @@ void wxPlotWindow::OnScroll(wxScrollWinEvent& event) {
 void wxPlotWindow::OnSize(wxSizeEvent& event) {
   RefreshAll();
   event.Skip();
+}
+
+// ---- context-menu commands ----
+
+void wxPlotWindow::OnCutData(wxCommandEvent&) {
+  for (wxPlotCurve* c : m_curves) c->FreeClipboardData();
+  if (m_current) m_current->CopyRange(true);
+  RefreshAll();
+}
+
+void wxPlotWindow::OnCopyData(wxCommandEvent&) {
+  for (wxPlotCurve* c : m_curves) c->FreeClipboardData();
+  if (m_current) m_current->CopyRange(false);
+  RefreshAll();
+}
+
+// Copied samples paste once: every curve's buffer is emptied afterwards.
+void wxPlotWindow::OnPasteData(wxCommandEvent&) {
+  if (!m_current) return;
+  for (wxPlotCurve* c : m_curves) {
+    int count = 0;
+    const double* values = c->GetClipboardData(&count);
+    if (values && count > 0) {
+      m_current->PasteData(count, values, true, true);
+      break;
+    }
+  }
+  for (wxPlotCurve* c : m_curves) c->FreeClipboardData();
+  RefreshAll();
+}
+
+void wxPlotWindow::OnSwapData(wxCommandEvent&) {
+  SwapCurves();
+}
+
+void wxPlotWindow::OnSaveData(wxCommandEvent&) {
+  SaveUndoState(_("Save curve data"));
+  for (wxPlotCurve* c : m_curves) {
+    if (c->IsEditable()) c->SaveToSource();
+  }
+}
+
+void wxPlotWindow::OnStartSelection(wxCommandEvent&) {
+  m_selectionStart = GetCursorTime();
+  if (m_selectionEnd > 0 && m_selectionEnd < m_selectionStart) m_selectionEnd = -1;
+  RefreshAll();
+}
+
+void wxPlotWindow::OnEndSelection(wxCommandEvent&) {
+  m_selectionEnd = GetCursorTime();
+  if (m_selectionEnd < m_selectionStart) m_selectionStart = -1;
+  RefreshAll();
+}
+
+void wxPlotWindow::OnResetSelection(wxCommandEvent&) {
+  m_selectionStart = -1;
+  m_selectionEnd = -1;
+  RefreshAll();
+}
+
+void wxPlotWindow::OnClearSelection(wxCommandEvent&) {
+  if (!m_current) return;
+  std::printf("wxPlotWindow::OnClearSelection %g , %g\n", m_selectionStart, m_selectionEnd);
+  std::fflush(stdout);
+  m_current->SetValue(0, m_selectionStart, m_selectionEnd);
+  RefreshAll();
+}
+
+void wxPlotWindow::OnReconstructSelection(wxCommandEvent&) {
+  if (!m_current) return;
+  m_current->FillGap(m_selectionStart, m_selectionEnd);
+  RefreshAll();
+}
+
+// Sets the selected samples, or the sample at the cursor, to a typed value. The number is read
+// with "." as decimal separator whatever the locale.
+void wxPlotWindow::OnSetValue(wxCommandEvent&) {
+  if (!m_current) return;
+  const wxString answer = wxGetTextFromUser(_("Enter a valid value"), _("Set Value"), wxString(),
+                                            nullptr, wxDefaultCoord, wxDefaultCoord, true);
+  if (answer.empty()) return;
+  double value = 0;
+  if (!answer.ToCDouble(&value)) {
+    wxLogger(wxLOG_Warning, __FILE__, __LINE__, "wxPlotWindow::OnSetValue", wxLOG_COMPONENT)
+        .Log("%s%s", _("Invalid value : "), answer);
+    return;
+  }
+  double time0 = GetCursorTime(), time1 = time0;
+  if (m_selectionStart > 0 && m_selectionEnd != 0) {
+    time0 = m_selectionStart;
+    time1 = m_selectionEnd;
+  }
+  m_current->SetValue(value, time0, time1);
+  RefreshAll();
 }

@@ -161,6 +161,19 @@ class wxPlotWindow : public wxScrolledWindow {
   // Horizontal view start in pixels.
   int GetViewX() const;
 
+  // Context-menu commands of the area (ids in PlotGeometry.h).
+  void OnCutData(wxCommandEvent& event);
+  void OnCopyData(wxCommandEvent& event);
+  void OnPasteData(wxCommandEvent& event);
+  void OnSwapData(wxCommandEvent& event);
+  void OnSaveData(wxCommandEvent& event);
+  void OnStartSelection(wxCommandEvent& event);
+  void OnEndSelection(wxCommandEvent& event);
+  void OnResetSelection(wxCommandEvent& event);
+  void OnClearSelection(wxCommandEvent& event);
+  void OnReconstructSelection(wxCommandEvent& event);
+  void OnSetValue(wxCommandEvent& event);
+
  protected:
   void OnScroll(wxScrollWinEvent& event);
   void OnSize(wxSizeEvent& event);

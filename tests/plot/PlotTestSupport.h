@@ -5,12 +5,17 @@
 #include <wx/frame.h>
 #include <wx/log.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "plot/wxPlotArea.h"
 #include "plot/wxPlotWindow.h"
+
+inline void PrintTo(const wxColour& c, std::ostream* os) {
+  *os << "rgb(" << int(c.Red()) << "," << int(c.Green()) << "," << int(c.Blue()) << ")";
+}
 
 // Records every message logged while the tests run.
 class CapturingLog : public wxLog {
@@ -58,6 +63,48 @@ class TestCurve : public wxPlotCurve {
     }
   }
   void SetPlotBuffer() override { ++plotBufferCalls; }
+
+  // Editing hooks: recorded, and a clipboard of the visible samples.
+  bool IsEditable() override { return editable; }
+  bool AddOffsetY(double fraction, bool noUndo) override {
+    edits.push_back({"AddOffsetY", -1, fraction, noUndo});
+    return true;
+  }
+  bool MoveValueY(double time, double fraction, bool noUndo) override {
+    edits.push_back({"MoveValueY", time, fraction, noUndo});
+    return true;
+  }
+  bool HasClipboardData() override { return !clipboard.empty(); }
+  bool CopyRange(bool cut) override {
+    clipboard.assign(m_y.begin() + m_firstIndex, m_y.begin() + m_lastIndex + 1);
+    if (cut) edits.push_back({"Cut", -1, 0, false});
+    return true;
+  }
+  const double* GetClipboardData(int* count) override {
+    *count = static_cast<int>(clipboard.size());
+    return clipboard.empty() ? nullptr : clipboard.data();
+  }
+  bool PasteData(int count, const double*, bool withUndo, bool atCursor) override {
+    edits.push_back({"Paste", static_cast<double>(count), 0, withUndo && atCursor});
+    return true;
+  }
+  void FreeClipboardData() override { clipboard.clear(); }
+  void SetValue(double value, double time0, double time1) override {
+    setValues.push_back({value, time0, time1});
+  }
+
+  struct Edit {
+    std::string what;
+    double time, fraction;
+    bool noUndo;
+  };
+  struct SetValueCall {
+    double value, time0, time1;
+  };
+  bool editable = false;
+  std::vector<Edit> edits;
+  std::vector<double> clipboard;
+  std::vector<SetValueCall> setValues;
 
   std::vector<double> m_y, m_x;
   std::pair<double, double> rescaleTo{0, 0};  // equal: Rescale keeps the range
