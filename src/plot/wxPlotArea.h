@@ -1,0 +1,71 @@
+// The drawing surface of a plot window: curves, grids, zero line, event marks, selection and
+// time cursor, and the target of the mouse. It draws in absolute pixels of the scrolled extent
+// (column x of the whole curve, not of the window); the owner prepares the device context for
+// the scroll position.
+#pragma once
+#include <wx/window.h>
+
+#include <functional>
+
+class wxMenu;
+class wxPlotCurve;
+class wxPlotWindow;
+struct PlotTimeScale;
+
+class wxPlotArea : public wxWindow {
+ public:
+  wxPlotArea() = default;
+  explicit wxPlotArea(wxPlotWindow* owner);
+
+  virtual void DrawXYCurve(wxDC& dc, wxPlotCurve* curve, int index, bool drawCursor);
+  // A time curve between the absolute columns xMin and xMax (-1: the visible edge).
+  virtual void DrawCurve(wxDC& dc, wxPlotCurve* curve, int index, bool drawCursor, int xMin,
+                         int xMax);
+  // Hook for curves of on and off segments; no such curve exists.
+  virtual void DrawOnOffCurve() {}
+  virtual void DrawEvents(wxDC& dc);
+  virtual void DrawSelection(wxDC& dc);
+  virtual void DrawCurveEvents(wxDC& dc, wxPlotCurve* curve);
+  virtual void DrawGridY(wxDC& dc, wxPlotCurve* curve);
+  virtual void DrawGridX(wxDC& dc, wxPlotCurve* curve);
+  virtual int GetCursorPixel() { return m_cursorPixel; }
+  virtual void SetCursorTime(double seconds);
+  virtual double GetCursorTime() { return m_cursorTime; }
+
+  // all = false: the columns of the update region, as the paint handler does; all = true: the
+  // whole visible content, for a copy of the window (the caller sets the device origin).
+  void Draw(wxDC& dc, bool all);
+  // The absolute columns rx .. rx + rw - 1 as one rectangle of an update region is painted:
+  // zero line, the other curves, the current curve last, then events and selection.
+  void DrawColumns(wxDC& dc, int rx, int rw);
+
+  // Shows the context menu; tests replace it to read the menu instead of opening it.
+  static std::function<void(wxWindow* window, wxMenu& menu, const wxPoint& at)> PopupMenuHook;
+
+  void OnPaint(wxPaintEvent& event);
+  void OnMouse(wxMouseEvent& event);
+  void OnMouseMove(wxMouseEvent& event);
+  void OnChar(wxKeyEvent& event);
+
+ private:
+  // Lines through samples from .. to - 1 of a time curve, dotted in the invalid colour.
+  void DrawInvalidPart(wxDC& dc, wxPlotCurve* curve, const PlotTimeScale& scale, int from, int to);
+  // While playing (or with the cursor locked) the view jumps a page when the cursor leaves it.
+  void FollowCursor(int cursorPixel);
+  // The first curve, in list order, whose value at the column absX lies within 9 pixels of absY.
+  wxPlotCurve* CurveAt(int absX, int absY, int& sample);
+  void Hover(int absX, int absY);
+  void Drag(wxMouseEvent& event, int absX, int absY);
+  void ShowContextMenu(const wxPoint& at);
+  bool ScaleOf(wxPlotCurve* curve, PlotTimeScale& scale);
+
+  wxPlotWindow* m_owner = nullptr;
+  int m_cursorPixel = 0;      // absolute x of the time cursor, from the last drawing
+  double m_cursorTime = 0;    // seconds
+  bool m_cursorGrab = false;  // the mouse hovers over the time cursor
+  int m_lastMouseX = 0, m_lastMouseY = 0;
+  bool m_dragging = false;  // second and later motion events of a drag
+
+  wxDECLARE_DYNAMIC_CLASS(wxPlotArea);
+  wxDECLARE_EVENT_TABLE();
+};

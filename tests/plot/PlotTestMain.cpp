@@ -1,0 +1,38 @@
+// GoogleTest main for the plot window tests: starts wx on the display (Xvfb under scripts/test)
+// and records log messages instead of showing them, so a warning never opens a modal box.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <cstdio>
+
+#include "PlotTestSupport.h"
+
+// Leaks of the toolkit's system libraries (fonts, GTK, GLib) at exit are not ours.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\nleak:libglib\nleak:libgobject\nleak:libgtk\nleak:libgdk\n"
+         "leak:libpango\nleak:libcairo\nleak:libatk\nleak:libX11\nleak:libgio\nleak:libdbus\n";
+}
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();  // no display needed
+  wxApp::SetInstance(new wxApp);
+  if (!wxEntryStart(argc, argv)) {
+    std::fprintf(stderr, "no display: run under xvfb-run\n");
+    return 1;
+  }
+  wxTheApp->CallOnInit();
+  // A failed wx assertion fails the test instead of opening a message box.
+  wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                        const wxString& msg) {
+    ADD_FAILURE_AT(file.utf8_str(), line)
+        << "wx assertion in " << func << ": " << cond << " " << msg;
+  });
+  delete wxLog::SetActiveTarget(&TestLog());
+  const int rc = RUN_ALL_TESTS();
+  wxLog::SetActiveTarget(nullptr);
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  return rc;
+}
