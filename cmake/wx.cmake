@@ -2,6 +2,7 @@
 # overwrites the first: each set of components is found in its own function scope and wrapped
 # in an INTERFACE library.
 #   wx_base : wxString, wxFileConfig, wxLog, wxFileName, wxXmlDocument (no display needed)
+#   wx_core : windows, device contexts, fonts (the plot widget, GL text)
 function(varodyn_wx_target target)
   find_package(wxWidgets 3.2 REQUIRED COMPONENTS ${ARGN})
   add_library(${target} INTERFACE)
@@ -12,3 +13,4 @@ function(varodyn_wx_target target)
 endfunction()
 
 varodyn_wx_target(wx_base xml base)
+varodyn_wx_target(wx_core core base)
