@@ -111,7 +111,9 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
   }
   if (dataOffset_ <= 0) return Fail("Offset Error");
   // Whether the frames fit in the file is known after the parameters, which give the exact place
-  // of the data and the point count (POINT:USED); nothing is sized after the frame count before.
+  // of the data and the point count (POINT:USED). Until then nothing is sized after a header
+  // point count whose frames the file cannot hold.
+  const bool headerFits = frameBytes == 0 || frames <= length / frameBytes;
   if (C != 0) t.SetDefaultChannelLabels(C);
 
   // Header events.
@@ -124,7 +126,7 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
       t.events->Add(TLabelItem(frame, header.eventLabels[i]));
     }
   }
-  t.SetDefaultPointLabels(P);
+  if (headerFits) t.SetDefaultPointLabels(P);
 
   if (!ReadParameterSection(file, parameterStart, length)) return false;
   FinishAnalogParameters();
@@ -173,7 +175,7 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
   t.points = new Matrix2D(t.dimension * t.headerPointCount, N);
   if (!t.points->GetData()) return Fail("Not enough memory for the points");
   if (P < 1) t.SetDefaultPointLabels(1);
-  if (usedDiffers) t.FitPointLabels();
+  if (usedDiffers || !headerFits) t.FitPointLabels();
   t.invalidValue = 0;
 
   if (readFrames && !ReadFrames(file, N, P, C, M, S)) return false;
