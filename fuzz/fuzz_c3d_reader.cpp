@@ -1,22 +1,14 @@
 // libFuzzer target: the C3D reader on arbitrary bytes. Any crash, hang or sanitizer report is
 // a fault; a false answer with a reason is the expected outcome for most inputs.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "C3DFile/C3DData.h"
-
-namespace {
-std::string ScratchPath() {
-  static const std::string path = "/tmp/varodyn-fuzz-" + std::to_string(getpid()) + ".c3d";
-  return path;
-}
-}  // namespace
+#include "FuzzScratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = ScratchPath();
+  static const std::string path = (fuzz::Scratch::Folder("varodyn-fuzz-c3d") / "t.c3d").string();
   FILE* f = fopen(path.c_str(), "wb");
   if (!f) return 0;
   if (size) fwrite(data, 1, size, f);
@@ -26,5 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     trial.verbose = false;
     trial.ReadC3D(path.c_str(), mask, true, true);
   }
+  remove(path.c_str());
   return 0;
 }

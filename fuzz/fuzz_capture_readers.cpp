@@ -3,8 +3,6 @@
 // byte picks the file kind; the rest is the main file, optionally followed by side files, each
 // introduced by a line "@@<name>" (descriptors, plate files, companions). Any crash, hang or
 // sanitizer report is a fault; a false answer is the expected outcome for most inputs.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include <string>
 
 #include "C3DFile/DataFile.h"
+#include "FuzzScratch.h"
 
 namespace {
 
@@ -31,29 +30,7 @@ constexpr size_t kKindCount = sizeof kKinds / sizeof kKinds[0];
 namespace fs = std::filesystem;
 
 const fs::path& Scratch() {
-  static const fs::path folder = [] {
-    std::string pattern = "/tmp/varodyn-fuzz-readers-" + std::to_string(getpid()) + "-XXXXXX";
-    if (!mkdtemp(&pattern[0])) abort();
-    return fs::path(pattern);
-  }();
-  return folder;
-}
-
-void RemoveScratch() {
-  std::error_code ec;
-  fs::remove_all(Scratch(), ec);
-}
-
-void Clear() {
-  // Registered once the folder exists, so that it runs before the path is destroyed.
-  static const bool once = [] {
-    Scratch();
-    atexit(RemoveScratch);
-    return true;
-  }();
-  (void)once;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(Scratch(), ec)) fs::remove_all(entry.path(), ec);
+  return fuzz::Scratch::Folder("varodyn-fuzz-readers");
 }
 
 void WriteFile(const fs::path& path, const char* data, size_t size) {
@@ -98,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const char* pinned = getenv("VARODYN_FUZZ_KIND");
   const size_t pick = pinned ? size_t(atoi(pinned)) : data[0];
   const Kind& kind = kKinds[pick % kKindCount];
-  Clear();
+  fuzz::Scratch::Empty(Scratch());
   const std::string path =
       WriteFiles(kind, std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
   if (kind.analog) {

@@ -17,6 +17,7 @@
 #include "script/RunTimeError.h"
 #include "script/tree/XFunction.h"
 #include "script/files/ZeltPaths.h"
+#include "FuzzScratch.h"
 
 namespace {
 
@@ -47,20 +48,10 @@ void WriteFile(const std::string& path, const void* data, size_t size) {
   }
 }
 
-void RemoveFolder() {
-  if (Folder().empty()) return;
-  std::remove((Folder() + "/golden.zlh").c_str());
-  std::remove((Folder() + "/input.zlt").c_str());
-  rmdir(Folder().c_str());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char templ[] = "/tmp/varodyn-fuzz-zelt-XXXXXX";
-  if (!mkdtemp(templ)) return 0;
-  Folder() = templ;
-  atexit(RemoveFolder);
+  Folder() = fuzz::Scratch::Folder("varodyn-fuzz-zelt").string();
   WriteFile(Folder() + "/golden.zlh", kHeader, std::char_traits<char>::length(kHeader));
   wxArrayString folders;
   folders.Add(Folder());

@@ -1,6 +1,7 @@
 // Construction, clearing, rates and the shape of a trial.
 #include "C3DFile/C3DData.h"
 
+#include <cstdio>
 #include <initializer_list>
 #include <cstdlib>
 #include <cstring>
@@ -114,6 +115,11 @@ void TC3DData::Clear() {
 
 void TC3DData::SetErrorText(const char* text) {
   platform::CopyBounded(errorText, sizeof errorText, text);
+}
+
+void TC3DData::WarnFileEndsEarly(long long kept, long long announced, const char* what) {
+  snprintf(errorText, sizeof errorText, "The file ends early: %lld of %lld %s kept", kept,
+           announced, what);
 }
 
 void TC3DData::SetPointRate(float rate) {

@@ -107,6 +107,9 @@ class TC3DData {
   virtual bool GetChannelUnit(char* out, int channel);         // 1-based channel
   virtual bool GetChannelDescription(char* out, int channel);  // 1-based channel
   virtual void SetDefaultPointLabels(int count);
+  // Makes the point labels as many as the points: extra labels go, missing ones become
+  // "Marker n".
+  void FitPointLabels();
   virtual int GetPointLabel(char* out, int point);
   virtual int GetPointUnit(char* out, int point);
   virtual int GetPointDescription(char* out, int point);
@@ -309,4 +312,7 @@ class TC3DData {
   TLabelList* FindComputedKind(const char* label);
   // Copies a (possibly truncated) reason into errorText.
   void SetErrorText(const char* text);
+  // The warning of a file that holds less than its header announces and was read as far as it
+  // goes: "The file ends early: <kept> of <announced> <what> kept".
+  void WarnFileEndsEarly(long long kept, long long announced, const char* what);
 };

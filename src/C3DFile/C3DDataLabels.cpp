@@ -63,6 +63,20 @@ void TC3DData::SetDefaultPointLabels(int count) {
   pointLabels = CreateLabelList(count, "Marker ");
 }
 
+void TC3DData::FitPointLabels() {
+  const int count = GetPointCount();
+  if (!pointLabels) {
+    SetDefaultPointLabels(count);
+    return;
+  }
+  while (pointLabels->count > count) pointLabels->Remove(pointLabels->count - 1);
+  char text[kTextSize];
+  for (int n = pointLabels->count + 1; n <= count; ++n) {
+    snprintf(text, sizeof text, "Marker %d", n);
+    SetLabelAt(text, n - 1, pointLabels);
+  }
+}
+
 bool TC3DData::GetChannelLabel(char* out, int channel) {
   return GetListLabel(analogLabels, out, channel - 1, false) >= 0;
 }

@@ -80,7 +80,7 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
 
   C3DHeader header;
   header.Decode(raw, processor_);
-  const int P = header.pointCount;
+  int P = header.pointCount;
   const int A = header.analogPerFrame;
   const float S = header.scale;
   const int M = header.samplesPerFrame;
@@ -93,16 +93,17 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
   channels_ = C;
 
   C3DFrameFormat format{P, C, M, !t.integerData, processor_};
-  const long long frameBytes = (long long)format.FrameBytes();
+  long long frameBytes = (long long)format.FrameBytes();
   if (header.dataStart > 0) {
     dataOffset_ = (long long)(header.dataStart - 1) * kBlockSize;
   } else {
     dataOffset_ = length - frames * frameBytes;
   }
   if (dataOffset_ <= 0) return Fail("Offset Error");
-  // The frames must fit in the file before anything is sized after the announced counts (the
-  // exact place of the data is known after the parameters).
-  if (frameBytes > 0 && frames > length / frameBytes) return Fail("Truncated File");
+  // Whether the frames fit in the file is known after the parameters, which give the exact place
+  // of the data and the point count (POINT:USED). Until then nothing is sized after a header
+  // point count whose frames the file cannot hold.
+  const bool headerFits = frameBytes == 0 || frames <= length / frameBytes;
   if (C != 0) t.SetDefaultChannelLabels(C);
 
   // Header events.
@@ -115,10 +116,27 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
       t.events->Add(TLabelItem(frame, header.eventLabels[i]));
     }
   }
-  t.SetDefaultPointLabels(P);
+  if (headerFits) t.SetDefaultPointLabels(P);
 
   if (!ReadParameterSection(file, parameterStart, length)) return false;
   FinishAnalogParameters();
+
+  // A header point count that disagrees with POINT:USED: the frames are taken as laid out for
+  // POINT:USED points, as the common readers take them, so that no point is read misaligned.
+  const bool usedDiffers = pointsUsed_ >= 0 && pointsUsed_ != P;
+  if (usedDiffers) {
+    const int headerPoints = P;
+    P = points_ = pointsUsed_;
+    format.points = P;
+    const long long oldBytes = frameBytes;
+    frameBytes = (long long)format.FrameBytes();
+    if (header.dataStart <= 0 && dataOffset_ == length - frames * oldBytes)
+      dataOffset_ = length - frames * frameBytes;
+    if (dataOffset_ <= 0) return Fail("Offset Error");
+    snprintf(t.errorText, sizeof t.errorText,
+             "The header announces %d points and POINT:USED %d: %d points read", headerPoints, P,
+             P);
+  }
 
   // The TRIAL range lifts the 16-bit limit of the header's frame numbers. It only describes
   // data that the file holds, so a file without samples keeps the header's count.
@@ -147,6 +165,7 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
   t.points = new Matrix2D(t.dimension * t.headerPointCount, N);
   if (!t.points->GetData()) return Fail("Not enough memory for the points");
   if (P < 1) t.SetDefaultPointLabels(1);
+  if (usedDiffers || !headerFits) t.FitPointLabels();
   t.invalidValue = 0;
 
   if (readFrames && !ReadFrames(file, N, P, C, M, S)) return false;

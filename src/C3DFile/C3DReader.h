@@ -51,6 +51,7 @@ class C3DTrialReader {
   std::vector<uint16_t> offsets_;
   int channels_ = 0;
   int points_ = 0;
+  int pointsUsed_ = -1;  // POINT:USED, when the file has it
 };
 
 }  // namespace c3d

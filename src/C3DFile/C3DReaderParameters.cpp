@@ -182,6 +182,8 @@ void C3DTrialReader::ApplyPoint(const C3DRecord& r) {
   } else if (Is(n, "DESCRIPTIONS")) {
     if (TLabelList* list = ReadLabelParameter(r, &t.descriptionWidth))
       ReplaceList(t.pointDescriptions, list);
+  } else if (Is(n, "USED")) {
+    pointsUsed_ = r.type == 2 ? int(UnsignedAt(r, 0)) : IntAt(r, 0);
   } else if (Is(n, "SCALE")) {
     t.pointScale = FloatAt(r, 0);
   } else if (Is(n, "DATA_START")) {

@@ -90,7 +90,7 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
 
   platform::SafeFileWriter out;
   if (!out.Open(path)) {
-    SetError(t, "Unable to open C3D file for writing ");
+    SetError(t, "Unable to open C3D file for writing " + out.Error());
     return false;
   }
 

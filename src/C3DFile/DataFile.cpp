@@ -1,6 +1,9 @@
 // TDataFile: construction, file types, loading and saving.
 #include "C3DFile/DataFile.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -158,13 +161,16 @@ bool TDataFile::Load(const char* path, int type, bool readFrames) {
   errorText[0] = 0;
   loadedPointCount = 0;
   Empty();
+  bool unknownExtension = false;
   if (type == kTypeDetect) {
-    DetectType(path);
+    unknownExtension = DetectType(path) != 0;
   } else {
     fileType = type;
   }
   modified = false;
-  if (!path || !ReadMainFile(path, fileType, readFrames)) {
+  const bool read = path && (!unknownExtension || LooksLikeTextTable(path)) &&
+                    ReadMainFile(path, fileType, readFrames);
+  if (!read) {
     // Emptying clears errorText too, but the reader's own message is what the user needs to see.
     std::string readerMessage = errorText;
     Empty();
@@ -172,8 +178,18 @@ bool TDataFile::Load(const char* path, int type, bool readFrames) {
   }
   if (!points) {
     printf("Error reading %s\n", path ? path : "");
+    if (read && !errorText[0]) SetErrorText("The file holds no points");
+    const std::string ext = platform::ToUpperAscii(platform::SplitPath(path ? path : "").extension);
+    const std::string damaged = "Damaged, or not a " + (ext.size() > 1 ? ext.substr(1) : "data") +
+                                " file";
+    NameFileInError(path, fileType == kTypeEmg
+                              ? "An EMG file holds analog data only: attach it to a trial"
+                              : damaged.c_str());
     return false;
   }
+  // A reader that read less than the file announces says so in errorText (a warning).
+  if (errorText[0]) NameFileInError(path, "");
+  const std::string warning = errorText;
   owned_text::ReplaceText(this->path, path);
   loadedPointCount = GetPointCount();
   windowFirst = 0;
@@ -184,6 +200,7 @@ bool TDataFile::Load(const char* path, int type, bool readFrames) {
   if (!analog && FindDfnAnalogFile(path, analogFile)) {
     LoadAnalogFile(analogFile);
     modified = false;
+    if (!warning.empty()) SetErrorText(warning.c_str());
   }
   return true;
 }
@@ -198,21 +215,43 @@ bool TDataFile::LoadKeepingPath(const char* path_, int type) {
 
 bool TDataFile::LoadAnalogFile(const char* path_) {
   RemoveAnalog();
+  errorText[0] = 0;
   const int own = fileType;
   DetectType(path_);
-  if (fileType == kTypeTrt) {
+  const int type = fileType;
+  if (type == kTypeTrt) {
     if (ReadTrt(path_, true, true)) ReadDfnFile(path_, true, 0);
-  } else if (fileType == kTypeText) {
+  } else if (type == kTypeText) {
     ReadTextAnalogFile(path_);
-  } else if (fileType == kTypeEmg) {
+  } else if (type == kTypeEmg) {
     ReadEmg(path_);
-  } else if (fileType == kTypeTaf) {
+  } else if (type == kTypeTaf) {
     ReadTaf(path_, false);
   }
   fileType = own;
-  if (!analog) return false;
+  if (!analog) {
+    NameFileInError(path_, type == kTypeTrt || type == kTypeText || type == kTypeEmg ||
+                                   type == kTypeTaf
+                               ? "The file holds no analog samples"
+                               : "This file type holds no analog data to attach");
+    return false;
+  }
+  if (errorText[0]) NameFileInError(path_, "");
   owned_text::ReplaceText(analogPath, path_);
   return true;
+}
+
+void TDataFile::NameFileInError(const char* path, const char* fallback) {
+  std::string reason = errorText[0] ? errorText : fallback;
+  if (!errorText[0] && path && access(path, R_OK) != 0)
+    reason = std::string("Unable to open the file: ") + strerror(errno);
+  for (char& c : reason)
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  while (!reason.empty() && reason.back() == ' ') reason.pop_back();
+  const std::string name = FileNameOf(path);
+  if (name.empty() || reason.find(name) == std::string::npos)
+    reason = (name.empty() ? std::string("(no file)") : name) + ": " + reason;
+  SetErrorText(reason.c_str());
 }
 
 void TDataFile::RemoveAnalog() {

@@ -255,10 +255,14 @@ class TDataFile : public TC3DData {
   // Empties the trial before a load.
   void Empty();
   bool ReadMainFile(const char* path, int type, bool readFrames);
+  // Makes errorText one line that names the file of path: the reader's reason (or fallback when
+  // it gave none) after the file name, unless the reason names the file already.
+  void NameFileInError(const char* path, const char* fallback);
+  // A file of an extension the program does not know is read as a text table only when it
+  // looks like one: no NUL byte and at least one line whose first field is a number. False,
+  // with the reason in errorText, otherwise (TextTable.cpp).
+  bool LooksLikeTextTable(const char* path);
   bool WriteFile(const char* path, int type);
-  // Makes the point labels as many as the points: extra labels go, missing ones become
-  // "Marker n".
-  void FitPointLabels();
   // Takes the separator ("#D") and, for points, the invalid value ("#X") of the descriptor of
   // path before its table is read, so that the fields split and the gaps mark as the
   // descriptor says.

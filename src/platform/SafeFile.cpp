@@ -17,11 +17,40 @@ SafeFileWriter::~SafeFileWriter() {
   Discard();
 }
 
-bool SafeFileWriter::Open(const std::string& target) {
+namespace {
+
+// The file a path names once symbolic links are followed (also a link to a file not yet made),
+// so that saving through a link replaces the file and keeps the link.
+std::string FollowLinks(const std::string& path) {
+  std::string p = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    std::string link(size_t(st.st_size > 0 ? st.st_size : 4095) + 1, '\0');
+    const ssize_t n = readlink(p.c_str(), &link[0], link.size());
+    if (n <= 0 || size_t(n) >= link.size()) break;
+    link.resize(size_t(n));
+    p = link[0] == '/' ? link : SplitPath(p).folder + link;
+  }
+  return p;
+}
+
+}  // namespace
+
+bool SafeFileWriter::Open(const std::string& requested) {
   Discard();
+  const std::string target = FollowLinks(requested);
   target_ = target;
   failed_ = false;
   error_.clear();
+  // A read-only file is left as it is, although its folder would let a new file replace it.
+  struct stat existing;
+  if (stat(target.c_str(), &existing) == 0 &&
+      ((existing.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0)) {
+    error_ = "Unable to save " + requested + ": the file is read-only";
+    failed_ = true;
+    return false;
+  }
   const PathParts parts = SplitPath(target);
   std::string pattern = parts.folder + "." + parts.name + parts.extension + ".XXXXXX";
   std::string buffer = pattern;

@@ -14,7 +14,8 @@ class SafeFileWriter {
   SafeFileWriter(const SafeFileWriter&) = delete;
   SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
-  // Creates the temporary file beside target. False (with Error()) when it cannot.
+  // Creates the temporary file beside target, or beside the file it names when target is a
+  // symbolic link. False (with Error()) when it cannot, or when that file is read-only.
   bool Open(const std::string& target);
   FILE* File() const { return file_; }
   // Writes n bytes; a failed write is remembered and makes Commit fail.

@@ -1,4 +1,5 @@
 // Writing trials as C3D files and reading them back.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -256,7 +257,8 @@ TEST(C3DWriter, FailuresLeaveTheTargetAlone) {
   t.dimension = 3;
   const std::string nowhere = dir.File("missing/folder/x.c3d");
   EXPECT_FALSE(t.WriteC3D(nowhere.c_str(), nullptr, nullptr, nullptr, true));
-  EXPECT_STREQ(t.GetErrorText(), "Unable to open C3D file for writing ");
+  EXPECT_THAT(t.GetErrorText(), testing::StartsWith("Unable to open C3D file for writing "));
+  EXPECT_THAT(t.GetErrorText(), testing::HasSubstr("x.c3d"));
   TC3DData empty;
   EXPECT_FALSE(empty.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
   EXPECT_EQ(ReadBytes(path).size(), 3u);

@@ -1,4 +1,5 @@
 // MPC and CME keyword files and their ".vm" side file, loaded through TDataFile::Load.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -197,7 +198,7 @@ TEST(MpcFile, FilesThatHoldNoPointsFailToLoad) {
   struct Case {
     const char* name;
     std::string text;
-    bool countsRefused;  // counts given but not held by the data: the reason is told
+    bool countsRefused;  // counts given but not held by the data, else no points at all
   } cases[] = {
       {"empty", "", false},
       {"no data header", "MARKERS 3\nFRAMES 10\n", true},
@@ -209,7 +210,9 @@ TEST(MpcFile, FilesThatHoldNoPointsFailToLoad) {
     TDataFile file;
     EXPECT_FALSE(file.Load(dir.Write("bad.mpc", c.text).c_str(), kTypeDetect, true));
     EXPECT_EQ(file.points, nullptr);
-    EXPECT_EQ(file.GetErrorText()[0] != 0, c.countsRefused);
+    EXPECT_THAT(file.GetErrorText(), testing::StartsWith("bad.mpc: "));
+    EXPECT_THAT(file.GetErrorText(),
+                testing::HasSubstr(c.countsRefused ? "counts do not match" : "holds no points"));
   }
   TDataFile file;
   EXPECT_FALSE(file.ReadMpc(dir.File("absent.mpc").c_str(), true));

@@ -71,6 +71,7 @@ bool CHashFile::Read(const char* path_) {
   const int64_t valueSize = kind == 32 ? 4 : 2;
   // The header's frame count is trusted only as far as the file holds whole frames.
   const int64_t present = int64_t(bytes.size() - kHeaderSize) / (perFrame * valueSize);
+  announcedFrames = frameCount;
   if (present < frameCount) frameCount = int(present);
   if (frameCount <= 0 || perFrame * frameCount > INT32_MAX) return false;
 
@@ -152,6 +153,8 @@ bool TDataFile::ReadCHash(const char* path, bool readData) {
   }
   owned_text::ReplaceText(formatText, platform::SplitPath(path).name);
 
+  if (readData && pointFile.frameCount < pointFile.announcedFrames)
+    WarnFileEndsEarly(pointFile.frameCount, pointFile.announcedFrames, "frames");
   const std::string companion = platform::FindFileNoCase(CHashCompanionPath(path));
   if (companion.empty()) return true;
   CHashFile analogFile(companion.c_str());
@@ -160,6 +163,8 @@ bool TDataFile::ReadCHash(const char* path, bool readData) {
     analog = new Matrix2D(*analogFile.data);
     delete analogLabels;
     analogLabels = NumberedLabels(analogFile.count * analogFile.components, "Channel %d");
+    if (!errorText[0] && analogFile.frameCount < analogFile.announcedFrames)
+      WarnFileEndsEarly(analogFile.frameCount, analogFile.announcedFrames, "analog samples");
   }
   return true;
 }

@@ -25,6 +25,7 @@ class CHashFile {
   double rate = 1.0;
   double cutOff = 0.0;  // half the rate when the header gives none
   int frameCount = 0;
+  int announcedFrames = 0;  // the header's count; more than frameCount in a file cut short
   int count = 0;
   int components = 0;
   int kind = 0;

@@ -110,6 +110,7 @@ void CodaMdfFile::Reset() {
   directory.clear();
   ok = false;
   errorText.clear();
+  shortText.clear();
   memset(type1Words, 0, sizeof type1Words);
   markers.clear();
   forceChannels.clear();
@@ -158,8 +159,9 @@ bool CodaMdfFile::Read(const char* path_) {
     entry.count = in.U16();
   }
 
-  // A file that ends early keeps every item read before its end.
+  // A file that ends early keeps every item read before its end, and says what it kept.
   bool atEnd = false;
+  int itemsRead = 0;
   for (const CodaDirectoryEntry& entry : directory) {
     const bool plateEntry =
         entry.type == kPlateOrigin || entry.type == kPlateMaker || entry.type == kPlateKind;
@@ -172,8 +174,20 @@ bool CodaMdfFile::Read(const char* path_) {
         const int v = in.U16();
         atEnd = !ReadItem(entry, l, v, in);
       }
+      if (!atEnd) itemsRead = l + 1;
     }
-    if (atEnd) break;
+    if (atEnd) {
+      const char* what = entry.type == kMarkerSamples  ? "markers"
+                         : entry.type == kForceSamples ? "force channels"
+                         : entry.type == kEmgSamples   ? "EMG channels"
+                                                       : nullptr;
+      shortText = what ? platform::FormatC("The file ends early: %d of %d %s kept", itemsRead,
+                                           entry.count, what)
+                       : platform::FormatC("The file ends early: %d of %d items of type %d kept",
+                                           itemsRead, entry.count, entry.type);
+      break;
+    }
+    itemsRead = 0;
   }
   ApplyScales();
   ok = true;

@@ -66,6 +66,8 @@ class CodaMdfFile {
   std::vector<CodaDirectoryEntry> directory;
   bool ok = false;
   std::string errorText;
+  // Set when the file ends before its directory's last item: what was kept.
+  std::string shortText;
   uint16_t type1Words[3] = {};
   std::vector<CodaMarker> markers;
   std::vector<CodaAnalogChannel> forceChannels;

@@ -180,20 +180,6 @@ std::string TDataFile::DfnPathForWrite(const char* path) {
   return path ? platform::ReplaceExtension(path, ".dfn") : std::string();
 }
 
-void TDataFile::FitPointLabels() {
-  const int count = GetPointCount();
-  if (!pointLabels) {
-    SetDefaultPointLabels(count);
-    return;
-  }
-  while (pointLabels->count > count) pointLabels->Remove(pointLabels->count - 1);
-  char text[kTextSize];
-  for (int n = pointLabels->count + 1; n <= count; ++n) {
-    snprintf(text, sizeof text, "Marker %d", n);
-    SetLabelAt(text, n - 1, pointLabels);
-  }
-}
-
 bool TDataFile::ReadDfnFile(const char* path, bool analogMode, int channelCount) {
   if (!points) return false;
   if (points->rows < dimension) dimension = points->rows;

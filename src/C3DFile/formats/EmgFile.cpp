@@ -32,7 +32,8 @@ bool TDataFile::ReadEmg(const char* path) {
   const int channels = word(8);
   const int rate = word(10);
   long long samples = (long long)std::trunc((end - start) * rate) - 1;
-  // A file shorter than its header says keeps the whole samples it holds.
+  const long long announced = samples;
+  // A file shorter than its header says keeps the whole samples it holds, with a warning.
   if (channels > 0) {
     const long long held = ((long long)bytes.size() - kEmgHeaderSize) / (2LL * channels);
     if (held < samples) samples = held;
@@ -59,5 +60,6 @@ bool TDataFile::ReadEmg(const char* path) {
     snprintf(name, sizeof name, "EMG %d", ch + 1);
     SetChannelInfo(name, ch, nullptr, nullptr);
   }
+  if (samples < announced) WarnFileEndsEarly(samples, announced, "samples");
   return true;
 }

@@ -110,7 +110,10 @@ bool TDataFile::ReadMdf(const char* path, bool readData) {
   delete analogLabels;
   analogLabels = nullptr;
 
-  if (leadingCapacity <= 0) return true;
+  if (leadingCapacity <= 0) {
+    if (!file.shortText.empty()) SetErrorText(file.shortText.c_str());
+    return true;
+  }
   analogRate = forceCount > 0 ? file.forceRate : file.emgRate;
   analog = new Matrix2D(forceCount + emgCount, leadingCapacity);
   if (!analog->data) {
@@ -149,5 +152,6 @@ bool TDataFile::ReadMdf(const char* path, bool readData) {
     const TVector3D origin(plate.origin[0], plate.origin[1], plate.origin[2]);
     AddPlate(type, channels, corners, &origin);
   }
+  if (!file.shortText.empty()) SetErrorText(file.shortText.c_str());
   return true;
 }

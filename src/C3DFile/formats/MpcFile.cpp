@@ -240,7 +240,11 @@ bool TDataFile::ReadMpc(const char* path, bool readFrames) {
   const int markers = file.CountOf("MARKERS", keywordEnd);
   const DataHeader data = FindDataHeader(file);
 
+  int announcedFrames = 0;
+  int announcedMarkers = 0;
   auto makePoints = [&](int frameCount, int markerCount) {
+    announcedFrames = frameCount;
+    announcedMarkers = markerCount;
     const int held = FramesHeld(frameCount, markerCount, data.dataLines);
     if (held <= 0) {
       SetErrorText("The marker and frame counts do not match the data in the file");
@@ -285,6 +289,14 @@ bool TDataFile::ReadMpc(const char* path, bool readFrames) {
   if (points) {
     errorText[0] = 0;
     if (!structureText[0]) ReadVmFile(VmPath(path).c_str());
+    // Fewer data lines than the counts announce: the frames held are kept, a last frame cut
+    // short with zeros where its lines are missing.
+    if (int64_t(announcedFrames) * announcedMarkers > data.dataLines) {
+      const int whole = data.dataLines / announcedMarkers;
+      snprintf(errorText, sizeof errorText, "The file ends early: %d of %d frames kept%s",
+               points->cols, announcedFrames,
+               whole < points->cols ? ", the last one incomplete" : "");
+    }
   }
   return true;
 }

@@ -117,6 +117,7 @@ bool TDataFile::ReadRic(const char* path, bool readEvents) {
     SetErrorText("The file ends before its first frame");
     return false;
   }
+  const int announced = frames;
   if (framesHeld < frames) frames = int(framesHeld);
 
   dimension = kValuesPerPoint;
@@ -152,6 +153,7 @@ bool TDataFile::ReadRic(const char* path, bool readEvents) {
   ReadDfnExtras(path, true, true, true);
   firstFrame = 0;
   lastFrame = frames - 1;
+  if (frames < announced) WarnFileEndsEarly(frames, announced, "frames");
   return true;
 }
 

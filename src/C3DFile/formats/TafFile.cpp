@@ -280,10 +280,14 @@ bool TDataFile::ReadTaf(const char* path, bool asPoints) {
 
   // Events follow only a complete frame block.
   int32_t eventCount = 0;
+  if (frames < frameCount) WarnFileEndsEarly(frames, frameCount, "frames");
   if (frames == frameCount && in.I32(&eventCount)) {
     for (int32_t e = 0; e < eventCount; ++e) {
       int32_t sensor = 0, frame = 0;
-      if (!in.I32(&sensor) || !in.I32(&frame)) break;
+      if (!in.I32(&sensor) || !in.I32(&frame)) {
+        WarnFileEndsEarly(e, eventCount, "events");
+        break;
+      }
       if (frame < 0 || frame >= frameCount) continue;
       char label[32];
       snprintf(label, sizeof label, "Sensor %d", int(sensor));

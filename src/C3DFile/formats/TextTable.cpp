@@ -1,6 +1,7 @@
 // Delimited text tables: one line per frame (or analog sample), one field per coordinate (or
 // channel), fields separated by one character. The table reader runs twice: once to size the
 // matrix and once to fill it.
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -239,6 +240,7 @@ bool TDataFile::WriteTextFile(const char* path) {
   platform::SafeFileWriter out;
   if (!points || !path || !out.Open(path)) {
     printf("Unable to open %s\n", path ? path : "");
+    if (points && path) SetErrorText(out.Error().c_str());
     return false;
   }
   // On the platform these files come from a text-mode line feed goes out as CR LF.
@@ -262,4 +264,40 @@ bool TDataFile::WriteTextFile(const char* path) {
   // The descriptor follows a complete table, so that a failed save leaves both files as they
   // were.
   return WriteDfnFile(path);
+}
+
+bool TDataFile::LooksLikeTextTable(const char* path) {
+  std::unique_ptr<FILE, int (*)(FILE*)> file(path ? fopen(path, "rb") : nullptr, fclose);
+  if (!file) return true;  // the reader says why it cannot open the file
+  DetectLineEnd(path);
+  bool numberLine = false;
+  bool lineStart = true;
+  std::vector<char> buffer(1 << 16);
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
+    if (memchr(buffer.data(), 0, n)) {
+      SetErrorText("Unknown file type, and not a text table: the file holds NUL bytes");
+      return false;
+    }
+    // The first field of a line: blanks skipped, then a digit, a sign or a point before one.
+    for (size_t i = 0; i < n && !numberLine; ++i) {
+      const char c = buffer[i];
+      if (c == lineEnd || c == '\r' || c == '\n') {
+        lineStart = true;
+      } else if (lineStart && (c == ' ' || c == separator)) {
+        continue;
+      } else if (lineStart) {
+        const char* next = i + 1 < n ? &buffer[i + 1] : nullptr;
+        const bool digitNext = next && isdigit(static_cast<unsigned char>(*next));
+        numberLine = isdigit(static_cast<unsigned char>(c)) ||
+                     ((c == '-' || c == '+' || c == '.') && digitNext);
+        lineStart = false;
+      }
+    }
+  }
+  if (!numberLine) {
+    SetErrorText("Unknown file type, and not a text table: no line starts with a number");
+    return false;
+  }
+  return true;
 }

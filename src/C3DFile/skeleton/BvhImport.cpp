@@ -43,18 +43,24 @@ void Report(const std::string& message) {
 
 }  // namespace
 
-bool ReadBvhTrial(const char* path, double scale, TBvhTrial* out) {
+bool ReadBvhTrial(const char* path, double scale, TBvhTrial* out, std::string* error) {
   if (!path) return false;
+  std::string ignored;
+  if (!error) error = &ignored;
   BvhParser parser(path);
   std::unique_ptr<Joint> root;
   std::unique_ptr<RecordedMotion> motion;
-  if (!parser.Parse(&root, &motion)) return false;
+  if (!parser.Parse(&root, &motion)) {
+    *error = parser.Error();
+    return false;
+  }
 
   const int frames = parser.GetFrameCount();
   const double frameTime = parser.GetFrameTime();
   const float rate = static_cast<float>(1.0 / frameTime);
   if (frames <= 0 || !(rate > 0.0f) || !std::isfinite(rate)) {
-    Report("Frame time " + std::to_string(frameTime) + " gives no usable point rate");
+    *error = "Frame time " + std::to_string(frameTime) + " gives no usable point rate";
+    Report(*error);
     return false;
   }
   std::vector<Joint*> joints;
@@ -68,8 +74,9 @@ bool ReadBvhTrial(const char* path, double scale, TBvhTrial* out) {
   const int64_t rows = (int64_t(jointCount) + int64_t(rotations.size())) * 3;
   auto points = std::make_unique<Matrix2D>();
   if (rows > INT_MAX || !points->Create(static_cast<int>(rows), frames, true)) {
-    Report("Not enough memory for " + std::to_string(frames) + " frames of " +
-           std::to_string(rows / 3) + " points");
+    *error = "Not enough memory for " + std::to_string(frames) + " frames of " +
+             std::to_string(rows / 3) + " points";
+    Report(*error);
     return false;
   }
 
@@ -130,7 +137,11 @@ void StoreBvhTrial(TBvhTrial* bvh, TC3DData* trial) {
 int ConvertBvh(TDataFile* data, const char* path) {
   if (!data || !path) return 0;
   TBvhTrial bvh;
-  if (!ReadBvhTrial(path, data->bvhScale, &bvh)) return 0;
+  std::string error;
+  if (!ReadBvhTrial(path, data->bvhScale, &bvh, &error)) {
+    platform::CopyBounded(data->errorText, sizeof data->errorText, error.c_str());
+    return 0;
+  }
   data->Clear();
   data->plateCount = 0;
   data->invalidValue = 0.0f;

@@ -34,7 +34,8 @@ struct TBvhTrial {
 
 // Reads and samples the file. False (out unspecified) when the file does not read, has no
 // frames, or cannot be held; the reader prints its own "<bvh> " lines.
-bool ReadBvhTrial(const char* path, double scale, TBvhTrial* out);
+// On failure *error (when given) tells why, on one line.
+bool ReadBvhTrial(const char* path, double scale, TBvhTrial* out, std::string* error = nullptr);
 
 // Puts an imported skeleton into an empty trial: dimension 3, the point rate, the points and
 // their labels, the rotation points registered as angles in "deg", frames 0 .. frameCount - 1.

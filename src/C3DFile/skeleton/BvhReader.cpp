@@ -61,8 +61,10 @@ BvhParser::BvhParser(const std::string& path) : path(path) {}
 bool BvhParser::Parse(std::unique_ptr<Joint>* rootOut, std::unique_ptr<RecordedMotion>* motionOut) {
   rootOut->reset();
   motionOut->reset();
+  error.clear();
   if (!platform::ReadWholeFile(path, text)) {
     PrintLine("Unable to open file " + path);
+    error = "Unable to open the file";
     return false;
   }
   cursor = 0;
@@ -81,8 +83,10 @@ bool BvhParser::Parse(std::unique_ptr<Joint>* rootOut, std::unique_ptr<RecordedM
     ok = true;
   } catch (const parse_error& e) {
     PrintLine("Parse error at " + path + ":" + std::to_string(line) + ": " + e.what());
+    error = "Parse error at line " + std::to_string(line) + ": " + e.what();
   } catch (const std::bad_alloc&) {
     PrintLine("Parse error at " + path + ":" + std::to_string(line) + ": out of memory");
+    error = "Out of memory at line " + std::to_string(line);
   }
   text.clear();
   text.shrink_to_fit();

@@ -35,6 +35,8 @@ class BvhParser {
   bool Parse(std::unique_ptr<Joint>* root, std::unique_ptr<RecordedMotion>* motion);
 
   int GetFrameCount() const { return frameCount; }
+  // Why the last Parse failed, on one line ("line 12: ..."); empty after a success.
+  const std::string& Error() const { return error; }
   double GetFrameTime() const { return frameTime; }
 
  private:
@@ -59,6 +61,7 @@ class BvhParser {
   std::string text;  // the whole file
   size_t cursor = 0;
   std::string token;
+  std::string error;
   bool atEnd = false;
   int line = 1;
   std::vector<std::string> channelNames;

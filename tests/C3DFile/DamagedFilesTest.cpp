@@ -1,0 +1,293 @@
+// Damaged files as a new user meets them: valid files of every capture format cut short, files
+// of unknown kinds, C3D headers that contradict their parameters, and saves over files that must
+// be respected. A refused file gives one line naming the file and the reason; a file read only
+// in part says what was kept.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CaptureSamples.h"
+#include "FormatFixture.h"
+#include "platform/ByteOrder.h"
+
+using format_test::MakePoints;
+using format_test::Sample;
+using format_test::Scratch;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+namespace {
+
+namespace cs = capture_samples;
+
+// What a load gave: the shape of the trial.
+struct Shape {
+  bool ok = false;
+  int frames = 0, points = 0, channels = 0, samples = 0;
+  std::string error;
+  bool operator==(const Shape& o) const {
+    return frames == o.frames && points == o.points && channels == o.channels &&
+           samples == o.samples;
+  }
+};
+
+Shape LoadShape(const std::string& path, bool analog) {
+  Shape s;
+  if (analog) {
+    TDataFile trial(2, 10, 100.0f, 0, 1, 3);
+    s.ok = trial.LoadAnalogFile(path.c_str());
+    s.error = trial.GetErrorText();
+    if (trial.analog) s.channels = trial.analog->rows, s.samples = trial.analog->cols;
+    return s;
+  }
+  TDataFile trial;
+  s.ok = trial.Load(path.c_str(), kTypeDetect, true);
+  s.error = trial.GetErrorText();
+  if (!s.ok) return s;
+  s.frames = trial.GetFrameCount();
+  s.points = trial.GetPointCount();
+  if (trial.analog) s.channels = trial.analog->rows, s.samples = trial.analog->cols;
+  return s;
+}
+
+// A valid file of a format, large enough that a cut lands in its data.
+struct Format {
+  const char* name;  // file name, whose extension picks the reader
+  bool analog;       // attached with LoadAnalogFile rather than loaded
+  std::function<std::string()> bytes;
+};
+
+// Writes a trial with one of the project's writers and returns the main file's bytes.
+std::string Written(const char* name, const std::function<bool(TDataFile&, const char*)>& write) {
+  Scratch dir;
+  TDataFile trial;
+  MakePoints(trial, 12, 150, 3, 100.0f);
+  const std::string path = dir.File(name);
+  if (!write(trial, path.c_str())) return std::string();
+  return dir.Read(name);
+}
+
+std::vector<Format> Formats() {
+  return {
+      {"walk.rif", false, [] { return cs::Ric(4, 200); }},
+      {"walk.raw", false, [] { return cs::Ric(3, 150); }},
+      {"walk.emg", true, [] { return cs::Emg(3, 100); }},
+      {"walk.taf", false, [] { return cs::Taf(60, 2); }},
+      {"walk.taf", true, [] { return cs::Taf(60, 2); }},
+      {"walk.mdf", false, [] { return cs::Mdf(24, 20); }},
+      {"c#walk.dat", false, [] { return cs::CHashPoints(4, 120); }},
+      {"walk.mpc", false, [] { return cs::Mpc(150); }},
+      {"walk.bvh", false, [] { return cs::Bvh(150); }},
+      {"walk.trc", false, [] { return cs::Trc(150); }},
+      {"walk.trb", false, [] { return cs::Trb(150); }},
+      {"walk.trt", false,
+       [] { return Written("walk.trt", [](TDataFile& t, const char* p) { return t.WriteTrtFile(p); }); }},
+      {"walk.trx", false,
+       [] { return Written("walk.trx", [](TDataFile& t, const char* p) { return t.WriteTrxFile(p); }); }},
+      {"walk.c3d", false, [] {
+         return Written("walk.c3d", [](TDataFile& t, const char* p) {
+           return t.WriteC3D(p, "Co", "Sw", nullptr, true);
+         });
+       }},
+  };
+}
+
+// Where the files are cut, as fractions of their length; 1.0 stands for one byte short.
+const double kCuts[] = {0.0, 0.02, 0.1, 0.2, 0.35, 0.5, 0.65, 0.8, 0.95, 1.0};
+
+void ExpectOneLineNaming(const std::string& error, const std::string& name) {
+  EXPECT_THAT(error, HasSubstr(name));
+  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  EXPECT_GT(error.size(), name.size() + 4) << "no reason after the name: " << error;
+}
+
+}  // namespace
+
+// Every format cut at every place: refused with a reason naming the file, read whole, or read in
+// part with a warning that says what was kept; never a silent partial load.
+TEST(DamagedFiles, ShortFilesAreRefusedOrSayWhatWasKept) {
+  for (const Format& format : Formats()) {
+    const std::string bytes = format.bytes();
+    ASSERT_FALSE(bytes.empty()) << format.name;
+    Scratch dir;
+    const std::string path = dir.Write(format.name, bytes);
+    const Shape whole = LoadShape(path, format.analog);
+    ASSERT_TRUE(whole.ok) << format.name << ": " << whole.error;
+    EXPECT_EQ(whole.error, "") << format.name;
+    for (double cut : kCuts) {
+      const size_t size = cut >= 1.0 ? bytes.size() - 1 : size_t(double(bytes.size()) * cut);
+      SCOPED_TRACE(std::string(format.name) + (format.analog ? " (analog)" : "") + " cut to " +
+                   std::to_string(size) + " of " + std::to_string(bytes.size()) + " bytes");
+      dir.Write(format.name, bytes.substr(0, size));
+      const Shape got = LoadShape(path, format.analog);
+      if (!got.ok) {
+        ExpectOneLineNaming(got.error, format.name);
+      } else if (!(got == whole)) {
+        ExpectOneLineNaming(got.error, format.name);
+        EXPECT_THAT(got.error, HasSubstr(" of ")) << "a partial load must say what was kept";
+      }
+    }
+  }
+}
+
+// The counts in the warning come from the file's size: a RIF file of 2000 frames of 4 points
+// (a 512-byte header, then 64 bytes a frame) cut to a fifth keeps (size - 512) / 64 frames.
+TEST(DamagedFiles, WarningsCountWhatWasKept) {
+  Scratch dir;
+  const std::string rif = cs::Ric(4, 2000);
+  const size_t size = rif.size() / 5;
+  const std::string path = dir.Write("walk.rif", rif.substr(0, size));
+  TDataFile trial;
+  ASSERT_TRUE(trial.Load(path.c_str(), kTypeDetect, true));
+  const int kept = int((size - 512) / 64);
+  EXPECT_EQ(trial.GetFrameCount(), kept);
+  EXPECT_EQ(std::string(trial.GetErrorText()),
+            "walk.rif: The file ends early: " + std::to_string(kept) + " of 2000 frames kept");
+  EXPECT_EQ(trial.points->Get(4 * 3, kept - 1), 100.0 * 3 + kept - 1);  // X of point 4
+
+  // A CODA file of 24 markers cut inside the samples of the sixth: five are whole. Each marker
+  // item is a count word and 20 frames of three floats; the directory has six entries.
+  const std::string mdf = cs::Mdf(24, 20);
+  const size_t markerItem = 2 + 20 * 12;
+  const size_t samplesAt = 4 + 2 + 2 + 6 * 4;
+  dir.Write("walk.mdf", mdf.substr(0, samplesAt + 5 * markerItem + 100));
+  TDataFile coda;
+  ASSERT_TRUE(coda.Load(dir.File("walk.mdf").c_str(), kTypeDetect, true)) << coda.GetErrorText();
+  EXPECT_STREQ(coda.GetErrorText(), "walk.mdf: The file ends early: 5 of 24 markers kept");
+}
+
+TEST(DamagedFiles, RefusalsNameTheFileAndTheReason) {
+  Scratch dir;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;  // part of the expected text
+  } cases[] = {
+      {"bad.c3d", std::string(512, '\0') + std::string("\x01\x50\x02\x53", 4) + std::string(508, 0),
+       "bad.c3d: Processor Error"},
+      {"bad.bvh", "HIERARCHY\nROOT hip\n{\nOFFSET 0 0\n", "bad.bvh: Parse error at line"},
+      {"bad.trc", "PathFileType\t4\n", "bad.trc: "},
+      {"bad.trb", std::string(40, '\x01'), "bad.trb: Damaged, or not a TRB file"},
+      {"bad.emg", cs::Emg(2, 1), "bad.emg: An EMG file holds analog data only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDataFile trial;
+    EXPECT_FALSE(trial.Load(dir.Write(c.name, c.bytes).c_str(), kTypeDetect, true));
+    EXPECT_THAT(trial.GetErrorText(), StartsWith(c.reason));
+    ExpectOneLineNaming(trial.GetErrorText(), c.name);
+  }
+  TDataFile missing;
+  EXPECT_FALSE(missing.Load(dir.File("gone.trc").c_str(), kTypeDetect, true));
+  EXPECT_THAT(missing.GetErrorText(), StartsWith("gone.trc: "));
+  EXPECT_THAT(missing.GetErrorText(), HasSubstr("No such file"));
+  TDataFile trial(2, 10, 100.0f, 0, 1, 3);
+  EXPECT_FALSE(trial.LoadAnalogFile(dir.Write("plate.c3d", "x").c_str()));
+  EXPECT_THAT(trial.GetErrorText(), StartsWith("plate.c3d: "));
+}
+
+// A name the program does not know is read as a text table only when it looks like one.
+TEST(DamagedFiles, UnknownExtensionsMustBeTextTables) {
+  Scratch dir;
+  std::string noise;
+  for (int i = 0; i < 4096; ++i) noise += char((i * 7919 + 13) % 256);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool loads;
+    const char* reason;
+  } cases[] = {
+      {"capture.xyz", noise, false, "NUL bytes"},
+      {"notes.log", "walking trial\nsubject two\n", false, "no line starts with a number"},
+      {"empty.dat", "", false, "no line starts with a number"},
+      {"table.csv", "x\ty\n1.5\t2\n-3\t.5\n", true, ""},
+      // Known text extensions keep reading whatever the table holds.
+      {"names.txt", "walking trial\n", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDataFile trial;
+    EXPECT_EQ(trial.Load(dir.Write(c.name, c.bytes).c_str(), kTypeDetect, true), c.loads);
+    if (c.loads) {
+      EXPECT_STREQ(trial.GetErrorText(), "");
+    } else {
+      EXPECT_THAT(trial.GetErrorText(), StartsWith(std::string(c.name) + ": "));
+      EXPECT_THAT(trial.GetErrorText(), HasSubstr(c.reason));
+    }
+  }
+}
+
+// A C3D header whose point count contradicts POINT:USED: the frames are laid out for POINT:USED
+// points, and each point keeps its own values (checked against the values written).
+TEST(DamagedFiles, C3DHeaderPointCountDisagreeingWithPointUsed) {
+  Scratch dir;
+  TDataFile written;
+  MakePoints(written, 9, 40, 3, 100.0f);
+  const std::string path = dir.File("walk.c3d");
+  ASSERT_TRUE(written.WriteC3D(path.c_str(), "Co", "Sw", nullptr, true)) << written.GetErrorText();
+  const std::string good = dir.Read("walk.c3d");
+  for (int headerPoints : {1, 2, 5, 174}) {
+    SCOPED_TRACE("header point count " + std::to_string(headerPoints));
+    std::string bytes = good;
+    platform::StoreI16(&bytes[2], int16_t(headerPoints), platform::ByteOrder::Little);
+    dir.Write("walk.c3d", bytes);
+    TDataFile trial;
+    ASSERT_TRUE(trial.Load(path.c_str(), kTypeDetect, true)) << trial.GetErrorText();
+    ASSERT_EQ(trial.GetPointCount(), 3);
+    ASSERT_EQ(trial.GetFrameCount(), 40);
+    for (int p = 0; p < 3; ++p)
+      for (int k = 0; k < 3; ++k)
+        for (int f : {0, 17, 39})
+          EXPECT_NEAR(trial.points->Get(trial.dimension * p + k, f), Sample(3 * p + k, f), 0.05)
+              << "point " << p << " axis " << k << " frame " << f;
+    EXPECT_EQ(std::string(trial.GetErrorText()),
+              "walk.c3d: The header announces " + std::to_string(headerPoints) +
+                  " points and POINT:USED 3: 3 points read");
+    char label[80] = {};
+    ASSERT_TRUE(trial.GetPointLabel(label, 2));
+    EXPECT_STREQ(label, "P3");
+  }
+}
+
+// Saving never replaces a read-only file, and saving through a symbolic link writes the file it
+// points to and keeps the link.
+TEST(DamagedFiles, SavesRespectReadOnlyFilesAndLinks) {
+  Scratch dir;
+  TDataFile trial;
+  MakePoints(trial, 6, 10, 3, 50.0f);
+  struct Target {
+    const char* name;
+    int type;
+  } targets[] = {{"walk.c3d", kTypeC3D}, {"walk.txt", kTypeText}, {"walk.trt", kTypeTrt}};
+  for (const Target& t : targets) {
+    SCOPED_TRACE(t.name);
+    const std::string locked = dir.Write(std::string("locked-") + t.name, "keep me");
+    ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+    EXPECT_FALSE(trial.SaveAs(locked.c_str(), t.type));
+    EXPECT_THAT(trial.GetErrorText(), HasSubstr("read-only"));
+    EXPECT_THAT(trial.GetErrorText(), HasSubstr(std::string("locked-") + t.name));
+    EXPECT_EQ(dir.Read(std::string("locked-") + t.name), "keep me");
+
+    // A link in another folder, relative to its own folder.
+    ASSERT_EQ(mkdir(dir.File("links").c_str(), 0755) == 0 || errno == EEXIST, true);
+    const std::string real = dir.Write(t.name, "old");
+    const std::string link = dir.File(std::string("links/") + t.name);
+    ASSERT_EQ(symlink((std::string("../") + t.name).c_str(), link.c_str()), 0);
+    ASSERT_TRUE(trial.SaveAs(link.c_str(), t.type)) << trial.GetErrorText();
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    TDataFile back;
+    ASSERT_TRUE(back.Load(real.c_str(), kTypeDetect, true)) << back.GetErrorText();
+    EXPECT_EQ(back.GetFrameCount(), 10);
+    // Z of the second point: row 5 as written, or the second point's third row as read back.
+    const int row = back.dimension >= 3 ? back.dimension + 2 : 5;
+    EXPECT_NEAR(back.points->Get(row, 9), Sample(5, 9), 0.05);
+  }
+}
