@@ -158,11 +158,22 @@ bool TDataFile::ReadMainFile(const char* path, int type, bool readFrames) {
 bool TDataFile::Load(const char* path, int type, bool readFrames) {
   errorText[0] = 0;
   loadedPointCount = 0;
+  Matrix2D* kept[2] = {points, analog};
+  points = analog = nullptr;
   Empty();
   if (type == kTypeDetect) {
     DetectType(path);
   } else {
     fileType = type;
+  }
+  // The C3D reader decodes a trial of the same size into the matrices of the one it replaces
+  // (other readers extend a matrix they find, so they start without).
+  if (fileType == kTypeC3D) {
+    points = kept[0];
+    analog = kept[1];
+  } else {
+    delete kept[0];
+    delete kept[1];
   }
   modified = false;
   if (!path || !ReadMainFile(path, fileType, readFrames)) {
