@@ -29,8 +29,9 @@ namespace {
 
 // A parameter section larger than this is not a parameter section.
 constexpr long long kMaxParameterBytes = 64LL << 20;
-// Frames are read through a buffer of about this size (at least one frame).
-constexpr size_t kFrameBufferBytes = 1 << 20;
+// Frames are read through a buffer of about this size (at least one frame): small enough to
+// come from memory the process already uses, large enough that the reads cost nothing.
+constexpr size_t kFrameBufferBytes = 64 << 10;
 
 class FileCloser {
  public:
@@ -282,12 +283,13 @@ bool C3DTrialReader::ReadFrames(FILE* file, int frames, int points, int channels
   // it does not need.
   const size_t perBuffer =
       std::min<size_t>(size_t(frames), std::max<size_t>(1, kFrameBufferBytes / frameBytes));
-  std::vector<uint8_t> buffer(perBuffer * frameBytes);
+  // Not value-initialised: fread fills what the decoder reads.
+  const std::unique_ptr<uint8_t[]> buffer(new uint8_t[perBuffer * frameBytes]);
   for (int f = 0; f < frames;) {
     const int n = int(std::min<size_t>(perBuffer, size_t(frames - f)));
     const size_t bytes = size_t(n) * frameBytes;
-    if (fread(buffer.data(), 1, bytes, file) != bytes) return Fail("Truncated File");
-    decoder.Decode(buffer.data(), f, n);
+    if (fread(buffer.get(), 1, bytes, file) != bytes) return Fail("Truncated File");
+    decoder.Decode(buffer.get(), f, n);
     f += n;
   }
   return true;

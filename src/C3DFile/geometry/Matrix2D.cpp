@@ -24,6 +24,20 @@ void* AllocateHuge(size_t bytes) {
   return block;
 }
 
+// A block that is about to be written whole is faulted in by one call rather than a fault per
+// page as the writes reach it (worth it from a few dozen pages on). Kernels without the call
+// refuse it, and the writes fault the pages in as before.
+constexpr size_t kPopulateFrom = size_t(64) << 10;
+
+void Populate(void* block, size_t bytes) {
+  const uintptr_t page = 4096;
+  const uintptr_t first = (uintptr_t(block) + page - 1) & ~(page - 1);
+  const uintptr_t end = (uintptr_t(block) + bytes) & ~(page - 1);
+#ifdef MADV_POPULATE_WRITE
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#endif
+}
+
 }  // namespace
 
 double* Matrix2D::Allocate(int rows, int cols, bool zero) {
@@ -36,6 +50,7 @@ double* Matrix2D::Allocate(int rows, int cols, bool zero) {
     if (zero) memset(block, 0, bytes);
   } else {
     block = zero ? calloc(size_t(n), sizeof(double)) : malloc(bytes);
+    if (block && !zero && bytes >= kPopulateFrom) Populate(block, bytes);
   }
   return static_cast<double*>(block);
 }
