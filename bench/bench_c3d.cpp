@@ -255,12 +255,18 @@ void LabelArgs(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
+void ReportFaults(benchmark::State& state, long since) {
+  state.counters["faults"] = double(MinorFaults() - since) / double(state.iterations());
+}
+
 void BM_LabelsBuild(benchmark::State& state) {
+  const long faults = MinorFaults();
   for (auto _ : state) {
     TC3DData t;
     BuildLabelledTrial(t, state.range(0) == 1, int(state.range(1)));
     benchmark::DoNotOptimize(t.pointLabels);
   }
+  ReportFaults(state, faults);
 }
 BENCHMARK(BM_LabelsBuild)->Apply(LabelArgs);
 
@@ -268,9 +274,11 @@ void BM_LabelsWrite(benchmark::State& state) {
   TC3DData t;
   BuildLabelledTrial(t, state.range(0) == 1, int(state.range(1)));
   const std::string path = BenchPath("labels-w");
+  const long faults = MinorFaults();
   for (auto _ : state)
     if (!t.WriteC3D(path.c_str(), "bench", "bench", nullptr, true))
       state.SkipWithError(t.GetErrorText());
+  ReportFaults(state, faults);
   state.SetBytesProcessed(state.iterations() * FileBytes(path));
   remove(path.c_str());
 }
@@ -283,8 +291,10 @@ void BM_LabelsRead(benchmark::State& state) {
     BuildLabelledTrial(t, state.range(0) == 1, int(state.range(1)));
     t.WriteC3D(path.c_str(), "bench", "bench", nullptr, true);
   }
+  const long faults = MinorFaults();
   for (auto _ : state)
     if (!ReadTrial(path.c_str())) state.SkipWithError("the read failed");
+  ReportFaults(state, faults);
   state.SetBytesProcessed(state.iterations() * FileBytes(path));
   remove(path.c_str());
 }

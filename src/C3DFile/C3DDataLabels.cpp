@@ -43,7 +43,7 @@ TLabelList* TC3DData::CreateLabelList(int count, const char* prefix) {
       snprintf(text, sizeof text, "%s%d", prefix, i);
     else
       snprintf(text, sizeof text, " ");
-    list->Add(TLabelItem(i, text));
+    list->Append(TLabelItem(i, text));  // ids 1 .. count: never the same item twice
   }
   return list;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "C3DFile/LabelItemPool.h"
 #include "platform/TextCase.h"
 
 using platform::CopyBounded;
@@ -17,6 +18,14 @@ TLabelItem::TLabelItem(int id_, const char* name_, const char* context_, int ico
     CopyBounded(name, sizeof name, "Event");
   }
   if (context_) CopyBounded(context, sizeof context, context_);
+}
+
+void* TLabelItem::operator new(size_t size) {
+  return label_pool::Allocate(size);
+}
+
+void TLabelItem::operator delete(void* item, size_t size) {
+  label_pool::Release(item, size);
 }
 
 void TLabelItem::GetName(char* out) const {

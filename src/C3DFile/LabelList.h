@@ -2,6 +2,7 @@
 // events, event contexts, subject names. An item carries a name, an integer id (the 1-based
 // position for labels, the frame for events) and the attributes of an event.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,9 @@ class TLabelItem {
   TLabelItem(int id, const char* name, const char* context = nullptr, int iconId = -1);
   TLabelItem(const TLabelItem& other) = default;
   TLabelItem& operator=(const TLabelItem& other) = default;
+  // Items live in a pool of their own (see LabelItemPool.h).
+  static void* operator new(size_t size);
+  static void operator delete(void* item, size_t size);
 
   // Copies the name into out (256 characters) when out is not null.
   void GetName(char* out) const;
@@ -53,6 +57,9 @@ class TLabelList {
   TLabelItem* GetItem(int index) const;
   // Appends a copy; false when the same item is already there.
   bool Add(const TLabelItem& item);
+  // Appends a copy without the duplicate check, for items known to differ from every item of
+  // the list (a new id each): the name index is then built only when a lookup needs it.
+  void Append(const TLabelItem& item) { InsertOwned(new TLabelItem(item), count); }
   // Puts a copy before the item at position (appends when position >= count); false when the
   // same item is already there.
   bool Insert(const TLabelItem& item, int position);
