@@ -32,8 +32,7 @@ void TC3DData::SetLabelAt(const char* text, int index, TLabelList* list) {
   if (index >= list->count) return;  // a placeholder clashed with an item already there
   // Replaced in place rather than removed and inserted: an insertion refused by the duplicate
   // rule would shift every later entry onto the wrong point.
-  delete list->items[index];
-  list->items[index] = new TLabelItem(index + 1, text);
+  list->Replace(index, TLabelItem(index + 1, text));
 }
 
 TLabelList* TC3DData::CreateLabelList(int count, const char* prefix) {
@@ -44,7 +43,7 @@ TLabelList* TC3DData::CreateLabelList(int count, const char* prefix) {
       snprintf(text, sizeof text, "%s%d", prefix, i);
     else
       snprintf(text, sizeof text, " ");
-    list->Add(TLabelItem(i, text));
+    list->Append(TLabelItem(i, text));  // ids 1 .. count: never the same item twice
   }
   return list;
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "C3DFile/C3DFrames.h"
 #include "C3DFile/C3DHeader.h"
@@ -29,11 +30,25 @@ namespace {
 
 // A parameter section larger than this is not a parameter section.
 constexpr long long kMaxParameterBytes = 64LL << 20;
-// Frames are read through a buffer of about this size (at least one frame).
-constexpr size_t kFrameBufferBytes = 1 << 20;
+// Frames are read through a buffer of about this size (at least one frame): small enough to
+// come from memory the process already uses, large enough that the reads cost nothing.
+constexpr size_t kFrameBufferBytes = 64 << 10;
 
 bool SeekTo(FILE* file, long long offset) {
   return fseeko(file, off_t(offset), SEEK_SET) == 0;
+}
+
+// A rows x cols matrix: the spare one when it holds as many elements, else a new one. Its
+// values are zeros only when zero is set: the frames overwrite every element otherwise.
+Matrix2D* TakeMatrix(std::unique_ptr<Matrix2D>& spare, int rows, int cols, bool zero) {
+  if (spare && spare->Reshape(rows, cols)) {
+    if (zero) spare->Fill(0.0);
+    return spare.release();
+  }
+  spare.reset();  // freed before the new block is taken
+  Matrix2D* matrix = new Matrix2D;
+  matrix->Create(rows, cols, zero);
+  return matrix;
 }
 
 }  // namespace
@@ -47,10 +62,26 @@ bool C3DTrialReader::Fail(const char* text) {
   return false;
 }
 
+void C3DTrialReader::NoteMissingFrames(long long stored, long long announced) {
+  char text[TC3DData::kTextSize];
+  snprintf(text, sizeof text,
+           "Truncated File: %lld of the %lld frames announced are stored; %lld frames read",
+           stored, announced, stored);
+  platform::CopyBounded(t_.errorText, sizeof t_.errorText, text);
+  if (t_.verbose) {
+    printf("%s\n", text);
+    fflush(stdout);
+  }
+}
+
 bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames,
                           bool stripSubjectPrefixes) {
   TC3DData& t = t_;
   t.moviesModified = false;
+  // The matrices of the trial being replaced: a read of the same size decodes into them rather
+  // than into new memory that the kernel would fault in page by page.
+  std::unique_ptr<Matrix2D> sparePoints(t.points), spareAnalog(t.analog);
+  t.points = t.analog = nullptr;
   t.Clear();
   if (!path) return false;
   t.path = owned_text::NewText(path);
@@ -147,28 +178,44 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
     t.lastFrame = header.lastFrame;
   }
   if (frames < 1) return Fail("Empty File");
-  if (frameBytes > 0 && (dataOffset_ > length || frames > (length - dataOffset_) / frameBytes))
-    return Fail("Truncated File");
+  // Nothing is sized after the announced frames before they are compared with the file. A file
+  // that ends on a whole frame before the announced end (a capture stopped early) gives the
+  // frames it holds; one cut inside a frame is damaged and refused.
+  if (frameBytes > 0) {
+    const long long stored = dataOffset_ > length ? 0 : (length - dataOffset_) / frameBytes;
+    if (frames > stored) {
+      if (stored < 1 || (length - dataOffset_) % frameBytes != 0) return Fail("Truncated File");
+      NoteMissingFrames(stored, frames);
+      frames = stored;
+      t.lastFrame = int(std::min<long long>(t.firstFrame + stored - 1, 0x7FFFFFFF));
+    }
+  }
   if (frames > 0x7FFFFFFF) return Fail("Truncated File");
   const int N = int(frames);
 
   t.dimension = withCameraMask ? 5 : 4;
   if (C != 0) {
     t.analogRate = float(M) * t.pointRate;
-    t.analog = new Matrix2D(C, int(std::min<long long>((long long)M * N, 0x7FFFFFFF)));
+    t.analog = TakeMatrix(spareAnalog, C, int(std::min<long long>((long long)M * N, 0x7FFFFFFF)),
+                          !readFrames);
     if (M > 0 && !t.analog->GetData()) return Fail("Not enough memory for the analog data");
   }
   t.headerPointCount = P;
   for (int p = 0, k = 0; p < t.plateCount; ++p)
     if (t.plates[p].type == 4) t.plates[p].calIndex = k++;
   if (P < 1) t.headerPointCount = 1;
-  t.points = new Matrix2D(t.dimension * t.headerPointCount, N);
+  t.points = TakeMatrix(sparePoints, t.dimension * t.headerPointCount, N, !readFrames || P < 1);
   if (!t.points->GetData()) return Fail("Not enough memory for the points");
   if (P < 1) t.SetDefaultPointLabels(1);
   if (usedDiffers || !headerFits) t.FitPointLabels();
   t.invalidValue = 0;
 
-  if (readFrames && !ReadFrames(file, N, P, C, M, S)) return false;
+  if (readFrames && !ReadFrames(file, N, P, C, M, S)) {
+    // Blocks that were not zeroed hold what the frames read left: no value a reader made up.
+    t.points->Fill(0.0);
+    if (t.analog) t.analog->Fill(0.0);
+    return false;
+  }
   if (t.analog) t.ApplyPlateCalibration();
   t.ApplyEventParameters();
   if (stripSubjectPrefixes && std::abs(t.subjectsUsed) < 2) t.StripSubjectPrefixes();
@@ -244,13 +291,17 @@ bool C3DTrialReader::ReadFrames(FILE* file, int frames, int points, int channels
                       t.analogSigned);
   }
 
-  const size_t perBuffer = std::max<size_t>(1, kFrameBufferBytes / frameBytes);
-  std::vector<uint8_t> buffer(perBuffer * frameBytes);
+  // The buffer is sized to the data when that is smaller: a small file's read touches no page
+  // it does not need.
+  const size_t perBuffer =
+      std::min<size_t>(size_t(frames), std::max<size_t>(1, kFrameBufferBytes / frameBytes));
+  // Not value-initialised: fread fills what the decoder reads.
+  const std::unique_ptr<uint8_t[]> buffer(new uint8_t[perBuffer * frameBytes]);
   for (int f = 0; f < frames;) {
     const int n = int(std::min<size_t>(perBuffer, size_t(frames - f)));
     const size_t bytes = size_t(n) * frameBytes;
-    if (fread(buffer.data(), 1, bytes, file) != bytes) return Fail("Truncated File");
-    decoder.Decode(buffer.data(), f, n);
+    if (fread(buffer.get(), 1, bytes, file) != bytes) return Fail("Truncated File");
+    decoder.Decode(buffer.get(), f, n);
     f += n;
   }
   return true;

@@ -17,6 +17,9 @@ class C3DTrialReader {
 
  private:
   bool Fail(const char* text);
+  // The file ends on a whole frame before the announced end: the read goes on with the frames
+  // stored, and the error text (and the log) say so.
+  void NoteMissingFrames(long long stored, long long announced);
   bool ReadParameterSection(FILE* file, long long start, long long length);
   bool ReadFrames(FILE* file, int frames, int points, int channels, int samples, float scale);
 

@@ -115,9 +115,8 @@ TLabelList* C3DTrialReader::ReadLabelParameter(const C3DRecord& r, int* widthFie
   TLabelList* list = new TLabelList;
   for (size_t i = 0; i < count; ++i) {
     const std::string text = TrimEntry(reinterpret_cast<const char*>(r.data) + i * width, width);
-    // Items are made one by one: Add would refuse two equal entries with the same id, which
-    // cannot happen here since ids are positions.
-    list->Add(TLabelItem(int(i) + 1, text.c_str()));
+    // Ids are positions, so no two entries are the same item.
+    list->Append(TLabelItem(int(i) + 1, text.c_str()));
   }
   if (widthField && int(width) > *widthField) *widthField = int(width);
   return list;

@@ -160,12 +160,23 @@ bool TDataFile::ReadMainFile(const char* path, int type, bool readFrames) {
 bool TDataFile::Load(const char* path, int type, bool readFrames) {
   errorText[0] = 0;
   loadedPointCount = 0;
+  Matrix2D* kept[2] = {points, analog};
+  points = analog = nullptr;
   Empty();
   bool unknownExtension = false;
   if (type == kTypeDetect) {
     unknownExtension = DetectType(path) != 0;
   } else {
     fileType = type;
+  }
+  // The C3D reader decodes a trial of the same size into the matrices of the one it replaces
+  // (other readers extend a matrix they find, so they start without).
+  if (fileType == kTypeC3D) {
+    points = kept[0];
+    analog = kept[1];
+  } else {
+    delete kept[0];
+    delete kept[1];
   }
   modified = false;
   const bool read = path && (!unknownExtension || LooksLikeTextTable(path)) &&

@@ -1,5 +1,8 @@
 #include "C3DFile/LabelList.h"
 
+#include <algorithm>
+
+#include "C3DFile/LabelItemPool.h"
 #include "platform/TextCase.h"
 
 using platform::CopyBounded;
@@ -17,6 +20,14 @@ TLabelItem::TLabelItem(int id_, const char* name_, const char* context_, int ico
   if (context_) CopyBounded(context, sizeof context, context_);
 }
 
+void* TLabelItem::operator new(size_t size) {
+  return label_pool::Allocate(size);
+}
+
+void TLabelItem::operator delete(void* item, size_t size) {
+  label_pool::Release(item, size);
+}
+
 void TLabelItem::GetName(char* out) const {
   if (out) CopyBounded(out, kTextSize, name);
 }
@@ -31,18 +42,61 @@ void TLabelItem::SetDescription(const char* text) {
   if (!text || !CopyBounded(description, sizeof description, text)) description[0] = 0;
 }
 
+namespace {
+
+std::string Key(const char* name) {
+  return platform::ToLowerAscii(std::string(name));
+}
+
+}  // namespace
+
 TLabelItem* TLabelList::GetItem(int index) const {
   return (index >= 0 && index < count) ? items[index] : nullptr;
 }
 
+void TLabelList::IndexAt(int index) const {
+  Positions& positions = byName_[Key(items[index]->name)];
+  positions.insert(std::upper_bound(positions.begin(), positions.end(), index), index);
+}
+
+void TLabelList::UnindexAt(int index) const {
+  const auto it = byName_.find(Key(items[index]->name));
+  if (it == byName_.end()) return;
+  Positions& positions = it->second;
+  const auto at = std::lower_bound(positions.begin(), positions.end(), index);
+  if (at != positions.end() && *at == index) positions.erase(at);
+  if (positions.empty()) byName_.erase(it);
+}
+
+const TLabelList::Positions* TLabelList::Named(const char* name) const {
+  if (!indexed_) {
+    byName_.clear();
+    byName_.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) byName_[Key(items[i]->name)].push_back(i);
+    indexed_ = true;
+  }
+  const auto it = byName_.find(Key(name));
+  return it == byName_.end() ? nullptr : &it->second;
+}
+
 void TLabelList::InsertOwned(TLabelItem* item, int position) {
-  TLabelItem** grown = new TLabelItem*[count + 1];
-  for (int i = 0; i < position; ++i) grown[i] = items[i];
-  grown[position] = item;
-  for (int i = position; i < count; ++i) grown[i + 1] = items[i];
-  delete[] items;
-  items = grown;
+  if (count == capacity_) {
+    const int grown = capacity_ < 8 ? 8 : capacity_ + capacity_ / 2;
+    TLabelItem** block = new TLabelItem*[size_t(grown)];
+    std::copy(items, items + count, block);
+    delete[] items;
+    items = block;
+    capacity_ = grown;
+  }
+  std::copy_backward(items + position, items + count, items + count + 1);
+  items[position] = item;
   ++count;
+  if (indexed_) {
+    if (position == count - 1)
+      IndexAt(position);
+    else
+      indexed_ = false;  // every later item moved
+  }
 }
 
 bool TLabelList::Add(const TLabelItem& item) {
@@ -58,28 +112,32 @@ bool TLabelList::Insert(const TLabelItem& item, int position) {
 }
 
 bool TLabelList::Contains(const TLabelItem& item) const {
-  for (int i = 0; i < count; ++i)
-    if (items[i]->id == item.id && EqualNoCase(items[i]->name, item.name)) return true;
+  const Positions* positions = Named(item.name);
+  if (positions)
+    for (int i : *positions)
+      if (items[i]->id == item.id) return true;
   return false;
 }
 
 bool TLabelList::Remove(int index) {
   if (index < 0 || index >= count) return false;
+  if (indexed_) {
+    if (index == count - 1)
+      UnindexAt(index);
+    else
+      indexed_ = false;  // every later item moves
+  }
   delete items[index];
-  TLabelItem** shrunk = count > 1 ? new TLabelItem*[count - 1] : nullptr;
-  for (int i = 0, j = 0; i < count; ++i)
-    if (i != index) shrunk[j++] = items[i];
-  delete[] items;
-  items = shrunk;
+  std::copy(items + index + 1, items + count, items + index);
   --count;
+  if (count == 0) Clear();
   return true;
 }
 
 int TLabelList::Find(const char* name) const {
   if (!name) return -1;
-  for (int i = 0; i < count; ++i)
-    if (EqualNoCase(items[i]->name, name)) return i;
-  return -1;
+  const Positions* positions = Named(name);
+  return positions ? positions->front() : -1;
 }
 
 int TLabelList::FindById(int id) const {
@@ -91,7 +149,17 @@ int TLabelList::FindById(int id) const {
 bool TLabelList::SetName(int index, const char* name) {
   TLabelItem* item = GetItem(index);
   if (!item) return false;
+  if (indexed_) UnindexAt(index);
   CopyBounded(item->name, sizeof item->name, name ? name : "Event");
+  if (indexed_) IndexAt(index);
+  return true;
+}
+
+bool TLabelList::Replace(int index, const TLabelItem& item) {
+  if (index < 0 || index >= count) return false;
+  if (indexed_) UnindexAt(index);
+  *items[index] = item;  // in place: a pointer to the old item now reads the new one
+  if (indexed_) IndexAt(index);
   return true;
 }
 
@@ -100,4 +168,7 @@ void TLabelList::Clear() {
   delete[] items;
   items = nullptr;
   count = 0;
+  capacity_ = 0;
+  byName_.clear();
+  indexed_ = false;
 }

@@ -2,6 +2,10 @@
 // events, event contexts, subject names. An item carries a name, an integer id (the 1-based
 // position for labels, the frame for events) and the attributes of an event.
 #pragma once
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 class TLabelItem {
  public:
@@ -12,6 +16,9 @@ class TLabelItem {
   TLabelItem(int id, const char* name, const char* context = nullptr, int iconId = -1);
   TLabelItem(const TLabelItem& other) = default;
   TLabelItem& operator=(const TLabelItem& other) = default;
+  // Items live in a pool of their own (see LabelItemPool.h).
+  static void* operator new(size_t size);
+  static void operator delete(void* item, size_t size);
 
   // Copies the name into out (256 characters) when out is not null.
   void GetName(char* out) const;
@@ -33,6 +40,13 @@ class TLabelItem {
 // An owning list of items. Two items are the same when their names are equal ignoring ASCII
 // case and their ids are equal; a list never holds two that are the same. Items never move in
 // memory, so a pointer from GetItem stays valid until that item is removed.
+//
+// Trials of tens of thousands of points or channels are built one label at a time, so adding
+// at the end takes amortised constant time (the array keeps spare room) and the lookups by
+// name go through an index of the names rather than a scan. The index follows appends,
+// removals at the end and renames; an insertion or removal that moves later items (itself
+// linear) lets it be rebuilt at the next lookup. Names change only through this class; ids
+// may be changed by the owner of an item, so they are never indexed.
 class TLabelList {
  public:
   TLabelList() = default;
@@ -43,6 +57,9 @@ class TLabelList {
   TLabelItem* GetItem(int index) const;
   // Appends a copy; false when the same item is already there.
   bool Add(const TLabelItem& item);
+  // Appends a copy without the duplicate check, for items known to differ from every item of
+  // the list (a new id each): the name index is then built only when a lookup needs it.
+  void Append(const TLabelItem& item) { InsertOwned(new TLabelItem(item), count); }
   // Puts a copy before the item at position (appends when position >= count); false when the
   // same item is already there.
   bool Insert(const TLabelItem& item, int position);
@@ -55,11 +72,23 @@ class TLabelList {
   int FindById(int id) const;
   // Renames the item at index ("Event" for a null name); the duplicate rule is not applied.
   bool SetName(int index, const char* name);
+  // Puts a copy of item in the place of the item at index; the duplicate rule is not applied.
+  bool Replace(int index, const TLabelItem& item);
   void Clear();
 
-  TLabelItem** items = nullptr;  // exactly count owned items
+  TLabelItem** items = nullptr;  // count owned items (the block may hold room for more)
   int count = 0;
 
  private:
+  using Positions = std::vector<int>;  // ascending indices of the items of one name
+
   void InsertOwned(TLabelItem* item, int position);
+  // The positions of the items named name, or null; builds the index when it is stale.
+  const Positions* Named(const char* name) const;
+  void IndexAt(int index) const;
+  void UnindexAt(int index) const;
+
+  int capacity_ = 0;
+  mutable std::unordered_map<std::string, Positions> byName_;  // keys in lower case
+  mutable bool indexed_ = false;  // byName_ describes items[0 .. count - 1]
 };

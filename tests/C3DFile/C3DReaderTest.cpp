@@ -126,8 +126,14 @@ TEST(C3DReader, FailuresNameTheirCause) {
     std::vector<uint8_t> b = MakeFile(h, r, {});
     cases.push_back({"offset", b, "Offset Error"});
   }
-  cases.push_back(
-      {"frames missing", MakeFile(IntegerHeader(1, 0, 0, 5), r, frames), "Truncated File"});
+  {
+    // Five frames announced, the file ends inside the third.
+    std::vector<uint8_t> cut(frames);
+    cut.resize(20);
+    cases.push_back(
+        {"cut inside a frame", MakeFile(IntegerHeader(1, 0, 0, 5), r, cut), "Truncated File"});
+  }
+  cases.push_back({"no frame stored", MakeFile(IntegerHeader(1, 0, 0, 5), r, {}), "Truncated File"});
   cases.push_back({"short header", std::vector<uint8_t>(100, 0), "Truncated File"});
   {
     // 65535 frames of 65535 points announced by a file of a few blocks: refused before any
@@ -145,6 +151,33 @@ TEST(C3DReader, FailuresNameTheirCause) {
   EXPECT_FALSE(t.ReadC3D(nullptr, true, true, true));
   EXPECT_FALSE(t.ReadC3D("/nonexistent/x.c3d", true, true, true));
   EXPECT_STREQ(t.GetErrorText(), "");
+}
+
+// A capture stopped early: the header announces frames 1 to 1149, the file ends after 29 whole
+// frames. Those 29 are read, and the error text says so although the read succeeds.
+TEST(C3DReader, FileEndingOnAWholeFrameBeforeTheAnnouncedEnd) {
+  C3DRecordWriter r;
+  r.Group(1, "POINT");
+  r.Int16(1, "FRAMES", 1149, true);
+  r.Group(2, "ANALOG");
+  std::vector<uint8_t> frames;
+  for (int f = 0; f < 29; ++f) {
+    for (int p = 0; p < 2; ++p)
+      PutI16(frames, f), PutI16(frames, p), PutI16(frames, -f), PutI16(frames, 0x0101);
+    PutI16(frames, 2 * f), PutI16(frames, 2 * f + 1);  // one channel, two samples per frame
+  }
+  Read rd(MakeFile(IntegerHeader(2, 1, 2, 1149), r, frames));
+  ASSERT_TRUE(rd.ok) << rd.t.GetErrorText();
+  TC3DData& t = rd.t;
+  ASSERT_EQ(t.points->GetCols(), 29);
+  ASSERT_EQ(t.analog->GetCols(), 58);
+  EXPECT_EQ(t.firstFrame, 1);
+  EXPECT_EQ(t.lastFrame, 29);
+  EXPECT_EQ(t.points->Get(0, 28), 28 * 0.5);
+  EXPECT_EQ(t.points->Get(6, 28), 1 * 0.5);  // point 1's Y (five rows a point)
+  EXPECT_EQ(t.analog->Get(0, 57), 57.0);
+  EXPECT_STREQ(t.GetErrorText(),
+               "Truncated File: 29 of the 1149 frames announced are stored; 29 frames read");
 }
 
 TEST(C3DReader, DataStartTrialRangeAndLimits) {

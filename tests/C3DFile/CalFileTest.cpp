@@ -139,13 +139,32 @@ TEST(CalFile, PlatesFromBlocks) {
   EXPECT_EQ(trial.analog->Get(12, 0), 13.0);
 }
 
+// As a spreadsheet saves it: every line padded with tabs to the widest row, CR LF line ends.
+TEST(CalFile, LinesPaddedWithTabsAndBlanks) {
+  std::string text = Block("1\t\t\t\t\t", "5 60.96 91.44\t\t\t\t") + Block("2 Right \t", "5 60 40 ");
+  std::string padded;
+  for (char c : text) padded += c == '\n' ? std::string("\t \r\n") : std::string(1, c);
+  ScratchFolder dir;
+  TDataFile trial;
+  SetChannels(trial, TwoPlatesAndEmg());
+  trial.ReadCalFile(dir.Write("lab.cal", padded).c_str());
+  ASSERT_EQ(trial.plateCount, 2);
+  int type = 0, channels[8] = {};
+  double corners[12];
+  TVector3D origin;
+  ASSERT_TRUE(trial.GetPlate(0, &type, channels, corners, &origin));
+  EXPECT_NEAR(corners[0], (60.96 / 2 + 30) * 10, 1e-4);  // plates keep floats
+  EXPECT_NEAR(corners[1], (91.44 / 2 + 20) * 10, 1e-4);
+  EXPECT_EQ(trial.analog->Get(0, 0), -25.0);  // both groups scaled
+  EXPECT_EQ(trial.analog->Get(6, 0), -175.0);
+}
+
 TEST(CalFile, ReadingStopsAtTheFirstBlockOutOfLayout) {
   const struct {
     const char* what;
     std::string second;  // the block after a good first one
   } cases[] = {
       {"numbered 3 after 1", Block("3", "5 60 40")},
-      {"blank after the plate word", Block("2 Right ", "5 60 40")},
       {"two words after the number", Block("2 A B", "5 60 40")},
       {"size of two numbers", Block("2", "5 60")},
       {"matrix of 3 rows", Block("2", "5 60 40", 3, 6)},

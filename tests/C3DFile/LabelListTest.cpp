@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <strings.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -128,4 +131,84 @@ TEST(LabelList, Lookups) {
   EXPECT_TRUE(list.SetName(2, "LASI"));  // the duplicate rule does not apply to renaming
   EXPECT_FALSE(list.SetName(3, "x"));
   EXPECT_EQ(Ids(list), (std::vector<int>{5, 7, 9}));
+}
+
+namespace {
+
+// The first index of name by a plain scan, and whether (name, id) is there: what the list's
+// index must answer after any sequence of changes.
+int ScanFind(const TLabelList& list, const std::string& name) {
+  for (int i = 0; i < list.count; ++i)
+    if (strcasecmp(list.items[i]->name, name.c_str()) == 0) return i;
+  return -1;
+}
+
+bool ScanContains(const TLabelList& list, const std::string& name, int id) {
+  for (int i = 0; i < list.count; ++i)
+    if (list.items[i]->id == id && strcasecmp(list.items[i]->name, name.c_str()) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+// A fixed sequence of every kind of change, each followed by lookups of every name, checked
+// against a scan of the items: appends, insertions in front and in the middle, removals at the
+// end and in the middle, renames, replacements, case changes and repeated names.
+TEST(LabelList, LookupsFollowEveryChange) {
+  const char* const names[] = {"LASI", "rasi", "Lasi", "heel", "HEEL", "toe", "Toe2", "x"};
+  TLabelList list;
+  uint32_t state = 12345;
+  auto next = [&state](uint32_t n) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % n;
+  };
+  for (int step = 0; step < 600; ++step) {
+    const char* name = names[next(8)];
+    const int id = int(next(6));
+    const int at = list.count ? int(next(uint32_t(list.count))) : 0;
+    switch (next(7)) {
+      case 0:
+        EXPECT_EQ(list.Add(TLabelItem(id, name)), !ScanContains(list, name, id));
+        break;
+      case 1:
+        list.Insert(TLabelItem(id, name), at);
+        break;
+      case 2:
+        list.Remove(at);
+        break;
+      case 3:
+        list.Remove(list.count - 1);
+        break;
+      case 4:
+        list.SetName(at, name);
+        break;
+      case 5:
+        list.Replace(at, TLabelItem(id, name));
+        break;
+      default:
+        list.Append(TLabelItem(100 + step, name));
+        break;
+    }
+    for (const char* probe : names) {
+      ASSERT_EQ(list.Find(probe), ScanFind(list, probe)) << "step " << step << " " << probe;
+      for (int k = 0; k < 6; ++k)
+        ASSERT_EQ(list.Contains(TLabelItem(k, probe)), ScanContains(list, probe, k)) << step;
+    }
+  }
+}
+
+// Items of long lists come from slabs that go back once emptied; an item freed and one taken
+// afterwards never overlap a living one.
+TEST(LabelList, ManyItemsComeAndGo) {
+  for (int round = 0; round < 2; ++round) {
+    TLabelList list;
+    for (int i = 0; i < 5000; ++i) list.Append(TLabelItem(i + 1, ("M" + std::to_string(i)).c_str()));
+    for (int i = list.count - 1; i >= 0; i -= 2) list.Remove(i);  // every other one
+    for (int i = 0; i < 2500; ++i) list.Append(TLabelItem(-i, "new"));
+    ASSERT_EQ(list.count, 5000);
+    for (int i = 0; i < 2500; ++i) EXPECT_STREQ(list.items[i]->name, ("M" + std::to_string(2 * i)).c_str());
+    EXPECT_EQ(list.Find("m4998"), 2499);
+    EXPECT_EQ(list.Find("NEW"), 2500);
+    EXPECT_EQ(list.items[4999]->id, -2499);
+  }
 }

@@ -64,6 +64,25 @@ TEST(TrcFile, ReadsNamesAndSamplesWithEitherLineEnd) {
   }
 }
 
+// Most writers leave an empty line between the coordinate titles and the first frame: the first
+// data row is still frame 1, and the last frame is not lost.
+TEST(TrcFile, EmptyLineBeforeTheFirstFrame) {
+  for (const char* eol : {"\r\n", "\n"}) {
+    SCOPED_TRACE(eol[0] == '\r' ? "CRLF" : "LF");
+    ScratchFolder dir;
+    TDataFile trial;
+    const std::string text =
+        Join({"PathFileType\t4\t(X/Y/Z)\tgait.trc", "DataRate\tNumFrames\tNumMarkers\tUnits",
+              "100\t3\t1\tmm", "Frame#\tTime\tHeel\t\t", "\t\tX1\tY1\tZ1", "",
+              "1\t0.00\t1\t2\t3", "2\t0.01\t4\t5\t6", "3\t0.02\t7\t8\t9"},
+             eol);
+    ASSERT_TRUE(trial.ReadTrc(dir.Write("gait.trc", text).c_str()));
+    ASSERT_EQ(trial.points->GetCols(), 3);
+    for (int f = 0; f < 3; ++f)
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(trial.points->Get(k, f), 3 * f + k + 1.0);
+  }
+}
+
 // Numbers are read with '.' whatever locale the program runs in.
 TEST(TrcFile, NumbersDoNotDependOnTheLocale) {
   struct Comma : std::numpunct<char> {

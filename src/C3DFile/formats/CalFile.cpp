@@ -40,11 +40,13 @@ void ScaleGroup(TC3DData& trial, const std::vector<uint16_t>& group, float facto
       analog.Set(channel - 1, s, float(float(analog.Get(channel - 1, s)) * factor));
 }
 
-// The plate line: the plate number, then nothing or one word, and nothing after that (not even
-// a blank). 0 when the line does not have that form.
+// The plate line: the plate number, then nothing or one word, and nothing after that. Blanks
+// and tabs at the end of the line are not something: spreadsheets pad every line with tabs up
+// to the widest row. 0 when the line does not have that form.
 int PlateNumber(const std::string& line) {
   const char* p = line.data();
-  const char* const end = p + line.size();
+  const char* end = p + line.size();
+  while (end > p && IsSpace(end[-1])) --end;
   while (p < end && IsSpace(*p)) ++p;
   const size_t length = NumberLength(p, end, false);
   if (length == 0) return 0;

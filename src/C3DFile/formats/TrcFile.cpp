@@ -65,6 +65,12 @@ std::string Trim(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+bool IsBlank(const std::string& line) {
+  for (char c : line)
+    if (!IsSpace(c)) return false;
+  return true;
+}
+
 // A coordinate that is present: not empty, not blank, not spelled NaN in any case.
 bool HasCoordinate(const std::string& field) {
   size_t p = field.find_first_not_of(" \t\v\f\r\n");
@@ -104,8 +110,10 @@ bool TDataFile::ReadTrc(const char* path) {
     }
   }
   const int pointCount = int(names.size());
-  // Line 5 holds the coordinate titles; the frames follow.
-  const size_t firstData = 5;
+  // Line 5 holds the coordinate titles; the frames follow, after the empty line that most
+  // writers put between the header and the first frame.
+  size_t firstData = 5;
+  while (firstData < lines.size() && IsBlank(lines[firstData])) ++firstData;
   if (pointCount == 0 || lines.size() < firstData + size_t(frameCount)) return false;
   if (!MatrixFitsFile(4LL * pointCount, frameCount, (long long)(text.size()))) return false;
   auto labels = std::make_unique<TLabelList>();

@@ -5,12 +5,61 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
+
+namespace {
+
+// A trial of a few hundred megabytes is filled at the speed of first-touch page faults when
+// its block is made of 4 KiB pages. Large blocks are therefore placed on 2 MiB boundaries and
+// advised for huge pages, so that the kernel can back them with 2 MiB pages (one fault where
+// there were 512). Where it cannot (huge pages disabled, no memory to compact), the advice is
+// ignored and the block behaves as any other.
+constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kHugeBlockFrom = 2 * kHugePage;
+
+void* AllocateHuge(size_t bytes) {
+  const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* block = aligned_alloc(kHugePage, rounded);
+  if (block) madvise(block, rounded, MADV_HUGEPAGE);  // advice only: failure changes nothing
+  return block;
+}
+
+// A block that is about to be written whole is faulted in by one call rather than a fault per
+// page as the writes reach it (worth it from a few dozen pages on). Kernels without the call
+// refuse it, and the writes fault the pages in as before.
+constexpr size_t kPopulateFrom = size_t(64) << 10;
+
+void Populate(void* block, size_t bytes) {
+  const uintptr_t page = 4096;
+  const uintptr_t first = (uintptr_t(block) + page - 1) & ~(page - 1);
+  const uintptr_t end = (uintptr_t(block) + bytes) & ~(page - 1);
+#ifdef MADV_POPULATE_WRITE
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#endif
+}
+
+}  // namespace
+
 double* Matrix2D::Allocate(int rows, int cols, bool zero) {
   if (rows <= 0 || cols <= 0) return nullptr;
   const int64_t n = int64_t(rows) * cols;
   if (n > INT_MAX) return nullptr;
-  void* block = zero ? calloc(size_t(n), sizeof(double)) : malloc(size_t(n) * sizeof(double));
+  const size_t bytes = size_t(n) * sizeof(double);
+  void* block = bytes >= kHugeBlockFrom ? AllocateHuge(bytes) : nullptr;
+  if (block) {
+    if (zero) memset(block, 0, bytes);
+  } else {
+    block = zero ? calloc(size_t(n), sizeof(double)) : malloc(bytes);
+    if (block && !zero && bytes >= kPopulateFrom) Populate(block, bytes);
+  }
   return static_cast<double*>(block);
+}
+
+bool Matrix2D::Reshape(int r, int c) {
+  if (!data || r <= 0 || c <= 0 || int64_t(r) * c != int64_t(size)) return false;
+  rows = r;
+  cols = c;
+  return true;
 }
 
 // Takes ownership of block (which may be null) and frees the old one.

@@ -29,6 +29,9 @@ class Matrix2D final {
   // Grows (or, with a negative n, truncates) to rows + n rows keeping the values; new rows are
   // 0.0. False, nothing changed, when the result would have no rows or cannot be allocated.
   virtual bool AddRows(int n);
+  // Takes the shape rows x cols over the same block, values kept in memory order. False,
+  // nothing changed, unless the matrix holds exactly rows x cols elements.
+  bool Reshape(int rows, int cols);
   // Removes rows first .. first + n - 1. False, nothing changed, when the range is not inside
   // the matrix or nothing would be left.
   virtual bool RemoveRows(int first, int n);
