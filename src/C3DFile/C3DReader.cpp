@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "C3DFile/C3DFrames.h"
 #include "C3DFile/C3DHeader.h"
@@ -82,8 +83,14 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
   // than into new memory that the kernel would fault in page by page.
   std::unique_ptr<Matrix2D> sparePoints(t.points), spareAnalog(t.analog);
   t.points = t.analog = nullptr;
+  if (!path) {
+    t.Clear();
+    return false;
+  }
+  // The path may be the trial's own (a reload), which Clear frees.
+  const std::string pathCopy = path;
+  path = pathCopy.c_str();
   t.Clear();
-  if (!path) return false;
   t.path = owned_text::NewText(path);
   t.errorText[0] = 0;
   const platform::FileHandle handle = platform::OpenFile(path, "rb");

@@ -104,6 +104,23 @@ TEST(C3DReader, ChannelsBeyondTheTrialArraysKeepTheirScales) {
   EXPECT_STREQ(label, "Marker 1");
 }
 
+// Reading a trial again from its own path (a reload) reads the file, not the path's freed copy.
+TEST(C3DReader, ReloadFromTheTrialsOwnPath) {
+  C3DRecordWriter r;
+  r.Group(1, "POINT");
+  std::vector<uint8_t> frames;
+  PutI16(frames, 100), PutI16(frames, -100), PutI16(frames, 7), PutI16(frames, 0x0203);
+  TempDir dir;
+  const std::string path = dir.File("reload.c3d");
+  WriteBytes(path, MakeFile(IntegerHeader(1, 0, 1, 1), r, frames));
+  TC3DData t;
+  t.verbose = false;
+  ASSERT_TRUE(t.ReadC3D(path.c_str(), true, true, true)) << t.GetErrorText();
+  ASSERT_TRUE(t.ReadC3D(t.path, true, true, true)) << t.GetErrorText();
+  EXPECT_EQ(std::string(t.path), path);
+  EXPECT_EQ(t.points->Get(0, 0), 50.0);
+}
+
 TEST(C3DReader, FailuresNameTheirCause) {
   C3DRecordWriter r;
   r.Group(1, "POINT");
