@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GLTestContext.h"
@@ -225,6 +226,19 @@ TEST_F(Draw3DS, DrawsTwelveTriangles) {
   const auto primitives = gltest::CaptureFeedback([&] { s.Draw(); });
   EXPECT_EQ(gltest::CountTokens(primitives, GL_POLYGON_TOKEN), 12);
   for (const auto& p : primitives) EXPECT_EQ(p.vertices.size(), 3u);
+
+  // Seen along z under the projection of [-1, 1]: the fitted box covers x in [-0.25, 0.25] and
+  // y in [-0.5, 0.5], nothing else.
+  const auto image = gltest::RenderPixels([&] { s.Draw(); }, 1.0f);
+  gltest::SaveScreenshot(image, "shape3ds_box");
+  int x = 0, y = 0;
+  for (const auto& [px, py, inside] :
+       {std::tuple{0.f, 0.f, true}, std::tuple{0.2f, 0.45f, true}, std::tuple{0.35f, 0.f, false},
+        std::tuple{0.f, 0.6f, false}}) {
+    gltest::WindowOf(1.0f, px, py, 0, &x, &y);
+    const gltest::Rgba p = gltest::PixelAt(image, x, y);
+    EXPECT_EQ(p.r + p.g + p.b > 0, inside) << px << " " << py;
+  }
 }
 
 }  // namespace
