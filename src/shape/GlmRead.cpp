@@ -1,6 +1,5 @@
 // Reading an OBJ model and its MTL material libraries in two passes over the file's words:
 // the counting pass sizes every array, the filling pass stores the elements.
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,8 +10,9 @@
 
 namespace {
 
+// White space of the C locale, without a call per character.
 bool IsSpace(char c) {
-  return std::isspace(static_cast<unsigned char>(c)) != 0;
+  return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 // Words separated by white space of any kind (line ends included), of any length.
