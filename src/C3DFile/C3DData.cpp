@@ -34,12 +34,8 @@ TC3DData::~TC3DData() {
 // origin and channels, plateCount, modified and moviesModified describe how the trial is laid
 // out or edited rather than what a file held: they survive.
 void TC3DData::Clear() {
-  free(name);
-  name = nullptr;
-  for (char** text : {&dfnPreScript, &dfnModel, &dfnJoint, &dfnIn3, &dfnPostScript, &path}) {
-    free(*text);
-    *text = nullptr;
-  }
+  for (char** text : {&name, &dfnPreScript, &dfnModel, &dfnJoint, &dfnIn3, &dfnPostScript, &path})
+    owned_text::FreeText(*text);
   delete points;
   points = nullptr;
   delete analog;
@@ -174,19 +170,15 @@ int TC3DData::GetSubjectCount() {
 }
 
 void TC3DData::SetName(const char* text) {
-  free(name);
-  name = text ? strndup(text, 32) : nullptr;
+  char* copy = owned_text::NewText(text, 32);
+  owned_text::FreeText(name);
+  name = copy;
 }
 
 namespace {
 
 void CopyOut(char* out, const char* text) {
   if (out) platform::CopyBounded(out, TC3DData::kTextSize, text ? text : "");
-}
-
-void Replace(char*& field, const char* text) {
-  free(field);
-  field = text ? strdup(text) : nullptr;
 }
 
 }  // namespace
@@ -201,11 +193,11 @@ void TC3DData::GetDfnJoint(char* out) {
   CopyOut(out, dfnJoint);
 }
 void TC3DData::SetDfnModel(const char* text) {
-  Replace(dfnModel, text);
+  owned_text::ReplaceText(dfnModel, text);
 }
 void TC3DData::SetDfnIn3(const char* text) {
-  Replace(dfnIn3, text);
+  owned_text::ReplaceText(dfnIn3, text);
 }
 void TC3DData::SetDfnJoint(const char* text) {
-  Replace(dfnJoint, text);
+  owned_text::ReplaceText(dfnJoint, text);
 }

@@ -11,11 +11,18 @@
 // which take 1-based channel numbers. Texts are copied into caller buffers of 256 characters.
 // Arrays handed out by the getters are allocated with new[]; the caller releases them with
 // delete[].
+//
+// Owned texts: every char* text of a trial (path, name, the DFN texts, its groups' and
+// parameters' names) and of a data file (linkedFile, analogPath, markerSetPath, formatText) is
+// allocated and freed through one pair only, owned_text::NewText / ReplaceText and
+// owned_text::FreeText (C3DFile/OwnedText.h: malloc and free). Readers, writers and tests that
+// set such a field directly use the same pair.
 #pragma once
 #include <cstdint>
 
 #include "C3DFile/C3DGroup.h"
 #include "C3DFile/LabelList.h"
+#include "C3DFile/OwnedText.h"
 #include "C3DFile/geometry/Matrix2D.h"
 #include "C3DFile/ProcessorFormat.h"
 

@@ -4,13 +4,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "C3DFile/OwnedText.h"
 #include "C3DFile/ProcessorFormat.h"
 #include "platform/TextCase.h"
 
 namespace {
 
-char* CopyText(const char* text) {
-  return strdup(text ? text : "");
+// Group and parameter names are owned texts of the trial (see C3DData.h); never null.
+char* CopyName(const char* text) {
+  return owned_text::NewText(text ? text : "");
 }
 
 }  // namespace
@@ -38,7 +40,7 @@ int TC3DParam::ElementSize(int type) {
 
 TC3DParam::TC3DParam(const char* name_, int type_, const uchar* dims_, int dimCount_,
                      const void* data, int processor, bool locked_)
-    : name(CopyText(name_)), type(static_cast<signed char>(type_)), locked(locked_) {
+    : name(CopyName(name_)), type(static_cast<signed char>(type_)), locked(locked_) {
   static const uchar kScalar[1] = {1};
   if (!dims_ && dimCount_ <= 0) dims_ = kScalar;
   const int64_t n = dims_ ? CountElements(dims_, dimCount_ > 0 ? dimCount_ : 1) : -1;
@@ -73,7 +75,7 @@ TC3DParam::TC3DParam(const char* name_, int type_, const uchar* dims_, int dimCo
 }
 
 TC3DParam::~TC3DParam() {
-  free(name);
+  owned_text::FreeText(name);
   delete[] byteData;
   delete[] charData;
   delete[] int16Data;
@@ -88,10 +90,10 @@ void* TC3DParam::GetData() const {
 }
 
 TC3DGroup::TC3DGroup(int id_, const char* name_, bool locked_)
-    : id(id_ < 0 ? -id_ : id_), locked(locked_), name(CopyText(name_)) {}
+    : id(id_ < 0 ? -id_ : id_), locked(locked_), name(CopyName(name_)) {}
 
 TC3DGroup::~TC3DGroup() {
-  free(name);
+  owned_text::FreeText(name);
   for (int i = 0; i < paramCount; ++i) delete params[i];
 }
 

@@ -14,6 +14,7 @@
 #include "C3DFile/C3DFrames.h"
 #include "C3DFile/C3DHeader.h"
 #include "C3DFile/C3DNumbers.h"
+#include "platform/FileHandle.h"
 #include "platform/TextCase.h"
 
 bool TC3DData::ReadC3D(const char* path, bool withCameraMask, bool readFrames,
@@ -30,17 +31,6 @@ namespace {
 constexpr long long kMaxParameterBytes = 64LL << 20;
 // Frames are read through a buffer of about this size (at least one frame).
 constexpr size_t kFrameBufferBytes = 1 << 20;
-
-class FileCloser {
- public:
-  explicit FileCloser(FILE* f) : f_(f) {}
-  ~FileCloser() {
-    if (f_) fclose(f_);
-  }
-
- private:
-  FILE* f_;
-};
 
 bool SeekTo(FILE* file, long long offset) {
   return fseeko(file, off_t(offset), SEEK_SET) == 0;
@@ -63,11 +53,11 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
   t.moviesModified = false;
   t.Clear();
   if (!path) return false;
-  t.path = strdup(path);
+  t.path = owned_text::NewText(path);
   t.errorText[0] = 0;
-  FILE* file = fopen(path, "rb");
-  if (!file) return false;
-  FileCloser closer(file);
+  const platform::FileHandle handle = platform::OpenFile(path, "rb");
+  if (!handle) return false;
+  FILE* file = handle.get();
   fseeko(file, 0, SEEK_END);
   const long long length = ftello(file);
   rewind(file);

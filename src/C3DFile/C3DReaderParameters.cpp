@@ -43,10 +43,6 @@ std::string TrimEntry(const char* text, size_t width) {
   return s;
 }
 
-char* CopyText(const std::string& s) {
-  return strdup(s.c_str());
-}
-
 void ReplaceList(TLabelList*& field, TLabelList* list) {
   delete field;
   field = list;
@@ -425,8 +421,7 @@ void C3DTrialReader::ApplyDfn(const C3DRecord& r) {
                  : Is(r.name, "POST_SCRIPT") ? &t.dfnPostScript
                                              : nullptr;
   if (!field) return;
-  free(*field);
-  *field = CopyText(std::string(reinterpret_cast<const char*>(r.data), r.dataSize));
+  owned_text::ReplaceText(*field, std::string(reinterpret_cast<const char*>(r.data), r.dataSize));
 }
 
 }  // namespace c3d

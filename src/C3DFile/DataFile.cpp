@@ -1,6 +1,5 @@
 // TDataFile: construction, file types, loading and saving.
 #include "C3DFile/DataFile.h"
-#include "C3DFile/OwnedText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -175,8 +174,7 @@ bool TDataFile::Load(const char* path, int type, bool readFrames) {
     printf("Error reading %s\n", path ? path : "");
     return false;
   }
-  free(this->path);
-  this->path = strdup(path);
+  owned_text::ReplaceText(this->path, path);
   loadedPointCount = GetPointCount();
   windowFirst = 0;
   windowLast = GetFrameCount();
@@ -191,9 +189,9 @@ bool TDataFile::Load(const char* path, int type, bool readFrames) {
 }
 
 bool TDataFile::LoadKeepingPath(const char* path_, int type) {
-  char* saved = path ? strdup(path) : nullptr;
+  char* saved = NewText(path);
   const bool ok = Load(path_, type, true);
-  free(path);
+  FreeText(path);
   path = saved;
   return ok;
 }
@@ -213,8 +211,7 @@ bool TDataFile::LoadAnalogFile(const char* path_) {
   }
   fileType = own;
   if (!analog) return false;
-  FreeText(analogPath);
-  analogPath = NewText(path_);
+  owned_text::ReplaceText(analogPath, path_);
   return true;
 }
 
@@ -268,8 +265,7 @@ bool TDataFile::SaveAs(const char* target, int type) {
 
 void TDataFile::SetPath(const char* text) {
   if (!text) return;
-  free(path);
-  path = strdup(text);
+  owned_text::ReplaceText(path, text);
 }
 
 void TDataFile::GetPath(char* out) {

@@ -109,8 +109,7 @@ class TDataFile : public TC3DData {
   void InitExtendedEvents();
 
   // ---- Descriptor (DFN), TRT/TRX, delimited text tables and MAT export ----------------------
-  // DfnFile.cpp, TrtFile.cpp, TextTable.cpp, MatFile.cpp. The texts below are owned by the data
-  // file and allocated with new[].
+  // DfnFile.cpp, TrtFile.cpp, TextTable.cpp, MatFile.cpp.
 
   // Descriptor beside a data file: walk.tr1 is described by walk.df1, other names by
   // name.dfn (found whatever the case of the name on disk); saving always writes name.dfn.
@@ -236,13 +235,14 @@ class TDataFile : public TC3DData {
   char lineEnd = 13;
   char separator = 9;
   char structureText[kStructureTextSize] = {};
+  // Owned texts (owned_text, see C3DData.h).
   char* linkedFile = nullptr;
   char* analogPath = nullptr;
-  char* markerSetPath = nullptr;  // new[]
+  char* markerSetPath = nullptr;
   int linkedFirst = -1;
   int linkedLast = -1;
   int synchroFrame = 0;
-  char* formatText = nullptr;  // new[]
+  char* formatText = nullptr;  // owned text
   bool dfnFlag = false;
   int loadedPointCount = 0;
   bool autoLabel = true;

@@ -20,8 +20,12 @@ void SetListEntry(TLabelList*& list, int count, int index, const char* text) {
 
 bool TDataFile::AddPoint(const char* label) {
   if (!points || !pointLabels || GetPointCount() == 0) return false;
+  const int point = GetPointCount();
   if (!points->AddRows(dimension)) return false;
-  pointLabels->Add(TLabelItem(GetPointCount(), label));
+  // Label i names point i. A C3D file may carry more labels than it uses points: those stay
+  // after the new one, so the new point is found, shown and saved under its own label.
+  if (pointLabels->count <= point || !pointLabels->Insert(TLabelItem(point + 1, label), point))
+    SetLabelAt(label, point, pointLabels);
   modified = true;
   return true;
 }

@@ -1,9 +1,11 @@
 // Fixed-width reads and writes of binary fields in a stated byte order. Binary file records
 // are never read by casting structs: `long` is 64-bit here and the files were written on
-// 16- and 32-bit machines of both byte orders.
+// 16- and 32-bit machines of both byte orders. The Append forms add a field to the end of a
+// byte string, for files built in memory and written in one piece.
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace platform {
 
@@ -71,6 +73,17 @@ inline void StoreF64(void* p, double v, ByteOrder order) {
   memcpy(&bits, &v, 8);
   uint8_t* b = static_cast<uint8_t*>(p);
   for (int i = 0; i < 8; ++i) b[order == ByteOrder::Little ? i : 7 - i] = uint8_t(bits >> (8 * i));
+}
+
+inline void AppendI32(std::string& out, int32_t v, ByteOrder order) {
+  char b[4];
+  StoreI32(b, v, order);
+  out.append(b, 4);
+}
+inline void AppendF32(std::string& out, float v, ByteOrder order) {
+  char b[4];
+  StoreF32(b, v, order);
+  out.append(b, 4);
 }
 
 }  // namespace platform

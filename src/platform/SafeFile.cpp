@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "platform/FileHandle.h"
 #include "platform/Paths.h"
 
 namespace platform {
@@ -114,14 +115,12 @@ void SafeFileWriter::Discard() {
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
   out.clear();
-  FILE* f = fopen(path.c_str(), "rb");
+  const FileHandle f = OpenFile(path.c_str(), "rb");
   if (!f) return false;
   char buffer[65536];
   size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-  const bool ok = !ferror(f);
-  fclose(f);
-  return ok;
+  while ((n = fread(buffer, 1, sizeof buffer, f.get())) > 0) out.append(buffer, n);
+  return !ferror(f.get());
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "platform/FileHandle.h"
 #include "platform/Text8.h"
 #include "platform/TextCase.h"
 
@@ -45,8 +46,9 @@ void ReadLineText() {
   ErrorState& s = State();
   s.lineText[0] = 0;
   if (s.currentLine <= 0 || s.currentFile[0] == 0) return;
-  FILE* file = fopen(s.currentFile, "r");
-  if (!file) return;
+  const platform::FileHandle handle = platform::OpenFile(s.currentFile, "r");
+  if (!handle) return;
+  FILE* file = handle.get();
   char line[kZeltFileNameSize];
   int linesRead = 0;
   bool done = false;
@@ -66,7 +68,6 @@ void ReadLineText() {
     line[n] = 0;
     ++linesRead;
   }
-  fclose(file);
   if (linesRead == s.currentLine) platform::CopyBounded(s.lineText, sizeof s.lineText, line);
 }
 

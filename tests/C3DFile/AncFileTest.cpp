@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "C3DFile/DataFile.h"
-#include "C3DFile/formats/TrackFiles.h"
+#include "C3DFile/formats/AncFile.h"
 #include "TrackFixture.h"
 
 namespace {

@@ -32,7 +32,7 @@ struct FiledTrial : Trial {
   FiledTrial(const std::string& folder, const char* markerSet = nullptr,
              const char* displaySet = nullptr)
       : Trial({"A", "B", "C"}) {
-    data.path = strdup((folder + "/walk.c3d").c_str());
+    data.path = owned_text::NewText((folder + "/walk.c3d").c_str());
     if (!markerSet) return;
     data.AddGroup("SUBJECTS", 3, false);
     AddStrings(data.FindGroup("SUBJECTS"), "MARKER_SETS", markerSet);
@@ -121,7 +121,7 @@ TEST(AutoLabel, WithoutSideFilesTheDescriptorGivesTheStructure) {
   };
   for (const auto& c : cases) {
     FiledTrial t(dir.Path());
-    if (c.model) t.data.dfnModel = strdup("body.kv4");
+    if (c.model) t.data.dfnModel = owned_text::NewText("body.kv4");
     t.data.processor = c.processor;
     t.data.integerData = c.integer;
     t.data.invalidValue = 2.75f;
@@ -144,7 +144,7 @@ TEST(AutoLabel, WithoutSideFilesTheDescriptorGivesTheStructure) {
   Trial empty({});  // no points: nothing happens, not even the format text
   delete empty.data.points;
   empty.data.points = nullptr;
-  empty.data.path = strdup(dir.File("walk.c3d").c_str());
+  empty.data.path = owned_text::NewText(dir.File("walk.c3d").c_str());
   TMarkerSetFiles files = empty.Files();
   bool called = false;
   files.readDescriptorExtras = [&](bool) { return called = true; };

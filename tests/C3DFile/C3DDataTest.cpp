@@ -60,10 +60,10 @@ TEST(C3DData, ClearFreesTheDataAndKeepsTheLayout) {
   TC3DData t;
   GivePoints(t, 2, 5, 4);
   t.analog = new Matrix2D(6, 50);
-  t.path = strdup("/data/walk.c3d");
+  t.path = owned_text::NewText("/data/walk.c3d");
   t.SetName("walk");
   t.SetDfnModel("model.kv3");
-  t.dfnPreScript = strdup("pre");
+  t.dfnPreScript = owned_text::NewText("pre");
   t.AddGroup("POINT", -1, false);
   t.AddMovie("walk.avi", 0.5f);
   t.AddAngle("P1", "deg", nullptr);

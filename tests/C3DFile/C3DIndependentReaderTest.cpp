@@ -17,11 +17,8 @@ using c3dtest::TempDir;
 
 namespace {
 
-// VARODYN_TEST_DATA is <source>/tests/data, which need not exist: take its parent by name.
 std::string ScriptPath() {
-  std::string tests = VARODYN_TEST_DATA;
-  tests.erase(tests.find_last_of('/'));
-  return tests + "/C3DFile/independent_c3d_reader.py";
+  return std::string(VARODYN_TEST_SOURCE_DIR) + "/independent_c3d_reader.py";
 }
 
 bool HavePython() {

@@ -112,7 +112,7 @@ TEST(C3DWriter, RoundTripKeepsTheTrial) {
   TLabelItem e(12, "Foot Strike", "Left", 4);
   e.genericFlag = 1;
   t.extEvents->Add(e);
-  t.dfnModel = strdup("model.kv4");
+  t.dfnModel = owned_text::NewText("model.kv4");
   t.AddGroup("CUSTOM", 40, false);
   const uchar dims[1] = {3};
   const char abc[3] = {'a', 'b', 'c'};

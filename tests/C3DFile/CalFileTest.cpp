@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "C3DFile/DataFile.h"
-#include "C3DFile/formats/TrackFiles.h"
+#include "C3DFile/formats/CalFile.h"
 #include "C3DFile/geometry/Vector3D.h"
 #include "TrackFixture.h"
 

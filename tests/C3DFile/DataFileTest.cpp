@@ -66,6 +66,25 @@ TEST(DataFile, ShapeConstructorAndEditing) {
   EXPECT_FALSE(empty.AddPoint("X"));
 }
 
+TEST(DataFile, AddedPointTakesTheLabelAfterThePoints) {
+  // Two points and a third, unused label, as a C3D file may name more points than it stores.
+  TDataFile d(2, 4, 100.0f, 0, 0, 3);
+  TC3DData::SetLabelAt("SPARE", 2, d.pointLabels);
+  ASSERT_TRUE(d.AddPoint("MID"));
+  EXPECT_EQ(d.GetPointCount(), 3);
+  EXPECT_EQ(d.FindPoint("MID"), 2);
+  char text[256];
+  d.GetPointLabel(text, 2);
+  EXPECT_STREQ(text, "MID");
+  EXPECT_EQ(d.FindPoint("SPARE"), 3);
+  // Fewer labels than points: the gap is filled, the new label still names the new point.
+  TDataFile few(3, 4, 100.0f, 0, 0, 3);
+  few.pointLabels->Remove(2);
+  few.pointLabels->Remove(1);
+  ASSERT_TRUE(few.AddPoint("MID"));
+  EXPECT_EQ(few.FindPoint("MID"), 3);
+}
+
 TEST(DataFile, CropKeepsTheWindowAndItsAnalogSamples) {
   TDataFile d(1, 100, 100.0f, 1, 10, 3);
   for (int f = 0; f < 100; ++f) d.points->Set(0, f, f);

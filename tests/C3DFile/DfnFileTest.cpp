@@ -205,19 +205,16 @@ TEST(DfnFile, WritesEveryKeyInOrderAndReadsBack) {
   strcpy(file.structureText, "1-2");
   file.dfnFlag = true;
   file.analog = new Matrix2D(1, 3);
-  file.analogPath = new char[32];
-  strcpy(file.analogPath, "/elsewhere/emg.txt");
+  file.analogPath = owned_text::NewText("/elsewhere/emg.txt");
   file.extEvents = new TLabelList;
   file.extEvents->Add(TLabelItem(14, "SYNCHRO"));
   file.extEvents->Add(TLabelItem(2, "Heel"));
-  file.linkedFile = new char[16];
-  strcpy(file.linkedFile, "walk.c3d");
+  file.linkedFile = owned_text::NewText("walk.c3d");
   file.linkedFirst = 1;
   file.linkedLast = 9;
-  file.formatText = new char[8];
-  strcpy(file.formatText, "lab");
-  file.dfnModel = strdup("\\\\leg.kv4");
-  file.dfnPostScript = strdup("post.zlt");
+  file.formatText = owned_text::NewText("lab");
+  file.dfnModel = owned_text::NewText("\\\\leg.kv4");
+  file.dfnPostScript = owned_text::NewText("post.zlt");
   ASSERT_TRUE(file.WriteDfnFile(data.c_str()));
   EXPECT_FALSE(dir.Exists("walk.df2"));
   EXPECT_EQ(dir.Read("walk.dfn"),

@@ -36,8 +36,8 @@ struct Trial {
     for (int p = 0; p < n; ++p) data.pointLabels->Add(TLabelItem(p + 1, labels[p].c_str()));
   }
   ~Trial() {
-    delete[] markerSetPath;
-    delete[] formatText;
+    owned_text::FreeText(markerSetPath);
+    owned_text::FreeText(formatText);
   }
   TMarkerSetFiles Files(bool autoLabel = true) {
     return TMarkerSetFiles(data, structureText, markerSetPath, formatText, autoLabel);

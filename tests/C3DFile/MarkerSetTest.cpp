@@ -271,10 +271,9 @@ TEST(MarkerSetFile, RoundTripPutsAnotherTrialInOrder) {
     SCOPED_TRACE(version1);
     Trial source({"B", "A", "C"});
     strcpy(source.structureText, "1-2,2-3");
-    source.data.path = strdup(dir.File("source.c3d").c_str());
+    source.data.path = owned_text::NewText(dir.File("source.c3d").c_str());
     source.Files().WriteMkrFile(nullptr, version1);
-    free(source.data.path);
-    source.data.path = nullptr;
+    owned_text::FreeText(source.data.path);
     ASSERT_STREQ(source.markerSetPath, dir.File("source.mkr").c_str());
 
     Trial target({"A", "B", "C"});

@@ -42,7 +42,9 @@ double Value(int f, int j, int k) {
   return 1000.0 * f + 100.0 * j + k + 0.25;
 }
 
-struct TafSpec {
+// Everything a tracker file holds: the header fields, metadata items, numbers and what follows
+// them, laid out as the file's bytes by Bytes.
+struct TafFileContent {
   int sensors = 1;
   int values = 7;
   int frames = 1;
@@ -111,14 +113,14 @@ TEST(TafFile, KnownTrackersScalePositionsAndTheUnnamedRuleCoversSixAndTen) {
       {"known model's name inside a longer one", true, "Liberty 2", 6, 1},
   };
   for (const auto& c : cases) {
-    TafSpec spec;
-    spec.sensors = 2;
-    spec.values = c.values;
-    spec.frames = 3;
-    spec.rate = 240;
-    if (c.named) spec.metadata = Text(c.model);
+    TafFileContent content;
+    content.sensors = 2;
+    content.values = c.values;
+    content.frames = 3;
+    content.rate = 240;
+    if (c.named) content.metadata = Text(c.model);
     TDataFile trial;
-    ASSERT_TRUE(trial.Load(dir.Write("walk.taf", spec.Bytes()).c_str(), kTypeDetect, true))
+    ASSERT_TRUE(trial.Load(dir.Write("walk.taf", content.Bytes()).c_str(), kTypeDetect, true))
         << c.what;
     EXPECT_EQ(trial.fileType, kTypeTaf);
     EXPECT_EQ(trial.dimension, c.values) << c.what;
@@ -155,7 +157,7 @@ TEST(TafFile, KnownTrackerOrientationsBecomeAxisPoints) {
   };
 
   // Seven numbers: sensor 1 level at (1, 2, 3) cm, sensor 2 turned at (-4, 5, 0.5) cm.
-  TafSpec seven;
+  TafFileContent seven;
   seven.sensors = 2;
   seven.values = 7;
   seven.metadata = Text("Liberty");
@@ -183,7 +185,7 @@ TEST(TafFile, KnownTrackerOrientationsBecomeAxisPoints) {
   }
 
   // Ten numbers and no model: the quaternion is numbers 6 to 9; 3 to 5 are not an orientation.
-  TafSpec ten;
+  TafFileContent ten;
   ten.values = 10;
   ten.data = {-4, 5, 0.5, 0.6, 0.8, 0, q[0], q[1], q[2], q[3]};
   TDataFile tenTrial;
@@ -196,46 +198,46 @@ TEST(TafFile, KnownTrackerOrientationsBecomeAxisPoints) {
 TEST(TafFile, MetadataNamesTheModelThenTheSensors) {
   Scratch dir;
   const std::string longName(3000, 'n');
-  TafSpec spec;
-  spec.sensors = 2;
-  spec.values = 3;
-  spec.frames = 2;
+  TafFileContent content;
+  content.sensors = 2;
+  content.values = 3;
+  content.frames = 2;
   // Skipped items of one, four and eight bytes, a lone unknown type, a type-4 item without
   // text, then the model and two names (one longer than any label).
-  spec.metadata = std::string("\x01\x7f", 2) + "\x02" + I32(-1) + "\x03" + F64(9) + "\x09" +
-                  std::string("\x04\x05", 2) + Text("LIBERTY") + Text(longName) + Text("knee");
+  content.metadata = std::string("\x01\x7f", 2) + "\x02" + I32(-1) + "\x03" + F64(9) + "\x09" +
+                     std::string("\x04\x05", 2) + Text("LIBERTY") + Text(longName) + Text("knee");
   TDataFile trial;
-  ASSERT_TRUE(trial.Load(dir.Write("named.taf", spec.Bytes()).c_str(), kTypeDetect, true));
+  ASSERT_TRUE(trial.Load(dir.Write("named.taf", content.Bytes()).c_str(), kTypeDetect, true));
   EXPECT_DOUBLE_EQ(trial.points->Get(5, 1), 10 * Value(1, 1, 2));  // known model: x 10
   EXPECT_EQ(Label(trial.pointLabels, 0), longName.substr(0, 255));
   EXPECT_EQ(Label(trial.pointLabels, 1), "knee");
 
   // A names count other than the sensor count falls back on numbered labels.
-  spec.metadata = Text("LIBERTY") + Text("knee");
+  content.metadata = Text("LIBERTY") + Text("knee");
   TDataFile unnamed;
-  ASSERT_TRUE(unnamed.Load(dir.Write("one.taf", spec.Bytes()).c_str(), kTypeDetect, true));
+  ASSERT_TRUE(unnamed.Load(dir.Write("one.taf", content.Bytes()).c_str(), kTypeDetect, true));
   EXPECT_EQ(Label(unnamed.pointLabels, 0), "Sensor#1");
 
   // An item that runs past the declared block is read whole; the frames start after it.
-  spec.metadata = "\x02" + I32(7);
-  spec.metadataLength = 1;
+  content.metadata = "\x02" + I32(7);
+  content.metadataLength = 1;
   TDataFile overrun;
-  ASSERT_TRUE(overrun.Load(dir.Write("over.taf", spec.Bytes()).c_str(), kTypeDetect, true));
+  ASSERT_TRUE(overrun.Load(dir.Write("over.taf", content.Bytes()).c_str(), kTypeDetect, true));
   EXPECT_DOUBLE_EQ(overrun.points->Get(0, 0), Value(0, 0, 0));
   EXPECT_DOUBLE_EQ(overrun.points->Get(5, 1), Value(1, 1, 2));
 }
 
 TEST(TafFile, EveryNumberBecomesAnAnalogChannel) {
   Scratch dir;
-  TafSpec spec;
-  spec.sensors = 2;
-  spec.values = 3;
-  spec.frames = 4;
-  spec.rate = 120;
+  TafFileContent content;
+  content.sensors = 2;
+  content.values = 3;
+  content.frames = 4;
+  content.rate = 120;
   // A known model: the analog numbers are kept as stored all the same.
-  spec.metadata = Text("Liberty");
-  for (const char* name : {"a", "b", "c", "d", "e", "f"}) spec.metadata += Text(name);
-  const std::string path = dir.Write("sensors.taf", spec.Bytes());
+  content.metadata = Text("Liberty");
+  for (const char* name : {"a", "b", "c", "d", "e", "f"}) content.metadata += Text(name);
+  const std::string path = dir.Write("sensors.taf", content.Bytes());
 
   TDataFile trial;
   format_test::MakePoints(trial, 6, 10, 3, 50);
@@ -252,7 +254,7 @@ TEST(TafFile, EveryNumberBecomesAnAnalogChannel) {
   EXPECT_EQ(Label(trial.analogLabels, 5), "f");
 
   // Two numbers per sensor as the main file: analog channels and one placeholder point.
-  TafSpec pairs;
+  TafFileContent pairs;
   pairs.sensors = 3;
   pairs.values = 2;
   pairs.frames = 5;
@@ -274,12 +276,12 @@ TEST(TafFile, EveryNumberBecomesAnAnalogChannel) {
 
 TEST(TafFile, EventsInsideTheTrialBecomeSensorEvents) {
   Scratch dir;
-  TafSpec spec;
-  spec.values = 3;
-  spec.frames = 3;
-  spec.tail = Events({{2, 0}, {1, 2}, {3, 3}, {4, -1}});
+  TafFileContent content;
+  content.values = 3;
+  content.frames = 3;
+  content.tail = Events({{2, 0}, {1, 2}, {3, 3}, {4, -1}});
   TDataFile trial;
-  ASSERT_TRUE(trial.Load(dir.Write("events.taf", spec.Bytes()).c_str(), kTypeDetect, true));
+  ASSERT_TRUE(trial.Load(dir.Write("events.taf", content.Bytes()).c_str(), kTypeDetect, true));
   ASSERT_NE(trial.extEvents, nullptr);
   ASSERT_EQ(trial.extEvents->count, 2);
   EXPECT_EQ(Label(trial.extEvents, 0), "Sensor 2");
@@ -291,9 +293,9 @@ TEST(TafFile, EventsInsideTheTrialBecomeSensorEvents) {
   EXPECT_TRUE(trial.modified);
 
   // A count larger than the events present stops at the end of the file.
-  spec.tail = I32(1000000) + I32(5) + I32(1) + I32(6);
+  content.tail = I32(1000000) + I32(5) + I32(1) + I32(6);
   TDataFile cut;
-  ASSERT_TRUE(cut.Load(dir.Write("cut.taf", spec.Bytes()).c_str(), kTypeDetect, true));
+  ASSERT_TRUE(cut.Load(dir.Write("cut.taf", content.Bytes()).c_str(), kTypeDetect, true));
   ASSERT_EQ(cut.extEvents->count, 1);
   EXPECT_EQ(Label(cut.extEvents, 0), "Sensor 5");
 }
@@ -301,29 +303,29 @@ TEST(TafFile, EventsInsideTheTrialBecomeSensorEvents) {
 TEST(TafFile, DamagedFilesFailWithoutTouchingTheTrial) {
   Scratch dir;
   auto with = [](auto change) {
-    TafSpec spec;
-    spec.values = 3;
-    spec.frames = 2;
-    change(spec);
-    return spec.Bytes();
+    TafFileContent content;
+    content.values = 3;
+    content.frames = 2;
+    change(content);
+    return content.Bytes();
   };
   const struct {
     const char* what;
     std::string bytes;
   } bad[] = {
-      {"wrong magic", with([](TafSpec& s) { s.magic = 0x05F42A97; })},
-      {"header cut short", with([](TafSpec&) {}).substr(0, 20)},
-      {"negative sensor count", with([](TafSpec& s) { s.sensors = -1; })},
-      {"negative frame count", with([](TafSpec& s) { s.frames = -2; })},
+      {"wrong magic", with([](TafFileContent& s) { s.magic = 0x05F42A97; })},
+      {"header cut short", with([](TafFileContent&) {}).substr(0, 20)},
+      {"negative sensor count", with([](TafFileContent& s) { s.sensors = -1; })},
+      {"negative frame count", with([](TafFileContent& s) { s.frames = -2; })},
       {"negative text length",
-       with([](TafSpec& s) { s.metadata = std::string("\x04\x02", 2) + I32(-5); })},
+       with([](TafFileContent& s) { s.metadata = std::string("\x04\x02", 2) + I32(-5); })},
       {"text past the end of the file",
-       with([](TafSpec& s) { s.metadata = std::string("\x04\x02", 2) + I32(1 << 30); })},
+       with([](TafFileContent& s) { s.metadata = std::string("\x04\x02", 2) + I32(1 << 30); })},
       {"metadata block past the end of the file",
-       with([](TafSpec& s) { s.metadataLength = 1 << 30; })},
-      {"no frames", with([](TafSpec& s) { s.frames = 0; })},
-      {"no sensors", with([](TafSpec& s) { s.sensors = 0; })},
-      {"huge counts over a few bytes", with([](TafSpec& s) {
+       with([](TafFileContent& s) { s.metadataLength = 1 << 30; })},
+      {"no frames", with([](TafFileContent& s) { s.frames = 0; })},
+      {"no sensors", with([](TafFileContent& s) { s.sensors = 0; })},
+      {"huge counts over a few bytes", with([](TafFileContent& s) {
          s.sensors = 1 << 30;
          s.values = 10;
          s.frames = 1 << 30;
@@ -351,12 +353,12 @@ TEST(TafFile, DamagedFilesFailWithoutTouchingTheTrial) {
 
 TEST(TafFile, AShortFileKeepsItsWholeFramesAndHasNoEvents) {
   Scratch dir;
-  TafSpec spec;
-  spec.values = 3;
-  spec.frames = 1000000;
-  spec.data = {1, 2, 3, 4, 5, 6, 7, 8};  // two frames and part of a third
+  TafFileContent content;
+  content.values = 3;
+  content.frames = 1000000;
+  content.data = {1, 2, 3, 4, 5, 6, 7, 8};  // two frames and part of a third
   TDataFile trial;
-  ASSERT_TRUE(trial.Load(dir.Write("short.taf", spec.Bytes()).c_str(), kTypeDetect, true));
+  ASSERT_TRUE(trial.Load(dir.Write("short.taf", content.Bytes()).c_str(), kTypeDetect, true));
   EXPECT_EQ(trial.points->cols, 2);
   EXPECT_EQ(trial.lastFrame, 1);
   EXPECT_DOUBLE_EQ(trial.points->Get(2, 1), 6);

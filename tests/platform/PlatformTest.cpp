@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <locale.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <fstream>
 
 #include "platform/ByteOrder.h"
+#include "platform/FileHandle.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
@@ -160,6 +162,38 @@ TEST(ByteOrder, ReadsAndWritesBothOrders) {
   EXPECT_EQ(LoadF64(buffer, ByteOrder::Little), -1.25);
   StoreU16(buffer, 0x1234, ByteOrder::Big);
   EXPECT_EQ(buffer[0], 0x12);
+}
+
+// Expected bytes written out by hand from the two's complement and IEEE 754 layouts
+// (-2 = FFFFFFFE, 1.0f = 3F800000).
+TEST(ByteOrder, AppendsFieldsAfterWhatIsThere) {
+  std::string out = "MZ";
+  AppendI32(out, -2, ByteOrder::Little);
+  AppendI32(out, 0x01020304, ByteOrder::Big);
+  AppendF32(out, 1.0f, ByteOrder::Little);
+  AppendF32(out, 1.0f, ByteOrder::Big);
+  EXPECT_EQ(out, std::string("MZ"
+                             "\xFE\xFF\xFF\xFF"
+                             "\x01\x02\x03\x04"
+                             "\x00\x00\x80\x3F"
+                             "\x3F\x80\x00\x00",
+                             18));
+}
+
+// The stream is closed when its handle goes: its descriptor is no longer open.
+TEST(FileHandle, ClosesTheFileWhenItGoes) {
+  TempDir dir;
+  const std::string path = dir.File("data.bin", "abc");
+  int fd = -1;
+  {
+    const FileHandle f = OpenFile(path.c_str(), "rb");
+    ASSERT_TRUE(f);
+    fd = fileno(f.get());
+    ASSERT_NE(fcntl(fd, F_GETFD), -1);
+  }
+  EXPECT_EQ(fcntl(fd, F_GETFD), -1);
+  EXPECT_FALSE(OpenFile(nullptr, "rb"));
+  EXPECT_FALSE(OpenFile((dir.path() + "/missing.bin").c_str(), "rb"));
 }
 
 TEST(SafeFile, ReplacesTargetOnlyAfterCompleteWrite) {

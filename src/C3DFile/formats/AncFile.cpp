@@ -1,5 +1,7 @@
 // Analog text files (.anc) lying beside a track under the same name: a header of keys, the rows
 // of channel names, rates and ranges, then the samples as numbers separated by white space.
+#include "C3DFile/formats/AncFile.h"
+
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -8,7 +10,7 @@
 
 #include "C3DFile/DataFile.h"
 #include "C3DFile/formats/TaggedFields.h"
-#include "C3DFile/formats/TrackFiles.h"
+#include "C3DFile/formats/TrackHelpers.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "C3DFile/DataFile.h"
 #include "C3DFile/formats/TaggedFields.h"
-#include "C3DFile/formats/TrackFiles.h"
+#include "C3DFile/formats/TrackHelpers.h"
+#include "platform/FileHandle.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -24,7 +24,7 @@ bool ReadZeroPair(FILE* file) {
 
 bool TDataFile::ReadBinaryAnalog(const char* path) {
   if (!path) return false;
-  std::unique_ptr<FILE, int (*)(FILE*)> file(fopen(path, "rb"), fclose);
+  const platform::FileHandle file = platform::OpenFile(path, "rb");
   if (!file) return false;
   FILE* f = file.get();
   if (!ReadZeroPair(f)) return false;

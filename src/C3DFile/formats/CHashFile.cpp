@@ -150,8 +150,7 @@ bool TDataFile::ReadCHash(const char* path, bool readData) {
     delete analogLabels;
     analogLabels = nullptr;
   }
-  delete[] formatText;
-  formatText = owned_text::NewText(platform::SplitPath(path).name);
+  owned_text::ReplaceText(formatText, platform::SplitPath(path).name);
 
   const std::string companion = platform::FindFileNoCase(CHashCompanionPath(path));
   if (companion.empty()) return true;

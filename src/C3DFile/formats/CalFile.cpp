@@ -1,5 +1,7 @@
 // Force plates of a track: groups of six force channels found by their labels, scaled by the
 // analog board's factor, and the plate blocks of a ".cal" calibration file.
+#include "C3DFile/formats/CalFile.h"
+
 #include <cctype>
 #include <string>
 #include <utility>
@@ -7,7 +9,7 @@
 
 #include "C3DFile/DataFile.h"
 #include "C3DFile/formats/TaggedFields.h"
-#include "C3DFile/formats/TrackFiles.h"
+#include "C3DFile/formats/TrackHelpers.h"
 #include "C3DFile/geometry/Vector3D.h"
 #include "platform/Numbers.h"
 #include "platform/SafeFile.h"

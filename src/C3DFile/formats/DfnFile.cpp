@@ -80,14 +80,7 @@ int ToInt(double value) {
   return value < 2147483647.0 ? int(value) : INT_MAX;
 }
 
-using owned_text::NewText;
 using owned_text::ReplaceText;
-
-// The DFN script and model texts belong to the trial, which frees them with free().
-void ReplaceMallocText(char*& field, const std::string& text) {
-  free(field);
-  field = strdup(text.c_str());
-}
 
 // "#n" with n in 1 .. count (exactly as written, no leading zeros); 0 otherwise.
 int LabelNumber(const std::string& key, int count) {
@@ -115,7 +108,7 @@ bool ApplyScriptKey(TC3DData& trial, const DfnLine& line) {
     field = &trial.dfnPostScript;
   else
     return false;
-  ReplaceMallocText(*field, line.value);
+  ReplaceText(*field, line.value);
   return true;
 }
 

@@ -13,34 +13,25 @@ namespace {
 // Type code MOPT = 0010: little-endian, reserved 0, single-precision floats, full matrix.
 constexpr int32_t kLittleEndianSingleFull = 10;
 
-void AppendI32(std::string& out, int32_t v) {
-  char b[4];
-  platform::StoreI32(b, v, ByteOrder::Little);
-  out.append(b, 4);
-}
-void AppendF32(std::string& out, float v) {
-  char b[4];
-  platform::StoreF32(b, v, ByteOrder::Little);
-  out.append(b, 4);
-}
-
 // One record: samples rows, the time column then one column per row of the source matrix.
 // The data is written column by column.
 bool WriteRecord(platform::SafeFileWriter& out, const char* name, Matrix2D& source, float rate) {
   const int samples = source.cols;
   const std::string variable(name);
   std::string bytes;
-  AppendI32(bytes, kLittleEndianSingleFull);
-  AppendI32(bytes, samples);
-  AppendI32(bytes, source.rows + 1);
-  AppendI32(bytes, 0);
-  AppendI32(bytes, int32_t(variable.size() + 1));
+  platform::AppendI32(bytes, kLittleEndianSingleFull, ByteOrder::Little);
+  platform::AppendI32(bytes, samples, ByteOrder::Little);
+  platform::AppendI32(bytes, source.rows + 1, ByteOrder::Little);
+  platform::AppendI32(bytes, 0, ByteOrder::Little);
+  platform::AppendI32(bytes, int32_t(variable.size() + 1), ByteOrder::Little);
   bytes.append(variable.c_str(), variable.size() + 1);
-  for (int s = 0; s < samples; ++s) AppendF32(bytes, rate > 0 ? float(s / double(rate)) : 0.0f);
+  for (int s = 0; s < samples; ++s)
+    platform::AppendF32(bytes, rate > 0 ? float(s / double(rate)) : 0.0f, ByteOrder::Little);
   if (!out.Write(bytes.data(), bytes.size())) return false;
   for (int r = 0; r < source.rows; ++r) {
     bytes.clear();
-    for (int s = 0; s < samples; ++s) AppendF32(bytes, float(source.Get(r, s)));
+    for (int s = 0; s < samples; ++s)
+      platform::AppendF32(bytes, float(source.Get(r, s)), ByteOrder::Little);
     if (!out.Write(bytes.data(), bytes.size())) return false;
   }
   return true;

@@ -3,7 +3,6 @@
 // and for most trackers an orientation quaternion w, x, y, z), then optional sensor events.
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "C3DFile/LabelList.h"
 #include "C3DFile/geometry/Quaternion.h"
 #include "platform/ByteOrder.h"
+#include "platform/FileHandle.h"
 #include "platform/Paths.h"
 #include "platform/TextCase.h"
 
@@ -186,8 +186,7 @@ bool TDataFile::ReadTaf(const char* path, bool asPoints) {
   analog = nullptr;
 
   const long long length = path ? platform::FileLength(path) : -1;
-  std::unique_ptr<FILE, int (*)(FILE*)> file(length >= 0 ? std::fopen(path, "rb") : nullptr,
-                                             std::fclose);
+  platform::FileHandle file = platform::OpenFile(length >= 0 ? path : nullptr, "rb");
   if (!file) {
     SetErrorText("Unable to open the tracker file");
     return false;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "C3DFile/DataFile.h"
+#include "platform/FileHandle.h"
 #include "platform/Numbers.h"
 #include "platform/SafeFile.h"
 #include "platform/TextCase.h"
@@ -91,26 +92,24 @@ class LineReader {
 }  // namespace
 
 void TDataFile::DetectLineEnd(const char* path) {
-  FILE* f = path ? fopen(path, "rb") : nullptr;
+  const platform::FileHandle f = platform::OpenFile(path, "rb");
   if (!f) return;
   char buffer[4096];
   size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) {
+  while ((n = fread(buffer, 1, sizeof buffer, f.get())) > 0) {
     for (size_t i = 0; i < n; ++i)
       if (buffer[i] == '\r' || buffer[i] == '\n') {
         lineEnd = buffer[i];
-        fclose(f);
         return;
       }
   }
-  fclose(f);
 }
 
 bool TDataFile::ReadTextTable(const char* path, bool fill, int* columnCount, int* rowCount,
                               Matrix2D* matrix, char commentChar) {
   DetectLineEnd(path);
   *columnCount = *rowCount = 1;
-  std::unique_ptr<FILE, int (*)(FILE*)> file(path ? fopen(path, "rb") : nullptr, fclose);
+  const platform::FileHandle file = platform::OpenFile(path, "rb");
   if (!file) return false;
   if (fill && matrix) matrix->Fill(invalidValue);
 

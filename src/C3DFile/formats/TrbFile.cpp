@@ -2,21 +2,19 @@
 // data section of frame records holding marker entries.
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "C3DFile/DataFile.h"
 #include "C3DFile/formats/TaggedFields.h"
-#include "C3DFile/formats/TrackFiles.h"
+#include "C3DFile/formats/TrackHelpers.h"
 #include "platform/ByteOrder.h"
+#include "platform/FileHandle.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/TextCase.h"
 
 namespace {
-
-using FilePtr = std::unique_ptr<FILE, int (*)(FILE*)>;
 
 constexpr int kMarkerTag = 0x010C;
 constexpr int kLinkTag = 0x010D;
@@ -63,7 +61,7 @@ struct MarkerRecord {
 bool TDataFile::ReadTrb(const char* path) {
   structureText[0] = 0;
   if (!path) return false;
-  FilePtr file(fopen(path, "rb"), fclose);
+  const platform::FileHandle file = platform::OpenFile(path, "rb");
   if (!file) return false;
   FILE* f = file.get();
   const long long fileBytes = platform::FileLength(path);

@@ -8,7 +8,7 @@
 
 #include "C3DFile/DataFile.h"
 #include "C3DFile/formats/TaggedFields.h"
-#include "C3DFile/formats/TrackFiles.h"
+#include "C3DFile/formats/TrackHelpers.h"
 #include "platform/SafeFile.h"
 #include "platform/TextCase.h"
 

@@ -9,6 +9,7 @@
 
 #include "C3DFile/DataFile.h"
 #include "platform/ByteOrder.h"
+#include "platform/FileHandle.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 
@@ -30,11 +31,6 @@ std::string Signature(char kind) {
   return s;
 }
 
-struct FileCloser {
-  void operator()(FILE* f) const { fclose(f); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
-
 bool ReadExact(FILE* f, void* out, size_t n) {
   return fread(out, 1, n, f) == n;
 }
@@ -50,23 +46,13 @@ bool ReadSamples(FILE* f, Matrix2D& matrix, int rows, int frames) {
   return true;
 }
 
-void AppendI32(std::string& out, int32_t v) {
-  char b[4];
-  platform::StoreI32(b, v, ByteOrder::Little);
-  out.append(b, 4);
-}
-void AppendF32(std::string& out, float v) {
-  char b[4];
-  platform::StoreF32(b, v, ByteOrder::Little);
-  out.append(b, 4);
-}
-
 // The samples of matrix, frame by frame, as floats.
 bool WriteSamples(platform::SafeFileWriter& out, Matrix2D& matrix) {
   std::string frame;
   for (int c = 0; c < matrix.cols; ++c) {
     frame.clear();
-    for (int r = 0; r < matrix.rows; ++r) AppendF32(frame, float(matrix.Get(r, c)));
+    for (int r = 0; r < matrix.rows; ++r)
+      platform::AppendF32(frame, float(matrix.Get(r, c)), ByteOrder::Little);
     if (!out.Write(frame.data(), frame.size())) return false;
   }
   return true;
@@ -81,7 +67,7 @@ enum class Layout { Trt, Trx };
 // allocated.
 static bool ReadTrajectory(TDataFile& file, const char* path, bool asAnalog, bool readFrames,
                            Layout layout) {
-  FilePtr f(path ? fopen(path, "rb") : nullptr);
+  const platform::FileHandle f = platform::OpenFile(path, "rb");
   if (!f) return false;
   char signature[kSignatureSize];
   const std::string expected = Signature(layout == Layout::Trt ? 'T' : 'X');
@@ -185,21 +171,21 @@ bool TDataFile::WriteTrtFile(const char* path) {
     return false;
   }
   std::string header = Signature('T');
-  AppendI32(header, frames);
+  platform::AppendI32(header, frames, ByteOrder::Little);
   header += char(rows);
-  AppendF32(header, pointRate);
-  AppendI32(header, 0);
-  AppendI32(header, 0);
-  AppendI32(header, frames - 1);
+  platform::AppendF32(header, pointRate, ByteOrder::Little);
+  platform::AppendI32(header, 0, ByteOrder::Little);
+  platform::AppendI32(header, 0, ByteOrder::Little);
+  platform::AppendI32(header, frames - 1, ByteOrder::Little);
   header += char(1);
   header += char(rows);
-  AppendF32(header, float(pointRate / 2.1));
+  platform::AppendF32(header, float(pointRate / 2.1), ByteOrder::Little);
   out.Write(header.data(), header.size());
   WriteSamples(out, *points);
   std::string tail;
   for (int r = 0; r < rows; ++r) {
-    AppendF32(tail, 1.0f);
-    AppendF32(tail, 0.0f);
+    platform::AppendF32(tail, 1.0f, ByteOrder::Little);
+    platform::AppendF32(tail, 0.0f, ByteOrder::Little);
   }
   tail += char(dimension);
   out.Write(tail.data(), tail.size());
@@ -218,10 +204,10 @@ bool TDataFile::WriteTrxFile(const char* path) {
     return false;
   }
   std::string header = Signature('X');
-  AppendI32(header, points->cols);
-  AppendI32(header, points->rows);
-  AppendF32(header, pointRate);
-  AppendI32(header, dimension);
+  platform::AppendI32(header, points->cols, ByteOrder::Little);
+  platform::AppendI32(header, points->rows, ByteOrder::Little);
+  platform::AppendF32(header, pointRate, ByteOrder::Little);
+  platform::AppendI32(header, dimension, ByteOrder::Little);
   out.Write(header.data(), header.size());
   WriteSamples(out, *points);
   if (!out.Commit()) {

@@ -30,7 +30,8 @@ class TMarkerSetFiles {
   static constexpr const char* kDefaultSection = "[Autolabel]";
 
   // structureText is a buffer of kStructureTextSize characters; markerSetPath and formatText
-  // are texts allocated with new[] (or null), like the data file's own, that this replaces.
+  // are owned texts (or null; owned_text, see C3DData.h), like the data file's own, that this
+  // replaces.
   TMarkerSetFiles(TC3DData& trial, char* structureText, char*& markerSetPath, char*& formatText,
                   bool autoLabel);
 

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "C3DFile/OwnedText.h"
 #include "C3DFile/skeleton/MarkerSet.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
@@ -11,8 +12,7 @@
 const char* TMarkerSetFiles::WriteMkrFile(const char* path, bool version1) {
   if (trial.dimension <= 2) return path;
   const char* base = path ? path : trial.path;
-  delete[] markerSetPath;
-  markerSetPath = nullptr;
+  owned_text::FreeText(markerSetPath);
   if (!base) return path;
   const std::string target = platform::ReplaceExtension(base, ".mkr");
   std::ostringstream text;

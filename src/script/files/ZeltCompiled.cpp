@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ByteOrder.h"
+#include "platform/FileHandle.h"
 #include "platform/SafeFile.h"
 #include "platform/Text8.h"
 #include "platform/TextCase.h"
@@ -19,12 +20,6 @@ namespace {
 using platform::ByteOrder;
 
 const int32_t kTerminator = -1;
-
-void AppendI32(std::string& out, int32_t value) {
-  char bytes[4];
-  platform::StoreI32(bytes, value, ByteOrder::Little);
-  out.append(bytes, 4);
-}
 
 // Reads the records of a compiled file body, stopping at the terminator. False when the data
 // ends before the terminator or a length is negative or larger than what is left: nothing is
@@ -52,13 +47,15 @@ bool Crypte(const wxString& source, const wxString& target, int32_t check) {
     return false;
   }
   std::string out = "MZ";
-  AppendI32(out, check);
+  platform::AppendI32(out, check, ByteOrder::Little);
   for (const std::string& line : lines) {
     const int32_t n = static_cast<int32_t>(line.size());
-    AppendI32(out, n);
-    for (char c : line) AppendI32(out, static_cast<int32_t>(static_cast<signed char>(c)) + n);
+    platform::AppendI32(out, n, ByteOrder::Little);
+    for (char c : line)
+      platform::AppendI32(out, static_cast<int32_t>(static_cast<signed char>(c)) + n,
+                          ByteOrder::Little);
   }
-  AppendI32(out, kTerminator);
+  platform::AppendI32(out, kTerminator, ByteOrder::Little);
   if (!writer.Write(out.data(), out.size()) || !writer.Commit()) {
     wxLogError("%s", wxGetTranslation("Error creating tmp file"));
     return false;
@@ -85,10 +82,8 @@ int UnCrypte(const wxString& compiled, const wxString& target, int32_t expected,
 
 bool IsZeltExe(const wxString& file) {
   if (!platform::EqualNoCase(platform::FromWx(wxFileName(file).GetExt()), "zlc")) return false;
-  FILE* f = fopen(platform::FromWx(file).c_str(), "rb");
+  const platform::FileHandle f = platform::OpenFile(platform::FromWx(file).c_str(), "rb");
   if (!f) return false;
   char magic[2];
-  const bool ok = fread(magic, 1, 2, f) == 2 && magic[0] == 'M' && magic[1] == 'Z';
-  fclose(f);
-  return ok;
+  return fread(magic, 1, 2, f.get()) == 2 && magic[0] == 'M' && magic[1] == 'Z';
 }

@@ -1,5 +1,5 @@
-// Helpers of the track readers (.trb, .trc) and of the analog (.anc, binary block) and
-// calibration (.cal) files read with them. The readers themselves are TDataFile members.
+// Force plates of a track (CalFile.cpp): the groups of six force channels found by their
+// labels and the plate blocks of a ".cal" calibration file while they are read.
 #pragma once
 #include <cstdint>
 #include <istream>
@@ -7,36 +7,6 @@
 #include <vector>
 
 class TC3DData;
-
-// ---- Text lines ----
-// The lines of a text; a line ends at a line feed, and a carriage return before it belongs to
-// the line end. A text ending with a line feed has no empty last line.
-std::vector<std::string> SplitLines(const std::string& text);
-
-// ---- Sizes taken from a file ----
-// Whether a matrix of rows x cols doubles may be built for a file of fileBytes bytes: it must be
-// one a Matrix2D holds, and no larger than 256 doubles per byte of the file plus 1 Mi, so that a
-// few hostile header bytes cannot ask for gigabytes.
-bool MatrixFitsFile(long long rows, long long cols, long long fileBytes);
-
-// ---- Analog channels appended to a trial ----
-// Whether channels x samples at rate can join the trial's analog data: with analog data the
-// rate must equal the trial's (widened to double) and the sample count its column count, and
-// the total must stay within the trial's channel capacity; rate and samples must be positive.
-bool AnalogBlockFits(TC3DData& trial, int channels, int samples, double rate);
-// Appends the rows of block as new channels named names (ids = their 0-based rows), after
-// AnalogBlockFits said yes. Existing values pass through single precision; the analog rate is
-// set from rate when the trial had no analog data.
-void AppendAnalogBlock(TC3DData& trial, const class Matrix2D& block,
-                       const std::vector<std::string>& names, double rate);
-
-// ---- ANC rows and keys ----
-// A row of the analog text file: taken when line begins with key; a trailing carriage return
-// and then one trailing tab are dropped, the first word and the character after it skipped, and
-// the rest split at tabs into fields trimmed of blanks (empty fields remain).
-bool SplitKeyRow(const std::string& line, const std::string& key, std::vector<std::string>& out);
-// The text after key (which may stand anywhere in line) up to the next tab or the end.
-std::string GetValueAfterKey(const std::string& line, const std::string& key, bool* found);
 
 // ---- Force-channel groups ----
 // A group is six 1-based analog channel numbers in the order FX, FY, FZ, MX, MY, MZ.
