@@ -51,7 +51,7 @@ class LogCapture : public wxLog {
 
 }  // namespace
 
-TEST(StickStructure, NewStructureWaitsForItsDefinition) {
+TEST(StickFigureEditing, NewStructureWaitsForItsDefinition) {
   wxStructure s("1-2,3", 10, -1.0f);
   EXPECT_EQ(s.GetSegmentCount(), 0);
   EXPECT_STREQ(s.GetDefinition(), "1-2,3");
@@ -84,7 +84,7 @@ TEST(StickStructure, NewStructureWaitsForItsDefinition) {
   EXPECT_FALSE(static_cast<wxSegment*>(s.GetSegment(1))->showMarkers);
 }
 
-TEST(StickStructure, AppendLinkArray) {
+TEST(StickFigureEditing, AppendLinkArray) {
   const struct {
     const char* before;
     std::vector<int> markers;
@@ -114,7 +114,7 @@ TEST(StickStructure, AppendLinkArray) {
   }
 }
 
-TEST(StickStructure, AddLinkArray) {
+TEST(StickFigureEditing, AddLinkArray) {
   const struct {
     const char* before;
     std::vector<int> markers;
@@ -144,7 +144,7 @@ TEST(StickStructure, AddLinkArray) {
   EXPECT_EQ(Texts(waiting), (std::vector<std::string>{"1-2", "3-4"}));
 }
 
-TEST(StickStructure, LinkErrorsAreLogged) {
+TEST(StickFigureEditing, LinkErrorsAreLogged) {
   LogCapture log;
   wxStructure s(nullptr, 10, -1.0f);
   s.Set("1-2", 10, -1.0f);
@@ -173,7 +173,7 @@ TEST(StickStructure, LinkErrorsAreLogged) {
   EXPECT_EQ(Texts(s), (std::vector<std::string>{"1-2", "3"}));  // members read before the error
 }
 
-TEST(StickStructure, AddSegmentTextKeepsColoursOnly) {
+TEST(StickFigureEditing, AddSegmentTextKeepsColoursOnly) {
   wxStructure s(nullptr, 10, -1.0f);
   s.Set("1-2,3-4", 10, -1.0f);
   const int red[3] = {255, 0, 0}, green[3] = {0, 255, 0};
