@@ -247,3 +247,22 @@ TEST(StickStructure, SubclassSegmentsAndDestruction) {
   delete s;
   EXPECT_EQ(destroyed, 3);  // the structure and both segments, through base pointers
 }
+
+TEST(StickStructure, SetTextReplacesAndReparses) {
+  TSegment segment("1-2", 10, 2048, 0.0f);
+  ASSERT_EQ(segment.Parse(false), 0);
+  EXPECT_FALSE(segment.SetText(wxString()));  // refused: text and members stay
+  EXPECT_STREQ(segment.GetText(), "1-2");
+  EXPECT_EQ(Members(&segment), (std::vector<int>{1, 2}));
+
+  EXPECT_TRUE(segment.SetText("3-4-5"));
+  EXPECT_STREQ(segment.GetText(), "3-4-5");
+  EXPECT_EQ(Members(&segment), (std::vector<int>{3, 4, 5}));
+
+  // A text that does not parse is kept all the same; the answer says so.
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(segment.SetText("2-11"));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_STREQ(segment.GetText(), "2-11");
+  EXPECT_EQ(Members(&segment), (std::vector<int>{2}));
+}

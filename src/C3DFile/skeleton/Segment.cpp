@@ -6,6 +6,7 @@
 
 #include "C3DFile/skeleton/Structure.h"
 #include "platform/SplitText.h"
+#include "platform/Text8.h"
 #include "platform/TextCase.h"
 
 namespace {
@@ -134,6 +135,12 @@ void TSegment::SetPoints(const int* list, int n) {
     x[i] = y[i] = z[i] = invalidValue;
   }
   count = n;
+}
+
+bool TSegment::SetText(const wxString& newText) {
+  if (newText.empty()) return false;
+  text = platform::FromWx(newText);
+  return Parse(false) == kParsed;
 }
 
 bool TSegment::IsSame(TSegment* other) {

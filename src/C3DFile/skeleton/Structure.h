@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/string.h>
+
 struct TPointStyle {
   int colour[3] = {255, 255, 0};
   float radius = 0.015f;
@@ -66,6 +68,9 @@ class TSegment {
 
   // The members joined by "-", as GetDefinition writes them.
   std::string DefinitionString() const;
+  // Replaces the construction text and parses it quietly: whether it parsed. An empty text is
+  // refused (false) and changes nothing. For edits of a link's text by the user.
+  bool SetText(const wxString& text);
 
   int maxPoint;
   std::vector<int> points;  // member point numbers in chain order
