@@ -62,6 +62,16 @@ float GetPlateAngleFromCorners(const float corners[12]) {
   return static_cast<float>(corners[1] < corners[4] ? -degrees : degrees);
 }
 
+void GetPlateMomentPoint(const float corners[12], const float origin[3], double point[3]) {
+  TVector3D offset(origin[0], origin[1], origin[2]);
+  PlateToLaboratory(corners).Transform(&offset, offset);
+  float centre[3];
+  GetPlateCentreFromCorners(corners, centre);
+  point[0] = centre[0] + offset.x;
+  point[1] = centre[1] + offset.y;
+  point[2] = centre[2] + offset.z;
+}
+
 bool ComputePlateForces(int type, const float corners[12], float originZ, const double* s,
                         float minForce, TPlateForces* out) {
   const double zz = -static_cast<double>(originZ);

@@ -30,6 +30,11 @@ void GetPlateCentreFromCorners(const float corners[12], float centre[3]);
 // edge is vertical).
 float GetPlateAngleFromCorners(const float corners[12]);
 
+// The point about which the plate measures its moments, in laboratory coordinates and the unit
+// of the corners: the plate centre plus the origin turned from plate into laboratory axes by the
+// rotation that ComputePlateForces applies to its results.
+void GetPlateMomentPoint(const float corners[12], const float origin[3], double point[3]);
+
 // Computes the forces of a plate from the baseline-corrected samples s of its channels
 // (GetPlateChannelCount(type) values). originZ is the third value of the plate's origin. The
 // centre of pressure is computed only when |Fz| is strictly above minForce; otherwise it lies

@@ -342,7 +342,6 @@ void GcvSpl(const double* x, const double* y, const double* wx, int m, int n, do
         settled = true;  // p reached its upper limit: that fit stands
         break;
       }
-      p2 = p3;
       f2 = f3;
       p3 *= 2.0;
       f3 = fit(p3);

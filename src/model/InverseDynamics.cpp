@@ -9,32 +9,15 @@
 #include "model/KelvraModel.h"
 #include "model/MyFilter.h"
 #include "model/SeriesRecipes.h"
+#include "model/Vec3.h"
 
 namespace {
 
 using Owned = std::unique_ptr<Matrix2D>;
 
-struct V3 {
-  double x = 0, y = 0, z = 0;
-};
-V3 operator+(V3 a, V3 b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-V3 operator-(V3 a, V3 b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-V3 Cross(V3 a, V3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 // Column f of rows row .. row + 2 of m (zero without a matrix).
-V3 At(const Matrix2D* m, int row, int f) {
-  if (!m) return {};
-  return {m->Get(row, f), m->Get(row + 1, f), m->Get(row + 2, f)};
-}
-void Put(Matrix2D& m, int row, int f, V3 v) {
-  m.Set(row, f, v.x);
-  m.Set(row + 1, f, v.y);
-  m.Set(row + 2, f, v.z);
+Vec3 At(const Matrix2D* m, int row, int f) {
+  return m ? ReadVec3(*m, row, f) : Vec3{};
 }
 
 // A joint result matrix usable for n frames.
@@ -108,9 +91,9 @@ Matrix2D* TKelvraModel::ComputeSegmentMoments(bool withContact) const {
     Owned torque(GetSegmentAngularKinematics(b, 2, 1, nullptr, nullptr));
     const Matrix2D* contact = withContact ? Bodies[b]->ContactMoment : nullptr;
     for (int f = 0; f < frames; ++f) {
-      V3 m = At(torque.get(), 0, f);
+      Vec3 m = At(torque.get(), 0, f);
       if (contact) m = m + At(contact, 0, f);
-      Put(*r, 3 * b, f, m);
+      WriteVec3(*r, 3 * b, f, m);
     }
   }
   // The whole-body block has no angular motion of its own: it stays 0.
@@ -138,11 +121,11 @@ bool TKelvraModel::InverseDynamics(TC3DData* trial) {
       Owned P(hasMarker ? MarkerTrajectory(trial, joint->Position) : nullptr);
       const double sign = InverseReaction ? -1.0 : 1.0;
       for (int f = 0; f < n; ++f) {
-        const V3 F = At(joint->Force, 0, f), C = At(joint->Center, 0, f);
-        V3 M = At(joint->Moment, 0, f);
+        const Vec3 F = At(joint->Force, 0, f), C = At(joint->Center, 0, f);
+        Vec3 M = At(joint->Moment, 0, f);
         if (P) M = M + Cross(C - At(P.get(), 0, f), F);
-        Put(*joint->Moment, 0, f, {sign * M.x, sign * M.y, sign * M.z});
-        Put(*joint->Force, 0, f, {sign * F.x, sign * F.y, sign * F.z});
+        WriteVec3(*joint->Moment, 0, f, sign * M);
+        WriteVec3(*joint->Force, 0, f, sign * F);
       }
       if (P && P->cols >= n) {
         delete joint->Center;
@@ -182,26 +165,26 @@ bool TKelvraModel::InverseDynamics(TC3DData* trial) {
 
     Owned force(new Matrix2D(3, n)), moment(new Matrix2D(3, n));
     for (int f = 0; f < n; ++f) {
-      V3 F = At(SegmentForces, 3 * D, f);
+      Vec3 F = At(SegmentForces, 3 * D, f);
       for (const TModelJoint* l : loads)
         if (Fits(l->Force, n)) F = F - At(l->Force, 0, f);
       F.z -= W;
       F = F - At(contactForce, 0, f);  // F: what the proximal side exerts on D
-      Put(*force, 0, f, {-F.x, -F.y, -F.z});
+      WriteVec3(*force, 0, f, -F);
 
-      const V3 c = At(Kinematics, D * kRowsPerSegment, f);
-      const V3 r = At(joint->Center, 0, f) - c;
-      V3 A;
+      const Vec3 c = At(Kinematics, D * kRowsPerSegment, f);
+      const Vec3 r = At(joint->Center, 0, f) - c;
+      Vec3 A;
       for (const TModelJoint* l : loads) {
         if (!Fits(l->Force, n) || !Fits(l->Moment, n) || !Fits(l->Center, n)) continue;
         A = A + At(l->Moment, 0, f) + Cross(At(l->Center, 0, f) - c, At(l->Force, 0, f));
       }
       A = A + At(contactMoment, 0, f) + Cross(r, F);
-      const V3 M = A - At(SegmentMoments, 3 * D, f);
+      const Vec3 M = A - At(SegmentMoments, 3 * D, f);
       if (planar && node < 0)
-        Put(*moment, 0, f, {0.0, M.y, 0.0});
+        WriteVec3(*moment, 0, f, {0.0, M.y, 0.0});
       else
-        Put(*moment, 0, f, M);
+        WriteVec3(*moment, 0, f, M);
     }
     delete joint->Force;
     delete joint->Moment;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 
 #include "C3DFile/C3DData.h"
@@ -13,6 +14,7 @@
 #include "C3DFile/geometry/Vector3D.h"
 #include "model/KelvraModel.h"
 #include "model/SeriesRecipes.h"
+#include "model/Vec3.h"
 
 namespace {
 
@@ -32,6 +34,124 @@ void FilterRows(Matrix2D& m, const TRecipeSettings& settings) {
   }
 }
 
+// The matrices a contact joint fills over n frames: its own force, moment and point of
+// application, and its three rows (from `row`) of the model's contact positions and forces.
+struct ContactTables {
+  Matrix2D& force;
+  Matrix2D& moment;
+  Matrix2D& centre;
+  Matrix2D& positions;
+  Matrix2D& forces;
+  int row;
+  int n;
+};
+
+// Force, moment and point of pressure of one analog sample, in the axes they were measured in.
+struct ContactLoads {
+  Vec3 force, moment, pressure;
+};
+
+// Makes room for three more contact rows in the model's contact matrices (created on first
+// use); row receives the first of them. False when the matrices cannot grow.
+bool AddContactRows(Matrix2D*& positions, Matrix2D*& forces, int n, int* row) {
+  *row = 0;
+  if (positions && forces) {
+    *row = positions->rows;
+    return forces->rows == *row && positions->AddRows(3) && forces->AddRows(3);
+  }
+  delete positions;
+  delete forces;
+  positions = new Matrix2D(3, n);
+  forces = new Matrix2D(3, n);
+  return true;
+}
+
+// The loads of analog sample s: from plate `plate` (0-based; -1 none) or from the channels
+// Fx Fy Fz Mx My Mz, the point of pressure then from the moments (copMode) or channels 7 and 8.
+ContactLoads SampleLoads(TC3DData* trial, int plate, const int channels[8], bool copMode, int s,
+                         double threshold) {
+  ContactLoads l;
+  const Matrix2D& analog = *trial->analog;
+  if (plate >= 0) {
+    TPlateForces pf;
+    if (trial->GetPlateForces(plate, s, &pf, float(threshold), false)) {
+      l.force = {pf.force[0], pf.force[1], pf.force[2]};
+      l.moment = {pf.moment[0], pf.moment[1], pf.moment[2]};
+      l.pressure = {pf.centreOfPressure[0], pf.centreOfPressure[1], pf.centreOfPressure[2]};
+    }
+  } else if (s >= 0 && s < analog.cols) {
+    auto channel = [&](int k) {
+      const int c = channels ? channels[k] : -1;
+      return c >= 0 && c < analog.rows ? analog.Get(c, s) : 0.0;
+    };
+    l.force = {channel(0), channel(1), channel(2)};
+    l.moment = {channel(3), channel(4), channel(5)};
+    if (copMode) {
+      const double fz = l.force.z;
+      if (std::fabs(fz) > threshold) l.pressure = {-l.moment.y / fz, l.moment.x / fz, 0.0};
+    } else {
+      l.pressure = {channel(6), channel(7), 0.0};
+    }
+  }
+  return l;
+}
+
+// Every frame's loads from the nearest analog sample. Planar data put the first two force and
+// pressure components on x and z, and the moment about y.
+void ReadContactLoads(TC3DData* trial, int plate, const int channels[8], bool copMode, bool planar,
+                      double threshold, const ContactTables& t) {
+  const double ratio = trial->GetAnalogRatio();
+  for (int i = 0; i < t.n; ++i) {
+    const ContactLoads l =
+        SampleLoads(trial, plate, channels, copMode, AnalogSample(i, ratio), threshold);
+    Vec3 p = l.pressure, f = l.force, m = l.moment;
+    if (planar) p = {p.x, 0.0, p.y}, f = {f.x, 0.0, f.y}, m = {0.0, m.y, 0.0};
+    WriteVec3(t.positions, t.row, i, p);
+    WriteVec3(t.forces, t.row, i, f);
+    WriteVec3(t.force, 0, i, f);
+    WriteVec3(t.moment, 0, i, m);
+  }
+}
+
+// A sensor carried by the segment measures in the segment's axes: its force, moment and point
+// of pressure (on the sensor surface at height h) are turned into laboratory axes by the
+// segment's rotation, and placed from the origin marker's trajectory.
+void TurnSensorLoads(const Matrix2D& origin, const Matrix2D& kinematics, int base, Vec3 offset,
+                     double h, int normal, double threshold, const ContactTables& t) {
+  for (int i = 0; i < t.n; ++i) {
+    const Vec3 o = ReadVec3(origin, 0, i), angles = ReadVec3(kinematics, base + kRowAngles, i);
+    Vec3 f = ReadVec3(t.force, 0, i), m = ReadVec3(t.moment, 0, i), p, d = offset;
+    if (normal != 0 && std::fabs(f.z) > threshold) {
+      p = {(h * f.x - m.y) / f.z, (h * f.y + m.x) / f.z, h};
+    } else if (normal == 0 && std::fabs(f.x) > threshold) {
+      p = {h, (h * f.y + m.z) / f.x, (h * f.x - m.y) / f.x};
+    }
+    for (Vec3* v : {&f, &m, &p, &d}) RotatePoint(&v->x, &v->y, &v->z, angles.x, angles.y, angles.z);
+    WriteVec3(t.force, 0, i, f);
+    WriteVec3(t.moment, 0, i, m);
+    WriteVec3(t.forces, t.row, i, f);
+    WriteVec3(t.centre, 0, i, o + d);
+    WriteVec3(t.positions, t.row, i, o + p);
+  }
+}
+
+// Zero loads in the frames where the marker does not touch plate `plate` (0-based): its height
+// more than `distance` from the centre of pressure raised by 5 cm, or no vertical force.
+void DropLoadsWithoutContact(TC3DData* trial, int plate, const Matrix2D& marker, double threshold,
+                             double distance, const ContactTables& t) {
+  const double ratio = trial->GetAnalogRatio();
+  for (int i = 0; i < t.n; ++i) {
+    TPlateForces pf;
+    if (!trial->GetPlateForces(plate, AnalogSample(i, ratio), &pf, float(threshold), false))
+      continue;
+    const double zm = marker.Get(2, i);
+    const bool contact = std::fabs(pf.centreOfPressure[2] + 0.05 - zm) <= distance &&
+                         std::fabs(pf.force[2]) > threshold;
+    if (contact) continue;
+    WriteVec3(t.force, 0, i, {});
+    WriteVec3(t.moment, 0, i, {});
+  }
+}
 }  // namespace
 
 bool TKelvraModel::AddJointRecord(int distal, int proximal, int position, const char* name,
@@ -142,117 +262,31 @@ bool TKelvraModel::MakeFirstJoint(int plate, const double delta[4], const int ch
   // The record keeps the offsets in trial units; the computation uses metres. Dividing the
   // stored values would shrink them again at every rebuild of the model.
   const double h = delta ? delta[3] : 0.0;
-  const double d[3] = {delta ? delta[0] / Divide : 0.0, delta ? delta[1] / Divide : 0.0,
-                       delta ? delta[2] / Divide : 0.0};
+  const Vec3 d = delta ? Vec3{delta[0], delta[1], delta[2]} / Divide : Vec3{};
 
   Owned F(new Matrix2D(3, n)), M(new Matrix2D(3, n)), C(new Matrix2D(3, n));
-  Matrix2D* analog = trial->analog;
+  const Matrix2D* analog = trial->analog;
   const bool hasAnalog = analog && analog->rows > 0 && analog->cols > 0;
   const bool copMode = hasAnalog && ((analog->rows <= 6 && dim > 2) || cop);
-
-  // Three more rows for this contact in the model's contact matrices.
   int r = 0;
-  if (ContactPositions && ContactForces) {
-    r = ContactPositions->rows;
-    if (ContactForces->rows != r || !ContactPositions->AddRows(3) || !ContactForces->AddRows(3))
-      return false;
-  } else {
-    delete ContactPositions;
-    delete ContactForces;
-    ContactPositions = new Matrix2D(3, n);
-    ContactForces = new Matrix2D(3, n);
-  }
-  Matrix2D& positions = *ContactPositions;
-  Matrix2D& forces = *ContactForces;
+  if (!AddContactRows(ContactPositions, ContactForces, n, &r)) return false;
+  const ContactTables tables{*F, *M, *C, *ContactPositions, *ContactForces, r, n};
 
   const bool planar = dim == 2;
-  for (int i = 0; i < n; ++i) {
-    C->Set(0, i, d[0]);
-    C->Set(1, i, planar ? 0.0 : d[1]);
-    C->Set(2, i, planar ? d[1] : d[2]);
-  }
-
+  for (int i = 0; i < n; ++i) WriteVec3(*C, 0, i, planar ? Vec3{d.x, 0.0, d.y} : d);
   if (hasAnalog && useAnalog) {
-    const double ratio = trial->GetAnalogRatio();
     const bool fromPlate = plate > 0 && trial->GetPlateCount() > 0;
-    for (int i = 0; i < n; ++i) {
-      const int s = AnalogSample(i, ratio);
-      double v[6] = {0, 0, 0, 0, 0, 0}, x = 0, y = 0, z = 0;
-      if (fromPlate) {
-        TPlateForces pf;
-        if (trial->GetPlateForces(plate - 1, s, &pf, float(FZseuil), false)) {
-          for (int k = 0; k < 3; ++k) {
-            v[k] = pf.force[k];
-            v[3 + k] = pf.moment[k];
-          }
-          x = pf.centreOfPressure[0], y = pf.centreOfPressure[1], z = pf.centreOfPressure[2];
-        }
-      } else if (s >= 0 && s < analog->cols) {
-        auto channel = [&](int k) {
-          const int c = channels ? channels[k] : -1;
-          return c >= 0 && c < analog->rows ? analog->Get(c, s) : 0.0;
-        };
-        for (int k = 0; k < 6; ++k) v[k] = channel(k);
-        if (copMode) {
-          if (std::fabs(v[2]) > FZseuil) x = -v[4] / v[2], y = v[3] / v[2];
-        } else {
-          x = channel(6), y = channel(7);
-        }
-      }
-      if (!planar) {
-        const double p[3] = {x, y, z};
-        for (int k = 0; k < 3; ++k) {
-          positions.Set(r + k, i, p[k]);
-          forces.Set(r + k, i, v[k]);
-          F->Set(k, i, v[k]);
-          M->Set(k, i, v[3 + k]);
-        }
-      } else {
-        positions.Set(r, i, x), positions.Set(r + 1, i, 0.0), positions.Set(r + 2, i, y);
-        forces.Set(r, i, v[0]), forces.Set(r + 1, i, 0.0), forces.Set(r + 2, i, v[1]);
-        F->Set(0, i, v[0]), F->Set(1, i, 0.0), F->Set(2, i, v[1]);
-        M->Set(0, i, 0.0), M->Set(1, i, v[4]), M->Set(2, i, 0.0);
-      }
-    }
+    ReadContactLoads(trial, fromPlate ? plate - 1 : -1, channels, copMode, planar, FZseuil, tables);
   }
-
   if (local != 0) {
     Owned O(MarkerTrajectory(trial, origin));
-    const int base = segment * kRowsPerSegment;
-    for (int i = 0; i < n; ++i) {
-      const double o[3] = {O->Get(0, i), O->Get(1, i), O->Get(2, i)};
-      if (local < 0) {
-        for (int k = 0; k < 3; ++k) {
-          C->Set(k, i, o[k] + d[k]);
-          positions.Set(r + k, i, o[k] + d[k]);
-        }
-        continue;
-      }
-      // A sensor carried by the segment measures in the segment's axes: its force, moment and
-      // point of pressure are turned into laboratory axes by the segment's rotation.
-      const double a = Kinematics->Get(base + kRowAngles, i);
-      const double b = Kinematics->Get(base + kRowAngles + 1, i);
-      const double c = Kinematics->Get(base + kRowAngles + 2, i);
-      const double fx = F->Get(0, i), fy = F->Get(1, i), fz = F->Get(2, i);
-      const double mx = M->Get(0, i), my = M->Get(1, i), mz = M->Get(2, i);
-      double px = 0, py = 0, pz = 0;
-      if (normal != 0 && std::fabs(fz) > FZseuil) {
-        px = (h * fx - my) / fz, py = (h * fy + mx) / fz, pz = h;
-      } else if (normal == 0 && std::fabs(fx) > FZseuil) {
-        px = h, py = (h * fy + mz) / fx, pz = (h * fx - my) / fx;
-      }
-      double f3[3] = {fx, fy, fz}, m3[3] = {mx, my, mz}, p3[3] = {px, py, pz},
-             d3[3] = {d[0], d[1], d[2]};
-      RotatePoint(&f3[0], &f3[1], &f3[2], a, b, c);
-      RotatePoint(&m3[0], &m3[1], &m3[2], a, b, c);
-      RotatePoint(&p3[0], &p3[1], &p3[2], a, b, c);
-      RotatePoint(&d3[0], &d3[1], &d3[2], a, b, c);
-      for (int k = 0; k < 3; ++k) {
-        F->Set(k, i, f3[k]);
-        M->Set(k, i, m3[k]);
-        forces.Set(r + k, i, f3[k]);
-        C->Set(k, i, o[k] + d3[k]);
-        positions.Set(r + k, i, o[k] + p3[k]);
+    if (local > 0) {
+      TurnSensorLoads(*O, *Kinematics, segment * kRowsPerSegment, d, h, normal, FZseuil, tables);
+    } else {
+      for (int i = 0; i < n; ++i) {
+        const Vec3 at = ReadVec3(*O, 0, i) + d;
+        WriteVec3(*C, 0, i, at);
+        WriteVec3(*ContactPositions, r, i, at);
       }
     }
   }
@@ -262,20 +296,7 @@ bool TKelvraModel::MakeFirstJoint(int plate, const double delta[4], const int ch
   if (checkcontact && contactdistance > 0 && marker >= 0 && plate > 0 &&
       trial->GetPlate(plate - 1, nullptr, nullptr, nullptr, nullptr)) {
     Owned P(MarkerTrajectory(trial, marker));
-    const double ratio = trial->GetAnalogRatio();
-    for (int i = 0; i < n; ++i) {
-      TPlateForces pf;
-      if (!trial->GetPlateForces(plate - 1, AnalogSample(i, ratio), &pf, float(FZseuil), false))
-        continue;
-      const double zm = P->Get(2, i);
-      const bool contact = std::fabs(pf.centreOfPressure[2] + 0.05 - zm) <= contactdistance &&
-                           std::fabs(pf.force[2]) > FZseuil;
-      if (contact) continue;
-      for (int k = 0; k < 3; ++k) {
-        F->Set(k, i, 0.0);
-        M->Set(k, i, 0.0);
-      }
-    }
+    DropLoadsWithoutContact(trial, plate - 1, *P, FZseuil, contactdistance, tables);
   }
 
   const int position = positionFromSegment ? position1 - 1 : position2 - 1;
@@ -327,15 +348,19 @@ bool TKelvraModel::AssignForcePlate(TModelJoint* joint, TC3DData* trial) const {
   if (!joint || !trial) return false;
   if (joint->Distal != -1 || joint->Nodes > 0 || joint->PF <= 0) return true;
   int type = 0, channels[kMaxPlateChannels] = {};
+  double corners[12];
   TVector3D origin;
-  if (!trial->GetPlate(joint->PF - 1, &type, channels, nullptr, &origin)) return true;
+  if (!trial->GetPlate(joint->PF - 1, &type, channels, corners, &origin)) return true;
   const int count = GetPlateChannelCount(type);
   for (int i = 0; i < count && i < 8; ++i) joint->Channels[i] = channels[i] - 1;
-  // The record keeps trial units, like offsets typed by the user; the contact construction
-  // turns them into metres.
-  joint->Delta[0] = origin.x;
-  joint->Delta[1] = origin.y;
-  joint->Delta[2] = origin.z;
+  // The offsets are the point the plate's moment refers to, in laboratory coordinates (the
+  // origin alone, an offset from the plate centre, is right only for a plate centred on the
+  // laboratory origin). Trial units, like offsets typed by the user or read from a model file:
+  // the contact construction turns them into metres.
+  float plateCorners[12];
+  std::copy(corners, corners + 12, plateCorners);
+  const float plateOrigin[3] = {float(origin.x), float(origin.y), float(origin.z)};
+  GetPlateMomentPoint(plateCorners, plateOrigin, joint->Delta);
   joint->Delta[3] = 0.0;
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include "C3DFile/geometry/Matrix2D.h"
 #include "model/KelvraModel.h"
+#include "model/ModelConstants.h"
 #include "model/ResultText.h"
 #include "model/SeriesRecipes.h"
 
@@ -66,7 +67,7 @@ Matrix2D* TKelvraModel::GetJointAngularKinematics(int joint, int order) const {
     if (j->Axis)
       for (int f = 0; f < frames; ++f) angles[c][f] = j->Axis->Get(8 + c, f);
   }
-  const double scale = Degre ? kRadToDeg : 1.0;
+  const double scale = Degre ? model::kRadToDeg : 1.0;
   if (order == 0) {
     for (int c = 0; c < 3; ++c)
       for (int f = 0; f < frames; ++f) r->Set(c, f, angles[c][f] * scale);
@@ -129,7 +130,7 @@ Matrix2D* TKelvraModel::GetMuscularPower(int joint) const {
                            : nullptr;
   // Power is moment times angular velocity in radians per second (watts),
   // whatever unit the angular-velocity curves are shown in.
-  const double toRadians = Degre ? 1.0 / kRadToDeg : 1.0;
+  const double toRadians = Degre ? 1.0 / model::kRadToDeg : 1.0;
   Matrix2D* r = new Matrix2D(4, j->Center->cols);
   for (int f = 0; f < r->cols; ++f) {
     double sum = 0;

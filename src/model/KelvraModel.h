@@ -36,6 +36,11 @@ enum TKinematicsRow {
   kRowsPerSegment = 16,
 };
 
+// The trial points (0-based) that a segment's markers P1, P2 and P3 designate in one trial.
+struct TSegmentPoints {
+  int p1, p2, p3;
+};
+
 // Orientation notations of AngleType: 0-11 the Euler sequences, then these two.
 constexpr int kAngleAxisType = 12;
 constexpr int kQuaternionType = 13;
@@ -194,8 +199,8 @@ class TKelvraModel {
   // frames - k columns (moving), k = trunc(2 PointRate / Coupure) + 1.
   void ComputeJointKinematics(int distal, int proximal, Matrix2D* points, Matrix2D* center,
                               bool fixed, int dimension) const;
-  // Copies the channels of the contact joint's plate (0-based) and the plate origin (trial
-  // units) into the joint.
+  // Copies the channels of the contact joint's plate (0-based) into the joint, and as its offsets
+  // (trial units) the laboratory point about which the plate measures its moment.
   bool AssignForcePlate(TModelJoint* joint, TC3DData* trial) const;
 
   // --- Inverse dynamics ----------------------------------------------------------------------
@@ -259,6 +264,15 @@ class TKelvraModel {
   // Trial point (0-based) of a segment marker: the labelled point when IsLabel and the label is
   // found, else fallback (a 0-based point). found (optional) tells whether the label was found.
   int MarkerPoint(TC3DData* trial, const char* label, int fallback, bool* found) const;
+  // The trial points of a segment's three markers. With lostOnFirst, the second or third marker
+  // whose label the trial lacks (IsLabel) stands on P1, which leaves a two- or one-marker
+  // segment; without it, such a marker falls back to its number.
+  TSegmentPoints SegmentPoints(TC3DData* trial, const TModelBody& body, bool lostOnFirst) const;
+  // Segment sizes, masses and inertias of the Hanavan model from the measurements.
+  void ApplyHanavanParameters();
+  // Sets SegmentMass, writes the whole-body centre of mass of the computed frames into the body
+  // block of k (x and z only when planar) and returns the mass-ratio sum.
+  double ComputeWholeBodyCentre(Matrix2D& k, bool planar);
   // A trial point by its label (surrounding blanks ignored), or -1.
   static int FindTrialPoint(TC3DData* trial, const char* label);
   // The trajectory of a 0-based trial point in metres, 3 x frames ((x, 0, y) for planar data);

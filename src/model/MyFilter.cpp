@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "model/ModelConstants.h"
 #include "model/MyVector.h"
 #include "model/NaturalSpline.h"
 
@@ -19,7 +20,7 @@ bool MyFilter::ValidSpan(const double* values, int n, int& first, int& last) con
 
 bool ButterworthDesign(double cutoff, double rate, bool damped, double coeff[4]) {
   if (!(cutoff > 0.0) || !(cutoff < 0.5 * rate)) return false;
-  const double k = std::tan(M_PI / (rate / cutoff));
+  const double k = std::tan(model::kPi / (rate / cutoff));
   const double c = damped ? 2.0 : std::sqrt(2.0);
   const double d = 1.0 + c * k + k * k;
   if (std::fabs(k * k) < 1e-9 || std::fabs(d) < 1e-9) return false;

@@ -9,6 +9,7 @@
 #include "C3DFile/geometry/Quaternion.h"
 #include "C3DFile/geometry/Vector3D.h"
 #include "model/KelvraModel.h"
+#include "model/ModelConstants.h"
 #include "model/QuaternionMatrix.h"
 #include "model/ResultText.h"
 #include "model/SeriesRecipes.h"
@@ -17,9 +18,8 @@ using namespace result_text;
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kThresholdRad = 2.5;
-constexpr double kThresholdDeg = 143.2394487827058;
+// The unwrapping threshold of curves handed out in degrees.
+constexpr double kThresholdDeg = model::kUnwrapThreshold * model::kRadToDeg;
 
 const char* const kQuantity[3] = {"Position", "Velocity", "Acceleration"};
 const char* const kSuffix[3] = {"", "/s", "/s/s"};
@@ -74,7 +74,7 @@ Matrix2D* TKelvraModel::GetJointAngles(int segmentA, int segmentB, char* title, 
   if (!HasKinematics() || segmentA >= SegmentCount || segmentB >= SegmentCount) return nullptr;
   const int frames = Kinematics->cols;
   Matrix2D* r = new Matrix2D(4, frames);
-  const double scale = Degre ? kRadToDeg : 1.0;
+  const double scale = Degre ? model::kRadToDeg : 1.0;
   for (int f = 0; f < frames; ++f) {
     double a[3], b[3], ra[9], rb[9], m[9];
     SegmentAngles(segmentA, f, reference, a);
@@ -105,7 +105,8 @@ Matrix2D* TKelvraModel::GetJointAngles(int segmentA, int segmentB, char* title, 
   const TRecipeSettings settings{Coupure, PointRate, SplineOn, Diff2, AvgOn};
   for (int c = 0; c < 3; ++c) {
     Series v = ReadRow(*r, c);
-    Unwrap(v.data(), 1, frames, Degre ? 360.0 : kTwoPi, Degre ? kThresholdDeg : kThresholdRad);
+    Unwrap(v.data(), 1, frames, Degre ? 360.0 : model::kTwoPi,
+           Degre ? kThresholdDeg : model::kUnwrapThreshold);
     RelativeRecipe(v, std::max(order, 0), settings);
     WriteRow(*r, c, v);
   }
@@ -127,7 +128,7 @@ Matrix2D* TKelvraModel::GetRelativeEulerAngles(int segmentA, int segmentB, char*
   int i, j, k;
   GetEulerSequenceAxes(sequence, &i, &j, &k);
   Matrix2D* r = new Matrix2D(3, frames);
-  const double scale = Degre ? kRadToDeg : 1.0;
+  const double scale = Degre ? model::kRadToDeg : 1.0;
   for (int f = 0; f < frames; ++f) {
     double a[3], b[3], m[9];
     SegmentAngles(segmentA, f, reference, a);
@@ -142,7 +143,8 @@ Matrix2D* TKelvraModel::GetRelativeEulerAngles(int segmentA, int segmentB, char*
   const TRecipeSettings settings{Coupure, PointRate, SplineOn, Diff2, AvgOn};
   for (int c = 0; c < 3; ++c) {
     Series v = ReadRow(*r, c);
-    Unwrap(v.data(), 1, frames, Degre ? 360.0 : kTwoPi, Degre ? kThresholdDeg : kThresholdRad);
+    Unwrap(v.data(), 1, frames, Degre ? 360.0 : model::kTwoPi,
+           Degre ? kThresholdDeg : model::kUnwrapThreshold);
     RelativeRecipe(v, std::max(order, 0), settings);
     WriteRow(*r, c, v);
   }

@@ -10,7 +10,6 @@
 namespace result_text {
 
 constexpr int kTextSize = 256;  // caller buffers of titles and labels
-constexpr double kRadToDeg = 57.29577951308232;
 
 inline void Title(char* title, const char* format, ...) __attribute__((format(printf, 2, 3)));
 inline void Title(char* title, const char* format, ...) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "model/ModelConstants.h"
+
 namespace {
 
 const TSegmentTableRow kSegmentTable[kTableSegmentTypes] = {
@@ -24,7 +26,6 @@ const char kHanavanSegmentNames[kHanavanSegmentTypes][20] = {
 
 // Density of every Hanavan solid (kg/m^3).
 constexpr double kHanavanDensity = 793.6507936507936;
-constexpr double kPi = 3.141592653589793;
 constexpr double kChandlerGravity = 9.81;
 
 // The measurements, read tolerantly: an index the array does not hold reads 0 instead of
@@ -69,7 +70,7 @@ HanavanResult Frustum(double length, double x0, double y0, double x1, double y1,
 }
 
 HanavanResult ComputeHanavanSegment(int type, double totalMass, const Measurements& H, int s) {
-  const double twoPi = 2.0 * kPi;
+  const double twoPi = 2.0 * model::kPi;
   switch (type) {
     case 0: {  // head
       return Ellipsoid(H[25] / twoPi, H[8] / 2.0, totalMass);
@@ -79,8 +80,8 @@ HanavanResult ComputeHanavanSegment(int type, double totalMass, const Measuremen
       return Frustum(H[10], x, y, x, y, totalMass, (x + y) / 2.0, (x + y) / 2.0);
     }
     case 2: {  // middle trunk
-      const double x0 = H[36] / 2.0, y0 = H[27] / kPi;
-      const double x1 = H[37] / 2.0, y1 = H[28] / kPi - H[37] / 2.0;
+      const double x0 = H[36] / 2.0, y0 = H[27] / model::kPi;
+      const double x1 = H[37] / 2.0, y1 = H[28] / model::kPi - H[37] / 2.0;
       return Frustum(H[11], x0, y0, x1, y1, totalMass, (y0 + x0) / 2.0, (y1 + x1) / 2.0);
     }
     case 3: {  // lower trunk, elliptic cylinder
@@ -99,8 +100,8 @@ HanavanResult ComputeHanavanSegment(int type, double totalMass, const Measuremen
       return Ellipsoid(H[s + 13] / twoPi, H[s + 1] / 2.0, totalMass);
     }
     case 7: {  // thigh
-      const double x0 = H[s + 24] / kPi - H[s + 34] / 2.0, y0 = H[s + 34] / 2.0;
-      const double x1 = H[s + 23] / kPi;
+      const double x0 = H[s + 24] / model::kPi - H[s + 34] / 2.0, y0 = H[s + 34] / 2.0;
+      const double x1 = H[s + 23] / model::kPi;
       return Frustum(H[s + 7], x0, y0, x1, x1, totalMass, (x0 + y0) / 2.0, x1);
     }
     case 8: {  // shank
@@ -155,12 +156,12 @@ TSolidProperties GetEllipticFrustumProperties(double length, double rho, double 
   const double first = x0 * y0 / 2.0 + cross / 3.0 + dx * dy / 4.0;   // of t X Y
   const double second = x0 * y0 / 3.0 + cross / 4.0 + dx * dy / 5.0;  // of t^2 X Y
   TSolidProperties p;
-  p.mass = rho * kPi * length * area;
+  p.mass = rho * model::kPi * length * area;
   p.c = length * first / area;
   const double k = rho * 0.7853981633974483 * length;
   const double a = IntegrateLinearProduct(x0, x1, x0, x1, x0, x1, y0, y1);
   const double b = IntegrateLinearProduct(x0, x1, y0, y1, y0, y1, y0, y1);
-  const double t = rho * kPi * length * length * length * second;
+  const double t = rho * model::kPi * length * length * length * second;
   p.izz = k * (a + b);
   p.ixx = k * b + t - p.mass * p.c * p.c;
   p.iyy = k * a + t - p.mass * p.c * p.c;

@@ -5,6 +5,7 @@
 #include "C3DFile/geometry/Matrix2D.h"
 #include "C3DFile/geometry/Matrix4.h"
 #include "model/KelvraModel.h"
+#include "model/ModelConstants.h"
 #include "model/ResultText.h"
 #include "model/SeriesRecipes.h"
 
@@ -170,7 +171,7 @@ Matrix2D* TKelvraModel::GetSegmentAngularKinematics(int segment, int order, int 
     Labels(labels, "Rx", "Ry", "Rz", "");
     if (Degre)
       for (int f = 0; f < frames; ++f)
-        for (int c = 0; c < 3; ++c) a->Set(c, f, a->Get(c, f) * kRadToDeg);
+        for (int c = 0; c < 3; ++c) a->Set(c, f, a->Get(c, f) * model::kRadToDeg);
     return a;
   }
   if (order == 2) {
@@ -261,7 +262,7 @@ Matrix2D* TKelvraModel::GetSegmentAngularKinematics(int segment, int order, int 
   Title(title, "%s - %s", name, text);
   if (Degre && extra == 0)
     for (int f = 0; f < frames; ++f)
-      for (int row = 0; row < 4; ++row) r->Set(row, f, r->Get(row, f) * kRadToDeg);
+      for (int row = 0; row < 4; ++row) r->Set(row, f, r->Get(row, f) * model::kRadToDeg);
   if (vector && !energy) {
     for (int f = 0; f < frames; ++f) {
       double x = r->Get(0, f), y = r->Get(1, f), z = r->Get(2, f);

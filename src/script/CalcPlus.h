@@ -133,6 +133,11 @@ class ZELT_API CalcPlus : public YLex, public PrintObj {
   std::string declName_;          // the name of the variable being declared
   LexList hostShadows_;           // definitions that collided with a host function; never linked
   bool blocksAbandoned_ = false;  // error recovery threw away a construct with an open block
+  int syntaxToken_ = 0;           // the token of the last read, named in the next syntax error
+  // The source file of the last placed node and its interned path, which the nodes of one
+  // file share.
+  std::string placedName_;
+  const char* placedFile_ = nullptr;
 };
 
 // The parser that extension libraries and callbacks work with; not owned.

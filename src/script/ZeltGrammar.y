@@ -53,6 +53,9 @@ class ZeltGrammar {
     return false;
   }
   static void NoteAbandonedBlock(CalcPlus* p) { p->blocksAbandoned_ = true; }
+  static int& SyntaxToken(CalcPlus* p) { return p->syntaxToken_; }
+  static std::string& PlacedName(CalcPlus* p) { return p->placedName_; }
+  static const char*& PlacedFile(CalcPlus* p) { return p->placedFile_; }
 };
 }
 
@@ -69,9 +72,6 @@ int zelt_lex(ZeltValue* value, CalcPlus* parser);
 void zelt_error(CalcPlus* parser, const char* message);
 
 namespace {
-
-/* The token of the last read, named in the next syntax error. */
-int syntaxToken = 0;
 
 /* Takes node off stack wherever it stands (normally on top); nothing when it is not there. */
 void Unstack(LexStack& stack, const LexObj* node) {
@@ -113,10 +113,10 @@ void DropBlock(CalcPlus* p, XBlock* block, bool owned) {
 
 /* Gives node the position of the current input stream, or the engine's current position
    without file once the input has ended. Nodes of one file share its interned path. */
-Expression* Place(Expression* node) {
-  static std::string lastName;
-  static const char* lastFile = nullptr;
+Expression* Place(CalcPlus* p, Expression* node) {
   if (!node) return node;
+  std::string& lastName = ZeltGrammar::PlacedName(p);
+  const char*& lastFile = ZeltGrammar::PlacedFile(p);
   if (LStream* s = YLex::lexstr) {
     node->line = s->line;
     node->pos = s->pos;
@@ -226,7 +226,7 @@ module
 
 block
   : lxBegin <block>{ $$ = OpenBlock(parser, nullptr); } stats lxEnd
-      { $$ = Place(CloseBlock(parser, $2)); }
+      { $$ = Place(parser, CloseBlock(parser, $2)); }
   ;
 
 stats
@@ -304,13 +304,13 @@ stat
   | assign
   | ret
   | lxExit { $$ = new XBreak; }
-  | lxLoop { $$ = Place(new XLoop); }
-  | lxEcho <node>{ $$ = parser->curEcho = new XEcho; } echoes { $$ = Place($2); }
-  | boolean lxImp stat { $$ = Place(new XConditional($1, $3, nullptr)); }
+  | lxLoop { $$ = Place(parser, new XLoop); }
+  | lxEcho <node>{ $$ = parser->curEcho = new XEcho; } echoes { $$ = Place(parser, $2); }
+  | boolean lxImp stat { $$ = Place(parser, new XConditional($1, $3, nullptr)); }
   | lxIf boolean thenblk lxThen stats lxEnd
       {
         CloseBlock(parser, $3);
-        $$ = Place(new XConditional($2, $3, nullptr));
+        $$ = Place(parser, new XConditional($2, $3, nullptr));
       }
   | lxIf boolean thenblk lxThen stats lxElse
       <block>{
@@ -322,10 +322,10 @@ stat
       {
         CloseBlock(parser, $7);
         CloseBlock(parser, $3);
-        $$ = Place(new XConditional($2, $3, $7));
+        $$ = Place(parser, new XConditional($2, $3, $7));
       }
   | lxWhile boolean lxDo <block>{ $$ = OpenBlock(parser, nullptr); } stats lxEnd
-      { $$ = Place(new XWhile($2, CloseBlock(parser, $4), nullptr)); }
+      { $$ = Place(parser, new XWhile($2, CloseBlock(parser, $4), nullptr)); }
   | lxFor yyVar lxAssign expr lxTo expr step lxDo <block>{ $$ = OpenBlock(parser, nullptr); }
     stats lxEnd
       {
@@ -334,16 +334,16 @@ stat
         XBlock* body = CloseBlock(parser, $9);
         TopBlock(parser)->Add(Reference($2)->Add($4));
         Expression* cond = new XComparison(Reference($2), '{', $6);
-        $$ = Place(new XWhile(cond, body, Increment($2, $7)));
+        $$ = Place(parser, new XWhile(cond, body, Increment($2, $7)));
       }
   | lxFor '(' stat ';' expr ';' stat ')' <block>{ $$ = OpenBlock(parser, nullptr); }
     stats lxEnd
       {
         XBlock* body = CloseBlock(parser, $9);
         TopBlock(parser)->Add($3);
-        $$ = Place(new XWhile($5, body, $7));
+        $$ = Place(parser, new XWhile($5, body, $7));
       }
-  | yyVar lxInc { $$ = Place(Increment($1, 1)); }
+  | yyVar lxInc { $$ = Place(parser, Increment($1, 1)); }
   ;
 
 /* The THEN block of an IF, opened once the condition is known. */
@@ -352,8 +352,8 @@ thenblk
   ;
 
 ret
-  : lxRet { $$ = Place(new XReturn); }
-  | lxRet expr { $$ = Place(new XReturn($2)); }
+  : lxRet { $$ = Place(parser, new XReturn); }
+  | lxRet expr { $$ = Place(parser, new XReturn($2)); }
   ;
 
 step
@@ -367,49 +367,49 @@ echoes
   ;
 
 assign
-  : var lxAssign expr { $$ = Place($1->Add($3)); }
-  | lxUser lxAssign expr { $$ = Place(parser->UserSym($1, $3)); }
+  : var lxAssign expr { $$ = Place(parser, $1->Add($3)); }
+  | lxUser lxAssign expr { $$ = Place(parser, parser->UserSym($1, $3)); }
   ;
 
 expr
   : term
-  | expr '+' expr { $$ = Place(new XAr2($1, '+', $3)); }
-  | expr '-' expr { $$ = Place(new XAr2($1, '-', $3)); }
-  | expr '*' expr { $$ = Place(new XAr2($1, '*', $3)); }
-  | expr '/' expr { $$ = Place(new XAr2($1, '/', $3)); }
-  | '+' term { $$ = Place(new XAr1('+', $2)); }
-  | '-' term { $$ = Place(new XAr1('-', $2)); }
-  | '!' expr { $$ = Place(new XBool1($2)); }
-  | lxNot expr { $$ = Place(new XBool1($2)); }
-  | expr lxOr expr { $$ = Place(new XBool2($1, '|', $3)); }
-  | expr lxAnd expr { $$ = Place(new XBool2($1, '&', $3)); }
-  | lxNil { $$ = Place(new XImmediate(new CNil)); }
-  | lxTrue { $$ = Place(new XImmediate(new CBool(1))); }
-  | lxFalse { $$ = Place(new XImmediate(new CBool(0))); }
-  | expr '<' expr { $$ = Place(new XComparison($1, '<', $3)); }
-  | expr '>' expr { $$ = Place(new XComparison($1, '>', $3)); }
-  | expr '=' expr { $$ = Place(new XComparison($1, '=', $3)); }
-  | expr lxNe expr { $$ = Place(new XComparison($1, '~', $3)); }
-  | expr lxGe expr { $$ = Place(new XComparison($1, '}', $3)); }
-  | expr lxLe expr { $$ = Place(new XComparison($1, '{', $3)); }
-  | assign { $$ = Place($1); }
+  | expr '+' expr { $$ = Place(parser, new XAr2($1, '+', $3)); }
+  | expr '-' expr { $$ = Place(parser, new XAr2($1, '-', $3)); }
+  | expr '*' expr { $$ = Place(parser, new XAr2($1, '*', $3)); }
+  | expr '/' expr { $$ = Place(parser, new XAr2($1, '/', $3)); }
+  | '+' term { $$ = Place(parser, new XAr1('+', $2)); }
+  | '-' term { $$ = Place(parser, new XAr1('-', $2)); }
+  | '!' expr { $$ = Place(parser, new XBool1($2)); }
+  | lxNot expr { $$ = Place(parser, new XBool1($2)); }
+  | expr lxOr expr { $$ = Place(parser, new XBool2($1, '|', $3)); }
+  | expr lxAnd expr { $$ = Place(parser, new XBool2($1, '&', $3)); }
+  | lxNil { $$ = Place(parser, new XImmediate(new CNil)); }
+  | lxTrue { $$ = Place(parser, new XImmediate(new CBool(1))); }
+  | lxFalse { $$ = Place(parser, new XImmediate(new CBool(0))); }
+  | expr '<' expr { $$ = Place(parser, new XComparison($1, '<', $3)); }
+  | expr '>' expr { $$ = Place(parser, new XComparison($1, '>', $3)); }
+  | expr '=' expr { $$ = Place(parser, new XComparison($1, '=', $3)); }
+  | expr lxNe expr { $$ = Place(parser, new XComparison($1, '~', $3)); }
+  | expr lxGe expr { $$ = Place(parser, new XComparison($1, '}', $3)); }
+  | expr lxLe expr { $$ = Place(parser, new XComparison($1, '{', $3)); }
+  | assign { $$ = Place(parser, $1); }
   ;
 
 boolean
-  : expr { $$ = Place($1); }
+  : expr { $$ = Place(parser, $1); }
   ;
 
 term
-  : '(' expr ')' { $$ = Place($2); }
-  | lxInt { $$ = Place(new XImmediate(new CLong($1))); }
-  | lxReal { $$ = Place(new XImmediate(new CDouble($1))); }
-  | lxString { $$ = Place(new XImmediate(new CString($1))); }
-  | lxEndl { $$ = Place(new XEndl); }
+  : '(' expr ')' { $$ = Place(parser, $2); }
+  | lxInt { $$ = Place(parser, new XImmediate(new CLong($1))); }
+  | lxReal { $$ = Place(parser, new XImmediate(new CDouble($1))); }
+  | lxString { $$ = Place(parser, new XImmediate(new CString($1))); }
+  | lxEndl { $$ = Place(parser, new XEndl); }
   | callf
   | array
   | var
   | const
-  | lxUser { $$ = Place(parser->UserSym($1, nullptr)); }
+  | lxUser { $$ = Place(parser, parser->UserSym($1, nullptr)); }
   ;
 
 var
@@ -427,7 +427,7 @@ idx
   | '.' { parser->nameMode = 1; } lxName
       {
         parser->nameMode = 0;
-        $$ = Place(new XImmediate(new CString($3)));
+        $$ = Place(parser, new XImmediate(new CString($3)));
       }
   ;
 
@@ -435,7 +435,7 @@ array
   : '{' <set>{ $$ = new XSet; parser->setStack.Push($$); } elems '}'
       {
         Unstack(parser->setStack, $2);
-        $$ = Place($2);
+        $$ = Place(parser, $2);
       }
   ;
 
@@ -501,7 +501,7 @@ func
           ZeltGrammar::Record(parser, "symbol is already defined");
           yyerrok;
         }
-        Place(f);
+        Place(parser, f);
         $$ = f;
       }
     locals
@@ -534,7 +534,7 @@ callp
   : yyProc <call>{ $$ = new XCall($1); parser->callStack.Push($$); } '(' args ')'
       {
         Unstack(parser->callStack, $2);
-        $$ = Place($2);
+        $$ = Place(parser, $2);
       }
   ;
 
@@ -542,7 +542,7 @@ callf
   : yyFunc <call>{ $$ = new XCall($1); parser->callStack.Push($$); } '(' args ')'
       {
         Unstack(parser->callStack, $2);
-        $$ = Place($2);
+        $$ = Place(parser, $2);
       }
   | '&' '(' expr ')'
       <call>{
@@ -553,7 +553,7 @@ callf
     '(' args ')'
       {
         Unstack(parser->callStack, $5);
-        $$ = Place($5);
+        $$ = Place(parser, $5);
       }
   ;
 
@@ -605,7 +605,7 @@ int zelt_lex(ZeltValue* value, CalcPlus* parser) {
   int token = ZeltGrammar::Lex(parser);
   if (token < 0) token = 0;  // the end of all input
   *value = ZeltGrammar::Value(parser);
-  syntaxToken = token;
+  ZeltGrammar::SyntaxToken(parser) = token;
   return token;
 }
 
@@ -614,7 +614,7 @@ void zelt_error(CalcPlus* parser, const char* message) {
     ZeltGrammar::Record(parser, "yacc stack overflow");
     return;
   }
-  const std::string name = TokenName(syntaxToken);
+  const std::string name = TokenName(ZeltGrammar::SyntaxToken(parser));
   const std::string text =
       name.empty() ? platform::FromWx(wxGetTranslation("illegal-symbol"))
                    : platform::FromWx(wxString::Format(wxGetTranslation("syntax error : %s"),
@@ -626,6 +626,8 @@ void zelt_error(CalcPlus* parser, const char* message) {
 #undef yyparse
 
 int CalcPlus::yyparse() {
-  syntaxToken = 0;
+  syntaxToken_ = 0;
+  placedName_.clear();
+  placedFile_ = nullptr;
   return ::zelt_parse(this) == 0 ? 0 : 1;
 }

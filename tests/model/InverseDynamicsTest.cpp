@@ -2,6 +2,7 @@
 // hand: statics on a plate, a driven pendulum and free fall.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -111,6 +112,113 @@ TEST(InverseDynamics, SegmentAtRestOnAPlateCarriesThePlateForcePlusItsWeight) {
       for (int k = 0; k < 3; ++k) {
         EXPECT_NEAR(Force(last, f)[k], load[k], 1e-3) << "frame " << f;
         EXPECT_NEAR(Moment(last, f)[k], moment[k], 1e-4) << "frame " << f;
+      }
+    }
+  }
+}
+
+namespace {
+
+// A type-2 plate of 600 x 600 mm centred at `centre` (mm) and turned by `turn` about the
+// vertical, its origin given in plate axes; corner 1 - corner 2 runs along the plate's X axis and
+// corner 2 - corner 3 along its Y axis.
+void AddTurnedPlate(TC3DData& data, Vec centre, double turn, Vec origin) {
+  const Vec inPlate[4] = {{300, 300, 0}, {-300, 300, 0}, {-300, -300, 0}, {300, -300, 0}};
+  double corners[12];
+  for (int i = 0; i < 4; ++i) {
+    const Vec c = centre + RotZ(turn) * inPlate[i];
+    for (int k = 0; k < 3; ++k) corners[3 * i + k] = c[k];
+  }
+  const int channels[6] = {1, 2, 3, 4, 5, 6};
+  const TVector3D o(origin.x, origin.y, origin.z);
+  ASSERT_TRUE(data.AddPlate(2, channels, corners, &o));
+}
+
+}  // namespace
+
+TEST(InverseDynamics, FootAndShankOnAPlateAnywhereGiveTheLeverArmMoments) {
+  // The plate measures its moment about the point its origin puts in the laboratory: the plate
+  // centre plus the origin turned into laboratory axes. Feet, shank and centre of pressure stand
+  // at the same place relative to the plate in every case, so every case has the same answer.
+  struct Case {
+    const char* what;
+    Vec centre;  // mm
+    double turn;
+    Vec origin;  // plate axes, mm
+  };
+  const Case cases[] = {
+      {"away from the origin, a quarter turn", {600, 400, 0}, kPi / 2, {15, -25, -40}},
+      {"away from the origin, not turned", {600, 400, 0}, 0, {0, 0, -40}},
+      {"on the origin, a quarter turn", {0, 0, 0}, kPi / 2, {0, 0, -40}},
+  };
+  constexpr int kFrames = 30;
+  constexpr double kTotal = 70, kFootShare = 0.0145, kShankShare = 0.0465;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Foot: markers 1-3 from P1 up to the ankle at P2; shank: markers 4-6 from the ankle up to
+    // the knee at its P2. Both stand still; 700 N push up at the centre of pressure.
+    const Vec foot = c.centre + Vec{60, 30, 80}, ankle = foot + Vec{0, 0, kSegmentLength},
+              knee = ankle + Vec{0, 0, kSegmentLength};
+    const Vec cop = c.centre + Vec{40, -20, 0}, F{0, 0, 700};
+    Trial trial(kFrames, 100, 6);
+    trial.AddSegment(
+        0, [&](double) { return foot; }, [](double) { return Rot(); });
+    trial.AddSegment(
+        3, [&](double) { return ankle; }, [](double) { return Rot(); });
+    trial.data.analogRate = 200;
+    trial.data.analog = new Matrix2D(6, 2 * kFrames);
+    AddTurnedPlate(trial.data, c.centre, c.turn, c.origin);
+    // The channels, in plate axes: the force, and its moment about the measuring point (N mm).
+    const Rot toPlate = Transpose(RotZ(c.turn));
+    const Vec measuringPoint = c.centre + RotZ(c.turn) * c.origin;
+    const Vec channelForce = toPlate * F, channelMoment = toPlate * Cross(cop - measuringPoint, F);
+    for (int s = 0; s < 2 * kFrames; ++s)
+      for (int k = 0; k < 3; ++k) {
+        trial.data.analog->Set(k, s, channelForce[k]);
+        trial.data.analog->Set(3 + k, s, channelMoment[k]);
+      }
+
+    TKelvraModel m;
+    m.IsLabel = false;
+    m.SegmentCount = 2;
+    m.TotalMass = kTotal;
+    UseMarkers(m, 0, 0, kFootShare);
+    UseMarkers(m, 1, 3, kShankShare);
+    ASSERT_TRUE(m.ComputeSegmentModel(&trial.data, 0, kFrames, nullptr));
+    // The editor gives the contact its plate; the joint list is then rebuilt from the record, as
+    // a body-model file saved after that reads back.
+    double delta[4] = {0, 0, 0, 0};
+    ASSERT_TRUE(m.MakeFirstJoint(1, delta, kChannels, 1, true, true, &trial.data, 1, 1, true, 0, 0,
+                                 "Marker 1", ""));
+    ASSERT_TRUE(m.AssignForcePlate(m.Joints[0], &trial.data));
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(m.Joints[0]->Delta[k], measuringPoint[k], 1e-3);
+    double saved[4];
+    std::copy(m.Joints[0]->Delta, m.Joints[0]->Delta + 4, saved);
+    m.FreeJointResults();
+    ASSERT_TRUE(m.MakeFirstJoint(1, saved, kChannels, 1, true, true, &trial.data, 1, 1, true, 0, 0,
+                                 "Marker 1", ""));
+    ASSERT_TRUE(m.MakeJoint(0, 1, 2, "ankle", 0, &trial.data));
+    ASSERT_TRUE(m.MakeLastJoint(1, 5, 0, "knee", &trial.data));
+    ASSERT_TRUE(m.InverseDynamics(&trial.data));
+
+    // Lever arms in metres from each joint to the centre of pressure and the centres of mass.
+    const double mm = 1 / 1000.0;
+    const Vec footWeight{0, 0, -kTotal * kFootShare * kG},
+        shankWeight{0, 0, -kTotal * kShankShare * kG};
+    const Vec footCentre = foot + Vec{0, 0, kSegmentLength / 2},
+              shankCentre = ankle + Vec{0, 0, kSegmentLength / 2};
+    const Vec ankleForce = F + footWeight, kneeForce = ankleForce + shankWeight;
+    const Vec ankleMoment =
+        Cross(mm * (cop - ankle), F) + Cross(mm * (footCentre - ankle), footWeight);
+    const Vec kneeMoment = Cross(mm * (cop - knee), F) +
+                           Cross(mm * (footCentre - knee), footWeight) +
+                           Cross(mm * (shankCentre - knee), shankWeight);
+    for (int f : {3, 15, 26}) {
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(Force(*m.Joints[1], f)[k], ankleForce[k], 1e-3) << "frame " << f;
+        EXPECT_NEAR(Moment(*m.Joints[1], f)[k], ankleMoment[k], 1e-3) << "frame " << f;
+        EXPECT_NEAR(Force(*m.Joints[2], f)[k], kneeForce[k], 1e-3) << "frame " << f;
+        EXPECT_NEAR(Moment(*m.Joints[2], f)[k], kneeMoment[k], 1e-3) << "frame " << f;
       }
     }
   }

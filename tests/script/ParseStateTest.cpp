@@ -67,16 +67,34 @@ TEST_F(ParseState, ConstructionLeavesOnlyTheRootBlockOpen) {
   EXPECT_EQ(p.constFlag, 0);
 }
 
-// Deleting the parser frees every node and symbol of the script; the stacks only referred to
-// the blocks (the sanitizer run catches a double free or a leak here).
+// A block that counts its deletions, to see who frees it.
+class CountedBlock : public XBlock {
+ public:
+  explicit CountedBlock(int& deleted) : deleted_(deleted) {}
+  ~CountedBlock() override { ++deleted_; }
+
+ private:
+  int& deleted_;
+};
+
+// Deleting the parser frees every node of the script exactly once, also a block still open on
+// the parse stacks: the stacks only refer to their nodes (a double free would count twice, or
+// trip the sanitizer run).
 TEST_F(ParseState, ParserOwnsTheTreeStacksOnlyReferToIt) {
+  int deleted = 0;
   auto p = std::make_unique<TestParser>();
   p->AddVar("g");
-  p->Open();
+  auto* block = new CountedBlock(deleted);
+  p->root->Add(block);
+  p->blockStack.Push(block);
+  p->thenStack.Push(block);
   p->AddVar("l");
+  EXPECT_EQ(block->vars.count, 1) << "the open block holds the declaration";
   p->AddFunction("f", 0);
+  EXPECT_EQ(p->blockStack.count, 2);
+
   p.reset();
-  SUCCEED();
+  EXPECT_EQ(deleted, 1);
 }
 
 TEST_F(ParseState, ClassificationOrder) {
