@@ -186,6 +186,9 @@ TEST_F(CameraTest, DataRecordRefusesMissingAndFailedStreams) {
 TEST_F(CameraTest, ConfigurationKeysRoundTripUnderAPrefix) {
   ConfigFile file;
   Prepare(camera);
+  // Stored with "." and read back the same under a decimal-comma locale, where there is one.
+  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
   {
     auto config = file.Open();
     camera.SaveConfig(config.get(), "/Views/One");
@@ -202,6 +205,7 @@ TEST_F(CameraTest, ConfigurationKeysRoundTripUnderAPrefix) {
 
   wxGLCamera loaded;
   loaded.LoadConfig(config.get(), "/Views/One");
+  std::setlocale(LC_NUMERIC, saved.c_str());
   EXPECT_EQ(TextOf(loaded), kText);
 }
 
