@@ -8,6 +8,7 @@
 #include <wx/zstream.h>
 
 #include "platform/Numbers.h"
+#include "shape/ShapeVP.h"
 
 MeshFolderScope::MeshFolderScope(const wxString& path) : previous(wxGetCwd()) {
   const wxString folder = wxFileName(path).GetPath(wxPATH_GET_VOLUME);
@@ -125,4 +126,16 @@ bool ReadNumberedFaces(MeshWords& words, long long count, int vertexCount,
     if (inside) faces.insert(faces.end(), face, face + 5);
   }
   return true;
+}
+
+bool shapeVP::LoadMeshFile(const wxString& path, const char* function,
+                           const std::function<bool(wxInputStream&)>& read) {
+  Clear();
+  faceCount = 0;  // a failed load shows no stale count
+  loaded = false;
+  if (ReadMeshFile(path, function, read)) {
+    SetName(wxFileName(path).GetName());
+    fileName = path;
+  }
+  return loaded;
 }

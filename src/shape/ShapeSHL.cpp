@@ -1,6 +1,5 @@
 #include "shape/ShapeSHL.h"
 
-#include <wx/filename.h>
 #include <wx/intl.h>
 
 #include <algorithm>
@@ -22,14 +21,7 @@ wxString shapeSHL::GetTypeName() {
 }
 
 bool shapeSHL::Load(const wxString& path) {
-  Clear();
-  faceCount = 0;  // a failed load shows no stale count
-  loaded = false;
-  if (ReadMeshFile(path, kFunction, [this](wxInputStream& stream) { return Load(stream); })) {
-    SetName(wxFileName(path).GetName());
-    fileName = path;
-  }
-  return loaded;
+  return LoadMeshFile(path, kFunction, [this](wxInputStream& stream) { return Load(stream); });
 }
 
 bool shapeSHL::Load(wxInputStream& stream) {

@@ -1,6 +1,5 @@
 #include "shape/ShapeTVP.h"
 
-#include <wx/filename.h>
 #include <wx/intl.h>
 
 #include <algorithm>
@@ -23,14 +22,7 @@ wxString shapeTVP::GetTypeName() {
 }
 
 bool shapeTVP::Load(const wxString& path) {
-  Clear();
-  faceCount = 0;  // a failed load shows no stale count
-  loaded = false;
-  if (ReadMeshFile(path, kFunction, [this](wxInputStream& stream) { return Load(stream); })) {
-    SetName(wxFileName(path).GetName());
-    fileName = path;
-  }
-  return loaded;
+  return LoadMeshFile(path, kFunction, [this](wxInputStream& stream) { return Load(stream); });
 }
 
 bool shapeTVP::Load(wxInputStream& stream) {

@@ -3,7 +3,11 @@
 // OBJ, SHL and TXV importers derive from it and only fill the arrays.
 #pragma once
 
+#include <functional>
+
 #include "shape/Shape3D.h"
+
+class wxInputStream;
 
 // Flags of DrawFaces and BuildDisplayList.
 enum : unsigned {
@@ -48,6 +52,11 @@ class shapeVP : public shape3D {
   void Clear() override;
 
  protected:
+  // Clears the mesh, then runs read over the file's data (see ReadMeshFile) and names the shape
+  // after the file when it succeeds. The text-mesh importers' Load(path).
+  bool LoadMeshFile(const wxString& path, const char* function,
+                    const std::function<bool(wxInputStream&)>& read);
+
   // Arrays made with new[], owned.
   float* vertices;
   float* normals;  // null: flat shading with computed face normals
