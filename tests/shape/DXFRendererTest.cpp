@@ -99,7 +99,7 @@ void ExpectColour(const gltest::FeedbackVertex& v, const Rgb& c, const std::stri
 }
 
 TEST(ACIColour, TableAndIndicesOutsideIt) {
-  // The named colours, the Part's examples and hues worked by hand from hue 15 x group,
+  // The named colours, hues worked by hand from hue 15 x group,
   // value 255/204/153/127/76 and saturation 1 or 0.5, each component rounded down.
   const struct {
     int index;
