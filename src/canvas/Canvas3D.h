@@ -19,7 +19,14 @@
 #include "OpenGL/OffscreenBuffer.h"
 #include "canvas/GLCamera.h"
 
+class wxBitmap;
 class wxConfigBase;
+class wxImage;
+
+// Asks for the file of my3DCanvas::SaveImageDialog; an empty answer cancels. The default shows
+// the file selector; tests answer in its place (a modal expectation cannot fill its path).
+using SaveImagePrompt = wxString (*)(wxWindow* parent);
+extern SaveImagePrompt AskSaveImagePath;
 
 struct CanvasLight {
   float position[4];  // homogeneous; w = 0 makes a directional light
@@ -85,6 +92,20 @@ class my3DCanvas : public wxGLCanvas {
   // The "/3DCanvas" keys; LoadSettings only stores the values.
   virtual void SaveSettings(wxConfigBase* config);
   virtual void LoadSettings(wxConfigBase* config);
+  // Images of the view. CopyImage puts the rendered image (render) or the screen grab on the
+  // clipboard. SaveImageDialog asks for a path when path is empty and saves the grab or the
+  // render; false when cancelled or not saved. GrabWindowBitmap repaints, then copies the
+  // window's rectangle from the screen (overlapping windows included). RenderToImage renders
+  // into the back buffer and reads it, top row first (evenSize rounds the size down to even
+  // numbers); empty when the canvas cannot draw. WritePPM writes binary PPM; DoSaveImage saves
+  // by extension ("ppm" through WritePPM, "bmp" at 24 bits, "png" as 16-bit colour unless asked).
+  // Files are replaced only once written whole.
+  virtual void CopyImage(bool render, bool evenSize);
+  virtual bool SaveImageDialog(const wxString& path, bool grabScreen, bool evenSize);
+  virtual wxBitmap* GrabWindowBitmap(wxBitmap* out);
+  virtual wxImage* RenderToImage(wxImage* out, bool evenSize);
+  virtual bool WritePPM(const wxImage& image, const wxString& file);
+  virtual bool DoSaveImage(const wxString& file, wxImage& image, bool noPrompt);
   virtual void ApplyLights();
   virtual void ApplyRenderMode();
   virtual void FrontView();

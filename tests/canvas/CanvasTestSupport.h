@@ -155,18 +155,23 @@ inline void Project(double x, double y, double z, int* wx, int* wy) {
   *wy = static_cast<int>(win[1]);
 }
 
-// Saves the pixels as a PNG in the folder named by VARODYN_SCREENSHOTS, for a look by eye.
-inline void SaveScreenshot(const Pixels& p, const char* name) {
+// Saves the image as a PNG in the folder named by VARODYN_SCREENSHOTS, for a look by eye.
+inline void SaveScreenshot(const wxImage& image, const char* name) {
   const char* folder = std::getenv("VARODYN_SCREENSHOTS");
-  if (!folder || p.width == 0) return;
+  if (!folder || !image.IsOk()) return;
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  image.SaveFile(wxString(folder) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+}
+
+inline void SaveScreenshot(const Pixels& p, const char* name) {
+  if (p.width == 0 || !std::getenv("VARODYN_SCREENSHOTS")) return;
   wxImage image(p.width, p.height);
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) {
       const unsigned char* c = p.At(x, p.height - 1 - y);
       image.SetRGB(x, y, c[0], c[1], c[2]);
     }
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-  image.SaveFile(wxString(folder) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+  SaveScreenshot(image, name);
 }
 
 }  // namespace canvastest
