@@ -190,6 +190,14 @@ TEST(Canvas3DImages, ClipboardHoldsTheGrabOrTheRenderAndTheGrabShowsTheView) {
   EXPECT_NEAR(grabbed.GetGreen(cx, cy), 76, 2);
   EXPECT_NEAR(grabbed.GetBlue(cx, cy), 128, 2);
 
+  // The grab saved through the dialog's path.
+  c3d_test::ScratchFolder dir;
+  EXPECT_TRUE(c->SaveImageDialog(dir.File("grab.png"), true, true));
+  const wxImage saved(dir.File("grab.png"));
+  ASSERT_TRUE(saved.IsOk());
+  EXPECT_EQ(saved.GetSize(), c->GetSize());
+  EXPECT_NEAR(saved.GetBlue(cx, cy), 128, 2);
+
   const auto clipboardSize = [] {
     wxSize size;
     if (wxTheClipboard->Open()) {
