@@ -3,6 +3,7 @@
 # in an INTERFACE library.
 #   wx_base : wxString, wxFileConfig, wxLog, wxFileName, wxXmlDocument (no display needed)
 #   wx_core : windows, device contexts, fonts (the plot widget, GL text)
+#   wx_gl   : the GL canvas of the 3D view, with wx_core
 function(varodyn_wx_target target)
   find_package(wxWidgets 3.2 REQUIRED COMPONENTS ${ARGN})
   add_library(${target} INTERFACE)
@@ -14,3 +15,4 @@ endfunction()
 
 varodyn_wx_target(wx_base xml base)
 varodyn_wx_target(wx_core core base)
+varodyn_wx_target(wx_gl gl core base)

@@ -43,29 +43,20 @@ void wxGLCamera::SetStored(const Stored& s) {
   SetProjection(true);
 }
 
-namespace {
-
-// wx's own double writer formats in the process locale ("1,5" under a decimal-comma locale),
-// which a reader in another locale cannot take back: write "%g" in the C locale instead.
-void WriteDouble(wxConfigBase* config, const wxString& key, double value) {
-  config->Write(key, wxString(platform::FormatC("%g", value)));
-}
-
-}  // namespace
-
 void wxGLCamera::SaveConfig(wxConfigBase* config, const wxString& prefix) {
   if (!config) return;
   const wxString base = prefix + "/Camera";
   for (int i = 0; i < 3; ++i)
-    WriteDouble(config, base + wxString::Format("/Eye_%d", i), eye_.GetVectorElement(i));
+    WriteConfigDouble(config, base + wxString::Format("/Eye_%d", i), eye_.GetVectorElement(i));
   for (int i = 0; i < 3; ++i)
-    WriteDouble(config, base + wxString::Format("/Center_%d", i), centre_.GetVectorElement(i));
+    WriteConfigDouble(config, base + wxString::Format("/Center_%d", i),
+                      centre_.GetVectorElement(i));
   config->Write(base + "/Perpective", perspective_);
-  WriteDouble(config, base + "/Lens", lens_);
-  WriteDouble(config, base + "/cmin", cmin_);
-  WriteDouble(config, base + "/cmax", cmax_);
-  WriteDouble(config, base + "/znear", znear_);
-  WriteDouble(config, base + "/zfar", zfar_);
+  WriteConfigDouble(config, base + "/Lens", lens_);
+  WriteConfigDouble(config, base + "/cmin", cmin_);
+  WriteConfigDouble(config, base + "/cmax", cmax_);
+  WriteConfigDouble(config, base + "/znear", znear_);
+  WriteConfigDouble(config, base + "/zfar", zfar_);
   config->Write(base + "/Orbital", orbital_);
   config->Write(base + "/ShowCam", showCamera_);
   config->Write(base + "/ShowField", showField_);

@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "CameraTestSupport.h"
+#include "ConfigFile.h"
 
 using namespace cameratest;
+using canvastest::ConfigFile;
 
 namespace {
 
@@ -40,25 +42,6 @@ std::string TextOf(wxGLCamera& camera) {
   camera.WriteText(out);
   return out.str();
 }
-
-// A local configuration file in a scratch folder, removed afterwards.
-class ConfigFile {
- public:
-  ConfigFile() {
-    char templ[] = "/tmp/varodyn-camera-XXXXXX";
-    const int fd = mkstemp(templ);
-    if (fd >= 0) close(fd);
-    path_ = templ;
-  }
-  ~ConfigFile() { std::remove(path_.c_str()); }
-  std::unique_ptr<wxFileConfig> Open() const {
-    return std::make_unique<wxFileConfig>(wxString(), wxString(), wxString(path_), wxString(),
-                                          wxCONFIG_USE_LOCAL_FILE);
-  }
-
- private:
-  std::string path_;
-};
 
 }  // namespace
 
