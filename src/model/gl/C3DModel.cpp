@@ -28,6 +28,8 @@ C3DModel::C3DModel()
 
 C3DModel::~C3DModel() {
   if (!WorkFile.empty() && wxFileName::FileExists(WorkFile)) wxRemoveFile(WorkFile);
+  // Listed snapshots cannot be reached once the model is gone.
+  ClearUndo();
   C3DModel::FreeAll();
   ComObject.FreeLists();
 }
@@ -50,14 +52,6 @@ void C3DModel::Reset(bool resetBodies) {
 void C3DModel::FreeAll() {
   TKelvraModel::FreeAll();
   DeleteObjects();
-}
-
-void C3DModel::ClearUndo() {
-  for (size_t i = 0; i < UndoList.GetCount(); ++i) {
-    const wxString& file = UndoList[i].file;
-    if (wxFileName::FileExists(file)) wxRemoveFile(file);
-  }
-  UndoList.DoEmpty();
 }
 
 wxString C3DModel::GetUndoLabel() {

@@ -23,18 +23,28 @@
 #include "shape/UndoRef.h"
 
 class TDataFile;
+class wxFileConfig;
 
 class C3DModel : public TKelvraModel {
  public:
   C3DModel();
-  // Deletes the working copy and every object; the snapshot files are left (see ClearUndo).
+  // Deletes the working copy, the snapshot files still listed and every object.
   ~C3DModel();
 
   // Deletes the objects and clears Modified, then the base reset.
   void Reset(bool resetBodies) override;
   // The base's, then the objects.
   void FreeAll() override;
+  // Removes the whole joint model with its objects and closes the chain being built.
+  virtual void ClearJoints();
   virtual bool IsModified() { return Modified; }
+  // Snapshot of the model in a new "vd" file of the temporary folder, labelled for the undo
+  // command. Logging is suspended meanwhile; a failure prints on the standard output.
+  virtual bool SaveUndo(const char* label);
+  // Rebuilds the model from the newest snapshot and drops it (its file too); silent (Quiet),
+  // logging suspended. False with nothing to undo or when the snapshot's file is gone. Sets
+  // Modified in every case.
+  virtual bool Undo(TDataFile* trial);
   virtual int GetUndoCount() { return static_cast<int>(UndoList.GetCount()); }
   // Deletes every snapshot file and empties the list.
   virtual void ClearUndo();
@@ -42,6 +52,63 @@ class C3DModel : public TKelvraModel {
   virtual wxString GetUndoLabel();
 
   wxString GetFileName() const { return FileName; }
+
+  // --- Building and re-running -------------------------------------------------------------
+
+  // The whole model from a body-model file: fileName, or the files the trial's DFN strings name,
+  // taken by name (case ignored) from the trial's folder. True with an empty model when no file
+  // is named or it is missing; false (logged) when the file does not load or compute.
+  bool BuildModel(TDataFile* trial, const wxString& fileName, bool showWarnings);
+  // The segment computation over the frames where every segment has its markers.
+  bool RunSegmentModel(TDataFile* trial, bool showWarnings);
+  // Re-runs the model after an edit through the working copy. True when the model may be drawn
+  // (also with no segment, when nothing is done); false when the rebuild failed or the working
+  // copy could not be written, and then NeedsRun stays set. storePath writes the model file's
+  // name into the trial's DFN strings.
+  bool UpdateModel(TDataFile* trial, bool storePath, bool showWarnings);
+  // The file name of path, without folder, as the trial's three model strings.
+  void StoreModelPath(TDataFile* trial, const wxString& path);
+
+  // --- Body-model files (C3DModelFile.cpp) -------------------------------------------------
+
+  // Writes the whole model to fileName (empty: FileName), replacing the file only once the text
+  // is complete; the mesh files of shape objects are copied beside it unless a file of their
+  // name is there. False (warning "Unable to create file : ") when it cannot be written.
+  bool SaveModel(const wxString& fileName);
+  // One object group; folder receives the mesh file (none when empty).
+  void WriteObject(wxFileConfig* config, const wxString& group, TModelObject* object,
+                   const wxString& folder);
+  // Parameters, segments and Hanavan measurements. False when the file is missing or a segment's
+  // first marker is not in the trial.
+  bool LoadSegmentModel(const wxString& path, TDataFile* trial);
+  // The joint model, rebuilt step by step from its groups; false (no joint model, or the joints
+  // built before a failed step) when it cannot be.
+  bool LoadJointModel(const wxString& path, TDataFile* trial);
+  // The look of every object, shape files found in Folder.
+  void LoadObjects(const wxString& path);
+  void LoadSegmentObject(const wxString& path, int index);
+  void LoadJointObject(const wxString& path, int index);
+  void ReadObject(const wxString& path, const wxString& group, TModelObject* object, bool isJoint);
+
+  // --- Editing by hand (C3DModelEditing.cpp) -----------------------------------------------
+  // Each step returns false and changes nothing when refused: no trial, a full table, a
+  // segment or marker outside the model or trial, or a step out of the chain's order.
+
+  // A segment from 1-based markers, its length measured in frame.
+  bool AddSegment(int p1, int p2, int p3, TDataFile* trial, int frame);
+  // Contact joint on segment at the 0-based marker; opens the chain.
+  bool AddFirstJoint(int segment, int marker, TDataFile* trial);
+  // Last joint of segment; closes the chain.
+  bool AddLastJoint(int segment, int marker, TDataFile* trial);
+  bool AddJoint(int distal, int proximal, int marker, TDataFile* trial);
+  // Joins existing joints to segment: a new node (with its object) or appended to the node the
+  // segment has, 32 joints at most.
+  bool AddNode(int segment, const int* joints, int count);
+  // Offsets (modes 0-2, the drag in trial units) or rotations (3-5, degrees) of the segment
+  // objects being edited.
+  void NudgeSegmentObjects(double dx, double dy, int mode);
+  // Mass, CG and inertias (and sizes for Hanavan) of a record from a body-segment type.
+  void SetSegmentParameters(TModelBody* body, int segmentType);
 
   // --- Objects -----------------------------------------------------------------------------
 
@@ -119,4 +186,11 @@ class C3DModel : public TKelvraModel {
   bool ComSelectable() const { return ComApplied; }
   // The CoM object's look of a new or rebuilt model.
   void SetComLook();
+  // Objects for records that have none yet, so that appended objects keep their index.
+  void FillMissingObjects();
+  bool JointStepAllowed(int segment, int marker, TDataFile* trial) const;
+  // Fills the next joint record for a chain step and appends its object.
+  void AddChainJoint(int distal, int proximal, int marker, int type, TDataFile* trial,
+                     int objectType, float objectSize);
+  void AppendJointObject(int objectType, float size);
 };
