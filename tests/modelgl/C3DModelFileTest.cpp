@@ -344,6 +344,22 @@ TEST(C3DModelFile, MessagesOfBadFiles) {
     ASSERT_EQ(m.SegmentObjects.size(), 1u);
     EXPECT_EQ(m.SegmentObjects[0]->Type, kModelBone);
 
+    // Only failed last joints: a joint model of none, which the inverse dynamics refuses; Quiet
+    // silences that, not the joint model's own error.
+    const std::string none = folder.Write(
+        "none.kv4",
+        "[Parameters]\nLinks=1\nIsLabel=1\n[Segment0]\nName1=S0A\nName2=S0B\nName3=S0C\n"
+        "[Joint Model]\nNbJoints=1\n[Joint 0]\nDistal=7\nProximal=7\n");
+    log.messages.clear();
+    EXPECT_TRUE(m.BuildModel(&trial, none, false));
+    EXPECT_EQ(log.Text(),
+              "Error building joint model : MakeLastJoint.\nError in Inverse Dynamics method\n");
+    log.messages.clear();
+    m.Quiet = true;
+    EXPECT_TRUE(m.BuildModel(&trial, none, false));
+    EXPECT_EQ(log.Text(), "Error building joint model : MakeLastJoint.\n");
+    m.Quiet = false;
+
     // 256 joints are a joint model the writer writes, so the reader builds it (here its first
     // step fails, and says so); 257 are not one.
     for (const char* count : {"256", "257"}) {
