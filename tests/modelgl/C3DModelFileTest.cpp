@@ -237,6 +237,12 @@ TEST(C3DModelFile, ReaderDefaultsAndLimits) {
   EXPECT_FALSE(m.LoadSegmentModel(folder.File("missing.kv4"), &trial));
   EXPECT_FALSE(m.LoadSegmentModel(folder.File("only.kv4"), nullptr));
 
+  // Texts are taken as written: no environment variable of this machine is read into them.
+  ASSERT_TRUE(m.LoadSegmentModel(
+      folder.Write("dollar.kv4", "[Parameters]\nLinks=1\n[Segment0]\nName=$HOME/${PATH}\n"),
+      &trial));
+  EXPECT_STREQ(m.Bodies[0]->Name, "$HOME/${PATH}");
+
   // An old file in the Windows code page: its names still read.
   ASSERT_TRUE(m.LoadSegmentModel(
       folder.Write("old.kv3", "[Parameters]\nLinks=1\n[Segment0]\nName=Genou \xe9t\xe9\n"),
