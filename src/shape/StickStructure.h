@@ -19,6 +19,8 @@
 #include "C3DFile/skeleton/Structure.h"
 #include "shape/MarkerDisplay.h"
 
+class wxConfigBase;
+
 class wxSegment : public TSegment {
  public:
   // The chain colour is the program's default link colour at the time of construction.
@@ -76,6 +78,13 @@ class wxStructure : public TStructure {
   virtual void AppendLinkArray(const wxArrayInt& points, bool link, bool close);
   // Each segment's members joined by "-".
   virtual void GetSegmentTexts(wxArrayString& out);
+  // The "Display_List" group of a display-settings file: Count, then per segment its link
+  // text, name, two flags and colour. Writing clears modified.
+  virtual void WriteDisplayList(wxConfigBase* config);
+  // Rebuilds the segments from the group's non-empty link texts, in order, then gives each
+  // rebuilt segment the name, flags and colour stored at its new position (colour components
+  // missing from the file are 255). A group without links changes nothing.
+  virtual void ReadDisplayList(wxConfigBase* config);
   virtual bool IsVerbose() { return verbose; }
   virtual void SetVerbose(bool on) { verbose = on; }
   virtual bool IsModified() { return modified; }

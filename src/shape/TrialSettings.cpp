@@ -1,0 +1,6 @@
+#include "shape/TrialSettings.h"
+
+TrialSettings& CurrentTrialSettings() {
+  static TrialSettings settings;
+  return settings;
+}

@@ -1,0 +1,159 @@
+// A motion trial placed in the 3D scene: the object the motion view creates for a motion file,
+// and the owner of everything that file shows: the trial (TDataFile), the stick structure
+// between its markers, one display record per marker and per force plate, and the trial's
+// body model once one is built.
+//
+// The scene is in metres: every coordinate taken from the trial is divided by unitScale (1000
+// for a trial in millimetres). The object keeps the trial's frame range, rate and information
+// line in the scene object's time fields, turns the scene so that the trial's vertical axis
+// is up, and keeps per-trial display settings in a file beside the data file (walk01.c3d uses
+// walk01.dlp). Undo snapshots are whole C3D files in the temporary folder.
+//
+// The property pages edit the display records and flags below directly. Everything runs on
+// the GUI thread; operations that create or delete GL objects need the view's context current.
+#pragma once
+
+#include <wx/string.h>
+
+#include "C3DFile/DataFile.h"
+#include "C3DFile/geometry/Vector3D.h"
+#include "shape/ForcePlateDisplay.h"
+#include "shape/MarkerDisplay.h"
+#include "shape/Shape3D.h"
+
+struct BitmapFont;
+class C3DModel;
+class wxConfigBase;
+class wxStructure;
+
+class shapeC3D : public shape3D {
+ public:
+  shapeC3D();
+  // Deletes the snapshot files of the trial and of its model, then everything the object owns.
+  ~shapeC3D() override;
+
+  // 1 to markerCount: that marker's name; 100000 and above: the body-model part's name when
+  // the model has one; otherwise the object's name.
+  wxString GetName(int id = 0) override;
+  wxString GetTypeName() override;  // "c3d"
+  // The centre of the markers drawn in the last pass, not the object's translation.
+  const TVector3D& GetPosition() override;
+  // The orientation, then the follow point and every marker's position at the current frame.
+  void UpdatePosition() override;
+  // The base's, and the trial's own range follows.
+  void SetFirstFrame(int frame) override;
+  void SetLastFrame(int frame) override;
+  void Draw() override;  // nothing: the trial draws from its Render
+  void SetWireframe(bool on) override;
+  // Undo: the whole trial as a C3D file; reading one back keeps the trial's own path.
+  bool RestoreState(const wxString& file) override;
+  bool SaveState(const wxString& file) override;
+  bool PushUndo(const wxString& label) override;
+  bool Undo() override;
+  void ClearUndo() override;
+  // Deletes the model, the records, the trial and the structure; the plate records, the follow
+  // state, verticalAxis and the show flags stay.
+  void Clear() override;
+
+  // Reads the trial from file and adopts it; false (the object cleared) when it holds no points.
+  bool Load(const wxString& file) override;
+  // Reads an analog-only file into a one-point trial whose frames are the analog samples.
+  bool Import(const wxString& file) override;
+  // Writes the display settings (when their path is known), then the trial over its own file
+  // in its own format; modified is cleared only when the trial was written.
+  bool Save() override;
+  // Writes the trial to file as C3D; on success the object follows the new file (name, path,
+  // type C3D, settings file beside it) and is no longer modified.
+  bool SaveAs(const wxString& file) override;
+  // The file name; with a name, the object name and the trial's path follow.
+  void SetFileName(const wxString& file) override;
+
+  // The display-settings file: groups "Display_Marker" (the marker records) and "Display_List"
+  // (the stick structure's links).
+  virtual void SaveDisplaySettings();
+  virtual void SaveDisplaySettingsTo(const wxString& file);
+  virtual void WriteDisplaySettings(wxConfigBase* config);
+  virtual void LoadDisplaySettingsFrom(const wxString& file);
+  // Replaces the stick structure by the one of the "Display_List" group (none when it holds no
+  // link) and updates the marker records from "Display_Marker".
+  virtual void ReadDisplaySettings(wxConfigBase* config);
+
+  virtual int GetVerticalAxis();  // 0 X, 1 Y, 2 Z
+  // Counts, rate and frame range again from the trial; with full also the marker records, the
+  // stick structure and the display settings. Outside the object's own loading the display
+  // settings of the moment survive through a temporary settings file.
+  virtual void Rebuild(bool full);
+  // Replaces the stick structure by the one of a skeleton (".vsk") or marker-set (".mkr")
+  // file. False, nothing changed, when the file does not exist or the trial has no marker;
+  // true otherwise, a failed read included (the trial is then left without structure).
+  virtual bool ResetStructure(const wxString& file);
+  // Adopts the trial held in data; file gives only the object name.
+  virtual void LoadDataFile(const wxString& file);
+  // Hook run by a full rebuild when models load automatically; builds no model yet.
+  virtual void check_model();
+
+  // ---- Data (the property pages edit the display records and flags directly) ---------------
+
+  TDataFile* data = nullptr;  // owned
+  int markerCount = 0;
+  double unitScale = 1000.0;  // trial length units per metre
+  float invalidValue = 0;     // a sample whose three coordinates all equal it is missing
+  int plateCount = 0;
+  GLuint plateList = 0;  // force-plate display list; 0: none
+  bool showStructureMarkers = true;
+  bool showLinks = true;
+  bool showOtherMarkers = false;  // markers outside the stick structure are drawn
+  ForcePlateDisplay plates[TC3DData::kMaxPlates];
+  MarkerDisplay* markers = nullptr;  // markerCount records in point order, owned
+  float dataBounds[6] = {};          // metres: x min, x max, y min, y max, z min, z max
+  double drawnBoundsMax[3] = {};
+  double drawnBoundsMin[3] = {};
+  TVector3D centre;
+  bool drawnBoundsReset = false;
+  wxStructure* structure = nullptr;  // owned
+  wxString displaySettingsPath;
+  int verticalAxis = 2;
+  bool loading = false;             // the object itself loads: no temporary settings file
+  C3DModel* model = nullptr;        // owned
+  BitmapFont* plateFont = nullptr;  // owned
+  int vrmlIndent = 0;
+  TVector3D followPoint;  // metres
+  int followMarker = -1;  // marker (0-based), 100000 + model part, or -1
+  bool followFrozen = false;
+  bool modelUndoPushed = false;  // the last successful push saved the model too
+  int cutOffset = 0;
+  int cutLength = 0;
+
+ protected:
+  // Frame count, rate, period, duration, invalid value and counts from the trial.
+  void TakeTrialCounts();
+  // Length units of the trial's points per metre.
+  double TrialUnitScale();
+  // New marker records with the reset values, named after the point labels.
+  void ResetMarkerRecords();
+  // Marker records after a rebuild that kept them: as many as markerCount, the kept ones
+  // unchanged.
+  void FitMarkerRecords();
+  // Marker colours and sizes from the stick structure; without a structure definition the
+  // structure goes and every marker is shown, cyan.
+  void StyleMarkersFromStructure();
+  // The settings file beside the data file; empty when the trial has no path.
+  wxString SettingsPathOfTrial();
+  void DeleteStructure();
+  // "Unable to load analog data : " and the file, at error level; the object is cleared.
+  void LogImportError(const wxString& file);
+
+ private:
+  // The body model's side of the trial (ShapeC3DModelLink.cpp); each does nothing, or answers
+  // empty, without a model.
+  void DestroyModel();
+  void ModelClearUndo();
+  // Whether a model exists and kept a snapshot.
+  bool ModelSaveUndo(const wxString& label);
+  void ModelUndo();
+  void ModelSetWireframe(bool on);
+  wxString ModelObjectName(int index);
+  bool ModelObjectPosition(int id, TVector3D& out);
+
+  int markerRecordCount = 0;  // length of the markers array
+};

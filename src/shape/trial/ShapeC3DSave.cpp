@@ -1,0 +1,89 @@
+// Saving the trial, following its file, and undo by whole C3D snapshots of the trial.
+#include <wx/filename.h>
+
+#include <string>
+
+#include "C3DFile/OwnedText.h"
+#include "platform/Text8.h"
+#include "platform/TextCase.h"
+#include "shape/trial/ShapeC3D.h"
+
+bool shapeC3D::Save() {
+  SaveDisplaySettings();
+  if (!data) return false;
+  // Only a trial that reached its file stops being modified: otherwise the user could close it
+  // without being asked and lose the edits.
+  const bool saved = data->Save();
+  if (saved) modified = false;
+  return saved;
+}
+
+bool shapeC3D::SaveAs(const wxString& file) {
+  if (!data) return false;
+  if (!data->SaveAs(platform::FromWx(file).c_str(), kTypeC3D)) return false;
+  // The trial now is that C3D file: a later Save must write there, as C3D, and the display
+  // settings go beside it.
+  SetFileName(file);
+  data->fileType = kTypeC3D;
+  data->SetModified(false);
+  displaySettingsPath = SettingsPathOfTrial();
+  modified = false;
+  return true;
+}
+
+void shapeC3D::SetFileName(const wxString& file) {
+  fileName = file;
+  if (file.empty()) {
+    name.clear();
+    return;
+  }
+  wxFileName path(file);
+  name = path.GetName();
+  path.MakeAbsolute();
+  if (data) data->SetPath(platform::FromWx(path.GetFullPath()).c_str());
+}
+
+bool shapeC3D::SaveState(const wxString& file) {
+  return data && data->SaveAs(platform::FromWx(file).c_str(), kTypeC3D);
+}
+
+bool shapeC3D::RestoreState(const wxString& file) {
+  if (!data) return false;
+  // The C3D reader looks for marker sets beside the file it reads, and a snapshot lies in the
+  // temporary folder, where anyone may leave one: the snapshot is read as it was written, in
+  // the trial's own point order, and the trial keeps its own links and marker-set path.
+  const bool autoLabel = data->autoLabel;
+  const std::string links = data->structureText;
+  const std::string markerSet = data->markerSetPath ? data->markerSetPath : "";
+  data->autoLabel = false;
+  const bool restored = data->LoadKeepingPath(platform::FromWx(file).c_str(), kTypeC3D);
+  data->autoLabel = autoLabel;
+  platform::CopyBounded(data->structureText, sizeof data->structureText, links.c_str());
+  if (markerSet.empty())
+    owned_text::FreeText(data->markerSetPath);
+  else
+    owned_text::ReplaceText(data->markerSetPath, markerSet);
+  return restored;
+}
+
+bool shapeC3D::PushUndo(const wxString& label) {
+  const bool pushed = object3D::PushUndo(label);
+  if (pushed) modelUndoPushed = ModelSaveUndo(label);
+  return pushed;
+}
+
+bool shapeC3D::Undo() {
+  const bool undone = object3D::Undo();
+  if (undone) {
+    // Names, counts and time fields come from the restored trial; the frame range opens to the
+    // whole trial while the current frame of the snapshot stays.
+    LoadDataFile(fileName);
+    ModelUndo();
+  }
+  return undone;
+}
+
+void shapeC3D::ClearUndo() {
+  ModelClearUndo();
+  object3D::ClearUndo();
+}
