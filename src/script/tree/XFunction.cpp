@@ -42,7 +42,7 @@ void XFunction::AddLocal(const char* local, int token) {
   params_.push_back(v);
 }
 
-Var* XFunction::Param(int i) {
+Var* XFunction::ListParam(int i) {
   if (i < 0 || i >= vars.count) return nullptr;
   if (int(params_.size()) != vars.count) {
     // Parameters entered in the list by other means than AddLocal.

@@ -71,11 +71,15 @@ void XVariable::Pop() {
 }
 
 void XVariable::Calculate() {
-  if (count == 0) {
+  if (count != 0) {
+    Expression::Calculate();
+    return;
+  }
+  if (owns_) {
     Borrow(slot ? *slot : nullptr);
     return;
   }
-  Expression::Calculate();
+  value = slot ? *slot : nullptr;
 }
 
 void XVariable::ForgetIfInside(const CType* released) {
