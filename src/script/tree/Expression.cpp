@@ -201,7 +201,7 @@ bool Expression::LaterChildRunsCode() {
 void Expression::Calculate() {
   flags = 0;
   SetPosition();
-  if (Debug != 0 || (firstBorrow_ >= 0 && LaterChildRunsCode())) {
+  if (Debug != 0 || (firstBorrow_ >= 0 && pinPlan_ != kPinPlanNone && LaterChildRunsCode())) {
     CalculatePinned();
     return;
   }

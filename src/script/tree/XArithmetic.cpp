@@ -14,7 +14,7 @@
 namespace {
 
 int TypeOf(const CType* v) {
-  return v ? v->type() : kTypeNil;
+  return v ? v->GetTypeCode() : kTypeNil;
 }
 
 bool IsScalar(int t) {
@@ -109,11 +109,11 @@ void XAr1::Calc() {
     value = new CNil();
     return Fail(wxGetTranslation("Wrong type (NIL) for unary arithmetic operation"));
   }
-  if (value && value->type() == t && t == kTypeNumber) {
+  if (value && value->GetTypeCode() == t && t == kTypeNumber) {
     *static_cast<CLong*>(value) = int32_t(0u - uint32_t(int32_t(*static_cast<const CLong*>(src))));
     return;
   }
-  if (value && value->type() == t && t == kTypeReal) {
+  if (value && value->GetTypeCode() == t && t == kTypeReal) {
     *static_cast<CDouble*>(value) = -double(*static_cast<const CDouble*>(src));
     return;
   }
@@ -159,7 +159,7 @@ void XAr2::Fail(const char* message) {
 }
 
 void XAr2::Numbers(int32_t a, int32_t b) {
-  if (!value || value->type() != kTypeNumber) {
+  if (!value || value->GetTypeCode() != kTypeNumber) {
     delete value;
     value = new CLong(0);
   }
@@ -170,7 +170,7 @@ void XAr2::Numbers(int32_t a, int32_t b) {
 }
 
 void XAr2::Reals(double a, double b) {
-  if (!value || value->type() != kTypeReal) {
+  if (!value || value->GetTypeCode() != kTypeReal) {
     delete value;
     value = new CDouble(0.0);
   }
@@ -193,7 +193,7 @@ void XAr2::Calc() {
     return;
   }
   if (IsScalar(lt) && IsScalar(rt)) {
-    if (IsArithmetic(sign)) Reals(l->value(), r->value());
+    if (IsArithmetic(sign)) Reals(ScalarValue(l, lt), ScalarValue(r, rt));
     return;
   }
   if (lt == kTypeString && rt == kTypeString && sign == '+') return AddString();

@@ -21,7 +21,7 @@ namespace {
 // Arrays, vectors and automation objects are passed by reference even without "*".
 bool IsContainer(const CType* v) {
   if (!v) return false;
-  const int t = v->type();
+  const int t = v->GetTypeCode();
   return t == kTypeArray || t == kTypeIVector || t == kTypeFVector || t == kTypeController;
 }
 
@@ -283,7 +283,7 @@ void XCall::Tie(int bind, bool nested) {
 
 void XCall::SetResult() {
   CType* result = func->value;
-  if (result && result->type() == kTypeController) {
+  if (result && result->GetTypeCode() == kTypeController) {
     // An automation object is handed on, never copied.
     ReleaseValue(value);
     value = result;

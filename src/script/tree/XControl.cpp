@@ -41,7 +41,7 @@ XConditional::~XConditional() {
 void XConditional::Calc() {
   SetPosition();
   const CType* c = ChildValue(0);
-  if (!c || c->type() != kTypeBool) {
+  if (!c || c->GetTypeCode() != kTypeBool) {
     flags = kFlagError;
     return;
   }
@@ -115,7 +115,7 @@ void XWhile::Calc() {
       return;
     }
     flags = 0;
-    if (c->type() != kTypeBool) {
+    if (c->GetTypeCode() != kTypeBool) {
       CopyInto(value, c);
       flags = kFlagError;
       return;

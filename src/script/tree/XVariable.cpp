@@ -134,7 +134,7 @@ void XVariable::Assign() {
   // access) is read by nobody after this assignment, so only the stored value, which carries
   // the name below, needs it: the result keeps its marks and is not renamed pass after pass.
   const bool ownResult = source && source->nodeType != kNodeVariable;
-  const int srcType = src ? src->type() : kTypeNil;
+  const int srcType = src ? src->GetTypeCode() : kTypeNil;
   if (src && name_ && (!ownResult || srcType == kTypeController)) {
     const char* current = src->GetVarName();
     if (!current || !CType::SameVarName(current, name_)) src->SetVarName(name_);
@@ -175,7 +175,7 @@ void XVariable::Assign() {
     // The copy is made before the old value goes, so v := v and a := a[1] copy intact values.
     CType* fresh = src ? src->copy() : new CNil();
     if (!src || ownResult)
-      fresh->TakeMarksAs(src ? *src : *fresh, storedName, CopyKeepsSaved(fresh->type()));
+      fresh->TakeMarksAs(src ? *src : *fresh, storedName, CopyKeepsSaved(fresh->GetTypeCode()));
     *slot = fresh;
     ForgetChild(source, old);
     ReleaseValue(old);
@@ -186,10 +186,10 @@ void XVariable::Assign() {
 void XVariable::Element() {
   CType* container = ChildValue(0);
   const CType* index = ChildValue(1);
-  const int indexType = index ? index->type() : kTypeNil;
+  const int indexType = index ? index->GetTypeCode() : kTypeNil;
   if (indexType != kTypeNumber && indexType != kTypeString)
     return Fail(Format1("Wrong type in array access: %s", TypeName(index)));
-  const int containerType = container ? container->type() : kTypeNil;
+  const int containerType = container ? container->GetTypeCode() : kTypeNil;
   const bool byField = indexType == kTypeString;
   const int position = byField ? -1 : int32_t(*static_cast<const CLong*>(index));
   switch (containerType) {
@@ -217,7 +217,7 @@ void XVariable::Element() {
 void XVariable::ArrayElement(CType* container, const CType* index) {
   auto* array = static_cast<CArray*>(container);
   int position = -1;
-  if (index->type() == kTypeNumber) {
+  if (index->GetTypeCode() == kTypeNumber) {
     position = int32_t(*static_cast<const CLong*>(index));
   } else {
     const char* field = static_cast<const char*>(*static_cast<const CString*>(index));
@@ -250,7 +250,7 @@ void XVariable::StringElement(CType* container, int position) {
   if (count >= 3) {
     const CType* src = ChildValue(2);
     char replacement = 0;
-    if (src && src->type() == kTypeString) {
+    if (src && src->GetTypeCode() == kTypeString) {
       const char* s = static_cast<const char*>(*static_cast<const CString*>(src));
       replacement = s ? s[0] : 0;
     } else if (src) {
@@ -258,7 +258,7 @@ void XVariable::StringElement(CType* container, int position) {
     }
     if (replacement != 0) (*text)[position] = replacement;
   }
-  if (owns_ && value && value->type() == kTypeString)
+  if (owns_ && value && value->GetTypeCode() == kTypeString)
     *static_cast<CString*>(value) = before;
   else
     Own(new CString(before));
@@ -275,7 +275,7 @@ void XVariable::FVectorElement(CType* container, int position) {
     const CType* src = ChildValue(2);
     element = src ? src->value() : 0.0;
   }
-  if (owns_ && value && value->type() == kTypeReal)
+  if (owns_ && value && value->GetTypeCode() == kTypeReal)
     *static_cast<CDouble*>(value) = before;
   else
     Own(new CDouble(before));
@@ -292,7 +292,7 @@ void XVariable::IVectorElement(CType* container, int position) {
     const CType* src = ChildValue(2);
     element = src ? TruncToInt32(src->value()) : 0;
   }
-  if (owns_ && value && value->type() == kTypeNumber)
+  if (owns_ && value && value->GetTypeCode() == kTypeNumber)
     *static_cast<CLong*>(value) = before;
   else
     Own(new CLong(before));

@@ -86,6 +86,9 @@ class ZELT_API CType {
   // Releases the payload but keeps the value usable; here the variable name.
   virtual void clear();
 
+  // The type code given at construction, which type() answers for every value class: read on
+  // the evaluation's hot paths without a virtual call.
+  int GetTypeCode() const { return typeCode_; }
   // Name of the script variable holding the value, or null.
   const char* GetVarName() const { return varName_; }
   // For a value overwritten in place by src's payload: the variable name and saved flag that
