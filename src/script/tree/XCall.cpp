@@ -218,7 +218,14 @@ void XCall::Tie(int bind, bool nested) {
   XFunction* f = func;
   if (!f) return;
   const int n = std::min(count, f->Args());
-  if (bind) f->bindings_.assign(size_t(f->Args()), XFunction::Binding());
+  if (bind) {
+    f->bindings_.assign(size_t(f->Args()), XFunction::Binding());
+  } else if (std::none_of(f->bindings_.begin(), f->bindings_.end(),
+                          [](const XFunction::Binding& b) { return b.byRef; })) {
+    // Parameters bound by value keep their values: only the result is taken.
+    SetResult();
+    return;
+  }
   for (int i = 0; i < n; ++i) {
     Expression* arg = children[i];
     Var* p = f->Param(i);
