@@ -71,15 +71,35 @@ void XVariable::Pop() {
 }
 
 void XVariable::Calculate() {
-  if (count != 0) {
-    Expression::Calculate();
+  if (count == 0 && !owns_) {
+    value = slot ? *slot : nullptr;
     return;
   }
-  if (owns_) {
+  CalculateAccess();
+}
+
+void XVariable::CalculateAccess() {
+  if (count == 0) {
     Borrow(slot ? *slot : nullptr);
     return;
   }
-  value = slot ? *slot : nullptr;
+  if (count == 1 && Debug == 0 && children[0]) {
+    // An assignment: the protocol of Expression::Calculate for its one child, whose value
+    // nothing can release before the assignment reads it, then the assignment itself.
+    flags = 0;
+    SetPosition();
+    Expression* source = children[0];
+    source->Calculate();
+    if (source->flags) flags = source->flags;
+    if (flags == 0) {
+      SetPosition();
+      Assign();
+    } else if (parent) {
+      parent->flags |= flags;
+    }
+    return;
+  }
+  Expression::Calculate();
 }
 
 void XVariable::ForgetIfInside(const CType* released) {
