@@ -174,6 +174,12 @@ class ZELT_API Expression : public LexObj {
   void printx(std::ostream& out, const Expression* child) const;
   // The value of child i, or null.
   CType* ChildValue(int i) const { return children[i] ? children[i]->value : nullptr; }
+  // Whether Calculate may run the children one after the other: no debugger steps through
+  // them and no value a child exposes has to be pinned while later ones run.
+  bool PlainChildren() {
+    return Debug == 0 && (firstBorrow_ < 0 || pinPlan_ == kPinPlanNone ||
+                          (pinPlan_ == kPinPlanUnknown && !LaterChildRunsCode()));
+  }
 
  private:
   void EvaluateChild(Expression* child);

@@ -126,6 +126,27 @@ XAr2::XAr2(Expression* left, char op, Expression* right) : Expression(2, left, r
   nodeType = kNodeAr2;
 }
 
+void XAr2::Calculate() {
+  Expression* left = count == 2 ? children[0] : nullptr;
+  Expression* right = count == 2 ? children[1] : nullptr;
+  if (!left || !right || !PlainChildren()) {
+    Expression::Calculate();
+    return;
+  }
+  flags = 0;
+  SetPosition();
+  left->Calculate();
+  if (left->flags) flags = left->flags;
+  if (flags == 0) {
+    right->Calculate();
+    if (right->flags) flags = right->flags;
+  }
+  if (flags == 0)
+    Calc();
+  else if (parent)
+    parent->flags |= flags;
+}
+
 void XAr2::print(std::ostream& out) const {
   printx(out, children[0]);
   switch (sign) {
