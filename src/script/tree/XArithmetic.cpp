@@ -133,8 +133,9 @@ void XAr2::Calculate() {
     Expression::Calculate();
     return;
   }
+  // The position becomes this node's in Calc: the operands make their own current, and a
+  // leaf operand (a constant or a variable read) reports nothing.
   flags = 0;
-  SetPosition();
   left->Calculate();
   if (left->flags) flags = left->flags;
   if (flags == 0) {
@@ -214,7 +215,17 @@ void XAr2::Calc() {
     return;
   }
   if (IsScalar(lt) && IsScalar(rt)) {
-    if (IsArithmetic(sign)) Reals(ScalarValue(l, lt), ScalarValue(r, rt));
+    if (!IsArithmetic(sign)) return;
+    const double a = ScalarValue(l, lt);
+    const double b = ScalarValue(r, rt);
+    if (value && value->GetTypeCode() == kTypeReal) {
+      // The usual case in a loop: the Real of the last evaluation takes the new result.
+      double result = 0.0;
+      if (!RealOp(sign, a, b, result)) result = 0.0;
+      *static_cast<CDouble*>(value) = result;
+      return;
+    }
+    Reals(a, b);
     return;
   }
   if (lt == kTypeString && rt == kTypeString && sign == '+') return AddString();

@@ -85,9 +85,10 @@ void XVariable::CalculateAccess() {
   }
   if (count == 1 && Debug == 0 && children[0]) {
     // An assignment: the protocol of Expression::Calculate for its one child, whose value
-    // nothing can release before the assignment reads it, then the assignment itself.
+    // nothing can release before the assignment reads it, then the assignment itself. The
+    // position becomes this node's before the assignment: the source makes its own current,
+    // and a leaf source (a constant or a variable read) reports nothing.
     flags = 0;
-    SetPosition();
     Expression* source = children[0];
     source->Calculate();
     if (source->flags) flags = source->flags;
