@@ -219,7 +219,12 @@ void XCall::Tie(int bind, bool nested) {
   if (!f) return;
   const int n = std::min(count, f->Args());
   if (bind) {
-    f->bindings_.assign(size_t(f->Args()), XFunction::Binding());
+    // Every parameter starts bound by value.
+    const size_t args = size_t(f->Args());
+    if (f->bindings_.size() == args)
+      std::fill(f->bindings_.begin(), f->bindings_.end(), XFunction::Binding());
+    else
+      f->bindings_.assign(args, XFunction::Binding());
   } else if (std::none_of(f->bindings_.begin(), f->bindings_.end(),
                           [](const XFunction::Binding& b) { return b.byRef; })) {
     // Parameters bound by value keep their values: only the result is taken.
