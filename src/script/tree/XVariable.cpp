@@ -187,7 +187,12 @@ void XVariable::Assign() {
   } else if (srcType == kTypeString && source->nodeType == kNodeAr2) {
     // A String an operation has just made belongs to that node alone and is read by nobody
     // else: the variable takes it over instead of a copy (the node makes a new one next time).
-    src->TakeMarksAs(*src, storedName, CopyKeepsSaved(kTypeString));
+    const char* oldName = old ? old->GetVarName() : nullptr;
+    if (old && old != src && !src->GetVarName() && storedName && oldName &&
+        CType::SameVarName(oldName, storedName) && gValuePins.top == 0)
+      src->AdoptVarName(*old);  // old is released below, and nothing pinned can still read it
+    else
+      src->TakeMarksAs(*src, storedName, CopyKeepsSaved(kTypeString));
     *slot = src;
     source->value = nullptr;
     ForgetChild(source, old);

@@ -118,6 +118,13 @@ void CType::SetVarName(const char* name) {
   memcpy(varName_, name, n + 1);
 }
 
+void CType::AdoptVarName(CType& other) {
+  if (&other == this) return;
+  delete[] varName_;
+  varName_ = other.varName_;
+  other.varName_ = nullptr;
+}
+
 bool CType::Saved() const {
   return saved_;
 }

@@ -101,6 +101,10 @@ class ZELT_API CType {
   void TakeMarksAs(const CType& src, const char* name, bool withSaved) {
     SetMarks(name, withSaved && src.saved_);
   }
+  // Takes over other's variable name, which other loses (the saved flag stays as it was): for a
+  // value that replaces other in its variable, so that the name is not copied and released
+  // again on every assignment.
+  void AdoptVarName(CType& other);
   // Names are short: compared inline rather than through a library call on every assignment.
   static bool SameVarName(const char* a, const char* b) {
     while (*a && *a == *b) ++a, ++b;
