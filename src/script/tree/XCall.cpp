@@ -80,6 +80,26 @@ Expression* XCall::LocateError(int mask) {
   return inside ? inside : this;
 }
 
+void XCall::Calculate() {
+  if (!PlainChildren()) {
+    Expression::Calculate();
+    return;
+  }
+  // The position becomes this node's in Calc: the arguments make their own current, and a leaf
+  // argument (a constant or a variable read) reports nothing.
+  flags = 0;
+  for (int i = 0; i < count && flags == 0; ++i) {
+    Expression* arg = children[i];
+    if (!arg) continue;
+    arg->Calculate();
+    if (arg->flags) flags = arg->flags;
+  }
+  if (flags == 0)
+    Calc();
+  else if (parent)
+    parent->flags |= flags;
+}
+
 void XCall::Calc() {
   SetPosition();
   Invoke();
@@ -139,8 +159,7 @@ void XCall::Invoke() {
   flags = (flags | raised) & ~kFlagReturn;
 }
 
-bool XCall::FindPending(const XFunction* f) {
-  if (pendingFor_ == f) return inside_;
+bool XCall::ListPending(const XFunction* f) {
   pendingFor_ = f;
   pending_.clear();
   path_.clear();

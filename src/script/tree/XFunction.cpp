@@ -86,14 +86,12 @@ void Expression::CollectVars() {
     gCollected->push_back(static_cast<LexVar*>(i.cur)->var);
 }
 
-const std::vector<Var*>& XFunction::InnerVars() {
-  if (!innerVarsListed_) {
-    innerVars_.clear();
-    gCollected = &innerVars_;
-    Recursion(&Expression::CollectVars, 1, 0);
-    gCollected = nullptr;
-    innerVarsListed_ = true;
-  }
+const std::vector<Var*>& XFunction::ListInnerVars() {
+  innerVars_.clear();
+  gCollected = &innerVars_;
+  Recursion(&Expression::CollectVars, 1, 0);
+  gCollected = nullptr;
+  innerVarsListed_ = true;
   return innerVars_;
 }
 

@@ -68,7 +68,8 @@ class ZELT_API XFunction : public XBlock {
   // Param when the parameters were entered in the list by other means than AddLocal.
   Var* ListParam(int i);
   // The variables of the blocks inside the function (its parameters aside), listed once.
-  const std::vector<Var*>& InnerVars();
+  const std::vector<Var*>& InnerVars() { return innerVarsListed_ ? innerVars_ : ListInnerVars(); }
+  const std::vector<Var*>& ListInnerVars();
 
   std::vector<Var*> params_;
   std::vector<Binding> bindings_;
