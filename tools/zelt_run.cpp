@@ -83,7 +83,9 @@ int main(int argc, char** argv) {
   RegFunc("fail", Fail, 1, 0);
   RegProc("callback", CallBackProc, 1);
 
-  TErrorReport reports[kMaxReports] = {};
+  // Not cleared: the engine writes every field of each record it lists, and clearing 300
+  // records (a third of a megabyte) was a fifth of the start-up of an empty script.
+  TErrorReport reports[kMaxReports];
   int count = 0;
   int result;
   {

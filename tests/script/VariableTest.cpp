@@ -7,6 +7,7 @@
 #include "TreeTestSupport.h"
 #include "script/tree/Var.h"
 #include "script/tree/XBlock.h"
+#include "script/tree/XOperators.h"
 #include "script/tree/XVariable.h"
 
 using namespace zelt_test;
@@ -176,6 +177,24 @@ TEST_F(Variables, AssignmentCopiesAndSurvivesSelfReference) {
   auto retype = Assignment(w, Str("t"));
   retype->Calculate();
   EXPECT_EQ(Printed(*w->value), "t");
+}
+
+// s := s + 'b' hands the new String to the variable instead of a copy; it carries the variable's
+// name whether the value it replaces had that name (taken over) or another one.
+TEST_F(Variables, ConcatenationHandedToTheVariableCarriesItsName) {
+  for (const char* before : {"s", "stale", static_cast<const char*>(nullptr)}) {
+    SCOPED_TRACE(before ? before : "no name");
+    Var* s = Declare("s", new CString("a"));
+    s->value->SetVarName(before);
+    auto node = Assignment(s, new XAr2(new XVariable(s), '+', Str("b")));
+    for (int pass = 0; pass < 3; ++pass) {
+      node->Calculate();
+      ASSERT_EQ(node->flags, 0);
+      EXPECT_STREQ(s->value->GetVarName(), "s");
+      EXPECT_EQ(node->value, s->value);
+    }
+    EXPECT_EQ(Printed(*s->value), "abbb");
+  }
 }
 
 // A value of the same kind and size may be overwritten in place rather than replaced by a copy;

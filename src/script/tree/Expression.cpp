@@ -67,6 +67,7 @@ void Expression::NoteChild(Expression* child) {
   // the later statements run (pinning them would only keep later assignments from reusing
   // their values in place).
   if (nodeType == kNodeBlock || nodeType == kNodeFunction) return;
+  pinPlan_ = kPinPlanUnknown;
   if (child && firstBorrow_ < 0 && child->nodeType == kNodeVariable) {
     for (int i = 0; i < count; ++i)
       if (children[i] == child) firstBorrow_ = i;
@@ -188,9 +189,36 @@ bool ReadsOnly(const Expression* node) {
 
 }  // namespace
 
+bool Expression::LaterChildRunsCode() {
+  if (pinPlan_ == kPinPlanUnknown) {
+    pinPlan_ = kPinPlanNone;
+    for (int i = firstBorrow_ + 1; i < count; ++i)
+      if (children[i] && !ReadsOnly(children[i])) pinPlan_ = kPinPlanNeeded;
+  }
+  return pinPlan_ == kPinPlanNeeded;
+}
+
 void Expression::Calculate() {
   flags = 0;
   SetPosition();
+  if (Debug != 0 || (firstBorrow_ >= 0 && pinPlan_ != kPinPlanNone && LaterChildRunsCode())) {
+    CalculatePinned();
+    return;
+  }
+  // No value read here can be released by a later sibling: the children run one after the
+  // other, and nothing is pinned.
+  for (int i = 0; i < count && flags == 0; ++i) {
+    Expression* child = children[i];
+    child->Calculate();
+    if (child->flags) flags = child->flags;
+  }
+  if (flags == 0)
+    Calc();
+  else if (parent)
+    parent->flags |= flags;
+}
+
+void Expression::CalculatePinned() {
   const int mark = firstBorrow_ >= 0 ? PinMark() : -1;
   int unpinned = firstBorrow_;  // the first child whose exposed value is not pinned yet
   for (int i = 0; i < count && flags == 0; ++i) {
@@ -338,7 +366,7 @@ PtrStack::~PtrStack() {
   delete[] spill_;
 }
 
-int PtrStack::Push(CType* v) {
+int PtrStack::PushSlow(CType* v) {
   if (!items) items = new CType*[kRecursionStackSize];
   if (top < kRecursionStackSize && spillCount_ == 0) {
     items[top++] = v;
@@ -358,7 +386,7 @@ int PtrStack::Push(CType* v) {
   return 0;
 }
 
-CType* PtrStack::Pop() {
+CType* PtrStack::PopSlow() {
   if (spillCount_ > 0) return spill_[--spillCount_];
   if (top > 0) return items[--top];
   RunTimeError(wxGetTranslation("Recursion stack underflow!"));

@@ -174,16 +174,30 @@ class ZELT_API Expression : public LexObj {
   void printx(std::ostream& out, const Expression* child) const;
   // The value of child i, or null.
   CType* ChildValue(int i) const { return children[i] ? children[i]->value : nullptr; }
+  // Whether Calculate may run the children one after the other: no debugger steps through
+  // them and no value a child exposes has to be pinned while later ones run.
+  bool PlainChildren() {
+    return Debug == 0 && (firstBorrow_ < 0 || pinPlan_ == kPinPlanNone ||
+                          (pinPlan_ == kPinPlanUnknown && !LaterChildRunsCode()));
+  }
 
  private:
   void EvaluateChild(Expression* child);
   void NoteChild(Expression* child);
+  // Calculate when values must be pinned or a debugger steps through the children.
+  void CalculatePinned();
+  // Whether a child after the first variable access can run code (see ReadsOnly); worked out
+  // at the first evaluation after the children last changed through Add.
+  bool LaterChildRunsCode();
+
+  enum : signed char { kPinPlanUnknown, kPinPlanNone, kPinPlanNeeded };
 
   // Index of the first variable-access child: such a child exposes a value it does not own,
   // which must outlive the evaluation of its later siblings (see ValuePins.h).
   int firstBorrow_ = -1;
   int capacity_ = 0;  // slots of children; count of them are in use
   int height_ = 1;    // levels of the subtree as built (see Height)
+  signed char pinPlan_ = kPinPlanUnknown;
 };
 
 // The recursion value stack. Entries past the capacity are refused with "Recursion stack
@@ -197,9 +211,18 @@ class ZELT_API PtrStack {
   ~PtrStack();
 
   // 1 when stored, 0 after an overflow report.
-  int Push(CType* v);
+  int Push(CType* v) {
+    if (items && top < kRecursionStackSize && spillCount_ == 0) {
+      items[top++] = v;
+      return 1;
+    }
+    return PushSlow(v);
+  }
   // The last entry, or null after "Recursion stack underflow!".
-  CType* Pop();
+  CType* Pop() {
+    if (spillCount_ == 0 && top > 0) return items[--top];
+    return PopSlow();
+  }
   // Whether a push was refused since the last ClearOverflow.
   bool Overflowed() const { return overflowed_; }
   void ClearOverflow() { overflowed_ = false; }
@@ -208,6 +231,10 @@ class ZELT_API PtrStack {
   int top = 0;
 
  private:
+  // Push and Pop when the stack is not allocated yet, is full, or holds refused entries.
+  int PushSlow(CType* v);
+  CType* PopSlow();
+
   CType** spill_ = nullptr;  // refused entries, in push order
   int spillCount_ = 0;
   int spillCapacity_ = 0;

@@ -14,7 +14,7 @@
 namespace {
 
 int TypeOf(const CType* v) {
-  return v ? v->type() : kTypeNil;
+  return v ? v->GetTypeCode() : kTypeNil;
 }
 
 bool IsScalar(int t) {
@@ -109,11 +109,11 @@ void XAr1::Calc() {
     value = new CNil();
     return Fail(wxGetTranslation("Wrong type (NIL) for unary arithmetic operation"));
   }
-  if (value && value->type() == t && t == kTypeNumber) {
+  if (value && value->GetTypeCode() == t && t == kTypeNumber) {
     *static_cast<CLong*>(value) = int32_t(0u - uint32_t(int32_t(*static_cast<const CLong*>(src))));
     return;
   }
-  if (value && value->type() == t && t == kTypeReal) {
+  if (value && value->GetTypeCode() == t && t == kTypeReal) {
     *static_cast<CDouble*>(value) = -double(*static_cast<const CDouble*>(src));
     return;
   }
@@ -124,6 +124,28 @@ void XAr1::Calc() {
 
 XAr2::XAr2(Expression* left, char op, Expression* right) : Expression(2, left, right), sign(op) {
   nodeType = kNodeAr2;
+}
+
+void XAr2::Calculate() {
+  Expression* left = count == 2 ? children[0] : nullptr;
+  Expression* right = count == 2 ? children[1] : nullptr;
+  if (!left || !right || !PlainChildren()) {
+    Expression::Calculate();
+    return;
+  }
+  // The position becomes this node's in Calc: the operands make their own current, and a
+  // leaf operand (a constant or a variable read) reports nothing.
+  flags = 0;
+  left->Calculate();
+  if (left->flags) flags = left->flags;
+  if (flags == 0) {
+    right->Calculate();
+    if (right->flags) flags = right->flags;
+  }
+  if (flags == 0)
+    Calc();
+  else if (parent)
+    parent->flags |= flags;
 }
 
 void XAr2::print(std::ostream& out) const {
@@ -159,7 +181,7 @@ void XAr2::Fail(const char* message) {
 }
 
 void XAr2::Numbers(int32_t a, int32_t b) {
-  if (!value || value->type() != kTypeNumber) {
+  if (!value || value->GetTypeCode() != kTypeNumber) {
     delete value;
     value = new CLong(0);
   }
@@ -170,7 +192,7 @@ void XAr2::Numbers(int32_t a, int32_t b) {
 }
 
 void XAr2::Reals(double a, double b) {
-  if (!value || value->type() != kTypeReal) {
+  if (!value || value->GetTypeCode() != kTypeReal) {
     delete value;
     value = new CDouble(0.0);
   }
@@ -193,7 +215,17 @@ void XAr2::Calc() {
     return;
   }
   if (IsScalar(lt) && IsScalar(rt)) {
-    if (IsArithmetic(sign)) Reals(l->value(), r->value());
+    if (!IsArithmetic(sign)) return;
+    const double a = ScalarValue(l, lt);
+    const double b = ScalarValue(r, rt);
+    if (value && value->GetTypeCode() == kTypeReal) {
+      // The usual case in a loop: the Real of the last evaluation takes the new result.
+      double result = 0.0;
+      if (!RealOp(sign, a, b, result)) result = 0.0;
+      *static_cast<CDouble*>(value) = result;
+      return;
+    }
+    Reals(a, b);
     return;
   }
   if (lt == kTypeString && rt == kTypeString && sign == '+') return AddString();

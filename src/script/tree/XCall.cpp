@@ -21,7 +21,7 @@ namespace {
 // Arrays, vectors and automation objects are passed by reference even without "*".
 bool IsContainer(const CType* v) {
   if (!v) return false;
-  const int t = v->type();
+  const int t = v->GetTypeCode();
   return t == kTypeArray || t == kTypeIVector || t == kTypeFVector || t == kTypeController;
 }
 
@@ -78,6 +78,26 @@ Expression* XCall::LocateError(int mask) {
   if (found != this || !func) return found;
   Expression* inside = func->LocateError(mask);
   return inside ? inside : this;
+}
+
+void XCall::Calculate() {
+  if (!PlainChildren()) {
+    Expression::Calculate();
+    return;
+  }
+  // The position becomes this node's in Calc: the arguments make their own current, and a leaf
+  // argument (a constant or a variable read) reports nothing.
+  flags = 0;
+  for (int i = 0; i < count && flags == 0; ++i) {
+    Expression* arg = children[i];
+    if (!arg) continue;
+    arg->Calculate();
+    if (arg->flags) flags = arg->flags;
+  }
+  if (flags == 0)
+    Calc();
+  else if (parent)
+    parent->flags |= flags;
 }
 
 void XCall::Calc() {
@@ -139,8 +159,7 @@ void XCall::Invoke() {
   flags = (flags | raised) & ~kFlagReturn;
 }
 
-bool XCall::FindPending(const XFunction* f) {
-  if (pendingFor_ == f) return inside_;
+bool XCall::ListPending(const XFunction* f) {
   pendingFor_ = f;
   pending_.clear();
   path_.clear();
@@ -218,7 +237,19 @@ void XCall::Tie(int bind, bool nested) {
   XFunction* f = func;
   if (!f) return;
   const int n = std::min(count, f->Args());
-  if (bind) f->bindings_.assign(size_t(f->Args()), XFunction::Binding());
+  if (bind) {
+    // Every parameter starts bound by value.
+    const size_t args = size_t(f->Args());
+    if (f->bindings_.size() == args)
+      std::fill(f->bindings_.begin(), f->bindings_.end(), XFunction::Binding());
+    else
+      f->bindings_.assign(args, XFunction::Binding());
+  } else if (std::none_of(f->bindings_.begin(), f->bindings_.end(),
+                          [](const XFunction::Binding& b) { return b.byRef; })) {
+    // Parameters bound by value keep their values: only the result is taken.
+    SetResult();
+    return;
+  }
   for (int i = 0; i < n; ++i) {
     Expression* arg = children[i];
     Var* p = f->Param(i);
@@ -283,7 +314,7 @@ void XCall::Tie(int bind, bool nested) {
 
 void XCall::SetResult() {
   CType* result = func->value;
-  if (result && result->type() == kTypeController) {
+  if (result && result->GetTypeCode() == kTypeController) {
     // An automation object is handed on, never copied.
     ReleaseValue(value);
     value = result;

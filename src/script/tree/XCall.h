@@ -42,6 +42,8 @@ class ZELT_API XCall : public Expression {
   // Binds (1) or unbinds (0) the arguments to the parameters, as when a call starts and ends;
   // unbinding also makes the function's result the call's value.
   void TieArgs(int bind);
+  // The protocol of Expression::Calculate written out for the arguments.
+  void Calculate() override;
 
   XFunction* func;
 
@@ -62,7 +64,8 @@ class ZELT_API XCall : public Expression {
   // runs f and restores; the flags f raised.
   int RunNested(XFunction* f);
   // Lists the pending operands and the path for f; false when this call is not inside f.
-  bool FindPending(const XFunction* f);
+  bool FindPending(const XFunction* f) { return pendingFor_ == f ? inside_ : ListPending(f); }
+  bool ListPending(const XFunction* f);
 
   std::vector<Expression*> pending_;  // operand nodes whose values must survive the activation
   std::vector<Expression*> path_;     // the nodes from this call's parent up to the function

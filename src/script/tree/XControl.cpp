@@ -41,7 +41,7 @@ XConditional::~XConditional() {
 void XConditional::Calc() {
   SetPosition();
   const CType* c = ChildValue(0);
-  if (!c || c->type() != kTypeBool) {
+  if (!c || c->GetTypeCode() != kTypeBool) {
     flags = kFlagError;
     return;
   }
@@ -115,7 +115,7 @@ void XWhile::Calc() {
       return;
     }
     flags = 0;
-    if (c->type() != kTypeBool) {
+    if (c->GetTypeCode() != kTypeBool) {
       CopyInto(value, c);
       flags = kFlagError;
       return;
@@ -232,11 +232,14 @@ void XReturn::Calc() {
   } else {
     CopyInto(value, ValueOf(children[0]));
   }
-  if (XFunction* f = xfunction()) CopyInto(f->value, value);
+  // The function a linked RETURN stands in does not change; the walk up to it is for a tree
+  // evaluated without linking.
+  if (XFunction* f = function_ ? function_ : xfunction()) CopyInto(f->value, value);
 }
 
 void XReturn::Link() {
   flags = 0;
   XFunction* f = xfunction();
+  function_ = f;
   if (!f || (f->isProc && count > 0) || (!f->isProc && count == 0)) flags |= kFlagWrongReturn;
 }

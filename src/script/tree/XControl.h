@@ -85,4 +85,8 @@ class ZELT_API XReturn : public Expression {
 
  protected:
   void Calc() override;
+
+ private:
+  // The function the RETURN stands in, as the last Link found it (null before any).
+  XFunction* function_ = nullptr;
 };

@@ -42,7 +42,7 @@ void XFunction::AddLocal(const char* local, int token) {
   params_.push_back(v);
 }
 
-Var* XFunction::Param(int i) {
+Var* XFunction::ListParam(int i) {
   if (i < 0 || i >= vars.count) return nullptr;
   if (int(params_.size()) != vars.count) {
     // Parameters entered in the list by other means than AddLocal.
@@ -86,14 +86,12 @@ void Expression::CollectVars() {
     gCollected->push_back(static_cast<LexVar*>(i.cur)->var);
 }
 
-const std::vector<Var*>& XFunction::InnerVars() {
-  if (!innerVarsListed_) {
-    innerVars_.clear();
-    gCollected = &innerVars_;
-    Recursion(&Expression::CollectVars, 1, 0);
-    gCollected = nullptr;
-    innerVarsListed_ = true;
-  }
+const std::vector<Var*>& XFunction::ListInnerVars() {
+  innerVars_.clear();
+  gCollected = &innerVars_;
+  Recursion(&Expression::CollectVars, 1, 0);
+  gCollected = nullptr;
+  innerVarsListed_ = true;
   return innerVars_;
 }
 

@@ -38,7 +38,10 @@ class ZELT_API XFunction : public XBlock {
   void AddLocal(const char* name, int token);
   int Args() const { return vars.count; }
   // The variable of parameter i (0-based), or null.
-  Var* Param(int i);
+  Var* Param(int i) {
+    if (i >= 0 && i < vars.count && size_t(vars.count) == params_.size()) return params_[size_t(i)];
+    return ListParam(i);
+  }
 
   char* name = nullptr;
   int isProc;
@@ -62,8 +65,11 @@ class ZELT_API XFunction : public XBlock {
   };
 
   void ApplyPendingWrites(size_t from);
+  // Param when the parameters were entered in the list by other means than AddLocal.
+  Var* ListParam(int i);
   // The variables of the blocks inside the function (its parameters aside), listed once.
-  const std::vector<Var*>& InnerVars();
+  const std::vector<Var*>& InnerVars() { return innerVarsListed_ ? innerVars_ : ListInnerVars(); }
+  const std::vector<Var*>& ListInnerVars();
 
   std::vector<Var*> params_;
   std::vector<Binding> bindings_;

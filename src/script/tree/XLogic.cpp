@@ -9,7 +9,7 @@
 namespace {
 
 int TypeOf(const CType* v) {
-  return v ? v->type() : kTypeNil;
+  return v ? v->GetTypeCode() : kTypeNil;
 }
 
 bool Truth(const CType* v) {
@@ -118,7 +118,7 @@ void XComparison::Calc() {
     done = Compare(sign, int32_t(*static_cast<const CLong*>(l)),
                    int32_t(*static_cast<const CLong*>(r)), result);
   } else if ((lt == kTypeNumber || lt == kTypeReal) && (rt == kTypeNumber || rt == kTypeReal)) {
-    done = Compare(sign, l->value(), r->value(), result);
+    done = Compare(sign, ScalarValue(l, lt), ScalarValue(r, rt), result);
   } else if (lt == rt && (lt == kTypeString || lt == kTypeBool || lt == kTypeIVector ||
                           lt == kTypeFVector || lt == kTypeArray)) {
     if (sign == '=') {

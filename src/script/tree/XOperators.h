@@ -46,6 +46,9 @@ class ZELT_API XAr2 : public Expression {
 
   char sign;
 
+  // The protocol of Expression::Calculate written out for the two operands.
+  void Calculate() override;
+
  protected:
   void Calc() override;
   void Fail(const char* message);

@@ -71,8 +71,33 @@ void XVariable::Pop() {
 }
 
 void XVariable::Calculate() {
+  if (count == 0 && !owns_) {
+    value = slot ? *slot : nullptr;
+    return;
+  }
+  CalculateAccess();
+}
+
+void XVariable::CalculateAccess() {
   if (count == 0) {
     Borrow(slot ? *slot : nullptr);
+    return;
+  }
+  if (count == 1 && Debug == 0 && children[0]) {
+    // An assignment: the protocol of Expression::Calculate for its one child, whose value
+    // nothing can release before the assignment reads it, then the assignment itself. The
+    // position becomes this node's before the assignment: the source makes its own current,
+    // and a leaf source (a constant or a variable read) reports nothing.
+    flags = 0;
+    Expression* source = children[0];
+    source->Calculate();
+    if (source->flags) flags = source->flags;
+    if (flags == 0) {
+      SetPosition();
+      Assign();
+    } else if (parent) {
+      parent->flags |= flags;
+    }
     return;
   }
   Expression::Calculate();
@@ -130,7 +155,7 @@ void XVariable::Assign() {
   // access) is read by nobody after this assignment, so only the stored value, which carries
   // the name below, needs it: the result keeps its marks and is not renamed pass after pass.
   const bool ownResult = source && source->nodeType != kNodeVariable;
-  const int srcType = src ? src->type() : kTypeNil;
+  const int srcType = src ? src->GetTypeCode() : kTypeNil;
   if (src && name_ && (!ownResult || srcType == kTypeController)) {
     const char* current = src->GetVarName();
     if (!current || !CType::SameVarName(current, name_)) src->SetVarName(name_);
@@ -162,7 +187,12 @@ void XVariable::Assign() {
   } else if (srcType == kTypeString && source->nodeType == kNodeAr2) {
     // A String an operation has just made belongs to that node alone and is read by nobody
     // else: the variable takes it over instead of a copy (the node makes a new one next time).
-    src->TakeMarksAs(*src, storedName, CopyKeepsSaved(kTypeString));
+    const char* oldName = old ? old->GetVarName() : nullptr;
+    if (old && old != src && !src->GetVarName() && storedName && oldName &&
+        CType::SameVarName(oldName, storedName) && gValuePins.top == 0)
+      src->AdoptVarName(*old);  // old is released below, and nothing pinned can still read it
+    else
+      src->TakeMarksAs(*src, storedName, CopyKeepsSaved(kTypeString));
     *slot = src;
     source->value = nullptr;
     ForgetChild(source, old);
@@ -171,7 +201,7 @@ void XVariable::Assign() {
     // The copy is made before the old value goes, so v := v and a := a[1] copy intact values.
     CType* fresh = src ? src->copy() : new CNil();
     if (!src || ownResult)
-      fresh->TakeMarksAs(src ? *src : *fresh, storedName, CopyKeepsSaved(fresh->type()));
+      fresh->TakeMarksAs(src ? *src : *fresh, storedName, CopyKeepsSaved(fresh->GetTypeCode()));
     *slot = fresh;
     ForgetChild(source, old);
     ReleaseValue(old);
@@ -182,10 +212,10 @@ void XVariable::Assign() {
 void XVariable::Element() {
   CType* container = ChildValue(0);
   const CType* index = ChildValue(1);
-  const int indexType = index ? index->type() : kTypeNil;
+  const int indexType = index ? index->GetTypeCode() : kTypeNil;
   if (indexType != kTypeNumber && indexType != kTypeString)
     return Fail(Format1("Wrong type in array access: %s", TypeName(index)));
-  const int containerType = container ? container->type() : kTypeNil;
+  const int containerType = container ? container->GetTypeCode() : kTypeNil;
   const bool byField = indexType == kTypeString;
   const int position = byField ? -1 : int32_t(*static_cast<const CLong*>(index));
   switch (containerType) {
@@ -213,7 +243,7 @@ void XVariable::Element() {
 void XVariable::ArrayElement(CType* container, const CType* index) {
   auto* array = static_cast<CArray*>(container);
   int position = -1;
-  if (index->type() == kTypeNumber) {
+  if (index->GetTypeCode() == kTypeNumber) {
     position = int32_t(*static_cast<const CLong*>(index));
   } else {
     const char* field = static_cast<const char*>(*static_cast<const CString*>(index));
@@ -246,7 +276,7 @@ void XVariable::StringElement(CType* container, int position) {
   if (count >= 3) {
     const CType* src = ChildValue(2);
     char replacement = 0;
-    if (src && src->type() == kTypeString) {
+    if (src && src->GetTypeCode() == kTypeString) {
       const char* s = static_cast<const char*>(*static_cast<const CString*>(src));
       replacement = s ? s[0] : 0;
     } else if (src) {
@@ -254,7 +284,7 @@ void XVariable::StringElement(CType* container, int position) {
     }
     if (replacement != 0) (*text)[position] = replacement;
   }
-  if (owns_ && value && value->type() == kTypeString)
+  if (owns_ && value && value->GetTypeCode() == kTypeString)
     *static_cast<CString*>(value) = before;
   else
     Own(new CString(before));
@@ -271,7 +301,7 @@ void XVariable::FVectorElement(CType* container, int position) {
     const CType* src = ChildValue(2);
     element = src ? src->value() : 0.0;
   }
-  if (owns_ && value && value->type() == kTypeReal)
+  if (owns_ && value && value->GetTypeCode() == kTypeReal)
     *static_cast<CDouble*>(value) = before;
   else
     Own(new CDouble(before));
@@ -288,7 +318,7 @@ void XVariable::IVectorElement(CType* container, int position) {
     const CType* src = ChildValue(2);
     element = src ? TruncToInt32(src->value()) : 0;
   }
-  if (owns_ && value && value->type() == kTypeNumber)
+  if (owns_ && value && value->GetTypeCode() == kTypeNumber)
     *static_cast<CLong*>(value) = before;
   else
     Own(new CLong(before));

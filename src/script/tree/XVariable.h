@@ -41,6 +41,8 @@ class ZELT_API XVariable : public Expression {
   void Calc() override;
 
  private:
+  // Calculate for an owned value, an assignment or an element access.
+  void CalculateAccess();
   void Assign();
   void Element();
   void ArrayElement(CType* container, const CType* index);
@@ -52,6 +54,6 @@ class ZELT_API XVariable : public Expression {
   void Borrow(CType* v);
   void Fail(const wxString& message);
 
-  const char* name_ = nullptr;        // the variable's name, for the values assigned to it
+  const char* name_ = nullptr;  // the variable's name, for the values assigned to it
   bool owns_ = false;
 };

@@ -94,19 +94,35 @@ int CType::Writeb(FILE*, const char*) const {
   return 0;
 }
 
+namespace {
+
+// Every name buffer has room for at least this many bytes, terminator included, so that the
+// short names of a script's variables replace each other in place.
+constexpr size_t kNameRoom = 16;
+
+}  // namespace
+
 void CType::SetVarName(const char* name) {
   if (name == varName_) return;
   const size_t n = name ? strlen(name) : 0;
-  // Assignments rename values pass after pass: a name that fits reuses the buffer.
-  if (name && varName_ && n <= strlen(varName_)) {
+  // Assignments rename values pass after pass (x := y names y's value x, the next assignment
+  // of y names it y again): a name that fits reuses the buffer.
+  if (name && varName_ && (n < kNameRoom || n <= strlen(varName_))) {
     memmove(varName_, name, n + 1);
     return;
   }
   delete[] varName_;
   varName_ = nullptr;
   if (!name) return;
-  varName_ = new char[n + 1];
+  varName_ = new char[n < kNameRoom ? kNameRoom : n + 1];
   memcpy(varName_, name, n + 1);
+}
+
+void CType::AdoptVarName(CType& other) {
+  if (&other == this) return;
+  delete[] varName_;
+  varName_ = other.varName_;
+  other.varName_ = nullptr;
 }
 
 bool CType::Saved() const {

@@ -86,6 +86,9 @@ class ZELT_API CType {
   // Releases the payload but keeps the value usable; here the variable name.
   virtual void clear();
 
+  // The type code given at construction, which type() answers for every value class: read on
+  // the evaluation's hot paths without a virtual call.
+  int GetTypeCode() const { return typeCode_; }
   // Name of the script variable holding the value, or null.
   const char* GetVarName() const { return varName_; }
   // For a value overwritten in place by src's payload: the variable name and saved flag that
@@ -98,6 +101,10 @@ class ZELT_API CType {
   void TakeMarksAs(const CType& src, const char* name, bool withSaved) {
     SetMarks(name, withSaved && src.saved_);
   }
+  // Takes over other's variable name, which other loses (the saved flag stays as it was): for a
+  // value that replaces other in its variable, so that the name is not copied and released
+  // again on every assignment.
+  void AdoptVarName(CType& other);
   // Names are short: compared inline rather than through a library call on every assignment.
   static bool SameVarName(const char* a, const char* b) {
     while (*a && *a == *b) ++a, ++b;

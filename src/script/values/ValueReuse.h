@@ -18,6 +18,12 @@ inline int32_t TruncToInt32(double v) {
   return int32_t(v);
 }
 
+// The value of a Number or Real whose type code t is known, without a virtual call.
+inline double ScalarValue(const CType* v, int t) {
+  return t == kTypeNumber ? double(int32_t(*static_cast<const CLong*>(v)))
+                          : double(*static_cast<const CDouble*>(v));
+}
+
 // When dst and src are values of one kind and one size (Bool, Number, Real; Strings of the same
 // length and mode; vectors of the same class and length), copies src's payload into dst and
 // answers their type code: a variable or element that keeps its kind and size keeps its value
@@ -30,8 +36,8 @@ inline int32_t TruncToInt32(double v) {
 // srcType, when the caller knows it already, saves asking src again.
 inline int OverwriteInPlace(CType* dst, const CType* src, int srcType = -1) {
   if (!dst || !src || dst == src) return 0;
-  const int t = dst->type();
-  if (t != (srcType >= 0 ? srcType : src->type())) return 0;
+  const int t = dst->GetTypeCode();
+  if (t != (srcType >= 0 ? srcType : src->GetTypeCode())) return 0;
   switch (t) {
     case kTypeNumber:
       if (IsPinned(dst)) return 0;
@@ -84,7 +90,7 @@ inline bool AssignInPlace(CType* dst, const CType* src) {
 
 // Makes *slot a Bool holding b, reusing it when it is one.
 inline void SetBoolResult(CType*& slot, int b) {
-  if (slot && slot->type() == kTypeBool) {
+  if (slot && slot->GetTypeCode() == kTypeBool) {
     *static_cast<CBool*>(slot) = b;
     return;
   }
