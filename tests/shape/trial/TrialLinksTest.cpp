@@ -54,14 +54,19 @@ bool Warned(const LogCapture& log, const std::string& function, const std::strin
   return false;
 }
 
+// gait.c3d with its model leg.kv4, and empty.kv4, a model file that builds no segment.
+bool WriteModelFiles(const TrialFolder& dir) {
+  WriteModelFile(dir.File("leg.kv4"));
+  std::ofstream(dir.File("empty.kv4")) << "[Parameters]\nLinks=0\n";
+  return WriteModelTrial(dir.File("gait.c3d"));
+}
+
 }  // namespace
 
 TEST(TrialLinks, ModelFromFileAndFromTheTrial) {
   AutoLoad autoLoad(true);
   TrialFolder dir;
-  ASSERT_TRUE(WriteModelTrial(dir.File("gait.c3d")));
-  WriteModelFile(dir.File("leg.kv4"));
-  std::ofstream(dir.File("empty.kv4")) << "[Parameters]\nLinks=0\n";
+  ASSERT_TRUE(WriteModelFiles(dir));
   shapeC3D trial;
   ASSERT_TRUE(trial.Load(dir.File("gait.c3d")));
   EXPECT_EQ(trial.GetModel(), nullptr);  // the trial names no model
@@ -140,9 +145,7 @@ TEST(TrialLinks, ModelUnitsFollowTheTrial) {
 TEST(TrialLinks, UndoKeepsTheModelsSnapshot) {
   AutoLoad autoLoad(true);
   TrialFolder dir;
-  ASSERT_TRUE(WriteModelTrial(dir.File("gait.c3d")));
-  WriteModelFile(dir.File("leg.kv4"));
-  std::ofstream(dir.File("empty.kv4")) << "[Parameters]\nLinks=0\n";
+  ASSERT_TRUE(WriteModelFiles(dir));
   {
     shapeC3D trial;
     ASSERT_TRUE(trial.Load(dir.File("gait.c3d")));
