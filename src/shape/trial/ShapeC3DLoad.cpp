@@ -189,6 +189,8 @@ void shapeC3D::Rebuild(bool full) {
     wxRemoveFile(temporary);
   }
   if (structure) structure->SetMarkerStyles(markers);
+  // A structure made again here (an undo keeps the model) draws its links as the model wants.
+  SetModelLinks(model != nullptr);
 }
 
 void shapeC3D::ResetMarkerRecords() {
