@@ -292,15 +292,13 @@ TEST_F(TrialMarkersDraw, TrajectoriesRunAroundTheCurrentFrame) {
   trial->markers[0].trajectory = true;
   trial->markers[0].before = 10;
   trial->markers[0].after = 5;
-  trial->followMarker = 0;
-  trial->followFrozen = true;
+  trial->SetFollowMarker(0, true);
   GoToFrame(*trial, 100);
   trial->UpdatePosition();
   const Path followed = PathOf(CaptureFeedback([&] { trial->DrawTrajectories(); }), 0.1);
   EXPECT_EQ(followed.first, 95);
   EXPECT_EQ(followed.last, 110);
-  trial->followMarker = -1;
-  trial->followFrozen = false;
+  trial->SetFollowMarker(-1, false);
 
   // The whole range of a selected marker, drawn by Render when the setting asks for it.
   trial->markers[0].trajectory = false;
