@@ -174,9 +174,12 @@ void shapeC3D::DrawForceVectors() {
     if (!data->GetPlateForces(i, sample, &forces, record.forceThreshold, false)) continue;
     const TVector3D force(forces.force[0], forces.force[1], forces.force[2]);
     if (!(force.Length() > record.forceThreshold)) continue;
-    const TVector3D v = Scaled(force, record.reactionScale);
+    // The vector turns with the plate and its centre of pressure: under the trial's turn (its
+    // vertical axis up) it would otherwise no longer stand on the plate.
+    TVector3D v = Scaled(force, record.reactionScale);
     TVector3D p(forces.centreOfPressure[0], forces.centreOfPressure[1], forces.centreOfPressure[2]);
     GetRotationMatrix()->Transform(&p, p);
+    GetRotationMatrix()->Transform(&v, v);
     glPushMatrix();
     glTranslated(p.x, p.y, p.z);
     glColor3fv(record.reactionColour);
@@ -209,9 +212,11 @@ void shapeC3D::DrawForcePath(int plate, GLenum) {
     }
     TVector3D p(forces.centreOfPressure[0], forces.centreOfPressure[1], forces.centreOfPressure[2]);
     rotation->Transform(&p, p);
+    TVector3D v =
+        Scaled(TVector3D(forces.force[0], forces.force[1], forces.force[2]), record.reactionScale);
+    rotation->Transform(&v, v);  // turned with the plate, as the force vector
     TVector3D tip;
-    p.Plus(&tip, Scaled(TVector3D(forces.force[0], forces.force[1], forces.force[2]),
-                        record.reactionScale));
+    p.Plus(&tip, v);
     glVertex3d(p.x, p.y, p.z);
     glVertex3d(tip.x, tip.y, tip.z);
     if (previous) {

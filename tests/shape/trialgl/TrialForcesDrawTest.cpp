@@ -88,6 +88,32 @@ TEST_F(TrialForcesDraw, ForceVectorReadAtTheFirstSampleOfTheFrame) {
     EXPECT_NEAR(high, c.length, 1e-3);
   }
 
+  // A trial turned by +90 degrees about X (as for a vertical axis Y): the plate, its centre
+  // of pressure and its force turn together, so the vector still stands on the plate's centre,
+  // now at (0.2, 0, 0.3), and along the plate's normal, now -Y.
+  GoToFrame(*trial, 7);
+  trial->SetRotation(M_PI / 2, 0, 0);
+  trial->plates[0].showPlate = true;
+  const auto turned = PolygonVertices(CaptureFeedback([&] { trial->DrawForces(GL_RENDER); }));
+  double plateY = 0;
+  int plateVertices = 0;
+  float low = 1e9f, high = -1e9f;
+  for (const auto& v : turned) {
+    if (std::fabs(v.r - 0.4f) < 0.01f) {  // the plate
+      plateY += v.y;
+      ++plateVertices;
+      continue;
+    }
+    EXPECT_LT(std::hypot(v.x - 0.2, v.z - 0.3), 0.1) << v.x << ", " << v.z;
+    low = std::min(low, v.y);
+    high = std::max(high, v.y);
+  }
+  ASSERT_GT(plateVertices, 0);
+  EXPECT_NEAR(plateY / plateVertices, 0, 1e-4);
+  EXPECT_NEAR(low, -1.0, 1e-3);
+  EXPECT_NEAR(high, 0, 1e-3);
+  trial->SetRotation(0, 0, 0);
+
   // No analog samples, or no frames: no vector and no division by zero.
   GoToFrame(*trial, 7);
   trial->data->analog->Create(6, 0, true);
@@ -111,6 +137,17 @@ TEST_F(TrialForcesDraw, ForcePathBreaksUnderTheThreshold) {
   const std::multiset<std::pair<int, int>> expected = {
       {0, 500}, {0, 600}, {0, 700}, {0, 800}, {0, 1000}, {500, 600}, {700, 800}, {800, 1000}};
   EXPECT_EQ(got, expected);
+
+  // Turned with the trial (+90 degrees about X) the path turns whole: the centre of pressure to
+  // (0.2, 0, 0.3) and the tips along -Y.
+  trial->SetRotation(M_PI / 2, 0, 0);
+  std::multiset<std::pair<int, int>> turned;
+  for (const auto& line : Lines(CaptureFeedback([&] { trial->DrawForcePath(0, GL_RENDER); }))) {
+    for (const auto& v : line.vertices) EXPECT_LT(std::hypot(v.x - 0.2, v.z - 0.3), 1e-4);
+    turned.insert({int(std::lround(-line.vertices[0].y * 1000)),
+                   int(std::lround(-line.vertices[1].y * 1000))});
+  }
+  EXPECT_EQ(turned, expected);
   GLfloat width = 0;
   glGetFloatv(GL_LINE_WIDTH, &width);
   EXPECT_EQ(width, 1);

@@ -135,6 +135,18 @@ TEST_F(TrialMarkersDraw, SpheresTakeTheirSizeAndColourAndTheBoxItsZoom) {
     EXPECT_NEAR(largest, cases[m].radius, 1e-3);
   }
 
+  // The pixel at marker 0's projection takes its colour (lighting off).
+  const auto image = gltest::RenderPixels([&] {
+    glDisable(GL_LIGHTING);
+    trial->Render(GL_RENDER, -1);
+  });
+  int x, y;
+  gltest::WindowOf(4, -1, 0.3, 0.1, &x, &y);
+  const gltest::Rgba pixel = gltest::PixelAt(image, x, y);
+  EXPECT_EQ(pixel.r, 0);
+  EXPECT_EQ(pixel.g, 255);
+  EXPECT_NEAR(pixel.b, 128, 1);
+
   // Handles and box: |zoom x size|, 0.01 when above 0.1 or below 1e-5.
   struct BoxCase {
     float zoom, size, box;
