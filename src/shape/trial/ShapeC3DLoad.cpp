@@ -25,7 +25,7 @@ wxString BaseName(const wxString& file) {
 
 // The scene's rotation for the trial's POINT:Y_SCREEN text; false for a text that asks none.
 bool ScreenRotation(const char* yScreen, double angles[3], int* axis) {
-  const wxString text = wxString(yScreen ? yScreen : "").Lower();
+  const wxString text = platform::ToWx(yScreen ? yScreen : "").Lower();
   angles[0] = angles[1] = angles[2] = 0;
   if (text == "+y" || text == "-y") {
     angles[0] = (text[0] == '+' ? 1 : -1) * M_PI / 2;
@@ -189,6 +189,8 @@ void shapeC3D::Rebuild(bool full) {
     wxRemoveFile(temporary);
   }
   if (structure) structure->SetMarkerStyles(markers);
+  // A structure made again here (an undo keeps the model) draws its links as the model wants.
+  SetModelLinks(model != nullptr);
 }
 
 void shapeC3D::ResetMarkerRecords() {

@@ -146,9 +146,11 @@ TEST(TrialLinks, UndoKeepsTheModelsSnapshot) {
   AutoLoad autoLoad(true);
   TrialFolder dir;
   ASSERT_TRUE(WriteModelFiles(dir));
+  dir.Write("gait.dfn", "[DFN]\r\n#S:1-2-3\r\n");  // a stick structure
   {
     shapeC3D trial;
     ASSERT_TRUE(trial.Load(dir.File("gait.c3d")));
+    ASSERT_NE(trial.structure, nullptr);
     ASSERT_TRUE(trial.RunModelFile(dir.File("leg.kv4")));
     trial.data->SetDfnModel("empty.kv4");
     ASSERT_TRUE(trial.PushUndo("Rename"));
@@ -160,6 +162,9 @@ TEST(TrialLinks, UndoKeepsTheModelsSnapshot) {
     ASSERT_NE(trial.GetModel(), nullptr);
     EXPECT_EQ(trial.GetModel()->SegmentCount, 3);
     EXPECT_STREQ(trial.GetModel()->Bodies[0]->Name, "Thigh");
+    // The stick structure, made again from the restored trial, knows the model is there.
+    ASSERT_NE(trial.structure, nullptr);
+    EXPECT_TRUE(AllModelLinks(trial.structure, true));
 
     // Clearing the undo clears both lists and their files.
     ASSERT_TRUE(trial.PushUndo("again"));

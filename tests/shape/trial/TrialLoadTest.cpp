@@ -10,6 +10,7 @@
 
 #include "TrialFixture.h"
 #include "shape/StickStructure.h"
+#include "shape/TrialSettings.h"
 #include "shape/trial/ShapeC3D.h"
 
 using namespace trial_test;
@@ -25,6 +26,8 @@ TEST(TrialLoad, AdoptsTheTrial) {
   EXPECT_FALSE(trial.IsModified());
   EXPECT_FALSE(trial.loading);
   EXPECT_EQ(Str(trial.GetTypeName()), "c3d");
+  EXPECT_EQ(trial.kind, kObjectTrial);
+  EXPECT_FALSE(trial.rotationHandles);
   EXPECT_EQ(Str(trial.GetName()), "walk01");
   EXPECT_EQ(Str(trial.GetFileName()), path);
   EXPECT_EQ(trial.markerCount, 3);
@@ -219,4 +222,29 @@ TEST(TrialLoad, PublishedSample) {
   trial.UpdatePosition();
   const double expected[3] = {0.2485833, 0.2268333, 0.0374167};
   for (int d = 0; d < 3; ++d) EXPECT_NEAR(trial.markers[0].position[d], expected[d], 5e-7) << d;
+}
+
+// Plate records take the application's drawing defaults when the object is made, and keep
+// their settings across loads.
+TEST(TrialLoad, PlateRecords) {
+  TrialSettings& settings = CurrentTrialSettings();
+  const TrialSettings saved = settings;
+  settings.plateColour[1] = 0.5f;
+  settings.reactionColour[3] = 0.25f;
+  settings.reactionScale = 900;
+  shapeC3D trial;
+  settings = saved;
+  for (const ForcePlateDisplay& plate : trial.plates) {
+    EXPECT_FLOAT_EQ(plate.plateColour[0], 0.4f);
+    EXPECT_FLOAT_EQ(plate.plateColour[1], 0.5f);
+    EXPECT_FLOAT_EQ(plate.reactionColour[3], 0.25f);
+    EXPECT_FLOAT_EQ(plate.reactionScale, 900);
+  }
+  trial.plates[3].showAxes = true;
+  TrialFolder dir;
+  ASSERT_TRUE(WriteTrial(dir.File("walk.c3d")));
+  ASSERT_TRUE(trial.Load(dir.File("walk.c3d")));
+  trial.Clear();
+  EXPECT_TRUE(trial.plates[3].showAxes);
+  EXPECT_FLOAT_EQ(trial.plates[3].reactionScale, 900);
 }

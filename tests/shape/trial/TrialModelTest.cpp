@@ -4,6 +4,7 @@
 
 #include "TrialFixture.h"
 #include "model/gl/C3DModel.h"
+#include "shape/TrialSettings.h"
 #include "shape/trial/ShapeC3D.h"
 
 using namespace trial_test;
@@ -69,4 +70,34 @@ TEST(TrialModel, PushWithoutModel) {
   EXPECT_FALSE(trial.modelUndoPushed);
   trial.ClearUndo();
   EXPECT_TRUE(dir.TempFiles().empty());
+}
+
+// The model hook runs after every full rebuild while models load automatically, except when
+// the model comes back from its own snapshot.
+TEST(TrialModel, AutomaticModelHook) {
+  struct Probe : shapeC3D {
+    void check_model() override { ++calls; }
+    int calls = 0;
+  };
+  TrialFolder dir;
+  ASSERT_TRUE(WriteTrial(dir.File("walk.c3d")));
+  TrialSettings& settings = CurrentTrialSettings();
+  {
+    Probe trial;
+    ASSERT_TRUE(trial.Load(dir.File("walk.c3d")));
+    EXPECT_EQ(trial.calls, 1);
+    trial.Rebuild(false);
+    EXPECT_EQ(trial.calls, 1);
+    ASSERT_TRUE(trial.PushUndo("edit"));
+    trial.modelUndoPushed = true;  // as after a push that saved a model
+    ASSERT_TRUE(trial.Undo());
+    EXPECT_EQ(trial.calls, 1);
+    settings.modelAutoLoad = false;
+    trial.Rebuild(true);
+    settings.modelAutoLoad = true;
+    EXPECT_EQ(trial.calls, 1);
+    trial.modelUndoPushed = false;
+    trial.Rebuild(true);
+    EXPECT_EQ(trial.calls, 2);
+  }
 }

@@ -181,3 +181,24 @@ TEST(TrialUndo, IgnoresMarkerSetsInTheTemporaryFolder) {
   ASSERT_NE(trial.structure, nullptr);
   EXPECT_EQ(trial.structure->SegmentString(0), "1-2");
 }
+
+// A trial opened by a relative name keeps its settings beside it, not at the root of the file
+// system nor in the user's home folder.
+TEST(TrialSave, RelativePathKeepsSettingsBesideTheTrial) {
+  TrialFolder dir;
+  ASSERT_TRUE(WriteTrial(dir.File("walk.c3d")));
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  {
+    shapeC3D trial;
+    ASSERT_TRUE(trial.Load("walk.c3d"));
+    EXPECT_EQ(Str(trial.displaySettingsPath), dir.File("walk.dlp"));
+    trial.markers[0].red = 0.5f;
+    EXPECT_TRUE(trial.Save());
+  }
+  std::filesystem::current_path(before);
+  EXPECT_TRUE(dir.Exists("walk.dlp"));
+  shapeC3D again;
+  ASSERT_TRUE(again.Load(dir.File("walk.c3d")));
+  EXPECT_FLOAT_EQ(again.markers[0].red, 0.5f);
+}
