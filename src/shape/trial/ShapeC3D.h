@@ -97,6 +97,77 @@ class shapeC3D : public shape3D {
   // automatically); warns "Error running default model!" when that fails.
   virtual void check_model();
 
+  // ---- Drawing, picking and editing the markers (ShapeC3DDrawing.cpp, ShapeC3DForces.cpp,
+  // ShapeC3DSelection.cpp) -------------------------------------------------------------------
+  //
+  // Pick names: marker m is named id + m + 1, so with the trial as the view's main object (id 0)
+  // the names are the marker ids 1 to markerCount; its move handles push the base's names 2 to 4
+  // above it, and the body model names its parts 100000 + part. The object's own name is not
+  // used.
+
+  // Model, markers and structure under the object's orientation; in GL_RENDER also the
+  // trajectories and the force plates, without it.
+  void Render(GLenum mode, int activeHandle) override;
+  // Every visible marker, the box of the drawn markers, then the stick structure.
+  virtual void DrawMarkers(GLenum mode, int activeHandle);
+  // One marker at the current frame; linked: the structure draws its sphere in GL_RENDER. A
+  // negative marker is a black dot at the origin (GL_RENDER only).
+  virtual void DrawMarker(int marker, GLenum mode, bool linked, int activeHandle);
+  // The marker's name (" [n]" after it with withNumber) at (x, y, z) in the current colour.
+  virtual void DrawMarkerName(double x, double y, double z, int marker, bool withNumber);
+  // The marker's 1-based number at (x, y, z) in the marker's colour.
+  virtual void DrawMarkerNumber(double x, double y, double z, int marker);
+  // False for computed points; otherwise the record's visible flag and the structure's
+  // showStructureMarkers for its markers, showOtherMarkers for the rest.
+  virtual bool IsMarkerVisible(int marker);
+  // The paths of the markers whose trajectory is on, around the current frame.
+  virtual void DrawTrajectories();
+  // One marker's path over frames first to last, broken at missing samples.
+  virtual void DrawTrajectory(int marker, int first, int last);
+  // The whole-range paths of the selected markers and model parts.
+  virtual void DrawAllTrajectories();
+  // Plates, their numbers and the force vectors at the current frame.
+  virtual void DrawForces(GLenum mode);
+  virtual void DrawForcePlates(GLenum mode);
+  // A filled quadrilateral through four corners (x, y, z each) and its four edges.
+  virtual void DrawPlateOutline(const float corners[12]);
+  virtual void DrawPlateNumbers();
+  virtual void DrawForceVectors();
+  // The force vectors of one plate at every frame of the range and the curve through their tips.
+  virtual void DrawForcePath(int plate, GLenum mode);
+  // Records the plate outlines and force paths into plateList (with compile) after deleting
+  // the old list.
+  virtual void BuildForcePlateList(bool compile);
+
+  // Marker ids 1 to markerCount (a negative id: every marker), 100000 + part for the model.
+  int IsSelected(int id) override;
+  bool IsHighlighted(int id) override;
+  void Select(int order, int id, bool editable) override;
+  void Highlight(bool on, int id) override;
+  int GetSelectionCount() override;  // markers only
+  // Marker indices in selection order (-1 where an order is skipped), then 100000 + model part.
+  void GetSelection(wxArrayInt& selection) override;
+  int GetMaxSelectionOrder() override;
+  int MapPickId(int id) override;
+  // Moves the editable markers along the handle's axis by the length of the drag, and passes
+  // the drag to the body model.
+  void DragSelection(double dx, double dy, int handle) override;
+  // Mean position (metres) of the selected markers present at the current frame; without any,
+  // the model's selection centre. False (out 0, 0, 0) when there is nothing to average.
+  virtual bool GetSelectionCentroid(float out[3]);
+  // Indices and orders of the selected markers in index order (and the file name for each);
+  // clear empties the arrays first. Returns the number appended.
+  virtual int GetSelectedMarkers(wxArrayInt& markers, wxArrayInt& orders, bool clear,
+                                 wxArrayString* files);
+  // Adds delta (trial units) to coordinate axis of the marker at every frame of the range
+  // where its sample is present.
+  virtual void OffsetMarker(int marker, double delta, int axis);
+  // False for a marker outside the trial or a missing sample.
+  virtual bool IsMarkerValid(int marker, int frame);
+  // The markers (0-based) as one chain (link) or lone points, in a new structure when there is
+  // none.
+  virtual void AppendLinks(const wxArrayInt& markers, bool link);
+
   // ---- Events, the model tree, the body model, follow mode and movie links -----------------
   // (ShapeC3DEvents.cpp, ShapeC3DTree.cpp, ShapeC3DModel.cpp, ShapeC3DMovies.cpp)
   //
