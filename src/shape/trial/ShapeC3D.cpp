@@ -95,8 +95,6 @@ void shapeC3D::SetWireframe(bool on) {
   ModelSetWireframe(on);
 }
 
-void shapeC3D::check_model() {}
-
 void shapeC3D::UpdatePosition() {
   // The object's translation and offset are not applied to a trial.
   UpdateTransform();
@@ -107,22 +105,12 @@ void shapeC3D::UpdatePosition() {
 }
 
 bool shapeC3D::ReadMarker(int m, double out[3]) {
-  // A sample whose stored coordinates all equal the invalid value is missing. It is passed on
-  // as the invalid value itself, unscaled, so that whoever compares a position with the
-  // invalid value sees the gap whatever the unit (a trial in millimetres with the invalid
-  // value -9999 would otherwise put its gaps at -9.999 m).
-  const Matrix2D& samples = *data->points;
-  const int d = data->GetDimension();
-  double raw[3] = {0, 0, 0};
-  if (d >= 3) {
-    for (int k = 0; k < 3; ++k) raw[k] = samples.Get(m * d + k, currentFrame);
-  } else if (d == 2) {
-    raw[0] = samples.Get(m * d, currentFrame);
-    raw[2] = samples.Get(m * d + 1, currentFrame);
-  }
-  const bool missing = raw[0] == invalidValue && raw[1] == invalidValue && raw[2] == invalidValue;
-  for (int k = 0; k < 3; ++k) out[k] = missing ? invalidValue : raw[k] / unitScale;
-  return !missing;
+  // A missing sample is passed on as the invalid value itself, unscaled, so that whoever
+  // compares a position with the invalid value sees the gap whatever the unit (a trial in
+  // millimetres with the invalid value -9999 would otherwise put its gaps at -9.999 m).
+  const bool present = MarkerSample(m, currentFrame, out);
+  for (int k = 0; k < 3; ++k) out[k] = present ? out[k] / unitScale : invalidValue;
+  return present;
 }
 
 bool shapeC3D::UpdateFollowPoint() {

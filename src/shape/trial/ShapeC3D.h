@@ -13,6 +13,8 @@
 // the GUI thread; operations that create or delete GL objects need the view's context current.
 #pragma once
 
+#include <wx/arrstr.h>
+#include <wx/dynarray.h>
 #include <wx/string.h>
 
 #include <functional>
@@ -27,8 +29,10 @@
 
 struct BitmapFont;
 class C3DModel;
+class TModelBody;
 class TModelObject;
 class wxConfigBase;
+class wxDataViewTreeCtrl;
 class wxGauge;
 class wxStructure;
 
@@ -95,8 +99,84 @@ class shapeC3D : public shape3D {
   virtual bool ResetStructure(const wxString& file);
   // Adopts the trial held in data; file gives only the object name.
   virtual void LoadDataFile(const wxString& file);
-  // Hook run by a full rebuild when models load automatically; builds no model yet.
+  // Runs the model the trial names, or the default one (run by a full rebuild when models load
+  // automatically); warns "Error running default model!" when that fails.
   virtual void check_model();
+
+  // ---- Events, the model tree, the body model, follow mode and movie links -----------------
+  // (ShapeC3DEvents.cpp, ShapeC3DTree.cpp, ShapeC3DModel.cpp, ShapeC3DMovies.cpp)
+  //
+  // Events: the trial's simple (header) events and its extended events. Context and icon
+  // out-values, when given, first receive context 2 and icon 0; an extended event then gives
+  // the index of its context label (-1 when the trial has no such label) and its icon id.
+  // GetEventNames and GetEventName answer with one result object each, shared by every trial
+  // object and refilled at every call: copy what you keep (GUI thread only).
+
+  // Every event's name in frame order (equal frames in list order, simple events first); two
+  // events at one frame both appear under the first one's name. frames receives the frames.
+  virtual const wxArrayString& GetEventNames(wxArrayInt* frames = nullptr);
+  // Frame of the event called name (case ignored), extended events first; -1 when none.
+  virtual int GetEventFrame(const wxString& name, int* context = nullptr, int* icon = nullptr);
+  // Frame of event index: simple events 0 .. n - 1, then extended events; -1 outside.
+  virtual int GetEventAt(int index, int* context = nullptr, int* icon = nullptr);
+  // Position, within its own list, of the first event at frame (simple events first); -1.
+  virtual int FindEventAtFrame(int frame, int* context = nullptr, int* icon = nullptr);
+  // Name of the first event at frame, or an empty text.
+  virtual const wxString& GetEventName(int frame, int* context = nullptr, int* icon = nullptr);
+  // Whether an extended event is called name (case ignored); its frame and list position.
+  virtual bool FindExtendedEvent(const wxString& name, int* frame, int* index);
+  // Replaces the event called name (none: adds) by the extended event newName at frame. A
+  // frame outside the trial changes no event; the trial is marked modified in every case, and
+  // a failure prints "Error seting new events : ..." on the standard output.
+  virtual bool SetEvent(const wxString& name, const wxString& newName, int frame, int context,
+                        int icon);
+  // Refills the model tree with the model's segments, centre of mass and joints (payloads
+  // My3DItemData 100 and 101); false, the tree emptied, without a model, and without a tree.
+  virtual bool FillTree(wxDataViewTreeCtrl* tree);
+  // Appends the trial's event-context labels.
+  virtual void GetLabelList(wxArrayString* out);
+  // Appends "Icon #1" .. "Icon #n", one per icon id of the trial's event contexts.
+  virtual void GetEventIcons(wxArrayString* out);
+
+  // Movie links: the existing videos of the trial's links, found beside the data file (the
+  // name as stored, else data.name.avi; case ignored). One shared result list.
+  virtual const wxArrayString& GetMovieFiles();
+  // Delay of link index in seconds; 0 outside the links.
+  virtual float GetMovieOffset(int index);
+  // Stores the delay and marks the links for the next C3D save; false outside the links.
+  virtual bool SetMovieOffset(int index, float seconds);
+
+  // The body model: owned; the stick structure's links are drawn as lines while it exists.
+  virtual TModelBody* GetModelItem(int index);  // a segment's record, or null
+  virtual C3DModel* GetModel();
+  virtual void DeleteModel();
+  // An empty model in the trial's units, ready for loading (the file is not read here).
+  virtual bool CreateModel(const wxString& modelFile);
+  // Builds the model from modelFile (empty: the file the trial names, or none). A build that
+  // fails or gives no segment leaves the trial without model; the build's result is returned.
+  virtual bool RunModelFile(const wxString& modelFile);
+
+  // Follow mode: a marker (0-based) or a model part (100000 + index), or -1.
+  virtual int GetFollowMarker();
+  virtual bool IsFollowFrozen();
+  // Markers of the trial and model parts are accepted; anything else stops following.
+  virtual void SetFollowMarker(int target, bool freeze);
+  virtual TVector3D* GetFollowPoint();
+
+  // A marker's (0-based) or a model part's (100000 + index) name; empty for others.
+  virtual wxString GetMarkerName(int id);
+  // Mean distance in metres over the frame range, frames missing either marker skipped; 0 when
+  // no frame has both.
+  virtual double GetMeanDistance(int a, int b);
+  // Frames cut before the kept range (what the videos skip), and the kept range's length.
+  virtual int GetCutOffset();
+  virtual int GetCutLength();
+  // Distance in metres at frame; 0 when either marker is missing there.
+  virtual double GetDistanceAt(int a, int b, int frame);
+  // Keeps frames first .. last of the trial (events follow); with videos the cut is recorded
+  // for them (cutOffset grows by first + 1, as the video side reads it). A range the trial
+  // cannot keep changes nothing.
+  void CutFrames(int first, int last);
 
   // ---- Data (the property pages edit the display records and flags directly) ---------------
 
@@ -204,12 +284,10 @@ class shapeC3D : public shape3D {
   // The coordinates of marker m at the current frame divided by unitScale; false, with out
   // all invalidValue, when the sample is missing.
   bool ReadMarker(int m, double out[3]);
-  // Stand-ins for the drawing's and the model link's answers (ShapeC3DVrmlStandIns.cpp and
+  // Stand-ins for the drawing's answers (ShapeC3DVrmlStandIns.cpp and
   // ShapeC3DPlateGeometry.cpp), to be replaced by them once they are merged.
   bool VrmlMarkerVisible(int m);
   bool VrmlMarkerValid(int m, int frame);
-  double VrmlDistanceAt(int a, int b, int frame);
-  double VrmlMeanDistance(int a, int b);
   // The plate's record filled from the trial as the drawing fills it (centre and sizes in
   // metres, thickness 0.025); false when the trial gives no size or centre for it.
   bool FillPlateGeometry(int plate);
@@ -247,4 +325,12 @@ class shapeC3D : public shape3D {
   bool ModelObjectPosition(int id, TVector3D& out);
 
   int markerRecordCount = 0;  // length of the markers array
+
+  // Events, model and follow helpers (ShapeC3DEvents.cpp, ShapeC3DModel.cpp).
+  // Context and icon of an extended event, when the pointers are given.
+  void ExtendedEventContext(const TLabelItem* item, int* context, int* icon);
+  // modelLinks on every link of the stick structure.
+  void SetModelLinks(bool on);
+  // x, y, z of marker at frame as stored (x, 0, z for planar trials); false when missing.
+  bool MarkerSample(int marker, int frame, double out[3]);
 };

@@ -164,7 +164,7 @@ std::vector<shapeC3D::VrmlPiece> shapeC3D::VrmlSegmentPieces() {
     const int* points = segment->GetPoints();
     for (int j = 0; j + 1 < segment->GetPointCount(); ++j) {
       const int a = points[j] - 1, b = points[j + 1] - 1;
-      const double length = VrmlMeanDistance(a, b);
+      const double length = GetMeanDistance(a, b);
       if (length > 0)
         pieces.push_back(
             {s, a, b, length, {segment->colour[0], segment->colour[1], segment->colour[2]}});
@@ -318,7 +318,7 @@ void shapeC3D::WriteVrmlRotationKeys(std::ostream& out, const VrmlKeys& keys,
                                      const VrmlPiece& piece, bool translation) {
   TModelObject placement;
   WriteVrmlKeyValues(out, keys, [&](int f) {
-    const double distance = VrmlDistanceAt(piece.a, piece.b, f);
+    const double distance = GetDistanceAt(piece.a, piece.b, f);
     UpdateKeyPositions(piece.a, piece.b);
     if (distance > 0) {
       const double* pa = markers[piece.a].position;
