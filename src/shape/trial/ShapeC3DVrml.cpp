@@ -13,6 +13,8 @@
 #include <functional>
 #include <locale>
 #include <ostream>
+#include <sstream>
+#include <string>
 
 #include "C3DFile/geometry/Quaternion.h"
 #include "model/gl/C3DModel.h"
@@ -53,6 +55,18 @@ class ClassicLocale {
   std::ostream& out_;
   std::locale saved_;
 };
+
+// The object's node, its lines flushed as they end like every other line of the export.
+void WriteNode(std::ostream& out, TModelObject& object, int index, const char* prefix,
+               int* indent) {
+  std::ostringstream node;
+  object.WriteVrmlGeometry(node, index, prefix, indent);
+  const std::string text = node.str();
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    out.write(text.data() + start, std::streamsize(end - start)) << std::endl;
+  out.write(text.data() + start, std::streamsize(text.size() - start));
+}
 
 // Runs the key frames with the object's current frame set to each; restores it.
 template <typename Each>
@@ -108,8 +122,7 @@ void shapeC3D::WriteVrmlPlates(std::ostream& out) {
     box.Colour[3] = plate.plateColour[3];
     box.SetPosition(plate.centre[0], plate.centre[1], plate.centre[2]);
     box.Placement = true;
-    box.WriteVrmlGeometry(out, i, "PLATE", &vrmlIndent);
-    out.flush();
+    WriteNode(out, box, i, "PLATE", &vrmlIndent);
   }
 }
 
@@ -126,8 +139,7 @@ void shapeC3D::WriteVrmlMarkers(std::ostream& out, const VrmlKeys& keys,
       sphere.Set(i, marker.name, marker.red, marker.green, marker.blue, marker.size, marker.size,
                  2 * marker.size, kModelSphere);
       sphere.SetPosition(marker.position[0], marker.position[1], marker.position[2]);
-      sphere.WriteVrmlGeometry(out, i, "MKR", &vrmlIndent);
-      out.flush();
+      WriteNode(out, sphere, i, "MKR", &vrmlIndent);
       WriteVrmlPositionInterpolator(out, "MKR", i, keys, {VrmlSource::kMarker, i, nullptr});
     }
     wxSafeYield();
@@ -144,8 +156,7 @@ void shapeC3D::WriteVrmlMarkers(std::ostream& out, const VrmlKeys& keys,
       cylinder.Set(k, wxString::Format("Segment_%d", k), piece->colour[0] / 256.0f,
                    piece->colour[1] / 256.0f, piece->colour[2] / 256.0f, 0.0015f, 0.0015f,
                    static_cast<float>(piece->length), kModelCylinder);
-      cylinder.WriteVrmlGeometry(out, k, "SEG", &vrmlIndent);
-      out.flush();
+      WriteNode(out, cylinder, k, "SEG", &vrmlIndent);
       const VrmlSource source{VrmlSource::kPiece, k, &*piece};
       WriteVrmlOrientationInterpolator(out, "SEG", k, keys, source);
       WriteVrmlPositionInterpolator(out, "SEG", k, keys, source);
@@ -206,8 +217,7 @@ void shapeC3D::WriteVrmlModelGroup(std::ostream& out, const VrmlKeys& keys, wxGa
         model->UpdateJointObject(i, firstFrame);
       else
         model->UpdateSegmentObject(i, firstFrame);
-      object->WriteVrmlGeometry(out, i, prefix, &vrmlIndent);
-      out.flush();
+      WriteNode(out, *object, i, prefix, &vrmlIndent);
       WriteVrmlOrientationInterpolator(out, prefix, i, keys, {kind, i, nullptr});
       WriteVrmlPositionInterpolator(out, prefix, i, keys, {kind, i, nullptr});
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/string.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -209,10 +210,9 @@ TEST(TrialVrml, TinyTrialWithoutModel) {
   const std::string text = buffer.str();
   ExpectGolden(text, "tiny_trial.wrl");
 
-  // The caller's locale is back on the stream; every flush fell on a line end, the last one
-  // at the end of the text.
+  // The caller's locale is back on the stream; a flush at every line end, and nowhere else.
   EXPECT_EQ(std::use_facet<std::numpunct<char>>(out.getloc()).decimal_point(), ',');
-  EXPECT_GT(buffer.flushes, 50);
+  EXPECT_EQ(buffer.flushes, std::count(text.begin(), text.end(), '\n'));
   EXPECT_EQ(buffer.flushesInsideLines, 0);
   // The current frame and the positions are those of before.
   EXPECT_EQ(trial->GetCurrentFrame(), 3);
