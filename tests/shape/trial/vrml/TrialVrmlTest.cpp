@@ -358,6 +358,15 @@ TEST(TrialVrml, MarkersPiecesAndWhatIsLeftOut) {
   EXPECT_FALSE(Contains(text, "PLATE"));
   EXPECT_FALSE(Contains(text, "Group"));
 
+  // Following marker 1 frozen: the keys are relative to it, and where it is missing (frame 1)
+  // to where it was last seen, as the drawing shows them.
+  trial->SetFollowMarker(0, true);
+  const std::string followed = Export(*trial, 1);
+  EXPECT_EQ(KeyValues(followed, "DEF POS_INT_MKR_4"),
+            (Texts{"0.4", "0", "0", "0.41", "0", "0", "0.4", "0", "0", "0.4", "0", "0"}));
+  EXPECT_EQ(Slice(KeyValues(followed, "DEF POS_INT_MKR_0"), 0, 3), (Texts{"0", "0", "0"}));
+  trial->SetFollowMarker(-1, false);
+
   // A hidden segment gives no piece.
   static_cast<wxSegment*>(trial->structure->GetSegment(0))->visible = false;
   const std::string hidden = Export(*trial, 1);
