@@ -40,6 +40,7 @@ void TModelObject::InitialValues() {
   Invalid = 0.0;
   Selection = 0;
   Show = true;
+  Placement = false;
   CentralForce = ResultantForce = TorqueArrow = DrawCM = Trajectoire = false;
   Velocity = Acceleration = false;
   Vectogramme = P_Vectogramme = M_Vectogramme = V_Vectogramme = A_Vectogramme = false;

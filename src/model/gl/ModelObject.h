@@ -138,6 +138,9 @@ class TModelObject {
   double Angle;  // degrees
   double RotationAxis[3];
   double Position[3];
+  // The VRML node's Transform carries the placement (WriteVrmlPlacement) instead of the
+  // identity: for objects that stand still, with no interpolator to place them.
+  bool Placement;
 
  private:
   void InitialValues();

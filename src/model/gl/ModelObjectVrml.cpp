@@ -134,8 +134,19 @@ void TModelObject::WriteVrml(std::ostream& out, int index, const char* prefix, i
   out << "# -----------------[ " << ObjectName.utf8_str() << " ]------------------\n";
   Open(out, indent,
        std::string(wxString::Format("DEF %s_%d Transform {", prefix, index).utf8_str()));
-  Line(out, indent, "translation  0 0 0 ");
-  Line(out, indent, "rotation 1 0 0 0");
+  if (Placement) {
+    Indent(out, *indent);
+    out << "translation  ";
+    WriteVrmlPlacement(out, true);
+    out << '\n';
+    Indent(out, *indent);
+    out << "rotation ";
+    WriteVrmlPlacement(out, false);
+    out << '\n';
+  } else {
+    Line(out, indent, "translation  0 0 0 ");
+    Line(out, indent, "rotation 1 0 0 0");
+  }
   Open(out, indent, "children [");
   Open(out, indent, "Shape {");
   Open(out, indent, "appearance Appearance {");

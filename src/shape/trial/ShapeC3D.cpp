@@ -99,47 +99,41 @@ void shapeC3D::UpdatePosition() {
   // The object's translation and offset are not applied to a trial.
   UpdateTransform();
   if (!data || !data->points) return;
-  const Matrix2D& samples = *data->points;
-  const int d = data->GetDimension();
-  const int frame = currentFrame;
-  // A sample whose stored coordinates all equal the invalid value is missing. It is passed on
-  // as the invalid value itself, unscaled, so that whoever compares a position with the
-  // invalid value sees the gap whatever the unit (a trial in millimetres with the invalid
-  // value -9999 would otherwise put its gaps at -9.999 m).
-  auto read = [&](int marker, double out[3]) {
-    double raw[3] = {0, 0, 0};
-    if (d >= 3) {
-      for (int k = 0; k < 3; ++k) raw[k] = samples.Get(marker * d + k, frame);
-    } else if (d == 2) {
-      raw[0] = samples.Get(marker * d, frame);
-      raw[2] = samples.Get(marker * d + 1, frame);
-    }
-    const bool missing = raw[0] == invalidValue && raw[1] == invalidValue && raw[2] == invalidValue;
-    for (int k = 0; k < 3; ++k) out[k] = missing ? invalidValue : raw[k] / unitScale;
-    return !missing;
-  };
+  const bool followed = UpdateFollowPoint();
+  const int count = std::min(markerCount, markerRecordCount);
+  for (int m = 0; m < count; ++m) UpdateMarkerPosition(m, followed);
+}
 
-  bool followed = false;
+bool shapeC3D::ReadMarker(int m, double out[3]) {
+  // A missing sample is passed on as the invalid value itself, unscaled, so that whoever
+  // compares a position with the invalid value sees the gap whatever the unit (a trial in
+  // millimetres with the invalid value -9999 would otherwise put its gaps at -9.999 m).
+  const bool present = MarkerSample(m, currentFrame, out);
+  for (int k = 0; k < 3; ++k) out[k] = present ? out[k] / unitScale : invalidValue;
+  return present;
+}
+
+bool shapeC3D::UpdateFollowPoint() {
   if (followMarker >= 0 && followMarker < markerCount) {
     double p[3];
-    if (read(followMarker, p)) followPoint.Set(p[0], p[1], p[2]);
-    followed = true;
-  } else if (followMarker >= 100000 && model) {
+    if (ReadMarker(followMarker, p)) followPoint.Set(p[0], p[1], p[2]);
+    return true;
+  }
+  if (followMarker >= 100000 && model) {
     ModelObjectPosition(followMarker, followPoint);
-    followed = true;
-  } else {
-    followPoint.Clear();
+    return true;
   }
+  followPoint.Clear();
+  return false;
+}
 
-  const int count = std::min(markerCount, markerRecordCount);
-  for (int m = 0; m < count; ++m) {
-    double p[3];
-    if (read(m, p) && followFrozen && followed) {
-      p[0] -= followPoint.x;
-      p[1] -= followPoint.y;
-      p[2] -= followPoint.z;
-    }
-    std::copy(p, p + 3, markers[m].position);
-    if (structure) structure->SetPointPosition(float(p[0]), float(p[1]), float(p[2]), m + 1);
+void shapeC3D::UpdateMarkerPosition(int m, bool followed) {
+  double p[3];
+  if (ReadMarker(m, p) && followFrozen && followed) {
+    p[0] -= followPoint.x;
+    p[1] -= followPoint.y;
+    p[2] -= followPoint.z;
   }
+  std::copy(p, p + 3, markers[m].position);
+  if (structure) structure->SetPointPosition(float(p[0]), float(p[1]), float(p[2]), m + 1);
 }

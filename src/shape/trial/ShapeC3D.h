@@ -17,6 +17,10 @@
 #include <wx/dynarray.h>
 #include <wx/string.h>
 
+#include <functional>
+#include <ostream>
+#include <vector>
+
 #include "C3DFile/DataFile.h"
 #include "C3DFile/geometry/Vector3D.h"
 #include "shape/ForcePlateDisplay.h"
@@ -26,8 +30,10 @@
 struct BitmapFont;
 class C3DModel;
 class TModelBody;
+class TModelObject;
 class wxConfigBase;
 class wxDataViewTreeCtrl;
+class wxGauge;
 class wxStructure;
 
 class shapeC3D : public shape3D {
@@ -274,6 +280,89 @@ class shapeC3D : public shape3D {
   bool modelUndoPushed = false;  // the last successful push saved the model too
   int cutOffset = 0;
   int cutLength = 0;
+
+  // ---- VRML97 scene export (ShapeC3DVrml.cpp) ----------------------------------------------
+  // The animated scene as the body of a VRML97 file: plates, markers with their position
+  // interpolators, stick-segment pieces with orientation and position interpolators, the
+  // model's segment and joint objects, then the clock and the ROUTE statements. step / rate,
+  // at least 1, is the spacing of the animation keys in frames. Numbers are written in the
+  // classic locale; every line ends with a flush. Nothing is written for a hidden object, one
+  // without a trial or a failed stream; always true. The current frame and the marker
+  // positions are restored. progress may be null; the GUI processes its events meanwhile
+  // (wxSafeYield), so the caller keeps the object and the stream alive and unchanged.
+  virtual bool WriteVrml(std::ostream& out, double step, wxGauge* progress);
+
+  // One piece of a stick segment: the link from marker a to marker b (0-based), its mean
+  // length in metres over the frame range and its segment's colour (0 to 255).
+  struct VrmlPiece {
+    int segment;
+    int a, b;
+    double length;
+    int colour[3];
+  };
+  // The frames the animation keys take: first, first + step, ... up to the last frame.
+  struct VrmlKeys {
+    int first, last, step;
+  };
+  // Where the values of an interpolator come from.
+  struct VrmlSource {
+    enum Kind { kMarker, kPiece, kSegmentObject, kJointObject } kind;
+    int index;               // marker or model object
+    const VrmlPiece* piece;  // for kPiece
+  };
+
+  void WriteVrmlPlates(std::ostream& out);
+  void WriteVrmlMarkers(std::ostream& out, const VrmlKeys& keys,
+                        const std::vector<VrmlPiece>& pieces, wxGauge* progress);
+  void WriteVrmlObjects(std::ostream& out, const VrmlKeys& keys, wxGauge* progress);
+  void WriteVrmlJoints(std::ostream& out, const VrmlKeys& keys, wxGauge* progress);
+  void WriteVrmlAnimation(std::ostream& out, const std::vector<VrmlPiece>& pieces);
+  void WriteVrmlPositionInterpolator(std::ostream& out, const char* prefix, int index,
+                                     const VrmlKeys& keys, const VrmlSource& source);
+  void WriteVrmlOrientationInterpolator(std::ostream& out, const char* prefix, int index,
+                                        const VrmlKeys& keys, const VrmlSource& source);
+  void WriteVrmlKeys(std::ostream& out, const VrmlKeys& keys);
+  // Marker and model-object values; each key sets the current frame, restored afterwards.
+  void WriteVrmlPositionKeys(std::ostream& out, const VrmlKeys& keys, const VrmlSource& source,
+                             bool translation);
+  void WriteVrmlRotationKeys(std::ostream& out, const VrmlKeys& keys, const VrmlPiece& piece,
+                             bool translation);
+
+ protected:
+  // The pieces of the shown segments of the stick structure with at least two points, in
+  // order: each pair of consecutive points whose mean distance is above 0.
+  std::vector<VrmlPiece> VrmlSegmentPieces();
+  // A position (translation) or orientation interpolator of the node prefix_index.
+  void WriteVrmlInterpolator(std::ostream& out, bool translation, const char* prefix, int index,
+                             const VrmlKeys& keys, const VrmlSource& source);
+  // The "keyValue" block: value(frame) writes the value of each key frame (false: nothing for
+  // that key) with the current frame set to it; the frame and the positions restored after.
+  void WriteVrmlKeyValues(std::ostream& out, const VrmlKeys& keys,
+                          const std::function<bool(int)>& value);
+  // The group of model segment objects (joints false) or joint objects.
+  void WriteVrmlModelGroup(std::ostream& out, const VrmlKeys& keys, wxGauge* progress, bool joints);
+  // The model's segment or joint object i when it exists and is shown, else null.
+  TModelObject* VrmlModelObject(bool joints, int index);
+  // The position update of one key reduced to what the key reads: the follow point, then
+  // markers a and b (-1: none) at the current frame. The text is the same as after a full
+  // update, which makes the export linear in the number of markers.
+  void UpdateKeyPositions(int a, int b);
+  // The follow point at the current frame, and whether a point is followed.
+  bool UpdateFollowPoint();
+  // The position of marker m at the current frame (and its structure point), relative to the
+  // follow point when frozen and followed.
+  void UpdateMarkerPosition(int m, bool followed);
+  // The coordinates of marker m at the current frame divided by unitScale; false, with out
+  // all invalidValue, when the sample is missing.
+  bool ReadMarker(int m, double out[3]);
+  // Stand-ins for the drawing's answers (ShapeC3DVrmlStandIns.cpp and
+  // ShapeC3DPlateGeometry.cpp), to be replaced by them once they are merged.
+  bool VrmlMarkerVisible(int m);
+  bool VrmlMarkerValid(int m, int frame);
+  // The plate's record filled from the trial as the drawing fills it (centre and sizes in
+  // metres, thickness 0.025); false when the trial gives no size or centre for it.
+  bool FillPlateGeometry(int plate);
+  // ---- end of the VRML97 scene export ---------------------------------------------------
 
  protected:
   // Frame count, rate, period, duration, invalid value and counts from the trial.
