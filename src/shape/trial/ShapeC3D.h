@@ -355,10 +355,6 @@ class shapeC3D : public shape3D {
   // The coordinates of marker m at the current frame divided by unitScale; false, with out
   // all invalidValue, when the sample is missing.
   bool ReadMarker(int m, double out[3]);
-  // Stand-ins for the drawing's answers (ShapeC3DVrmlStandIns.cpp and
-  // ShapeC3DPlateGeometry.cpp), to be replaced by them once they are merged.
-  bool VrmlMarkerVisible(int m);
-  bool VrmlMarkerValid(int m, int frame);
   // The plate's record filled from the trial as the drawing fills it (centre and sizes in
   // metres, thickness 0.025); false when the trial gives no size or centre for it.
   bool FillPlateGeometry(int plate);

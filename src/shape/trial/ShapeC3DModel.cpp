@@ -8,6 +8,7 @@
 #include "model/gl/C3DModel.h"
 #include "shape/StickStructure.h"
 #include "shape/trial/ShapeC3D.h"
+#include "shape/trial/TrialSamples.h"
 
 namespace {
 
@@ -92,16 +93,8 @@ wxString shapeC3D::GetMarkerName(int id) {
 
 bool shapeC3D::MarkerSample(int marker, int frame, double out[3]) {
   out[0] = out[1] = out[2] = 0;
-  if (!data || !data->points) return false;
-  const Matrix2D& samples = *data->points;
-  const int d = data->GetDimension();
-  if (d >= 3) {
-    for (int k = 0; k < 3; ++k) out[k] = samples.Get(marker * d + k, frame);
-  } else if (d == 2) {  // planar: x and the vertical coordinate
-    out[0] = samples.Get(marker * d, frame);
-    out[2] = samples.Get(marker * d + 1, frame);
-  }
-  return !(out[0] == invalidValue && out[1] == invalidValue && out[2] == invalidValue);
+  if (!trial_samples::Read(data, marker, frame, out)) return false;
+  return !trial_samples::Missing(out, invalidValue);
 }
 
 double shapeC3D::GetDistanceAt(int a, int b, int frame) {

@@ -131,7 +131,7 @@ void shapeC3D::WriteVrmlMarkers(std::ostream& out, const VrmlKeys& keys,
   const int n = std::min(data->GetNumPoints(), std::min(markerCount, markerRecordCount));
   SetRange(progress, n);
   for (int i = 0; i < n; ++i) {
-    if (VrmlMarkerVisible(i)) {
+    if (IsMarkerVisible(i)) {
       SetValue(progress, i + 1);
       const MarkerDisplay& marker = markers[i];
       // The records carry no opacity: markers are opaque.
@@ -303,7 +303,7 @@ void shapeC3D::WriteVrmlPositionKeys(std::ostream& out, const VrmlKeys& keys,
     if (source.kind == VrmlSource::kMarker) {
       UpdateKeyPositions(source.index, -1);
       const double* p = markers[source.index].position;
-      if (VrmlMarkerValid(source.index, f))
+      if (IsMarkerValid(source.index, f))
         placement.SetPosition(p[0], p[1], p[2]);
       else
         placement.SetPosition(kFarAway, kFarAway, kFarAway);
@@ -372,7 +372,7 @@ void shapeC3D::WriteVrmlAnimation(std::ostream& out, const std::vector<VrmlPiece
 
   const int n = std::min(data->GetNumPoints(), std::min(markerCount, markerRecordCount));
   for (int i = 0; i < n; ++i) {
-    if (!VrmlMarkerVisible(i)) continue;
+    if (!IsMarkerVisible(i)) continue;
     out << "ROUTE TIMER.fraction_changed TO POS_INT_MKR_" << i << ".set_fraction" << std::endl;
     out << "ROUTE POS_INT_MKR_" << i << ".value_changed TO MKR_" << i << ".set_translation"
         << std::endl;
