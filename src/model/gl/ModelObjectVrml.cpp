@@ -12,23 +12,12 @@
 #include "C3DFile/geometry/Quaternion.h"
 #include "OpenGL/ImageJpeg.h"
 #include "model/gl/ModelObject.h"
+#include "platform/ClassicStreamLocale.h"
 #include "shape/ShapeVP.h"
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-// The classic locale on the stream while a writer runs, the caller's one back afterwards.
-class ClassicNumbers {
- public:
-  explicit ClassicNumbers(std::ostream& out)
-      : out_(out), saved_(out.imbue(std::locale::classic())) {}
-  ~ClassicNumbers() { out_.imbue(saved_); }
-
- private:
-  std::ostream& out_;
-  std::locale saved_;
-};
 
 void Indent(std::ostream& out, int level) {
   for (int i = 0; i < level; ++i) out << "    ";
@@ -74,7 +63,7 @@ template <typename Lines>
 void SimpleNode(TModelObject& object, std::ostream& out, int index, const char* prefix, int* indent,
                 const wxString& folder, const char* geometry, Lines lines) {
   object.WriteVrml(out, index, prefix, indent, folder);
-  ClassicNumbers classic(out);
+  platform::ClassicStreamLocale classic(out);
   OpenGeometry(out, indent, geometry);
   lines();
   Close(out, indent, "}");
@@ -127,7 +116,7 @@ void TModelObject::WriteVrmlGeometry(std::ostream& out, int index, const char* p
 
 void TModelObject::WriteVrml(std::ostream& out, int index, const char* prefix, int* indent,
                              const wxString& folder) {
-  ClassicNumbers classic(out);
+  platform::ClassicStreamLocale classic(out);
   const int level = *indent;
   out << '\n';
   Indent(out, level);
@@ -205,7 +194,7 @@ void TModelObject::WriteVrmlBox(std::ostream& out, int index, const char* prefix
 void TModelObject::WriteVrmlBone(std::ostream& out, int index, const char* prefix, int* indent,
                                  const wxString& folder) {
   WriteVrml(out, index, prefix, indent, folder);
-  ClassicNumbers classic(out);
+  platform::ClassicStreamLocale classic(out);
   const float w = Size[0], h = Size[2];
   const float p[5][3] = {
       {0, 0, h / 2}, {0, -w, h / 2 - w}, {0, w, h / 2 - w}, {w, 0, h / 2 - w}, {0, 0, -h / 2}};
@@ -258,7 +247,7 @@ void TModelObject::WriteVrmlMesh(std::ostream& out, int index, const char* prefi
   const float* normals = Shape->GetNormals();
 
   WriteVrml(out, index, prefix, indent, folder);
-  ClassicNumbers classic(out);
+  platform::ClassicStreamLocale classic(out);
   // Three vectors "x y z , " to a line.
   auto vectors = [&](const float* v) {
     Indent(out, *indent);
@@ -294,7 +283,7 @@ void TModelObject::WriteVrmlMesh(std::ostream& out, int index, const char* prefi
 }
 
 void TModelObject::WriteVrmlPlacement(std::ostream& out, bool translation) {
-  ClassicNumbers classic(out);
+  platform::ClassicStreamLocale classic(out);
   if (translation) {
     for (int i = 0; i < 3; ++i) out << Dep[i] + Position[i] << ' ';
     return;

@@ -18,6 +18,7 @@
 
 #include "C3DFile/geometry/Quaternion.h"
 #include "model/gl/C3DModel.h"
+#include "platform/ClassicStreamLocale.h"
 #include "shape/StickStructure.h"
 #include "shape/trial/ShapeC3D.h"
 
@@ -43,18 +44,6 @@ void SetRange(wxGauge* progress, int range) {
 void SetValue(wxGauge* progress, int value) {
   if (progress) progress->SetValue(value);
 }
-
-// The classic locale on the stream for the whole export, the caller's back afterwards.
-class ClassicLocale {
- public:
-  explicit ClassicLocale(std::ostream& out)
-      : out_(out), saved_(out.imbue(std::locale::classic())) {}
-  ~ClassicLocale() { out_.imbue(saved_); }
-
- private:
-  std::ostream& out_;
-  std::locale saved_;
-};
 
 // The object's node, its lines flushed as they end like every other line of the export.
 void WriteNode(std::ostream& out, TModelObject& object, int index, const char* prefix,
@@ -83,7 +72,7 @@ void ForEachKey(int& currentFrame, const shapeC3D::VrmlKeys& keys, Each each) {
 
 bool shapeC3D::WriteVrml(std::ostream& out, double step, wxGauge* progress) {
   if (!data || !visible || out.fail()) return true;
-  ClassicLocale classic(out);
+  platform::ClassicStreamLocale classic(out);
   const int saved = currentFrame;
   vrmlIndent = 0;
   UpdatePosition();
