@@ -8,6 +8,10 @@ struct TrialSettings {
   float plateColour[4] = {0.4f, 0.8f, 0.8f, 0.7f};
   float reactionColour[4] = {1, 1, 0, 1};
   float reactionScale = 600;
+  // "/File/showTraj": the whole-range paths of the selected markers and model parts are drawn.
+  bool showSelectedTrajectories = true;
+  // "File/Use_Edit_Data": selected markers get handles that move their samples.
+  bool useEditData = false;
 };
 
 // The program's record; GUI thread only.

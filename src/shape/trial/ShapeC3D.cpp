@@ -95,8 +95,6 @@ void shapeC3D::SetWireframe(bool on) {
   ModelSetWireframe(on);
 }
 
-void shapeC3D::check_model() {}
-
 void shapeC3D::UpdatePosition() {
   // The object's translation and offset are not applied to a trial.
   UpdateTransform();

@@ -13,6 +13,8 @@
 // the GUI thread; operations that create or delete GL objects need the view's context current.
 #pragma once
 
+#include <wx/arrstr.h>
+#include <wx/dynarray.h>
 #include <wx/string.h>
 
 #include "C3DFile/DataFile.h"
@@ -23,7 +25,9 @@
 
 struct BitmapFont;
 class C3DModel;
+class TModelBody;
 class wxConfigBase;
+class wxDataViewTreeCtrl;
 class wxStructure;
 
 class shapeC3D : public shape3D {
@@ -89,8 +93,155 @@ class shapeC3D : public shape3D {
   virtual bool ResetStructure(const wxString& file);
   // Adopts the trial held in data; file gives only the object name.
   virtual void LoadDataFile(const wxString& file);
-  // Hook run by a full rebuild when models load automatically; builds no model yet.
+  // Runs the model the trial names, or the default one (run by a full rebuild when models load
+  // automatically); warns "Error running default model!" when that fails.
   virtual void check_model();
+
+  // ---- Drawing, picking and editing the markers (ShapeC3DDrawing.cpp, ShapeC3DForces.cpp,
+  // ShapeC3DSelection.cpp) -------------------------------------------------------------------
+  //
+  // Pick names: marker m is named id + m + 1, so with the trial as the view's main object (id 0)
+  // the names are the marker ids 1 to markerCount; its move handles push the base's names 2 to 4
+  // above it, and the body model names its parts 100000 + part. The object's own name is not
+  // used.
+
+  // Model, markers and structure under the object's orientation; in GL_RENDER also the
+  // trajectories and the force plates, without it.
+  void Render(GLenum mode, int activeHandle) override;
+  // Every visible marker, the box of the drawn markers, then the stick structure.
+  virtual void DrawMarkers(GLenum mode, int activeHandle);
+  // One marker at the current frame; linked: the structure draws its sphere in GL_RENDER. A
+  // negative marker is a black dot at the origin (GL_RENDER only).
+  virtual void DrawMarker(int marker, GLenum mode, bool linked, int activeHandle);
+  // The marker's name (" [n]" after it with withNumber) at (x, y, z) in the current colour.
+  virtual void DrawMarkerName(double x, double y, double z, int marker, bool withNumber);
+  // The marker's 1-based number at (x, y, z) in the marker's colour.
+  virtual void DrawMarkerNumber(double x, double y, double z, int marker);
+  // False for computed points; otherwise the record's visible flag and the structure's
+  // showStructureMarkers for its markers, showOtherMarkers for the rest.
+  virtual bool IsMarkerVisible(int marker);
+  // The paths of the markers whose trajectory is on, around the current frame.
+  virtual void DrawTrajectories();
+  // One marker's path over frames first to last, broken at missing samples.
+  virtual void DrawTrajectory(int marker, int first, int last);
+  // The whole-range paths of the selected markers and model parts.
+  virtual void DrawAllTrajectories();
+  // Plates, their numbers and the force vectors at the current frame.
+  virtual void DrawForces(GLenum mode);
+  virtual void DrawForcePlates(GLenum mode);
+  // A filled quadrilateral through four corners (x, y, z each) and its four edges.
+  virtual void DrawPlateOutline(const float corners[12]);
+  virtual void DrawPlateNumbers();
+  virtual void DrawForceVectors();
+  // The force vectors of one plate at every frame of the range and the curve through their tips.
+  virtual void DrawForcePath(int plate, GLenum mode);
+  // Records the plate outlines and force paths into plateList (with compile) after deleting
+  // the old list.
+  virtual void BuildForcePlateList(bool compile);
+
+  // Marker ids 1 to markerCount (a negative id: every marker), 100000 + part for the model.
+  int IsSelected(int id) override;
+  bool IsHighlighted(int id) override;
+  void Select(int order, int id, bool editable) override;
+  void Highlight(bool on, int id) override;
+  int GetSelectionCount() override;  // markers only
+  // Marker indices in selection order (-1 where an order is skipped), then 100000 + model part.
+  void GetSelection(wxArrayInt& selection) override;
+  int GetMaxSelectionOrder() override;
+  int MapPickId(int id) override;
+  // Moves the editable markers along the handle's axis by the length of the drag, and passes
+  // the drag to the body model.
+  void DragSelection(double dx, double dy, int handle) override;
+  // Mean position (metres) of the selected markers present at the current frame; without any,
+  // the model's selection centre. False (out 0, 0, 0) when there is nothing to average.
+  virtual bool GetSelectionCentroid(float out[3]);
+  // Indices and orders of the selected markers in index order (and the file name for each);
+  // clear empties the arrays first. Returns the number appended.
+  virtual int GetSelectedMarkers(wxArrayInt& markers, wxArrayInt& orders, bool clear,
+                                 wxArrayString* files);
+  // Adds delta (trial units) to coordinate axis of the marker at every frame of the range
+  // where its sample is present.
+  virtual void OffsetMarker(int marker, double delta, int axis);
+  // False for a marker outside the trial or a missing sample.
+  virtual bool IsMarkerValid(int marker, int frame);
+  // The markers (0-based) as one chain (link) or lone points, in a new structure when there is
+  // none.
+  virtual void AppendLinks(const wxArrayInt& markers, bool link);
+
+  // ---- Events, the model tree, the body model, follow mode and movie links -----------------
+  // (ShapeC3DEvents.cpp, ShapeC3DTree.cpp, ShapeC3DModel.cpp, ShapeC3DMovies.cpp)
+  //
+  // Events: the trial's simple (header) events and its extended events. Context and icon
+  // out-values, when given, first receive context 2 and icon 0; an extended event then gives
+  // the index of its context label (-1 when the trial has no such label) and its icon id.
+  // GetEventNames and GetEventName answer with one result object each, shared by every trial
+  // object and refilled at every call: copy what you keep (GUI thread only).
+
+  // Every event's name in frame order (equal frames in list order, simple events first); two
+  // events at one frame both appear under the first one's name. frames receives the frames.
+  virtual const wxArrayString& GetEventNames(wxArrayInt* frames = nullptr);
+  // Frame of the event called name (case ignored), extended events first; -1 when none.
+  virtual int GetEventFrame(const wxString& name, int* context = nullptr, int* icon = nullptr);
+  // Frame of event index: simple events 0 .. n - 1, then extended events; -1 outside.
+  virtual int GetEventAt(int index, int* context = nullptr, int* icon = nullptr);
+  // Position, within its own list, of the first event at frame (simple events first); -1.
+  virtual int FindEventAtFrame(int frame, int* context = nullptr, int* icon = nullptr);
+  // Name of the first event at frame, or an empty text.
+  virtual const wxString& GetEventName(int frame, int* context = nullptr, int* icon = nullptr);
+  // Whether an extended event is called name (case ignored); its frame and list position.
+  virtual bool FindExtendedEvent(const wxString& name, int* frame, int* index);
+  // Replaces the event called name (none: adds) by the extended event newName at frame. A
+  // frame outside the trial changes no event; the trial is marked modified in every case, and
+  // a failure prints "Error seting new events : ..." on the standard output.
+  virtual bool SetEvent(const wxString& name, const wxString& newName, int frame, int context,
+                        int icon);
+  // Refills the model tree with the model's segments, centre of mass and joints (payloads
+  // My3DItemData 100 and 101); false, the tree emptied, without a model, and without a tree.
+  virtual bool FillTree(wxDataViewTreeCtrl* tree);
+  // Appends the trial's event-context labels.
+  virtual void GetLabelList(wxArrayString* out);
+  // Appends "Icon #1" .. "Icon #n", one per icon id of the trial's event contexts.
+  virtual void GetEventIcons(wxArrayString* out);
+
+  // Movie links: the existing videos of the trial's links, found beside the data file (the
+  // name as stored, else data.name.avi; case ignored). One shared result list.
+  virtual const wxArrayString& GetMovieFiles();
+  // Delay of link index in seconds; 0 outside the links.
+  virtual float GetMovieOffset(int index);
+  // Stores the delay and marks the links for the next C3D save; false outside the links.
+  virtual bool SetMovieOffset(int index, float seconds);
+
+  // The body model: owned; the stick structure's links are drawn as lines while it exists.
+  virtual TModelBody* GetModelItem(int index);  // a segment's record, or null
+  virtual C3DModel* GetModel();
+  virtual void DeleteModel();
+  // An empty model in the trial's units, ready for loading (the file is not read here).
+  virtual bool CreateModel(const wxString& modelFile);
+  // Builds the model from modelFile (empty: the file the trial names, or none). A build that
+  // fails or gives no segment leaves the trial without model; the build's result is returned.
+  virtual bool RunModelFile(const wxString& modelFile);
+
+  // Follow mode: a marker (0-based) or a model part (100000 + index), or -1.
+  virtual int GetFollowMarker();
+  virtual bool IsFollowFrozen();
+  // Markers of the trial and model parts are accepted; anything else stops following.
+  virtual void SetFollowMarker(int target, bool freeze);
+  virtual TVector3D* GetFollowPoint();
+
+  // A marker's (0-based) or a model part's (100000 + index) name; empty for others.
+  virtual wxString GetMarkerName(int id);
+  // Mean distance in metres over the frame range, frames missing either marker skipped; 0 when
+  // no frame has both.
+  virtual double GetMeanDistance(int a, int b);
+  // Frames cut before the kept range (what the videos skip), and the kept range's length.
+  virtual int GetCutOffset();
+  virtual int GetCutLength();
+  // Distance in metres at frame; 0 when either marker is missing there.
+  virtual double GetDistanceAt(int a, int b, int frame);
+  // Keeps frames first .. last of the trial (events follow); with videos the cut is recorded
+  // for them (cutOffset grows by first + 1, as the video side reads it). A range the trial
+  // cannot keep changes nothing.
+  void CutFrames(int first, int last);
 
   // ---- Data (the property pages edit the display records and flags directly) ---------------
 
@@ -156,4 +307,12 @@ class shapeC3D : public shape3D {
   bool ModelObjectPosition(int id, TVector3D& out);
 
   int markerRecordCount = 0;  // length of the markers array
+
+  // Events, model and follow helpers (ShapeC3DEvents.cpp, ShapeC3DModel.cpp).
+  // Context and icon of an extended event, when the pointers are given.
+  void ExtendedEventContext(const TLabelItem* item, int* context, int* icon);
+  // modelLinks on every link of the stick structure.
+  void SetModelLinks(bool on);
+  // x, y, z of marker at frame as stored (x, 0, z for planar trials); false when missing.
+  bool MarkerSample(int marker, int frame, double out[3]);
 };

@@ -1,0 +1,239 @@
+// How the trial draws itself at the current frame: the body model, the marker spheres with
+// their names, numbers, handles and boxes, the stick structure and the marker trajectories.
+// The same pass serves picking: in GL_SELECT each marker's sphere is named id + marker + 1.
+#include <algorithm>
+#include <cmath>
+
+#include "OpenGL/BitmapFont.h"
+#include "OpenGL/FontEncodings.h"
+#include "model/gl/C3DModel.h"
+#include "shape/DrawPrimitives.h"
+#include "shape/StickStructure.h"
+#include "shape/TrialSettings.h"
+#include "shape/trial/ShapeC3D.h"
+#include "shape/trial/TrialSamples.h"
+
+namespace {
+
+// Radius of a marker whose size is unusable.
+constexpr float kDefaultMarkerSize = 0.05f;
+// Handles and box of a marker whose zoomed size is out of range.
+constexpr float kDefaultBoxSize = 0.01f;
+
+}  // namespace
+
+void shapeC3D::Render(GLenum mode, int activeHandle) {
+  if (!data || !visible) return;
+  UpdatePosition();
+  TQuaternion q = orientation;
+  double ax = 0, ay = 0, az = 1, angle = 0;
+  q.GetAxisAngle(&ax, &ay, &az, &angle);
+
+  glPushMatrix();
+  glRotated(angle * 180 / M_PI, ax, ay, az);
+  if (model) {
+    const double origin[3] = {followPoint.x, followPoint.y, followPoint.z};
+    model->DrawObjects(currentFrame, mode, activeHandle, origin, followFrozen);
+  }
+  DrawMarkers(mode, activeHandle);
+  glPopMatrix();
+
+  if (mode != GL_RENDER) return;
+  DrawTrajectories();
+  if (CurrentTrialSettings().showSelectedTrajectories) DrawAllTrajectories();
+  if (plateCount > 0) DrawForces(GL_RENDER);
+}
+
+void shapeC3D::DrawMarkers(GLenum mode, int activeHandle) {
+  if (!data) return;
+  const int n = data->GetNumPoints();
+  drawnBoundsReset = true;
+  for (int m = 0; m < n; ++m) {
+    const bool linked = structure && structure->HasPoint(m + 1);
+    if (IsMarkerVisible(m)) DrawMarker(m, mode, linked, activeHandle);
+  }
+  // No marker drawn: the box of the previous pass stays.
+  if (!drawnBoundsReset) {
+    centre.Set((drawnBoundsMin[0] + drawnBoundsMax[0]) / 2,
+               (drawnBoundsMin[1] + drawnBoundsMax[1]) / 2,
+               (drawnBoundsMin[2] + drawnBoundsMax[2]) / 2);
+  }
+  if (!structure) return;
+  structure->ShowMarkers(showStructureMarkers);
+  structure->SetShowLinks(showLinks);
+  structure->SetRenderMode(mode);
+  // Markers are picked through their own spheres, drawn above under their own names. The
+  // structure's spheres would be named after the last marker drawn, and a selected one, drawn
+  // larger, would then win the pick for the wrong marker: the structure is not drawn for
+  // picking (its links never are).
+  if (mode == GL_RENDER) structure->Draw();
+}
+
+bool shapeC3D::IsMarkerVisible(int m) {
+  if (m < 0 || m >= std::min(markerCount, markerRecordCount) || !data) return false;
+  if (data->IsComputedPoint(m)) return false;
+  if (!markers[m].visible) return false;
+  if (structure && structure->HasPoint(m + 1)) return showStructureMarkers;
+  return showOtherMarkers;
+}
+
+void shapeC3D::DrawMarker(int m, GLenum mode, bool linked, int activeHandle) {
+  if (m < 0) {
+    if (mode == GL_RENDER) {
+      glColor3f(0, 0, 0);
+      DrawSolidSphere(0.01f, 10, 15);
+    }
+    return;
+  }
+  if (m >= std::min(markerCount, markerRecordCount)) return;
+  double raw[3];
+  if (!trial_samples::Present(data, m, currentFrame, invalidValue, raw)) return;
+  double p[3];
+  for (int k = 0; k < 3; ++k) p[k] = raw[k] / unitScale;
+
+  // The box of drawn markers takes the positions before the follow offset.
+  for (int k = 0; k < 3; ++k) {
+    if (drawnBoundsReset) {
+      drawnBoundsMin[k] = drawnBoundsMax[k] = p[k];
+    } else {
+      drawnBoundsMin[k] = std::min(drawnBoundsMin[k], p[k]);
+      drawnBoundsMax[k] = std::max(drawnBoundsMax[k], p[k]);
+    }
+  }
+  drawnBoundsReset = false;
+  if (followFrozen && followMarker >= 0) {
+    p[0] -= followPoint.x;
+    p[1] -= followPoint.y;
+    p[2] -= followPoint.z;
+  }
+
+  const MarkerDisplay& record = markers[m];
+  const GLuint pickName = GLuint(id + m + 1);
+  if (mode == GL_SELECT) {
+    glLoadName(pickName);
+    glPushName(pickName);
+  }
+  float s = std::fabs(record.size);
+  if (s < 1e-6f || s > 100) s = kDefaultMarkerSize;
+  if (mode == GL_RENDER) glColor3f(record.red, record.green, record.blue);
+  float box = std::fabs(record.zoom * s);
+  if (box > 0.1f || box < 1e-5f) box = kDefaultBoxSize;
+  size[0] = size[1] = size[2] = box;
+
+  glPushMatrix();
+  glTranslated(p[0], p[1], p[2]);
+  const double o = box / 2;
+  if (mode == GL_RENDER) {
+    if (record.showName || record.highlighted)
+      DrawMarkerName(o, o, o, m, record.showNumber);
+    else if (record.showNumber)
+      DrawMarkerNumber(o, o, o, m);
+  }
+  const bool selectedMarker = record.selectionOrder != 0;
+  if (mode == GL_SELECT)
+    DrawSolidSphere(s, 10, 15);
+  else if (!linked)
+    DrawSolidSphere(selectedMarker ? 1.5f * s : s, 10, 15);
+  if (selectedMarker) {
+    rotationHandles = false;
+    editable = record.editable && CurrentTrialSettings().useEditData;
+    DrawHandles(mode, activeHandle);
+  }
+  if (mode == GL_RENDER) {
+    if (record.highlighted)
+      DrawBoundingBox(true);
+    else if (selectedMarker)
+      DrawBoundingBox(false);
+  }
+  glPopMatrix();
+  if (mode == GL_SELECT) glPopName();
+}
+
+void shapeC3D::DrawMarkerName(double x, double y, double z, int m, bool withNumber) {
+  if (!CurrentBitmapFont) return;
+  wxString text;
+  if (m < 0) {
+    text = name;
+  } else if (m < std::min(markerCount, markerRecordCount)) {
+    text = markers[m].name;
+    if (withNumber) text << " [" << (m + 1) << "]";
+  } else {
+    return;
+  }
+  glPushMatrix();
+  glRasterPos3d(x, y, z);
+  // The name is an argument, never the format: a "%" in it is drawn as it stands.
+  DrawBitmapText(CurrentBitmapFont, 1, "%s", ToWindows1252(text).c_str());
+  glPopMatrix();
+}
+
+void shapeC3D::DrawMarkerNumber(double x, double y, double z, int m) {
+  if (!CurrentBitmapFont) return;
+  if (m >= 0 && m < std::min(markerCount, markerRecordCount))
+    glColor3f(markers[m].red, markers[m].green, markers[m].blue);
+  glPushMatrix();
+  glRasterPos3d(x, y, z);
+  DrawBitmapText(CurrentBitmapFont, 1, "%d", m + 1);
+  glPopMatrix();
+}
+
+void shapeC3D::DrawTrajectories() {
+  if (!data) return;
+  const int count = std::min(markerCount, markerRecordCount);
+  for (int m = 0; m < count; ++m) {
+    const MarkerDisplay& record = markers[m];
+    if (!record.trajectory || data->IsComputedPoint(m)) continue;
+    if (record.before == 0 && record.after == 0) continue;
+    // before reaches towards later frames, after towards earlier ones; negative: to the end.
+    const int start =
+        std::max(firstFrame, record.after < 0 ? firstFrame : currentFrame - record.after);
+    const int end =
+        std::min(lastFrame, record.before < 0 ? lastFrame : currentFrame + record.before);
+    DrawTrajectory(m, start, end);
+  }
+}
+
+void shapeC3D::DrawTrajectory(int m, int first, int last) {
+  if (!data || m < 0 || m >= data->GetNumPoints() || m >= std::min(markerCount, markerRecordCount))
+    return;
+  const MarkerDisplay& record = markers[m];
+  glColor3f(record.red, record.green, record.blue);
+  glLineWidth(record.trajectoryWidth);
+  const bool shifted = followFrozen && followMarker >= 0;
+  bool open = false;
+  for (int f = std::max(first, 0); f <= last; ++f) {
+    double raw[3];
+    if (!trial_samples::Read(data, m, f, raw)) break;  // past the stored frames
+    if (trial_samples::Missing(raw, invalidValue)) {
+      if (open) glEnd();
+      open = false;
+      continue;
+    }
+    float v[3];
+    for (int k = 0; k < 3; ++k) v[k] = float(raw[k] / unitScale);
+    if (!open) glBegin(GL_LINE_STRIP);
+    open = true;
+    if (shifted) {
+      v[0] -= float(followPoint.x);
+      v[1] -= float(followPoint.y);
+      v[2] -= float(followPoint.z);
+    }
+    glVertex3fv(v);
+  }
+  if (open) glEnd();
+  glLineWidth(1);
+}
+
+void shapeC3D::DrawAllTrajectories() {
+  if (!data || data->GetNumPoints() <= 0) return;
+  SetLighting(false);
+  const int count = std::min(markerCount, markerRecordCount);
+  for (int m = 0; m < count; ++m)
+    if (markers[m].selectionOrder != 0 && !data->IsComputedPoint(m))
+      DrawTrajectory(m, firstFrame, lastFrame);
+  if (model) {
+    const double origin[3] = {followPoint.x, followPoint.y, followPoint.z};
+    model->DrawTrajectories(firstFrame, lastFrame, origin, followFrozen);
+  }
+  SetLighting(true);
+}

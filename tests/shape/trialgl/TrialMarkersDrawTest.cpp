@@ -1,0 +1,312 @@
+// The markers of a trial as the view draws and picks them: pick names from GL_SELECT hit
+// records, sphere sizes and colours from GL_FEEDBACK, names and numbers by the pixels of the
+// text, and the trajectories around the current frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <set>
+
+#include "OpenGL/BitmapFont.h"
+#include "TrialDrawSupport.h"
+#include "shape/StickStructure.h"
+
+namespace {
+
+using namespace trialdraw_test;
+using gltest::CaptureFeedback;
+using gltest::CaptureSelect;
+
+using TrialMarkersDraw = gltest::GLTest;
+
+// Marker p at (0.5 p - 1, 0.3, 0.1) m; marker 2 is missing at frame 1.
+double Spread(int p, int f, int d) {
+  if (p == 2 && f == 1) return 0;
+  const double metres[3] = {0.5 * p - 1, 0.3, 0.1};
+  return 1000 * metres[d];
+}
+
+std::vector<GLuint> TopNames(const std::vector<gltest::HitRecord>& hits) {
+  std::vector<GLuint> names;
+  for (const auto& h : hits) names.push_back(h.names.empty() ? 0 : h.names.back());
+  return names;
+}
+
+// Radius of a sphere from the depth range of its hit (the capture's depth spans 8 m).
+double HitRadius(const gltest::HitRecord& hit) {
+  return (double(hit.zmax) - double(hit.zmin)) / double(UINT_MAX) * 4;
+}
+
+TEST_F(TrialMarkersDraw, MarkersArePickedByTheirOwnNamesAndSpheres) {
+  SettingsGuard settings;
+  // Marker 4 is a computed point: never drawn, whatever its visible flag.
+  auto trial = MakeTrial(5, 3, Spread, {"M1", "M2", "M3", "M4", "Angle"});
+  trial->data->AddScalar("Angle", "deg", "");
+  ASSERT_TRUE(trial->data->IsComputedPoint(4));
+  ASSERT_FALSE(trial->structure);
+  ASSERT_TRUE(trial->showOtherMarkers);
+  GoToFrame(*trial, 1);
+
+  auto hits = CaptureSelect([&] { trial->Render(GL_SELECT, -1); });
+  EXPECT_EQ(TopNames(hits), (std::vector<GLuint>{1, 2, 4}));  // marker 2 is missing
+  for (const auto& h : hits) {
+    // The marker's name replaces the top and is pushed again.
+    ASSERT_EQ(h.names.size(), 2u);
+    EXPECT_EQ(h.names[0], h.names[1]);
+    EXPECT_NEAR(HitRadius(h), 0.015, 1e-3);
+  }
+  // The box of drawn markers leaves the missing one out (which would pull y and z to 0).
+  EXPECT_NEAR(trial->GetPosition().x, -0.25, 1e-9);
+  EXPECT_NEAR(trial->GetPosition().y, 0.3, 1e-9);
+  EXPECT_NEAR(trial->GetPosition().z, 0.1, 1e-9);
+
+  trial->SetId(10);
+  EXPECT_EQ(TopNames(CaptureSelect([&] { trial->Render(GL_SELECT, -1); })),
+            (std::vector<GLuint>{11, 12, 14}));
+  trial->SetId(0);
+
+  // A selected marker is picked at its plain size; its editable handles are named 2 to 4
+  // above it.
+  CurrentTrialSettings().useEditData = true;
+  trial->Select(1, 1, true);
+  hits = CaptureSelect([&] { trial->Render(GL_SELECT, -1); });
+  std::set<GLuint> handles;
+  for (const auto& h : hits) {
+    if (h.names.size() == 2 && h.names[0] == 1) {
+      EXPECT_NEAR(HitRadius(h), 0.015, 1e-3);
+    }
+    if (h.names.size() == 3 && h.names[0] == 1) handles.insert(h.names[2]);
+  }
+  EXPECT_EQ(handles, (std::set<GLuint>{2, 3, 4}));
+
+  // With a structure holding markers 1 and 2, the others follow showOtherMarkers, and the
+  // structure's spheres (the selected one drawn larger) never answer for another marker.
+  trial->AppendLinks(wxArrayInt(), true);  // an empty list adds nothing
+  EXPECT_FALSE(trial->structure);
+  wxArrayInt linked;
+  linked.Add(0);
+  linked.Add(1);
+  trial->AppendLinks(linked, true);
+  ASSERT_TRUE(trial->structure);
+  EXPECT_TRUE(trial->showOtherMarkers) << "appending links keeps the other markers shown";
+  trial->showOtherMarkers = false;
+  trial->Select(0, -1, false);
+  trial->Select(1, 1, false);
+  hits = CaptureSelect([&] { trial->Render(GL_SELECT, -1); });
+  EXPECT_EQ(TopNames(hits), (std::vector<GLuint>{1, 2}));
+  EXPECT_NEAR(HitRadius(hits[1]), 0.015, 1e-3);  // marker 2 (marker 1 carries its handles)
+  trial->showStructureMarkers = false;
+  EXPECT_TRUE(CaptureSelect([&] { trial->Render(GL_SELECT, -1); }).empty());
+}
+
+TEST_F(TrialMarkersDraw, SpheresTakeTheirSizeAndColourAndTheBoxItsZoom) {
+  auto trial = MakeTrial(4, 1, Spread);
+  struct Case {
+    float size;
+    bool selected;
+    double radius;
+  };
+  const Case cases[4] = {
+      {0, false, 0.05}, {500, false, 0.05}, {-0.02f, false, 0.02}, {0.02f, true, 0.03}};
+  for (int m = 0; m < 4; ++m) {
+    trial->markers[m].size = cases[m].size;
+    trial->markers[m].red = 0.25f * float(m);
+    trial->markers[m].green = 1;
+    trial->markers[m].blue = 0.5f;
+    trial->markers[m].zoom = 0.001f;  // handles and box too small to reach the next marker
+    if (cases[m].selected) trial->Select(1, m + 1, false);
+  }
+  const auto vertices = PolygonVertices(CaptureFeedback([&] { trial->Render(GL_RENDER, -1); }));
+  for (int m = 0; m < 4; ++m) {
+    SCOPED_TRACE(m);
+    const double centre[3] = {0.5 * m - 1, 0.3, 0.1};
+    float largest = 0;
+    int count = 0;
+    for (const auto& v : vertices) {
+      // Away from the handles, which a selected marker draws inside its sphere.
+      if (Distance(v, centre) > 0.2f || Distance(v, centre) < 0.005f) continue;
+      largest = std::max(largest, Distance(v, centre));
+      ++count;
+      EXPECT_NEAR(v.r, 0.25 * m, 0.01);
+      EXPECT_NEAR(v.g, 1, 0.01);
+      EXPECT_NEAR(v.b, 0.5, 0.01);
+    }
+    EXPECT_GT(count, 0);
+    EXPECT_NEAR(largest, cases[m].radius, 1e-3);
+  }
+
+  // Handles and box: |zoom x size|, 0.01 when above 0.1 or below 1e-5.
+  struct BoxCase {
+    float zoom, size, box;
+  };
+  const BoxCase boxes[] = {{3, 0.015f, 0.045f},
+                           {10, 0.015f, 0.01f},
+                           {-3, 0.015f, 0.045f},
+                           {3, 0, 0.01f},
+                           {1e-4f, 0.015f, 0.01f}};
+  for (const BoxCase& c : boxes) {
+    trial->markers[0].zoom = c.zoom;
+    trial->markers[0].size = c.size;
+    CaptureFeedback([&] { trial->DrawMarker(0, GL_RENDER, false, -1); });
+    EXPECT_FLOAT_EQ(trial->size[0], c.box) << c.zoom << " x " << c.size;
+    EXPECT_FLOAT_EQ(trial->size[2], c.box);
+  }
+  // A negative marker is a black dot at the origin, in GL_RENDER only.
+  const auto dot = PolygonVertices(CaptureFeedback([&] {
+    glDisable(GL_LIGHTING);  // which the selected marker's whole-range path turned on
+    trial->DrawMarker(-1, GL_RENDER, false, -1);
+  }));
+  ASSERT_FALSE(dot.empty());
+  const double origin[3] = {0, 0, 0};
+  for (const auto& v : dot) {
+    EXPECT_NEAR(Distance(v, origin), 0.01, 1e-3);
+    EXPECT_EQ(v.r + v.g + v.b, 0);
+  }
+  EXPECT_TRUE(CaptureSelect([&] { trial->DrawMarker(-1, GL_SELECT, false, -1); }).empty());
+}
+
+// The name or number beside a marker, read as lit pixels and compared with the expected text
+// drawn by the font at the same raster position.
+TEST_F(TrialMarkersDraw, NamesAndNumbersShowTheTextAsItStands) {
+  const float white[4] = {1, 1, 1, 1};
+  BitmapFont* font = CreateBitmapFont("Times", 20, white, 0, 0);
+  ASSERT_NE(font, nullptr);
+  BitmapFont* previous = CurrentBitmapFont;
+  CurrentBitmapFont = font;
+
+  // Marker 11 (RKNE) at (-2, -1, 0) m; missing at frame 1.
+  auto trial = MakeTrial(12, 2, [](int p, int f, int d) {
+    return p == 11 && f == 1 ? 0.0 : (d == 0 ? -2000.0 : d == 1 ? -1000.0 : 0.0);
+  });
+  for (int m = 0; m < 11; ++m) trial->markers[m].visible = false;
+  MarkerDisplay& rkne = trial->markers[11];
+  rkne.red = rkne.green = rkne.blue = 1;
+  struct Case {
+    const char* name;
+    bool showName, highlighted, showNumber;
+    int frame;
+    const char* text;  // empty: nothing beside the marker
+  };
+  const Case cases[] = {
+      {"RKNE", false, false, false, 0, ""},
+      {"RKNE", true, false, false, 0, "RKNE"},
+      {"RKNE", false, true, true, 0, "RKNE [12]"},
+      {"RKNE", false, false, true, 0, "12"},
+      {"50%d %s", true, false, false, 0, "50%d %s"},
+      {"RKNE", true, false, true, 1, ""},  // missing sample: not even the name
+  };
+  int x, y;
+  gltest::WindowOf(4, -2, -1, 0, &x, &y);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text[0] ? c.text : c.name);
+    rkne.name = c.name;
+    rkne.showName = c.showName;
+    rkne.highlighted = c.highlighted;
+    rkne.showNumber = c.showNumber;
+    GoToFrame(*trial, c.frame);
+    // Lighting off, as the text's colour is latched with the raster position.
+    const auto image = gltest::RenderPixels([&] {
+      glDisable(GL_LIGHTING);
+      trial->Render(GL_RENDER, -1);
+    });
+    const auto expected = gltest::RenderPixels([&] {
+      glDisable(GL_LIGHTING);
+      if (!c.text[0]) return;
+      glColor3f(1, 1, 1);
+      const double o = 0.0225;  // half of the box, 3 x 0.015
+      glRasterPos3d(-2 + o, -1 + o, o);
+      DrawBitmapText(font, 1, "%s", c.text);
+    });
+    // The sphere and the box take the pixels around the marker itself.
+    const auto lit = LitPixels(image, x, y, 2);
+    EXPECT_EQ(lit, LitPixels(expected, x, y, 2));
+    if (c.text[0]) {
+      EXPECT_GT(lit.size(), 20u);
+    }
+    if (std::string(c.text) == "RKNE [12]") gltest::SaveScreenshot(image, "trial-marker-name");
+  }
+  CurrentBitmapFont = previous;
+  DeleteBitmapFont(font);
+}
+
+// Frames of the segments drawn along marker 0 (x = frame mm), with the number of strips.
+struct Path {
+  int first = -1, last = -1, segments = 0, strips = 0;
+};
+
+Path PathOf(const std::vector<gltest::FeedbackPrimitive>& primitives, double shift = 0) {
+  Path path;
+  float end = -1e9f;
+  for (const auto& line : Lines(primitives)) {
+    if (line.vertices.size() != 2) continue;
+    const float x0 = line.vertices[0].x, x1 = line.vertices[1].x;
+    if (std::fabs(x1 - x0 - 0.001f) > 1e-5f) continue;  // not a step of the path
+    const int f0 = int(std::lround((x0 + shift) * 1000)),
+              f1 = int(std::lround((x1 + shift) * 1000));
+    if (path.segments == 0 || f0 < path.first) path.first = f0;
+    path.last = std::max(path.last, f1);
+    if (std::fabs(x0 - end) > 1e-6f) ++path.strips;
+    end = x1;
+    ++path.segments;
+  }
+  return path;
+}
+
+TEST_F(TrialMarkersDraw, TrajectoriesRunAroundTheCurrentFrame) {
+  SettingsGuard settings;
+  // x = frame mm; marker 1 misses frame 98.
+  auto trial = MakeTrial(2, 501, [](int p, int f, int d) {
+    if (p == 1 && f == 98) return 0.0;
+    return d == 0 ? double(f) : d == 1 ? 200.0 + 100 * p : 100.0;
+  });
+  struct Case {
+    int marker, before, after, frame;
+    Path path;
+  };
+  const Case cases[] = {
+      {0, 10, 5, 100, {95, 110, 15, 1}},  {0, 10, 5, 3, {0, 13, 13, 1}},
+      {0, -1, -1, 100, {0, 500, 500, 1}}, {0, 0, 0, 100, {-1, -1, 0, 0}},
+      {0, 5, -1, 100, {0, 105, 105, 1}},  {1, 10, 5, 100, {95, 110, 13, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.marker << ": " << c.before << ", " << c.after << " at " << c.frame);
+    for (int m = 0; m < 2; ++m) trial->markers[m].trajectory = m == c.marker;
+    MarkerDisplay& record = trial->markers[c.marker];
+    record.before = c.before;
+    record.after = c.after;
+    record.trajectoryWidth = 3;
+    GoToFrame(*trial, c.frame);
+    const Path path = PathOf(CaptureFeedback([&] { trial->DrawTrajectories(); }));
+    EXPECT_EQ(path.first, c.path.first);
+    EXPECT_EQ(path.last, c.path.last);
+    EXPECT_EQ(path.segments, c.path.segments);
+    EXPECT_EQ(path.strips, c.path.strips);
+    GLfloat width = 0;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_EQ(width, 1);
+  }
+
+  // Following marker 0 frozen: the path moves with the followed point.
+  trial->markers[1].trajectory = false;
+  trial->markers[0].trajectory = true;
+  trial->markers[0].before = 10;
+  trial->markers[0].after = 5;
+  trial->SetFollowMarker(0, true);
+  GoToFrame(*trial, 100);
+  trial->UpdatePosition();
+  const Path followed = PathOf(CaptureFeedback([&] { trial->DrawTrajectories(); }), 0.1);
+  EXPECT_EQ(followed.first, 95);
+  EXPECT_EQ(followed.last, 110);
+  trial->SetFollowMarker(-1, false);
+
+  // The whole range of a selected marker, drawn by Render when the setting asks for it.
+  trial->markers[0].trajectory = false;
+  trial->markers[0].zoom = 0.001f;
+  trial->Select(1, 1, false);
+  EXPECT_EQ(PathOf(CaptureFeedback([&] { trial->Render(GL_RENDER, -1); })).segments, 500);
+  CurrentTrialSettings().showSelectedTrajectories = false;
+  EXPECT_EQ(PathOf(CaptureFeedback([&] { trial->Render(GL_RENDER, -1); })).segments, 0);
+}
+
+}  // namespace
