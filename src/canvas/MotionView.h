@@ -170,6 +170,9 @@ class myGLCanvas : public my3DCanvas {
   void Notify(int id);
   // Through the frame's menu bar: nothing when the frame has disabled the item.
   void SendMenuCommand(int id);
+  // After the main shape's range changed: slider range, the first (or last) frame, notice 6886,
+  // the stored times, the frame's update.
+  void RangeChanged(bool toFirst);
   void OnSize(wxSizeEvent& event);
 
   bool showToolTips = true;

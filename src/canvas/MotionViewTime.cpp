@@ -72,19 +72,21 @@ int myGLCanvas::GetCurrentFrame() {
 void myGLCanvas::SetFirstFrame(int frameIndex) {
   if (!mainShape) return;
   mainShape->SetFirstFrame(frameIndex);
-  if (timeSlider) timeSlider->SetRange(GetFirstFrame(), GetLastFrame());
-  GoToFirstFrame();
-  Notify(kCommandRangeChanged);
-  firstTime = mainShape->GetFirstFrame() * mainShape->GetFramePeriod();
-  lastTime = mainShape->GetLastFrame() * mainShape->GetFramePeriod();
-  if (frame) frame->Update();
+  RangeChanged(true);
 }
 
 void myGLCanvas::SetLastFrame(int frameIndex) {
   if (!mainShape) return;
   mainShape->SetLastFrame(frameIndex);
+  RangeChanged(false);
+}
+
+void myGLCanvas::RangeChanged(bool toFirst) {
   if (timeSlider) timeSlider->SetRange(GetFirstFrame(), GetLastFrame());
-  GoToLastFrame();
+  if (toFirst)
+    GoToFirstFrame();
+  else
+    GoToLastFrame();
   Notify(kCommandRangeChanged);
   firstTime = mainShape->GetFirstFrame() * mainShape->GetFramePeriod();
   lastTime = mainShape->GetLastFrame() * mainShape->GetFramePeriod();
