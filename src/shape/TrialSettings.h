@@ -12,6 +12,8 @@ struct TrialSettings {
   bool showSelectedTrajectories = true;
   // "File/Use_Edit_Data": selected markers get handles that move their samples.
   bool useEditData = false;
+  // "/File/ToolTips": a motion view that loads a trial names picked items in a tooltip.
+  bool showToolTips = true;
 };
 
 // The program's record; GUI thread only.

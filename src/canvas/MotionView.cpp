@@ -1,0 +1,234 @@
+// Construction of the motion view, its cursor-mode buttons, reset and settings, drawing, and the
+// document operations it passes to the main shape.
+#include "canvas/MotionView.h"
+
+#include <wx/config.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/slider.h>
+#include <wx/statusbr.h>
+
+#include "canvas/ViewFrame.h"
+#include "canvas/ViewSettings.h"
+#include "shape/Shape3D.h"
+
+wxIMPLEMENT_ABSTRACT_CLASS(myGLCanvas, wxGLCanvas);
+
+namespace {
+
+struct CursorButton {
+  const char* label;
+  const char* tooltip;
+  wxStockCursor cursor;
+};
+
+const CursorButton kCursorButtons[kCursorModeCount] = {
+    {"D", wxTRANSLATE("Default mouse cursor"), wxCURSOR_ARROW},
+    {"T", wxTRANSLATE("Translation cursor"), wxCURSOR_SIZING},
+    {"R", wxTRANSLATE("Rotation cursor"), wxCURSOR_BULLSEYE},
+    {"Z", wxTRANSLATE("Zoom cursor"), wxCURSOR_MAGNIFIER},
+    {"M", wxTRANSLATE("Move cursor"), wxCURSOR_SIZENS},
+};
+
+}  // namespace
+
+myGLCanvas::myGLCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                       long style, const wxString& name)
+    : my3DCanvas(parent, id, pos, size, style, name) {
+  // The base has set the scene defaults already.
+  wxConfigBase* config = wxConfigBase::Get();
+  if (config) {
+    saveConfig = config->ReadBool("/GLcanvas/save_config", false);
+    if (saveConfig) LoadSettings(config);
+  }
+  wxPoint at = wxDefaultPosition;
+  for (int mode = 0; mode < kCursorModeCount; ++mode) {
+    const CursorButton& spec = kCursorButtons[mode];
+    auto* button = new wxToggleButton(this, kCursorButtonId + mode, spec.label, at, wxDefaultSize,
+                                      0, wxDefaultValidator, "check");
+    button->SetToolTip(wxGetTranslation(spec.tooltip));
+    button->SetCursor(wxCursor(spec.cursor));
+    const wxPoint placed = button->GetPosition();
+    at = wxPoint(placed.x + button->GetSize().x, placed.y);
+    cursorButtons[mode] = button;
+  }
+  SetCursorMode(0);
+  ShowButtons(GetDefaultShowButtons());
+
+  Bind(wxEVT_SIZE, &myGLCanvas::OnSize, this);
+  Bind(wxEVT_PAINT, &my3DCanvas::OnPaint, this);
+  Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { ResetView(); }, 11003);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { FrontView(); }, 11004);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { BackView(); }, 11009);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { LeftView(); }, 11005);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { RightView(); }, 11006);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { TopView(); }, 11007);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { BottomView(); }, 11008);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { CopyImage(true, false); }, 11012);
+  Bind(
+      wxEVT_TOGGLEBUTTON,
+      [this](wxCommandEvent& event) { SetCursorMode(event.GetId() - kCursorButtonId); },
+      kCursorButtonId, kCursorButtonId + kCursorModeCount - 1);
+}
+
+myGLCanvas::~myGLCanvas() {
+  if (saveConfig) {
+    wxConfigBase* config = wxConfigBase::Get(false);
+    if (config) SaveSettings(config);
+  }
+  // Shapes may hold GL objects of this view's context.
+  MakeCurrent();
+  for (object3D* shape : shapes) delete shape;
+  shapes.clear();
+  delete mainShape;
+  mainShape = nullptr;
+}
+
+void myGLCanvas::SetCursorMode(int mode) {
+  for (wxToggleButton* button : cursorButtons)
+    if (button) button->SetValue(false);
+  cursorMode = (mode < 0 || mode >= kCursorModeCount) ? 0 : mode;
+  SetCursor(wxCursor(kCursorButtons[cursorMode].cursor));
+  if (cursorButtons[cursorMode]) cursorButtons[cursorMode]->SetValue(true);
+}
+
+void myGLCanvas::ShowButtons(bool show) {
+  showButtons = show;
+  for (wxToggleButton* button : cursorButtons)
+    if (button) button->Show(show);
+  SetDefaultShowButtons(show);
+}
+
+void myGLCanvas::OnSize(wxSizeEvent& event) {
+  UpdateViewport();
+  if (statusBar) {
+    const wxSize client = GetClientSize();
+    statusBar->SetStatusText(wxString::Format(_("window size %dx%d"), client.x, client.y), 0);
+  }
+  event.Skip();
+}
+
+void myGLCanvas::ResetView() {
+  playing = false;
+  modeFlags.initialised = false;
+  pickPending = false;
+  modeFlags.smooth = true;
+  modeFlags.wireframe = false;
+  modeFlags.cullBackFaces = false;
+  pointerPosition[0] = pointerPosition[1] = 0;
+  const bool current = MakeCurrent();  // the camera loads its projection into this context
+  ResetCamera();
+  if (current) {
+    glDisable(GL_CULL_FACE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glShadeModel(GL_SMOOTH);
+  }
+  UpdateViewport();
+}
+
+void myGLCanvas::ResetSettings() {
+  modeFlags.initialised = false;
+  ResetSceneDefaults();
+  ResetView();
+  Refresh(false);
+  if (saveConfig) {
+    wxConfigBase* config = wxConfigBase::Get();
+    if (config) SaveSettings(config);
+  }
+}
+
+void myGLCanvas::SaveSettings(wxConfigBase* config) {
+  if (!config) return;
+  config->Write("/GLcanvas/save_config", saveConfig);
+  my3DCanvas::SaveSettings(config);
+}
+
+void myGLCanvas::LoadSettings(wxConfigBase* config) {
+  my3DCanvas::LoadSettings(config);
+}
+
+void myGLCanvas::SetWireframe(bool on) {
+  if (mainShape) mainShape->SetWireframe(on);
+  my3DCanvas::SetWireframe(on);
+}
+
+void myGLCanvas::DrawObjects() {
+  if (mainShape) mainShape->Render(GL_RENDER, activeHandle);
+  for (object3D* shape : shapes) shape->Render(GL_RENDER, -1);
+}
+
+bool myGLCanvas::IsModified() {
+  return mainShape && mainShape->IsModified();
+}
+
+void myGLCanvas::SaveData() {
+  if (auto* shape = dynamic_cast<shape3D*>(mainShape)) shape->Save();
+}
+
+void myGLCanvas::SetModified(bool modified) {
+  if (mainShape) mainShape->SetModified(modified);
+}
+
+bool myGLCanvas::PushUndo(const wxString& label) {
+  return mainShape && mainShape->PushUndo(label);
+}
+
+bool myGLCanvas::Undo() {
+  if (GetUndoCount() < 1) return false;
+  const bool undone = mainShape->Undo();
+  if (undone) {
+    const int first = mainShape->GetFirstFrame();
+    const int last = mainShape->GetLastFrame();
+    const int current = mainShape->GetCurrentFrame();
+    SetFirstFrame(first);
+    SetLastFrame(last);
+    SetFrame(current, true);
+  }
+  return undone;
+}
+
+int myGLCanvas::GetUndoCount() {
+  return mainShape ? mainShape->GetUndoCount() : 0;
+}
+
+void myGLCanvas::ClearUndo() {
+  if (mainShape) mainShape->ClearUndo();
+}
+
+wxString myGLCanvas::GetUndoLabel() {
+  return mainShape ? mainShape->GetUndoLabel() : wxString();
+}
+
+void myGLCanvas::ShowFileInfo() {
+  if (!mainShape || !statusBar) return;
+  isCurrent = true;
+  statusBar->SetStatusText(GetFileName(), 1);
+  if (auto* shape = dynamic_cast<shape3D*>(mainShape))
+    statusBar->SetStatusText(shape->GetInfo(), 2);
+  UpdateTimeDisplay(true);
+}
+
+void myGLCanvas::Notify(int id) {
+  if (!frame) return;
+  wxCommandEvent event(wxEVT_MENU, id);
+  event.SetEventObject(this);
+  frame->GetEventHandler()->ProcessEvent(event);
+}
+
+void myGLCanvas::SendMenuCommand(int id) {
+  if (!frame) return;
+  if (wxMenuBar* bar = frame->GetMenuBar()) {
+    wxMenuItem* item = bar->FindItem(id);
+    if (item && !item->IsEnabled()) return;
+  }
+  Notify(id);
+}

@@ -1,0 +1,205 @@
+// The motion view: the 3D canvas in which a page of the main frame shows one trial or mesh (the
+// main shape, which carries the document's file, time range and undo history) with the shapes
+// added to it, and plays them in time. It owns every shape it shows.
+//
+// Loading picks the scene object by the file's extension; a trial loaded as main shape places
+// the camera and the ground plane around its data. Added shapes get pick ids that are multiples
+// of 1000 (the main shape has 0), so that a pick decodes to its shape.
+//
+// Time: the view keeps its current time, sets its shapes to it (each wraps and snaps it in its
+// own range, or in percent mode takes the same fraction of its own range) and tells its frame
+// through the command ids below, each handled before the view's call goes on. The frame's
+// playback timer moves the view with Forward and Backward; the view owns no timer.
+//
+// The frame, status bar, time text, slider, log text and gauge are the frame's; the view only
+// points at them. GUI thread only.
+#pragma once
+
+#include <wx/dynarray.h>
+#include <wx/tglbtn.h>
+
+#include "canvas/Canvas3D.h"
+
+class object3D;
+class ViewFrame;
+class wxGauge;
+class wxSlider;
+class wxStatusBar;
+class wxTextCtrl;
+
+WX_DEFINE_ARRAY_PTR(object3D*, ArrayOfObject3D);
+
+// Command ids the view sends to its frame.
+enum {
+  kCommandPlay = 6851,
+  kCommandStop = 6854,
+  kCommandPlotCursors = 6879,
+  kCommandTimeLine = 6880,
+  kCommandRangeChanged = 6886,
+  kCommandSyncMovies = 7014,
+};
+
+// Ids of the cursor-mode buttons: mode n has id kCursorButtonId + n.
+constexpr int kCursorButtonId = 6000;
+constexpr int kCursorModeCount = 5;
+
+class myGLCanvas : public my3DCanvas {
+ public:
+  myGLCanvas(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+             const wxSize& size = wxDefaultSize, long style = 0,
+             const wxString& name = wxGLCanvasName);
+  ~myGLCanvas() override;
+
+  // ---- Scene ----
+  // The scene object for the file, loaded (or imported with importFlag), or null: null without
+  // a message for a name no format takes, "Unable to load : " and the name when the format's
+  // reader fails. The caller owns the result.
+  virtual object3D* LoadShape(wxString fileName, int importFlag, bool asMain);
+  // Clears the scene and loads the file as main shape; true when there is one afterwards.
+  virtual bool LoadShapeAndMotion(const wxString& fileName, int importFlag);
+  // True at once when the file is shown already; false when it cannot be loaded, or when the
+  // view holds 99 added shapes (one more would take the ids of the body-model parts).
+  virtual bool AddShape(const wxString& fileName, int importFlag);
+  // Deletes the first added shape of that file (case ignored); the main shape stays.
+  virtual bool RemoveShape(const wxString& fileName);
+  // Empty name: the main shape. Otherwise the main shape or the first added shape of that file
+  // (case ignored), or null.
+  virtual object3D* FindShape(const wxString& fileName);
+  virtual object3D* GetShape(int index);
+  virtual int GetShapeCount() { return static_cast<int>(shapes.size()); }
+  virtual object3D* GetMainShape() { return mainShape; }
+  virtual wxString GetFileName();
+  virtual bool HasFrames();
+  virtual void ClearScene();
+
+  // ---- View reset, settings, drawing ----
+  void ResetView() override;
+  virtual void ResetSettings();
+  // "/GLcanvas/save_config", then the canvas keys.
+  void SaveSettings(wxConfigBase* config) override;
+  void LoadSettings(wxConfigBase* config) override;
+  void SetWireframe(bool on) override;
+  // The main shape, then the added shapes in their order.
+  void DrawObjects() override;
+
+  // ---- Document operations of the main shape ----
+  virtual bool IsModified();
+  virtual void SaveData();
+  virtual void SetModified(bool modified);
+  virtual bool PushUndo(const wxString& label);
+  // False without history; after an undo the range and frame follow the main shape.
+  virtual bool Undo();
+  virtual int GetUndoCount();
+  virtual void ClearUndo();
+  virtual wxString GetUndoLabel();
+  // Status fields 1 and 2 (file name, information), then the time display.
+  virtual void ShowFileInfo();
+
+  // ---- Cursor-mode buttons ----
+  // Modes outside 0 to 4 select 0.
+  virtual void SetCursorMode(int mode);
+  virtual int GetCursorMode() { return cursorMode; }
+  virtual bool GetShowButtons() { return showButtons; }
+  // Also the default of views created later.
+  virtual void ShowButtons(bool show);
+
+  // ---- Frame range and time ----
+  virtual void SetFirstFrame(int frame);
+  virtual void SetLastFrame(int frame);
+  virtual int GetFirstFrame();
+  virtual int GetLastFrame();
+  virtual int GetFrameCount();
+  virtual double GetFramePeriod();
+  virtual double GetStartTime();
+  virtual double GetEndTime();
+  virtual double GetFirstTime() { return firstTime; }
+  virtual double GetLastTime() { return lastTime; }
+  virtual double GetTimeSpan() { return lastTime - firstTime; }
+  virtual int GetCurrentFrame();
+  virtual double GetCurrentTime() { return currentTime; }
+  // stop is accepted for the callers; stopping playback is the frame's.
+  virtual void SetTime(double time, bool stop);
+  // Frames outside the main shape's range are ignored.
+  virtual void SetFrame(int frame, bool stop);
+  // One playback step of step seconds times the speed; a step of 0 or less is one frame.
+  virtual void Forward(double step);
+  virtual void Backward(double step);
+  virtual void GoToFirstFrame();
+  virtual void GoToLastFrame();
+  virtual void GoToNextEvent();
+  virtual void GoToPreviousEvent();
+  // The event frames of a trial main shape (simple, then extended events), sorted.
+  virtual void GetEventFrames(wxArrayInt& frames);
+  virtual void Stop() { playing = false; }
+  virtual void SetPlaying(bool on) { playing = on; }
+  virtual bool IsPlaying() { return playing; }
+  // Asks the frame to play or stop (its own menu commands), then updates it.
+  virtual void TogglePlay();
+  // Speeds of 0 or less are ignored.
+  virtual void SetPlaySpeed(double speed);
+  virtual double GetPlaySpeed() { return playSpeed; }
+  virtual void SetPercentMode(bool on) { percentMode = on; }
+  virtual bool GetPercentMode() { return percentMode; }
+
+  // ---- Time display ----
+  // Seconds or timecode, the frame counted from 1, and the name of the event at the frame.
+  virtual wxString FormatTime();
+  // Slider, notifications 6880, 6879 (and 7014 with notify), time text, status field 3.
+  virtual void UpdateTimeDisplay(bool notify);
+  virtual void SetTimeSlider(wxSlider* slider);
+  virtual void SetSliderSync(bool on) { sliderSync = on; }
+  virtual bool GetSliderSync() { return sliderSync; }
+
+  // ---- What the frame hands to the view ----
+  void SetMainFrame(ViewFrame* owner) { frame = owner; }
+  void SetStatusBar(wxStatusBar* bar) { statusBar = bar; }
+  void SetTimeText(wxTextCtrl* text) { timeText = text; }
+  void SetLogText(wxTextCtrl* text) { logText = text; }
+  void SetGauge(wxGauge* bar) { gauge = bar; }
+  void SetCurrent(bool current) { isCurrent = current; }
+  bool IsCurrent() { return isCurrent; }
+  bool GetShowToolTips() { return showToolTips; }
+  void SetShowToolTips(bool on) { showToolTips = on; }
+
+ protected:
+  // The camera and ground plane around a trial loaded as main shape.
+  void PlaceTrialCamera(object3D* trial);
+  // Smallest multiple of 1000 no added shape holds; -1 when it would reach the model's ids.
+  int NextShapeId();
+  // Delivers id to the frame as a command event, handled at once.
+  void Notify(int id);
+  // Through the frame's menu bar: nothing when the frame has disabled the item.
+  void SendMenuCommand(int id);
+  // After the main shape's range changed: slider range, the first (or last) frame, notice 6886,
+  // the stored times, the frame's update.
+  void RangeChanged(bool toFirst);
+  void OnSize(wxSizeEvent& event);
+
+  bool showToolTips = true;
+  bool isCurrent = false;
+  bool sliderSync = false;
+  object3D* mainShape = nullptr;
+  ArrayOfObject3D shapes;
+  float pickSize = 10;
+  bool playing = false;
+  double currentTime = 0;
+  double firstTime = 0;
+  double lastTime = 0;
+  bool percentMode = false;
+  ViewFrame* frame = nullptr;
+  bool saveConfig = false;
+  wxStatusBar* statusBar = nullptr;
+  wxTextCtrl* logText = nullptr;
+  wxTextCtrl* timeText = nullptr;
+  wxSlider* timeSlider = nullptr;
+  wxGauge* gauge = nullptr;
+  int activeHandle = -1;
+  int cursorMode = 0;
+  int lastSliderFrame = -1;
+  double playSpeed = 1.0;
+  wxToggleButton* cursorButtons[kCursorModeCount] = {};
+  bool showButtons = true;
+
+ private:
+  wxDECLARE_ABSTRACT_CLASS(myGLCanvas);
+};

@@ -1,0 +1,201 @@
+// The motion view's construction, loading by file name, first camera placement and its list of
+// added shapes.
+#include <wx/tglbtn.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "MotionViewSupport.h"
+#include "shape/trial/ShapeC3D.h"
+
+using namespace motionview_test;
+
+namespace {
+
+TEST(MotionViewScene, ButtonsAndTheSaveSwitchOfTheConfiguration) {
+  Scratch folder;
+  ScratchConfig installed(folder);
+  wxConfigBase::Get()->Write("/3DCanvas/render_w", 640);
+  auto* frame = new RecordingFrame;
+  {
+    // Without the switch the canvas keys stay unread.
+    auto* view = new TestView(frame);
+    EXPECT_FALSE(view->saveConfig);
+    EXPECT_NE(view->renderWidth, 640);
+    const char* labels[] = {"D", "T", "R", "Z", "M"};
+    int right = 0;
+    for (int mode = 0; mode < kCursorModeCount; ++mode) {
+      wxToggleButton* button = view->cursorButtons[mode];
+      ASSERT_NE(button, nullptr);
+      EXPECT_EQ(button->GetId(), 6000 + mode);
+      EXPECT_EQ(button->GetLabel(), labels[mode]);
+      EXPECT_EQ(button->GetName(), "check");
+      EXPECT_EQ(button->GetPosition().x, right) << labels[mode];
+      right = button->GetPosition().x + button->GetSize().x;
+      EXPECT_EQ(button->GetValue(), mode == 0);
+    }
+    // A button's toggle event sets its mode; modes out of range select 0.
+    wxCommandEvent toggle(wxEVT_TOGGLEBUTTON, 6003);
+    view->cursorButtons[3]->GetEventHandler()->ProcessEvent(toggle);
+    EXPECT_EQ(view->GetCursorMode(), 3);
+    EXPECT_TRUE(view->cursorButtons[3]->GetValue());
+    EXPECT_FALSE(view->cursorButtons[0]->GetValue());
+    view->SetCursorMode(7);
+    EXPECT_EQ(view->GetCursorMode(), 0);
+    view->Destroy();
+  }
+  wxConfigBase::Get()->Write("/GLcanvas/save_config", true);
+  auto* view = new TestView(frame);
+  EXPECT_TRUE(view->saveConfig);
+  EXPECT_EQ(view->renderWidth, 640);
+  EXPECT_FALSE(view->FindShape(""));
+  EXPECT_FALSE(view->Undo());
+  frame->Destroy();
+}
+
+TEST(MotionViewScene, FileNamesChooseTheirFormat) {
+  Scratch folder;
+  ScratchConfig installed(folder);
+  auto* frame = new RecordingFrame;
+  auto* view = new TestView(frame);
+  struct Case {
+    const char* name;
+    bool taken;  // a format takes the name, whose missing file it then cannot load
+  };
+  const Case cases[] = {
+      {"walk.C3D", true},  {"walk.Trc", true}, {"c#walk", true},
+      {"C#walk", false},   {"c#x.dat", true},  {"a.DXF.GZ", true},
+      {"a.obj.gz", false}, {"a.shl.GZ", true}, {"a.unknown", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = folder.File(c.name);
+    LogCapture log;
+    EXPECT_EQ(view->LoadShape(name, 0, false), nullptr);
+    const std::string unable = "Unable to load : " + name;
+    bool logged = false;
+    for (const std::string& line : log.errors) logged = logged || line == unable;
+    EXPECT_EQ(logged, c.taken);
+    if (!c.taken) {
+      EXPECT_TRUE(log.errors.empty());
+    }
+  }
+  // The main load reports the format after the loader's own message, and leaves no scene.
+  ASSERT_TRUE(WriteTrial(folder.File("kept.c3d"), TrialSpec()));
+  ASSERT_TRUE(view->LoadShapeAndMotion(folder.File("kept.c3d"), 0));
+  LogCapture log;
+  EXPECT_FALSE(view->LoadShapeAndMotion(folder.File("walk.c3d"), 0));
+  ASSERT_EQ(log.errors.size(), 2u);
+  EXPECT_EQ(log.errors[0], "Unable to load : " + folder.File("walk.c3d"));
+  EXPECT_EQ(log.errors[1], "Format not supported : " + folder.File("walk.c3d"));
+  EXPECT_EQ(view->GetMainShape(), nullptr);
+  EXPECT_EQ(view->GetFileName(), "");
+  frame->Destroy();
+}
+
+TEST(MotionViewScene, AddedShapesTakeFreeIdsAndAreFoundWhateverTheCase) {
+  Scratch folder;
+  ScratchConfig installed(folder);
+  for (const char* name : {"main.c3d", "a.c3d", "b.c3d", "c.c3d", "d.c3d"})
+    ASSERT_TRUE(WriteTrial(folder.File(name), TrialSpec()));
+  auto* frame = new RecordingFrame;
+  auto* view = new TestView(frame);
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(view->LoadShapeAndMotion(folder.File("main.c3d"), 0));
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("Loading " + folder.File("main.c3d") + "\n"), std::string::npos);
+  EXPECT_EQ(view->GetMainShape()->GetId(), 0);
+
+  for (const char* name : {"a.c3d", "b.c3d", "c.c3d"})
+    ASSERT_TRUE(view->AddShape(folder.File(name), 0));
+  ASSERT_EQ(view->GetShapeCount(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(view->GetShape(i)->GetId(), 1000 * (i + 1));
+  EXPECT_EQ(view->GetShape(3), nullptr);
+  EXPECT_EQ(view->GetShape(-1), nullptr);
+
+  EXPECT_EQ(view->FindShape(folder.File("b.C3D")), view->GetShape(1));
+  EXPECT_TRUE(view->RemoveShape(folder.File("B.c3d")));
+  EXPECT_FALSE(view->RemoveShape(folder.File("b.c3d")));
+  EXPECT_FALSE(view->RemoveShape(folder.File("main.c3d")));  // the main shape stays
+  ASSERT_TRUE(view->AddShape(folder.File("d.c3d"), 0));
+  // The freed id comes back, so no two shapes share one.
+  EXPECT_EQ(view->GetShape(2)->GetId(), 2000);
+
+  // The main file in another case is shown already.
+  EXPECT_TRUE(view->AddShape(folder.File("MAIN.C3D"), 0));
+  EXPECT_EQ(view->GetShapeCount(), 3);
+  EXPECT_EQ(view->FindShape(folder.File("Main.c3d")), view->GetMainShape());
+  EXPECT_FALSE(view->Undo());
+
+  // A view that holds 99 added shapes refuses the next: its id would name a body-model part.
+  while (view->GetShapeCount() < 99) {
+    auto* shape = new object3D;
+    shape->SetId(1000 * (view->GetShapeCount() + 1));
+    view->shapes.push_back(shape);
+  }
+  for (int i = 0; i < 99; ++i) view->shapes[i]->SetId(1000 * (i + 1));
+  LogCapture log;
+  EXPECT_FALSE(view->AddShape(folder.File("b.c3d"), 0));
+  EXPECT_EQ(log.errors.size(), 1u);
+  EXPECT_EQ(view->GetShapeCount(), 99);
+  frame->Destroy();
+}
+
+TEST(MotionViewScene, FirstPlacementAroundATrial) {
+  Scratch folder;
+  ScratchConfig installed(folder);
+  // Markers spread 1.6 m along X and 0.8 m along Y, all at the height 0: the flat Z side grows
+  // to -0.1 .. 0.1, so the centre is (0, 0, 0) and the size 1.25 x 1.6 = 2.
+  TrialSpec spec;
+  spec.markers = 4;
+  spec.sample = [](int p, int, int d) {
+    const double corners[4][2] = {{-800, -400}, {800, -400}, {800, 400}, {-800, 400}};
+    return d == 2 ? 0.0 : corners[p][d];
+  };
+  spec.xScreen = "-Y";
+  ASSERT_TRUE(WriteTrial(folder.File("flat.c3d"), spec));
+  auto* frame = new RecordingFrame;
+  auto* view = new TestView(frame);
+  ASSERT_TRUE(view->LoadShapeAndMotion(folder.File("flat.c3d"), 0));
+  auto* trial = dynamic_cast<shapeC3D*>(view->GetMainShape());
+  ASSERT_NE(trial, nullptr);
+  EXPECT_NEAR(trial->dataBounds[4], -0.1, 1e-6);
+  EXPECT_NEAR(trial->dataBounds[5], 0.1, 1e-6);
+  EXPECT_NEAR(view->plane.position[2], -0.085, 1e-6);
+  EXPECT_EQ(view->plane.size, 2);
+  double eye[3];
+  view->camera.GetEyeDouble(&eye[0], &eye[1], &eye[2]);
+  EXPECT_NEAR(eye[0], 0, 1e-6);
+  EXPECT_NEAR(eye[1], -3.1, 1e-6);
+  EXPECT_NEAR(eye[2], 2.0 / 3, 1e-6);
+
+  // Centre (0, 0, 1) and size 2 under each screen axis.
+  struct Case {
+    const char* xScreen;
+    double eye[3];
+  };
+  const double ze = 1 + 2.0 / 3;
+  const Case cases[] = {{"-Y", {0, -3.1, ze}},
+                        {"+Y", {0, 1.9, ze}},
+                        {"-X", {-3.1, 0, ze}},
+                        {"+X", {1.9, 0, ze}},
+                        {"", {1.9, 0, ze}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xScreen);
+    const float box[6] = {-0.8f, 0.8f, -0.4f, 0.4f, 0.2f, 1.8f};
+    std::copy(box, box + 6, trial->dataBounds);
+    std::snprintf(trial->data->xScreen, sizeof trial->data->xScreen, "%s", c.xScreen);
+    view->PlaceTrialCamera(trial);
+    EXPECT_NEAR(view->centre.x, 0, 1e-6);
+    EXPECT_NEAR(view->centre.y, 0, 1e-6);
+    EXPECT_NEAR(view->centre.z, 1, 1e-6);
+    EXPECT_NEAR(view->eye.x, c.eye[0], 1e-6);
+    EXPECT_NEAR(view->eye.y, c.eye[1], 1e-6);
+    EXPECT_NEAR(view->eye.z, c.eye[2], 1e-6);
+    EXPECT_NEAR(view->plane.position[2], 0.215, 1e-6);
+  }
+  frame->Destroy();
+}
+
+}  // namespace
