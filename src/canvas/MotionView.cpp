@@ -43,11 +43,11 @@ myGLCanvas::myGLCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
   }
   wxPoint at = wxDefaultPosition;
   for (int mode = 0; mode < kCursorModeCount; ++mode) {
-    const CursorButton& spec = kCursorButtons[mode];
-    auto* button = new wxToggleButton(this, kCursorButtonId + mode, spec.label, at, wxDefaultSize,
+    const CursorButton& look = kCursorButtons[mode];
+    auto* button = new wxToggleButton(this, kCursorButtonId + mode, look.label, at, wxDefaultSize,
                                       0, wxDefaultValidator, "check");
-    button->SetToolTip(wxGetTranslation(spec.tooltip));
-    button->SetCursor(wxCursor(spec.cursor));
+    button->SetToolTip(wxGetTranslation(look.tooltip));
+    button->SetCursor(wxCursor(look.cursor));
     const wxPoint placed = button->GetPosition();
     at = wxPoint(placed.x + button->GetSize().x, placed.y);
     cursorButtons[mode] = button;
