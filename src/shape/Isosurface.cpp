@@ -12,6 +12,7 @@
 #include "platform/Numbers.h"
 #include "platform/SafeFile.h"
 #include "platform/Text8.h"
+#include "shape/VertexFit.h"
 
 namespace {
 
@@ -96,31 +97,12 @@ bool isosurface::ReadSurface(const wxString& path) {
 
 void isosurface::Normalize() {
   if (!loaded) return;
+  // With no extent at all (one point) there is no scale: the surface stays as read.
   if (vertexCount > 0) {
-    float lo[3], hi[3];
-    std::copy(vertices.begin(), vertices.begin() + 3, lo);
-    std::copy(vertices.begin(), vertices.begin() + 3, hi);
-    for (int v = 1; v < vertexCount; ++v) {
-      for (int a = 0; a < 3; ++a) {
-        lo[a] = std::min(lo[a], vertices[3 * v + a]);
-        hi[a] = std::max(hi[a], vertices[3 * v + a]);
-      }
-    }
-    // The largest extent becomes the target size; an extent of 0 takes no part, and with no
-    // extent at all (one point) there is no scale: the surface stays as read.
-    float extent[3], scale = std::numeric_limits<float>::infinity();
-    for (int a = 0; a < 3; ++a) {
-      extent[a] = hi[a] - lo[a];
-      if (extent[a] > 0) scale = std::min(scale, targetSize / extent[a]);
-    }
-    if (!std::isinf(scale)) {
-      for (int v = 0; v < vertexCount; ++v) {
-        for (int a = 0; a < 3; ++a) {
-          float& x = vertices[3 * v + a];
-          x = (x - (lo[a] + extent[a] / 2)) * scale;
-        }
-      }
-      for (int a = 0; a < 3; ++a) size[a] = extent[a] * scale;
+    const VertexFit fit = FitOf(vertices.data(), vertexCount, targetSize);
+    if (!std::isinf(fit.scale)) {
+      ApplyFit(vertices.data(), vertexCount, fit, fit.scale);
+      for (int a = 0; a < 3; ++a) size[a] = fit.extent[a] * fit.scale;
     }
   }
   BuildDisplayList(8);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "shape/VertexFit.h"
+
 namespace {
 
 void Cross(const float* a, const float* b, const float* c, float n[3]) {
@@ -89,29 +91,11 @@ void shapeVP::Clear() {
 
 void shapeVP::Normalize() {
   if (!vertices || vertexCount <= 0) return;
-  float lo[3], hi[3];
-  for (int a = 0; a < 3; ++a) lo[a] = hi[a] = vertices[a];
-  for (int v = 1; v < vertexCount; ++v) {
-    for (int a = 0; a < 3; ++a) {
-      lo[a] = std::min(lo[a], vertices[3 * v + a]);
-      hi[a] = std::max(hi[a], vertices[3 * v + a]);
-    }
-  }
-  // The largest extent becomes targetSize. An extent of 0 takes no part; when all are 0 (one
-  // point) the mesh is only centred.
-  float extent[3], scale = std::numeric_limits<float>::infinity();
-  for (int a = 0; a < 3; ++a) {
-    extent[a] = hi[a] - lo[a];
-    if (extent[a] > 0) scale = std::min(scale, targetSize / extent[a]);
-  }
-  if (std::isinf(scale)) scale = 1;
-  for (int v = 0; v < vertexCount; ++v) {
-    for (int a = 0; a < 3; ++a) {
-      float& x = vertices[3 * v + a];
-      x = (x - (lo[a] + extent[a] / 2)) * scale;
-    }
-  }
-  for (int a = 0; a < 3; ++a) size[a] = scale * extent[a];
+  // With no extent at all (one point) the mesh is only centred.
+  const VertexFit fit = FitOf(vertices, vertexCount, targetSize);
+  const float scale = std::isinf(fit.scale) ? 1 : fit.scale;
+  ApplyFit(vertices, vertexCount, fit, scale);
+  for (int a = 0; a < 3; ++a) size[a] = scale * fit.extent[a];
   info = wxString::Format(_("v : %d  f : %d"), vertexCount, faceCount);
   if (useDisplayList) BuildDisplayList(kFacesColourMaterial);
 }
