@@ -1,0 +1,156 @@
+#include "plot/curves/MarkerAngle.h"
+
+#include <cmath>
+
+#include "model/MyFilter.h"
+#include "plot/curves/TrialPoints.h"
+#include "shape/trial/ShapeC3D.h"
+
+namespace {
+
+constexpr double kTurn = 6.283185307179586;
+constexpr double kJump = 2.5;  // radians between neighbours that count as a wrap
+
+// acos(dot / length) when the length is not 0 and the cosine lies within the accepted range
+// (closed when closed is set, open otherwise).
+bool Angle(double dot, double length, bool closed, double& angle) {
+  if (length == 0) return false;
+  const double c = dot / length;
+  if (closed ? !(std::fabs(c) <= 1) : !(std::fabs(c) < 1)) return false;
+  angle = std::acos(c);
+  return true;
+}
+
+// Angle of kind between the segments u and v; each kind is judged on its own projection.
+bool TwoSegments(const double u[3], const double v[3], int kind, double& angle) {
+  switch (kind) {
+    case 0:
+      return Angle(u[1] * v[1] + u[2] * v[2], std::hypot(u[1], u[2]) * std::hypot(v[1], v[2]),
+                   true, angle);
+    case 1:
+      return Angle(u[0] * v[0] + u[2] * v[2], std::hypot(u[0], u[2]) * std::hypot(v[0], v[2]),
+                   false, angle);
+    case 2:
+      return Angle(u[0] * v[0] + u[1] * v[1], std::hypot(u[0], u[1]) * std::hypot(v[0], v[1]),
+                   false, angle);
+    case 3: {
+      const double lu = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+      const double lv = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+      return Angle(u[0] * v[0] + u[1] * v[1] + u[2] * v[2], lu * lv, false, angle);
+    }
+  }
+  return false;
+}
+
+bool OneSegment(const double u[3], int kind, double& angle) {
+  switch (kind) {
+    case 0:
+      return Angle(u[2], std::hypot(u[0], u[2]), true, angle);
+    case 1:
+      return Angle(u[2], std::hypot(u[1], u[2]), true, angle);
+    case 2:
+      return Angle(u[0], std::hypot(u[0], u[1]), true, angle);
+    case 3:
+      return Angle(u[2], std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]), true, angle);
+  }
+  return false;
+}
+
+bool PlanarTwoSegments(const double u[3], const double v[3], int kind, double& angle) {
+  if (kind != 3) return false;
+  return Angle(u[0] * v[0] + u[1] * v[1], std::hypot(u[0], u[1]) * std::hypot(v[0], v[1]), false,
+               angle);
+}
+
+bool PlanarOneSegment(const double u[3], int kind, double& angle) {
+  const double length = std::hypot(u[0], u[1]);
+  if (kind == 0) return Angle(u[0], length, true, angle);
+  if (kind == 1) return Angle(u[1], length, true, angle);
+  return false;
+}
+
+}  // namespace
+
+// Each loop ends where the other cannot undo it: a jump of more than 2.5 but less than a turn
+// minus 2.5 has no shift that brings it within 2.5, and is kept as it is.
+void UnwrapAngles(double* values, int count, double missing) {
+  int first = 0;
+  while (first < count && values[first] == missing) ++first;
+  if (first >= count - 10) return;
+  double previous = values[first];
+  for (int i = first + 1; i < count; ++i) {
+    if (values[i] == missing) continue;
+    while (values[i] - previous > kJump) values[i] -= kTurn;
+    while (values[i] - previous < -kJump) values[i] += kTurn;
+    previous = values[i];
+  }
+}
+
+MyMarkerAngle::MyMarkerAngle(shapeC3D* source, int markerA, int markerB, int markerC,
+                             int markerD, int angleKind, int derivativeOrder, double scale)
+    : MyCurve(wxString()) {
+  m_zeroIsGap = true;
+  m_derivativeOrder = derivativeOrder;
+  LoadAngle(source, markerA, markerB, markerC, markerD, angleKind, scale);
+}
+
+wxString MyMarkerAngle::GetTypeName() {
+  return "marker_angle";
+}
+
+void MyMarkerAngle::LoadAngle(shapeC3D* source, int a, int b, int c, int d, int angleKind,
+                              double scale) {
+  FreeData();
+  m_source = source;
+  m_markerA = a;
+  m_markerB = b;
+  // Without D the second segment starts at A: the angle at A between A-B and A-C.
+  m_markerC = d < 0 ? a : c;
+  m_markerD = d < 0 ? c : d;
+  if (c < 0) m_markerC = m_markerD = -1;
+  m_angleKind = angleKind;
+  m_scale = scale;
+  if (!source) return;
+  m_fileName = source->GetFileName();
+  const TrialPoints points(source->data);
+  const bool single = m_markerC < 0 || m_markerD < 0;
+  if (!points.HasPoints() || !points.IsPoint(a) || !points.IsPoint(b) ||
+      (!single && (!points.IsPoint(m_markerC) || !points.IsPoint(m_markerD))))
+    return;
+  m_rate = source->data->GetPointRate();
+  AllocateSamples(points.Frames(), false);
+  std::fill(m_y.begin(), m_y.end(), m_missingValue);
+  const bool planar = points.Dimension() <= 2;
+  auto read = [&](int marker, int frame, double p[3]) {
+    for (int k = 0; k < 3; ++k) p[k] = k < 2 || !planar ? points.Value(marker, k, frame) : 0.0;
+    return planar || !(p[0] == m_missingValue && p[1] == m_missingValue && p[2] == m_missingValue);
+  };
+  for (int i = 0; i < m_count; ++i) {
+    double pa[3], pb[3], pc[3], pd[3];
+    if (!read(a, i, pa) || !read(b, i, pb)) continue;
+    if (!single && (!read(m_markerC, i, pc) || !read(m_markerD, i, pd))) continue;
+    const double u[3] = {pb[0] - pa[0], pb[1] - pa[1], pb[2] - pa[2]};
+    double angle;
+    bool found;
+    if (single) {
+      found = planar ? PlanarOneSegment(u, angleKind, angle) : OneSegment(u, angleKind, angle);
+    } else {
+      const double v[3] = {pd[0] - pc[0], pd[1] - pc[1], pd[2] - pc[2]};
+      found = planar ? PlanarTwoSegments(u, v, angleKind, angle)
+                     : TwoSegments(u, v, angleKind, angle);
+    }
+    if (found) m_y[i] = angle;
+  }
+  UnwrapAngles(m_y.data(), m_count, m_missingValue);
+  for (double& v : m_y)
+    if (v != m_missingValue) v *= scale;
+  if (m_derivativeOrder > 0) {
+    MyFilter filter;
+    filter.DiffCubicSpline(m_y.data(), m_count, m_rate, m_derivativeOrder);
+  }
+  Rescale(true);
+}
+
+void MyMarkerAngle::Reload() {
+  LoadAngle(m_source, m_markerA, m_markerB, m_markerC, m_markerD, m_angleKind, m_scale);
+}
