@@ -25,8 +25,8 @@ bool Angle(double dot, double length, bool closed, double& angle) {
 bool TwoSegments(const double u[3], const double v[3], int kind, double& angle) {
   switch (kind) {
     case 0:
-      return Angle(u[1] * v[1] + u[2] * v[2], std::hypot(u[1], u[2]) * std::hypot(v[1], v[2]),
-                   true, angle);
+      return Angle(u[1] * v[1] + u[2] * v[2], std::hypot(u[1], u[2]) * std::hypot(v[1], v[2]), true,
+                   angle);
     case 1:
       return Angle(u[0] * v[0] + u[2] * v[2], std::hypot(u[0], u[2]) * std::hypot(v[0], v[2]),
                    false, angle);
@@ -86,8 +86,8 @@ void UnwrapAngles(double* values, int count, double missing) {
   }
 }
 
-MyMarkerAngle::MyMarkerAngle(shapeC3D* source, int markerA, int markerB, int markerC,
-                             int markerD, int angleKind, int derivativeOrder, double scale)
+MyMarkerAngle::MyMarkerAngle(shapeC3D* source, int markerA, int markerB, int markerC, int markerD,
+                             int angleKind, int derivativeOrder, double scale)
     : MyCurve(wxString()) {
   m_zeroIsGap = true;
   m_derivativeOrder = derivativeOrder;
@@ -136,8 +136,8 @@ void MyMarkerAngle::LoadAngle(shapeC3D* source, int a, int b, int c, int d, int 
       found = planar ? PlanarOneSegment(u, angleKind, angle) : OneSegment(u, angleKind, angle);
     } else {
       const double v[3] = {pd[0] - pc[0], pd[1] - pc[1], pd[2] - pc[2]};
-      found = planar ? PlanarTwoSegments(u, v, angleKind, angle)
-                     : TwoSegments(u, v, angleKind, angle);
+      found =
+          planar ? PlanarTwoSegments(u, v, angleKind, angle) : TwoSegments(u, v, angleKind, angle);
     }
     if (found) m_y[i] = angle;
   }

@@ -13,8 +13,8 @@ void UnwrapAngles(double* values, int count, double missing);
 
 class MyMarkerAngle : public MyCurve {
  public:
-  MyMarkerAngle(shapeC3D* source, int markerA, int markerB, int markerC, int markerD,
-                int angleKind, int derivativeOrder, double scale);
+  MyMarkerAngle(shapeC3D* source, int markerA, int markerB, int markerC, int markerD, int angleKind,
+                int derivativeOrder, double scale);
 
   // A single segment gives, kind 0: its XZ projection against Z; 1: its YZ projection against
   // Z; 2: its XY projection against X; 3: the segment against Z. Planar trials give kind 3 of

@@ -66,8 +66,8 @@ void MyMarkerCurve::LoadMarker(shapeC3D* source, int marker, int component, doub
     for (int i = 0; i < m_count; ++i) {
       const double x = points.Value(marker, 0, i), y = points.Value(marker, 1, i);
       const double z = hasZ ? points.Value(marker, 2, i) : 0.0;
-      if (m_zeroIsGap && (x == invalid || (points.HasComponent(1) && y == invalid) ||
-                          (hasZ && z == invalid)))
+      if (m_zeroIsGap &&
+          (x == invalid || (points.HasComponent(1) && y == invalid) || (hasZ && z == invalid)))
         continue;
       xyz[0][i] = x * u / scale;
       xyz[1][i] = y * u / scale;

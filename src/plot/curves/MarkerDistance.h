@@ -7,8 +7,8 @@
 
 class MyMarkerDistance : public MyCurve {
  public:
-  MyMarkerDistance(shapeC3D* source, int markerA, int markerB, int component,
-                   int derivativeOrder, double scale);
+  MyMarkerDistance(shapeC3D* source, int markerA, int markerB, int component, int derivativeOrder,
+                   double scale);
 
   void LoadDistance(shapeC3D* source, int markerA, int markerB, int component, double scale);
   wxString GetTypeName() override;  // "distance"

@@ -242,8 +242,7 @@ void MyCurve::FillGap(double time0, double time1) {
   if (!HasSamples()) return;
   if (time1 < time0) std::swap(time0, time1);
   int i0, i1;
-  if (!(time0 > 0 && time1 > time0) || !IndexOfTime(time0, i0) || !IndexOfTime(time1, i1))
-    return;
+  if (!(time0 > 0 && time1 > time0) || !IndexOfTime(time0, i0) || !IndexOfTime(time1, i1)) return;
   PushUndo("Fill data");
   // The working copy holds the visible samples but the last one; the selection is cleared in it
   // and every gap no longer than the selection is rebuilt.

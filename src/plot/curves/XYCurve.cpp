@@ -15,8 +15,8 @@ wxString MyXYCurve::GetTypeName() {
   return "XYmarker";
 }
 
-void MyXYCurve::LoadXY(shapeC3D* source, int markerX, int componentX, int markerY,
-                       int componentY, double scale) {
+void MyXYCurve::LoadXY(shapeC3D* source, int markerX, int componentX, int markerY, int componentY,
+                       double scale) {
   FreeData();
   m_source = source;
   m_markerX = markerX;

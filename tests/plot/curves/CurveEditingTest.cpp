@@ -108,7 +108,7 @@ TEST(CurveEditing, EachEditNeedsItsConditionsAndPushesItsUndoLabel) {
   }
   EditData on(true);
   EXPECT_FALSE(curve->AddOffsetY(0, false));
-  EXPECT_FALSE(curve->AddOffsetX(0.1, false));  // no X samples
+  EXPECT_FALSE(curve->AddOffsetX(0.1, false));       // no X samples
   EXPECT_FALSE(curve->MoveValueY(0.5, 0.1, false));  // outside the samples
   EXPECT_EQ(view.UndoCount(), initial);
 

@@ -35,11 +35,11 @@ TEST(CurveKinds, TypeNamesAndWhatEachKindEdits) {
     const char* name;
     bool editable, zeroIsGap;
   } cases[] = {
-      {&plain, "empty", false, false},        {&analog, "analog", true, false},
-      {&analogRate, "analog", false, false},  {&emg, "emg", false, false},
-      {&marker, "marker", true, true},        {&velocity, "marker", false, true},
-      {&distance, "distance", false, false},  {&angle, "marker_angle", false, true},
-      {&xy, "XYmarker", false, true},         {&dummy, "dummy", false, false},
+      {&plain, "empty", false, false},       {&analog, "analog", true, false},
+      {&analogRate, "analog", false, false}, {&emg, "emg", false, false},
+      {&marker, "marker", true, true},       {&velocity, "marker", false, true},
+      {&distance, "distance", false, false}, {&angle, "marker_angle", false, true},
+      {&xy, "XYmarker", false, true},        {&dummy, "dummy", false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -57,7 +57,9 @@ TEST(CurveKinds, AnalogRoundsToSinglePrecisionAndCarriesTheChannelLabel) {
   shape.channels = 2;
   shape.analog = [](int c, int s) { return c == 0 ? 0.1 : 3.0 * s; };
   // The second label is Latin-1 ("Kraft" with an e acute), as old files hold them.
-  shape.channelLabels = {"EMG left", "Kr\xe9" "ft"};
+  shape.channelLabels = {"EMG left",
+                         "Kr\xe9"
+                         "ft"};
   auto source = MakeSource(shape);
   MyAnalogCurve curve(source.get(), 0, 1.0, 0);
   ASSERT_EQ(curve.GetCount(), 40);
@@ -71,7 +73,8 @@ TEST(CurveKinds, AnalogRoundsToSinglePrecisionAndCarriesTheChannelLabel) {
   // A scale divides, the quotient rounded again; the label follows the channel.
   MyAnalogCurve scaled(source.get(), 1, 7.0, 0);
   EXPECT_EQ(scaled.GetY(3), double(float(float(9.0) / 7.0)));
-  EXPECT_EQ(scaled.GetLabel(), wxString::FromUTF8("Kr\xc3\xa9" "ft"));
+  EXPECT_EQ(scaled.GetLabel(), wxString::FromUTF8("Kr\xc3\xa9"
+                                                  "ft"));
   // A channel the trial does not have leaves the curve empty.
   MyAnalogCurve missing(source.get(), 2, 1.0, 0);
   EXPECT_EQ(missing.GetCount(), 0);
