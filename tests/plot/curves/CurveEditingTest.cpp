@@ -179,6 +179,8 @@ TEST(CurveEditing, FillGapRebuildsTheSelectionFromTheVisibleSamples) {
   curve->SetValue(0, 0.05, 0.05);
   curve->FillGap(0.01, 0.06);  // clears 2..6 of the visible 2..9, refilled from 7 and 8 alone
   EXPECT_EQ(curve->GetY(1), 11);
+  EXPECT_EQ(curve->GetY(7), 71);
+  EXPECT_EQ(curve->GetY(8), 81);
   EXPECT_EQ(curve->GetY(9), 91);
   for (int i = 2; i <= 6; ++i) EXPECT_EQ(curve->GetY(i), 0) << i;  // no valid sample before
 }

@@ -265,6 +265,9 @@ TEST(CurveKinds, AnglesOnRightAngleGeometry) {
     double angle[4];  // by kind, radians; missing: a gap
   } cases[] = {
       {"two segments", {1, 0, 1}, {0, 1, 1}, false, 3, {kPi / 4, kPi / 4, kPi / 2, kPi / 3}},
+      // Each kind is judged on its own projection: a segment without a YZ projection still
+      // has an angle in the XY plane and in space.
+      {"in the XY plane", {1, 0, 0}, {1, 1, 0}, false, 3, {missing, missing, kPi / 4, kPi / 4}},
       {"opposite in YZ", {0, 1, 0}, {0, -2, 0}, false, 3, {kPi, missing, missing, missing}},
       {"opposite along X", {1, 0, 0}, {-2, 0, 0}, false, 3, {missing, missing, missing, missing}},
       {"one segment down", {0, 0, -1}, {}, true, 3, {kPi, kPi, missing, kPi}},
