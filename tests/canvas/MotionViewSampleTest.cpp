@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <wx/app.h>
+#include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -106,6 +107,12 @@ TEST(MotionViewSample, HoverNamesAMarkerClicksSelectAndCtrlClickAdds) {
   TestView* view = walk.view;
   shapeC3D* trial = walk.trial;
   wxStatusBar* bar = walk.frame->CreateStatusBar(4);
+  // A menu bar, as the main frame has: the toolkit could take F10 for it.
+  auto* menus = new wxMenuBar;
+  auto* file = new wxMenu;
+  file->Append(wxID_OPEN, "Open");
+  menus->Append(file, "File");
+  walk.frame->SetMenuBar(menus);
   view->SetMainFrame(walk.frame);
   view->SetStatusBar(bar);
   view->SetCurrent(true);
@@ -170,6 +177,17 @@ TEST(MotionViewSample, HoverNamesAMarkerClicksSelectAndCtrlClickAdds) {
   canvastest::SaveScreenshot(pixels, "motion-view-selection");
   EXPECT_FALSE(walk.BackgroundAt(pixels, at));
   EXPECT_FALSE(walk.BackgroundAt(pixels, places[other]));
+
+  // Typed keys reach the view, F10 included: Esc clears the selection, F10 turns the trial a
+  // quarter turn about X.
+  const TQuaternion before = trial->GetOrientation();
+  sim.Char(WXK_ESCAPE);
+  EXPECT_TRUE(canvastest::WaitFor([&] { return trial->GetSelectionCount() == 0; }));
+  sim.Char(WXK_F10);
+  EXPECT_TRUE(canvastest::WaitFor([&] {
+    const TQuaternion& q = trial->GetOrientation();
+    return std::fabs(q.x - before.x) + std::fabs(q.w - before.w) > 0.1;
+  }));
 }
 
 }  // namespace
