@@ -205,6 +205,12 @@ TEST(MotionViewPicking, SelectMarkerAndSelectedMarkersAcrossShapes) {
   EXPECT_EQ(std::vector<int>(markers.begin(), markers.end()), (std::vector<int>{0, 2, 1}));
   EXPECT_EQ(std::vector<int>(orders.begin(), orders.end()), (std::vector<int>{2, 1, 1}));
   EXPECT_TRUE(files[2].EndsWith("run.c3d"));
+
+  // A main shape that is no trial still empties the lists when asked to.
+  s.view->AdoptMain(new RecordingShape);
+  ASSERT_EQ(s.view->GetSelectedMarkers(markers, orders, true, &files), 1);
+  EXPECT_EQ(std::vector<int>(markers.begin(), markers.end()), std::vector<int>{1});
+  EXPECT_EQ(files.size(), 1u);
 }
 
 TEST(MotionViewMenu, ItemsFollowTheSelectionAndTheFollowState) {
