@@ -63,6 +63,15 @@ class ZELT_API XCall : public Expression {
   // The nested activation of f started from inside f: saves what the interrupted one needs,
   // runs f and restores; the flags f raised.
   int RunNested(XFunction* f);
+  // RunNested moving every saved value to the recursion stack.
+  int RunNestedMoving(XFunction* f);
+  // Whether every argument binds by value (none is marked "*" or is a container).
+  bool BindsByValue() const;
+  // Tie(1) when BindsByValue holds and every parameter, listed, has its argument;
+  // plainBindings when the function's bindings are already one per parameter, all by value.
+  void BindValues(bool plainBindings);
+  // Makes the call's value a Nil, as a result that was never set gives.
+  void SetNilResult();
   // Lists the pending operands and the path for f; false when this call is not inside f.
   bool FindPending(const XFunction* f) { return pendingFor_ == f ? inside_ : ListPending(f); }
   bool ListPending(const XFunction* f);
