@@ -15,8 +15,11 @@
 // needs, and restores it after the nested one: the function's result and parameters, the
 // variables of its inner blocks, and the operand values pending on the path from the call up to
 // the function (operands evaluated before the call that their node reads after it). Every other
-// node of the function is evaluated again before anyone reads its value. A call that is not
-// inside the function it starts (mutual recursion) saves the whole function subtree instead.
+// node of the function is evaluated again before anyone reads its value. When every argument
+// binds by value, plain scalars stay in their places and only their payloads are saved
+// (ActivationSaves.h), so a recursion over numbers makes and releases no value per call. A call
+// that is not inside the function it starts (mutual recursion) saves the whole function subtree
+// instead.
 // A failure inside the nested activation survives the restore: the call ends with the error flag
 // and the run stops.
 #pragma once
