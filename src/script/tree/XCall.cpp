@@ -114,11 +114,7 @@ void XCall::Invoke() {
   }
   const bool nested = f->active != 0;
   int saves = f->saves_;
-  if (nested && FindPending(f)) {
-    saves = 1 + f->Args() + int(f->InnerVars().size()) + int(pending_.size());
-    for (int i = 0; i < count; ++i)
-      if (children[i] && children[i]->nodeType != kNodeImmediate) ++saves;
-  }
+  if (nested && FindPending(f)) saves = nestedSaves_;
   if (nested && saves >= 0 && RecursionStack.top + saves > kRecursionStackSize) {
     // No room to save the running activation: the nested one is not started.
     RunTimeError(wxGetTranslation("Recursion stack overflow!"));
@@ -160,7 +156,7 @@ void XCall::Invoke() {
   flags = (flags | raised) & ~kFlagReturn;
 }
 
-bool XCall::ListPending(const XFunction* f) {
+bool XCall::ListPending(XFunction* f) {
   pendingFor_ = f;
   pending_.clear();
   path_.clear();
@@ -189,8 +185,13 @@ bool XCall::ListPending(const XFunction* f) {
   if (!inside_) {
     pending_.clear();
     path_.clear();
+    return false;
   }
-  return inside_;
+  nestedSaves_ = 1 + f->Args() + int(f->InnerVars().size()) +
+                 int(pending_.size());
+  for (int i = 0; i < count; ++i)
+    if (children[i] && children[i]->nodeType != kNodeImmediate) ++nestedSaves_;
+  return true;
 }
 
 bool XCall::BindsByValue() const {

@@ -76,13 +76,15 @@ class ZELT_API XCall : public Expression {
   // Makes the call's value a Nil, as a result that was never set gives.
   void SetNilResult();
   // Lists the pending operands and the path for f; false when this call is not inside f.
-  bool FindPending(const XFunction* f) { return pendingFor_ == f ? inside_ : ListPending(f); }
-  bool ListPending(const XFunction* f);
+  bool FindPending(XFunction* f) { return pendingFor_ == f ? inside_ : ListPending(f); }
+  bool ListPending(XFunction* f);
 
   std::vector<Expression*> pending_;  // operand nodes whose values must survive the activation
   std::vector<Expression*> path_;     // the nodes from this call's parent up to the function
   const XFunction* pendingFor_ = nullptr;
   bool inside_ = false;
+  // Recursion-stack entries a nested activation started here takes (listed with pending_).
+  int nestedSaves_ = 0;
 };
 
 class ZELT_API XDynamic : public XCall {
