@@ -451,6 +451,41 @@ TEST_F(Calls, RecursionDepthIsBoundedByWhatEachLevelSaves) {
   }
 }
 
+// A nested activation may give the interrupted one's parameter another kind of value, or end
+// without RETURN: the interrupted activation still reads its own parameter afterwards, and the
+// call without RETURN yields Nil, not a result left from an earlier call.
+TEST_F(Calls, NestedActivationsLeaveTheInterruptedValuesAsTheyWere) {
+  // FUNCTION sum(x) IF x < 1 THEN x := "gone"; RETURN 0 END; RETURN sum(x - 1) + x
+  XFunction* sum = Function("sum", {"x"});
+  Var* x = Param(sum, 0);
+  Body(sum).Add(If(new XComparison(Read(x), '<', Num(1)),
+                   Statements({Assign(x, Str("gone")), new XReturn(Num(0))})));
+  Body(sum).Add(new XReturn(new XAr2(Call(sum, {new XAr2(Read(x), '-', Num(1))}), '+', Read(x))));
+  struct Case {
+    Expression* argument;
+    double expected;
+  };
+  for (const Case& c : {Case{Num(4), 10}, Case{Real(2.5), 4.0}, Case{Num(1), 1}}) {
+    XCall* call = Run(Call(sum, {c.argument}));
+    EXPECT_EQ(call->flags, 0);
+    EXPECT_EQ(Number(call->value), c.expected);
+  }
+
+  // FUNCTION down(n) IF n < 0 THEN RETURN 7 END; IF n > 0 THEN RETURN down(n - 1) END
+  XFunction* down = Function("down", {"n"});
+  Var* n = Param(down, 0);
+  Body(down).Add(If(new XComparison(Read(n), '<', Num(0)), new XReturn(Num(7))));
+  Body(down).Add(If(new XComparison(Read(n), '>', Num(0)),
+                    new XReturn(Call(down, {new XAr2(Read(n), '-', Num(1))}))));
+  XCall* seven = Run(Call(down, {Num(-1)}));
+  EXPECT_EQ(Number(seven->value), 7);
+  XCall* none = Run(Call(down, {Num(3)}));
+  EXPECT_EQ(none->flags, 0);
+  ASSERT_NE(none->value, nullptr);
+  EXPECT_EQ(none->value->type(), kTypeNil);
+  EXPECT_EQ(Number(n->value), 3);
+}
+
 // The first nested activation of a function does not fit on a stack that other work has nearly
 // filled: what could not be saved comes back from the stack's overflow area, nothing runs.
 TEST_F(Calls, OverflowOnTheFirstNestedActivation) {

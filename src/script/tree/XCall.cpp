@@ -12,6 +12,7 @@
 #include "script/RunTimeError.h"
 #include "script/values/ValuePins.h"
 #include "script/values/ValueReuse.h"
+#include "script/tree/ActivationSaves.h"
 #include "script/tree/Var.h"
 #include "script/tree/XFunction.h"
 #include "script/tree/XVariable.h"
@@ -113,11 +114,7 @@ void XCall::Invoke() {
   }
   const bool nested = f->active != 0;
   int saves = f->saves_;
-  if (nested && FindPending(f)) {
-    saves = 1 + f->Args() + int(f->InnerVars().size()) + int(pending_.size());
-    for (int i = 0; i < count; ++i)
-      if (children[i] && children[i]->nodeType != kNodeImmediate) ++saves;
-  }
+  if (nested && FindPending(f)) saves = nestedSaves_;
   if (nested && saves >= 0 && RecursionStack.top + saves > kRecursionStackSize) {
     // No room to save the running activation: the nested one is not started.
     RunTimeError(wxGetTranslation("Recursion stack overflow!"));
@@ -159,7 +156,7 @@ void XCall::Invoke() {
   flags = (flags | raised) & ~kFlagReturn;
 }
 
-bool XCall::ListPending(const XFunction* f) {
+bool XCall::ListPending(XFunction* f) {
   pendingFor_ = f;
   pending_.clear();
   path_.clear();
@@ -188,12 +185,153 @@ bool XCall::ListPending(const XFunction* f) {
   if (!inside_) {
     pending_.clear();
     path_.clear();
+    return false;
   }
-  return inside_;
+  nestedSaves_ = 1 + f->Args() + int(f->InnerVars().size()) +
+                 int(pending_.size());
+  for (int i = 0; i < count; ++i)
+    if (children[i] && children[i]->nodeType != kNodeImmediate) ++nestedSaves_;
+  return true;
 }
+
+bool XCall::BindsByValue() const {
+  for (int i = 0; i < count; ++i) {
+    Expression* arg = children[i];
+    if (!arg) return false;
+    const int marker = arg->xref(-1);
+    if (marker > 0 || (marker == 0 && IsContainer(arg->value))) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The nodes whose Push and Pop only move their value: their values may stay in place.
+bool PlainValueNode(const Expression* node) {
+  switch (node->nodeType) {
+    case kNodeAr1:
+    case kNodeAr2:
+    case kNodeBool1:
+    case kNodeBool2:
+    case kNodeComparison:
+    case kNodeCall:
+    case kNodeDynamic:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void SaveNode(Expression* node) {
+  if (PlainValueNode(node))
+    activation_saves::SaveValue(node->value);
+  else
+    node->Push();
+}
+
+// An argument of the call: what the nested activation leaves in a node whose value the node
+// owns is as good as the saved one, since the arguments' values were read when they were bound,
+// and nothing reads them again before they are evaluated again. Only the recursion-stack entry
+// is taken, so that the depth a recursion may reach stays the same.
+void SkipArgument(Expression* node) {
+  if (PlainValueNode(node))
+    ++RecursionStack.top;
+  else
+    node->Push();
+}
+
+void RestoreArgument(Expression* node) {
+  if (PlainValueNode(node)) {
+    --RecursionStack.top;
+    node->flags = 0;
+  } else {
+    node->Pop();
+  }
+}
+
+void RestoreNode(Expression* node) {
+  if (PlainValueNode(node)) {
+    activation_saves::RestoreValue(node->value);
+    node->flags = 0;
+  } else {
+    node->Pop();
+  }
+}
+
+}  // namespace
 
 int XCall::RunNested(XFunction* f) {
   RecursionStack.ClearOverflow();
+  // A script function called with every parameter bound by value: the values stay in their
+  // places where they can (see ActivationSaves.h). Otherwise everything the interrupted
+  // activation needs is moved to the recursion stack.
+  if (f->nodeType != kNodeFunction || count != f->Args() || !f->ParamsListed() ||
+      !activation_saves::Ready() || !BindsByValue())
+    return RunNestedMoving(f);
+  using activation_saves::RestoreValue;
+  using activation_saves::SaveValue;
+  const std::vector<Var*>& inner = f->InnerVars();
+  const int n = count;
+  // Bindings all by value are what the nested activation leaves behind too.
+  const bool plainBindings = f->BindsAllByValue();
+  if (!plainBindings) f->SaveBindings();
+  // The result: the nested activation sets it only through RETURN (see the restore below).
+  activation_saves::SaveResult(f->value);
+  // Every parameter gets the new argument's value before the body reads it.
+  Var* const* params = f->params_.data();
+  for (int i = 0; i < n; ++i) SaveValue(params[i]->value);
+  BindValues(plainBindings);
+  // Inner variables start empty in the nested activation, as in any nested one.
+  for (Var* v : inner) activation_saves::MoveValue(v->value);
+  for (int i = 0; i < n; ++i) SkipArgument(children[i]);
+  for (Expression* node : pending_) SaveNode(node);
+
+  int raised = kFlagError;
+  if (!RecursionStack.Overflowed()) {
+    f->Calculate();
+    raised = f->flags;
+  }
+
+  for (auto node = pending_.rbegin(); node != pending_.rend(); ++node) RestoreNode(*node);
+  for (int i = n - 1; i >= 0; --i) RestoreArgument(children[i]);
+  for (auto v = inner.rbegin(); v != inner.rend(); ++v) RestoreValue((*v)->value);
+  // The call's value. A nested activation that ended without RETURN found the result empty
+  // in the other way of saving, and the body's end made it a Nil.
+  if (raised & kFlagReturn)
+    SetResult();
+  else
+    SetNilResult();
+  for (int i = n - 1; i >= 0; --i) RestoreValue(params[i]->value);
+  RestoreValue(f->value);
+  f->flags = 0;
+  if (!plainBindings) f->RestoreBindings();
+  for (Expression* node : path_) node->flags = 0;
+  flags = 0;
+  if (raised & kFlagError) f->Recursion(&Expression::ClearFlags, 0, 0);
+  return raised;
+}
+
+void XCall::BindValues(bool plainBindings) {
+  XFunction* f = func;
+  if (!plainBindings) f->bindings_.assign(size_t(f->Args()), XFunction::Binding());
+  for (int i = 0; i < count; ++i) {
+    const CType* v = children[i]->value;
+    CType*& p = f->params_[size_t(i)]->value;
+    if (AssignInPlace(p, v)) continue;
+    // The copy is made before the old value goes.
+    CType* fresh = v ? v->copy() : new CNil();
+    ReleaseValue(p);
+    p = fresh;
+  }
+}
+
+void XCall::SetNilResult() {
+  if (value && value->GetTypeCode() == kTypeNil && value->Unmarked() && !IsPinned(value)) return;
+  ReleaseValue(value);
+  value = new CNil();
+}
+
+int XCall::RunNestedMoving(XFunction* f) {
   const std::vector<Var*>& inner = f->InnerVars();
   // The function's result, parameters and bindings; the new arguments are bound (from this
   // call's argument values, which are saved next for the unbinding at the end).

@@ -15,8 +15,11 @@
 // needs, and restores it after the nested one: the function's result and parameters, the
 // variables of its inner blocks, and the operand values pending on the path from the call up to
 // the function (operands evaluated before the call that their node reads after it). Every other
-// node of the function is evaluated again before anyone reads its value. A call that is not
-// inside the function it starts (mutual recursion) saves the whole function subtree instead.
+// node of the function is evaluated again before anyone reads its value. When every argument
+// binds by value, plain scalars stay in their places and only their payloads are saved
+// (ActivationSaves.h), so a recursion over numbers makes and releases no value per call. A call
+// that is not inside the function it starts (mutual recursion) saves the whole function subtree
+// instead.
 // A failure inside the nested activation survives the restore: the call ends with the error flag
 // and the run stops.
 #pragma once
@@ -63,14 +66,25 @@ class ZELT_API XCall : public Expression {
   // The nested activation of f started from inside f: saves what the interrupted one needs,
   // runs f and restores; the flags f raised.
   int RunNested(XFunction* f);
+  // RunNested moving every saved value to the recursion stack.
+  int RunNestedMoving(XFunction* f);
+  // Whether every argument binds by value (none is marked "*" or is a container).
+  bool BindsByValue() const;
+  // Tie(1) when BindsByValue holds and every parameter, listed, has its argument;
+  // plainBindings when the function's bindings are already one per parameter, all by value.
+  void BindValues(bool plainBindings);
+  // Makes the call's value a Nil, as a result that was never set gives.
+  void SetNilResult();
   // Lists the pending operands and the path for f; false when this call is not inside f.
-  bool FindPending(const XFunction* f) { return pendingFor_ == f ? inside_ : ListPending(f); }
-  bool ListPending(const XFunction* f);
+  bool FindPending(XFunction* f) { return pendingFor_ == f ? inside_ : ListPending(f); }
+  bool ListPending(XFunction* f);
 
   std::vector<Expression*> pending_;  // operand nodes whose values must survive the activation
   std::vector<Expression*> path_;     // the nodes from this call's parent up to the function
   const XFunction* pendingFor_ = nullptr;
   bool inside_ = false;
+  // Recursion-stack entries a nested activation started here takes (listed with pending_).
+  int nestedSaves_ = 0;
 };
 
 class ZELT_API XDynamic : public XCall {

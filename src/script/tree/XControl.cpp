@@ -15,13 +15,17 @@ const CType* ValueOf(const Expression* part) {
   return part ? part->value : nullptr;
 }
 
-// Makes *slot a copy of src (reused in place when kind and size match); a missing
-// src gives a Nil.
-void CopyInto(CType*& slot, const CType* src) {
-  if (AssignInPlace(slot, src)) return;
+// CopyInto when the value cannot be reused in place.
+void CopyFresh(CType*& slot, const CType* src) {
   CType* fresh = src ? src->copy() : new CNil();
   ReleaseValue(slot);
   slot = fresh;
+}
+
+// Makes *slot a copy of src (reused in place when kind and size match); a missing
+// src gives a Nil.
+inline void CopyInto(CType*& slot, const CType* src) {
+  if (!AssignInPlace(slot, src)) CopyFresh(slot, src);
 }
 
 }  // namespace

@@ -53,9 +53,7 @@ Var* XFunction::ListParam(int i) {
 }
 
 void XFunction::Push() {
-  savedCounts_.push_back(bindings_.size());
-  savedBindings_.insert(savedBindings_.end(), bindings_.begin(), bindings_.end());
-  bindings_.clear();
+  SaveBindings();
   XBlock::Push();
   if (XCall* call = CallingNode(parent)) call->Tie(1, false);
 }
@@ -64,14 +62,23 @@ void XFunction::Pop() {
   const size_t from = pending_.size();
   if (XCall* call = CallingNode(parent)) call->Tie(0, true);
   XBlock::Pop();
-  bindings_.clear();
-  if (!savedCounts_.empty()) {
-    const size_t n = savedCounts_.back();
-    savedCounts_.pop_back();
-    bindings_.assign(savedBindings_.end() - long(n), savedBindings_.end());
-    savedBindings_.resize(savedBindings_.size() - n);
-  }
+  RestoreBindings();
   ApplyPendingWrites(from);
+}
+
+void XFunction::SaveBindings() {
+  savedCounts_.push_back(bindings_.size());
+  savedBindings_.insert(savedBindings_.end(), bindings_.begin(), bindings_.end());
+  bindings_.clear();
+}
+
+void XFunction::RestoreBindings() {
+  bindings_.clear();
+  if (savedCounts_.empty()) return;
+  const size_t n = savedCounts_.back();
+  savedCounts_.pop_back();
+  bindings_.assign(savedBindings_.end() - long(n), savedBindings_.end());
+  savedBindings_.resize(savedBindings_.size() - n);
 }
 
 namespace {

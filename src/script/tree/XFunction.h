@@ -65,6 +65,19 @@ class ZELT_API XFunction : public XBlock {
   };
 
   void ApplyPendingWrites(size_t from);
+  // The bindings of the interrupted activation, saved (leaving none) and put back around a
+  // nested one.
+  void SaveBindings();
+  void RestoreBindings();
+  // Whether params_ lists every parameter (Param answers from it).
+  bool ParamsListed() const { return size_t(vars.count) == params_.size(); }
+  // Whether the call in progress bound one binding per parameter, all by value.
+  bool BindsAllByValue() const {
+    if (bindings_.size() != params_.size()) return false;
+    for (const Binding& b : bindings_)
+      if (b.byRef) return false;
+    return true;
+  }
   // Param when the parameters were entered in the list by other means than AddLocal.
   Var* ListParam(int i);
   // The variables of the blocks inside the function (its parameters aside), listed once.

@@ -91,6 +91,10 @@ class ZELT_API CType {
   int GetTypeCode() const { return typeCode_; }
   // Name of the script variable holding the value, or null.
   const char* GetVarName() const { return varName_; }
+  // Whether the value carries neither a variable name nor the saved flag, as a fresh one.
+  bool Unmarked() const { return !varName_ && !saved_; }
+  // Drops the variable name and the saved flag.
+  void ClearMarks() { SetMarks(nullptr, false); }
   // For a value overwritten in place by src's payload: the variable name and saved flag that
   // src->copy() would carry (CopyMarks; a vector copy takes no saved flag, withSaved false).
   void TakeMarksOf(const CType& src, bool withSaved) {

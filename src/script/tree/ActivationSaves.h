@@ -1,0 +1,136 @@
+// Saving what an interrupted activation still needs around a nested activation of the same
+// function, without taking the values out of their places where that is safe.
+//
+// A scalar (Bool, Number, Real) that nothing pins and that carries no variable name stays in
+// its place: its kind and payload are noted, the nested activation overwrites it in place, and
+// the restore writes the payload back, so a recursive call makes and releases no value. Any
+// other value is moved to the recursion stack, leaving its place empty, and moved back
+// afterwards, as Expression::Push and Pop do. Either way a save takes one recursion-stack entry,
+// so how deep a recursion may go does not depend on the kinds of the values.
+//
+// Only a place whose value the nested activation sets again before reading it may keep its
+// value: a place that must look empty to the nested activation is saved with MoveValue.
+#pragma once
+
+#include <cstdint>
+
+#include "script/values/CScalars.h"
+#include "script/values/ValuePins.h"
+#include "script/tree/Expression.h"
+
+namespace activation_saves {
+
+// What a save noted beside its recursion-stack entry: the type code and payload of a value kept
+// in place, or kMoved.
+struct Kept {
+  int type;
+  int32_t integer;
+  double real;
+};
+constexpr int kMoved = -1;
+
+// One record per recursion-stack entry, at the entry's index.
+extern Kept gKept[kRecursionStackSize];
+
+// Whether the saves may write the recursion stack directly: it exists, and the caller has made
+// sure that it has room for every save of the activation.
+inline bool Ready() {
+  return RecursionStack.items != nullptr;
+}
+
+// Scalars that restores took back from nested activations, unmarked and unpinned, for
+// MoveResult to hand out again.
+struct Spares {
+  static constexpr int kRoom = 8;
+  CType* items[kRoom] = {};
+  int count = 0;
+  ~Spares();
+};
+extern Spares gSpares;
+
+inline void MoveValue(CType*& slot) {
+  const int at = RecursionStack.top++;
+  RecursionStack.items[at] = slot;
+  gKept[at].type = kMoved;
+  slot = nullptr;
+}
+
+// MoveValue for a function's result, whose place the nested activation only writes (RETURN)
+// before the caller reads it: the place gets a spare scalar to be overwritten in place.
+inline void MoveResult(CType*& slot) {
+  MoveValue(slot);
+  if (gSpares.count > 0) slot = gSpares.items[--gSpares.count];
+}
+
+// Releases v, or keeps it as a spare when it is a plain scalar nothing else refers to.
+inline void Recycle(CType* v) {
+  if (!v) return;
+  const int t = v->GetTypeCode();
+  if ((t == kTypeNumber || t == kTypeReal || t == kTypeBool) && gSpares.count < Spares::kRoom &&
+      v->Unmarked() && !IsPinned(v)) {
+    gSpares.items[gSpares.count++] = v;
+    return;
+  }
+  ReleaseValue(v);
+}
+
+// Keeps v in its place and notes its payload, when it may stay there; false (and nothing
+// done) otherwise.
+inline bool KeepInPlace(CType* v) {
+  const int t = v ? v->GetTypeCode() : kTypeNil;
+  if ((t != kTypeNumber && t != kTypeReal && t != kTypeBool) || !v->Unmarked() || IsPinned(v))
+    return false;
+  const int at = RecursionStack.top++;
+  RecursionStack.items[at] = v;  // the place still owns v
+  Kept& k = gKept[at];
+  k.type = t;
+  if (t == kTypeReal)
+    k.real = double(*static_cast<const CDouble*>(v));
+  else if (t == kTypeNumber)
+    k.integer = int32_t(*static_cast<const CLong*>(v));
+  else
+    k.integer = int(*static_cast<const CBool*>(v));
+  return true;
+}
+
+inline void SaveValue(CType*& slot) {
+  if (!KeepInPlace(slot)) MoveValue(slot);
+}
+
+inline void SaveResult(CType*& slot) {
+  if (!KeepInPlace(slot)) MoveResult(slot);
+}
+
+// A value made from a save whose object did not survive the nested activation.
+CType* Remake(const Kept& k);
+
+// Undoes the last save, which was made for slot.
+inline void RestoreValue(CType*& slot) {
+  const int at = --RecursionStack.top;
+  CType* saved = RecursionStack.items[at];
+  const Kept& k = gKept[at];
+  CType* now = slot;
+  if (k.type == kMoved) {
+    Recycle(now);
+    slot = saved;
+    return;
+  }
+  if (now == saved && now->GetTypeCode() == k.type && !IsPinned(now)) {
+    // The place kept its object (or got one of the same kind at the same address, which it owns
+    // alike): the payload comes back, and the marks a fresh value has.
+    if (k.type == kTypeReal)
+      *static_cast<CDouble*>(now) = k.real;
+    else if (k.type == kTypeNumber)
+      *static_cast<CLong*>(now) = k.integer;
+    else
+      *static_cast<CBool*>(now) = k.integer;
+    if (!now->Unmarked()) now->ClearMarks();
+    return;
+  }
+  // The nested activation replaced the value (and released the saved one, which nothing else
+  // held): a new one takes its payload.
+  ReleaseValue(now);
+  slot = Remake(k);
+}
+
+}  // namespace activation_saves
