@@ -4,9 +4,9 @@
 // siblings and its parent's own work, and the flag climbs until a node that consumes it (a loop
 // for LOOP and EXIT, a call for RETURN) or the root.
 //
-// Recursion: before a function that is already running is entered again, the values of its
-// whole subtree are saved on the one RecursionStack (pre-order Push) and restored afterwards
-// (post-order Pop, the exact mirror image).
+// Recursion: before a function that is already running is entered again, what the interrupted
+// activation still needs is saved on the one RecursionStack and restored afterwards in mirror
+// order (XCall.h says what that is; a whole subtree is saved only for mutual recursion).
 //
 // The order of the virtual operations is part of the engine's exported layout: new ones go at
 // the end only.

@@ -4,9 +4,10 @@
 // callback instead.
 //
 // While a call runs, the function's parent is the calling node and `active` is 1; the value of
-// the function is its last result. A call that finds the function active saves the whole
-// function subtree on the recursion stack first: the function's own Push saves its value and
-// parameters and then binds the new arguments, its Pop unbinds and then restores them.
+// the function is its last result. A call that finds the function active saves what the
+// interrupted activation still needs on the recursion stack first (XCall.h): the function's own
+// Push saves its value and parameters and then binds the new arguments, its Pop unbinds and
+// restores them.
 #pragma once
 
 #include <vector>
