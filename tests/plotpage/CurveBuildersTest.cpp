@@ -116,6 +116,9 @@ TEST_F(CurveBuilders, AnglesOfTwoThreeAndFourMarkers) {
   EXPECT_EQ(Labels(planar), Strings{"Angle"});
   EXPECT_EQ(CurveAt(planar, 0)->m_pen.GetColour(), planar->GetPaletteColour(0));
   EXPECT_NEAR(planar->GetCurve(0)->GetY(3), 90, 1e-9);
+  main->data->dimension = 1;  // one value per point makes no angle
+  EXPECT_FALSE(planar->BuildAngleCurves(main, 0, 1, -1, -1, 0));
+  EXPECT_EQ(planar->GetCurveCount(), 1);
 }
 
 TEST_F(CurveBuilders, XYCurveNamesItsTwoComponents) {

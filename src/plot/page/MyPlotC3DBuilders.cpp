@@ -99,14 +99,16 @@ bool MyPlotC3D::BuildAngleCurves(shapeC3D* source, int a, int b, int c, int d, i
   const double rate = trial->GetPointRate();
   if (!(rate > 0)) return false;
   unitScale = 1;
+  // One value per point makes no angle: no curve, so the builder answers false.
   const int dimension = trial->GetDimension();
+  if (dimension < 2) return false;
   if (dimension == 2) {
     auto* curve = new MyMarkerAngle(source, a, b, c, d, 3, order, kDegreesPerRadian);
     UsePalettePens(curve, 0);
     curve->SetLabel(_("Angle"));
     curve->SetTimeStep(1 / rate);
     AddCurve(curve);
-  } else if (dimension > 2) {
+  } else {
     for (int kind = 0; kind < 4; ++kind) {
       auto* curve = new MyMarkerAngle(source, a, b, c, d, kind, order, kDegreesPerRadian);
       UsePalettePens(curve, kind);
