@@ -102,6 +102,31 @@ class MyPlotC3D : public wxPlotWindow {
   void StepAnalogCurves(int step);
   void StepModelCurves(int step);
 
+  // ---- Measurements (PlotMeasurements.cpp) and the table export (PlotTableExport.cpp) ----
+  // Moments, range, median and slopes of the visible samples (of more than two): a message box
+  // and, as bare numbers, the clipboard.
+  void ShowStatistics(wxPlotCurve* curve) override;
+  // The curve's value at the cursor appended to the last line of SelectedValues.
+  void AddValue(wxPlotCurve* curve) override;
+  void NewValueLine(wxPlotCurve* curve) override;
+  // The view's time and the current (given) curve's value there.
+  wxString GetCursorText() override;
+  wxString GetCurveCursorText(wxPlotCurve* curve) override;
+  // Every curve as a tab-separated column on the clipboard (plot/plot_copy_* options).
+  void CopyToClipboard();
+
+  // ---- Deleting and swapping curves (CurveDeleteSwap.cpp) ----
+  // Delete: DeleteCurrentCurve; other keys go to the view's key handler.
+  void OnKey(wxKeyEvent& event) override;
+  // Asks, then deletes the current curve; no undo.
+  void DeleteCurrentCurve();
+  // Two curves, or six marker curves (the x, y, z of two markers).
+  bool CanSwapCurves() override;
+  // Exchanges the visible samples of the two curves (the two markers), after an undo state.
+  bool SwapCurves() override;
+  // Marks the view's trial modified and pushes an undo state of it.
+  bool SaveUndoState(const wxString& label) override;
+
   int GetPlotKind() const { return plotKind; }
   double GetUnitScale() const { return unitScale; }
   myGLCanvas* GetCanvas() const { return canvas; }
