@@ -2,7 +2,8 @@
 // The motion view stepped frame by frame (SetTime, Redraw) at 1280 x 720 on a synthetic trial
 // of 200 markers joined by links, with 4 force plates and their vectors, beside a plain GL loop
 // that draws the same spheres, lines and plates in the same window. Run under xvfb-run; the
-// second benchmark prints both rates and the ratio view / plain.
+// second benchmark prints both rates and the ratio view / plain. The third measures one hover
+// pick (the selection pass and its hit processing) over the same scene.
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <benchmark/benchmark.h>
@@ -49,6 +50,14 @@ class BenchView : public myGLCanvas {
   explicit BenchView(wxWindow* parent)
       : myGLCanvas(parent, wxID_ANY, wxDefaultPosition, wxSize(1280, 720)) {}
   using my3DCanvas::MakeCurrent;
+  // What a mouse motion without a button leaves for the next paint: a hover pick at (x, y).
+  void HoverPick(int x, int y) {
+    pickPoint[0] = x;
+    pickPoint[1] = y;
+    additivePick = true;
+    dragMode = 4;
+    Pick();
+  }
   void Adopt(object3D* shape) {
     mainShape = shape;
     firstTime = shape->GetFirstFrame() * shape->GetFramePeriod();
@@ -207,7 +216,29 @@ void BM_PlainGLFrames(benchmark::State& state) {
   if (viewRate > 0 && plain > 0) state.counters["view/plain"] = viewRate / plain;
 }
 
+void BM_MotionViewHoverPick(benchmark::State& state) {
+  if (!StartWx()) {
+    state.SkipWithError("no display: run under xvfb-run");
+    return;
+  }
+  Window window;
+  window.view->Adopt(MakeTrial());
+  window.view->SetTime(0, true);
+  window.view->Redraw();  // the pick uses the view the last drawing left
+  if (!window.view->MakeCurrent()) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  for (auto _ : state) {
+    window.view->HoverPick(640, 360);
+    glFinish();
+  }
+  state.counters["picks/s"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(BM_MotionViewFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainGLFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MotionViewHoverPick)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -142,6 +142,8 @@ class my3DCanvas : public wxGLCanvas {
   // Makes the canvas's context current; false without a context or before the window exists on
   // screen (then no GL call may follow for this canvas).
   bool MakeCurrent();
+  // The plane and its grid of the plane settings, translated to position.
+  void DrawGroundPlane(const float position[3]);
 
   bool showOrientationAxes = true;
   OffscreenBuffer offscreen;

@@ -31,32 +31,34 @@ void DrawPlaneQuad(double size, double height, const float background[3]) {
 
 void my3DCanvas::DrawDecorations() {
   if (showOrientationAxes) DrawOrientationAxes();
-  if (plane.visible) {
-    glColor3fv(plane.colour);
-    glPushMatrix();
-    glTranslatef(plane.position[0], plane.position[1], plane.position[2]);
-    switch (plane.type) {
-      case 0:
-        DrawPlaneQuad(plane.size, 0, backgroundColour);
-        glColor3fv(plane.colour);
-        DrawGridPlaneZ(plane.size, 0, plane.divisions);
-        break;
-      case 1:
-        DrawGridPlaneX(plane.size, 0, plane.divisions);
-        break;
-      case 2:
-        DrawGridPlaneY(plane.size, 0, plane.divisions);
-        break;
-      default:
-        break;
-    }
-    glPopMatrix();
-  }
+  if (plane.visible) DrawGroundPlane(plane.position);
   if (plane.showAxis && plane.axisSize > 0) {
     glPushMatrix();
     DrawAxesArrows(plane.axisSize);
     glPopMatrix();
   }
+}
+
+void my3DCanvas::DrawGroundPlane(const float position[3]) {
+  glColor3fv(plane.colour);
+  glPushMatrix();
+  glTranslatef(position[0], position[1], position[2]);
+  switch (plane.type) {
+    case 0:
+      DrawPlaneQuad(plane.size, 0, backgroundColour);
+      glColor3fv(plane.colour);
+      DrawGridPlaneZ(plane.size, 0, plane.divisions);
+      break;
+    case 1:
+      DrawGridPlaneX(plane.size, 0, plane.divisions);
+      break;
+    case 2:
+      DrawGridPlaneY(plane.size, 0, plane.divisions);
+      break;
+    default:
+      break;
+  }
+  glPopMatrix();
 }
 
 // A gizmo of constant screen size: a unit of a twentieth of the viewport height, the axes one

@@ -8,6 +8,8 @@
 #include <wx/slider.h>
 #include <wx/statusbr.h>
 
+#include <initializer_list>
+
 #include "canvas/ViewFrame.h"
 #include "canvas/ViewSettings.h"
 #include "shape/Shape3D.h"
@@ -34,7 +36,7 @@ const CursorButton kCursorButtons[kCursorModeCount] = {
 
 myGLCanvas::myGLCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                        long style, const wxString& name)
-    : my3DCanvas(parent, id, pos, size, style, name) {
+    : my3DCanvas(parent, id, pos, size, style | wxWANTS_CHARS, name) {
   // The base has set the scene defaults already.
   wxConfigBase* config = wxConfigBase::Get();
   if (config) {
@@ -56,6 +58,27 @@ myGLCanvas::myGLCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
   ShowButtons(GetDefaultShowButtons());
 
   Bind(wxEVT_SIZE, &myGLCanvas::OnSize, this);
+  for (const auto& type : std::initializer_list<wxEventTypeTag<wxMouseEvent>>{
+           wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP,
+           wxEVT_MIDDLE_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK,
+           wxEVT_AUX1_DOWN, wxEVT_AUX1_UP, wxEVT_AUX1_DCLICK, wxEVT_AUX2_DOWN, wxEVT_AUX2_UP,
+           wxEVT_AUX2_DCLICK, wxEVT_MOTION, wxEVT_MOUSEWHEEL, wxEVT_ENTER_WINDOW,
+           wxEVT_LEAVE_WINDOW})
+    Bind(type, &myGLCanvas::OnMouse, this);
+  Bind(wxEVT_CHAR, &myGLCanvas::OnKeyDown, this);
+  Bind(wxEVT_KEY_DOWN, &myGLCanvas::OnFunctionKeyDown, this);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { AppendSelectionToDisplayList(false); },
+      kMenuViewMarker);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { AppendSelectionToDisplayList(true); }, kMenuViewLink);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { FollowFirstSelected(false); }, kMenuFollowMarker);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { FollowFirstSelected(true); }, kMenuFreezeMarker);
+  Bind(wxEVT_MENU, &myGLCanvas::OnFreeMarker, this, kMenuFreeMarker);
+  Bind(wxEVT_MENU, &myGLCanvas::OnCenterView, this, kMenuCenterView);
+  Bind(wxEVT_MENU, &myGLCanvas::OnOrientation, this, kMenuOrientationX, kMenuOrientationNone);
   Bind(wxEVT_PAINT, &my3DCanvas::OnPaint, this);
   Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
   Bind(

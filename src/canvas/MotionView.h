@@ -11,10 +11,15 @@
 // through the command ids below, each handled before the view's call goes on. The frame's
 // playback timer moves the view with Forward and Backward; the view owns no timer.
 //
+// Input: a cursor mode chooses what a left drag does; presses and hovering ask for a GL_SELECT
+// pick at the next paint, which highlights or selects the item under the mouse on its shape (the
+// selection lives in the shapes) and names it in the status bar and tooltip.
+//
 // The frame, status bar, time text, slider, log text and gauge are the frame's; the view only
 // points at them. GUI thread only.
 #pragma once
 
+#include <wx/arrstr.h>
 #include <wx/dynarray.h>
 #include <wx/tglbtn.h>
 
@@ -23,6 +28,7 @@
 class object3D;
 class ViewFrame;
 class wxGauge;
+class wxMenu;
 class wxSlider;
 class wxStatusBar;
 class wxTextCtrl;
@@ -36,7 +42,23 @@ enum {
   kCommandPlotCursors = 6879,
   kCommandTimeLine = 6880,
   kCommandRangeChanged = 6886,
+  kCommandReloadMovedPlots = 6887,
+  kCommandDataTree = 6895,
   kCommandSyncMovies = 7014,
+};
+
+// Context-menu and orientation command ids the view handles itself.
+enum {
+  kMenuViewMarker = 11013,
+  kMenuViewLink = 11014,
+  kMenuCenterView = 11015,
+  kMenuFollowMarker = 7006,
+  kMenuFreezeMarker = 7007,
+  kMenuFreeMarker = 7008,
+  kMenuOrientationNone = 11002,
+  kMenuOrientationX = 10999,
+  kMenuOrientationY = 11000,
+  kMenuOrientationZ = 11001,
 };
 
 // Ids of the cursor-mode buttons: mode n has id kCursorButtonId + n.
@@ -45,6 +67,10 @@ constexpr int kCursorModeCount = 5;
 
 class myGLCanvas : public my3DCanvas {
  public:
+  // The view whose items the last handle drag moved (the frame reloads its plots on 6887); null
+  // once any mouse event of any view follows.
+  static myGLCanvas* GetMovedCanvas();
+
   myGLCanvas(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
              const wxSize& size = wxDefaultSize, long style = 0,
              const wxString& name = wxGLCanvasName);
@@ -102,6 +128,43 @@ class myGLCanvas : public my3DCanvas {
   virtual bool GetShowButtons() { return showButtons; }
   // Also the default of views created later.
   virtual void ShowButtons(bool show);
+
+  // ---- Mouse and keys ----
+  // Every mouse event: picks on presses and hovering, drags the grabbed handle's items or the
+  // camera, steps frames or dollies with the wheel.
+  virtual void OnMouse(wxMouseEvent& event);
+  // Character events (the time line and plots hand theirs over too); keys outside the view's
+  // table are skipped.
+  virtual void OnKeyDown(wxKeyEvent& event);
+
+  // ---- Picking, selection and the context menu ----
+  // Picks around the last mouse position with GL_SELECT; runs inside a paint.
+  void Pick() override;
+  // Highlights, selects or clears by the hit records (count, depths, names each) and dragMode.
+  // A count of 0 or less (an overflowed buffer too) is no hit.
+  virtual void ProcessHits(int hits, const GLuint* buffer);
+  // The item's name in status field 0, then the frame's update (notify) or the tooltip.
+  virtual void ShowSelectionStatus(object3D* shape, int item, bool notify);
+  // Selects marker id (1-based) of the shape of that file ("" is the main shape), never
+  // editable; add keeps the shape's selection.
+  virtual void SelectMarker(int marker, bool add, bool notify, const wxString& file);
+  // The selected markers of the main trial, then of the added trials.
+  virtual int GetSelectedMarkers(wxArrayInt& markers, wxArrayInt& orders, bool clear,
+                                 wxArrayString* files);
+  // The centre of the main trial's selection; false without a trial or a selection.
+  bool GetFocusPoint(float out[3]) override;
+  // Builds the menu for the selection and follow state, then pops it up at p.
+  void ShowContextMenu(const wxPoint& p) override;
+  // The context menu's items for the current selection; the caller owns it.
+  virtual wxMenu* BuildContextMenu();
+  // Keeps a followed marker at the view centre.
+  void UpdateViewCenter(bool apply) override;
+  // The base's decorations; the ground plane follows a frozen marker and the origin axes turn
+  // with the main shape.
+  void DrawDecorations() override;
+  // 0 none, 1 to 3 a quarter turn about X, Y or Z; other indexes are stored and keep the turn.
+  virtual void SetOrientation(int index);
+  virtual int GetOrientation() { return orientation; }
 
   // ---- Frame range and time ----
   virtual void SetFirstFrame(int frame);
@@ -175,6 +238,22 @@ class myGLCanvas : public my3DCanvas {
   // the stored times, the frame's update.
   void RangeChanged(bool toFirst);
   void OnSize(wxSizeEvent& event);
+  // F10 to F12 are taken here: the toolkit may keep them from becoming character events.
+  void OnFunctionKeyDown(wxKeyEvent& event);
+  void Drag(wxMouseEvent& event);
+  void DragHandle(float dx, float dy);
+  // Shows the menu; tests replace it.
+  virtual void PopupContextMenu(wxMenu* menu, const wxPoint& p);
+  // The commands "View marker" and "View link" of the context menu: the selected markers (with
+  // link, joined in selection order) join the stick figure, with an undo snapshot first.
+  void AppendSelectionToDisplayList(bool link);
+  // Follow (freeze false) or freeze the first selected marker or model part.
+  void FollowFirstSelected(bool freeze);
+  void OnFreeMarker(wxCommandEvent& event);
+  void OnCenterView(wxCommandEvent& event);
+  void OnOrientation(wxCommandEvent& event);
+  // Clears the highlights of every shape, or with clearSelection their selections.
+  void ClearShapes(bool clearSelection);
 
   bool showToolTips = true;
   bool isCurrent = false;

@@ -126,6 +126,18 @@ struct Pixels {
   }
 };
 
+// The back buffer of the current context, read before any swap.
+inline Pixels ReadBack(const wxSize& size) {
+  Pixels out;
+  out.width = size.x;
+  out.height = size.y;
+  out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+  return out;
+}
+
 inline Pixels RenderAndRead(TestCanvas* canvas) {
   Pixels out;
   const wxSize size = canvas->GetClientSize();
@@ -137,10 +149,7 @@ inline Pixels RenderAndRead(TestCanvas* canvas) {
     return out;
   }
   canvas->Render();
-  glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
-  return out;
+  return ReadBack(size);
 }
 
 // Window position (from the bottom) of a world point under the matrices the last Render left.

@@ -1,8 +1,11 @@
-// The motion view end to end on a published walk: loaded by its name, timed by its events and
-// drawn where its markers are.
+// The motion view end to end on a published walk: loaded by its name, timed by its events, drawn
+// where its markers are, and picked with the mouse.
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <wx/app.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <cmath>
@@ -16,22 +19,66 @@ using namespace motionview_test;
 
 namespace {
 
-TEST(MotionViewSample, WalkLoadsPlaysToItsFirstEventAndShowsItsMarkers) {
-  const std::filesystem::path original =
-      std::filesystem::path(VARODYN_SHARED_DATA) / "c3d" / "sample01" / "Eb015pi.c3d";
-  if (!std::filesystem::exists(original)) GTEST_SKIP() << "no sample data at " << original;
+// The walk copied into a scratch folder and loaded into a view of w x h in a frame of its own;
+// ready is false (and the test skipped) without the sample data.
+struct Walk {
   Scratch folder;
-  ScratchConfig installed(folder);
-  const std::string path = folder.File("Eb015pi.c3d");
-  std::filesystem::copy_file(original, path);
+  ScratchConfig installed{folder};
+  RecordingFrame* frame = nullptr;
+  TestView* view = nullptr;
+  shapeC3D* trial = nullptr;
+  bool ready = false;
 
-  auto* frame = new RecordingFrame;
-  frame->SetClientSize(400, 300);
-  auto* view = new TestView(frame, wxSize(400, 300));
-  view->ShowButtons(false);
-  ASSERT_TRUE(view->LoadShapeAndMotion(path, 0));
-  auto* trial = dynamic_cast<shapeC3D*>(view->GetMainShape());
-  ASSERT_NE(trial, nullptr);
+  Walk(int w, int h) {
+    const std::filesystem::path original =
+        std::filesystem::path(VARODYN_SHARED_DATA) / "c3d" / "sample01" / "Eb015pi.c3d";
+    if (!std::filesystem::exists(original)) return;
+    const std::string path = folder.File("Eb015pi.c3d");
+    std::filesystem::copy_file(original, path);
+    frame = new RecordingFrame;
+    frame->SetClientSize(w, h);
+    view = new TestView(frame, wxSize(w, h));
+    view->ShowButtons(false);
+    EXPECT_TRUE(view->LoadShapeAndMotion(path, 0));
+    trial = dynamic_cast<shapeC3D*>(view->GetMainShape());
+    ready = trial != nullptr;
+  }
+  ~Walk() {
+    if (frame) frame->Destroy();
+  }
+  // Shows the frame and waits for the first paint; false when the view cannot draw.
+  bool Show() {
+    frame->Show();
+    return canvastest::WaitFor([&] { return view->GetInitializedFlag()->initialised; }) &&
+           view->MakeCurrent();
+  }
+  // Window position (from the top) of marker m under the trial's orientation (its vertical
+  // axis up), with the matrices of the view's last Render.
+  wxPoint MarkerOnScreen(int m) {
+    double axis[3] = {0, 0, 1}, angle = 0;
+    TQuaternion orientation = trial->GetOrientation();
+    orientation.GetAxisAngle(&axis[0], &axis[1], &axis[2], &angle);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glRotated(angle * 180 / M_PI, axis[0], axis[1], axis[2]);
+    int x = 0, y = 0;
+    const double* p = trial->markers[m].position;
+    canvastest::Project(p[0], p[1], p[2], &x, &y);
+    glPopMatrix();
+    return wxPoint(x, view->GetClientSize().y - y);
+  }
+  // Whether the view's background colour is drawn at the window point (from the top).
+  bool BackgroundAt(const canvastest::Pixels& pixels, const wxPoint& at) {
+    const float* background = view->GetBackgroundColour();
+    return pixels.Near(at.x, pixels.height - at.y, int(background[0] * 255 + 0.5),
+                       int(background[1] * 255 + 0.5), int(background[2] * 255 + 0.5), 8);
+  }
+};
+
+TEST(MotionViewSample, WalkLoadsPlaysToItsFirstEventAndShowsItsMarkers) {
+  Walk walk(400, 300);
+  if (!walk.ready) GTEST_SKIP() << "no sample data";
+  myGLCanvas* view = walk.view;
   EXPECT_EQ(view->GetFrameCount(), 450);
   EXPECT_DOUBLE_EQ(view->GetFramePeriod(), 1.0 / 50);
 
@@ -40,42 +87,107 @@ TEST(MotionViewSample, WalkLoadsPlaysToItsFirstEventAndShowsItsMarkers) {
   EXPECT_NEAR(view->GetCurrentTime(), 2.72, 1e-9);
   EXPECT_NE(view->FormatTime().Find("RIC"), wxNOT_FOUND) << view->FormatTime();
 
-  frame->Show();
-  ASSERT_TRUE(canvastest::WaitFor([&] { return view->GetInitializedFlag()->initialised; }));
-  ASSERT_TRUE(view->MakeCurrent());
-  const int marker = trial->data->FindPoint("RFT1");
+  ASSERT_TRUE(walk.Show());
+  const int marker = walk.trial->data->FindPoint("RFT1");
   ASSERT_GE(marker, 0);
-  ASSERT_TRUE(trial->IsMarkerValid(marker, view->GetCurrentFrame()));
+  ASSERT_TRUE(walk.trial->IsMarkerValid(marker, view->GetCurrentFrame()));
   view->Render();
-  trial->UpdatePosition();
-
-  // The marker's place on screen, under the trial's orientation (its vertical axis up).
-  double axis[3] = {0, 0, 1}, angle = 0;
-  TQuaternion orientation = trial->GetOrientation();
-  orientation.GetAxisAngle(&axis[0], &axis[1], &axis[2], &angle);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glRotated(angle * 180 / M_PI, axis[0], axis[1], axis[2]);
-  int x = 0, y = 0;
-  const double* p = trial->markers[marker].position;
-  canvastest::Project(p[0], p[1], p[2], &x, &y);
-  glPopMatrix();
-  const wxSize size = view->GetClientSize();
-  ASSERT_TRUE(x >= 0 && x < size.x && y >= 0 && y < size.y) << x << ", " << y;
-
-  canvastest::Pixels pixels;
-  pixels.width = size.x;
-  pixels.height = size.y;
-  pixels.rgba.resize(size_t(size.x) * size.y * 4);
-  glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
+  walk.trial->UpdatePosition();
+  const wxPoint at = walk.MarkerOnScreen(marker);
+  ASSERT_TRUE(wxRect(view->GetClientSize()).Contains(at)) << at.x << ", " << at.y;
+  const canvastest::Pixels pixels = canvastest::ReadBack(view->GetClientSize());
   canvastest::SaveScreenshot(pixels, "motion-view-walk");
-  const float* background = view->GetBackgroundColour();
-  EXPECT_FALSE(pixels.Near(x, y, int(background[0] * 255 + 0.5), int(background[1] * 255 + 0.5),
-                           int(background[2] * 255 + 0.5), 8))
-      << "background at the marker " << x << ", " << y;
-  frame->Destroy();
+  EXPECT_FALSE(walk.BackgroundAt(pixels, at))
+      << "background at the marker " << at.x << ", " << at.y;
+}
+
+TEST(MotionViewSample, HoverNamesAMarkerClicksSelectAndCtrlClickAdds) {
+  Walk walk(640, 480);
+  if (!walk.ready) GTEST_SKIP() << "no sample data";
+  TestView* view = walk.view;
+  shapeC3D* trial = walk.trial;
+  wxStatusBar* bar = walk.frame->CreateStatusBar(4);
+  // A menu bar, as the main frame has: the toolkit could take F10 for it.
+  auto* menus = new wxMenuBar;
+  auto* file = new wxMenu;
+  file->Append(wxID_OPEN, "Open");
+  menus->Append(file, "File");
+  walk.frame->SetMenuBar(menus);
+  view->SetMainFrame(walk.frame);
+  view->SetStatusBar(bar);
+  view->SetCurrent(true);
+  ASSERT_TRUE(walk.Show());
+  const int rft1 = trial->data->FindPoint("RFT1");
+  ASSERT_EQ(rft1, 0);
+  view->GetCamera()->Dolly(0.6);  // closer, so that the walker's markers spread out
+
+  // A frame at which RFT1 and a second marker each stand alone on screen (no other marker within
+  // the pick region), so that pointing at one picks only it.
+  const wxRect inside(wxPoint(10, 10), view->GetClientSize() - wxSize(20, 20));
+  std::vector<wxPoint> places;
+  const auto alone = [&](int m) {
+    if (!inside.Contains(places[m])) return false;
+    for (size_t k = 0; k < places.size(); ++k)
+      if (int(k) != m && std::abs(places[k].x - places[m].x) < 12 &&
+          std::abs(places[k].y - places[m].y) < 12)
+        return false;
+    return true;
+  };
+  int other = -1;
+  for (int f = 0; f < view->GetFrameCount() && other < 0; f += 10) {
+    view->SetFrame(f, true);
+    view->Render();
+    trial->UpdatePosition();
+    places.clear();
+    for (int m = 0; m < trial->markerCount; ++m)
+      places.push_back(trial->IsMarkerVisible(m) && trial->IsMarkerValid(m, f)
+                           ? walk.MarkerOnScreen(m)
+                           : wxPoint(-1000, -1000));
+    if (!alone(rft1)) continue;
+    for (int m = 1; m < trial->markerCount && other < 0; ++m)
+      if (alone(m)) other = m;
+  }
+  ASSERT_GE(other, 0) << "no frame shows RFT1 and another marker apart";
+  const wxPoint at = places[rft1];
+  wxYield();
+
+  wxUIActionSimulator sim;
+  sim.MouseMove(view->ClientToScreen(at));
+  EXPECT_TRUE(canvastest::WaitFor([&] { return bar->GetStatusText(0) == "RFT1"; }))
+      << bar->GetStatusText(0);
+  EXPECT_EQ(view->GetToolTipText(), "RFT1 [1]");
+  EXPECT_TRUE(trial->IsHighlighted(rft1 + 1));
+
+  sim.MouseClick();
+  EXPECT_TRUE(canvastest::WaitFor([&] { return trial->IsSelected(rft1 + 1) == 1; }));
+  sim.MouseMove(view->ClientToScreen(places[other]));
+  canvastest::WaitFor([&] { return trial->IsHighlighted(other + 1); });
+  sim.KeyDown(WXK_CONTROL);
+  sim.MouseClick();
+  sim.KeyUp(WXK_CONTROL);
+  EXPECT_TRUE(canvastest::WaitFor([&] { return trial->IsSelected(other + 1) == 2; }))
+      << trial->IsSelected(other + 1);
+  EXPECT_EQ(trial->IsSelected(rft1 + 1), 1);
+  EXPECT_EQ(trial->GetSelectionCount(), 2);
+
+  // The selection as drawn: both markers on screen.
+  ASSERT_TRUE(view->MakeCurrent());
+  view->Render();
+  const canvastest::Pixels pixels = canvastest::ReadBack(view->GetClientSize());
+  canvastest::SaveScreenshot(pixels, "motion-view-selection");
+  EXPECT_FALSE(walk.BackgroundAt(pixels, at));
+  EXPECT_FALSE(walk.BackgroundAt(pixels, places[other]));
+
+  // Typed keys reach the view, F10 included: Esc clears the selection, F10 turns the trial a
+  // quarter turn about X.
+  const TQuaternion before = trial->GetOrientation();
+  sim.Char(WXK_ESCAPE);
+  EXPECT_TRUE(canvastest::WaitFor([&] { return trial->GetSelectionCount() == 0; }));
+  sim.Char(WXK_F10);
+  EXPECT_TRUE(canvastest::WaitFor([&] {
+    const TQuaternion& q = trial->GetOrientation();
+    return std::fabs(q.x - before.x) + std::fabs(q.w - before.w) > 0.1;
+  }));
 }
 
 }  // namespace

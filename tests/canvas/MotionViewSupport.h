@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <wx/config.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -17,6 +19,7 @@
 #include "canvas/MotionView.h"
 #include "canvas/ViewFrame.h"
 #include "canvas/ViewSettings.h"
+#include "shape/Object3D.h"
 
 namespace motionview_test {
 
@@ -37,17 +40,89 @@ class TestView : public myGLCanvas {
  public:
   TestView(wxWindow* parent, const wxSize& size = wxSize(320, 240))
       : myGLCanvas(parent, wxID_ANY, wxDefaultPosition, size) {}
+
+  void Refresh(bool erase = true, const wxRect* rect = nullptr) override {
+    ++refreshes;
+    myGLCanvas::Refresh(erase, rect);
+  }
+  // Records the menu's items ("-" for a separator, else "id text") instead of showing it.
+  void PopupContextMenu(wxMenu* menu, const wxPoint&) override {
+    ++popups;
+    lastMenu.clear();
+    for (const wxMenuItem* item : menu->GetMenuItems())
+      lastMenu.push_back(item->IsSeparator() ? std::string("-")
+                                             : std::to_string(item->GetId()) + " " +
+                                                   item->GetItemLabelText().utf8_string());
+  }
+  // Makes shape the main shape (the view owns it), deleting the one it had.
+  void AdoptMain(object3D* shape) {
+    delete mainShape;
+    mainShape = shape;
+  }
+  void AdoptAdded(object3D* shape, int id) {
+    shape->SetId(id);
+    shapes.push_back(shape);
+  }
+
+  int refreshes = 0;
+  int popups = 0;
+  std::vector<std::string> lastMenu;
+
+  using my3DCanvas::additivePick;
+  using my3DCanvas::altDown;
   using my3DCanvas::camera;
   using my3DCanvas::centre;
+  using my3DCanvas::controlDown;
+  using my3DCanvas::dragging;
+  using my3DCanvas::dragMode;
   using my3DCanvas::eye;
   using my3DCanvas::MakeCurrent;
+  using my3DCanvas::modeFlags;
+  using my3DCanvas::orientation;
+  using my3DCanvas::pickPending;
+  using my3DCanvas::pickPoint;
   using my3DCanvas::plane;
+  using my3DCanvas::pointerPosition;
   using my3DCanvas::renderWidth;
+  using myGLCanvas::activeHandle;
   using myGLCanvas::cursorButtons;
   using myGLCanvas::lastSliderFrame;
   using myGLCanvas::PlaceTrialCamera;
   using myGLCanvas::saveConfig;
   using myGLCanvas::shapes;
+};
+
+// A plain scene object that records what the view asks of it.
+class RecordingShape : public object3D {
+ public:
+  void Select(int order, int id, bool editable) override {
+    calls.push_back("Select " + std::to_string(order) + " " + std::to_string(id) +
+                    (editable ? " editable" : ""));
+    if (id >= 0)
+      maxOrder = std::max(maxOrder, order);
+    else
+      maxOrder = 0;
+  }
+  void Highlight(bool on, int id) override {
+    calls.push_back("Highlight " + std::to_string(on) + " " + std::to_string(id));
+  }
+  int GetMaxSelectionOrder() override { return maxOrder; }
+  wxString GetName(int id) override { return wxString::Format("item%d", id); }
+  bool PushUndo(const wxString& label) override {
+    calls.push_back("PushUndo " + label.utf8_string());
+    return true;
+  }
+  void DragSelection(double dx, double dy, int handle) override {
+    drags.push_back({dx, dy, double(handle)});
+  }
+  void Rotate(int axis, double angle) override {
+    calls.push_back("Rotate " + std::to_string(axis));
+    object3D::Rotate(axis, angle);
+  }
+
+  std::vector<std::string> calls;
+  std::vector<std::vector<double>> drags;
+  int maxOrder = 0;
 };
 
 // A folder of its own under the system's temporary folder, removed with its files.
