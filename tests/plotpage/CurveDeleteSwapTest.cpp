@@ -100,7 +100,7 @@ TEST_F(CurveDeleteSwap, DeleteAsksAndTheSecondRemainingCurveBecomesCurrent) {
   }
 }
 
-TEST_F(CurveDeleteSwap, DISABLED_OtherKeysGoToTheView) {
+TEST_F(CurveDeleteSwap, OtherKeysGoToTheView) {
   MyPlotC3D* page = MultiPlot(Items({0}), Items({}), 0);
   frame->received.clear();
   wxKeyEvent space = Key(WXK_SPACE);

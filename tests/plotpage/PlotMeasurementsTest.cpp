@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "PlotPageSupport.h"
 #include "plot/SelectedValues.h"
 
@@ -139,6 +141,19 @@ TEST_F(PlotMeasurements, CursorTextsShowTheViewsTimeAndTheValueByTheCurvesSpan) 
   EXPECT_EQ(xyPage->GetCursorText(), "[[XY] a b] 0.050 (s) 1.500 0.00012345");
   xy->m_endY = 0.0101;
   EXPECT_EQ(xyPage->GetCursorText(), "[[XY] a b] 0.050 (s) 1.500 0.000");
+}
+
+TEST_F(PlotMeasurements, NumbersKeepTheirDotUnderALocaleWithADecimalComma) {
+  const std::string previous = setlocale(LC_NUMERIC, nullptr);
+  if (!setlocale(LC_NUMERIC, "de_DE.utf8")) GTEST_SKIP() << "no de_DE.utf8 locale here";
+  FixedCurve* knee = Knee(page);
+  view->currentTime = 0.05;
+  page->SetCursorTime(1.23);
+  page->AddValue(knee);
+  const wxString text = page->GetCursorText();
+  setlocale(LC_NUMERIC, previous.c_str());
+  EXPECT_EQ(Lines(), std::vector<std::string>{"walk_01.R_knee\t1.230\t15.375"});
+  EXPECT_EQ(text, "[R knee] 0.050 (s)  0.625");
 }
 
 }  // namespace

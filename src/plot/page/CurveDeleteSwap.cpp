@@ -70,8 +70,8 @@ void ExchangeSamples(wxPlotCurve* a, wxPlotCurve* b) {
 void MyPlotC3D::OnKey(wxKeyEvent& event) {
   if (event.GetKeyCode() == kDeleteKey)
     DeleteCurrentCurve();
-  else
-    event.Skip();  // TEMP until the view's key handler lands
+  else if (canvas)
+    canvas->OnKeyDown(event);  // playback, camera and view keys work while a plot has the focus
 }
 
 void MyPlotC3D::DeleteCurrentCurve() {
