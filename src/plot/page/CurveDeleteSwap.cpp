@@ -36,7 +36,7 @@ double TrialFactor(wxPlotCurve* curve) {
   return std::isfinite(factor) && factor != 0 ? factor : 1;
 }
 
-// values x from / to, into a buffer the receiving curve may keep.
+// The values of a curve of factor from as a curve of factor to shows them.
 std::vector<double> Converted(const double* values, int count, double from, double to) {
   const double ratio = from / to;  // exactly 1 for equal factors: the values pass unchanged
   std::vector<double> out(values, values + count);
