@@ -215,6 +215,7 @@ class myGLCanvas : public my3DCanvas {
 
   // ---- What the frame hands to the view ----
   void SetMainFrame(ViewFrame* owner) { frame = owner; }
+  ViewFrame* GetMainFrame() { return frame; }
   void SetStatusBar(wxStatusBar* bar) { statusBar = bar; }
   void SetTimeText(wxTextCtrl* text) { timeText = text; }
   void SetLogText(wxTextCtrl* text) { logText = text; }
