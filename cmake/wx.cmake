@@ -4,6 +4,7 @@
 #   wx_base : wxString, wxFileConfig, wxLog, wxFileName, wxXmlDocument (no display needed)
 #   wx_core : windows, device contexts, fonts (the plot widget, GL text)
 #   wx_gl   : the GL canvas of the 3D view, with wx_core
+#   wx_aui  : the docking notebook that holds the document pages, with wx_core
 function(varodyn_wx_target target)
   find_package(wxWidgets 3.2 REQUIRED COMPONENTS ${ARGN})
   add_library(${target} INTERFACE)
@@ -16,3 +17,4 @@ endfunction()
 varodyn_wx_target(wx_base xml base)
 varodyn_wx_target(wx_core core base)
 varodyn_wx_target(wx_gl gl core base)
+varodyn_wx_target(wx_aui aui core base)

@@ -94,6 +94,7 @@ class MyCurve : public wxPlotCurve {
   double GetScale() const { return m_scale; }
   bool HasSamples() const { return m_count > 0 && !m_y.empty(); }
   const double* GetYData() const { return m_y.empty() ? nullptr : m_y.data(); }
+  double* GetYData() { return m_y.empty() ? nullptr : m_y.data(); }  // processed in place
   const double* GetXData() const { return m_x.empty() ? nullptr : m_x.data(); }
 
  protected:
