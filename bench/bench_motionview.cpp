@@ -20,6 +20,8 @@
 #include "canvas/MotionView.h"
 #include "shape/trial/ShapeC3D.h"
 
+#include "BenchWx.h"
+
 namespace {
 
 constexpr int kMarkers = 200;
@@ -32,17 +34,6 @@ double Sample(int m, int f, int d) {
   const double base[3] = {200.0 * (m % 10) - 900, 200.0 * ((m / 10) % 4) - 300,
                           80.0 * (m / 40) + 200};
   return base[d] + 50 * std::sin(phase + d);
-}
-
-bool StartWx() {
-  static const bool started = [] {
-    wxApp::SetInstance(new wxApp);
-    static int argc = 1;
-    static char name[] = "bench_motionview";
-    static char* argv[] = {name, nullptr};
-    return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-  }();
-  return started;
 }
 
 class BenchView : public myGLCanvas {
@@ -121,7 +112,7 @@ double Rate(const benchmark::State& state, std::chrono::steady_clock::time_point
 }
 
 void BM_MotionViewFrames(benchmark::State& state) {
-  if (!StartWx()) {
+  if (!StartWx("bench_motionview")) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
   }
@@ -140,7 +131,7 @@ void BM_MotionViewFrames(benchmark::State& state) {
 }
 
 void BM_PlainGLFrames(benchmark::State& state) {
-  if (!StartWx()) {
+  if (!StartWx("bench_motionview")) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
   }
@@ -217,7 +208,7 @@ void BM_PlainGLFrames(benchmark::State& state) {
 }
 
 void BM_MotionViewHoverPick(benchmark::State& state) {
-  if (!StartWx()) {
+  if (!StartWx("bench_motionview")) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
   }

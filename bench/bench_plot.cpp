@@ -18,20 +18,9 @@
 #include "plot/wxPlotArea.h"
 #include "plot/wxPlotWindow.h"
 
-namespace {
+#include "BenchWx.h"
 
-bool StartWx() {
-  static const bool started = [] {
-    static int argc = 1;
-    static char name[] = "bench_plot";
-    static char* argv[] = {name, nullptr};
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) return false;
-    wxTheApp->CallOnInit();
-    return true;
-  }();
-  return started;
-}
+namespace {
 
 class SampleCurve : public wxPlotCurve {
  public:
@@ -70,7 +59,7 @@ struct Plot {
 };
 
 void BM_DrawAllZoom1(benchmark::State& state) {
-  if (!StartWx()) {
+  if (!StartWx("bench_plot")) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
   }
@@ -82,7 +71,7 @@ void BM_DrawAllZoom1(benchmark::State& state) {
 }
 
 void BM_PaintColumnsZoom50(benchmark::State& state) {
-  if (!StartWx()) {
+  if (!StartWx("bench_plot")) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
   }

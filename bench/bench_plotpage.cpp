@@ -17,22 +17,13 @@
 #include "plot/page/MyPlotC3D.h"
 #include "shape/trial/ShapeC3D.h"
 
+#include "BenchWx.h"
+
 namespace {
 
 constexpr int kChannels = 64;
 constexpr int kFrames = 1000;
 constexpr int kSamplesPerFrame = 100;  // 10^5 samples per channel at 10 kHz
-
-bool StartWx() {
-  static const bool started = [] {
-    wxApp::SetInstance(new wxApp);
-    static int argc = 1;
-    static char name[] = "bench_plotpage";
-    static char* argv[] = {name, nullptr};
-    return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-  }();
-  return started;
-}
 
 class BenchView : public myGLCanvas {
  public:
@@ -84,7 +75,7 @@ void Paint(MyPlotC3D* page) {
 }
 
 void BM_MultiPlotToFirstPaint(benchmark::State& state) {
-  if (!StartWx()) {
+  if (!StartWx("bench_plotpage")) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
   }
@@ -106,7 +97,7 @@ void BM_MultiPlotToFirstPaint(benchmark::State& state) {
 }
 
 void BM_ReloadCurves(benchmark::State& state) {
-  if (!StartWx()) {
+  if (!StartWx("bench_plotpage")) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
   }
