@@ -23,10 +23,10 @@ struct InputView {
   ~InputView() { frame->Destroy(); }
   // A 10-frame trial of three markers as main shape.
   void LoadTrial() {
-    TrialSpec spec;
-    spec.markers = 3;
+    TrialRecipe recipe;
+    recipe.markers = 3;
     const std::string file = folder.File("walk.c3d");
-    ASSERT_TRUE(WriteTrial(file, spec));
+    ASSERT_TRUE(WriteTrial(file, recipe));
     ASSERT_TRUE(view->LoadShapeAndMotion(file, 0));
   }
   RecordingShape* Recording() {

@@ -82,7 +82,7 @@ TEST(MotionViewScene, FileNamesChooseTheirFormat) {
     }
   }
   // The main load reports the format after the loader's own message, and leaves no scene.
-  ASSERT_TRUE(WriteTrial(folder.File("kept.c3d"), TrialSpec()));
+  ASSERT_TRUE(WriteTrial(folder.File("kept.c3d"), TrialRecipe()));
   ASSERT_TRUE(view->LoadShapeAndMotion(folder.File("kept.c3d"), 0));
   LogCapture log;
   EXPECT_FALSE(view->LoadShapeAndMotion(folder.File("walk.c3d"), 0));
@@ -98,7 +98,7 @@ TEST(MotionViewScene, AddedShapesTakeFreeIdsAndAreFoundWhateverTheCase) {
   Scratch folder;
   ScratchConfig installed(folder);
   for (const char* name : {"main.c3d", "a.c3d", "b.c3d", "c.c3d", "d.c3d"})
-    ASSERT_TRUE(WriteTrial(folder.File(name), TrialSpec()));
+    ASSERT_TRUE(WriteTrial(folder.File(name), TrialRecipe()));
   auto* frame = new RecordingFrame;
   auto* view = new TestView(frame);
   testing::internal::CaptureStdout();
@@ -147,14 +147,14 @@ TEST(MotionViewScene, FirstPlacementAroundATrial) {
   ScratchConfig installed(folder);
   // Markers spread 1.6 m along X and 0.8 m along Y, all at the height 0: the flat Z side grows
   // to -0.1 .. 0.1, so the centre is (0, 0, 0) and the size 1.25 x 1.6 = 2.
-  TrialSpec spec;
-  spec.markers = 4;
-  spec.sample = [](int p, int, int d) {
+  TrialRecipe recipe;
+  recipe.markers = 4;
+  recipe.sample = [](int p, int, int d) {
     const double corners[4][2] = {{-800, -400}, {800, -400}, {800, 400}, {-800, 400}};
     return d == 2 ? 0.0 : corners[p][d];
   };
-  spec.xScreen = "-Y";
-  ASSERT_TRUE(WriteTrial(folder.File("flat.c3d"), spec));
+  recipe.xScreen = "-Y";
+  ASSERT_TRUE(WriteTrial(folder.File("flat.c3d"), recipe));
   auto* frame = new RecordingFrame;
   auto* view = new TestView(frame);
   ASSERT_TRUE(view->LoadShapeAndMotion(folder.File("flat.c3d"), 0));

@@ -45,10 +45,10 @@ struct SelectionView {
   }
   // A trial of three markers M1 to M3 as main shape.
   shapeC3D* LoadTrial(const char* name = "walk.c3d") {
-    TrialSpec spec;
-    spec.markers = 3;
+    TrialRecipe recipe;
+    recipe.markers = 3;
     const std::string file = folder.File(name);
-    EXPECT_TRUE(WriteTrial(file, spec));
+    EXPECT_TRUE(WriteTrial(file, recipe));
     EXPECT_TRUE(view->LoadShapeAndMotion(file, 0));
     view->SetShowToolTips(true);
     return dynamic_cast<shapeC3D*>(view->GetMainShape());
@@ -177,8 +177,8 @@ TEST(MotionViewPicking, PressesSelectHoverHighlights) {
   EXPECT_EQ(trial->GetSelectionCount(), 0);
 
   // With added shapes the tooltip names the file too.
-  TrialSpec spec;
-  ASSERT_TRUE(WriteTrial(s.folder.File("run.c3d"), spec));
+  TrialRecipe recipe;
+  ASSERT_TRUE(WriteTrial(s.folder.File("run.c3d"), recipe));
   ASSERT_TRUE(s.view->AddShape(s.folder.File("run.c3d"), 0));
   s.Process(5, {{1, 3}}, true);
   EXPECT_EQ(s.view->GetToolTipText(), "M3 [3:walk]");
@@ -189,9 +189,9 @@ TEST(MotionViewPicking, PressesSelectHoverHighlights) {
 TEST(MotionViewPicking, SelectMarkerAndSelectedMarkersAcrossShapes) {
   SelectionView s;
   s.LoadTrial();
-  TrialSpec spec;
-  spec.markers = 2;
-  ASSERT_TRUE(WriteTrial(s.folder.File("run.c3d"), spec));
+  TrialRecipe recipe;
+  recipe.markers = 2;
+  ASSERT_TRUE(WriteTrial(s.folder.File("run.c3d"), recipe));
   ASSERT_TRUE(s.view->AddShape(s.folder.File("run.c3d"), 0));
   s.view->SelectMarker(3, false, false, "");
   s.view->SelectMarker(1, true, false, "");
@@ -363,9 +363,9 @@ struct Probe {
 TEST(MotionViewDecorations, FrozenFollowShiftsThePlaneAndShortensTheTurnedAxes) {
   Scratch folder;
   ScratchConfig installed(folder);
-  TrialSpec spec;
-  spec.sample = [](int, int, int d) { return d == 0 ? 3000.0 : 0.0; };  // one marker at x = 3 m
-  ASSERT_TRUE(WriteTrial(folder.File("one.c3d"), spec));
+  TrialRecipe recipe;
+  recipe.sample = [](int, int, int d) { return d == 0 ? 3000.0 : 0.0; };  // one marker at x = 3 m
+  ASSERT_TRUE(WriteTrial(folder.File("one.c3d"), recipe));
   auto* frame = new RecordingFrame;
   frame->SetClientSize(320, 240);
   auto* view = new TestView(frame, wxSize(320, 240));

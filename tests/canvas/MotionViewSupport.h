@@ -153,7 +153,7 @@ class ScratchConfig {
   wxConfigBase* previous_;
 };
 
-struct TrialSpec {
+struct TrialRecipe {
   int frames = 10;
   float rate = 100;
   // Position (mm) of marker p at frame f, coordinate d.
@@ -164,19 +164,19 @@ struct TrialSpec {
   std::string xScreen;  // POINT:X_SCREEN, none when empty
 };
 
-inline bool WriteTrial(const std::string& path, const TrialSpec& spec) {
-  TDataFile trial(spec.markers, spec.frames, spec.rate, 0, 0, 3);
-  for (int p = 0; p < spec.markers; ++p) {
+inline bool WriteTrial(const std::string& path, const TrialRecipe& recipe) {
+  TDataFile trial(recipe.markers, recipe.frames, recipe.rate, 0, 0, 3);
+  for (int p = 0; p < recipe.markers; ++p) {
     const std::string label = "M" + std::to_string(p + 1);
     trial.SetPointInfo(label.c_str(), p, "mm", nullptr);
-    for (int f = 0; f < spec.frames; ++f)
-      for (int d = 0; d < 3; ++d) trial.points->Set(p * 3 + d, f, spec.sample(p, f, d));
+    for (int f = 0; f < recipe.frames; ++f)
+      for (int d = 0; d < 3; ++d) trial.points->Set(p * 3 + d, f, recipe.sample(p, f, d));
   }
-  if (!spec.xScreen.empty()) {
+  if (!recipe.xScreen.empty()) {
     trial.AddGroup("POINT", 1, false);
-    const uchar dims[1] = {uchar(spec.xScreen.size())};
+    const uchar dims[1] = {uchar(recipe.xScreen.size())};
     trial.FindGroup("POINT")->AddParam(
-        new TC3DParam("X_SCREEN", -1, dims, 1, spec.xScreen.data(), trial.processor, false));
+        new TC3DParam("X_SCREEN", -1, dims, 1, recipe.xScreen.data(), trial.processor, false));
   }
   return trial.SaveAs(path.c_str(), kTypeC3D);
 }

@@ -19,10 +19,10 @@ struct HundredHertz {
   TestView* view = new TestView(frame);
 
   HundredHertz() {
-    TrialSpec spec;
-    spec.frames = 1000;
+    TrialRecipe recipe;
+    recipe.frames = 1000;
     const std::string file = folder.File("walk.c3d");
-    EXPECT_TRUE(WriteTrial(file, spec));
+    EXPECT_TRUE(WriteTrial(file, recipe));
     EXPECT_TRUE(view->LoadShapeAndMotion(file, 0));
     TDataFile* data = Data();
     EXPECT_TRUE(data->AddEvent(100, "Heel"));
@@ -83,10 +83,10 @@ TEST(MotionViewTime, AddedShapesInPercentMode) {
   HundredHertz h;
   TestView* view = h.view;
   // A 50 Hz shape over frames 0 .. 99 (0 .. 1.98 s).
-  TrialSpec spec;
-  spec.frames = 100;
-  spec.rate = 50;
-  ASSERT_TRUE(WriteTrial(h.folder.File("other.c3d"), spec));
+  TrialRecipe recipe;
+  recipe.frames = 100;
+  recipe.rate = 50;
+  ASSERT_TRUE(WriteTrial(h.folder.File("other.c3d"), recipe));
   ASSERT_TRUE(view->AddShape(h.folder.File("other.c3d"), 0));
   object3D* other = view->GetShape(0);
   view->SetTime(1.0, true);
@@ -167,10 +167,10 @@ TEST(MotionViewTime, Timecode) {
   ScratchConfig installed(folder);
   auto* frame = new RecordingFrame;
   auto* view = new TestView(frame);
-  TrialSpec spec;
-  spec.frames = 93200;
-  spec.rate = 25;
-  ASSERT_TRUE(WriteTrial(folder.File("long.c3d"), spec));
+  TrialRecipe recipe;
+  recipe.frames = 93200;
+  recipe.rate = 25;
+  ASSERT_TRUE(WriteTrial(folder.File("long.c3d"), recipe));
   ASSERT_TRUE(view->LoadShapeAndMotion(folder.File("long.c3d"), 0));
   SetTimecodeDisplay(true);
   struct Case {

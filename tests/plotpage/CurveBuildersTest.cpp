@@ -16,10 +16,10 @@ class CurveBuilders : public PageFixture {
  protected:
   void SetUp() override {
     PageFixture::SetUp();
-    PageTrial spec;
-    spec.markers = 4;
-    spec.channels = 2;
-    main = Open("main.c3d", spec);
+    PageTrial recipe;
+    recipe.markers = 4;
+    recipe.channels = 2;
+    main = Open("main.c3d", recipe);
     ASSERT_NE(main, nullptr);
   }
   MyCurve* CurveAt(MyPlotC3D* page, int i) { return static_cast<MyCurve*>(page->GetCurve(i)); }
@@ -186,9 +186,9 @@ TEST_F(CurveBuilders, PointsTakeTheScaleOfTheirOwnUnit) {
 }
 
 TEST_F(CurveBuilders, LabelsInLatin1ReachTheTitle) {
-  PageTrial spec;
-  spec.pointPrefix = "Genou\xE9";  // a Latin-1 e acute, not UTF-8
-  ASSERT_NE(Add("latin.c3d", spec), nullptr);
+  PageTrial recipe;
+  recipe.pointPrefix = "Genou\xE9";  // a Latin-1 e acute, not UTF-8
+  ASSERT_NE(Add("latin.c3d", recipe), nullptr);
   MyPlotC3D* page = MarkerPlot(Items({0}), 0, false, false, Path("latin.c3d"));
   EXPECT_EQ(page->GetTitle(), wxString::FromUTF8("Genou\xC3\xA9"
                                                  "0 (Position)"));

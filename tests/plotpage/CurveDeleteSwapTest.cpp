@@ -32,9 +32,9 @@ class CurveDeleteSwap : public PageFixture {
   // Main trial: 3 points (mm) over 20 frames at 100 Hz, one channel of 40 samples at 200 Hz.
   void SetUp() override {
     PageFixture::SetUp();
-    PageTrial spec;
-    spec.channels = 1;
-    main = Open("main.c3d", spec);
+    PageTrial recipe;
+    recipe.channels = 1;
+    main = Open("main.c3d", recipe);
     ASSERT_NE(main, nullptr);
     frame->Bind(PLOT_CURVE_SELECTED, [this](wxPlotEvent&) { ++selectedEvents; });
   }

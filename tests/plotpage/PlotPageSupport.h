@@ -57,22 +57,23 @@ inline double ChannelValue(int c, int i) {
   return 0.5 * (c + 1) * i;
 }
 
-inline bool WritePageTrial(const std::string& path, const PageTrial& spec) {
-  TDataFile trial(spec.markers, spec.frames, spec.rate, spec.channels, spec.samplesPerFrame, 3);
-  for (int p = 0; p < spec.markers; ++p) {
-    const std::string label = spec.pointPrefix + std::to_string(p);
-    trial.SetPointInfo(label.c_str(), p, spec.unit.c_str(), nullptr);
-    for (int f = 0; f < spec.frames; ++f)
+inline bool WritePageTrial(const std::string& path, const PageTrial& recipe) {
+  TDataFile trial(recipe.markers, recipe.frames, recipe.rate, recipe.channels,
+                  recipe.samplesPerFrame, 3);
+  for (int p = 0; p < recipe.markers; ++p) {
+    const std::string label = recipe.pointPrefix + std::to_string(p);
+    trial.SetPointInfo(label.c_str(), p, recipe.unit.c_str(), nullptr);
+    for (int f = 0; f < recipe.frames; ++f)
       for (int d = 0; d < 3; ++d) trial.points->Set(p * 3 + d, f, PointValue(p, f, d));
   }
-  for (int c = 0; c < spec.channels; ++c) {
+  for (int c = 0; c < recipe.channels; ++c) {
     const std::string label = "C" + std::to_string(c + 1);
     trial.SetChannelInfo(label.c_str(), c, "V", nullptr);
     for (int i = 0; i < trial.analog->cols; ++i) trial.analog->Set(c, i, ChannelValue(c, i));
   }
-  for (const auto& e : spec.events)
+  for (const auto& e : recipe.events)
     if (!trial.AddEvent(e.first, e.second.c_str())) return false;
-  for (const auto& e : spec.extendedEvents)
+  for (const auto& e : recipe.extendedEvents)
     if (!trial.AddExtendedEvent(e.frame, e.label.c_str(), e.context, 0, false)) return false;
   return trial.SaveAs(path.c_str(), kTypeC3D);
 }
@@ -101,14 +102,14 @@ class PageFixture : public ::testing::Test {
 
   std::string Path(const std::string& name) { return folder.File(name); }
   // Writes the trial and opens it as the view's main shape.
-  shapeC3D* Open(const std::string& name, const PageTrial& spec = PageTrial()) {
-    if (!WritePageTrial(Path(name), spec) || !view->LoadShapeAndMotion(Path(name), 0))
+  shapeC3D* Open(const std::string& name, const PageTrial& recipe = PageTrial()) {
+    if (!WritePageTrial(Path(name), recipe) || !view->LoadShapeAndMotion(Path(name), 0))
       return nullptr;
     return dynamic_cast<shapeC3D*>(view->GetMainShape());
   }
   // Writes the trial and adds it to the view.
-  shapeC3D* Add(const std::string& name, const PageTrial& spec = PageTrial()) {
-    if (!WritePageTrial(Path(name), spec) || !view->AddShape(Path(name), 0)) return nullptr;
+  shapeC3D* Add(const std::string& name, const PageTrial& recipe = PageTrial()) {
+    if (!WritePageTrial(Path(name), recipe) || !view->AddShape(Path(name), 0)) return nullptr;
     return dynamic_cast<shapeC3D*>(view->FindShape(Path(name)));
   }
   MyPlotC3D* Keep(MyPlotC3D* page) {

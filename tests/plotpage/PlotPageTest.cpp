@@ -18,9 +18,9 @@ class PlotPage : public PageFixture {
   // Main trial: 3 points and 4 channels over 20 frames at 100 Hz.
   void SetUp() override {
     PageFixture::SetUp();
-    PageTrial spec;
-    spec.channels = 4;
-    main = Open("main.c3d", spec);
+    PageTrial recipe;
+    recipe.channels = 4;
+    main = Open("main.c3d", recipe);
     ASSERT_NE(main, nullptr);
   }
   MyCurve* CurveAt(MyPlotC3D* page, int i) { return static_cast<MyCurve*>(page->GetCurve(i)); }
@@ -122,11 +122,11 @@ TEST_F(PlotPage, EmgOrderBuildsEmgCurvesWithoutSuffix) {
 }
 
 TEST_F(PlotPage, EventsComeFromTheMainTrialAndBordersOnlyFromACutRange) {
-  PageTrial spec;
-  spec.channels = 1;
-  spec.events = {{3, "RHS"}, {9, "LTO"}};
-  spec.extendedEvents = {{5, "Foot Strike", 1}};
-  ASSERT_NE(Open("events.c3d", spec), nullptr);
+  PageTrial recipe;
+  recipe.channels = 1;
+  recipe.events = {{3, "RHS"}, {9, "LTO"}};
+  recipe.extendedEvents = {{5, "Foot Strike", 1}};
+  ASSERT_NE(Open("events.c3d", recipe), nullptr);
   PageTrial longer;
   longer.frames = 50;
   longer.events = {{40, "Other"}};

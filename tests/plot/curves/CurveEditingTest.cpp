@@ -17,10 +17,10 @@ using namespace curve_test;
 namespace {
 
 // Marker 0: x = 10 f + 1 at 100 Hz over 10 frames, plotted in the stored unit.
-motionview_test::TrialSpec LineSpec() {
-  motionview_test::TrialSpec spec;
-  spec.sample = [](int, int f, int d) { return d == 0 ? 10.0 * f + 1 : 50.0; };
-  return spec;
+motionview_test::TrialRecipe LineSpec() {
+  motionview_test::TrialRecipe recipe;
+  recipe.sample = [](int, int f, int d) { return d == 0 ? 10.0 * f + 1 : 50.0; };
+  return recipe;
 }
 
 TrialShape LineShape() {

@@ -112,12 +112,12 @@ class PlotBufferRecorder {
 // A hidden motion view with the trial of shape written as C3D and loaded as its main object.
 class ViewWithTrial {
  public:
-  explicit ViewWithTrial(const motionview_test::TrialSpec& spec)
+  explicit ViewWithTrial(const motionview_test::TrialRecipe& recipe)
       : config_(folder_), frame_(new motionview_test::RecordingFrame) {
     CurrentTrialSettings().modelAutoLoad = false;
     view_ = new motionview_test::TestView(frame_);
     const std::string path = folder_.File("view.c3d");
-    loaded_ = motionview_test::WriteTrial(path, spec) && view_->LoadShapeAndMotion(path, 0);
+    loaded_ = motionview_test::WriteTrial(path, recipe) && view_->LoadShapeAndMotion(path, 0);
   }
   ~ViewWithTrial() { frame_->Destroy(); }
   bool Loaded() const { return loaded_; }
