@@ -1,0 +1,272 @@
+// The main frame: the single window of the program and the hub every command, pane, page and
+// script host goes through to reach the current document. It owns the user folders, the search
+// folders of the three scripting languages, the docking manager with its panes, the views book
+// of document pages, the recent-file lists, the playback and process timers and the redirection
+// of the standard streams.
+//
+// The constructor builds the frame in a fixed order and the destructor tears it down in a fixed
+// order (MyFrame.cpp); the settings are read once while it is built and written once while it is
+// destroyed, both under the configuration path "/MainFrame", which the constructor sets and
+// never resets. GUI thread only.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/aui/framemanager.h>
+#include <wx/html/helpctrl.h>
+#include <wx/list.h>
+#include <wx/timer.h>
+
+#include <iosfwd>
+#include <vector>
+
+#include "canvas/ViewFrame.h"
+#include "plot/commands/PlotFrameCalls.h"
+
+class CTimeLine;
+class SettingsVisitor;
+class MyHtmlWindow;
+class MyPlotC3D;
+class MyStatusBar;
+class myGLCanvas;
+class shapeC3D;
+class wxAuiNotebook;
+class wxAuiToolBar;
+class wxConfigBase;
+class wxDialog;
+class wxListBox;
+class wxLocale;
+class wxMediaPlayerPage;
+class wxMenu;
+class wxMenuBar;
+class wxNotebook;
+class wxProcess;
+class wxSTEditorSafe;
+class wxSlider;
+class wxTextCtrl;
+class CMovieView;
+
+// Timer ids of the frame.
+enum { kPlayTimerId = 7018, kProcessTimerId = 7019 };
+
+class MyFrame : public ViewFrame, public PlotFrameCalls {
+ public:
+  // The recent-file lists keep at most this many entries.
+  static constexpr size_t kHistorySize = 9;
+
+  MyFrame(wxLocale* locale, const wxString& title, const wxPoint& pos, const wxSize& size,
+          long style);
+  ~MyFrame() override;
+
+  // The window update, then menus and toolbars, tree selection, plot cursors and time line.
+  void Update() override;
+
+  // ---- Folders ----
+  // Joins base, the separator and sub; makes that folder when it is missing (its parent must
+  // exist); appends it to list (when given) when it exists afterwards. Folders under an
+  // "extension" tree are made private to the user (their libraries are loaded at start-up),
+  // the others readable by everyone.
+  static void AddSearchDir(const wxString& base, const wxString& sub, wxArrayString* list);
+
+  // ---- Settings (MyFrameSettings.cpp) ----
+  void LoadSettings(wxConfigBase* config);
+  void SaveSettings(wxConfigBase* config);
+
+  // ---- Recent files ----
+  // With skipScripts a script or script header (zlt, zlh, c, js) is not added; an entry already
+  // held (exact text) keeps its place; a full list drops its oldest entry.
+  void AddFileHistory(const wxString& path, bool skipScripts);
+  void AddScriptHistory(const wxString& path);
+  void RebuildFileHistoryMenu();
+  void RebuildScriptHistoryMenu();
+
+  // ---- Page lookup (MyFramePages.cpp): null or 0 without views book, page or match ----
+  myGLCanvas* GetCanvasPage(int page);
+  myGLCanvas* GetNthCanvas(int n);
+  int GetCanvasCount();
+  myGLCanvas* GetSelectedCanvas();
+  // The canvas behind the selected page: the page itself, or the canvas a plot, media page or
+  // movie view is bound to; null for an editor or an HTML page.
+  myGLCanvas* GetCurrentCanvas() override;
+  wxSTEditorSafe* GetSelectedEditor();
+  wxMediaPlayerPage* GetSelectedMediaPage();
+  CMovieView* GetSelectedMovieView();
+  MyPlotC3D* GetSelectedPlot() override;
+  MyPlotC3D* GetFirstPlot();
+  wxSTEditorSafe* GetEditorPage(int page);
+  // The first editor page whose file name is exactly fileName: file names on this system are
+  // case-sensitive, and no separator or relative part is normalised.
+  wxSTEditorSafe* FindEditor(const wxString& fileName);
+  // The canvas's main scene object when it is a motion trial ("c3d"), else null.
+  static shapeC3D* GetMotion(myGLCanvas* canvas);
+  shapeC3D* GetCurrentMotion() override;
+
+  // ---- Window state ----
+  void UpdateTitle();
+  void UpdateMenuState() override;
+
+  // ---- Plot pages and the processing pipeline ----
+  // Every plot page bound to the canvas rebuilds its curves.
+  void ReloadPlotsOf(myGLCanvas* canvas) override;
+  wxAuiNotebook* GetViewsBook() override { return m_viewsBook; }
+  void ShowGraphProperties(MyPlotC3D* plot) override;
+  void SetPlotValuesText(const wxString& text) override;
+  wxString GetPipelineDir() override { return m_pipelineDir; }
+  wxListBox* GetPipelineList() override { return m_pipelineList; }
+
+  // Read by tests and by the panes.
+  MyStatusBar* GetMyStatusBar() const { return m_statusBar; }
+  const wxArrayString& GetFileHistory() const { return m_fileHistory; }
+  const wxArrayString& GetScriptHistory() const { return m_scriptHistory; }
+  const wxArrayString& GetPerspectives() const { return m_perspectives; }
+  wxAuiManager& GetAuiManager() { return m_auiManager; }
+
+  // ---- Members, in the order the constructor gives them their first values ----
+  wxLocale* m_locale;
+  bool m_play_all = false;
+  bool m_sync_all = false;
+  bool m_open_new_tab = true;
+  MyStatusBar* m_statusBar = nullptr;
+
+  wxMenuBar* m_menuBar = nullptr;
+  wxMenu* m_fileMenu = nullptr;
+  wxMenu* m_editMenu = nullptr;
+  wxMenu* m_viewMenu = nullptr;
+  wxMenu* m_animationMenu = nullptr;
+  wxMenu* m_modelMenu = nullptr;
+  wxMenu* m_plotMenu = nullptr;
+  wxMenu* m_scriptMenu = nullptr;
+  wxMenu* m_plugInsMenu = nullptr;
+  wxMenu* m_helpMenu = nullptr;
+  wxMenu* m_fileHistoryMenu = nullptr;
+  wxMenu* m_scriptHistoryMenu = nullptr;
+  wxMenu* m_newMarkerPlotMenu = nullptr;
+  wxMenu* m_newMultiPlotMenu = nullptr;
+  wxMenu* m_addCurveMenu = nullptr;
+
+  wxArrayString m_cPlugIns;
+  wxArrayString m_zeltPlugIns;
+  wxArrayString m_jsPlugIns;
+  wxArrayString m_fileHistory;
+  wxArrayString m_scriptHistory;
+
+  wxAuiManager m_auiManager;
+  wxArrayString m_perspectives;  // 0: the start-up layout, 1: every pane shown
+
+  wxAuiToolBar* m_tbFile = nullptr;
+  wxAuiToolBar* m_tbEdit = nullptr;
+  wxAuiToolBar* m_tbModel = nullptr;
+  wxAuiToolBar* m_tbPlot = nullptr;
+  wxAuiToolBar* m_tbGraph = nullptr;
+  wxAuiToolBar* m_tbScript = nullptr;
+  wxAuiToolBar* m_tbHelp = nullptr;
+  wxAuiToolBar* m_tbPlay = nullptr;
+  wxAuiToolBar* m_tbTime = nullptr;
+  wxTextCtrl* m_timeText = nullptr;
+  wxTextCtrl* m_speedText = nullptr;
+  wxSlider* m_speedSlider = nullptr;
+  wxSlider* m_timeSlider = nullptr;
+  wxTextCtrl* m_plotValuesText = nullptr;
+
+  // Panes made by CreatePanes.
+  wxAuiNotebook* m_viewsBook = nullptr;      // "main_book": the document pages
+  wxNotebook* m_messageBook = nullptr;       // "message_pane"
+  wxTextCtrl* m_logText = nullptr;           // its "Log" page: the standard output
+  wxTextCtrl* m_runTimeErrorText = nullptr;  // its "RunTime Errors" page: the standard error
+  wxNotebook* m_settingsBook = nullptr;      // "file_settings"
+  wxNotebook* m_workspaceBook = nullptr;     // "workspace_settings"
+  wxListBox* m_pipelineList = nullptr;       // the processing pipeline (id 1214)
+
+  wxString m_installDir;
+  wxString m_userDir;
+  wxString m_renderDir;
+  wxString m_pipelineDir;
+  wxArrayString m_zeltPlugInDirs;
+  wxArrayString m_zeltIncludeDirs;
+  wxArrayString m_zeltExtensionDirs;
+  wxArrayString m_cPlugInDirs;
+  wxArrayString m_cExtensionDirs;
+  int m_cStackSize = 512;
+  wxArrayString m_cLibraryDirs;
+  wxArrayString m_cIncludeDirs;
+  wxArrayString m_cDocDirs;
+  wxArrayString m_cProject;
+  wxArrayString m_jsPlugInDirs;
+  wxArrayString m_jsExtensionDirs;
+  wxArrayString m_jsLibraryDirs;
+  wxArrayString m_jsDocDirs;
+  int m_render_type = 2;
+  int m_render_size = 0;
+  wxTimer m_processTimer;
+  wxTimer m_playTimer;
+  bool m_playBackward = false;
+  wxLongLong m_playClock = 0;
+  double m_playSpeed = 1.0;
+  bool m_load_extension = true;
+  bool m_auto_run_model = false;
+  bool m_auto_link_model = true;
+  myGLCanvas* m_treeCanvas = nullptr;
+  wxString m_media_backend;
+  bool m_media_show_ctrl = false;
+  bool m_media_use_delay = true;
+  bool m_use_internal_player = true;
+  bool m_edit_movie = false;
+  bool m_redist = true;
+  bool m_scriptRunning = false;
+  CTimeLine* m_timeLine = nullptr;
+  wxDialog* m_functionDlg = nullptr;  // the user-function dialog, made on first use
+  std::streambuf* m_savedCout = nullptr;
+  std::streambuf* m_savedCerr = nullptr;
+  int m_font_size = 20;
+  int m_video_format = 0;
+  int m_export_video_format = 0;
+  bool m_use_codec_movie = true;
+  bool m_use_rt = true;
+  int m_zoom = 0;
+  bool m_use_dark_theme = false;
+  wxHtmlHelpController m_helpController;
+  std::vector<wxProcess*> m_processes;  // running external processes
+
+ protected:
+  // The steps of the constructor that later parts of the shell fill in.
+  void CreateMenus();
+  void CreateToolbars();
+  void CreatePanes();
+  void CreatePreferences();
+  void Create3DWorkspaceProperties();
+  void CreateScriptProperties();
+  void CreateCScriptProperties();
+  void RefreshGraphProperties();
+  void CreateCalcProperties();
+  void LoadScriptExtensions();
+  void LoadCExtensions();
+  void LoadJSExtensions();
+  void DeleteTempFiles();
+  // The menu and toolbar state, plot cursors and time line follow a canvas notification.
+  void OnCanvasNotification(wxCommandEvent& event);
+
+ private:
+  // Construction steps 5 to 8: the user, install, render and pipeline folders and the search
+  // folders of the three languages.
+  void MakeFolders();
+  // Step 16: position, size and maximised state from the configuration.
+  void RestoreGeometry(wxConfigBase* config);
+  // Destruction step 4: the real geometry, unless iconised.
+  void StoreGeometry(wxConfigBase* config);
+  // Step 18: the start-up layout and the all-panes layout.
+  void MakeStartupLayout();
+  // The keys after the histories, in the order they are read, each bound to what it feeds.
+  void VisitSettings(SettingsVisitor& visitor);
+  // The docking layout as stored: "=" replaced by ":".
+  wxString StoredLayout();
+  // The render folder: the user folder's "render", made when missing, empty when it cannot be.
+  void ResetRenderDir();
+};
+
+// The application-wide print data and page-setup data (margins 15 mm), made by the frame's
+// constructor and deleted by its destructor.
+void InitPrintData();
+void ClosePrintData();
+class wxPrintData;
+class wxPageSetupDialogData;
+wxPrintData* GetPrintData();
+wxPageSetupDialogData* GetPageSetupData();

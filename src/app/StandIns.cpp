@@ -1,0 +1,292 @@
+// STAND-INS (see StandIns.h): what later parts of the shell replace, each recorded when called.
+#include "app/StandIns.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/aui/auibar.h>
+#include <wx/config.h>
+#include <wx/cshelp.h>
+#include <wx/fileconf.h>
+#include <wx/image.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/slider.h>
+#include <wx/stdpaths.h>
+#include <wx/textctrl.h>
+
+#include <clocale>
+#include <iostream>
+
+#include "app/MyApp.h"
+#include "app/MyFrame.h"
+#include "app/SettingsVisitor.h"
+
+StandInRecord& StandInCalls() {
+  static StandInRecord record;
+  return record;
+}
+
+void RecordStandIn(const wxString& call) {
+  StandInRecord& record = StandInCalls();
+  record.calls.Add(call);
+  if (record.watcher) record.watcher(call);
+}
+
+PendingOptions& PendingProgramOptions() {
+  static PendingOptions options;
+  return options;
+}
+
+// ---- Script host ----
+namespace {
+struct ScriptHostOptions {
+  int numberFormat = 5;
+  bool checkArguments = false;
+  bool checkVariables = true;
+};
+ScriptHostOptions& HostOptions() {
+  static ScriptHostOptions options;
+  return options;
+}
+}  // namespace
+
+void InitScriptHost(const wxString& installDir) {
+  RecordStandIn("InitScriptHost " + installDir);
+}
+void HostSetMainFrame(MyFrame*) {
+  RecordStandIn("HostSetMainFrame");
+}
+void CloseScriptHost() {
+  RecordStandIn("CloseScriptHost");
+}
+int GetScriptNumberFormat() {
+  return HostOptions().numberFormat;
+}
+void SetScriptNumberFormat(int format) {
+  HostOptions().numberFormat = format;
+}
+bool GetCheckArguments() {
+  return HostOptions().checkArguments;
+}
+void SetCheckArguments(bool on) {
+  HostOptions().checkArguments = on;
+}
+bool GetCheckVariables() {
+  return HostOptions().checkVariables;
+}
+void SetCheckVariables(bool on) {
+  HostOptions().checkVariables = on;
+}
+
+// ---- Extension tables ----
+void InitCExtensions() {
+  RecordStandIn("InitCExtensions");
+}
+void InitJSExtensions() {
+  RecordStandIn("InitJSExtensions");
+}
+void CloseCExtensions() {
+  RecordStandIn("CloseCExtensions");
+}
+void CloseJSExtensions() {
+  RecordStandIn("CloseJSExtensions");
+}
+void MyFrame::LoadScriptExtensions() {
+  RecordStandIn("LoadScriptExtensions");
+}
+void MyFrame::LoadCExtensions() {
+  RecordStandIn("LoadCExtensions");
+}
+void MyFrame::LoadJSExtensions() {
+  RecordStandIn("LoadJSExtensions");
+}
+
+// ---- Pages and drop target ----
+wxIMPLEMENT_CLASS(wxSTEditorSafe, wxPanel);
+wxIMPLEMENT_CLASS(MyHtmlWindow, wxPanel);
+
+wxSTEditorSafe::wxSTEditorSafe(wxWindow* parent, const wxString& fileName)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "wxSTEditor"),
+      m_fileName(fileName) {}
+
+MyHtmlWindow::MyHtmlWindow(wxWindow* parent, const wxString& fileName)
+    : wxPanel(parent, wxID_ANY), m_fileName(fileName) {}
+
+bool MyFrameDnDFile::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) {
+  for (const wxString& file : files) RecordStandIn("drop " + file);
+  return true;
+}
+
+// ---- Frame: menus, toolbars, panes, property pages, housekeeping ----
+void MyFrame::CreateMenus() {
+  RecordStandIn("CreateMenus");
+  m_menuBar = new wxMenuBar;
+  m_fileMenu = new wxMenu;
+  m_fileHistoryMenu = new wxMenu;
+  m_scriptHistoryMenu = new wxMenu;
+  m_fileMenu->AppendSubMenu(m_fileHistoryMenu, _("Recent Files"));
+  m_fileMenu->AppendSubMenu(m_scriptHistoryMenu, _("Recent Scripts"));
+  m_fileMenu->Append(wxID_EXIT, _("E&xit"));
+  m_menuBar->Append(m_fileMenu, _("&File"));
+  SetMenuBar(m_menuBar);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { Close(true); }, wxID_EXIT);
+}
+
+void MyFrame::RebuildFileHistoryMenu() {
+  RecordStandIn("RebuildFileHistoryMenu");
+}
+void MyFrame::RebuildScriptHistoryMenu() {
+  RecordStandIn("RebuildScriptHistoryMenu");
+}
+void MyFrame::UpdateMenuState() {
+  RecordStandIn("UpdateMenuState");
+}
+
+void MyFrame::CreateToolbars() {
+  RecordStandIn("CreateToolbars");
+  m_tbTime =
+      new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
+  m_timeText = new wxTextCtrl(m_tbTime, wxID_ANY, wxString(), wxDefaultPosition, wxSize(90, -1),
+                              wxTE_READONLY);
+  m_timeSlider = new wxSlider(m_tbTime, 1500, 0, 0, 100, wxDefaultPosition, wxSize(200, -1));
+  m_speedSlider = new wxSlider(m_tbTime, 1501, 4, 1, 16, wxDefaultPosition, wxSize(80, -1));
+  m_speedText = new wxTextCtrl(m_tbTime, wxID_ANY, "1.00x ", wxDefaultPosition, wxSize(50, -1),
+                               wxTE_READONLY);
+  m_plotValuesText = new wxTextCtrl(m_tbTime, wxID_ANY, wxString(), wxDefaultPosition,
+                                    wxSize(160, -1), wxTE_READONLY);
+  for (wxControl* control : std::initializer_list<wxControl*>{
+           m_timeText, m_timeSlider, m_speedSlider, m_speedText, m_plotValuesText})
+    m_tbTime->AddControl(control);
+  m_tbTime->Realize();
+  m_auiManager.AddPane(m_tbTime,
+                       wxAuiPaneInfo().Name("tb_time").Caption(_("Time")).ToolbarPane().Top());
+}
+
+namespace {
+
+wxNotebook* NamedPages(wxWindow* parent, std::initializer_list<const char*> names) {
+  auto* book = new wxNotebook(parent, wxID_ANY);
+  for (const char* name : names) book->AddPage(new wxPanel(book), wxGetTranslation(name));
+  return book;
+}
+
+wxTextCtrl* Console(wxWindow* parent) {
+  return new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                        wxTE_MULTILINE | wxTE_READONLY);
+}
+
+}  // namespace
+
+void MyFrame::CreatePanes() {
+  RecordStandIn("CreatePanes");
+  m_viewsBook = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                  wxAUI_NB_DEFAULT_STYLE | wxAUI_NB_CLOSE_ON_ALL_TABS);
+  m_auiManager.AddPane(m_viewsBook, wxAuiPaneInfo().Name("main_book").CenterPane());
+
+  m_messageBook = new wxNotebook(this, wxID_ANY);
+  m_messageBook->AddPage(new wxPanel(m_messageBook), _("Time Line"));
+  m_logText = Console(m_messageBook);
+  m_messageBook->AddPage(m_logText, _("Log"));
+  m_runTimeErrorText = Console(m_messageBook);
+  m_messageBook->AddPage(m_runTimeErrorText, _("RunTime Errors"));
+  m_auiManager.AddPane(
+      m_messageBook,
+      wxAuiPaneInfo().Name("message_pane").Caption(_("Messages")).Bottom().BestSize(600, 160));
+
+  m_settingsBook = NamedPages(this, {"3D Data", "Model", "Zelt Script", "C Script", "JavaScript"});
+  m_auiManager.AddPane(
+      m_settingsBook,
+      wxAuiPaneInfo().Name("file_settings").Caption(_("Settings")).Right().BestSize(260, 400));
+  m_workspaceBook = NamedPages(this, {"App", "3D View", "Plot", "Calc"});
+  m_pipelineList =
+      new wxListBox(m_workspaceBook->GetPage(3), 1214, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                    wxLB_SINGLE, wxDefaultValidator, "listBox");
+  m_auiManager.AddPane(
+      m_workspaceBook,
+      wxAuiPaneInfo().Name("workspace_settings").Caption(_("Workspace")).Left().BestSize(260, 400));
+
+  m_savedCout = std::cout.rdbuf(m_logText);
+  m_savedCerr = std::cerr.rdbuf(m_runTimeErrorText);
+}
+
+void MyFrame::CreatePreferences() {
+  RecordStandIn("CreatePreferences");
+}
+void MyFrame::Create3DWorkspaceProperties() {
+  RecordStandIn("Create3DWorkspaceProperties");
+}
+void MyFrame::CreateScriptProperties() {
+  RecordStandIn("CreateScriptProperties");
+}
+void MyFrame::CreateCScriptProperties() {
+  RecordStandIn("CreateCScriptProperties");
+}
+void MyFrame::RefreshGraphProperties() {
+  RecordStandIn("RefreshGraphProperties");
+}
+void MyFrame::CreateCalcProperties() {
+  RecordStandIn("CreateCalcProperties");
+}
+void MyFrame::DeleteTempFiles() {
+  RecordStandIn("DeleteTempFiles");
+}
+void MyFrame::ShowGraphProperties(MyPlotC3D*) {
+  RecordStandIn("ShowGraphProperties");
+}
+
+// Writes every key LoadSettings reads, in the form it reads them.
+void MyFrame::SaveSettings(wxConfigBase* config) {
+  RecordStandIn("SaveSettings");
+  for (const auto& [group, list] :
+       {std::pair<const char*, const wxArrayString*>{"/History", &m_fileHistory},
+        {"/History_Script", &m_scriptHistory}}) {
+    config->DeleteGroup(group);
+    config->Write(wxString(group) + "/Count", static_cast<long>(list->GetCount()));
+    for (size_t i = 0; i < list->GetCount(); ++i)
+      config->Write(wxString::Format("%s/File%zu", group, i), (*list)[i]);
+  }
+  config->Write("/File/render_path", m_renderDir);
+  SettingsWriter writer(config);
+  VisitSettings(writer);
+  config->Write("View/current_perspective", StoredLayout());
+}
+
+// ---- Application start-up ----
+bool MyApp::OnInit() {
+  RecordStandIn("MyApp::OnInit");
+  // The user's locale for texts, the C locale for numbers: numbers are read and written with
+  // "." everywhere in the program.
+  std::setlocale(LC_ALL, "");
+  if (!wxString(std::setlocale(LC_CTYPE, nullptr)).Upper().Contains("UTF"))
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  std::setlocale(LC_NUMERIC, "C");
+  wxInitAllImageHandlers();
+
+  SetAppName("Varodyn");
+  SetVendorName("Corvenna");
+  // The settings file in the user's configuration folder ($XDG_CONFIG_HOME/Varodyn.conf).
+  wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+  auto* config =
+      new wxFileConfig("Varodyn", "Corvenna", wxString(), wxString(), wxCONFIG_USE_LOCAL_FILE);
+  config->SetRecordDefaults(true);
+  delete wxConfigBase::Set(config);
+
+  ApplicationInstallDir() = GetProgramDirectory();
+  m_frame =
+      new MyFrame(&m_locale, "Varodyn", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
+  auto* help = new wxHelpControllerHelpProvider;
+  help->SetHelpController(&m_frame->m_helpController);
+  delete wxHelpProvider::Set(help);
+  m_frame->Show(true);
+  SetTopWindow(m_frame);
+  m_frame->UpdateTitle();
+  return true;
+}
+
+int MyApp::OnExit() {
+  RecordStandIn("MyApp::OnExit");
+  delete wxConfigBase::Set(nullptr);  // written to its file here
+  delete wxHelpProvider::Set(nullptr);
+  return wxGLApp::OnExit();
+}

@@ -1,0 +1,8 @@
+#include "app/VideoPage.h"
+
+wxIMPLEMENT_ABSTRACT_CLASS(VideoPage, wxPanel);
+wxIMPLEMENT_ABSTRACT_CLASS(CMovieView, VideoPage);
+wxIMPLEMENT_ABSTRACT_CLASS(wxMediaPlayerPage, VideoPage);
+
+VideoPage::VideoPage(wxWindow* parent, myGLCanvas* canvas, const wxString& fileName)
+    : wxPanel(parent, wxID_ANY), m_canvas(canvas), m_fileName(fileName) {}

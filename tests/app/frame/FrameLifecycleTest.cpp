@@ -1,0 +1,196 @@
+// The main frame built and torn down: what the store holds while it runs and after, the order of
+// both, the standard streams, the start-up layout, the status bar and the print data.
+#include <wx/aui/auibook.h>
+#include <wx/cmndata.h>
+#include <wx/gauge.h>
+#include <wx/textctrl.h>
+
+#include <iostream>
+
+#include "AppTestSupport.h"
+#include "app/MyStatusBar.h"
+
+namespace apptest {
+namespace {
+
+TEST_F(FrameTest, EmptyStoreHoldsGeometryAndRecordedDefaultsUntilExitWritesTheRest) {
+  MakeFrame();
+  EXPECT_EQ(Stored("/MainFrame/x"), "50");
+  EXPECT_EQ(Stored("/MainFrame/y"), "50");
+  EXPECT_EQ(Stored("/MainFrame/w"), "200");
+  EXPECT_EQ(Stored("/MainFrame/h"), "200");
+  EXPECT_EQ(Stored("/MainFrame/IsMaximized"), "1");
+  EXPECT_EQ(Stored("/File/Play_all"), "0");
+  EXPECT_EQ(Stored("/File/use_rt"), "1");
+  EXPECT_EQ(Stored("/Zelt/Load_extension"), "1");
+  EXPECT_EQ(Stored("/MainFrame/File/use_codec_movie"), "1");
+  // Keys read without a default appear only when the settings are written at exit.
+  for (const char* key :
+       {"/File/one_instance", "/File/render_type", "/MainFrame/plot/plot_draw_point",
+        "/MainFrame/plot/plot_bk_color", "/MainFrame/drawing/font_size"})
+    EXPECT_FALSE(Has(key)) << key;
+
+  frame->Maximize(false);
+  frame->Move(130, 70);
+  frame->SetClientSize(900, 650);
+  const wxPoint position = frame->GetPosition();
+  const wxSize client = frame->GetClientSize();
+  const bool maximized = frame->IsMaximized();
+  DestroyFrame();
+
+  EXPECT_EQ(Stored("/File/one_instance"), "1");
+  EXPECT_EQ(Stored("/File/render_type"), "2");
+  EXPECT_EQ(Stored("/MainFrame/plot/plot_draw_point"), "0");
+  EXPECT_EQ(Stored("/MainFrame/plot/plot_bk_color"), "rgb(255, 255, 200)");
+  EXPECT_EQ(Stored("/MainFrame/drawing/font_size"), "20");
+  EXPECT_EQ(Stored("/MainFrame/x"), std::to_string(position.x));
+  EXPECT_EQ(Stored("/MainFrame/y"), std::to_string(position.y));
+  EXPECT_EQ(Stored("/MainFrame/w"), std::to_string(client.x));
+  EXPECT_EQ(Stored("/MainFrame/h"), std::to_string(client.y));
+  EXPECT_EQ(Stored("/MainFrame/IsMaximized"), maximized ? "1" : "0");
+}
+
+TEST_F(FrameTest, ConstructionLoadsSettingsAfterTheScriptHostAndBeforeThePropertyPages) {
+  Store("plot/plot_draw_point", "1");
+  bool pointsAtHost = true;
+  bool pointsAtPages = false;
+  StandInCalls().watcher = [&](const wxString& call) {
+    if (call == "HostSetMainFrame") pointsAtHost = wxPlotWindow::ShowPoints;
+    if (call == "CreatePreferences") pointsAtPages = wxPlotWindow::ShowPoints;
+  };
+  MakeFrame();
+  EXPECT_FALSE(pointsAtHost);
+  EXPECT_TRUE(pointsAtPages);
+
+  const char* order[] = {"CreateMenus",
+                         "CreateToolbars",
+                         "CreatePanes",
+                         "HostSetMainFrame",
+                         "CreatePreferences",
+                         "Create3DWorkspaceProperties",
+                         "CreateScriptProperties",
+                         "CreateCScriptProperties",
+                         "RefreshGraphProperties",
+                         "CreateCalcProperties",
+                         "InitCExtensions",
+                         "InitJSExtensions",
+                         "LoadScriptExtensions",
+                         "LoadCExtensions",
+                         "LoadJSExtensions"};
+  int previous = -1;
+  for (const char* call : order) {
+    const int index = CallIndex(call);
+    EXPECT_GT(index, previous) << call;
+    previous = index;
+  }
+  EXPECT_EQ(CallIndex("InitScriptHost " + wxString(install)), CallIndex("HostSetMainFrame") - 1);
+  EXPECT_EQ(frame->GetTitle(), "Varodyn 1.9");
+  ASSERT_TRUE(GetPageSetupData());
+  EXPECT_EQ(GetPageSetupData()->GetMarginTopLeft(), wxPoint(15, 15));
+  EXPECT_EQ(GetPageSetupData()->GetMarginBottomRight(), wxPoint(15, 15));
+}
+
+// Settings first, then the geometry, then the streams, then the extensions, the temporary files
+// last: each stand-in looks at what the steps before it left.
+TEST_F(FrameTest, TeardownSavesSettingsThenGeometryThenStreamsThenExtensionsThenTemporaryFiles) {
+  std::streambuf* const consoleOut = std::cout.rdbuf();
+  std::streambuf* const consoleErr = std::cerr.rdbuf();
+  MakeFrame();
+  EXPECT_NE(std::cout.rdbuf(), consoleOut);
+  std::cout << "to the log page" << std::flush;
+  EXPECT_TRUE(frame->m_logText->GetValue().Contains("to the log page"));
+
+  frame->Maximize(false);
+  frame->Move(140, 60);
+  const std::string x = std::to_string(frame->GetPosition().x);
+  ASSERT_NE(x, "50");
+
+  std::string xAtSave, xAtExtensions;
+  bool streamsBackAtExtensions = false, streamsBackAtSave = true;
+  StandInCalls().watcher = [&](const wxString& call) {
+    if (call == "SaveSettings") {
+      xAtSave = Stored("/MainFrame/x");
+      streamsBackAtSave = std::cout.rdbuf() == consoleOut;
+    }
+    if (call == "CloseCExtensions") {
+      xAtExtensions = Stored("/MainFrame/x");
+      streamsBackAtExtensions = std::cout.rdbuf() == consoleOut && std::cerr.rdbuf() == consoleErr;
+    }
+  };
+  StandInCalls().calls.Clear();
+  DestroyFrame();
+
+  EXPECT_EQ(xAtSave, "50");
+  EXPECT_FALSE(streamsBackAtSave);
+  EXPECT_EQ(xAtExtensions, x);
+  EXPECT_TRUE(streamsBackAtExtensions);
+  const wxArrayString& calls = StandInCalls().calls;
+  const char* order[] = {"CloseScriptHost", "SaveSettings", "CloseCExtensions", "CloseJSExtensions",
+                         "DeleteTempFiles"};
+  int previous = -1;
+  for (const char* call : order) {
+    const int index = CallIndex(call);
+    EXPECT_GT(index, previous) << call;
+    previous = index;
+  }
+  EXPECT_EQ(calls.Last(), "DeleteTempFiles");
+  EXPECT_EQ(GetPrintData(), nullptr);
+}
+
+TEST_F(FrameTest, IconisedFrameLeavesTheSavedGeometry) {
+  Store("x", "321");
+  Store("w", "654");
+  MakeFrame();
+  frame->Iconize(true);
+  for (int i = 0; i < 5 && !frame->IsIconized(); ++i) wxYield();
+  if (!frame->IsIconized()) GTEST_SKIP() << "the display does not iconise windows";
+  DestroyFrame();
+  EXPECT_EQ(Stored("/MainFrame/x"), "321");
+  EXPECT_EQ(Stored("/MainFrame/w"), "654");
+}
+
+TEST_F(FrameTest, StartupLayoutShowsTheFourPanesAndKeepsTheAllPanesLayoutSecond) {
+  MakeFrame();
+  wxAuiManager& aui = frame->GetAuiManager();
+  ASSERT_EQ(frame->GetPerspectives().GetCount(), 2u);
+  EXPECT_TRUE(aui.GetPane("file_settings").IsShown());
+  EXPECT_EQ(aui.GetPane("file_settings").dock_direction, wxAUI_DOCK_RIGHT);
+  EXPECT_TRUE(aui.GetPane("workspace_settings").IsShown());
+  EXPECT_EQ(aui.GetPane("workspace_settings").dock_direction, wxAUI_DOCK_LEFT);
+  EXPECT_TRUE(aui.GetPane("main_book").IsShown());
+  EXPECT_TRUE(aui.GetPane("message_pane").IsShown());
+  EXPECT_TRUE(aui.GetFlags() & wxAUI_MGR_TRANSPARENT_DRAG);
+  // The start-up layout brings a hidden pane back.
+  aui.GetPane("message_pane").Hide();
+  ASSERT_TRUE(aui.LoadPerspective(frame->GetPerspectives()[0]));
+  EXPECT_TRUE(aui.GetPane("message_pane").IsShown());
+  EXPECT_EQ(frame->GetName(), "frame");
+  EXPECT_EQ(frame->GetMinSize(), wxSize(800, 600));
+}
+
+TEST_F(FrameTest, StatusBarHasThreeSharedFieldsAFixedOneAndAHiddenGaugeInFieldTwo) {
+  MakeFrame();
+  MyStatusBar* bar = frame->GetMyStatusBar();
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(frame->GetStatusBar(), bar);
+  EXPECT_EQ(bar->GetName(), "statusBar");
+  ASSERT_EQ(bar->GetFieldsCount(), 4);
+  const int widths[] = {-1, -1, -1, 130};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(bar->GetStatusWidth(i), widths[i]) << i;
+
+  wxGauge* gauge = bar->GetGauge();
+  EXPECT_EQ(gauge->GetId(), 300);
+  EXPECT_EQ(gauge->GetName(), "gauge");
+  EXPECT_EQ(gauge->GetRange(), 100);
+  EXPECT_FALSE(gauge->IsShown());
+
+  bar->SetSize(900, 24);
+  bar->SendSizeEvent();
+  wxRect field;
+  ASSERT_TRUE(bar->GetFieldRect(2, field));
+  field.Deflate(2);
+  EXPECT_EQ(gauge->GetRect(), field);
+}
+
+}  // namespace
+}  // namespace apptest

@@ -1,0 +1,78 @@
+// The frame on the screen: its panes around the views book, and what the screen shows of them.
+// It reads the screen's pixels, which every window of the display shares, so it runs alone
+// (see CMakeLists.txt). With VARODYN_SCREENSHOT set to a file name, the grab is kept there.
+#include <wx/aui/auibook.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+
+#include "AppTestSupport.h"
+#include "app/MyStatusBar.h"
+
+namespace apptest {
+namespace {
+
+class ShownFrame : public FrameTest {};
+
+TEST_F(ShownFrame, PanesSurroundTheViewsBookAndTheLogShowsOnScreen) {
+  for (const auto& [key, value] : {std::pair<const char*, const char*>{"x", "0"},
+                                   {"y", "0"},
+                                   {"w", "1000"},
+                                   {"h", "700"},
+                                   {"IsMaximized", "0"}})
+    Store(key, value);
+  MakeFrame();
+  frame->Show();
+  std::cout << "Log page of the main frame" << std::endl;
+  frame->m_messageBook->SetSelection(frame->m_messageBook->FindPage(frame->m_logText));
+  for (int i = 0; i < 50 && !frame->IsShownOnScreen(); ++i) wxYield();
+  for (int i = 0; i < 10; ++i) {
+    frame->Update();
+    wxYield();
+    wxMilliSleep(20);
+  }
+
+  const wxRect book = frame->GetViewsBook()->GetScreenRect();
+  const wxRect workspace = frame->m_workspaceBook->GetScreenRect();
+  const wxRect settings = frame->m_settingsBook->GetScreenRect();
+  const wxRect messages = frame->m_messageBook->GetScreenRect();
+  const wxRect status = frame->GetMyStatusBar()->GetScreenRect();
+  EXPECT_LT(workspace.GetRight(), book.GetLeft());
+  EXPECT_GT(settings.GetLeft(), book.GetRight());
+  EXPECT_GT(messages.GetTop(), book.GetBottom());
+  EXPECT_GE(status.GetTop(), messages.GetBottom());
+
+  const wxRect area = frame->GetScreenRect();
+  wxBitmap shot(area.GetSize());
+  {
+    wxScreenDC screen;
+    wxMemoryDC memory(shot);
+    memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+  }
+  const wxImage image = shot.ConvertToImage();
+  if (const char* file = std::getenv("VARODYN_SCREENSHOT")) image.SaveFile(file, wxBITMAP_TYPE_PNG);
+
+  // The line written to the standard output is drawn on the Log page: dark pixels in its first
+  // line, and below the text the page's background.
+  const wxRect line(frame->m_logText->GetScreenPosition() - area.GetTopLeft(), wxSize(200, 18));
+  int dark = 0;
+  for (int y = line.y; y < line.GetBottom(); ++y)
+    for (int x = line.x; x < line.GetRight(); ++x)
+      dark += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 100;
+  EXPECT_GT(dark, 50);
+
+  const wxRect log = frame->m_logText->GetScreenRect();
+  ASSERT_GT(log.height, 30);
+  const wxPoint inside(log.x + log.width / 2 - area.x, log.GetBottom() - 6 - area.y);
+  const wxColour background = frame->m_logText->GetBackgroundColour();
+  const wxColour seen(image.GetRed(inside.x, inside.y), image.GetGreen(inside.x, inside.y),
+                      image.GetBlue(inside.x, inside.y));
+  EXPECT_EQ(seen.GetAsString(wxC2S_CSS_SYNTAX), background.GetAsString(wxC2S_CSS_SYNTAX));
+}
+
+}  // namespace
+}  // namespace apptest
