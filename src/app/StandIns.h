@@ -5,12 +5,13 @@
 //   - the application start-up of MyApp (locale, configuration, frame) -> application start-up,
 //     single instance and hand-over;
 //   - MyFrame::SaveSettings and the stored-only keys -> the application configuration store;
-//   - MyFrame::CreateMenus, CreateToolbars, CreatePanes, UpdateMenuState and the property pages
-//     (ShowGraphProperties among them) -> main window panes, menus and toolbars, plot pages;
+//   - MyFrame::CreatePanes, UpdateMenuState and the property pages (ShowGraphProperties among
+//     them) -> main window panes and plot pages; the command handlers of the frame's event
+//     table that others fill in are in MyFrameCommandStandIns.cpp;
 //   - the script host, the extension tables and their loading, the editor and HTML pages -> the
 //     script host and the other interpreters;
-//   - MyFrame::DeleteTempFiles -> saving, closing and housekeeping; the drop target and the
-//     recent-file submenus -> the open dispatcher and the menu bar.
+//   - MyFrame::DeleteTempFiles -> saving, closing and housekeeping; the drop target -> the open
+//     dispatcher.
 #pragma once
 
 #include <wx/arrstr.h>
