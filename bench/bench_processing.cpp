@@ -3,10 +3,12 @@
 // (cubic spline, order 1) over every coordinate of a 100-marker x 100,000-frame trial at 100 Hz,
 // in samples per second (one sample = one coordinate at one frame). The pass copies each
 // coordinate into one reused buffer, runs both operations in place and copies it back; the
-// trial is restored between iterations outside the timing.
+// trial is restored between iterations outside the timing. Each operation alone, and the copies
+// alone, show where the time goes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
 #include "C3DFile/DataFile.h"
 #include "plot/commands/ProcessingPasses.h"
@@ -18,7 +20,8 @@ namespace {
 constexpr int kMarkers = 100;
 constexpr int kFrames = 100000;
 
-void MarkerPass(benchmark::State& state) {
+// entries: the pipeline; an entry naming no operation measures the copies alone.
+void MarkerPass(benchmark::State& state, std::vector<const char*> names) {
   CurrentProcessingSettings() = ProcessingSettings();
   shapeC3D trial;
   trial.data = new TDataFile(kMarkers, kFrames, 100, 0, 0, 3);
@@ -28,8 +31,7 @@ void MarkerPass(benchmark::State& state) {
       points.Set(r, f, 500 + 100 * std::sin(0.01 * f + r) + 0.5 * ((37 * f + r) % 11 - 5));
   const Matrix2D original(points);
   wxArrayString entries;
-  entries.Add("Filter");
-  entries.Add("Differentiate");
+  for (const char* name : names) entries.Add(name);
   for (auto _ : state) {
     ProcessMarkerFrames(&trial, entries, 0, kFrames - 1);
     benchmark::DoNotOptimize(points.data[0]);
@@ -39,6 +41,13 @@ void MarkerPass(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * int64_t(kMarkers) * 3 * kFrames);
 }
-BENCHMARK(MarkerPass)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(MarkerPass, FilterDifferentiate, {"Filter", "Differentiate"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(MarkerPass, Filter, {"Filter"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(MarkerPass, Differentiate, {"Differentiate"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(MarkerPass, CopiesOnly, {"none"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

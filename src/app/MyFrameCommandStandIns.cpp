@@ -26,6 +26,12 @@ void NoteFrequentStandIn(const char* call) {
 
 #define COMMAND_STAND_IN(name) \
   void MyFrame::name(wxCommandEvent&) { RecordStandIn(#name); }
+// A view's notification: the menu and toolbar state follow it until its handler comes.
+#define NOTIFICATION_STAND_IN(name) \
+  void MyFrame::name(wxCommandEvent&) {  \
+    RecordStandIn(#name);                \
+    UpdateMenuState();                   \
+  }
 
 // clang-format off
 
@@ -123,9 +129,9 @@ COMMAND_STAND_IN(OnSaveDisplayParametersAs)
 COMMAND_STAND_IN(OnLoadDisplayParameters)
 COMMAND_STAND_IN(SyncMovies)
 COMMAND_STAND_IN(GotoTimeLineFrame)
-COMMAND_STAND_IN(OnSyncMovies)
-COMMAND_STAND_IN(OnUpdatePlotCursors)
-COMMAND_STAND_IN(OnRedrawTimeLine)
+NOTIFICATION_STAND_IN(OnSyncMovies)
+NOTIFICATION_STAND_IN(OnUpdatePlotCursors)
+NOTIFICATION_STAND_IN(OnRedrawTimeLine)
 
 // ---- Body model ----
 COMMAND_STAND_IN(OnMenuLoadModel)
@@ -172,7 +178,7 @@ COMMAND_STAND_IN(OnPlotPrevious)
 COMMAND_STAND_IN(OnSelectNextCurve)
 COMMAND_STAND_IN(OnSelectPreviousCurve)
 COMMAND_STAND_IN(OnResetPlot)
-COMMAND_STAND_IN(OnRefreshPlots)
+NOTIFICATION_STAND_IN(OnRefreshPlots)
 COMMAND_STAND_IN(OnCanvasMarkersMoved)
 COMMAND_STAND_IN(OnEnlarge)
 COMMAND_STAND_IN(OnShrink)

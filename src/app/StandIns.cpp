@@ -222,9 +222,12 @@ bool MyApp::OnInit() {
   std::setlocale(LC_NUMERIC, "C");
   wxInitAllImageHandlers();
 
+  SetAppName("Varodyn");
+  SetVendorName("Corvenna");
+  // The settings file in the user's configuration folder ($XDG_CONFIG_HOME/Varodyn.conf).
   wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
-  auto* config = new wxFileConfig("Varodyn", "Corvenna", wxString(), wxString(),
-                                  wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_SUBDIR);
+  auto* config =
+      new wxFileConfig("Varodyn", "Corvenna", wxString(), wxString(), wxCONFIG_USE_LOCAL_FILE);
   config->SetRecordDefaults(true);
   delete wxConfigBase::Set(config);
 

@@ -1,17 +1,21 @@
 // STAND-INS: the one place that holds what later parts of the shell replace. Each entry says what
-// replaces it. Until then every stand-in records its call in StandInCalls() (tests read the
-// record, and may watch each call as it happens) and does as little as keeps the frame whole.
+// replaces it. Until then the stand-in functions record their calls in StandInCalls() (tests read
+// the record, and may watch each call as it happens) and do as little as keeps the frame whole.
 //
 //   - the application start-up of MyApp (locale, configuration, frame) -> application start-up,
 //     single instance and hand-over;
-//   - MyFrame::SaveSettings and the stored-only keys -> the application configuration store;
+//   - MyFrame::SaveSettings, which writes what LoadSettings reads -> the application
+//     configuration store (with the keys it only writes);
 //   - MyFrame::CreatePanes, UpdateMenuState and the property pages (ShowGraphProperties among
 //     them) -> main window panes and plot pages; the command handlers of the frame's event
 //     table that others fill in are in MyFrameCommandStandIns.cpp;
-//   - the script host, the extension tables and their loading, the editor and HTML pages -> the
-//     script host and the other interpreters;
+//   - the script host with its options, the extension tables and their loading, the editor and
+//     HTML pages -> the script host and the other interpreters;
 //   - MyFrame::DeleteTempFiles -> saving, closing and housekeeping; the drop target -> the open
-//     dispatcher.
+//     dispatcher;
+//   - PendingOptions: settings kept for parts that do not read them yet (start-up, BVH import,
+//     model segments, movie pages, user functions).
+// The video pages (VideoPage.h) are the interface the video links and movie pages extend.
 #pragma once
 
 #include <wx/arrstr.h>

@@ -22,11 +22,11 @@ class PipelinePasses : public CommandFixture {
  protected:
   // Markers P0..P2 over 30 frames at 100 Hz; with channels, 10 analog samples per frame.
   shapeC3D* OpenTrial(int channels = 0) {
-    PageTrial spec;
-    spec.frames = 30;
-    spec.channels = channels;
-    spec.samplesPerFrame = 10;
-    return Open("walk01.c3d", spec);
+    PageTrial layout;
+    layout.frames = 30;
+    layout.channels = channels;
+    layout.samplesPerFrame = 10;
+    return Open("walk01.c3d", layout);
   }
   double Point(shapeC3D* t, int p, int d, int f) {
     return t->data->points->Get(p * t->data->GetDimension() + d, f);

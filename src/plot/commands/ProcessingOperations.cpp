@@ -108,7 +108,9 @@ void ProcessOffset(double* samples, int count) {
 }
 
 void ProcessFillGap(double* samples, int count) {
-  const int maxMissing = int(count * CurrentProcessingSettings().gap / 100);
+  // Bounded by the count before the conversion: no gap is longer than the buffer.
+  const int maxMissing =
+      int(std::min(count * CurrentProcessingSettings().gap / 100, double(count)));
   if (maxMissing == 0) return;
   MyFilter().FillGap(samples, count, maxMissing);
 }

@@ -2,6 +2,11 @@
 
 #include <wx/intl.h>
 
+#include <string>
+
+#include "platform/Text8.h"
+#include "platform/TextCase.h"
+
 ProcessingSettings& CurrentProcessingSettings() {
   static ProcessingSettings settings;
   return settings;
@@ -15,9 +20,13 @@ const char* const ProcessingOperationNames[kProcessingOperationCount] = {
 
 ProcessingOperation FindProcessingOperation(const wxString& entry) {
   if (entry.empty()) return kProcessNone;
+  // The untranslated names compare in ASCII, whatever the locale's case rules (a Turkish
+  // locale would not fold "FILTER" onto "Filter").
+  const std::string text = platform::FromWx(entry);
   for (int k = 0; k < kProcessingOperationCount; ++k) {
     const char* name = ProcessingOperationNames[k];
-    if (entry.IsSameAs(name, false) || entry.IsSameAs(wxGetTranslation(name), false))
+    if (platform::EqualNoCase(text.c_str(), name) ||
+        entry.IsSameAs(wxGetTranslation(name), false))
       return ProcessingOperation(k);
   }
   return kProcessNone;

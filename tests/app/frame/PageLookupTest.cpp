@@ -9,6 +9,7 @@
 #include "C3DFile/DataFile.h"
 #include "app/VideoPage.h"
 #include "canvas/MotionView.h"
+#include "plot/curves/MyCurve.h"
 #include "plot/page/MyPlotC3D.h"
 #include "shape/trial/ShapeC3D.h"
 
@@ -167,6 +168,47 @@ TEST_F(PageLookup, PlotCommandsSeeThePipelineListFolderAndValuesText) {
   Select(canvas);
   EXPECT_EQ(calls->GetCurrentCanvas(), canvas);
   EXPECT_EQ(calls->GetCurrentMotion(), MyFrame::GetMotion(canvas));
+}
+
+// Reloading follows the trial of the canvas a plot is bound to, and only that canvas's plots.
+TEST_F(PageLookup, ReloadPlotsOfReloadsOnlyThePlotsOfThatCanvas) {
+  myGLCanvas* walk = AddCanvas("walk.c3d");
+  myGLCanvas* run = AddCanvas("run.c3d");
+  auto plotOf = [&](myGLCanvas* canvas) {
+    wxArrayInt points;
+    points.Add(0);
+    wxArrayString files;
+    files.Add(canvas->GetFileName());
+    return Add(new MyPlotC3D(book, canvas, points, wxArrayInt(), files, wxArrayString(), 0),
+               "Plot");
+  };
+  MyPlotC3D* walkPlot = plotOf(walk);
+  MyPlotC3D* runPlot = plotOf(run);
+  ASSERT_GT(walkPlot->GetCurveCount(), 0);
+  ASSERT_GT(runPlot->GetCurveCount(), 0);
+  const double before = walkPlot->GetCurve(0)->GetY(2);
+  const double runBefore = runPlot->GetCurve(0)->GetY(2);
+
+  // Marker 0, x at frame 2: 3 in the file; both trials get the same new sample.
+  for (myGLCanvas* canvas : {walk, run}) MyFrame::GetMotion(canvas)->data->points->Set(0, 2, 42);
+  EXPECT_EQ(walkPlot->GetCurve(0)->GetY(2), before);
+  frame->ReloadPlotsOf(walk);
+  EXPECT_NE(walkPlot->GetCurve(0)->GetY(2), before);
+  // Curves keep their samples as floats.
+  EXPECT_NEAR(walkPlot->GetCurve(0)->GetY(2) / before, 42.0 / 3.0, 1e-5);
+  EXPECT_EQ(runPlot->GetCurve(0)->GetY(2), runBefore);
+  frame->ReloadPlotsOf(nullptr);
+}
+
+// The frame is the motion view's frame: the view's notifications reach it inside the view's
+// call, and its Update brings the menus up to date.
+TEST_F(PageLookup, CanvasNotificationsAreHandledAtOnce) {
+  myGLCanvas* walk = AddCanvas("walk.c3d");
+  walk->SetMainFrame(frame);
+  StandInCalls().calls.Clear();
+  walk->SetFrame(3, true);
+  EXPECT_GE(CallIndex("OnRedrawTimeLine"), 0);
+  EXPECT_GE(CallIndex("UpdateMenuState"), 0);
 }
 
 TEST(ProgramDirectory, IsTheFolderOfTheRunningProgram) {
