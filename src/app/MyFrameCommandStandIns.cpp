@@ -24,13 +24,15 @@ void NoteFrequentStandIn(const char* call) {
 
 }  // namespace
 
-#define COMMAND_STAND_IN(name) \
-  void MyFrame::name(wxCommandEvent&) { RecordStandIn(#name); }
+#define COMMAND_STAND_IN(name)          \
+  void MyFrame::name(wxCommandEvent&) { \
+    RecordStandIn(#name);               \
+  }
 // A view's notification: the menu and toolbar state follow it until its handler comes.
-#define NOTIFICATION_STAND_IN(name) \
-  void MyFrame::name(wxCommandEvent&) {  \
-    RecordStandIn(#name);                \
-    UpdateMenuState();                   \
+#define NOTIFICATION_STAND_IN(name)     \
+  void MyFrame::name(wxCommandEvent&) { \
+    RecordStandIn(#name);               \
+    UpdateMenuState();                  \
   }
 
 // clang-format off
