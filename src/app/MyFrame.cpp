@@ -108,9 +108,6 @@ MyFrame::MyFrame(wxLocale* locale, const wxString& title, const wxPoint& pos, co
   }
   UpdateTitle();
   InitPrintData();
-
-  for (int id : {kCommandPlotCursors, kCommandTimeLine, kCommandRangeChanged, kCommandSyncMovies})
-    Bind(wxEVT_MENU, &MyFrame::OnCanvasNotification, this, id);
 }
 
 MyFrame::~MyFrame() {
@@ -188,9 +185,4 @@ void MyFrame::MakeStartupLayout() {
   m_perspectives.Add(allPanes);
   m_auiManager.SetFlags(m_auiManager.GetFlags() | wxAUI_MGR_TRANSPARENT_DRAG);
   m_auiManager.Update();
-}
-
-void MyFrame::OnCanvasNotification(wxCommandEvent& event) {
-  RecordStandIn(wxString::Format("notification %d", event.GetId()));
-  UpdateMenuState();
 }

@@ -30,7 +30,14 @@ class MyStatusBar;
 class myGLCanvas;
 class shapeC3D;
 class wxAuiNotebook;
+class wxAuiNotebookEvent;
 class wxAuiToolBar;
+class wxAuiToolBarEvent;
+class wxDataViewEvent;
+class wxListEvent;
+class wxMediaEvent;
+class wxPlotEvent;
+class wxPropertyGridEvent;
 class wxConfigBase;
 class wxDialog;
 class wxListBox;
@@ -241,8 +248,6 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   void LoadCExtensions();
   void LoadJSExtensions();
   void DeleteTempFiles();
-  // The menu and toolbar state, plot cursors and time line follow a canvas notification.
-  void OnCanvasNotification(wxCommandEvent& event);
 
  private:
   // Construction steps 5 to 8: the user, install, render and pipeline folders and the search
@@ -260,6 +265,245 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   wxString StoredLayout();
   // The render folder: the user folder's "render", made when missing, empty when it cannot be.
   void ResetRenderDir();
+
+  // ---- Command handlers: the frame's static event table (MyFrameEvents.cpp) ----
+  // Those that later parts of the shell fill in are stand-ins (MyFrameCommandStandIns.cpp).
+ private:
+  // Files, data and application.
+  void OnOpen(wxCommandEvent& event);
+  void OnSaveDataFile(wxCommandEvent& event);
+  void OnSaveDataFileAs(wxCommandEvent& event);
+  void OnExit(wxCommandEvent& event);
+  void OnAbout(wxCommandEvent& event);
+  void OnFileHistory(wxCommandEvent& event);
+  void OnScriptHistory(wxCommandEvent& event);
+  void OnNewCanvas(wxCommandEvent& event);
+  void OnCopyToClipboard(wxCommandEvent& event);
+  void OnMenuFileAddToCanvas(wxCommandEvent& event);
+  void OnMenuFileRemove(wxCommandEvent& event);
+  void OnImportAnalogData(wxCommandEvent& event);
+  void OnMenuUndo(wxCommandEvent& event);
+  void OnUpdateUndo(wxUpdateUIEvent& event);
+  void OnCutBorder(wxCommandEvent& event);
+  void OnAddEvent(wxCommandEvent& event);
+  void OnAddExtendedEvent(wxCommandEvent& event);
+  void OnEditEvent(wxCommandEvent& event);
+  void OnDeleteEvent(wxCommandEvent& event);
+  void OnMenuAddMarker(wxCommandEvent& event);
+  void OnMenuDeleteMarkers(wxCommandEvent& event);
+  void OnMenuAddAnalogChannel(wxCommandEvent& event);
+  void OnMenuDeleteAnalogChannels(wxCommandEvent& event);
+  void OnSaveImage(wxCommandEvent& event);
+  void OnSaveSequence(wxCommandEvent& event);
+  void OnAddMovie(wxCommandEvent& event);
+  void OnDeleteMovie(wxCommandEvent& event);
+  void OnPrint(wxCommandEvent& event);
+  void OnPrintSetup(wxCommandEvent& event);
+  void OnPrintPageSetup(wxCommandEvent& event);
+  void OnPrintPreview(wxCommandEvent& event);
+  void OnCheckForUpdate(wxCommandEvent& event);
+  // Opens a file of a recent list: the open dispatcher's door.
+  void OpenFile(const wxString& path);
+  // The companion debugger "Pellanor" lies in the install folder.
+  bool HasDebugger() const;
+
+  // Script editor.
+  void OnEditorUndo(wxCommandEvent& event);
+  void OnEditorRedo(wxCommandEvent& event);
+  void OnEditorCut(wxCommandEvent& event);
+  void OnEditorCopy(wxCommandEvent& event);
+  void OnEditorPaste(wxCommandEvent& event);
+  void OnEditorFind(wxCommandEvent& event);
+  void OnEditorFindNext(wxCommandEvent& event);
+  void OnEditorReplace(wxCommandEvent& event);
+  void OnEditorGotoLine(wxCommandEvent& event);
+  void OnEditorSetZoom(wxCommandEvent& event);
+
+  // Scripts and plug-ins.
+  void OnNewZeltScript(wxCommandEvent& event);
+  void OnNewCScript(wxCommandEvent& event);
+  void OnNewJavaScript(wxCommandEvent& event);
+  void OnOpenScriptFile(wxCommandEvent& event);
+  void OnSaveScriptFile(wxCommandEvent& event);
+  void OnSaveScriptFileAs(wxCommandEvent& event);
+  void OnSaveAsPlugIn(wxCommandEvent& event);
+  void OnShowExtensions(wxCommandEvent& event);
+  void OnOpenPlugInsFolder(wxCommandEvent& event);
+  void OnRefreshPlugInsList(wxCommandEvent& event);
+  void OnCompileScript(wxCommandEvent& event);
+  void OnRunScript(wxCommandEvent& event);
+  void OnDebugScript(wxCommandEvent& event);
+  void OnRunZeltPlugIns(wxCommandEvent& event);
+  void OnRunCPlugIns(wxCommandEvent& event);
+  void OnRunJSPlugIns(wxCommandEvent& event);
+
+  // View and messages.
+  void OnFullScreen(wxCommandEvent& event);
+  void OnShowWorkspacePane(wxCommandEvent& event);
+  void OnShowSettingsPane(wxCommandEvent& event);
+  void OnShowMessagePane(wxCommandEvent& event);
+  void OnOpenMessagePane(wxCommandEvent& event);
+  void OnCloseMessagePane(wxCommandEvent& event);
+  void ClearLog(wxCommandEvent& event);
+  void OnCopyLog(wxCommandEvent& event);
+  void OnSaveLog(wxCommandEvent& event);
+  void OnResetCamera(wxCommandEvent& event);
+  void OnResetWorkspace(wxCommandEvent& event);
+  // Loads saved layout number id - 8021; nothing for a number with no saved layout.
+  void OnRestoreStartupView(wxCommandEvent& event);
+
+  // Animation.
+  void OnPlay(wxCommandEvent& event);
+  void OnPlayBackward(wxCommandEvent& event);
+  void OnStop(wxCommandEvent& event);
+  void OnNextFrame(wxCommandEvent& event);
+  void OnPreviousFrame(wxCommandEvent& event);
+  void OnFirstFrame(wxCommandEvent& event);
+  void OnLastFrame(wxCommandEvent& event);
+  void OnNextEvent(wxCommandEvent& event);
+  void OnPreviousEvent(wxCommandEvent& event);
+  void OnSetFirstFrame(wxCommandEvent& event);
+  void OnSetLastFrame(wxCommandEvent& event);
+  void OnResetFirstLastFrame(wxCommandEvent& event);
+  void OnSaveDisplayParameters(wxCommandEvent& event);
+  void OnSaveDisplayParametersAs(wxCommandEvent& event);
+  void OnLoadDisplayParameters(wxCommandEvent& event);
+  void SyncMovies(wxCommandEvent& event);
+  void GotoTimeLineFrame(wxCommandEvent& event);
+  void OnSyncMovies(wxCommandEvent& event);
+  void OnUpdatePlotCursors(wxCommandEvent& event);
+  void OnRedrawTimeLine(wxCommandEvent& event);
+
+  // Body model.
+  void OnMenuLoadModel(wxCommandEvent& event);
+  void OnMenuSaveModel(wxCommandEvent& event);
+  void OnMenuSaveModelAs(wxCommandEvent& event);
+  void OnMenuNewModel(wxCommandEvent& event);
+  void OnMenuRunModel(wxCommandEvent& event);
+  void OnMenuAddSegment(wxCommandEvent& event);
+  void OnMenuAddFirstJoint(wxCommandEvent& event);
+  void OnMenuAddJoint(wxCommandEvent& event);
+  void OnMenuAddLastJoint(wxCommandEvent& event);
+  void OnMenuAddNode(wxCommandEvent& event);
+  void OnMenuDeleteModel(wxCommandEvent& event);
+  void OnMenuDeleteJointModel(wxCommandEvent& event);
+
+  // Plots.
+  void OnNewPlotDropDown(wxAuiToolBarEvent& event);
+  void OnMultiPlotDropDown(wxAuiToolBarEvent& event);
+  void OnAddCurveDropDown(wxAuiToolBarEvent& event);
+  void OnXYGraph(wxCommandEvent& event);
+  void OnMarkerPositionPlot(wxCommandEvent& event);
+  void OnMarkerVelocityPlot(wxCommandEvent& event);
+  void OnMarkerAccelerationPlot(wxCommandEvent& event);
+  void OnDistancePlot(wxCommandEvent& event);
+  void OnRelativeVelocityPlot(wxCommandEvent& event);
+  void OnRelativeAccelerationPlot(wxCommandEvent& event);
+  void OnMultiPositionPlot(wxCommandEvent& event);
+  void OnMultiVelocityPlot(wxCommandEvent& event);
+  void OnMultiAccelerationPlot(wxCommandEvent& event);
+  void OnMultiEmgPlot(wxCommandEvent& event);
+  void OnAddPositionCurve(wxCommandEvent& event);
+  void OnAddVelocityCurve(wxCommandEvent& event);
+  void OnAddAccelerationCurve(wxCommandEvent& event);
+  void OnAddDistanceCurve(wxCommandEvent& event);
+  void OnAddEmgCurve(wxCommandEvent& event);
+  void OnDeleteCurves(wxCommandEvent& event);
+  void OnPlotNext(wxCommandEvent& event);
+  void OnPlotPrevious(wxCommandEvent& event);
+  void OnSelectNextCurve(wxCommandEvent& event);
+  void OnSelectPreviousCurve(wxCommandEvent& event);
+  void OnResetPlot(wxCommandEvent& event);
+  void OnRefreshPlots(wxCommandEvent& event);
+  void OnCanvasMarkersMoved(wxCommandEvent& event);
+  void OnEnlarge(wxCommandEvent& event);
+  void OnShrink(wxCommandEvent& event);
+  void OnMoveUp(wxCommandEvent& event);
+  void OnMoveDown(wxCommandEvent& event);
+  void OnZoomIn(wxCommandEvent& event);
+  void OnZoomOut(wxCommandEvent& event);
+  void OnResetZoom(wxCommandEvent& event);
+  void OnAutoScale(wxCommandEvent& event);
+  void OnSameScale(wxCommandEvent& event);
+  void OnSameScaleAndOffset(wxCommandEvent& event);
+  void OnSimpleStats(wxCommandEvent& event);
+  void OnAddValue(wxCommandEvent& event);
+  void OnNewValueLine(wxCommandEvent& event);
+  void OnSharedZoom(wxCommandEvent& event);
+  // A new plot of one body-model quantity (codes 0-26); one member per command id.
+  template <int Quantity>
+  void OnModelQuantityPlot(wxCommandEvent&) {
+    PlotModelQuantity(Quantity);
+  }
+  void PlotModelQuantity(int quantity);
+  void OnPlotCurveClick(wxPlotEvent& event);
+  void OnPlotCurveDClick(wxPlotEvent& event);
+
+  // Help.
+  void OnContextHelp(wxCommandEvent& event);
+  void OnMenuMotionHelp(wxCommandEvent& event);
+  void OnMenuModelHelp(wxCommandEvent& event);
+  void OnMenuZeltHelp(wxCommandEvent& event);
+  void OnHtmlHome(wxCommandEvent& event);
+  void OnHtmlBack(wxCommandEvent& event);
+  void OnHtmlForward(wxCommandEvent& event);
+
+  // Pane buttons and controls.
+  void OnAddCSource(wxCommandEvent& event);
+  void OnRemoveCSource(wxCommandEvent& event);
+  void OnCHelp(wxCommandEvent& event);
+  void OnOpenCLib(wxCommandEvent& event);
+  void OnJSHelp(wxCommandEvent& event);
+  void OnDeleteValue(wxCommandEvent& event);
+  void OnSaveValue(wxCommandEvent& event);
+  void OnClearValues(wxCommandEvent& event);
+  void RefreshValuesGrid(wxCommandEvent& event);
+  void OnCalcAdd(wxCommandEvent& event);
+  void OnCalcRemove(wxCommandEvent& event);
+  void OnCalcClear(wxCommandEvent& event);
+  void OnCalcApply(wxCommandEvent& event);
+  void OnSavePipeline(wxCommandEvent& event);
+  void OnLoadPipeline(wxCommandEvent& event);
+  void OnEditUserFunctions(wxCommandEvent& event);
+  void OnRunUserFunctionFile(wxCommandEvent& event);
+  void OnCheckUserFunctionFile(wxCommandEvent& event);
+  void OnRefreshDataTree(wxCommandEvent& event);
+  void OnMarkerSetChoice(wxCommandEvent& event);
+  void OnModelChoice(wxCommandEvent& event);
+  void On3DViewPropertyChanged(wxPropertyGridEvent& event);
+  void OnDrawingPropertyChanged(wxPropertyGridEvent& event);
+  void OnGraphPropertyChanged(wxPropertyGridEvent& event);
+  void OnScriptPropertyChanged(wxPropertyGridEvent& event);
+  void OnPropertyModelChange(wxPropertyGridEvent& event);
+  void OnCalcPropertyChanged(wxPropertyGridEvent& event);
+  void OnAppPropertyChanged(wxPropertyGridEvent& event);
+  void OnCScriptPropertyChanged(wxPropertyGridEvent& event);
+  void OnSliderScroll(wxScrollEvent& event);
+  void OnErrorListActivated(wxListEvent& event);
+
+  // Trees.
+  void OnWorkspaceTreeSelect(wxDataViewEvent& event);
+  void OnWorkspaceTreeActivated(wxDataViewEvent& event);
+  void OnModelTreeSelect(wxDataViewEvent& event);
+  void OnFunctionTreeActivated(wxDataViewEvent& event);
+  void OnLibraryTreeSelect(wxDataViewEvent& event);
+  // No tree item is ever edited in place.
+  void OnTreeStartEditing(wxDataViewEvent& event);
+  // Consumes the event: nothing happens.
+  void OnIgnoreEvent(wxEvent& event);
+
+  // Window events.
+  void OnClose(wxCloseEvent& event);
+  void OnPageClose(wxAuiNotebookEvent& event);
+  void OnPageChanged(wxAuiNotebookEvent& event);
+  void OnPaneClose(wxAuiManagerEvent& event);
+  void OnSize(wxSizeEvent& event);
+  void OnTimer(wxTimerEvent& event);
+  void OnIdleProcesses(wxIdleEvent& event);
+  void OnMediaLoaded(wxMediaEvent& event);
+  void OnUpdateUI(wxUpdateUIEvent& event);
+
+  wxDECLARE_EVENT_TABLE();
 };
 
 // The application-wide print data and page-setup data (margins 15 mm), made by the frame's

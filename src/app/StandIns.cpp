@@ -118,49 +118,8 @@ bool MyFrameDnDFile::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) {
 }
 
 // ---- Frame: menus, toolbars, panes, property pages, housekeeping ----
-void MyFrame::CreateMenus() {
-  RecordStandIn("CreateMenus");
-  m_menuBar = new wxMenuBar;
-  m_fileMenu = new wxMenu;
-  m_fileHistoryMenu = new wxMenu;
-  m_scriptHistoryMenu = new wxMenu;
-  m_fileMenu->AppendSubMenu(m_fileHistoryMenu, _("Recent Files"));
-  m_fileMenu->AppendSubMenu(m_scriptHistoryMenu, _("Recent Scripts"));
-  m_fileMenu->Append(wxID_EXIT, _("E&xit"));
-  m_menuBar->Append(m_fileMenu, _("&File"));
-  SetMenuBar(m_menuBar);
-  Bind(
-      wxEVT_MENU, [this](wxCommandEvent&) { Close(true); }, wxID_EXIT);
-}
-
-void MyFrame::RebuildFileHistoryMenu() {
-  RecordStandIn("RebuildFileHistoryMenu");
-}
-void MyFrame::RebuildScriptHistoryMenu() {
-  RecordStandIn("RebuildScriptHistoryMenu");
-}
 void MyFrame::UpdateMenuState() {
   RecordStandIn("UpdateMenuState");
-}
-
-void MyFrame::CreateToolbars() {
-  RecordStandIn("CreateToolbars");
-  m_tbTime =
-      new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
-  m_timeText = new wxTextCtrl(m_tbTime, wxID_ANY, wxString(), wxDefaultPosition, wxSize(90, -1),
-                              wxTE_READONLY);
-  m_timeSlider = new wxSlider(m_tbTime, 1500, 0, 0, 100, wxDefaultPosition, wxSize(200, -1));
-  m_speedSlider = new wxSlider(m_tbTime, 1501, 4, 1, 16, wxDefaultPosition, wxSize(80, -1));
-  m_speedText = new wxTextCtrl(m_tbTime, wxID_ANY, "1.00x ", wxDefaultPosition, wxSize(50, -1),
-                               wxTE_READONLY);
-  m_plotValuesText = new wxTextCtrl(m_tbTime, wxID_ANY, wxString(), wxDefaultPosition,
-                                    wxSize(160, -1), wxTE_READONLY);
-  for (wxControl* control : std::initializer_list<wxControl*>{
-           m_timeText, m_timeSlider, m_speedSlider, m_speedText, m_plotValuesText})
-    m_tbTime->AddControl(control);
-  m_tbTime->Realize();
-  m_auiManager.AddPane(m_tbTime,
-                       wxAuiPaneInfo().Name("tb_time").Caption(_("Time")).ToolbarPane().Top());
 }
 
 namespace {

@@ -6,12 +6,13 @@
 //     single instance and hand-over;
 //   - MyFrame::SaveSettings, which writes what LoadSettings reads -> the application
 //     configuration store (with the keys it only writes);
-//   - MyFrame::CreateMenus, CreateToolbars, CreatePanes, UpdateMenuState and the property pages
-//     (ShowGraphProperties among them) -> main window panes, menus and toolbars, plot pages;
+//   - MyFrame::CreatePanes, UpdateMenuState and the property pages (ShowGraphProperties among
+//     them) -> main window panes and plot pages; the command handlers of the frame's event
+//     table that others fill in are in MyFrameCommandStandIns.cpp;
 //   - the script host with its options, the extension tables and their loading, the editor and
 //     HTML pages -> the script host and the other interpreters;
-//   - MyFrame::DeleteTempFiles -> saving, closing and housekeeping; the drop target and the
-//     recent-file submenus -> the open dispatcher and the menu bar;
+//   - MyFrame::DeleteTempFiles -> saving, closing and housekeeping; the drop target -> the open
+//     dispatcher;
 //   - PendingOptions: settings kept for parts that do not read them yet (start-up, BVH import,
 //     model segments, movie pages, user functions).
 // The video pages (VideoPage.h) are the interface the video links and movie pages extend.

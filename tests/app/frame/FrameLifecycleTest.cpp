@@ -62,8 +62,7 @@ TEST_F(FrameTest, ConstructionLoadsSettingsAfterTheScriptHostAndBeforeThePropert
   EXPECT_FALSE(pointsAtHost);
   EXPECT_TRUE(pointsAtPages);
 
-  const char* order[] = {"CreateMenus",
-                         "CreateToolbars",
+  const char* order[] = {"OnRefreshPlugInsList",
                          "CreatePanes",
                          "HostSetMainFrame",
                          "CreatePreferences",

@@ -207,7 +207,7 @@ TEST_F(PageLookup, CanvasNotificationsAreHandledAtOnce) {
   walk->SetMainFrame(frame);
   StandInCalls().calls.Clear();
   walk->SetFrame(3, true);
-  EXPECT_GE(CallIndex("notification 6880"), 0);
+  EXPECT_GE(CallIndex("OnRedrawTimeLine"), 0);
   EXPECT_GE(CallIndex("UpdateMenuState"), 0);
 }
 

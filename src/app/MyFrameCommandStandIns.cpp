@@ -1,0 +1,321 @@
+// STAND-INS of the command table: the handlers that later parts of the shell, the panes, the
+// body-model editor, the script host and the video pages fill in. Each keeps the table's name and
+// does nothing but note its call (StandIns.h): commands in the record; update, size, timer and
+// idle events, which arrive all the time, only to the watcher. Window events are passed on
+// (Skip) so that the toolkit's default keeps the frame whole: closing destroys it, notebooks
+// close and change their pages.
+#include <wx/aui/auibar.h>
+#include <wx/aui/auibook.h>
+#include <wx/dataview.h>
+#include <wx/listctrl.h>
+#include <wx/mediactrl.h>
+#include <wx/propgrid/propgrid.h>
+
+#include "app/MyFrame.h"
+#include "app/StandIns.h"
+#include "plot/wxPlotEvent.h"
+
+namespace {
+
+// Only a watching test hears of these.
+void NoteFrequentStandIn(const char* call) {
+  if (StandInCalls().watcher) StandInCalls().watcher(call);
+}
+
+}  // namespace
+
+#define COMMAND_STAND_IN(name)          \
+  void MyFrame::name(wxCommandEvent&) { \
+    RecordStandIn(#name);               \
+  }
+// A view's notification: the menu and toolbar state follow it until its handler comes.
+#define NOTIFICATION_STAND_IN(name)     \
+  void MyFrame::name(wxCommandEvent&) { \
+    RecordStandIn(#name);               \
+    UpdateMenuState();                  \
+  }
+
+// clang-format off
+
+// ---- Files, data and application ----
+COMMAND_STAND_IN(OnOpen)
+COMMAND_STAND_IN(OnSaveDataFile)
+COMMAND_STAND_IN(OnSaveDataFileAs)
+COMMAND_STAND_IN(OnAbout)
+COMMAND_STAND_IN(OnNewCanvas)
+COMMAND_STAND_IN(OnCopyToClipboard)
+COMMAND_STAND_IN(OnMenuFileAddToCanvas)
+COMMAND_STAND_IN(OnMenuFileRemove)
+COMMAND_STAND_IN(OnImportAnalogData)
+COMMAND_STAND_IN(OnMenuUndo)
+void MyFrame::OnUpdateUndo(wxUpdateUIEvent&) {
+  NoteFrequentStandIn("OnUpdateUndo");
+}
+COMMAND_STAND_IN(OnCutBorder)
+COMMAND_STAND_IN(OnAddEvent)
+COMMAND_STAND_IN(OnAddExtendedEvent)
+COMMAND_STAND_IN(OnEditEvent)
+COMMAND_STAND_IN(OnDeleteEvent)
+COMMAND_STAND_IN(OnMenuAddMarker)
+COMMAND_STAND_IN(OnMenuDeleteMarkers)
+COMMAND_STAND_IN(OnMenuAddAnalogChannel)
+COMMAND_STAND_IN(OnMenuDeleteAnalogChannels)
+COMMAND_STAND_IN(OnSaveImage)
+COMMAND_STAND_IN(OnSaveSequence)
+COMMAND_STAND_IN(OnAddMovie)
+COMMAND_STAND_IN(OnDeleteMovie)
+COMMAND_STAND_IN(OnPrint)
+COMMAND_STAND_IN(OnPrintSetup)
+COMMAND_STAND_IN(OnPrintPageSetup)
+COMMAND_STAND_IN(OnPrintPreview)
+COMMAND_STAND_IN(OnCheckForUpdate)
+
+// ---- Script editor ----
+COMMAND_STAND_IN(OnEditorUndo)
+COMMAND_STAND_IN(OnEditorRedo)
+COMMAND_STAND_IN(OnEditorCut)
+COMMAND_STAND_IN(OnEditorCopy)
+COMMAND_STAND_IN(OnEditorPaste)
+COMMAND_STAND_IN(OnEditorFind)
+COMMAND_STAND_IN(OnEditorFindNext)
+COMMAND_STAND_IN(OnEditorReplace)
+COMMAND_STAND_IN(OnEditorGotoLine)
+COMMAND_STAND_IN(OnEditorSetZoom)
+
+// ---- Scripts and plug-ins ----
+COMMAND_STAND_IN(OnNewZeltScript)
+COMMAND_STAND_IN(OnNewCScript)
+COMMAND_STAND_IN(OnNewJavaScript)
+COMMAND_STAND_IN(OnOpenScriptFile)
+COMMAND_STAND_IN(OnSaveScriptFile)
+COMMAND_STAND_IN(OnSaveScriptFileAs)
+COMMAND_STAND_IN(OnSaveAsPlugIn)
+COMMAND_STAND_IN(OnShowExtensions)
+COMMAND_STAND_IN(OnOpenPlugInsFolder)
+COMMAND_STAND_IN(OnRefreshPlugInsList)
+COMMAND_STAND_IN(OnCompileScript)
+COMMAND_STAND_IN(OnRunScript)
+COMMAND_STAND_IN(OnDebugScript)
+COMMAND_STAND_IN(OnRunZeltPlugIns)
+COMMAND_STAND_IN(OnRunCPlugIns)
+COMMAND_STAND_IN(OnRunJSPlugIns)
+
+// ---- View and messages ----
+COMMAND_STAND_IN(OnFullScreen)
+COMMAND_STAND_IN(OnShowWorkspacePane)
+COMMAND_STAND_IN(OnShowSettingsPane)
+COMMAND_STAND_IN(OnShowMessagePane)
+COMMAND_STAND_IN(OnOpenMessagePane)
+COMMAND_STAND_IN(OnCloseMessagePane)
+COMMAND_STAND_IN(ClearLog)
+COMMAND_STAND_IN(OnCopyLog)
+COMMAND_STAND_IN(OnSaveLog)
+COMMAND_STAND_IN(OnResetCamera)
+COMMAND_STAND_IN(OnResetWorkspace)
+
+// ---- Animation ----
+COMMAND_STAND_IN(OnPlay)
+COMMAND_STAND_IN(OnPlayBackward)
+COMMAND_STAND_IN(OnStop)
+COMMAND_STAND_IN(OnNextFrame)
+COMMAND_STAND_IN(OnPreviousFrame)
+COMMAND_STAND_IN(OnFirstFrame)
+COMMAND_STAND_IN(OnLastFrame)
+COMMAND_STAND_IN(OnNextEvent)
+COMMAND_STAND_IN(OnPreviousEvent)
+COMMAND_STAND_IN(OnSetFirstFrame)
+COMMAND_STAND_IN(OnSetLastFrame)
+COMMAND_STAND_IN(OnResetFirstLastFrame)
+COMMAND_STAND_IN(OnSaveDisplayParameters)
+COMMAND_STAND_IN(OnSaveDisplayParametersAs)
+COMMAND_STAND_IN(OnLoadDisplayParameters)
+COMMAND_STAND_IN(SyncMovies)
+COMMAND_STAND_IN(GotoTimeLineFrame)
+NOTIFICATION_STAND_IN(OnSyncMovies)
+NOTIFICATION_STAND_IN(OnUpdatePlotCursors)
+NOTIFICATION_STAND_IN(OnRedrawTimeLine)
+
+// ---- Body model ----
+COMMAND_STAND_IN(OnMenuLoadModel)
+COMMAND_STAND_IN(OnMenuSaveModel)
+COMMAND_STAND_IN(OnMenuSaveModelAs)
+COMMAND_STAND_IN(OnMenuNewModel)
+COMMAND_STAND_IN(OnMenuRunModel)
+COMMAND_STAND_IN(OnMenuAddSegment)
+COMMAND_STAND_IN(OnMenuAddFirstJoint)
+COMMAND_STAND_IN(OnMenuAddJoint)
+COMMAND_STAND_IN(OnMenuAddLastJoint)
+COMMAND_STAND_IN(OnMenuAddNode)
+COMMAND_STAND_IN(OnMenuDeleteModel)
+COMMAND_STAND_IN(OnMenuDeleteJointModel)
+
+// ---- Plots ----
+void MyFrame::OnNewPlotDropDown(wxAuiToolBarEvent&) {
+  RecordStandIn("OnNewPlotDropDown");
+}
+void MyFrame::OnMultiPlotDropDown(wxAuiToolBarEvent&) {
+  RecordStandIn("OnMultiPlotDropDown");
+}
+void MyFrame::OnAddCurveDropDown(wxAuiToolBarEvent&) {
+  RecordStandIn("OnAddCurveDropDown");
+}
+COMMAND_STAND_IN(OnMarkerPositionPlot)
+COMMAND_STAND_IN(OnMarkerVelocityPlot)
+COMMAND_STAND_IN(OnMarkerAccelerationPlot)
+COMMAND_STAND_IN(OnDistancePlot)
+COMMAND_STAND_IN(OnRelativeVelocityPlot)
+COMMAND_STAND_IN(OnRelativeAccelerationPlot)
+COMMAND_STAND_IN(OnMultiPositionPlot)
+COMMAND_STAND_IN(OnMultiVelocityPlot)
+COMMAND_STAND_IN(OnMultiAccelerationPlot)
+COMMAND_STAND_IN(OnMultiEmgPlot)
+COMMAND_STAND_IN(OnAddPositionCurve)
+COMMAND_STAND_IN(OnAddVelocityCurve)
+COMMAND_STAND_IN(OnAddAccelerationCurve)
+COMMAND_STAND_IN(OnAddDistanceCurve)
+COMMAND_STAND_IN(OnAddEmgCurve)
+COMMAND_STAND_IN(OnDeleteCurves)
+COMMAND_STAND_IN(OnPlotNext)
+COMMAND_STAND_IN(OnPlotPrevious)
+COMMAND_STAND_IN(OnSelectNextCurve)
+COMMAND_STAND_IN(OnSelectPreviousCurve)
+COMMAND_STAND_IN(OnResetPlot)
+NOTIFICATION_STAND_IN(OnRefreshPlots)
+COMMAND_STAND_IN(OnCanvasMarkersMoved)
+COMMAND_STAND_IN(OnEnlarge)
+COMMAND_STAND_IN(OnShrink)
+COMMAND_STAND_IN(OnMoveUp)
+COMMAND_STAND_IN(OnMoveDown)
+COMMAND_STAND_IN(OnZoomIn)
+COMMAND_STAND_IN(OnZoomOut)
+COMMAND_STAND_IN(OnResetZoom)
+COMMAND_STAND_IN(OnAutoScale)
+COMMAND_STAND_IN(OnSameScale)
+COMMAND_STAND_IN(OnSameScaleAndOffset)
+COMMAND_STAND_IN(OnSimpleStats)
+COMMAND_STAND_IN(OnAddValue)
+COMMAND_STAND_IN(OnNewValueLine)
+COMMAND_STAND_IN(OnSharedZoom)
+void MyFrame::OnPlotCurveClick(wxPlotEvent&) {
+  RecordStandIn("OnPlotCurveClick");
+}
+void MyFrame::OnPlotCurveDClick(wxPlotEvent&) {
+  RecordStandIn("OnPlotCurveDClick");
+}
+
+// ---- Help ----
+COMMAND_STAND_IN(OnContextHelp)
+COMMAND_STAND_IN(OnMenuMotionHelp)
+COMMAND_STAND_IN(OnMenuModelHelp)
+COMMAND_STAND_IN(OnMenuZeltHelp)
+COMMAND_STAND_IN(OnHtmlHome)
+COMMAND_STAND_IN(OnHtmlBack)
+COMMAND_STAND_IN(OnHtmlForward)
+
+// ---- Pane buttons and controls ----
+COMMAND_STAND_IN(OnAddCSource)
+COMMAND_STAND_IN(OnRemoveCSource)
+COMMAND_STAND_IN(OnCHelp)
+COMMAND_STAND_IN(OnOpenCLib)
+COMMAND_STAND_IN(OnJSHelp)
+COMMAND_STAND_IN(OnDeleteValue)
+COMMAND_STAND_IN(OnSaveValue)
+COMMAND_STAND_IN(OnClearValues)
+COMMAND_STAND_IN(RefreshValuesGrid)
+COMMAND_STAND_IN(OnEditUserFunctions)
+COMMAND_STAND_IN(OnRunUserFunctionFile)
+COMMAND_STAND_IN(OnCheckUserFunctionFile)
+COMMAND_STAND_IN(OnRefreshDataTree)
+COMMAND_STAND_IN(OnMarkerSetChoice)
+COMMAND_STAND_IN(OnModelChoice)
+void MyFrame::On3DViewPropertyChanged(wxPropertyGridEvent&) {
+  RecordStandIn("On3DViewPropertyChanged");
+}
+void MyFrame::OnDrawingPropertyChanged(wxPropertyGridEvent&) {
+  RecordStandIn("OnDrawingPropertyChanged");
+}
+void MyFrame::OnGraphPropertyChanged(wxPropertyGridEvent&) {
+  RecordStandIn("OnGraphPropertyChanged");
+}
+void MyFrame::OnScriptPropertyChanged(wxPropertyGridEvent&) {
+  RecordStandIn("OnScriptPropertyChanged");
+}
+void MyFrame::OnPropertyModelChange(wxPropertyGridEvent&) {
+  RecordStandIn("OnPropertyModelChange");
+}
+void MyFrame::OnCalcPropertyChanged(wxPropertyGridEvent&) {
+  RecordStandIn("OnCalcPropertyChanged");
+}
+void MyFrame::OnAppPropertyChanged(wxPropertyGridEvent&) {
+  RecordStandIn("OnAppPropertyChanged");
+}
+void MyFrame::OnCScriptPropertyChanged(wxPropertyGridEvent&) {
+  RecordStandIn("OnCScriptPropertyChanged");
+}
+void MyFrame::OnSliderScroll(wxScrollEvent&) {
+  RecordStandIn("OnSliderScroll");
+}
+void MyFrame::OnErrorListActivated(wxListEvent&) {
+  RecordStandIn("OnErrorListActivated");
+}
+
+// ---- Trees ----
+void MyFrame::OnWorkspaceTreeSelect(wxDataViewEvent&) {
+  RecordStandIn("OnWorkspaceTreeSelect");
+}
+void MyFrame::OnWorkspaceTreeActivated(wxDataViewEvent&) {
+  RecordStandIn("OnWorkspaceTreeActivated");
+}
+void MyFrame::OnModelTreeSelect(wxDataViewEvent&) {
+  RecordStandIn("OnModelTreeSelect");
+}
+void MyFrame::OnFunctionTreeActivated(wxDataViewEvent&) {
+  RecordStandIn("OnFunctionTreeActivated");
+}
+void MyFrame::OnLibraryTreeSelect(wxDataViewEvent&) {
+  RecordStandIn("OnLibraryTreeSelect");
+}
+
+// ---- Window events ----
+void MyFrame::OnClose(wxCloseEvent& event) {
+  RecordStandIn("OnClose");
+  event.Skip();
+}
+void MyFrame::OnPageClose(wxAuiNotebookEvent& event) {
+  RecordStandIn("OnPageClose");
+  event.Skip();
+}
+void MyFrame::OnPageChanged(wxAuiNotebookEvent& event) {
+  RecordStandIn("OnPageChanged");
+  event.Skip();
+}
+void MyFrame::OnPaneClose(wxAuiManagerEvent& event) {
+  RecordStandIn("OnPaneClose");
+  event.Skip();
+}
+void MyFrame::OnSize(wxSizeEvent& event) {
+  NoteFrequentStandIn("OnSize");
+  event.Skip();
+}
+void MyFrame::OnTimer(wxTimerEvent& event) {
+  NoteFrequentStandIn("OnTimer");
+  event.Skip();
+}
+void MyFrame::OnIdleProcesses(wxIdleEvent& event) {
+  NoteFrequentStandIn("OnIdleProcesses");
+  event.Skip();
+}
+void MyFrame::OnMediaLoaded(wxMediaEvent& event) {
+  RecordStandIn("OnMediaLoaded");
+  event.Skip();
+}
+void MyFrame::OnUpdateUI(wxUpdateUIEvent&) {
+  NoteFrequentStandIn("OnUpdateUI");
+}
+void MyFrame::PlotModelQuantity(int quantity) {
+  RecordStandIn(wxString::Format("PlotModelQuantity %d", quantity));
+}
+void MyFrame::OpenFile(const wxString& path) {
+  RecordStandIn("OpenFile " + path);
+}
+// clang-format on

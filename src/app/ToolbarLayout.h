@@ -1,0 +1,20 @@
+// Where the nine toolbars dock on a first start, by the width of the primary display: a wide
+// screen holds two top bands (File, Edit, Model, Plot, Graph; then Script, Help), a narrower one
+// three (File, Edit; Model, Plot, Graph; Script, Help). Play and Time share the bottom band.
+// Panes of one direction and layer form one band in the order they are added; layer 10 lies
+// outermost.
+#pragma once
+
+#include <vector>
+
+struct ToolbarPlace {
+  const char* name;  // the pane name, the key of the saved docking layout
+  bool bottom;       // docked at the bottom, else at the top
+  int layer;
+};
+
+// The screen widths above this one get the two-band arrangement.
+constexpr int kNarrowScreenWidth = 1440;
+
+// The nine panes in the order they are added.
+std::vector<ToolbarPlace> ToolbarPlaces(int screenWidth);

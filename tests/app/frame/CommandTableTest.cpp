@@ -1,0 +1,316 @@
+// The command table: which handler each event reaches, and a sweep that sends every entry's
+// event to a frame without pages with every dialog answered Cancel.
+#include <wx/aui/auibar.h>
+#include <wx/aui/auibook.h>
+#include <wx/dataview.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/mediactrl.h>
+#include <wx/menu.h>
+#include <wx/choicdlg.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/testing.h>
+
+#include <cstring>
+#include <set>
+
+#include "AppTestSupport.h"
+#include "app/CommandIds.h"
+#include "app/VideoCodecInfo.h"
+#include "plot/commands/PipelineCommands.h"
+#include "plot/wxPlotEvent.h"
+
+namespace apptest {
+namespace {
+
+class CommandTable : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    MakeFrame();
+    previousPrompt = SetPipelineFilePrompt(
+        [](wxWindow*, const wxString&, const wxString&, long) { return wxString(); });
+    StandInCalls().calls.Clear();
+  }
+  void TearDown() override {
+    SetPipelineFilePrompt(previousPrompt);
+    FrameTest::TearDown();
+  }
+  // Sends the event to the frame; the calls it made, oldest first, with what the sending
+  // returned at the end.
+  std::vector<std::string> Send(wxEvent& event) {
+    StandInCalls().calls.Clear();
+    std::vector<std::string> heard;
+    StandInCalls().watcher = [&](const wxString& call) { heard.push_back(call.utf8_string()); };
+    event.SetEventObject(frame);
+    const bool handled = frame->ProcessWindowEvent(event);
+    StandInCalls().watcher = nullptr;
+    heard.push_back(handled ? "handled" : "not handled");
+    return heard;
+  }
+  std::vector<std::string> Command(int id, wxEventType type = wxEVT_MENU) {
+    wxCommandEvent event(type, id);
+    return Send(event);
+  }
+  using Calls = std::vector<std::string>;
+  // A tree the tree events come from; the events carry the ids of the frame's trees.
+  wxDataViewCtrl* Tree() {
+    if (!tree) tree = new wxDataViewCtrl(frame, wxID_ANY);
+    return tree;
+  }
+
+  wxDataViewCtrl* tree = nullptr;
+
+  PipelineFilePrompt previousPrompt;
+};
+
+TEST_F(CommandTable, UpdateOfTheUndoItemHasItsOwnHandlerEveryOtherIdTheGeneralOne) {
+  using Row = std::pair<int, const char*>;
+  for (auto [id, handler] :
+       {Row{kIdUndoChanges, "OnUpdateUndo"}, Row{kIdCopyToClipboard, "OnUpdateUI"},
+        Row{wxID_SAVE, "OnUpdateUI"}, Row{12345, "OnUpdateUI"}}) {
+    wxUpdateUIEvent event(id);
+    EXPECT_EQ(Send(event), (Calls{handler, "handled"})) << id;
+  }
+}
+
+TEST_F(CommandTable, PlotToolsRunTheirCommandAndTheirArrowsTheDropDownMenu) {
+  EXPECT_EQ(Command(kIdNewMultiPlot), (Calls{"OnMultiPositionPlot", "handled"}));
+  EXPECT_EQ(Command(kIdAddCurve), (Calls{"OnAddPositionCurve", "handled"}));
+  for (auto [id, handler] : {std::pair{kIdNewMarkerPlot, "OnNewPlotDropDown"},
+                             std::pair{kIdNewMultiPlot, "OnMultiPlotDropDown"},
+                             std::pair{kIdAddCurve, "OnAddCurveDropDown"}}) {
+    wxAuiToolBarEvent event(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, id);
+    EXPECT_EQ(Send(event), (Calls{handler, "handled"})) << id;
+  }
+  // The marker-plot tool has its arrow only.
+  EXPECT_EQ(Command(kIdNewMarkerPlot), (Calls{"not handled"}));
+}
+
+TEST_F(CommandTable, RecentItemsOpenTheirEntryOfTheList) {
+  frame->m_fileHistory = wxArrayString{};
+  for (const char* path : {"/data/a.c3d", "/data/b.c3d", "/data/c.c3d"})
+    frame->m_fileHistory.Add(path);
+  frame->m_scriptHistory.Clear();
+  frame->m_scriptHistory.Add("/scripts/one.zlt");
+  frame->m_scriptHistory.Add("/scripts/two.zlt");
+  EXPECT_EQ(Command(6003), (Calls{"OpenFile /data/c.c3d", "handled"}));
+  EXPECT_EQ(Command(6001), (Calls{"OpenFile /data/a.c3d", "handled"}));
+  EXPECT_EQ(Command(6013), (Calls{"OpenFile /scripts/two.zlt", "handled"}));
+  // Ids past the end of the list open nothing.
+  EXPECT_EQ(Command(6004), (Calls{"handled"}));
+  EXPECT_EQ(Command(6010), (Calls{"handled"}));
+  EXPECT_EQ(Command(6014), (Calls{"handled"}));
+}
+
+TEST_F(CommandTable, LayoutIdsLoadTheirSavedLayoutAndOthersNothing) {
+  wxAuiManager& manager = frame->GetAuiManager();
+  ASSERT_EQ(frame->GetPerspectives().GetCount(), 2u);
+  manager.GetPane("message_pane").Hide();
+  manager.GetPane("tbGraph").Hide();
+  manager.Update();
+  const wxString changed = manager.SavePerspective();
+  EXPECT_EQ(Command(kIdLayoutFirst + 2), (Calls{"handled"}));
+  EXPECT_EQ(manager.SavePerspective(), changed);
+  EXPECT_EQ(Command(kIdLayoutFirst).back(), "handled");
+  EXPECT_TRUE(manager.GetPane("message_pane").IsShown());
+  EXPECT_TRUE(manager.GetPane("tbGraph").IsShown());
+  EXPECT_TRUE(manager.GetPane("workspace_settings").IsShown());
+}
+
+TEST_F(CommandTable, TreesRefuseInPlaceEditingAndNotebooksConsumeDrags) {
+  for (int id : {kIdDataTree, kIdModelTree, kIdFunctionTree, kIdLibraryTree}) {
+    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_START_EDITING, Tree(), wxDataViewItem());
+    event.SetId(id);
+    EXPECT_EQ(Send(event), (Calls{"handled"})) << id;
+    EXPECT_FALSE(event.IsAllowed()) << id;
+  }
+  wxDataViewEvent elsewhere(wxEVT_DATAVIEW_ITEM_START_EDITING, Tree(), wxDataViewItem());
+  elsewhere.SetId(1299);
+  Send(elsewhere);
+  EXPECT_TRUE(elsewhere.IsAllowed());
+
+  for (wxEventType type :
+       {wxEVT_AUINOTEBOOK_BEGIN_DRAG, wxEVT_AUINOTEBOOK_DRAG_MOTION, wxEVT_AUINOTEBOOK_END_DRAG}) {
+    wxAuiNotebookEvent event(type, 77);
+    EXPECT_EQ(Send(event), (Calls{"handled"}));
+  }
+  // The notebook asks with a refusal that its owner must lift; nobody lifts it.
+  wxAuiNotebookEvent drop(wxEVT_AUINOTEBOOK_ALLOW_DND, 77);
+  drop.Veto();
+  EXPECT_EQ(Send(drop), (Calls{"handled"}));
+  EXPECT_FALSE(drop.IsAllowed());
+}
+
+// Notifications of the views and plots have no menu item and run before the sending returns.
+TEST_F(CommandTable, NotificationsRunTheirHandlersBeforeTheSendingReturns) {
+  for (auto [id, handler] :
+       {std::pair{kIdUpdatePlotCursors, "OnUpdatePlotCursors"},
+        std::pair{kIdRedrawTimeLine, "OnRedrawTimeLine"},
+        std::pair{kIdRefreshPlots, "OnRefreshPlots"},
+        std::pair{kIdMarkersMoved, "OnCanvasMarkersMoved"},
+        std::pair{kIdSharedZoom, "OnSharedZoom"}, std::pair{kIdSyncMovies, "OnSyncMovies"}}) {
+    EXPECT_EQ(frame->GetMenuBar()->FindItem(id), nullptr) << id;
+    const Calls calls = Command(id);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), handler);
+    EXPECT_EQ(calls.back(), "handled");
+  }
+}
+
+TEST_F(CommandTable, PlugInRangesAndModelQuantitiesReachTheirMembers) {
+  EXPECT_EQ(Command(6023), (Calls{"OnRunZeltPlugIns", "handled"}));
+  EXPECT_EQ(Command(6281), (Calls{"OnRunCPlugIns", "handled"}));
+  EXPECT_EQ(Command(6539), (Calls{"OnRunJSPlugIns", "handled"}));
+  EXPECT_EQ(Command(6795), (Calls{"OnRunJSPlugIns", "handled"}));
+  EXPECT_EQ(Command(6963), (Calls{"PlotModelQuantity 0", "handled"}));
+  EXPECT_EQ(Command(6989), (Calls{"PlotModelQuantity 26", "handled"}));
+  for (wxEventType type :
+       {wxEVT_LIST_ITEM_SELECTED, wxEVT_LIST_ITEM_ACTIVATED, wxEVT_LIST_ITEM_FOCUSED}) {
+    wxListEvent event(type, kIdErrorList);
+    EXPECT_EQ(Send(event), (Calls{"OnErrorListActivated", "handled"}));
+  }
+}
+
+// The pipeline buttons work on the frame's pipeline list.
+TEST_F(CommandTable, PipelineButtonsActOnThePipelineList) {
+  wxListBox* list = frame->GetPipelineList();
+  ASSERT_TRUE(list);
+  list->Append("Filter");
+  list->Append("Fill Gap");
+  list->SetSelection(0);
+  EXPECT_EQ(Command(kIdCalcRemove, wxEVT_BUTTON), (Calls{"handled"}));
+  ASSERT_EQ(list->GetCount(), 1u);
+  EXPECT_EQ(list->GetString(0), "Fill Gap");
+  wxTEST_DIALOG(Command(kIdCalcAdd, wxEVT_BUTTON),
+                wxExpectDismissableModal<wxSingleChoiceDialog>(wxID_OK));
+  ASSERT_EQ(list->GetCount(), 2u);
+  EXPECT_EQ(list->GetString(1), "Differentiate");
+  EXPECT_EQ(Command(kIdCalcClear, wxEVT_BUTTON), (Calls{"handled"}));
+  EXPECT_EQ(list->GetCount(), 0u);
+}
+
+// Every entry of the table, as its event kind, to a frame without pages; every dialog answered
+// Cancel. Nothing crashes or hangs, and every command reaches a handler of the frame. Exit and
+// close are left out: they end the frame.
+TEST_F(CommandTable, SweepOfEveryEntryOnAFrameWithoutPages) {
+  std::vector<int> menuIds = {wxID_OPEN, wxID_SAVE, wxID_SAVEAS, wxID_ABOUT, wxID_UNDO,   wxID_REDO,
+                              wxID_CUT,  wxID_COPY, wxID_PASTE,  wxID_FIND,  wxID_REPLACE};
+  for (int id = 6000; id <= 7020; ++id)
+    if (id != kIdNewMarkerPlot && id != kIdXYGraph && id < 6990) menuIds.push_back(id);
+  for (int id : std::initializer_list<int>{
+           kIdXYGraph,         kIdRefreshValues,   kIdRefreshDataTree,   kIdContextHelp,
+           kIdMotionHelp,      kIdModelHelp,       kIdZeltHelp,          kIdHtmlHome,
+           kIdHtmlBack,        kIdHtmlForward,     kIdGotoTimeLineFrame, kIdPrint,
+           kIdPrintSetup,      kIdPrintPageSetup,  kIdPrintPreview,      kIdSyncMovies,
+           kIdAddMovie,        kIdDeleteMovie,     kIdCheckForUpdate,    kIdLayoutFirst,
+           kIdLayoutFirst + 1, kIdLayoutFirst + 2, kIdLayoutLast})
+    menuIds.push_back(id);
+  // Ids with no entry of their own, and the pane buttons sent as menu commands, are only
+  // checked not to crash.
+  std::set<int> unlisted = {6011, 6797, 6798, 6801, 6804, 6805, 6806, 6808,
+                            6819, 6823, 6825, 6827, 6898, 6900, 6907, 6959};
+  for (int id = 6828; id <= 6841; ++id) unlisted.insert(id);
+  for (int id = 6842; id <= 6846; ++id) unlisted.insert(id);
+  for (int id = 6921; id <= 6923; ++id) unlisted.insert(id);
+  for (int id = 6926; id <= 6938; ++id) unlisted.insert(id);
+  unlisted.insert({6941, 6943, 6944, 6945, 7006, 7007, 7008, 7016, 7018, 7019});
+
+  for (int id : menuIds) {
+    SCOPED_TRACE(id);
+    const Calls calls = Command(id);
+    if (!unlisted.count(id)) EXPECT_EQ(calls.back(), "handled");
+  }
+  for (int id :
+       {kIdAddCSource, kIdRemoveCSource, kIdCHelp, kIdOpenCLib, kIdJSHelp, kIdDeleteValue,
+        kIdSaveValue, kIdClearValues, kIdCalcRemove, kIdCalcClear, kIdCalcApply, kIdSavePipeline,
+        kIdLoadPipeline, kIdEditUserFunctions, kIdRunUserFunctionFile, kIdCheckUserFunctionFile}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(Command(id, wxEVT_BUTTON).back(), "handled");
+  }
+  wxTEST_DIALOG(EXPECT_EQ(Command(kIdCalcAdd, wxEVT_BUTTON).back(), "handled"),
+                wxExpectDismissableModal<wxSingleChoiceDialog>(wxID_CANCEL));
+  EXPECT_EQ(frame->GetPipelineList()->GetCount(), 0u);
+  for (int id : {kIdMarkerSetChoice, kIdModelChoice})
+    EXPECT_EQ(Command(id, wxEVT_CHOICE).back(), "handled");
+  for (int id : {444, 445, 447, 448, 449, 450, 451, 452}) {
+    wxPropertyGridEvent event(wxEVT_PG_CHANGED, id);
+    EXPECT_EQ(Send(event).back(), "handled") << id;
+  }
+  for (int id : {kIdTimeSlider, kIdSpeedSlider})
+    for (wxEventType type :
+         {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN,
+          wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK,
+          wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED}) {
+      wxScrollEvent event(type, id);
+      EXPECT_EQ(Send(event), (Calls{"OnSliderScroll", "handled"})) << id;
+    }
+  for (int id : {kIdDataTree, kIdModelTree, kIdFunctionTree, kIdLibraryTree})
+    for (wxEventType type : {wxEVT_DATAVIEW_SELECTION_CHANGED, wxEVT_DATAVIEW_ITEM_ACTIVATED,
+                             wxEVT_DATAVIEW_ITEM_START_EDITING, wxEVT_DATAVIEW_ITEM_EDITING_DONE}) {
+      wxDataViewEvent event(type, Tree(), wxDataViewItem());
+      event.SetId(id);
+      EXPECT_EQ(Send(event).back(), "handled") << id;
+    }
+  for (wxEventType type : {wxEVT_AUINOTEBOOK_PAGE_CLOSE, wxEVT_AUINOTEBOOK_PAGE_CHANGED}) {
+    wxAuiNotebookEvent event(type, frame->GetViewsBook()->GetId());
+    Send(event);
+  }
+  for (wxEventType type : {PLOT_CURVE_CLICK, PLOT_CURVE_DCLICK}) {
+    wxPlotEvent event(type, 4321);
+    EXPECT_EQ(Send(event).back(), "handled");
+  }
+  wxAuiManagerEvent paneClose(wxEVT_AUI_PANE_CLOSE);
+  Send(paneClose);
+  wxSizeEvent size(frame->GetSize());
+  Send(size);
+  wxTimer timer(frame, kPlayTimerId);
+  wxTimerEvent tick(timer);
+  EXPECT_EQ(Send(tick).front(), "OnTimer");
+  wxIdleEvent idle;
+  EXPECT_EQ(Send(idle).front(), "OnIdleProcesses");
+  wxMediaEvent loaded(wxEVT_MEDIA_LOADED, 55);
+  EXPECT_EQ(Send(loaded).front(), "OnMediaLoaded");
+  EXPECT_TRUE(frame->IsShown() || !frame->IsBeingDeleted());
+  EXPECT_FALSE(frame->IsBeingDeleted());
+}
+
+// The writable video formats, with the codes spelled out byte by byte.
+TEST(VideoCodecTable, FourteenFormatsThenAnEmptyRow) {
+  struct Row {
+    const char* extension;
+    const char* code;
+    const char* description;
+  };
+  const Row rows[] = {{".avi", "IYUV", "Uncompressed YUV"},
+                      {".avi", "XVID", "XviD ISO MPEG-4"},
+                      {".avi", "MJPG", "Motion-jpeg codec"},
+                      {".avi", "COL1", "FFmpeg DivX 1"},
+                      {".avi", "mpg2", "MPGEG 2"},
+                      {".mkv", "XVID", "XviD ISO MPEG-4"},
+                      {".mkv", "MPEG", "MPEG"},
+                      {".mkv", "MJPG", "Motion-jpeg codec"},
+                      {".wmv", "WMV1", "WMP v7"},
+                      {".wmv", "WMV2", "WMP v8"},
+                      {".mpg", "mpg1", "MPG1"},
+                      {".mpg", "mpg2", "MPG2"},
+                      {".mpg", "MPEG", "MPEG"},
+                      {".mov", "mp4v", "MPEG-4 Video"}};
+  ASSERT_EQ(std::size(rows), static_cast<size_t>(kVideoCodecCount));
+  for (int i = 0; i < kVideoCodecCount; ++i) {
+    const VideoCodecInfo& codec = kVideoCodecTable[i];
+    EXPECT_EQ(codec.extension, rows[i].extension) << i;
+    EXPECT_EQ(codec.description, rows[i].description) << i;
+    uint32_t code;
+    std::memcpy(&code, rows[i].code, 4);  // the characters in memory order
+    EXPECT_EQ(static_cast<uint32_t>(codec.fourcc), code) << i;
+  }
+  EXPECT_EQ(FourCC('I', 'Y', 'U', 'V'), 0x56555949);
+  const VideoCodecInfo& end = kVideoCodecTable[kVideoCodecCount];
+  EXPECT_TRUE(end.extension.empty());
+  EXPECT_TRUE(end.description.empty());
+  EXPECT_EQ(end.fourcc, -1);
+}
+
+}  // namespace
+}  // namespace apptest
