@@ -1,40 +1,21 @@
 // The frame on the screen: its panes around the views book, and what the screen shows of them.
-// It reads the screen's pixels, which every window of the display shares, so it runs alone
-// (see CMakeLists.txt). With VARODYN_SCREENSHOT set to a file name, the grab is kept there.
 #include <wx/aui/auibook.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/image.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 
-#include <cstdlib>
-
-#include "AppTestSupport.h"
+#include "ShownFrameSupport.h"
 #include "app/MyStatusBar.h"
 
 namespace apptest {
 namespace {
 
-class ShownFrame : public FrameTest {};
+class ShownFrame : public ShownFrameTest {};
 
 TEST_F(ShownFrame, PanesSurroundTheViewsBookAndTheLogShowsOnScreen) {
-  for (const auto& [key, value] : {std::pair<const char*, const char*>{"x", "0"},
-                                   {"y", "0"},
-                                   {"w", "1000"},
-                                   {"h", "700"},
-                                   {"IsMaximized", "0"}})
-    Store(key, value);
-  MakeFrame();
-  frame->Show();
+  ShowFrame();
   std::cout << "Log page of the main frame" << std::endl;
   frame->m_messageBook->SetSelection(frame->m_messageBook->FindPage(frame->m_logText));
-  for (int i = 0; i < 50 && !frame->IsShownOnScreen(); ++i) wxYield();
-  for (int i = 0; i < 10; ++i) {
-    frame->Update();
-    wxYield();
-    wxMilliSleep(20);
-  }
+  const wxImage image = GrabFrame();
 
   const wxRect book = frame->GetViewsBook()->GetScreenRect();
   const wxRect workspace = frame->m_workspaceBook->GetScreenRect();
@@ -45,16 +26,6 @@ TEST_F(ShownFrame, PanesSurroundTheViewsBookAndTheLogShowsOnScreen) {
   EXPECT_GT(settings.GetLeft(), book.GetRight());
   EXPECT_GT(messages.GetTop(), book.GetBottom());
   EXPECT_GE(status.GetTop(), messages.GetBottom());
-
-  const wxRect area = frame->GetScreenRect();
-  wxBitmap shot(area.GetSize());
-  {
-    wxScreenDC screen;
-    wxMemoryDC memory(shot);
-    memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-  }
-  const wxImage image = shot.ConvertToImage();
-  if (const char* file = std::getenv("VARODYN_SCREENSHOT")) image.SaveFile(file, wxBITMAP_TYPE_PNG);
 
   // The line written to the standard output is drawn on the Log page: dark pixels in its first
   // line, and below the text the page's background.

@@ -1,17 +1,14 @@
 // The toolbars on the screen: the pictures of the tools are drawn where the tools are. Reads the
 // screen, so it runs alone with the other screen tests (see CMakeLists.txt).
 #include <wx/aui/auibar.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/image.h>
 
-#include "AppTestSupport.h"
+#include "ShownFrameSupport.h"
 #include "app/CommandIds.h"
 
 namespace apptest {
 namespace {
 
-class ShownFrameToolbars : public FrameTest {};
+class ShownFrameToolbars : public ShownFrameTest {};
 
 // Pixels of the colour within a tolerance, inside the rectangle of the image.
 int CountColour(const wxImage& image, const wxRect& rect, const wxColour& colour) {
@@ -25,28 +22,8 @@ int CountColour(const wxImage& image, const wxRect& rect, const wxColour& colour
 }
 
 TEST_F(ShownFrameToolbars, ToolPicturesAreDrawnOnTheirTools) {
-  for (const auto& [key, value] : {std::pair<const char*, const char*>{"x", "0"},
-                                   {"y", "0"},
-                                   {"w", "1000"},
-                                   {"h", "700"},
-                                   {"IsMaximized", "0"}})
-    Store(key, value);
-  MakeFrame();
-  frame->Show();
-  for (int i = 0; i < 50 && !frame->IsShownOnScreen(); ++i) wxYield();
-  for (int i = 0; i < 10; ++i) {
-    frame->wxFrame::Update();
-    wxYield();
-    wxMilliSleep(20);
-  }
-  const wxRect area = frame->GetScreenRect();
-  wxBitmap shot(area.GetSize());
-  {
-    wxScreenDC screen;
-    wxMemoryDC memory(shot);
-    memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-  }
-  const wxImage image = shot.ConvertToImage();
+  ShowFrame();
+  const wxImage image = GrabFrame();
   auto onScreen = [&](wxAuiToolBar* bar, int id) {
     wxRect rect = bar->GetToolRect(id);
     rect.SetPosition(bar->ClientToScreen(rect.GetPosition()) - area.GetTopLeft());
