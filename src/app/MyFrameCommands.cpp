@@ -5,8 +5,19 @@
 
 #include "app/CommandIds.h"
 #include "app/MyFrame.h"
+#include "canvas/MotionView.h"
 #include "plot/commands/PipelineCommands.h"
 #include "plot/commands/XYGraphCommand.h"
+#include "plot/wxPlotWindow.h"
+
+// The views and plots send these ids; the frame's table must answer the same numbers.
+static_assert(int(kCommandPlay) == kIdPlay && int(kCommandStop) == kIdStop);
+static_assert(int(kCommandPlotCursors) == kIdUpdatePlotCursors);
+static_assert(int(kCommandTimeLine) == kIdRedrawTimeLine);
+static_assert(int(kCommandRangeChanged) == kIdRefreshPlots);
+static_assert(int(kCommandSyncMovies) == kIdSyncMovies);
+static_assert(kPlotSharedZoomCommand == kIdSharedZoom);
+static_assert(kPlayTimerId == 7018 && kProcessTimerId == 7019);
 
 namespace {
 
