@@ -53,8 +53,10 @@ class CrashReport : public FrameTest {
   bool accept = true;
 };
 
+// The address and the archive reach curl as single arguments: a blank in the setting adds no
+// option.
 TEST_F(CrashReport, AcceptedReportIsUploadedWithCurl) {
-  Config()->Write("/Update/report_server", "http://127.0.0.1:9/crash");
+  Config()->Write("/Update/report_server", "http://127.0.0.1:9/crash -o x");
   const size_t from = CapturedLog().size();
   MyApp::GenerateReport(wxDebugReport::Context_Current);
 
@@ -64,7 +66,7 @@ TEST_F(CrashReport, AcceptedReportIsUploadedWithCurl) {
       << stamp;
   const std::string args = ReadTextFile(arguments);
   const std::regex expected(
-      R"(-F\nreport:file=@(/.*\.zip)\nhttp://127\.0\.0\.1:9/crash/report/action\n)");
+      R"(-F\nreport:file=@(/.*\.zip)\nhttp://127\.0\.0\.1:9/crash -o x/report/action\n)");
   std::smatch match;
   EXPECT_TRUE(std::regex_match(args, match, expected)) << args;
   EXPECT_TRUE(Logged(from, "Server replied:\n\tOK\n"));

@@ -21,7 +21,8 @@ namespace {
 // Serves one body to every request until destroyed, and keeps the request lines it received.
 class LoopbackServer {
  public:
-  explicit LoopbackServer(std::string body) : body_(std::move(body)) {
+  explicit LoopbackServer(std::string body, std::string status = "200 OK")
+      : body_(std::move(body)), status_(std::move(status)) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -62,14 +63,17 @@ class LoopbackServer {
         std::lock_guard<std::mutex> lock(mutex_);
         requests_.push_back(request.substr(0, request.find("\r\n")));
       }
-      const std::string reply = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
-                                std::to_string(body_.size()) + "\r\n\r\n" + body_;
+      const std::string reply =
+          "HTTP/1.0 " + status_ +
+          "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body_.size()) +
+          "\r\n\r\n" + body_;
       send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
       close(client);
     }
   }
 
   std::string body_;
+  std::string status_;
   int fd_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
@@ -135,6 +139,17 @@ TEST_F(UpdateCheck, NoServerLogsBothErrors) {
   EXPECT_EQ(version, "");
   EXPECT_TRUE(Logged(from, "Unable to read version info from 127.0.0.1"));
   EXPECT_TRUE(Logged(from, "Unable to find version info from 127.0.0.1"));
+
+  // A server error is a failed read, not a version text.
+  {
+    LoopbackServer server("<html>missing</html>", "404 Not Found");
+    UseHost("127.0.0.1:" + std::to_string(server.Port()));
+    from = CapturedLog().size();
+    EXPECT_FALSE(frame->CheckForUpdate(version));
+    EXPECT_EQ(version, "");
+    EXPECT_TRUE(Logged(from, "Unable to read version info from 127.0.0.1"));
+    EXPECT_TRUE(Logged(from, "Unable to find version info from 127.0.0.1"));
+  }
 
   // No host set: nothing is contacted, as when a name does not resolve.
   Config()->DeleteEntry("/Update/host");
