@@ -2,6 +2,7 @@
 // frame. The program's main (VarodynMain.cpp) makes it the wx application.
 #pragma once
 
+#include <wx/debugrpt.h>
 #include <wx/glcanvas.h>
 #include <wx/intl.h>
 #include <wx/snglinst.h>
@@ -18,6 +19,21 @@ class MyApp : public wxGLApp {
 
   // The folder of the running program, without a trailing separator.
   static wxString GetProgramDirectory();
+
+  // File associations (FileAssociations.cpp): the start-up check and the types it writes.
+  static void CheckAssociations();
+  static bool IsAssociated(const wxString& extension, const wxString& exePath, int icon,
+                           bool checkCommand);
+  static void WriteAssociation(const wxString& extension, const wxString& description,
+                               const wxString& exePath, int icon, bool withCommand);
+  static void RegisterFileTypes();
+  static bool HasFileAssociation(const wxString& extension, const wxString& description,
+                                 const wxString& exePath, int icon, bool withCommand);
+  static void SetFileAssociation(const wxString& extension, const wxString& description,
+                                 const wxString& exePath, int icon, bool withCommand);
+
+  // The crash report (MyDebugReport.cpp): built, previewed and uploaded.
+  static void GenerateReport(wxDebugReport::Context context);
 
  private:
   wxLocale m_locale;

@@ -109,6 +109,9 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
 
   // ---- Window state ----
   void UpdateTitle();
+  // Reads the newest version's number from the update server (UpdateCheck.cpp); true when it is
+  // newer than this program's.
+  bool CheckForUpdate(wxString& version);
   void UpdateMenuState() override;
 
   // ---- Plot pages and the processing pipeline ----

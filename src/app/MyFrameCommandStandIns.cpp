@@ -68,7 +68,6 @@ COMMAND_STAND_IN(OnPrint)
 COMMAND_STAND_IN(OnPrintSetup)
 COMMAND_STAND_IN(OnPrintPageSetup)
 COMMAND_STAND_IN(OnPrintPreview)
-COMMAND_STAND_IN(OnCheckForUpdate)
 
 // ---- Script editor ----
 COMMAND_STAND_IN(OnEditorUndo)

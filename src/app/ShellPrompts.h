@@ -1,0 +1,20 @@
+// The questions the application shell asks outside any dialog of its own: a Yes/No message box
+// and the preview of a crash report. Each is a replaceable function so that tests answer them
+// without a modal window; the defaults show the toolkit's standard boxes.
+#pragma once
+
+#include <wx/string.h>
+
+#include <functional>
+
+class wxDebugReport;
+class wxWindow;
+
+// Returns wxYES or wxNO (the style holds the buttons and the icon).
+using ShellQuestion =
+    std::function<int(const wxString& text, const wxString& caption, long style, wxWindow* parent)>;
+ShellQuestion& ShellQuestionPrompt();
+
+// Shows the report before it is processed; true when the user accepts it.
+using ReportPreview = std::function<bool(wxDebugReport& report)>;
+ReportPreview& ReportPreviewPrompt();
