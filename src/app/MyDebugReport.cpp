@@ -2,6 +2,7 @@
 
 #include <wx/config.h>
 #include <wx/datetime.h>
+#include <wx/debug.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -85,7 +86,12 @@ bool MyDebugReport::DoProcess() {
 
 void MyApp::GenerateReport(wxDebugReport::Context context) {
   MyDebugReport report;
+  // The list of loaded libraries is read from /proc/self/maps, whose unusual layouts (the address
+  // sanitizer's, for one) trip a toolkit assertion; a report made while the program is failing
+  // must not open an assertion box of its own.
+  const wxAssertHandler_t assertHandler = wxSetAssertHandler(nullptr);
   report.AddAll(context);
+  wxSetAssertHandler(assertHandler);
   const wxString name = "timestamp.my";
   wxFFile stamp(wxFileName(report.GetDirectory(), name).GetFullPath(), "w");
   if (stamp.IsOpened()) {
