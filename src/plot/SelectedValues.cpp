@@ -1,0 +1,6 @@
+#include "plot/SelectedValues.h"
+
+wxArrayString& SelectedValues() {
+  static wxArrayString lines;
+  return lines;
+}
