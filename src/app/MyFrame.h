@@ -38,6 +38,8 @@ class wxListEvent;
 class wxMediaEvent;
 class wxPlotEvent;
 class wxPropertyGridEvent;
+class wxPropertyGrid;
+class wxGrid;
 class wxConfigBase;
 class wxDialog;
 class wxListBox;
@@ -118,7 +120,17 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   // Every plot page bound to the canvas rebuilds its curves.
   void ReloadPlotsOf(myGLCanvas* canvas) override;
   wxAuiNotebook* GetViewsBook() override { return m_viewsBook; }
+  // The Graph properties page (GraphProperties.cpp): the class-wide plot options, and the
+  // colours, title and current curve of plot, or of the selected plot page when plot is null.
   void ShowGraphProperties(MyPlotC3D* plot) override;
+  void RefreshGraphProperties();
+  // The Calc properties page (CalcProperties.cpp) filled from the processing settings.
+  void CreateCalcProperties();
+  // The values grid rebuilt from SelectedValues (SelectedValuesGrid.cpp).
+  void RefreshValuesGrid();
+  wxPropertyGrid* GetGraphGrid() const { return m_graphGrid; }
+  wxPropertyGrid* GetCalcGrid() const { return m_calcGrid; }
+  wxGrid* GetValuesGrid() const { return m_valuesGrid; }
   void SetPlotValuesText(const wxString& text) override;
   wxString GetPipelineDir() override { return m_pipelineDir; }
   wxListBox* GetPipelineList() override { return m_pipelineList; }
@@ -185,6 +197,9 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   wxNotebook* m_settingsBook = nullptr;      // "file_settings"
   wxNotebook* m_workspaceBook = nullptr;     // "workspace_settings"
   wxListBox* m_pipelineList = nullptr;       // the processing pipeline (id 1214)
+  wxPropertyGrid* m_graphGrid = nullptr;     // Graph properties (id 447)
+  wxPropertyGrid* m_calcGrid = nullptr;      // Calc properties (id 450)
+  wxGrid* m_valuesGrid = nullptr;            // the selected values (id 1212, name "grid")
 
   wxString m_installDir;
   wxString m_userDir;
@@ -241,12 +256,11 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   void CreateMenus();
   void CreateToolbars();
   void CreatePanes();
+  void AddPlotPanes(wxWindow* page);
   void CreatePreferences();
   void Create3DWorkspaceProperties();
   void CreateScriptProperties();
   void CreateCScriptProperties();
-  void RefreshGraphProperties();
-  void CreateCalcProperties();
   void LoadScriptExtensions();
   void LoadCExtensions();
   void LoadJSExtensions();

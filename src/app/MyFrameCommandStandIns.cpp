@@ -217,10 +217,6 @@ COMMAND_STAND_IN(OnRemoveCSource)
 COMMAND_STAND_IN(OnCHelp)
 COMMAND_STAND_IN(OnOpenCLib)
 COMMAND_STAND_IN(OnJSHelp)
-COMMAND_STAND_IN(OnDeleteValue)
-COMMAND_STAND_IN(OnSaveValue)
-COMMAND_STAND_IN(OnClearValues)
-COMMAND_STAND_IN(RefreshValuesGrid)
 COMMAND_STAND_IN(OnEditUserFunctions)
 COMMAND_STAND_IN(OnRunUserFunctionFile)
 COMMAND_STAND_IN(OnCheckUserFunctionFile)
@@ -233,17 +229,11 @@ void MyFrame::On3DViewPropertyChanged(wxPropertyGridEvent&) {
 void MyFrame::OnDrawingPropertyChanged(wxPropertyGridEvent&) {
   RecordStandIn("OnDrawingPropertyChanged");
 }
-void MyFrame::OnGraphPropertyChanged(wxPropertyGridEvent&) {
-  RecordStandIn("OnGraphPropertyChanged");
-}
 void MyFrame::OnScriptPropertyChanged(wxPropertyGridEvent&) {
   RecordStandIn("OnScriptPropertyChanged");
 }
 void MyFrame::OnPropertyModelChange(wxPropertyGridEvent&) {
   RecordStandIn("OnPropertyModelChange");
-}
-void MyFrame::OnCalcPropertyChanged(wxPropertyGridEvent&) {
-  RecordStandIn("OnCalcPropertyChanged");
 }
 void MyFrame::OnAppPropertyChanged(wxPropertyGridEvent&) {
   RecordStandIn("OnAppPropertyChanged");

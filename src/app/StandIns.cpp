@@ -6,6 +6,10 @@
 #include <wx/config.h>
 #include <wx/cshelp.h>
 #include <wx/fileconf.h>
+#include <wx/button.h>
+#include <wx/grid.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/sizer.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -137,6 +141,24 @@ wxTextCtrl* Console(wxWindow* parent) {
 
 }  // namespace
 
+// The Graph properties grid above the selected values with their three buttons.
+void MyFrame::AddPlotPanes(wxWindow* page) {
+  m_graphGrid = new wxPropertyGrid(page, 447);
+  m_valuesGrid = new wxGrid(page, 1212, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
+  m_valuesGrid->CreateGrid(9, 9);
+  for (int row = 0; row < 9; ++row)
+    for (int col = 0; col < 9; ++col) m_valuesGrid->SetReadOnly(row, col);
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->Add(new wxButton(page, 6921, _("Remove")));
+  buttons->Add(new wxButton(page, 6922, _("Save")));
+  buttons->Add(new wxButton(page, 6923, _("Clear")));
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(m_graphGrid, 2, wxEXPAND);
+  sizer->Add(m_valuesGrid, 1, wxEXPAND);
+  sizer->Add(buttons);
+  page->SetSizer(sizer);
+}
+
 void MyFrame::CreatePanes() {
   RecordStandIn("CreatePanes");
   m_viewsBook = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -158,9 +180,15 @@ void MyFrame::CreatePanes() {
       m_settingsBook,
       wxAuiPaneInfo().Name("file_settings").Caption(_("Settings")).Right().BestSize(260, 400));
   m_workspaceBook = NamedPages(this, {"App", "3D View", "Plot", "Calc"});
-  m_pipelineList =
-      new wxListBox(m_workspaceBook->GetPage(3), 1214, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                    wxLB_SINGLE, wxDefaultValidator, "listBox");
+  AddPlotPanes(m_workspaceBook->GetPage(2));
+  wxWindow* calcPage = m_workspaceBook->GetPage(3);
+  m_calcGrid = new wxPropertyGrid(calcPage, 450);
+  m_pipelineList = new wxListBox(calcPage, 1214, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                                 wxLB_SINGLE, wxDefaultValidator, "listBox");
+  auto* calcSizer = new wxBoxSizer(wxVERTICAL);
+  calcSizer->Add(m_calcGrid, 1, wxEXPAND);
+  calcSizer->Add(m_pipelineList, 1, wxEXPAND);
+  calcPage->SetSizer(calcSizer);
   m_auiManager.AddPane(
       m_workspaceBook,
       wxAuiPaneInfo().Name("workspace_settings").Caption(_("Workspace")).Left().BestSize(260, 400));
@@ -181,17 +209,8 @@ void MyFrame::CreateScriptProperties() {
 void MyFrame::CreateCScriptProperties() {
   RecordStandIn("CreateCScriptProperties");
 }
-void MyFrame::RefreshGraphProperties() {
-  RecordStandIn("RefreshGraphProperties");
-}
-void MyFrame::CreateCalcProperties() {
-  RecordStandIn("CreateCalcProperties");
-}
 void MyFrame::DeleteTempFiles() {
   RecordStandIn("DeleteTempFiles");
-}
-void MyFrame::ShowGraphProperties(MyPlotC3D*) {
-  RecordStandIn("ShowGraphProperties");
 }
 
 // Writes every key LoadSettings reads, in the form it reads them.

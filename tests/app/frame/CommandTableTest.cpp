@@ -7,6 +7,7 @@
 #include <wx/listctrl.h>
 #include <wx/mediactrl.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/choicdlg.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/testing.h>
@@ -223,11 +224,13 @@ TEST_F(CommandTable, SweepOfEveryEntryOnAFrameWithoutPages) {
   }
   for (int id :
        {kIdAddCSource, kIdRemoveCSource, kIdCHelp, kIdOpenCLib, kIdJSHelp, kIdDeleteValue,
-        kIdSaveValue, kIdClearValues, kIdCalcRemove, kIdCalcClear, kIdCalcApply, kIdSavePipeline,
-        kIdLoadPipeline, kIdEditUserFunctions, kIdRunUserFunctionFile, kIdCheckUserFunctionFile}) {
+        kIdSaveValue, kIdCalcRemove, kIdCalcClear, kIdCalcApply, kIdSavePipeline, kIdLoadPipeline,
+        kIdEditUserFunctions, kIdRunUserFunctionFile, kIdCheckUserFunctionFile}) {
     SCOPED_TRACE(id);
     EXPECT_EQ(Command(id, wxEVT_BUTTON).back(), "handled");
   }
+  wxTEST_DIALOG(EXPECT_EQ(Command(kIdClearValues, wxEVT_BUTTON).back(), "handled"),
+                wxExpectModal<wxMessageDialog>(wxID_NO));
   wxTEST_DIALOG(EXPECT_EQ(Command(kIdCalcAdd, wxEVT_BUTTON).back(), "handled"),
                 wxExpectDismissableModal<wxSingleChoiceDialog>(wxID_CANCEL));
   EXPECT_EQ(frame->GetPipelineList()->GetCount(), 0u);

@@ -3,6 +3,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/cmndata.h>
 #include <wx/gauge.h>
+#include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 
 #include <iostream>
@@ -69,8 +70,6 @@ TEST_F(FrameTest, ConstructionLoadsSettingsAfterTheScriptHostAndBeforeThePropert
                          "Create3DWorkspaceProperties",
                          "CreateScriptProperties",
                          "CreateCScriptProperties",
-                         "RefreshGraphProperties",
-                         "CreateCalcProperties",
                          "InitCExtensions",
                          "InitJSExtensions",
                          "LoadScriptExtensions",
@@ -83,6 +82,9 @@ TEST_F(FrameTest, ConstructionLoadsSettingsAfterTheScriptHostAndBeforeThePropert
     previous = index;
   }
   EXPECT_EQ(CallIndex("InitScriptHost " + wxString(install)), CallIndex("HostSetMainFrame") - 1);
+  // The Graph and Calc pages are filled while the frame is built.
+  EXPECT_TRUE(frame->GetGraphGrid()->GetPropertyByName("DEFAULT_UNIT"));
+  EXPECT_TRUE(frame->GetCalcGrid()->GetPropertyByName("gap"));
   EXPECT_EQ(frame->GetTitle(), "Varodyn 1.9");
   ASSERT_TRUE(GetPageSetupData());
   EXPECT_EQ(GetPageSetupData()->GetMarginTopLeft(), wxPoint(15, 15));
