@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <wx/aui/auibook.h>
 #include <wx/config.h>
 #include <wx/fileconf.h>
 
@@ -146,6 +147,19 @@ class FrameTest : public ::testing::Test {
   std::string install;
   wxConfigBase* previousConfig = nullptr;
   MyFrame* frame = nullptr;
+};
+
+// A frame built in SetUp, with its views book at hand for the pages a test adds.
+class FrameWithBookTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    MakeFrame();
+    book = frame->GetViewsBook();
+    ASSERT_TRUE(book);
+  }
+
+  wxAuiNotebook* book = nullptr;
 };
 
 }  // namespace apptest

@@ -16,15 +16,8 @@
 namespace apptest {
 namespace {
 
-class PageLookup : public FrameTest {
+class PageLookup : public FrameWithBookTest {
  protected:
-  void SetUp() override {
-    FrameTest::SetUp();
-    MakeFrame();
-    book = frame->GetViewsBook();
-    ASSERT_TRUE(book);
-  }
-
   // A canvas page showing a small trial (or a triangle mesh with mesh).
   myGLCanvas* AddCanvas(const std::string& name, bool mesh = false) {
     const std::string path = scratch + "/" + name;
@@ -49,8 +42,6 @@ class PageLookup : public FrameTest {
     return page;
   }
   void Select(wxWindow* page) { book->SetSelection(book->GetPageIndex(page)); }
-
-  wxAuiNotebook* book = nullptr;
 };
 
 TEST_F(PageLookup, EveryLookupAnswersNullOnAnEmptyBook) {

@@ -13,15 +13,8 @@
 
 namespace apptest {
 
-class PlotSidePages : public FrameTest {
+class PlotSidePages : public FrameWithBookTest {
  protected:
-  void SetUp() override {
-    FrameTest::SetUp();
-    MakeFrame();
-    book = frame->GetViewsBook();
-    ASSERT_TRUE(book);
-  }
-
   myGLCanvas* AddCanvas() {
     const std::string path = scratch + "/walk.c3d";
     TDataFile trial(2, 10, 100, 1, 1, 3);
@@ -67,7 +60,6 @@ class PlotSidePages : public FrameTest {
     return names;
   }
 
-  wxAuiNotebook* book = nullptr;
   wxString file;
 };
 
