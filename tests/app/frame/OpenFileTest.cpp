@@ -204,6 +204,17 @@ TEST_F(OpenFile, TrackFileIsOfferedForSavingAsC3DWithItsMarkerSet) {
   EXPECT_GE(CallIndex("UpdateMoviePages"), 0);
 }
 
+// A mesh is no trial: it gets its canvas, and nothing is offered for saving.
+TEST_F(OpenFile, MeshOpensInACanvasWithoutASaveOffer) {
+  const std::string mesh = Write("tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+  ASSERT_TRUE(frame->OpenFile(mesh, 0));
+  ASSERT_TRUE(frame->GetSelectedCanvas());
+  EXPECT_EQ(frame->GetCurrentMotion(), nullptr);
+  EXPECT_EQ(book->GetPageText(0), "tri.obj");
+  EXPECT_TRUE(fileQuestions.empty());
+  EXPECT_GE(CallIndex("UpdateMoviePages"), 0);
+}
+
 TEST_F(OpenFile, UnreadableFileLeavesNoCanvasAndNoRecentEntry) {
   const std::string junk = Write("junk.xyz", "nothing a reader takes");
   EXPECT_FALSE(frame->OpenFile(junk, 0));
