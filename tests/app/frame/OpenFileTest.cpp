@@ -133,7 +133,7 @@ TEST_F(OpenFile, CompiledScriptRunsWithoutAPageAndHtmlGetsItsPage) {
   EXPECT_EQ(book->GetPageCount(), 1u);
 }
 
-TEST_F(OpenFile, RelativePathIsKeptAbsolute) {
+TEST_F(OpenFile, RelativePathIsKeptAbsoluteAndNamesAreComparedExactly) {
   const std::string path = WriteTrial("rel/walk.c3d");
   const wxString previous = wxGetCwd();
   ASSERT_TRUE(wxSetWorkingDirectory(scratch + "/rel"));
@@ -145,6 +145,11 @@ TEST_F(OpenFile, RelativePathIsKeptAbsolute) {
   // The same file by its absolute name is the page already open.
   EXPECT_TRUE(frame->OpenFile(path, 0));
   EXPECT_EQ(book->GetPageCount(), 1u);
+  // A name that differs in case is another file here, and gets its own page.
+  const std::string other = WriteTrial("rel/Walk.c3d");
+  EXPECT_TRUE(frame->OpenFile(other, 0));
+  ASSERT_EQ(book->GetPageCount(), 2u);
+  EXPECT_EQ(frame->GetSelectedCanvas()->GetFileName(), other);
 }
 
 TEST_F(OpenFile, SampleTrialGetsItsCanvasAndNoSaveOffer) {
