@@ -34,6 +34,8 @@ class wxAuiNotebookEvent;
 class wxAuiToolBar;
 class wxAuiToolBarEvent;
 class wxDataViewEvent;
+class wxDataViewTreeCtrl;
+class wxBitmap;
 class wxListEvent;
 class wxMediaEvent;
 class wxPlotEvent;
@@ -119,6 +121,32 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   // ---- Plot pages and the processing pipeline ----
   // Every plot page bound to the canvas rebuilds its curves.
   void ReloadPlotsOf(myGLCanvas* canvas) override;
+  // New plot pages from the selection (MyFramePlotPages.cpp). Orders 0 position, 1 velocity, 2
+  // acceleration; the multi-plot also takes kEmgOrder. Each new page is titled with the file part
+  // of its trial's path and PlotPageNumber ("walk01:Plot 3"), appended and selected.
+  void NewMarkerPlot(int order, bool distance);
+  void NewMultiPlot(int order);
+  void NewModelPlot(int quantityCode);
+  // The data tree's selected points (types 0, 5-10) and channels (types 1, 2) with their file
+  // names, appended to the lists, each index plus its base; returns how many were found.
+  int GetTreeSelection(wxArrayInt& points, wxArrayInt& channels, wxArrayString& pointFiles,
+                       wxArrayString& channelFiles, int pointBase, int channelBase);
+  // The tree selection added to the selected plot page, else the first one; without any plot
+  // page, a new multi-plot of that order. An XY page takes nothing.
+  void AddCurvesToPlot(int order, bool distance);
+  // Every plot page follows its canvas's time; the cursor values of the current plot go to the
+  // Plot toolbar's text.
+  void UpdatePlotCursors();
+  // Every plot page bound to the canvas reads its events again and is repainted.
+  void RefreshPlotsOf(myGLCanvas* canvas);
+  // The curves of that data file leave every plot page, whatever canvas it is bound to.
+  void RemoveCurvesOfFile(const wxString& fileName);
+  // The time line's display type (1 without a time line) on every plot page; canvases take the
+  // percent mode for type 2.
+  void ApplyTimeDisplay();
+  int GetTimeDisplayType() const;
+  // The user picks curves of the plot to delete (a null plot: nothing).
+  void DeleteCurvesDialog(MyPlotC3D* plot);
   wxAuiNotebook* GetViewsBook() override { return m_viewsBook; }
   // The Graph properties page (GraphProperties.cpp): the class-wide plot options, and the
   // colours, title and current curve of plot, or of the selected plot page when plot is null.
@@ -200,6 +228,7 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   wxPropertyGrid* m_graphGrid = nullptr;     // Graph properties (id 447)
   wxPropertyGrid* m_calcGrid = nullptr;      // Calc properties (id 450)
   wxGrid* m_valuesGrid = nullptr;            // the selected values (id 1212, name "grid")
+  wxDataViewTreeCtrl* m_dataTree = nullptr;  // the data tree (id 1210) of the current canvas
 
   wxString m_installDir;
   wxString m_userDir;
@@ -447,12 +476,20 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   void OnAddValue(wxCommandEvent& event);
   void OnNewValueLine(wxCommandEvent& event);
   void OnSharedZoom(wxCommandEvent& event);
-  // A new plot of one body-model quantity (codes 0-26); one member per command id.
-  template <int Quantity>
+  // A new plot of one body-model quantity; one member per command id, numbered from the first.
+  template <int Command>
   void OnModelQuantityPlot(wxCommandEvent&) {
-    PlotModelQuantity(Quantity);
+    PlotModelQuantity(Command);
   }
-  void PlotModelQuantity(int quantity);
+  void PlotModelQuantity(int command);
+  // The new page's last steps: time display, title, page, menus, cursor text, selection,
+  // number, Graph properties.
+  void AddPlotPage(MyPlotC3D* plot, const wxString& path, const wxBitmap& picture);
+  // The tooltip of a plot page after position 0 becomes its plot's title; with select the page
+  // is selected too.
+  void ShowPlotPageTitle(MyPlotC3D* plot, bool select);
+  // The drop-down menu under the tool, built from items; the chosen item arrives as a command.
+  void ShowPlotDropDown(wxAuiToolBarEvent& event, wxMenu* menu);
   void OnPlotCurveClick(wxPlotEvent& event);
   void OnPlotCurveDClick(wxPlotEvent& event);
 

@@ -13,7 +13,6 @@
 
 #include "app/MyFrame.h"
 #include "app/StandIns.h"
-#include "plot/wxPlotEvent.h"
 
 namespace {
 
@@ -131,7 +130,6 @@ COMMAND_STAND_IN(OnLoadDisplayParameters)
 COMMAND_STAND_IN(SyncMovies)
 COMMAND_STAND_IN(GotoTimeLineFrame)
 NOTIFICATION_STAND_IN(OnSyncMovies)
-NOTIFICATION_STAND_IN(OnUpdatePlotCursors)
 NOTIFICATION_STAND_IN(OnRedrawTimeLine)
 
 // ---- Body model ----
@@ -147,60 +145,6 @@ COMMAND_STAND_IN(OnMenuAddLastJoint)
 COMMAND_STAND_IN(OnMenuAddNode)
 COMMAND_STAND_IN(OnMenuDeleteModel)
 COMMAND_STAND_IN(OnMenuDeleteJointModel)
-
-// ---- Plots ----
-void MyFrame::OnNewPlotDropDown(wxAuiToolBarEvent&) {
-  RecordStandIn("OnNewPlotDropDown");
-}
-void MyFrame::OnMultiPlotDropDown(wxAuiToolBarEvent&) {
-  RecordStandIn("OnMultiPlotDropDown");
-}
-void MyFrame::OnAddCurveDropDown(wxAuiToolBarEvent&) {
-  RecordStandIn("OnAddCurveDropDown");
-}
-COMMAND_STAND_IN(OnMarkerPositionPlot)
-COMMAND_STAND_IN(OnMarkerVelocityPlot)
-COMMAND_STAND_IN(OnMarkerAccelerationPlot)
-COMMAND_STAND_IN(OnDistancePlot)
-COMMAND_STAND_IN(OnRelativeVelocityPlot)
-COMMAND_STAND_IN(OnRelativeAccelerationPlot)
-COMMAND_STAND_IN(OnMultiPositionPlot)
-COMMAND_STAND_IN(OnMultiVelocityPlot)
-COMMAND_STAND_IN(OnMultiAccelerationPlot)
-COMMAND_STAND_IN(OnMultiEmgPlot)
-COMMAND_STAND_IN(OnAddPositionCurve)
-COMMAND_STAND_IN(OnAddVelocityCurve)
-COMMAND_STAND_IN(OnAddAccelerationCurve)
-COMMAND_STAND_IN(OnAddDistanceCurve)
-COMMAND_STAND_IN(OnAddEmgCurve)
-COMMAND_STAND_IN(OnDeleteCurves)
-COMMAND_STAND_IN(OnPlotNext)
-COMMAND_STAND_IN(OnPlotPrevious)
-COMMAND_STAND_IN(OnSelectNextCurve)
-COMMAND_STAND_IN(OnSelectPreviousCurve)
-COMMAND_STAND_IN(OnResetPlot)
-NOTIFICATION_STAND_IN(OnRefreshPlots)
-COMMAND_STAND_IN(OnCanvasMarkersMoved)
-COMMAND_STAND_IN(OnEnlarge)
-COMMAND_STAND_IN(OnShrink)
-COMMAND_STAND_IN(OnMoveUp)
-COMMAND_STAND_IN(OnMoveDown)
-COMMAND_STAND_IN(OnZoomIn)
-COMMAND_STAND_IN(OnZoomOut)
-COMMAND_STAND_IN(OnResetZoom)
-COMMAND_STAND_IN(OnAutoScale)
-COMMAND_STAND_IN(OnSameScale)
-COMMAND_STAND_IN(OnSameScaleAndOffset)
-COMMAND_STAND_IN(OnSimpleStats)
-COMMAND_STAND_IN(OnAddValue)
-COMMAND_STAND_IN(OnNewValueLine)
-COMMAND_STAND_IN(OnSharedZoom)
-void MyFrame::OnPlotCurveClick(wxPlotEvent&) {
-  RecordStandIn("OnPlotCurveClick");
-}
-void MyFrame::OnPlotCurveDClick(wxPlotEvent&) {
-  RecordStandIn("OnPlotCurveDClick");
-}
 
 // ---- Help ----
 COMMAND_STAND_IN(OnContextHelp)
@@ -300,9 +244,6 @@ void MyFrame::OnMediaLoaded(wxMediaEvent& event) {
 }
 void MyFrame::OnUpdateUI(wxUpdateUIEvent&) {
   NoteFrequentStandIn("OnUpdateUI");
-}
-void MyFrame::PlotModelQuantity(int quantity) {
-  RecordStandIn(wxString::Format("PlotModelQuantity %d", quantity));
 }
 void MyFrame::OpenFile(const wxString& path) {
   RecordStandIn("OpenFile " + path);

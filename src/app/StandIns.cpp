@@ -4,6 +4,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/aui/auibar.h>
 #include <wx/config.h>
+#include <wx/dataview.h>
 #include <wx/cshelp.h>
 #include <wx/fileconf.h>
 #include <wx/button.h>
@@ -21,6 +22,7 @@
 #include <clocale>
 #include <iostream>
 
+#include "app/CommandIds.h"
 #include "app/MyApp.h"
 #include "app/MyFrame.h"
 #include "app/SettingsVisitor.h"
@@ -176,6 +178,12 @@ void MyFrame::CreatePanes() {
       wxAuiPaneInfo().Name("message_pane").Caption(_("Messages")).Bottom().BestSize(600, 160));
 
   m_settingsBook = NamedPages(this, {"3D Data", "Model", "Zelt Script", "C Script", "JavaScript"});
+  wxWindow* dataPage = m_settingsBook->GetPage(0);
+  m_dataTree = new wxDataViewTreeCtrl(dataPage, kIdDataTree, wxDefaultPosition, wxDefaultSize,
+                                      wxDV_MULTIPLE | wxDV_NO_HEADER);
+  auto* dataSizer = new wxBoxSizer(wxVERTICAL);
+  dataSizer->Add(m_dataTree, 1, wxEXPAND);
+  dataPage->SetSizer(dataSizer);
   m_auiManager.AddPane(
       m_settingsBook,
       wxAuiPaneInfo().Name("file_settings").Caption(_("Settings")).Right().BestSize(260, 400));

@@ -16,6 +16,9 @@
 //     dispatcher;
 //   - PendingOptions: settings kept for parts that do not read them yet (start-up, BVH import,
 //     model segments, movie pages, user functions).
+//   - the data tree (MyFrame::m_dataTree, id 1210, on the "3D Data" page), which tests fill with
+//     My3DItemData items, and CTimeLine with only its display type and repaints -> the data tree
+//     of the current canvas, and the time line.
 // The video pages (VideoPage.h) are the interface the video links and movie pages extend.
 #pragma once
 
@@ -73,6 +76,18 @@ class MyFrameDnDFile : public wxFileDropTarget {
 
  private:
   MyFrame* m_frame;
+};
+
+// ---- The time line pane: its time display type (0 frames, 1 seconds, 2 percent, 3 frame code)
+// and its repaints, which are recorded ----
+class CTimeLine {
+ public:
+  int GetTimeDisplay() const { return m_displayType; }
+  void SetTimeDisplay(int type) { m_displayType = type; }
+  void Redraw() { RecordStandIn("CTimeLine::Redraw"); }
+
+ private:
+  int m_displayType = 1;
 };
 
 // ---- Document pages of later parts ----
