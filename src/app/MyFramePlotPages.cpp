@@ -244,9 +244,15 @@ void MyFrame::OnPlotCurveDClick(wxPlotEvent& event) {
     if (MyPlotC3D* plot = AsPlot(event.GetEventObject())) {
       plot->SyncToCanvas();
       if (myGLCanvas* canvas = plot->GetCanvas()) {
-        // The view goes to the clicked time and stays there: a playing view stops.
+        // The view goes to the clicked time and stays there: playback of a playing view stops
+        // through the frame's stop command.
         const double t = event.GetTime();
-        canvas->Stop();
+        if (canvas->IsPlaying()) {
+          wxCommandEvent stop(wxEVT_MENU, kIdStop);
+          stop.SetEventObject(this);
+          ProcessWindowEvent(stop);
+          canvas->Stop();
+        }
         canvas->SetTime(t, true);
         if (m_timeLine) m_timeLine->Redraw();
       }

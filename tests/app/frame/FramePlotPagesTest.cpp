@@ -233,7 +233,9 @@ TEST_F(FramePlots, DoubleClickOnACurveStopsThePlayingViewAtThatTime) {
   event.SetEventObject(plot);
   event.SetCurve(plot->GetCurve(0));
   event.SetTime(0.25);
+  StandInCalls().calls.Clear();
   frame->ProcessWindowEvent(event);
+  EXPECT_NE(CallIndex("OnStop"), -1);
   EXPECT_FALSE(canvas->IsPlaying());
   EXPECT_NEAR(canvas->GetCurrentTime(), 0.25, 1e-9);
   EXPECT_NEAR(other->GetCursorTime(), 0.25, 1e-9);
