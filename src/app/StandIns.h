@@ -15,12 +15,20 @@
 //   - MyFrame::DeleteTempFiles -> saving, closing and housekeeping; the drop target -> the open
 //     dispatcher;
 //   - PendingOptions: settings kept for parts that do not read them yet (start-up, BVH import,
-//     model segments, movie pages, user functions).
+//     model segments, movie pages, user functions);
+//   - the playback tick, play, play backward and stop commands, the backward step, the frame
+//     range setters, the time line (CTimeLine), the extended-event dialog (ExtendedEventDlg) and
+//     the opening of video pages (MyFrame::OpenVideoFiles) -> the frame's commands and panes
+//     (time line, event dialog, video links and movie pages);
+//   - MyFrame::UpdateCurrentCanvas, SetCurrentCanvas, RefreshCurrentData, UpdateDataTree,
+//     ShowDrawingProperties, FillModelPage, UpdateModelTree, UpdateMoviePages and the shell's
+//     file prompt (ShellPrompts.h) -> the open dispatcher and the panes.
 // The video pages (VideoPage.h) are the interface the video links and movie pages extend.
 #pragma once
 
 #include <wx/arrstr.h>
 #include <wx/colour.h>
+#include <wx/dialog.h>
 #include <wx/dnd.h>
 #include <wx/panel.h>
 #include <wx/string.h>
@@ -28,6 +36,10 @@
 #include <functional>
 
 class MyFrame;
+class TDataFile;
+class myGLCanvas;
+class wxChoice;
+class wxTextCtrl;
 
 // The record of stand-in calls, oldest first, and a watcher told of each call as it is made.
 struct StandInRecord {
@@ -96,4 +108,30 @@ class MyHtmlWindow : public wxPanel {
  private:
   wxString m_fileName;
   wxDECLARE_CLASS(MyHtmlWindow);
+};
+
+// ---- The time line pane: the frame it picked; the frame's calls recorded ----
+class CTimeLine : public wxPanel {
+ public:
+  explicit CTimeLine(wxWindow* parent);
+  // Recorded as "CTimeLine::SetCanvas" and "CTimeLine::Redraw".
+  void SetCanvas(myGLCanvas* canvas);
+  void Redraw();
+  int GetPickedFrame() const { return m_pickedFrame; }
+  void SetPickedFrame(int frame) { m_pickedFrame = frame; }
+
+ private:
+  int m_pickedFrame = 0;
+};
+
+// ---- The extended-event dialog: a name, a context of the trial and an icon id ----
+class ExtendedEventDlg : public wxDialog {
+ public:
+  // The context choice lists the trial's event contexts; the icon choice as many ids.
+  ExtendedEventDlg(wxWindow* parent, TDataFile* trial, wxWindowID id, const wxString& caption,
+                   const wxPoint& pos, const wxSize& size, long style);
+
+  wxTextCtrl* eventNameText = nullptr;
+  wxChoice* contextChoice = nullptr;
+  wxChoice* iconChoice = nullptr;
 };
