@@ -14,6 +14,7 @@
 #include <iostream>
 
 #include "app/FrameGeometry.h"
+#include "app/MyFrameDnDFile.h"
 #include "app/MyStatusBar.h"
 #include "app/StandIns.h"
 #include "app/VarodynIcon.xpm"

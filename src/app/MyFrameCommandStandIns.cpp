@@ -12,6 +12,7 @@
 #include <wx/propgrid/propgrid.h>
 
 #include "app/MyFrame.h"
+#include "app/ShellPrompts.h"
 #include "app/StandIns.h"
 #include "canvas/MotionView.h"
 #include "plot/wxPlotEvent.h"
@@ -39,7 +40,6 @@ void NoteFrequentStandIn(const char* call) {
 // clang-format off
 
 // ---- Files, data and application ----
-COMMAND_STAND_IN(OnOpen)
 COMMAND_STAND_IN(OnSaveDataFile)
 COMMAND_STAND_IN(OnSaveDataFileAs)
 COMMAND_STAND_IN(OnAbout)
@@ -107,9 +107,6 @@ COMMAND_STAND_IN(OnShowSettingsPane)
 COMMAND_STAND_IN(OnShowMessagePane)
 COMMAND_STAND_IN(OnOpenMessagePane)
 COMMAND_STAND_IN(OnCloseMessagePane)
-COMMAND_STAND_IN(ClearLog)
-COMMAND_STAND_IN(OnCopyLog)
-COMMAND_STAND_IN(OnSaveLog)
 COMMAND_STAND_IN(OnResetCamera)
 COMMAND_STAND_IN(OnResetWorkspace)
 
@@ -144,7 +141,6 @@ COMMAND_STAND_IN(OnSetLastFrame)
 COMMAND_STAND_IN(OnResetFirstLastFrame)
 COMMAND_STAND_IN(OnSaveDisplayParameters)
 COMMAND_STAND_IN(OnSaveDisplayParametersAs)
-COMMAND_STAND_IN(OnLoadDisplayParameters)
 NOTIFICATION_STAND_IN(OnSyncMovies)
 NOTIFICATION_STAND_IN(OnUpdatePlotCursors)
 NOTIFICATION_STAND_IN(OnRedrawTimeLine)
@@ -281,10 +277,6 @@ void MyFrame::OnLibraryTreeSelect(wxDataViewEvent&) {
 }
 
 // ---- Window events ----
-void MyFrame::OnClose(wxCloseEvent& event) {
-  RecordStandIn("OnClose");
-  event.Skip();
-}
 void MyFrame::OnPageClose(wxAuiNotebookEvent& event) {
   RecordStandIn("OnPageClose");
   event.Skip();
@@ -334,7 +326,11 @@ void MyFrame::OnUpdateUI(wxUpdateUIEvent&) {
 void MyFrame::PlotModelQuantity(int quantity) {
   RecordStandIn(wxString::Format("PlotModelQuantity %d", quantity));
 }
-void MyFrame::OpenFile(const wxString& path) {
-  RecordStandIn("OpenFile " + path);
-}
 // clang-format on
+
+// The open command: the chosen files, each in turn.
+void MyFrame::OnOpen(wxCommandEvent&) {
+  RecordStandIn("OnOpen");
+  for (const wxString& path : ShellOpenFilesPrompt()(_("Select files"), _("All files|*"), this))
+    OpenFile(path, 0);
+}
