@@ -254,6 +254,7 @@ void MyFrame::OnPlotCurveDClick(wxPlotEvent& event) {
           canvas->Stop();
         }
         canvas->SetTime(t, true);
+        SyncMoviePages(canvas, t);
         if (m_timeLine) m_timeLine->Redraw();
       }
     }

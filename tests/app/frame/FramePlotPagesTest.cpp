@@ -204,14 +204,14 @@ TEST_F(FramePlots, PercentTimeDisplaySetsAndClearsEveryViewsFlag) {
   myGLCanvas* first = AddCanvas(path);
   myGLCanvas* second = AddCanvas(path);
   MyPlotC3D* plot = AddMarkerPlot(first, 0, path);
-  CTimeLine line;
-  frame->m_timeLine = &line;
-  line.SetTimeDisplay(2);
+  auto* line = new CTimeLine(frame);
+  frame->m_timeLine = line;
+  line->SetTimeDisplay(2);
   frame->ApplyTimeDisplay();
   EXPECT_EQ(plot->GetTimeDisplay(), 2);
   EXPECT_TRUE(first->GetPercentMode());
   EXPECT_TRUE(second->GetPercentMode());
-  line.SetTimeDisplay(0);
+  line->SetTimeDisplay(0);
   frame->ApplyTimeDisplay();
   EXPECT_EQ(plot->GetTimeDisplay(), 0);
   EXPECT_FALSE(first->GetPercentMode());
