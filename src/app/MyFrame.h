@@ -14,8 +14,10 @@
 #include <wx/aui/framemanager.h>
 #include <wx/html/helpctrl.h>
 #include <wx/list.h>
+#include <wx/time.h>
 #include <wx/timer.h>
 
+#include <functional>
 #include <iosfwd>
 #include <vector>
 
@@ -34,6 +36,8 @@ class wxAuiNotebookEvent;
 class wxAuiToolBar;
 class wxAuiToolBarEvent;
 class wxDataViewEvent;
+class wxDataViewTreeCtrl;
+class wxBitmap;
 class wxListEvent;
 class wxMediaEvent;
 class wxPlotEvent;
@@ -141,7 +145,6 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   void LoadCProject(const wxString& path, bool open);
   bool RunScript(const wxString& path, bool debug, bool compileOnly);
   void UpdateMoviePages();
-  void PauseMoviePages(myGLCanvas* canvas);
 
   // ---- Page lookup (MyFramePages.cpp): null or 0 without views book, page or match ----
   myGLCanvas* GetCanvasPage(int page);
@@ -174,6 +177,32 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   // ---- Plot pages and the processing pipeline ----
   // Every plot page bound to the canvas rebuilds its curves.
   void ReloadPlotsOf(myGLCanvas* canvas) override;
+  // New plot pages from the selection (MyFramePlotPages.cpp). Orders 0 position, 1 velocity, 2
+  // acceleration; the multi-plot also takes kEmgOrder. Each new page is titled with the file part
+  // of its trial's path and PlotPageNumber ("walk01:Plot 3"), appended and selected.
+  void NewMarkerPlot(int order, bool distance);
+  void NewMultiPlot(int order);
+  void NewModelPlot(int quantityCode);
+  // The data tree's selected points (types 0, 5-10) and channels (types 1, 2) with their file
+  // names, appended to the lists, each index plus its base; returns how many were found.
+  int GetTreeSelection(wxArrayInt& points, wxArrayInt& channels, wxArrayString& pointFiles,
+                       wxArrayString& channelFiles, int pointBase, int channelBase);
+  // The tree selection added to the selected plot page, else the first one; without any plot
+  // page, a new multi-plot of that order. An XY page takes nothing.
+  void AddCurvesToPlot(int order, bool distance);
+  // Every plot page follows its canvas's time; the cursor values of the current plot go to the
+  // Plot toolbar's text.
+  void UpdatePlotCursors();
+  // Every plot page bound to the canvas reads its events again and is repainted.
+  void RefreshPlotsOf(myGLCanvas* canvas);
+  // The curves of that data file leave every plot page, whatever canvas it is bound to.
+  void RemoveCurvesOfFile(const wxString& fileName);
+  // The time line's display type (1 without a time line) on every plot page; canvases take the
+  // percent mode for type 2.
+  void ApplyTimeDisplay();
+  int GetTimeDisplayType() const;
+  // The user picks curves of the plot to delete (a null plot: nothing).
+  void DeleteCurvesDialog(MyPlotC3D* plot);
   wxAuiNotebook* GetViewsBook() override { return m_viewsBook; }
   // The Graph properties page (GraphProperties.cpp): the class-wide plot options, and the
   // colours, title and current curve of plot, or of the selected plot page when plot is null.
@@ -183,6 +212,40 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   void CreateCalcProperties();
   // The values grid rebuilt from SelectedValues (SelectedValuesGrid.cpp).
   void RefreshValuesGrid();
+
+  // ---- Playback, stepping and videos (MyFramePlayback.cpp) ----
+  // Starts the playback timer at the display rate unless it runs already (either direction).
+  void StartPlayback(bool backward);
+  // Moves the current canvas by dt seconds, wrapping at both ends of its range; with play-all
+  // and sync-all the other canvases take the same fraction of their spans.
+  void AdvancePlayTime(double dt);
+  // One step of the current canvas, or of every canvas with play-all and two or more canvases
+  // (each by its span / 200 while the timer runs with sync-all).
+  void StepForward(double step, bool refreshUi);
+  void StepBackward(double step, bool refreshUi);
+  // The current canvas to frame (ignored when negative or outside its range), the others in
+  // step with sync-all; the time line and the plot cursors follow in every case.
+  void GotoFrame(int frame);
+  // The frame the time line picked.
+  void GotoTimeLineFrame();
+  // The video pages bound to canvas go to time (each with its own delay and start offset when
+  // delays are used); a playing media page is paused first, a page not following is left.
+  void SyncMoviePages(myGLCanvas* canvas, double time);
+  void PauseMoviePages(myGLCanvas* canvas);
+  void SyncMovies();
+  void SyncAllMoviePages();
+  // Cuts the current trial to its frame range (first and last when positive set it first).
+  void CutBorder(int first, int last);
+  void SetCurrentFirstFrame(int frame);
+  void SetCurrentLastFrame(int frame);
+
+  // ---- Events and video links (MyFrameEventCommands.cpp, MyFrameMovieLinks.cpp) ----
+  // Adds (isNew) or edits the extended event at frame through the event dialog; false only
+  // when the trial can hold no extended event or the user keeps an existing one.
+  bool EditEvent(myGLCanvas* canvas, int frame, bool isNew);
+  // Opens the video in a new page bound to the current canvas.
+  void OpenVideoFiles(const wxString& path);
+
   wxPropertyGrid* GetGraphGrid() const { return m_graphGrid; }
   wxPropertyGrid* GetCalcGrid() const { return m_calcGrid; }
   wxGrid* GetValuesGrid() const { return m_valuesGrid; }
@@ -255,6 +318,7 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   wxPropertyGrid* m_graphGrid = nullptr;     // Graph properties (id 447)
   wxPropertyGrid* m_calcGrid = nullptr;      // Calc properties (id 450)
   wxGrid* m_valuesGrid = nullptr;            // the selected values (id 1212, name "grid")
+  wxDataViewTreeCtrl* m_dataTree = nullptr;  // the data tree (id 1210) of the current canvas
 
   wxString m_installDir;
   wxString m_userDir;
@@ -280,6 +344,8 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   wxTimer m_playTimer;
   bool m_playBackward = false;
   wxLongLong m_playClock = 0;
+  // The wall clock in milliseconds that playback measures ticks with; tests replace it.
+  std::function<wxLongLong()> m_readClock = [] { return wxGetLocalTimeMillis(); };
   double m_playSpeed = 1.0;
   bool m_load_extension = true;
   bool m_auto_run_model = false;
@@ -307,6 +373,12 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   std::vector<wxProcess*> m_processes;  // running external processes
 
  protected:
+  // Steps every canvas (play-all, two or more canvases) or the current one, and their videos.
+  void StepCanvases(double step, bool forward);
+  // With sync-all and play-all: every canvas other than current at current's fraction of span.
+  void SyncOtherCanvases(myGLCanvas* current);
+  void RepaintTimeLine();
+
   // The steps of the constructor that later parts of the shell fill in.
   void CreateMenus();
   void CreateToolbars();
@@ -504,12 +576,20 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   void OnAddValue(wxCommandEvent& event);
   void OnNewValueLine(wxCommandEvent& event);
   void OnSharedZoom(wxCommandEvent& event);
-  // A new plot of one body-model quantity (codes 0-26); one member per command id.
-  template <int Quantity>
+  // A new plot of one body-model quantity; one member per command id, numbered from the first.
+  template <int Command>
   void OnModelQuantityPlot(wxCommandEvent&) {
-    PlotModelQuantity(Quantity);
+    PlotModelQuantity(Command);
   }
-  void PlotModelQuantity(int quantity);
+  void PlotModelQuantity(int command);
+  // The new page's last steps: time display, title, page, menus, cursor text, selection,
+  // number, Graph properties.
+  void AddPlotPage(MyPlotC3D* plot, const wxString& path, const wxBitmap& picture);
+  // The tooltip of a plot page after position 0 becomes its plot's title; with select the page
+  // is selected too.
+  void ShowPlotPageTitle(MyPlotC3D* plot, bool select);
+  // The drop-down menu under the tool, built from items; the chosen item arrives as a command.
+  void ShowPlotDropDown(wxAuiToolBarEvent& event, wxMenu* menu);
   void OnPlotCurveClick(wxPlotEvent& event);
   void OnPlotCurveDClick(wxPlotEvent& event);
 

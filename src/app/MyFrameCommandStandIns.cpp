@@ -14,7 +14,7 @@
 #include "app/MyFrame.h"
 #include "app/ShellPrompts.h"
 #include "app/StandIns.h"
-#include "plot/wxPlotEvent.h"
+#include "canvas/MotionView.h"
 
 namespace {
 
@@ -51,10 +51,11 @@ COMMAND_STAND_IN(OnMenuUndo)
 void MyFrame::OnUpdateUndo(wxUpdateUIEvent&) {
   NoteFrequentStandIn("OnUpdateUndo");
 }
-COMMAND_STAND_IN(OnCutBorder)
-COMMAND_STAND_IN(OnAddEvent)
-COMMAND_STAND_IN(OnAddExtendedEvent)
 COMMAND_STAND_IN(OnEditEvent)
+void MyFrame::OnCutBorder(wxCommandEvent&) {
+  RecordStandIn("OnCutBorder");
+  CutBorder(-1, -1);
+}
 COMMAND_STAND_IN(OnDeleteEvent)
 COMMAND_STAND_IN(OnMenuAddMarker)
 COMMAND_STAND_IN(OnMenuDeleteMarkers)
@@ -62,7 +63,6 @@ COMMAND_STAND_IN(OnMenuAddAnalogChannel)
 COMMAND_STAND_IN(OnMenuDeleteAnalogChannels)
 COMMAND_STAND_IN(OnSaveImage)
 COMMAND_STAND_IN(OnSaveSequence)
-COMMAND_STAND_IN(OnAddMovie)
 COMMAND_STAND_IN(OnDeleteMovie)
 COMMAND_STAND_IN(OnPrint)
 COMMAND_STAND_IN(OnPrintSetup)
@@ -110,11 +110,27 @@ COMMAND_STAND_IN(OnResetCamera)
 COMMAND_STAND_IN(OnResetWorkspace)
 
 // ---- Animation ----
-COMMAND_STAND_IN(OnPlay)
-COMMAND_STAND_IN(OnPlayBackward)
-COMMAND_STAND_IN(OnStop)
-COMMAND_STAND_IN(OnNextFrame)
-COMMAND_STAND_IN(OnPreviousFrame)
+void MyFrame::OnPlay(wxCommandEvent&) {
+  RecordStandIn("OnPlay");
+  StartPlayback(false);
+}
+void MyFrame::OnPlayBackward(wxCommandEvent&) {
+  RecordStandIn("OnPlayBackward");
+  StartPlayback(true);
+}
+void MyFrame::OnStop(wxCommandEvent&) {
+  RecordStandIn("OnStop");
+  m_playTimer.Stop();
+  if (m_viewsBook)
+    for (size_t i = 0; i < m_viewsBook->GetPageCount(); ++i)
+      if (auto* canvas = dynamic_cast<myGLCanvas*>(m_viewsBook->GetPage(i))) canvas->Stop();
+  UpdatePlotCursors();
+  UpdateMenuState();
+}
+void MyFrame::OnNextFrame(wxCommandEvent&) {
+  RecordStandIn("OnNextFrame");
+  StepForward(0, true);
+}
 COMMAND_STAND_IN(OnFirstFrame)
 COMMAND_STAND_IN(OnLastFrame)
 COMMAND_STAND_IN(OnNextEvent)
@@ -124,10 +140,7 @@ COMMAND_STAND_IN(OnSetLastFrame)
 COMMAND_STAND_IN(OnResetFirstLastFrame)
 COMMAND_STAND_IN(OnSaveDisplayParameters)
 COMMAND_STAND_IN(OnSaveDisplayParametersAs)
-COMMAND_STAND_IN(SyncMovies)
-COMMAND_STAND_IN(GotoTimeLineFrame)
 NOTIFICATION_STAND_IN(OnSyncMovies)
-NOTIFICATION_STAND_IN(OnUpdatePlotCursors)
 NOTIFICATION_STAND_IN(OnRedrawTimeLine)
 
 // ---- Body model ----
@@ -143,60 +156,6 @@ COMMAND_STAND_IN(OnMenuAddLastJoint)
 COMMAND_STAND_IN(OnMenuAddNode)
 COMMAND_STAND_IN(OnMenuDeleteModel)
 COMMAND_STAND_IN(OnMenuDeleteJointModel)
-
-// ---- Plots ----
-void MyFrame::OnNewPlotDropDown(wxAuiToolBarEvent&) {
-  RecordStandIn("OnNewPlotDropDown");
-}
-void MyFrame::OnMultiPlotDropDown(wxAuiToolBarEvent&) {
-  RecordStandIn("OnMultiPlotDropDown");
-}
-void MyFrame::OnAddCurveDropDown(wxAuiToolBarEvent&) {
-  RecordStandIn("OnAddCurveDropDown");
-}
-COMMAND_STAND_IN(OnMarkerPositionPlot)
-COMMAND_STAND_IN(OnMarkerVelocityPlot)
-COMMAND_STAND_IN(OnMarkerAccelerationPlot)
-COMMAND_STAND_IN(OnDistancePlot)
-COMMAND_STAND_IN(OnRelativeVelocityPlot)
-COMMAND_STAND_IN(OnRelativeAccelerationPlot)
-COMMAND_STAND_IN(OnMultiPositionPlot)
-COMMAND_STAND_IN(OnMultiVelocityPlot)
-COMMAND_STAND_IN(OnMultiAccelerationPlot)
-COMMAND_STAND_IN(OnMultiEmgPlot)
-COMMAND_STAND_IN(OnAddPositionCurve)
-COMMAND_STAND_IN(OnAddVelocityCurve)
-COMMAND_STAND_IN(OnAddAccelerationCurve)
-COMMAND_STAND_IN(OnAddDistanceCurve)
-COMMAND_STAND_IN(OnAddEmgCurve)
-COMMAND_STAND_IN(OnDeleteCurves)
-COMMAND_STAND_IN(OnPlotNext)
-COMMAND_STAND_IN(OnPlotPrevious)
-COMMAND_STAND_IN(OnSelectNextCurve)
-COMMAND_STAND_IN(OnSelectPreviousCurve)
-COMMAND_STAND_IN(OnResetPlot)
-NOTIFICATION_STAND_IN(OnRefreshPlots)
-COMMAND_STAND_IN(OnCanvasMarkersMoved)
-COMMAND_STAND_IN(OnEnlarge)
-COMMAND_STAND_IN(OnShrink)
-COMMAND_STAND_IN(OnMoveUp)
-COMMAND_STAND_IN(OnMoveDown)
-COMMAND_STAND_IN(OnZoomIn)
-COMMAND_STAND_IN(OnZoomOut)
-COMMAND_STAND_IN(OnResetZoom)
-COMMAND_STAND_IN(OnAutoScale)
-COMMAND_STAND_IN(OnSameScale)
-COMMAND_STAND_IN(OnSameScaleAndOffset)
-COMMAND_STAND_IN(OnSimpleStats)
-COMMAND_STAND_IN(OnAddValue)
-COMMAND_STAND_IN(OnNewValueLine)
-COMMAND_STAND_IN(OnSharedZoom)
-void MyFrame::OnPlotCurveClick(wxPlotEvent&) {
-  RecordStandIn("OnPlotCurveClick");
-}
-void MyFrame::OnPlotCurveDClick(wxPlotEvent&) {
-  RecordStandIn("OnPlotCurveDClick");
-}
 
 // ---- Help ----
 COMMAND_STAND_IN(OnContextHelp)
@@ -278,9 +237,24 @@ void MyFrame::OnSize(wxSizeEvent& event) {
   NoteFrequentStandIn("OnSize");
   event.Skip();
 }
+// The playback tick: the elapsed wall-clock time since the last tick, scaled by the speed, moves
+// the canvases in real-time mode; otherwise it is the step.
 void MyFrame::OnTimer(wxTimerEvent& event) {
   NoteFrequentStandIn("OnTimer");
-  event.Skip();
+  if (event.GetId() != kPlayTimerId) {
+    event.Skip();
+    return;
+  }
+  const wxLongLong now = m_readClock();
+  const double elapsed = (now - m_playClock).ToDouble() / 1000.0;
+  m_playClock = now;
+  if (m_use_rt)
+    AdvancePlayTime((m_playBackward ? -elapsed : elapsed) * m_playSpeed);
+  else if (m_playBackward)
+    StepBackward(elapsed, false);
+  else
+    StepForward(elapsed, false);
+  RepaintTimeLine();
 }
 void MyFrame::OnIdleProcesses(wxIdleEvent& event) {
   NoteFrequentStandIn("OnIdleProcesses");
@@ -292,9 +266,6 @@ void MyFrame::OnMediaLoaded(wxMediaEvent& event) {
 }
 void MyFrame::OnUpdateUI(wxUpdateUIEvent&) {
   NoteFrequentStandIn("OnUpdateUI");
-}
-void MyFrame::PlotModelQuantity(int quantity) {
-  RecordStandIn(wxString::Format("PlotModelQuantity %d", quantity));
 }
 // clang-format on
 

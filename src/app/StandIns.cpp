@@ -4,12 +4,14 @@
 #include <wx/aui/auibook.h>
 #include <wx/aui/auibar.h>
 #include <wx/config.h>
+#include <wx/dataview.h>
 #include <wx/cshelp.h>
 #include <wx/fileconf.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/grid.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/sizer.h>
@@ -24,6 +26,8 @@
 #include <clocale>
 #include <iostream>
 
+#include "app/CommandIds.h"
+#include "C3DFile/DataFile.h"
 #include "app/MyApp.h"
 #include "app/MyFrame.h"
 #include "app/SettingsVisitor.h"
@@ -165,6 +169,69 @@ bool MyHtmlWindow::OpenFile(const wxString& path) {
   return true;
 }
 
+// ---- Time line, event dialog, backward step, frame range, video pages ----
+CTimeLine::CTimeLine(wxWindow* parent) : wxPanel(parent, wxID_ANY) {}
+
+void CTimeLine::SetCanvas(myGLCanvas*) {
+  RecordStandIn("CTimeLine::SetCanvas");
+}
+
+void CTimeLine::Redraw() {
+  RecordStandIn("CTimeLine::Redraw");
+}
+
+ExtendedEventDlg::ExtendedEventDlg(wxWindow* parent, TDataFile* trial, wxWindowID id,
+                                   const wxString& caption, const wxPoint& pos,
+                                   const wxSize& size, long style)
+    : wxDialog(parent, id, caption, pos, size, style, "dialog") {
+  wxArrayString contexts, icons;
+  if (trial && trial->contextLabels)
+    for (int i = 0; i < trial->contextLabels->count; ++i) {
+      contexts.Add(platform::ToWx(trial->contextLabels->GetItem(i)->name));
+      icons.Add(wxString::Format(_("Id %d"), i));
+    }
+  eventNameText = new wxTextCtrl(this, 10001, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                                 wxDefaultValidator, "text");
+  contextChoice = new wxChoice(this, 10002, wxDefaultPosition, wxDefaultSize, contexts);
+  iconChoice = new wxChoice(this, 10003, wxDefaultPosition, wxDefaultSize, icons);
+  if (!contexts.empty()) {
+    contextChoice->SetSelection(0);
+    iconChoice->SetSelection(0);
+  }
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  for (wxWindow* control : {static_cast<wxWindow*>(eventNameText),
+                            static_cast<wxWindow*>(contextChoice),
+                            static_cast<wxWindow*>(iconChoice)})
+    sizer->Add(control, 0, wxALL | wxEXPAND, 5);
+  sizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL, 5);
+  SetSizerAndFit(sizer);
+}
+
+void MyFrame::StepBackward(double step, bool refreshUi) {
+  RecordStandIn("StepBackward");
+  if (!m_viewsBook) return;
+  StepCanvases(step, false);
+  UpdatePlotCursors();
+  if (refreshUi) {
+    UpdateMenuState();
+    UpdateCurrentCanvas();
+  }
+}
+
+void MyFrame::SetCurrentFirstFrame(int frame) {
+  RecordStandIn(wxString::Format("SetCurrentFirstFrame %d", frame));
+  if (myGLCanvas* canvas = GetCurrentCanvas()) canvas->SetFirstFrame(frame);
+}
+
+void MyFrame::SetCurrentLastFrame(int frame) {
+  RecordStandIn(wxString::Format("SetCurrentLastFrame %d", frame));
+  if (myGLCanvas* canvas = GetCurrentCanvas()) canvas->SetLastFrame(frame);
+}
+
+void MyFrame::OpenVideoFiles(const wxString& path) {
+  RecordStandIn("OpenVideoFiles " + path);
+}
+
 // ---- Script host's current data and output ----
 namespace {
 TDataFile*& HostCurrentData() {
@@ -251,9 +318,6 @@ bool MyFrame::RunScript(const wxString& path, bool, bool) {
 void MyFrame::UpdateMoviePages() {
   RecordStandIn("UpdateMoviePages");
 }
-void MyFrame::PauseMoviePages(myGLCanvas*) {
-  RecordStandIn("PauseMoviePages");
-}
 
 // ---- Frame: menus, toolbars, panes, property pages, housekeeping ----
 void MyFrame::UpdateMenuState() {
@@ -310,6 +374,12 @@ void MyFrame::CreatePanes() {
       wxAuiPaneInfo().Name("message_pane").Caption(_("Messages")).Bottom().BestSize(600, 160));
 
   m_settingsBook = NamedPages(this, {"3D Data", "Model", "Zelt Script", "C Script", "JavaScript"});
+  wxWindow* dataPage = m_settingsBook->GetPage(0);
+  m_dataTree = new wxDataViewTreeCtrl(dataPage, kIdDataTree, wxDefaultPosition, wxDefaultSize,
+                                      wxDV_MULTIPLE | wxDV_NO_HEADER);
+  auto* dataSizer = new wxBoxSizer(wxVERTICAL);
+  dataSizer->Add(m_dataTree, 1, wxEXPAND);
+  dataPage->SetSizer(dataSizer);
   m_auiManager.AddPane(
       m_settingsBook,
       wxAuiPaneInfo().Name("file_settings").Caption(_("Settings")).Right().BestSize(260, 400));

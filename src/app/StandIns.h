@@ -17,12 +17,20 @@
 //     pages, SaveAsC3D, OnOpen and the pages' close and change handlers -> main window panes and
 //     document pages;
 //   - PendingOptions: settings kept for parts that do not read them yet (start-up, BVH import,
-//     model segments, movie pages, user functions).
+//     model segments, movie pages, user functions);
+//   - the playback tick, play, play backward and stop commands, the backward step, the frame
+//     range setters, the time line (CTimeLine: the frame it picked, its time display type and
+//     its repaints), the extended-event dialog (ExtendedEventDlg) and the opening of video
+//     pages (MyFrame::OpenVideoFiles) -> the frame's commands and panes (time line, event
+//     dialog, video links and movie pages);
+//   - the data tree (MyFrame::m_dataTree, id 1210, on the "3D Data" page), which tests fill with
+//     My3DItemData items -> the data tree of the current canvas.
 // The video pages (VideoPage.h) are the interface the video links and movie pages extend.
 #pragma once
 
 #include <wx/arrstr.h>
 #include <wx/colour.h>
+#include <wx/dialog.h>
 #include <wx/panel.h>
 #include <wx/stc/stc.h>
 #include <wx/string.h>
@@ -31,6 +39,9 @@
 
 class MyFrame;
 class TDataFile;
+class myGLCanvas;
+class wxChoice;
+class wxTextCtrl;
 
 // The record of stand-in calls, oldest first, and a watcher told of each call as it is made.
 struct StandInRecord {
@@ -106,6 +117,35 @@ class MyHtmlWindow : public wxPanel {
   wxDECLARE_CLASS(MyHtmlWindow);
 };
 
+// ---- The time line pane: the frame it picked; the frame's calls recorded ----
+class CTimeLine : public wxPanel {
+ public:
+  explicit CTimeLine(wxWindow* parent);
+  // Recorded as "CTimeLine::SetCanvas" and "CTimeLine::Redraw".
+  void SetCanvas(myGLCanvas* canvas);
+  void Redraw();
+  int GetPickedFrame() const { return m_pickedFrame; }
+  void SetPickedFrame(int frame) { m_pickedFrame = frame; }
+  // 0 frames, 1 seconds, 2 percent of the trial, 3 frame code.
+  int GetTimeDisplay() const { return m_displayType; }
+  void SetTimeDisplay(int type) { m_displayType = type; }
+
+ private:
+  int m_pickedFrame = 0;
+  int m_displayType = 1;
+};
+
+// ---- The extended-event dialog: a name, a context of the trial and an icon id ----
+class ExtendedEventDlg : public wxDialog {
+ public:
+  // The context choice lists the trial's event contexts; the icon choice as many ids.
+  ExtendedEventDlg(wxWindow* parent, TDataFile* trial, wxWindowID id, const wxString& caption,
+                   const wxPoint& pos, const wxSize& size, long style);
+
+  wxTextCtrl* eventNameText = nullptr;
+  wxChoice* contextChoice = nullptr;
+  wxChoice* iconChoice = nullptr;
+};
 // ---- Script host's current data and output ----
 // The trial scripts work on (null when none); the output file the host saves the log to; the
 // data file a script asked to open.

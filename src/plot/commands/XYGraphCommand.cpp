@@ -1,16 +1,14 @@
 #include "plot/commands/XYGraphCommand.h"
 
 #include <wx/aui/auibook.h>
-#include <wx/filename.h>
 #include <wx/intl.h>
 
 #include "plot/commands/PlotFrameCalls.h"
 #include "plot/commands/PlotPagePictures.h"
+#include "plot/commands/PlotPageTitle.h"
 #include "plot/commands/XYGraphDlg.h"
 #include "plot/page/MyPlotC3D.h"
 #include "shape/trial/ShapeC3D.h"
-
-int PlotPageNumber = 1;
 
 namespace {
 
@@ -48,8 +46,7 @@ void OnXYGraph(PlotFrameCalls& frame) {
   }
   if (!plot) return;
 
-  const wxString title = wxFileName(trial->GetFileName()).GetName() + ":" +
-                         wxString::Format(_("Plot %d"), PlotPageNumber);
+  const wxString title = NewPlotPageTitle(trial->GetFileName());
   book->AddPage(plot, title, false, GenericPlotPicture());
   frame.UpdateMenuState();
   frame.SetPlotValuesText(plot->GetCursorText());

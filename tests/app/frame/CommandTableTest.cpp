@@ -18,6 +18,7 @@
 
 #include "AppTestSupport.h"
 #include "app/CommandIds.h"
+#include "app/PlotMenus.h"
 #include "app/ShellPrompts.h"
 #include "app/VideoCodecInfo.h"
 #include "plot/commands/PipelineCommands.h"
@@ -85,17 +86,21 @@ TEST_F(CommandTable, UpdateOfTheUndoItemHasItsOwnHandlerEveryOtherIdTheGeneralOn
   }
 }
 
+// A plot tool's press and its arrow are two entries. Without a view no page is made, and only
+// the arrow of the add-curve tool, which needs no more than the data tree, shows its menu.
 TEST_F(CommandTable, PlotToolsRunTheirCommandAndTheirArrowsTheDropDownMenu) {
-  EXPECT_EQ(Command(kIdNewMultiPlot), (Calls{"OnMultiPositionPlot", "handled"}));
-  EXPECT_EQ(Command(kIdAddCurve), (Calls{"OnAddPositionCurve", "handled"}));
-  for (auto [id, handler] : {std::pair{kIdNewMarkerPlot, "OnNewPlotDropDown"},
-                             std::pair{kIdNewMultiPlot, "OnMultiPlotDropDown"},
-                             std::pair{kIdAddCurve, "OnAddCurveDropDown"}}) {
+  const PlotMenuPopup saved = PlotMenuPopupPrompt();
+  std::vector<int> shown;
+  for (int id : {kIdNewMultiPlot, kIdAddCurve, kIdNewMarkerPlot}) {
+    EXPECT_EQ(Command(id).back(), id == kIdNewMarkerPlot ? "not handled" : "handled") << id;
+    PlotMenuPopupPrompt() = [&](wxWindow*, wxMenu*, const wxPoint&) { shown.push_back(id); };
     wxAuiToolBarEvent event(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, id);
-    EXPECT_EQ(Send(event), (Calls{handler, "handled"})) << id;
+    event.SetDropDownClicked(true);
+    EXPECT_EQ(Send(event), (Calls{"handled"})) << id;
   }
-  // The marker-plot tool has its arrow only.
-  EXPECT_EQ(Command(kIdNewMarkerPlot), (Calls{"not handled"}));
+  PlotMenuPopupPrompt() = saved;
+  EXPECT_EQ(shown, std::vector<int>{kIdAddCurve});
+  EXPECT_EQ(frame->GetViewsBook()->GetPageCount(), 0u);
 }
 
 // Compiled scripts: opening one runs it and makes no page.
@@ -157,12 +162,12 @@ TEST_F(CommandTable, TreesRefuseInPlaceEditingAndNotebooksConsumeDrags) {
 
 // Notifications of the views and plots have no menu item and run before the sending returns.
 TEST_F(CommandTable, NotificationsRunTheirHandlersBeforeTheSendingReturns) {
-  for (auto [id, handler] :
-       {std::pair{kIdUpdatePlotCursors, "OnUpdatePlotCursors"},
-        std::pair{kIdRedrawTimeLine, "OnRedrawTimeLine"},
-        std::pair{kIdRefreshPlots, "OnRefreshPlots"},
-        std::pair{kIdMarkersMoved, "OnCanvasMarkersMoved"},
-        std::pair{kIdSharedZoom, "OnSharedZoom"}, std::pair{kIdSyncMovies, "OnSyncMovies"}}) {
+  for (int id : {kIdUpdatePlotCursors, kIdRefreshPlots, kIdMarkersMoved, kIdSharedZoom}) {
+    EXPECT_EQ(frame->GetMenuBar()->FindItem(id), nullptr) << id;
+    EXPECT_EQ(Command(id).back(), "handled") << id;
+  }
+  for (auto [id, handler] : {std::pair{kIdRedrawTimeLine, "OnRedrawTimeLine"},
+                             std::pair{kIdSyncMovies, "OnSyncMovies"}}) {
     EXPECT_EQ(frame->GetMenuBar()->FindItem(id), nullptr) << id;
     const Calls calls = Command(id);
     ASSERT_FALSE(calls.empty());
@@ -176,8 +181,8 @@ TEST_F(CommandTable, PlugInRangesAndModelQuantitiesReachTheirMembers) {
   EXPECT_EQ(Command(6281), (Calls{"OnRunCPlugIns", "handled"}));
   EXPECT_EQ(Command(6539), (Calls{"OnRunJSPlugIns", "handled"}));
   EXPECT_EQ(Command(6795), (Calls{"OnRunJSPlugIns", "handled"}));
-  EXPECT_EQ(Command(6963), (Calls{"PlotModelQuantity 0", "handled"}));
-  EXPECT_EQ(Command(6989), (Calls{"PlotModelQuantity 26", "handled"}));
+  EXPECT_EQ(Command(6963), (Calls{"handled"}));
+  EXPECT_EQ(Command(6989), (Calls{"handled"}));
   for (wxEventType type :
        {wxEVT_LIST_ITEM_SELECTED, wxEVT_LIST_ITEM_ACTIVATED, wxEVT_LIST_ITEM_FOCUSED}) {
     wxListEvent event(type, kIdErrorList);
