@@ -14,12 +14,14 @@
 #include <iostream>
 
 #include "app/FrameGeometry.h"
+#include "app/MyFrameDnDFile.h"
 #include "app/MyStatusBar.h"
 #include "app/StandIns.h"
 #include "app/VarodynIcon.xpm"
 #include "canvas/MotionView.h"
 #include "canvas/ViewSettings.h"
 #include "plot/PlotSettings.h"
+#include "shape/TrialSettings.h"
 
 namespace {
 
@@ -139,7 +141,7 @@ void MyFrame::Update() {
 }
 
 void MyFrame::UpdateTitle() {
-  const wxString product = PlotProgramOptions().useEditData ? "Varedit" : "Varodyn";
+  const wxString product = CurrentTrialSettings().useEditData ? "Varedit" : "Varodyn";
   SetTitle(product + " 1.9");
 }
 

@@ -88,6 +88,9 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   void RebuildFileHistoryMenu();
   void RebuildScriptHistoryMenu();
 
+  // Opens the file in the page its kind calls for; true when a page shows it afterwards.
+  bool OpenFile(const wxString& path, int importFlag = 0);
+
   // ---- Page lookup (MyFramePages.cpp): null or 0 without views book, page or match ----
   myGLCanvas* GetCanvasPage(int page);
   myGLCanvas* GetNthCanvas(int n);
@@ -110,7 +113,11 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   shapeC3D* GetCurrentMotion() override;
 
   // ---- Window state ----
+  // "Varodyn 1.9", or "Varedit 1.9" in edit-data mode.
   void UpdateTitle();
+  // Whether the next start checks the file associations: "/environment/check_associations"
+  // := 1 or 0 (MyFrameAssociations.cpp).
+  void SetCheckAssociations(bool on);
   // Reads the newest version's number from the update server (UpdateCheck.cpp); true when it is
   // newer than this program's.
   bool CheckForUpdate(wxString& version);
@@ -319,8 +326,6 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   void OnPrintPageSetup(wxCommandEvent& event);
   void OnPrintPreview(wxCommandEvent& event);
   void OnCheckForUpdate(wxCommandEvent& event);
-  // Opens a file of a recent list: the open dispatcher's door.
-  void OpenFile(const wxString& path);
   // The companion debugger "Pellanor" lies in the install folder.
   bool HasDebugger() const;
 

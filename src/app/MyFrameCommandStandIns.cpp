@@ -304,7 +304,8 @@ void MyFrame::OnUpdateUI(wxUpdateUIEvent&) {
 void MyFrame::PlotModelQuantity(int quantity) {
   RecordStandIn(wxString::Format("PlotModelQuantity %d", quantity));
 }
-void MyFrame::OpenFile(const wxString& path) {
+bool MyFrame::OpenFile(const wxString& path, int) {
   RecordStandIn("OpenFile " + path);
+  return false;
 }
 // clang-format on

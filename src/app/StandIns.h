@@ -2,8 +2,6 @@
 // replaces it. Until then the stand-in functions record their calls in StandInCalls() (tests read
 // the record, and may watch each call as it happens) and do as little as keeps the frame whole.
 //
-//   - the application start-up of MyApp (locale, configuration, frame) -> application start-up,
-//     single instance and hand-over;
 //   - MyFrame::SaveSettings, which writes what LoadSettings reads -> the application
 //     configuration store (with the keys it only writes);
 //   - MyFrame::CreatePanes (which already makes the Graph and Calc property grids and the
@@ -12,8 +10,7 @@
 //     fill in are in MyFrameCommandStandIns.cpp;
 //   - the script host with its options, the extension tables and their loading, the editor and
 //     HTML pages -> the script host and the other interpreters;
-//   - MyFrame::DeleteTempFiles -> saving, closing and housekeeping; the drop target -> the open
-//     dispatcher;
+//   - MyFrame::DeleteTempFiles -> saving, closing and housekeeping;
 //   - PendingOptions: settings kept for parts that do not read them yet (start-up, BVH import,
 //     model segments, movie pages, user functions).
 // The video pages (VideoPage.h) are the interface the video links and movie pages extend.
@@ -21,7 +18,6 @@
 
 #include <wx/arrstr.h>
 #include <wx/colour.h>
-#include <wx/dnd.h>
 #include <wx/panel.h>
 #include <wx/string.h>
 
@@ -64,16 +60,6 @@ struct PendingOptions {
   wxString userFunctionFile;          // "/User_Function/name": the current user-function file
 };
 PendingOptions& PendingProgramOptions();
-
-// ---- Files dropped on the frame: recorded until the open dispatcher takes them ----
-class MyFrameDnDFile : public wxFileDropTarget {
- public:
-  explicit MyFrameDnDFile(MyFrame* frame) : m_frame(frame) {}
-  bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& files) override;
-
- private:
-  MyFrame* m_frame;
-};
 
 // ---- Document pages of later parts ----
 // A script editor page: only the file name it shows.
