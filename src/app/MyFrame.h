@@ -88,8 +88,60 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   void RebuildFileHistoryMenu();
   void RebuildScriptHistoryMenu();
 
-  // Opens the file in the page its kind calls for; true when a page shows it afterwards.
-  bool OpenFile(const wxString& path, int importFlag = 0);
+  // ---- Open dispatcher (MyFrameOpen.cpp) ----
+  // Opens the file in the page its extension calls for, or brings forward the page that shows
+  // it already; a relative path is made absolute first. importFlag goes to the canvas's loader
+  // (non-zero: import into the trial). True when a page shows the file afterwards, or when a
+  // compiled script was handed to the runner.
+  bool OpenFile(const wxString& path, int importFlag);
+  // Opens the data file a script asked for; false without one.
+  bool OpenScriptDataFile();
+  // The panes, time line, script host and speed controls follow this canvas.
+  void ActivateCanvas(myGLCanvas* canvas, bool refreshPanes);
+  // The selected page made current when it is a canvas, no canvas otherwise.
+  void UpdateCurrentCanvas();
+
+  // ---- Saving, closing and housekeeping (MyFrameSaving.cpp, MyFrameClosing.cpp) ----
+  // Offers to save the current trial as a C3D file; with writeMarkerSet, a trial not read from
+  // a C3D file that carries links also gets a marker-set file beside the chosen one.
+  void SaveData(bool writeMarkerSet);
+  // Writes the log to the script host's output file, or "log.txt" of the user folder; with ask
+  // the user chooses the file first.
+  void SaveLog(bool ask);
+  void CopyLog();
+  void ClearLog();
+  // Clears the panes that show a canvas's data when threshold >= the number of canvas pages.
+  void ResetPanesIfNoCanvas(int threshold);
+  // Deletes the plot, movie and media pages bound to the canvas.
+  void CloseViewsOf(myGLCanvas* canvas);
+  // Closes the page of the script host's current trial and leaves the host without one.
+  void CloseDataPage();
+  // The panes and view after a script changed the current trial.
+  void UpdateCurrentData();
+  // Reads display settings into the current trial; an empty path asks for the file (and
+  // receives it). The working folder is left as it was.
+  void LoadDisplayParams(wxString& path);
+  // Asks whether to save the document called name before it goes: wxYES, wxNO, or wxCANCEL
+  // (only offered with canCancel).
+  int AskSaveChanges(const wxString& name, bool canCancel);
+  // True while CloseViewsOf deletes pages: the page-close handler then does nothing.
+  static bool IsClosingViews();
+
+  // ---- Panes, pages and host calls of other parts (stand-ins, StandIns.cpp) ----
+  void SetCurrentCanvas(myGLCanvas* canvas, bool refreshPanes);
+  void RefreshCurrentData(bool refreshPanes);
+  void UpdateDataTree(myGLCanvas* canvas, int marker);
+  void ShowDrawingProperties(int marker, const wxString& file);
+  void FillModelPage();
+  void UpdateModelTree();
+  void ClearViewProperties();
+  void ClearDataPanes();
+  void SelectEditorPage(wxSTEditorSafe* editor);
+  bool SaveAsC3D(const wxString& path);
+  void LoadCProject(const wxString& path, bool open);
+  bool RunScript(const wxString& path, bool debug, bool compileOnly);
+  void UpdateMoviePages();
+  void PauseMoviePages(myGLCanvas* canvas);
 
   // ---- Page lookup (MyFramePages.cpp): null or 0 without views book, page or match ----
   myGLCanvas* GetCanvasPage(int page);
@@ -271,6 +323,7 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   void LoadScriptExtensions();
   void LoadCExtensions();
   void LoadJSExtensions();
+  // Removes the program's temporary folder (platform/TempFolder.h) with every snapshot in it.
   void DeleteTempFiles();
 
  private:
@@ -283,6 +336,9 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   void StoreGeometry(wxConfigBase* config);
   // Step 18: the start-up layout and the all-panes layout.
   void MakeStartupLayout();
+  // The motion-or-mesh branch of OpenFile: loads path into the selected canvas or a new one of
+  // that size.
+  bool OpenInCanvas(const wxString& path, int importFlag, const wxSize& size);
   // The keys after the histories, in the order they are read, each bound to what it feeds.
   void VisitSettings(SettingsVisitor& visitor);
   // The docking layout as stored: "=" replaced by ":".

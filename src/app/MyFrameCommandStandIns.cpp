@@ -12,6 +12,7 @@
 #include <wx/propgrid/propgrid.h>
 
 #include "app/MyFrame.h"
+#include "app/ShellPrompts.h"
 #include "app/StandIns.h"
 #include "plot/wxPlotEvent.h"
 
@@ -38,7 +39,6 @@ void NoteFrequentStandIn(const char* call) {
 // clang-format off
 
 // ---- Files, data and application ----
-COMMAND_STAND_IN(OnOpen)
 COMMAND_STAND_IN(OnSaveDataFile)
 COMMAND_STAND_IN(OnSaveDataFileAs)
 COMMAND_STAND_IN(OnAbout)
@@ -106,9 +106,6 @@ COMMAND_STAND_IN(OnShowSettingsPane)
 COMMAND_STAND_IN(OnShowMessagePane)
 COMMAND_STAND_IN(OnOpenMessagePane)
 COMMAND_STAND_IN(OnCloseMessagePane)
-COMMAND_STAND_IN(ClearLog)
-COMMAND_STAND_IN(OnCopyLog)
-COMMAND_STAND_IN(OnSaveLog)
 COMMAND_STAND_IN(OnResetCamera)
 COMMAND_STAND_IN(OnResetWorkspace)
 
@@ -127,7 +124,6 @@ COMMAND_STAND_IN(OnSetLastFrame)
 COMMAND_STAND_IN(OnResetFirstLastFrame)
 COMMAND_STAND_IN(OnSaveDisplayParameters)
 COMMAND_STAND_IN(OnSaveDisplayParametersAs)
-COMMAND_STAND_IN(OnLoadDisplayParameters)
 COMMAND_STAND_IN(SyncMovies)
 COMMAND_STAND_IN(GotoTimeLineFrame)
 NOTIFICATION_STAND_IN(OnSyncMovies)
@@ -266,10 +262,6 @@ void MyFrame::OnLibraryTreeSelect(wxDataViewEvent&) {
 }
 
 // ---- Window events ----
-void MyFrame::OnClose(wxCloseEvent& event) {
-  RecordStandIn("OnClose");
-  event.Skip();
-}
 void MyFrame::OnPageClose(wxAuiNotebookEvent& event) {
   RecordStandIn("OnPageClose");
   event.Skip();
@@ -304,8 +296,11 @@ void MyFrame::OnUpdateUI(wxUpdateUIEvent&) {
 void MyFrame::PlotModelQuantity(int quantity) {
   RecordStandIn(wxString::Format("PlotModelQuantity %d", quantity));
 }
-bool MyFrame::OpenFile(const wxString& path, int) {
-  RecordStandIn("OpenFile " + path);
-  return false;
-}
 // clang-format on
+
+// The open command: the chosen files, each in turn.
+void MyFrame::OnOpen(wxCommandEvent&) {
+  RecordStandIn("OnOpen");
+  for (const wxString& path : ShellOpenFilesPrompt()(_("Select files"), _("All files|*"), this))
+    OpenFile(path, 0);
+}

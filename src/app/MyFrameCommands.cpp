@@ -37,12 +37,12 @@ void MyFrame::OnExit(wxCommandEvent&) {
 
 void MyFrame::OnFileHistory(wxCommandEvent& event) {
   const wxString path = RecentEntry(m_fileHistory, event.GetId(), kIdFileHistoryFirst);
-  if (!path.empty()) OpenFile(path);
+  if (!path.empty()) OpenFile(path, 0);
 }
 
 void MyFrame::OnScriptHistory(wxCommandEvent& event) {
   const wxString path = RecentEntry(m_scriptHistory, event.GetId(), kIdScriptHistoryFirst);
-  if (!path.empty()) OpenFile(path);
+  if (!path.empty()) OpenFile(path, 0);
 }
 
 void MyFrame::OnRestoreStartupView(wxCommandEvent& event) {

@@ -1,5 +1,5 @@
-// Files dropped on the main window from the desktop: opened in the order the desktop gives them,
-// up to the first one that opens.
+// Files dropped on the main frame go to its open dispatcher, in the order they were dropped,
+// until the first one that opens.
 #pragma once
 
 #include <wx/dnd.h>
@@ -9,9 +9,8 @@ class MyFrame;
 class MyFrameDnDFile : public wxFileDropTarget {
  public:
   explicit MyFrameDnDFile(MyFrame* frame) : m_frame(frame) {}
-  // Each file that fails reports itself; the drop always counts as accepted.
   bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& files) override;
 
  private:
-  MyFrame* m_frame;  // not owned
+  MyFrame* m_frame;
 };

@@ -3,6 +3,7 @@
 #include <wx/aui/auibook.h>
 
 #include "app/MyFrame.h"
+#include "app/PageCast.h"
 #include "app/StandIns.h"
 #include "app/VideoPage.h"
 #include "canvas/MotionView.h"
@@ -20,10 +21,9 @@ wxWindow* SelectedPage(wxAuiNotebook* book) {
   return book ? PageAt(book, book->GetSelection()) : nullptr;
 }
 
-// The page when its run-time class is Page or one derived from it.
 template <class Page>
 Page* As(wxWindow* window) {
-  return window && window->IsKindOf(wxCLASSINFO(Page)) ? dynamic_cast<Page*>(window) : nullptr;
+  return PageAs<Page>(window);
 }
 
 // The n-th page of that class in page order.

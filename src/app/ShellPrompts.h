@@ -1,8 +1,9 @@
-// The questions the application shell asks outside any dialog of its own: a Yes/No message box
-// and the preview of a crash report. Each is a replaceable function so that tests answer them
-// without a modal window; the defaults show the toolkit's standard boxes.
+// The questions the application shell asks outside any dialog of its own: a message box, a file
+// chooser and the preview of a crash report. Each is a replaceable function so that tests answer
+// them without a modal window; the defaults show the toolkit's standard boxes.
 #pragma once
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include <functional>
@@ -10,10 +11,21 @@
 class wxDebugReport;
 class wxWindow;
 
-// Returns wxYES or wxNO (the style holds the buttons and the icon).
+// Returns wxYES, wxNO or wxCANCEL (the style holds the buttons and the icon).
 using ShellQuestion =
     std::function<int(const wxString& text, const wxString& caption, long style, wxWindow* parent)>;
 ShellQuestion& ShellQuestionPrompt();
+
+// The arguments of wxFileSelector; returns the chosen path, empty when cancelled.
+using ShellFileQuestion = std::function<wxString(
+    const wxString& message, const wxString& folder, const wxString& file,
+    const wxString& extension, const wxString& wildcard, int flags, wxWindow* parent)>;
+ShellFileQuestion& ShellFilePrompt();
+
+// An open dialog that takes several files; returns the chosen paths, none when cancelled.
+using ShellFilesQuestion = std::function<wxArrayString(const wxString& message,
+                                                       const wxString& wildcard, wxWindow* parent)>;
+ShellFilesQuestion& ShellOpenFilesPrompt();
 
 // Shows the report before it is processed; true when the user accepts it.
 using ReportPreview = std::function<bool(wxDebugReport& report)>;

@@ -4,6 +4,9 @@
 #include <wx/aui/auibook.h>
 #include <wx/aui/auibar.h>
 #include <wx/config.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/button.h>
 #include <wx/grid.h>
 #include <wx/propgrid/propgrid.h>
@@ -18,6 +21,12 @@
 
 #include "app/MyFrame.h"
 #include "app/SettingsVisitor.h"
+#include "app/ShellPrompts.h"
+#include "C3DFile/DataFile.h"
+#include "canvas/MotionView.h"
+#include "platform/SafeFile.h"
+#include "platform/Text8.h"
+#include "shape/trial/ShapeC3D.h"
 
 StandInRecord& StandInCalls() {
   static StandInRecord record;
@@ -100,15 +109,145 @@ void MyFrame::LoadJSExtensions() {
 }
 
 // ---- Pages ----
-wxIMPLEMENT_CLASS(wxSTEditorSafe, wxPanel);
+wxIMPLEMENT_CLASS(wxSTEditorSafe, wxStyledTextCtrl);
 wxIMPLEMENT_CLASS(MyHtmlWindow, wxPanel);
 
+wxSTEditorSafe::wxSTEditorSafe(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                               const wxSize& size, long style, const wxString& name, int language)
+    : wxStyledTextCtrl(parent, id, pos, size, style, name), m_language(language) {}
+
 wxSTEditorSafe::wxSTEditorSafe(wxWindow* parent, const wxString& fileName)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "wxSTEditor"),
+    : wxStyledTextCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "wxSTEditor"),
       m_fileName(fileName) {}
+
+bool wxSTEditorSafe::LoadFile(const wxString& path, const wxString&) {
+  RecordStandIn("wxSTEditorSafe::LoadFile " + path);
+  std::string bytes;
+  if (!platform::ReadWholeFile(path.utf8_string(), bytes)) return false;
+  SetText(platform::ToWx(bytes));
+  EmptyUndoBuffer();
+  SetSavePoint();
+  m_fileName = path;
+  return true;
+}
+
+bool wxSTEditorSafe::SaveFile(bool useDialog) {
+  RecordStandIn(wxString::Format("wxSTEditorSafe::SaveFile %d", useDialog));
+  wxString path = m_fileName;
+  if (useDialog || path.empty()) {
+    path = ShellFilePrompt()(_("Save file"), wxPathOnly(m_fileName),
+                             wxFileName(m_fileName).GetFullName(), wxString(), _("All files|*"),
+                             wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
+    if (path.empty()) return false;
+  }
+  std::string error;
+  if (!platform::WriteWholeFile(path.utf8_string(), GetText().utf8_string(), &error)) {
+    wxLogError("%s", wxString::FromUTF8(error));
+    return false;
+  }
+  m_fileName = path;
+  SetSavePoint();
+  return true;
+}
 
 MyHtmlWindow::MyHtmlWindow(wxWindow* parent, const wxString& fileName)
     : wxPanel(parent, wxID_ANY), m_fileName(fileName) {}
+
+bool MyHtmlWindow::OpenFile(const wxString& path) {
+  RecordStandIn("MyHtmlWindow::OpenFile " + path);
+  m_fileName = path;
+  return true;
+}
+
+// ---- Script host's current data and output ----
+namespace {
+TDataFile*& HostCurrentData() {
+  static TDataFile* trial = nullptr;
+  return trial;
+}
+}  // namespace
+
+void HostSetCurrentData(TDataFile* trial) {
+  HostCurrentData() = trial;
+}
+TDataFile* HostGetCurrentData() {
+  return HostCurrentData();
+}
+void HostResetCurrentData() {
+  RecordStandIn("HostResetCurrentData");
+  HostCurrentData() = nullptr;
+}
+wxString& HostOutputFileName() {
+  static wxString name;
+  return name;
+}
+wxString& HostDataFileName() {
+  static wxString name;
+  return name;
+}
+
+// ---- Panes, pages and host calls the frame makes ----
+void MyFrame::SetCurrentCanvas(myGLCanvas* canvas, bool refreshPanes) {
+  RecordStandIn("SetCurrentCanvas");
+  if (m_viewsBook)
+    for (size_t i = 0; i < m_viewsBook->GetPageCount(); ++i)
+      if (myGLCanvas* page = GetCanvasPage(static_cast<int>(i))) page->SetCurrent(page == canvas);
+  if (!canvas) return;
+  if (const int page = m_viewsBook->GetPageIndex(canvas); page != wxNOT_FOUND)
+    m_viewsBook->SetSelection(page);
+  ActivateCanvas(canvas, refreshPanes);
+}
+void MyFrame::RefreshCurrentData(bool refreshPanes) {
+  RecordStandIn(wxString::Format("RefreshCurrentData %d", refreshPanes));
+}
+void MyFrame::UpdateDataTree(myGLCanvas*, int marker) {
+  RecordStandIn(wxString::Format("UpdateDataTree %d", marker));
+}
+void MyFrame::ShowDrawingProperties(int marker, const wxString& file) {
+  RecordStandIn(wxString::Format("ShowDrawingProperties %d %s", marker, file));
+}
+void MyFrame::FillModelPage() {
+  RecordStandIn("FillModelPage");
+}
+void MyFrame::UpdateModelTree() {
+  RecordStandIn("UpdateModelTree");
+}
+void MyFrame::ClearViewProperties() {
+  RecordStandIn("ClearViewProperties");
+}
+void MyFrame::ClearDataPanes() {
+  RecordStandIn("ClearDataPanes");
+}
+void MyFrame::SelectEditorPage(wxSTEditorSafe* editor) {
+  if (!m_viewsBook || !editor) return;
+  if (const int page = m_viewsBook->GetPageIndex(editor); page != wxNOT_FOUND)
+    m_viewsBook->SetSelection(page);
+}
+// Writes the current trial as a C3D file and lists it among the recent files.
+bool MyFrame::SaveAsC3D(const wxString& path) {
+  RecordStandIn("SaveAsC3D " + path);
+  shapeC3D* motion = GetCurrentMotion();
+  if (!motion || !motion->data) return false;
+  if (!motion->data->SaveAs(platform::FromWx(path).c_str(), kTypeC3D)) {
+    std::cout << motion->data->GetErrorText() << std::endl;
+    return false;
+  }
+  AddFileHistory(path, false);
+  return true;
+}
+void MyFrame::LoadCProject(const wxString& path, bool open) {
+  RecordStandIn(wxString::Format("LoadCProject %s %d", path, open));
+}
+bool MyFrame::RunScript(const wxString& path, bool, bool) {
+  RecordStandIn("RunScript " + path);
+  return false;
+}
+void MyFrame::UpdateMoviePages() {
+  RecordStandIn("UpdateMoviePages");
+}
+void MyFrame::PauseMoviePages(myGLCanvas*) {
+  RecordStandIn("PauseMoviePages");
+}
 
 // ---- Frame: menus, toolbars, panes, property pages, housekeeping ----
 void MyFrame::UpdateMenuState() {
@@ -197,9 +336,6 @@ void MyFrame::CreateScriptProperties() {
 }
 void MyFrame::CreateCScriptProperties() {
   RecordStandIn("CreateCScriptProperties");
-}
-void MyFrame::DeleteTempFiles() {
-  RecordStandIn("DeleteTempFiles");
 }
 
 // Writes every key LoadSettings reads, in the form it reads them.

@@ -8,9 +8,12 @@
 //     values grid with its buttons), UpdateMenuState and the other property pages -> main
 //     window panes and plot pages; the command handlers of the frame's event table that others
 //     fill in are in MyFrameCommandStandIns.cpp;
-//   - the script host with its options, the extension tables and their loading, the editor and
-//     HTML pages -> the script host and the other interpreters;
-//   - MyFrame::DeleteTempFiles -> saving, closing and housekeeping;
+//   - the script host with its options, current data and output file, the extension tables and
+//     their loading, RunScript, LoadCProject, the editor and HTML pages -> the script host and
+//     the other interpreters;
+//   - MyFrame::SetCurrentCanvas, RefreshCurrentData, the data tree, drawing, model and view
+//     pages, SaveAsC3D, OnOpen and the pages' close and change handlers -> main window panes and
+//     document pages;
 //   - PendingOptions: settings kept for parts that do not read them yet (start-up, BVH import,
 //     model segments, movie pages, user functions).
 // The video pages (VideoPage.h) are the interface the video links and movie pages extend.
@@ -19,11 +22,13 @@
 #include <wx/arrstr.h>
 #include <wx/colour.h>
 #include <wx/panel.h>
+#include <wx/stc/stc.h>
 #include <wx/string.h>
 
 #include <functional>
 
 class MyFrame;
+class TDataFile;
 
 // The record of stand-in calls, oldest first, and a watcher told of each call as it is made.
 struct StandInRecord {
@@ -62,14 +67,28 @@ struct PendingOptions {
 PendingOptions& PendingProgramOptions();
 
 // ---- Document pages of later parts ----
-// A script editor page: only the file name it shows.
-class wxSTEditorSafe : public wxPanel {
+// A script editor page: a plain text control with the file it shows, its language kind (0 Zelt,
+// 1 C, 2 JavaScript), its modified flag and zoom, loading and saving.
+class wxSTEditorSafe : public wxStyledTextCtrl {
  public:
+  wxSTEditorSafe(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                 long style, const wxString& name, int language);
+  // A page that shows fileName without loading it.
   wxSTEditorSafe(wxWindow* parent, const wxString& fileName);
   wxString GetFileName() const { return m_fileName; }
+  void SetFileName(const wxString& fileName) { m_fileName = fileName; }
+  int GetLanguage() const { return m_language; }
+  // Reads the file into the page; false (page unchanged) when it cannot be read.
+  bool LoadFile(const wxString& path, const wxString& extensions);
+  // Writes the text over the file without leaving a half-written one; with useDialog, or
+  // without a file name, the save-as prompt chooses the file first. False when cancelled or
+  // not written.
+  bool SaveFile(bool useDialog);
+  bool SaveFile(const char*) = delete;  // a file name would silently read as useDialog
 
  private:
   wxString m_fileName;
+  int m_language = 0;
   wxDECLARE_CLASS(wxSTEditorSafe);
 };
 
@@ -78,8 +97,18 @@ class MyHtmlWindow : public wxPanel {
  public:
   MyHtmlWindow(wxWindow* parent, const wxString& fileName);
   wxString GetFileName() const { return m_fileName; }
+  bool OpenFile(const wxString& path);
 
  private:
   wxString m_fileName;
   wxDECLARE_CLASS(MyHtmlWindow);
 };
+
+// ---- Script host's current data and output ----
+// The trial scripts work on (null when none); the output file the host saves the log to; the
+// data file a script asked to open.
+void HostSetCurrentData(TDataFile* trial);
+TDataFile* HostGetCurrentData();
+void HostResetCurrentData();
+wxString& HostOutputFileName();
+wxString& HostDataFileName();

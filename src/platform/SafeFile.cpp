@@ -152,4 +152,12 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   return !ferror(f.get());
 }
 
+bool WriteWholeFile(const std::string& path, const std::string& data, std::string* error) {
+  SafeFileWriter writer;
+  const bool written =
+      writer.Open(path) && writer.Write(data.data(), data.size()) && writer.Commit();
+  if (!written && error) *error = writer.Error();
+  return written;
+}
+
 }  // namespace platform

@@ -40,5 +40,8 @@ class SafeFileWriter {
 
 // Reads a whole file into out. False when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& out);
+// Writes data as the whole file through SafeFileWriter. False (target untouched, the reason in
+// error when given) on any failure.
+bool WriteWholeFile(const std::string& path, const std::string& data, std::string* error);
 
 }  // namespace platform

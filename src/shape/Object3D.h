@@ -103,8 +103,9 @@ class object3D {
   virtual void DragSelection(double dx, double dy, int handle);
   virtual void ReservedHook();  // nothing in every scene class
   // Undo: SaveState writes the object's state to file, RestoreState reads it back; both fail
-  // here. PushUndo snapshots into a new "vd" file of the temporary folder; Undo restores and
-  // drops the newest snapshot (its file too), the frame fields coming back from its record.
+  // here. PushUndo snapshots into a new "vd" file of the program's temporary folder
+  // (platform/TempFolder.h); Undo restores and drops the newest snapshot (its file too), the
+  // frame fields coming back from its record.
   // The destructor leaves the files: owners call ClearUndo first.
   virtual bool RestoreState(const wxString& file);
   virtual bool SaveState(const wxString& file);

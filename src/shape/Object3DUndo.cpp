@@ -4,6 +4,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include "platform/TempFolder.h"
 #include "shape/Object3D.h"
 
 bool object3D::RestoreState(const wxString&) {
@@ -14,8 +15,7 @@ bool object3D::SaveState(const wxString&) {
 }
 
 bool object3D::PushUndo(const wxString& label) {
-  const wxString file =
-      wxFileName::CreateTempFileName(wxFileName::GetTempDir() + wxFILE_SEP_PATH + "vd");
+  const wxString file = platform::MakeProgramTempFile("vd");
   if (file.empty()) return false;
   if (!SaveState(file)) {
     wxRemoveFile(file);  // no snapshot refers to it

@@ -9,6 +9,7 @@
 
 #include "ModelFileSupport.h"
 #include "ScratchFolder.h"
+#include "platform/TempFolder.h"
 
 namespace {
 
@@ -92,14 +93,14 @@ TEST(C3DModelBuild, UpdateThroughTheWorkingCopyAndUndo) {
   for (auto get : {&TC3DData::GetDfnModel, &TC3DData::GetDfnJoint, &TC3DData::GetDfnIn3})
     EXPECT_EQ(Dfn(get, trial), "model.kv4");
 
-  // Snapshots: "vd" files in the temporary folder, with their labels.
+  // Snapshots: "vd" files in the program's temporary folder, with their labels.
   ASSERT_TRUE(m.SaveUndo("Rename"));
   ASSERT_TRUE(m.SaveUndo("Add Segment"));
   ASSERT_EQ(m.GetUndoCount(), 2);
   EXPECT_EQ(m.GetUndoLabel(), "Add Segment");
   const wxString first = m.UndoList[0].file, second = m.UndoList[1].file;
   EXPECT_TRUE(wxFileName(first).GetFullName().StartsWith("vd"));
-  EXPECT_EQ(wxFileName(first).GetPath(), wxFileName::GetTempDir());
+  EXPECT_EQ(wxFileName(first).GetPath(), platform::ProgramTempDir());
   EXPECT_EQ(m.GetFileName(), path);
   m.Modified = false;
   m.SegmentCount = 1;  // an edit the snapshot undoes

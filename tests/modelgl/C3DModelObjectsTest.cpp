@@ -9,6 +9,7 @@
 #include "C3DFile/DataFile.h"
 #include "C3DFile/geometry/Matrix2D.h"
 #include "model/gl/C3DModel.h"
+#include "platform/TempFolder.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ TEST(C3DModelObjects, AutoScaleWorkFileAndUndoRecords) {
     work = m.WorkFile;
     EXPECT_TRUE(wxFileName::FileExists(work));
     EXPECT_TRUE(wxFileName(work).GetFullName().StartsWith("~md"));
-    EXPECT_EQ(wxFileName(work).GetPath(), wxFileName::GetTempDir());
+    EXPECT_EQ(wxFileName(work).GetPath(), platform::ProgramTempDir());
 
     // Markers 1-2 (0.5 m apart from the first frame where both are present), 3-4 never both
     // present, 5-5 the same marker; by labels with IsLabel.

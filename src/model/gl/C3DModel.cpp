@@ -10,6 +10,7 @@
 
 #include "C3DFile/DataFile.h"
 #include "C3DFile/geometry/Matrix2D.h"
+#include "platform/TempFolder.h"
 
 C3DModel::C3DModel()
     : ShowSeg(true),
@@ -22,7 +23,7 @@ C3DModel::C3DModel()
   ResetBodies();
   Invalid = 0.0;
   // The working copy of the model file for re-runs: a new empty file of its own.
-  WorkFile = wxFileName::CreateTempFileName(wxFileName::GetTempDir() + wxFILE_SEP_PATH + "~md");
+  WorkFile = platform::MakeProgramTempFile("~md");
   SetComLook();
 }
 

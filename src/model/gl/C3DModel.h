@@ -38,8 +38,8 @@ class C3DModel : public TKelvraModel {
   // Removes the whole joint model with its objects and closes the chain being built.
   virtual void ClearJoints();
   virtual bool IsModified() { return Modified; }
-  // Snapshot of the model in a new "vd" file of the temporary folder, labelled for the undo
-  // command. Logging is suspended meanwhile; a failure prints on the standard output.
+  // Snapshot of the model in a new "vd" file of the program's temporary folder, labelled for
+  // the undo command. Logging is suspended meanwhile; a failure prints on the standard output.
   virtual bool SaveUndo(const char* label);
   // Rebuilds the model from the newest snapshot and drops it (its file too); silent (Quiet),
   // logging suspended. False with nothing to undo or when the snapshot's file is gone. Sets

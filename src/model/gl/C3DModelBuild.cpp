@@ -16,6 +16,7 @@
 #include "C3DFile/geometry/Matrix2D.h"
 #include "model/gl/C3DModel.h"
 #include "platform/Paths.h"
+#include "platform/TempFolder.h"
 #include "platform/Text8.h"
 
 namespace {
@@ -132,8 +133,7 @@ void C3DModel::StoreModelPath(TDataFile* trial, const wxString& path) {
 
 bool C3DModel::SaveUndo(const char* label) {
   wxLogNull quiet;
-  const wxString file =
-      wxFileName::CreateTempFileName(wxFileName::GetTempDir() + wxFILE_SEP_PATH + "vd");
+  const wxString file = platform::MakeProgramTempFile("vd");
   const wxString keptName = FileName;
   const bool keptModified = Modified;
   const bool saved = !file.empty() && SaveModel(file);

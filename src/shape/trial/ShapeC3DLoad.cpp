@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "platform/Text8.h"
+#include "platform/TempFolder.h"
 #include "shape/StickStructure.h"
 #include "shape/TrialSettings.h"
 #include "shape/trial/ShapeC3D.h"
@@ -155,7 +156,7 @@ void shapeC3D::Rebuild(bool full) {
   if (!data) return;
   wxString temporary;
   if (!loading) {
-    temporary = wxFileName::CreateTempFileName("vd");
+    temporary = platform::MakeProgramTempFile("vd");
     if (!temporary.empty()) SaveDisplaySettingsTo(temporary);
   }
   TakeTrialCounts();

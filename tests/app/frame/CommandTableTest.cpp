@@ -3,6 +3,7 @@
 #include <wx/aui/auibar.h>
 #include <wx/aui/auibook.h>
 #include <wx/dataview.h>
+#include <wx/ffile.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/mediactrl.h>
@@ -17,6 +18,7 @@
 
 #include "AppTestSupport.h"
 #include "app/CommandIds.h"
+#include "app/ShellPrompts.h"
 #include "app/VideoCodecInfo.h"
 #include "plot/commands/PipelineCommands.h"
 #include "plot/wxPlotEvent.h"
@@ -31,10 +33,16 @@ class CommandTable : public FrameTest {
     MakeFrame();
     previousPrompt = SetPipelineFilePrompt(
         [](wxWindow*, const wxString&, const wxString&, long) { return wxString(); });
+    previousFilePrompt = ShellFilePrompt();
+    ShellFilePrompt() = [](auto&&...) { return wxString(); };
+    previousFilesPrompt = ShellOpenFilesPrompt();
+    ShellOpenFilesPrompt() = [](auto&&...) { return wxArrayString(); };
     StandInCalls().calls.Clear();
   }
   void TearDown() override {
     SetPipelineFilePrompt(previousPrompt);
+    ShellFilePrompt() = previousFilePrompt;
+    ShellOpenFilesPrompt() = previousFilesPrompt;
     FrameTest::TearDown();
   }
   // Sends the event to the frame; the calls it made, oldest first, with what the sending
@@ -63,6 +71,8 @@ class CommandTable : public FrameTest {
   wxDataViewCtrl* tree = nullptr;
 
   PipelineFilePrompt previousPrompt;
+  ShellFileQuestion previousFilePrompt;
+  ShellFilesQuestion previousFilesPrompt;
 };
 
 TEST_F(CommandTable, UpdateOfTheUndoItemHasItsOwnHandlerEveryOtherIdTheGeneralOne) {
@@ -88,16 +98,18 @@ TEST_F(CommandTable, PlotToolsRunTheirCommandAndTheirArrowsTheDropDownMenu) {
   EXPECT_EQ(Command(kIdNewMarkerPlot), (Calls{"not handled"}));
 }
 
+// Compiled scripts: opening one runs it and makes no page.
 TEST_F(CommandTable, RecentItemsOpenTheirEntryOfTheList) {
+  const std::string a = scratch + "/a.zlc", c = scratch + "/c.zlc", two = scratch + "/two.zlc";
+  for (const std::string& path : {a, c, two}) wxFFile(path, "w").Write("x");
   frame->m_fileHistory = wxArrayString{};
-  for (const char* path : {"/data/a.c3d", "/data/b.c3d", "/data/c.c3d"})
-    frame->m_fileHistory.Add(path);
+  for (const std::string& path : {a, scratch + "/b.zlc", c}) frame->m_fileHistory.Add(path);
   frame->m_scriptHistory.Clear();
-  frame->m_scriptHistory.Add("/scripts/one.zlt");
-  frame->m_scriptHistory.Add("/scripts/two.zlt");
-  EXPECT_EQ(Command(6003), (Calls{"OpenFile /data/c.c3d", "handled"}));
-  EXPECT_EQ(Command(6001), (Calls{"OpenFile /data/a.c3d", "handled"}));
-  EXPECT_EQ(Command(6013), (Calls{"OpenFile /scripts/two.zlt", "handled"}));
+  frame->m_scriptHistory.Add(scratch + "/one.zlc");
+  frame->m_scriptHistory.Add(two);
+  EXPECT_EQ(Command(6003), (Calls{"RunScript " + c, "handled"}));
+  EXPECT_EQ(Command(6001), (Calls{"RunScript " + a, "handled"}));
+  EXPECT_EQ(Command(6013), (Calls{"RunScript " + two, "handled"}));
   // Ids past the end of the list open nothing.
   EXPECT_EQ(Command(6004), (Calls{"handled"}));
   EXPECT_EQ(Command(6010), (Calls{"handled"}));

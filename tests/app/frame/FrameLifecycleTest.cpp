@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "AppTestSupport.h"
+#include "platform/TempFolder.h"
 #include "app/MyStatusBar.h"
 
 namespace apptest {
@@ -106,8 +107,10 @@ TEST_F(FrameTest, TeardownSavesSettingsThenGeometryThenStreamsThenExtensionsThen
   const std::string x = std::to_string(frame->GetPosition().x);
   ASSERT_NE(x, "50");
 
+  const wxString tempDir = platform::ProgramTempDir();
+  ASSERT_FALSE(tempDir.empty());
   std::string xAtSave, xAtExtensions;
-  bool streamsBackAtExtensions = false, streamsBackAtSave = true;
+  bool streamsBackAtExtensions = false, streamsBackAtSave = true, tempAtExtensions = false;
   StandInCalls().watcher = [&](const wxString& call) {
     if (call == "SaveSettings") {
       xAtSave = Stored("/MainFrame/x");
@@ -117,6 +120,7 @@ TEST_F(FrameTest, TeardownSavesSettingsThenGeometryThenStreamsThenExtensionsThen
       xAtExtensions = Stored("/MainFrame/x");
       streamsBackAtExtensions = std::cout.rdbuf() == consoleOut && std::cerr.rdbuf() == consoleErr;
     }
+    if (call == "CloseJSExtensions") tempAtExtensions = wxDirExists(tempDir);
   };
   StandInCalls().calls.Clear();
   DestroyFrame();
@@ -126,15 +130,17 @@ TEST_F(FrameTest, TeardownSavesSettingsThenGeometryThenStreamsThenExtensionsThen
   EXPECT_EQ(xAtExtensions, x);
   EXPECT_TRUE(streamsBackAtExtensions);
   const wxArrayString& calls = StandInCalls().calls;
-  const char* order[] = {"CloseScriptHost", "SaveSettings", "CloseCExtensions", "CloseJSExtensions",
-                         "DeleteTempFiles"};
+  const char* order[] = {"CloseScriptHost", "SaveSettings", "CloseCExtensions",
+                         "CloseJSExtensions"};
   int previous = -1;
   for (const char* call : order) {
     const int index = CallIndex(call);
     EXPECT_GT(index, previous) << call;
     previous = index;
   }
-  EXPECT_EQ(calls.Last(), "DeleteTempFiles");
+  EXPECT_EQ(calls.Last(), "CloseJSExtensions");
+  EXPECT_TRUE(tempAtExtensions);
+  EXPECT_FALSE(wxDirExists(tempDir));
   EXPECT_EQ(GetPrintData(), nullptr);
 }
 

@@ -4,6 +4,7 @@
 // hand-over code that prints what it would show), run while this process keeps answering.
 #include <sys/stat.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/ffile.h>
 #include <wx/utils.h>
 
@@ -14,6 +15,7 @@
 #include "ShellTestSupport.h"
 #include "app/SingleInstance.h"
 #include "app/stServer.h"
+#include "canvas/MotionView.h"
 #include "platform/ProcessLocale.h"
 
 namespace apptest {
@@ -51,6 +53,16 @@ bool PumpUntil(const std::function<bool()>& done) {
     wxMilliSleep(5);
   }
   return done();
+}
+
+// Runs work inside an event loop, as the toolkit runs a connection's callbacks.
+void InEventLoop(const std::function<void()>& work) {
+  wxGUIEventLoop loop;
+  wxTheApp->CallAfter([&] {
+    work();
+    loop.Exit();
+  });
+  loop.Run();
 }
 
 class SingleInstanceTest : public FrameTest {
@@ -211,27 +223,91 @@ TEST_F(RunningInstance, LaterLaunchHandsOverOrHearsThatTheWindowIsBusy) {
   EXPECT_EQ(Client(defaults), std::vector<std::string>{"handed over"});
 }
 
-// The program launched again: its first existing argument reaches this window intact (a folder
-// with a blank and a letter outside ASCII), and the launch ends without a window of its own.
-TEST_F(RunningInstance, ProgramLaunchedAgainHandsItsFileOver) {
-  ASSERT_TRUE(instance->Serve());
-  const std::string folder = scratch + "/é x";
-  fs::create_directories(folder);
-  const std::string file = folder + "/trial one.c3d";
-  wxFFile(wxString::FromUTF8(file), "w").Write("c3d");
-  const wxString program = Quoted(VARODYN_PROGRAM);
-  const auto opened = [] {
+// Copies of the sample trial in a folder whose name has a blank and a letter outside ASCII.
+class HandOver : public RunningInstance {
+ protected:
+  void SetUp() override {
+    RunningInstance::SetUp();
+    const std::string source = VARODYN_SHARED_DATA "/c3d/sample01/Eb015pi.c3d";
+    if (!fs::exists(source)) GTEST_SKIP() << "no sample trial at " << source;
+    folder = scratch + "/é x";
+    fs::create_directories(folder);
+    for (const char* name : {"Eb015pi.c3d", "one.c3d", "two.c3d", "three.c3d"})
+      fs::copy_file(source, folder + "/" + name);
+    book = frame->GetViewsBook();
+    ASSERT_TRUE(book);
+  }
+  std::string Trial(const char* name) const { return folder + "/" + name; }
+  // The files the canvas pages show, in page order.
+  std::vector<std::string> Shown() const {
     std::vector<std::string> files;
-    for (const wxString& call : StandInCalls().calls)
-      if (call.StartsWith("OpenFile ")) files.push_back(call.Mid(9).utf8_string());
+    for (size_t i = 0; i < book->GetPageCount(); ++i)
+      if (myGLCanvas* canvas = frame->GetCanvasPage(static_cast<int>(i)))
+        files.push_back(canvas->GetFileName().utf8_string());
     return files;
+  }
+
+  std::string folder;
+  wxAuiNotebook* book = nullptr;
+};
+
+// The program launched again: its first existing argument reaches this window intact and opens
+// in a canvas page; the launch ends without a window of its own. A later launch without a file
+// opens nothing (the next hand-over shows that it was handled first).
+TEST_F(HandOver, ProgramLaunchedAgainHandsItsFileOver) {
+  ASSERT_TRUE(instance->Serve());
+  const std::string trial = Trial("Eb015pi.c3d");
+  EXPECT_TRUE(
+      Launch(Quoted(VARODYN_PROGRAM) + " " + Quoted(wxString::FromUTF8(scratch + "/a.txt")) + " " +
+             Quoted(wxString::FromUTF8(trial)) + " " + Quoted(wxString::FromUTF8(Trial("one.c3d"))))
+          .empty());
+  EXPECT_TRUE(PumpUntil([&] { return !Shown().empty(); }));
+  EXPECT_EQ(Shown(), std::vector<std::string>{trial});
+  EXPECT_EQ(book->GetPageText(0), "Eb015pi.c3d");
+
+  const std::string settings = scratch + "/client.conf";
+  EXPECT_EQ(Client(settings), std::vector<std::string>{"handed over"});
+  EXPECT_EQ(Client(settings, Quoted(wxString::FromUTF8(Trial("two.c3d")))),
+            std::vector<std::string>{"handed over"});
+  EXPECT_TRUE(PumpUntil([&] { return Shown().size() == 2; }));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{trial, Trial("two.c3d")}));
+}
+
+// The running window's side, fed directly: the path is read up to its first zero byte and never
+// past the received size; bytes that are not UTF-8 open nothing.
+TEST_F(HandOver, ReceivedPathIsReadWithinItsSize) {
+  const std::string one = Trial("one.c3d"), two = Trial("two.c3d"), three = Trial("three.c3d");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    size_t size;  // what the connection reports as received
+    std::string opens;
   };
-  StandInCalls().calls.Clear();
-  EXPECT_TRUE(Launch(program + " " + Quoted(wxString::FromUTF8(scratch + "/a.txt")) + " " +
-                     Quoted(wxString::FromUTF8(file)) + " " + Quoted(ConfigPath()))
-                  .empty());
-  EXPECT_TRUE(PumpUntil([&] { return !opened().empty(); }));
-  EXPECT_EQ(opened(), std::vector<std::string>{file});
+  const Case cases[] = {
+      {"empty", std::string(1, '\0'), 1, ""},
+      {"not UTF-8", one.substr(0, one.size() - 7) + "\xff\xfe.c3d" + '\0', one.size() + 1, ""},
+      {"with its zero byte", one + '\0', one.size() + 1, one},
+      {"bytes after the zero byte", two + '\0' + "junk", two.size() + 5, two},
+      {"no zero byte within the size", three + "junk", three.size(), three},
+  };
+  stConnection connection;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> before = Shown();
+    const size_t from = CapturedLog().size();
+    InEventLoop([&] {
+      EXPECT_TRUE(connection.OnExecute("Varodyn", c.bytes.data(), c.size, wxIPC_UTF8TEXT));
+    });
+    std::vector<std::string> expected = before;
+    if (!c.opens.empty()) expected.push_back(c.opens);
+    EXPECT_EQ(Shown(), expected);
+    EXPECT_EQ(Logged(from,
+                     "Unable to open the file handed over by another launch: its name is "
+                     "not UTF-8 text."),
+              std::string(c.name) == "not UTF-8");
+  }
+  // Never attached to a socket: nothing to send when it goes.
+  connection.SetConnected(false);
 }
 
 }  // namespace

@@ -80,11 +80,11 @@ class TrialFolder : public c3d_test::ScratchFolder {
       unsetenv("TMPDIR");
   }
   const std::string& Temp() const { return temp_; }
-  // Names of the files in the temporary folder.
+  // Names of the files in the temporary folder, the program's own folder in it included.
   std::vector<std::string> TempFiles() const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(temp_))
-      names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(temp_))
+      if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
     return names;
   }
 
