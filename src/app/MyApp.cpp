@@ -1,9 +1,21 @@
 #include "app/MyApp.h"
 
+#include <wx/cmdline.h>
+#include <wx/config.h>
+#include <wx/cshelp.h>
+#include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
+#include "app/AppStartUp.h"
+#include "app/MyFrame.h"
+#include "app/SingleInstance.h"
+#include "platform/ProcessLocale.h"
+
 MyApp::MyApp() = default;
+MyApp::~MyApp() = default;
 
 wxString MyApp::GetProgramDirectory() {
   return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
@@ -12,4 +24,68 @@ wxString MyApp::GetProgramDirectory() {
 wxString& ApplicationInstallDir() {
   static wxString folder;
   return folder;
+}
+
+void MyApp::OnInitCmdLine(wxCmdLineParser& parser) {
+  DeclareCommandLine(parser);
+}
+
+bool MyApp::OnCmdLineParsed(wxCmdLineParser&) {
+  return true;
+}
+
+void MyApp::OnFatalException() {
+  GenerateReport(wxDebugReport::Context_Exception);
+}
+
+bool MyApp::OnInit() {
+  if (!wxGLApp::OnInit()) return false;
+  auto* help = new wxHelpControllerHelpProvider;
+  delete wxHelpProvider::Set(help);
+
+  wxArrayString arguments = argv.GetArguments();
+  if (!arguments.empty()) arguments.RemoveAt(0);
+  const wxString input = FirstExistingFile(arguments);
+
+  SetVendorName("Corvenna");
+  SetAppName("Varodyn");
+  // The settings file in the user's configuration folder ($XDG_CONFIG_HOME/Varodyn.conf).
+  wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+  auto* config =
+      new wxFileConfig("Varodyn", "Corvenna", wxString(), wxString(), wxCONFIG_USE_LOCAL_FILE);
+  config->SetRecordDefaults(true);
+  delete wxConfigBase::Set(config);
+
+  const auto busy = [] {
+    wxMessageBox(BusyInstanceMessage(), "Varodyn", wxOK | wxICON_INFORMATION);
+  };
+  if (!KeepSingleInstance(config, input, &m_instance, busy)) {
+    // No window was made: the configuration goes without writing anything.
+    delete wxConfigBase::Set(nullptr);
+    delete wxHelpProvider::Set(nullptr);
+    return false;
+  }
+  wxHandleFatalExceptions(true);
+
+  wxInitAllImageHandlers();
+  InitProgramLocale(m_locale);
+  ApplicationInstallDir() = GetProgramDirectory();
+  m_frame =
+      new MyFrame(&m_locale, "Varodyn", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
+  help->SetHelpController(&m_frame->m_helpController);
+  m_frame->Show(true);
+  SetTopWindow(m_frame);
+  wxSafeYield();
+
+  ShowSplash(m_frame, ApplicationInstallDir());
+  CheckAssociationsAtStartUp();
+  if (!input.empty()) m_frame->OpenFile(input, 0);
+  return true;
+}
+
+int MyApp::OnExit() {
+  m_instance.reset();
+  delete wxConfigBase::Set(nullptr);  // written to its file here
+  delete wxHelpProvider::Set(nullptr);
+  return 0;
 }

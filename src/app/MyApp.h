@@ -1,21 +1,31 @@
-// The application object: the locale, the configuration store, the install folder and the main
-// frame. The program's main (VarodynMain.cpp) makes it the wx application.
+// The application object: the command line, the single instance, the locale, the configuration
+// store, the install folder and the main frame. The program's main (VarodynMain.cpp) makes it the
+// wx application.
 #pragma once
 
 #include <wx/debugrpt.h>
 #include <wx/glcanvas.h>
 #include <wx/intl.h>
-#include <wx/snglinst.h>
 #include <wx/string.h>
 
+#include <memory>
+
 class MyFrame;
-class wxServer;
+class SingleInstance;
 
 class MyApp : public wxGLApp {
  public:
   MyApp();
+  ~MyApp() override;
+  // Start-up: false when the command line is refused or this launch handed its file to the
+  // window that already runs; the program then ends without a window.
   bool OnInit() override;
+  // Shut-down: the hand-over server and the lock go, the settings are written.
   int OnExit() override;
+  // A fatal signal: the crash report is offered.
+  void OnFatalException() override;
+  void OnInitCmdLine(wxCmdLineParser& parser) override;
+  bool OnCmdLineParsed(wxCmdLineParser& parser) override;
 
   // The folder of the running program, without a trailing separator.
   static wxString GetProgramDirectory();
@@ -37,10 +47,8 @@ class MyApp : public wxGLApp {
 
  private:
   wxLocale m_locale;
-  wxSingleInstanceChecker* m_checker = nullptr;  // made by start-up when one instance is kept
-  wxServer* m_server = nullptr;                  // the hand-over server of that instance
-  wxString m_savedDecimalSeparator;
-  bool m_decimalSeparatorChanged = false;
+  // The lock and hand-over server of the single instance, null unless this window keeps it.
+  std::unique_ptr<SingleInstance> m_instance;
   MyFrame* m_frame = nullptr;
 };
 

@@ -21,6 +21,7 @@
 #include "canvas/MotionView.h"
 #include "canvas/ViewSettings.h"
 #include "plot/PlotSettings.h"
+#include "shape/TrialSettings.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ void MyFrame::Update() {
 }
 
 void MyFrame::UpdateTitle() {
-  const wxString product = PlotProgramOptions().useEditData ? "Varedit" : "Varodyn";
+  const wxString product = CurrentTrialSettings().useEditData ? "Varedit" : "Varodyn";
   SetTitle(product + " 1.9");
 }
 

@@ -168,7 +168,11 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   shapeC3D* GetCurrentMotion() override;
 
   // ---- Window state ----
+  // "Varodyn 1.9", or "Varedit 1.9" in edit-data mode.
   void UpdateTitle();
+  // Whether the next start checks the file associations: "/environment/check_associations"
+  // := 1 or 0 (MyFrameAssociations.cpp).
+  void SetCheckAssociations(bool on);
   // Reads the newest version's number from the update server (UpdateCheck.cpp); true when it is
   // newer than this program's.
   bool CheckForUpdate(wxString& version);

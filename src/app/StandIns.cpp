@@ -5,7 +5,6 @@
 #include <wx/aui/auibar.h>
 #include <wx/config.h>
 #include <wx/dataview.h>
-#include <wx/cshelp.h>
 #include <wx/fileconf.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -15,20 +14,16 @@
 #include <wx/grid.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/sizer.h>
-#include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/slider.h>
-#include <wx/stdpaths.h>
 #include <wx/textctrl.h>
 
-#include <clocale>
 #include <iostream>
 
 #include "app/CommandIds.h"
 #include "C3DFile/DataFile.h"
-#include "app/MyApp.h"
 #include "app/MyFrame.h"
 #include "app/SettingsVisitor.h"
 #include "app/ShellPrompts.h"
@@ -429,45 +424,4 @@ void MyFrame::SaveSettings(wxConfigBase* config) {
   SettingsWriter writer(config);
   VisitSettings(writer);
   config->Write("View/current_perspective", StoredLayout());
-}
-
-// ---- Application start-up ----
-bool MyApp::OnInit() {
-  RecordStandIn("MyApp::OnInit");
-  // The user's locale for texts, the C locale for numbers: numbers are read and written with
-  // "." everywhere in the program.
-  std::setlocale(LC_ALL, "");
-  if (!wxString(std::setlocale(LC_CTYPE, nullptr)).Upper().Contains("UTF"))
-    std::setlocale(LC_CTYPE, "C.UTF-8");
-  std::setlocale(LC_NUMERIC, "C");
-  wxInitAllImageHandlers();
-
-  SetAppName("Varodyn");
-  SetVendorName("Corvenna");
-  // The settings file in the user's configuration folder ($XDG_CONFIG_HOME/Varodyn.conf).
-  wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
-  auto* config =
-      new wxFileConfig("Varodyn", "Corvenna", wxString(), wxString(), wxCONFIG_USE_LOCAL_FILE);
-  config->SetRecordDefaults(true);
-  delete wxConfigBase::Set(config);
-
-  ApplicationInstallDir() = GetProgramDirectory();
-  m_frame =
-      new MyFrame(&m_locale, "Varodyn", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
-  auto* help = new wxHelpControllerHelpProvider;
-  help->SetHelpController(&m_frame->m_helpController);
-  delete wxHelpProvider::Set(help);
-  m_frame->Show(true);
-  SetTopWindow(m_frame);
-  m_frame->UpdateTitle();
-  // The files named on the command line, in order.
-  for (int i = 1; i < argc; ++i) m_frame->OpenFile(argv[i], 0);
-  return true;
-}
-
-int MyApp::OnExit() {
-  RecordStandIn("MyApp::OnExit");
-  delete wxConfigBase::Set(nullptr);  // written to its file here
-  delete wxHelpProvider::Set(nullptr);
-  return wxGLApp::OnExit();
 }

@@ -2,8 +2,6 @@
 // replaces it. Until then the stand-in functions record their calls in StandInCalls() (tests read
 // the record, and may watch each call as it happens) and do as little as keeps the frame whole.
 //
-//   - the application start-up of MyApp (locale, configuration, frame) -> application start-up,
-//     single instance and hand-over;
 //   - MyFrame::SaveSettings, which writes what LoadSettings reads -> the application
 //     configuration store (with the keys it only writes);
 //   - MyFrame::CreatePanes (which already makes the Graph and Calc property grids and the

@@ -1,4 +1,13 @@
-// The program: the application object of the app library, started by wx.
-#include "app/MyApp.h"
+// The program: the application object of the app library, started by wx once the process's
+// locale is set, so that the toolkit reads the command line's file names in the user's encoding.
+#include <wx/app.h>
 
-wxIMPLEMENT_APP(MyApp);
+#include "app/MyApp.h"
+#include "platform/ProcessLocale.h"
+
+wxIMPLEMENT_APP_NO_MAIN(MyApp);
+
+int main(int argc, char** argv) {
+  platform::UseUserTextLocale();
+  return wxEntry(argc, argv);
+}

@@ -6,7 +6,8 @@
 wxConnectionBase* stServer::OnAcceptConnection(const wxString& topic) {
   if (topic != "Varodyn") return nullptr;
   for (wxWindow* window : wxTopLevelWindows) {
-    auto* dialog = wxDynamicCast(window, wxDialog);
+    // dynamic_cast: the toolkit's cast macro converts the pointer before it checks the type.
+    auto* dialog = dynamic_cast<wxDialog*>(window);
     if (dialog && dialog->IsModal()) return nullptr;
   }
   return new stConnection;

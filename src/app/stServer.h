@@ -4,9 +4,14 @@
 
 #include <wx/ipc.h>
 
-// One accepted hand-over connection; the IPC layer owns it until it disconnects (the default
+// One hand-over connection; the IPC layer owns an accepted one until it disconnects (the default
 // disconnect handler deletes it).
-class stConnection : public wxConnection {};
+class stConnection : public wxConnection {
+ public:
+  // The running window's side (stConnection.cpp): the path (UTF-8 up to the first zero byte,
+  // never past size) is opened in the main window, which comes forward first. Always true.
+  bool OnExecute(const wxString& topic, const void* data, size_t size, wxIPCFormat format) override;
+};
 
 class stServer : public wxServer {
  public:

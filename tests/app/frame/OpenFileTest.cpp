@@ -297,6 +297,7 @@ TEST_F(OpenFile, DroppedFilesOpenUpToTheFirstThatOpens) {
   for (const std::string& path : {scratch + "/absent.c3d", a, b}) files.Add(path);
   EXPECT_TRUE(target->OnDropFiles(0, 0, files));
   EXPECT_EQ(Strings(frame->GetFileHistory()), std::vector<std::string>{a});
+  EXPECT_TRUE(frame->m_logText->GetValue().Contains("Unable to find : " + scratch + "/absent.c3d"));
 }
 
 TEST_F(OpenFile, RecentListsDropTheOldestAndKeepListedPlaces) {

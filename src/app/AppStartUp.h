@@ -1,0 +1,31 @@
+// The steps of the program's start-up that stand on their own (MyApp::OnInit runs them in order):
+// the command line, the splash picture, the association question and the locale.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class wxCmdLineParser;
+class wxLocale;
+class wxSplashScreen;
+class wxWindow;
+
+// One optional, repeatable "Input File" parameter and nothing else: no help or verbose switch.
+void DeclareCommandLine(wxCmdLineParser& parser);
+
+// The first of the arguments (the program's name left out) that names an existing file, or
+// empty; later ones are not looked at.
+wxString FirstExistingFile(const wxArrayString& arguments);
+
+// Shows installDir/"header.png" centred on the screen for 6000 ms over parent, when it exists
+// and loads as a PNG picture; otherwise nothing, and nothing is said.
+wxSplashScreen* ShowSplash(wxWindow* parent, const wxString& installDir);
+
+// When "/environment/check_associations" is 1 (written as 1 when missing), asks about the file
+// associations if one of the program's types no longer points at this executable.
+void CheckAssociationsAtStartUp();
+
+// The user's language for the program's texts, with the catalog "Varodyn" looked up under "."
+// as well; "This language is not supported by the system.\n" on the standard output when the
+// system lacks it. Numbers keep "." and text stays UTF-8 afterwards.
+void InitProgramLocale(wxLocale& locale);

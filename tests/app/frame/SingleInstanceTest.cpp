@@ -1,0 +1,314 @@
+// The single instance: the lock and the socket in the user's private folder, what a later launch
+// decides and sends, and what the running window does with a hand-over. The test process is the
+// running window; later launches are separate processes (the program, or a client of the same
+// hand-over code that prints what it would show), run while this process keeps answering.
+#include <sys/stat.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/ffile.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "AppTestSupport.h"
+#include "ShellTestSupport.h"
+#include "app/SingleInstance.h"
+#include "app/stServer.h"
+#include "canvas/MotionView.h"
+#include "platform/ProcessLocale.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string RuntimeFolder() {
+  return TestHome() + "/runtime";
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+wxString Quoted(const wxString& text) {
+  return "\"" + text + "\"";
+}
+
+// Runs a later launch to its end, this process's events flowing meanwhile; its output lines.
+std::vector<std::string> Launch(const wxString& command) {
+  wxArrayString output, errors;
+  wxExecute(command, output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE);
+  return Strings(output);
+}
+
+// Lets this process's events run until done() holds (a bound keeps a failure from hanging).
+bool PumpUntil(const std::function<bool()>& done) {
+  for (int i = 0; i < 1000 && !done(); ++i) {
+    wxYield();
+    wxMilliSleep(5);
+  }
+  return done();
+}
+
+// Runs work inside an event loop, as the toolkit runs a connection's callbacks.
+void InEventLoop(const std::function<void()>& work) {
+  wxGUIEventLoop loop;
+  wxTheApp->CallAfter([&] {
+    work();
+    loop.Exit();
+  });
+  loop.Run();
+}
+
+class SingleInstanceTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    // File names are UTF-8 in the program's process; so they are in this one.
+    platform::KeepNumbersAndTextLocale();
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    savedRuntime = runtime ? runtime : "";
+  }
+  void TearDown() override {
+    setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    FrameTest::TearDown();
+    EXPECT_TRUE(Entries(RuntimeFolder()).empty()) << "the lock and the socket are gone";
+  }
+
+  std::string savedRuntime;
+};
+
+TEST_F(SingleInstanceTest, LockAndSocketArePrivateAndLiveAsLongAsTheInstance) {
+  {
+    SingleInstance instance;
+    ASSERT_EQ(instance.Claim(), SingleInstance::Role::Running);
+    const wxString name = "Varodyn.Application-" + wxGetUserId();
+    EXPECT_EQ(SingleInstanceName(), name);
+    EXPECT_EQ(instance.LockPath(), RuntimeFolder() + "/" + name);
+    // What a crashed instance left at the socket's path is replaced.
+    wxFFile(instance.SocketPath(), "w").Write("stale");
+    ASSERT_TRUE(instance.Serve());
+    EXPECT_EQ(Entries(RuntimeFolder()),
+              (std::vector<std::string>{name.utf8_string(), (name + ".socket").utf8_string()}));
+    struct stat lock, socket;
+    ASSERT_EQ(lstat(instance.LockPath().utf8_str(), &lock), 0);
+    ASSERT_EQ(lstat(instance.SocketPath().utf8_str(), &socket), 0);
+    EXPECT_TRUE(S_ISREG(lock.st_mode));
+    EXPECT_TRUE(S_ISSOCK(socket.st_mode));
+    EXPECT_EQ(lock.st_mode & 077, 0u);
+    EXPECT_EQ(socket.st_mode & 077, 0u);
+  }
+  EXPECT_TRUE(Entries(RuntimeFolder()).empty());
+}
+
+// "/File/one_instance" is read without recording a default; off, nothing is made.
+TEST_F(SingleInstanceTest, TheSettingDecidesWhetherALockAndASocketAreMade) {
+  Config()->SetRecordDefaults(true);
+  struct Case {
+    const char* stored;
+    bool serving;
+  };
+  for (const Case& c : {Case{nullptr, true}, Case{"1", true}, Case{"0", false}}) {
+    SCOPED_TRACE(c.stored ? c.stored : "missing");
+    if (c.stored)
+      Config()->Write("/File/one_instance", c.stored);
+    else
+      Config()->DeleteEntry("/File/one_instance");
+    std::unique_ptr<SingleInstance> instance;
+    bool busy = false;
+    EXPECT_TRUE(KeepSingleInstance(Config(), "", &instance, [&] { busy = true; }));
+    EXPECT_FALSE(busy);
+    EXPECT_EQ(instance && instance->Serving(), c.serving);
+    EXPECT_EQ(Entries(RuntimeFolder()).size(), c.serving ? 2u : 0u);
+    EXPECT_EQ(Stored("/File/one_instance"), c.stored ? c.stored : "<missing>");
+  }
+}
+
+// Without the user's private folder no lock and no socket are made anywhere: the launch runs its
+// own window, and says why.
+TEST_F(SingleInstanceTest, NoPrivateFolderNoLockNoSocket) {
+  const std::string open = scratch + "/open";
+  fs::create_directory(open);
+  fs::permissions(open,
+                  fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                      fs::perms::others_read | fs::perms::others_exec,
+                  fs::perm_options::replace);
+  for (const std::string& folder : {std::string(), open, scratch + "/missing"}) {
+    SCOPED_TRACE(folder);
+    if (folder.empty())
+      unsetenv("XDG_RUNTIME_DIR");
+    else
+      setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    const size_t from = CapturedLog().size();
+    std::unique_ptr<SingleInstance> instance;
+    bool busy = false;
+    EXPECT_TRUE(KeepSingleInstance(Config(), "", &instance, [&] { busy = true; }));
+    EXPECT_FALSE(instance);
+    EXPECT_FALSE(busy);
+    EXPECT_TRUE(std::any_of(CapturedLog().begin() + from, CapturedLog().end(), [](auto& line) {
+      return line.find("Unable to keep a single instance: no private run-time folder") !=
+             std::string::npos;
+    }));
+  }
+  EXPECT_TRUE(Entries(open).empty());
+}
+
+TEST_F(SingleInstanceTest, ServiceThatCannotBeMadeIsReportedAndTheWindowRunsOn) {
+  SingleInstance instance;
+  ASSERT_EQ(instance.Claim(), SingleInstance::Role::Running);
+  // A folder with content at the socket's path cannot be replaced by a socket.
+  const std::string blocked = instance.SocketPath().utf8_string();
+  fs::create_directories(blocked + "/inside");
+  const size_t from = CapturedLog().size();
+  EXPECT_FALSE(instance.Serve());
+  EXPECT_FALSE(instance.Serving());
+  EXPECT_TRUE(Logged(from, "Failed to create IPC Service."));
+  fs::remove_all(blocked);
+}
+
+// A frame shown as the application's top window, and this process holding the single instance.
+class RunningInstance : public SingleInstanceTest {
+ protected:
+  void SetUp() override {
+    SingleInstanceTest::SetUp();
+    MakeFrame();
+    frame->Show();
+    wxTheApp->SetTopWindow(frame);
+    instance = std::make_unique<SingleInstance>();
+    ASSERT_EQ(instance->Claim(), SingleInstance::Role::Running);
+  }
+  void TearDown() override {
+    instance.reset();
+    wxTheApp->SetTopWindow(nullptr);
+    SingleInstanceTest::TearDown();
+  }
+  // The hand-over client with the settings file settings and the given arguments.
+  std::vector<std::string> Client(const std::string& settings, const wxString& arguments = "") {
+    return Launch(Quoted(HANDOVER_CLIENT) + " " + Quoted(wxString::FromUTF8(settings)) + " " +
+                  arguments);
+  }
+
+  std::unique_ptr<SingleInstance> instance;
+};
+
+TEST_F(RunningInstance, LaterLaunchHandsOverOrHearsThatTheWindowIsBusy) {
+  const std::string defaults = scratch + "/client.conf";
+  const std::string off = scratch + "/off.conf";
+  wxFFile(off, "w").Write("[File]\none_instance=0\n");
+  const std::vector<std::string> busy = {
+      "busy: Sorry, the existing instance may be too busy to respond.",
+      "Please close any open dialogs and retry."};
+
+  // The lock is held but nothing listens yet: nobody answers.
+  EXPECT_EQ(Client(defaults), busy);
+  ASSERT_TRUE(instance->Serve());
+  EXPECT_EQ(Client(defaults), std::vector<std::string>{"handed over"});
+  // Switched off in the later launch's settings: it runs its own window, without a lock.
+  EXPECT_EQ(Client(off), std::vector<std::string>{"own window"});
+
+  // A modal dialog is open here: the connection is refused.
+  wxDialog dialog(frame, wxID_ANY, "modal");
+  std::vector<std::string> during;
+  dialog.CallAfter([&] {
+    during = Client(defaults);
+    dialog.EndModal(wxID_OK);
+  });
+  dialog.ShowModal();
+  EXPECT_EQ(during, busy);
+  EXPECT_EQ(Client(defaults), std::vector<std::string>{"handed over"});
+}
+
+// Copies of the sample trial in a folder whose name has a blank and a letter outside ASCII.
+class HandOver : public RunningInstance {
+ protected:
+  void SetUp() override {
+    RunningInstance::SetUp();
+    const std::string source = VARODYN_SHARED_DATA "/c3d/sample01/Eb015pi.c3d";
+    if (!fs::exists(source)) GTEST_SKIP() << "no sample trial at " << source;
+    folder = scratch + "/é x";
+    fs::create_directories(folder);
+    for (const char* name : {"Eb015pi.c3d", "one.c3d", "two.c3d", "three.c3d"})
+      fs::copy_file(source, folder + "/" + name);
+    book = frame->GetViewsBook();
+    ASSERT_TRUE(book);
+  }
+  std::string Trial(const char* name) const { return folder + "/" + name; }
+  // The files the canvas pages show, in page order.
+  std::vector<std::string> Shown() const {
+    std::vector<std::string> files;
+    for (size_t i = 0; i < book->GetPageCount(); ++i)
+      if (myGLCanvas* canvas = frame->GetCanvasPage(static_cast<int>(i)))
+        files.push_back(canvas->GetFileName().utf8_string());
+    return files;
+  }
+
+  std::string folder;
+  wxAuiNotebook* book = nullptr;
+};
+
+// The program launched again: its first existing argument reaches this window intact and opens
+// in a canvas page; the launch ends without a window of its own. A later launch without a file
+// opens nothing (the next hand-over shows that it was handled first).
+TEST_F(HandOver, ProgramLaunchedAgainHandsItsFileOver) {
+  ASSERT_TRUE(instance->Serve());
+  const std::string trial = Trial("Eb015pi.c3d");
+  EXPECT_TRUE(
+      Launch(Quoted(VARODYN_PROGRAM) + " " + Quoted(wxString::FromUTF8(scratch + "/a.txt")) + " " +
+             Quoted(wxString::FromUTF8(trial)) + " " + Quoted(wxString::FromUTF8(Trial("one.c3d"))))
+          .empty());
+  EXPECT_TRUE(PumpUntil([&] { return !Shown().empty(); }));
+  EXPECT_EQ(Shown(), std::vector<std::string>{trial});
+  EXPECT_EQ(book->GetPageText(0), "Eb015pi.c3d");
+
+  const std::string settings = scratch + "/client.conf";
+  EXPECT_EQ(Client(settings), std::vector<std::string>{"handed over"});
+  EXPECT_EQ(Client(settings, Quoted(wxString::FromUTF8(Trial("two.c3d")))),
+            std::vector<std::string>{"handed over"});
+  EXPECT_TRUE(PumpUntil([&] { return Shown().size() == 2; }));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{trial, Trial("two.c3d")}));
+}
+
+// The running window's side, fed directly: the path is read up to its first zero byte and never
+// past the received size; bytes that are not UTF-8 open nothing.
+TEST_F(HandOver, ReceivedPathIsReadWithinItsSize) {
+  const std::string one = Trial("one.c3d"), two = Trial("two.c3d"), three = Trial("three.c3d");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    size_t size;  // what the connection reports as received
+    std::string opens;
+  };
+  const Case cases[] = {
+      {"empty", std::string(1, '\0'), 1, ""},
+      {"not UTF-8", one.substr(0, one.size() - 7) + "\xff\xfe.c3d" + '\0', one.size() + 1, ""},
+      {"with its zero byte", one + '\0', one.size() + 1, one},
+      {"bytes after the zero byte", two + '\0' + "junk", two.size() + 5, two},
+      {"no zero byte within the size", three + "junk", three.size(), three},
+  };
+  stConnection connection;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> before = Shown();
+    const size_t from = CapturedLog().size();
+    InEventLoop([&] {
+      EXPECT_TRUE(connection.OnExecute("Varodyn", c.bytes.data(), c.size, wxIPC_UTF8TEXT));
+    });
+    std::vector<std::string> expected = before;
+    if (!c.opens.empty()) expected.push_back(c.opens);
+    EXPECT_EQ(Shown(), expected);
+    EXPECT_EQ(Logged(from,
+                     "Unable to open the file handed over by another launch: its name is "
+                     "not UTF-8 text."),
+              std::string(c.name) == "not UTF-8");
+  }
+  // Never attached to a socket: nothing to send when it goes.
+  connection.SetConnected(false);
+}
+
+}  // namespace
+}  // namespace apptest

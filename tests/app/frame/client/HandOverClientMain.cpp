@@ -1,0 +1,35 @@
+// A later launch of the program as far as the single instance goes, for the tests: the same
+// decision and hand-over as start-up, with the busy message printed instead of shown.
+//   handover_client <settings file> [file...]
+// Prints "busy: <message>" when the running window refused, "handed over" when the file went to
+// it, "own window" (with "serving" when this process took the lock and made the server) when a
+// launch would run a window of its own.
+#include <wx/fileconf.h>
+#include <wx/init.h>
+
+#include <cstdio>
+
+#include "app/AppStartUp.h"
+#include "app/SingleInstance.h"
+#include "platform/ProcessLocale.h"
+
+int main(int argc, char** argv) {
+  platform::UseUserTextLocale();
+  wxInitializer toolkit(argc, argv);
+  if (!toolkit.IsOk() || argc < 2) return 2;
+  wxArrayString arguments;
+  for (int i = 2; i < argc; ++i) arguments.Add(wxString(argv[i]));
+  wxFileConfig config(wxString(), wxString(), wxString::FromUTF8(argv[1]), wxString(),
+                      wxCONFIG_USE_LOCAL_FILE);
+  bool busy = false;
+  std::unique_ptr<SingleInstance> instance;
+  const bool ownWindow = KeepSingleInstance(&config, FirstExistingFile(arguments), &instance, [&] {
+    busy = true;
+    std::printf("busy: %s\n", static_cast<const char*>(BusyInstanceMessage().utf8_str()));
+  });
+  if (ownWindow)
+    std::printf("own window%s\n", instance && instance->Serving() ? " serving" : "");
+  else if (!busy)
+    std::printf("handed over\n");
+  return 0;
+}
