@@ -33,7 +33,7 @@ struct LogPage {
 
 // Lines of 64 bytes, the newline included.
 std::string Line(int i) {
-  char line[65];
+  char line[80];
   std::snprintf(line, sizeof line, "line %06d of the log page, written through std::cout %8s\n", i,
                 "");
   return line;

@@ -223,7 +223,7 @@ void MyFrame::CreatePanes() {
   m_errorList = new wxListCtrl(m_messageBook, kIdErrorList, wxDefaultPosition, wxDefaultSize,
                                wxLC_REPORT | wxLC_SINGLE_SEL, wxDefaultValidator, "listCtrl");
   m_errorImages = new wxImageList(16, 16, true, 3);
-  for (const wxArtID& art : {wxART_ERROR, wxART_WARNING, wxART_INFORMATION})
+  for (const char* art : {wxART_ERROR, wxART_WARNING, wxART_INFORMATION})
     m_errorImages->Add(wxArtProvider::GetBitmap(art, wxART_OTHER, wxSize(16, 16)));
   m_errorList->SetImageList(m_errorImages, wxIMAGE_LIST_SMALL);
   ClearErrorList();
