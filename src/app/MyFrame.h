@@ -14,8 +14,10 @@
 #include <wx/aui/framemanager.h>
 #include <wx/html/helpctrl.h>
 #include <wx/list.h>
+#include <wx/time.h>
 #include <wx/timer.h>
 
+#include <functional>
 #include <iosfwd>
 #include <vector>
 
@@ -94,6 +96,17 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   void RebuildFileHistoryMenu();
   void RebuildScriptHistoryMenu();
 
+  // ---- Pages and panes that other parts of the shell fill in (stand-ins, StandIns.cpp) ----
+  // The selected page made current when it is a canvas, no canvas otherwise.
+  void UpdateCurrentCanvas();
+  void SetCurrentCanvas(myGLCanvas* canvas, bool refreshPanes);
+  void RefreshCurrentData(bool refreshPanes);
+  void UpdateDataTree(myGLCanvas* canvas, int marker);
+  void ShowDrawingProperties(int marker, const wxString& file);
+  void FillModelPage();
+  void UpdateModelTree();
+  void UpdateMoviePages();
+
   // ---- Page lookup (MyFramePages.cpp): null or 0 without views book, page or match ----
   myGLCanvas* GetCanvasPage(int page);
   myGLCanvas* GetNthCanvas(int n);
@@ -134,6 +147,42 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   void CreateCalcProperties();
   // The values grid rebuilt from SelectedValues (SelectedValuesGrid.cpp).
   void RefreshValuesGrid();
+  // Every plot page follows its canvas's time.
+  void UpdatePlotCursors();
+
+  // ---- Playback, stepping and videos (MyFramePlayback.cpp) ----
+  // Starts the playback timer at the display rate unless it runs already (either direction).
+  void StartPlayback(bool backward);
+  // Moves the current canvas by dt seconds, wrapping at both ends of its range; with play-all
+  // and sync-all the other canvases take the same fraction of their spans.
+  void AdvancePlayTime(double dt);
+  // One step of the current canvas, or of every canvas with play-all and two or more canvases
+  // (each by its span / 200 while the timer runs with sync-all).
+  void StepForward(double step, bool refreshUi);
+  void StepBackward(double step, bool refreshUi);
+  // The current canvas to frame (ignored when negative or outside its range), the others in
+  // step with sync-all; the time line and the plot cursors follow in every case.
+  void GotoFrame(int frame);
+  // The frame the time line picked.
+  void GotoTimeLineFrame();
+  // The video pages bound to canvas go to time (each with its own delay and start offset when
+  // delays are used); a playing media page is paused first, a page not following is left.
+  void SyncMoviePages(myGLCanvas* canvas, double time);
+  void PauseMoviePages(myGLCanvas* canvas);
+  void SyncMovies();
+  void SyncAllMoviePages();
+  // Cuts the current trial to its frame range (first and last when positive set it first).
+  void CutBorder(int first, int last);
+  void SetCurrentFirstFrame(int frame);
+  void SetCurrentLastFrame(int frame);
+
+  // ---- Events and video links (MyFrameEventCommands.cpp, MyFrameMovieLinks.cpp) ----
+  // Adds (isNew) or edits the extended event at frame through the event dialog; false only
+  // when the trial can hold no extended event or the user keeps an existing one.
+  bool EditEvent(myGLCanvas* canvas, int frame, bool isNew);
+  // Opens the video in a new page bound to the current canvas.
+  void OpenVideoFiles(const wxString& path);
+
   wxPropertyGrid* GetGraphGrid() const { return m_graphGrid; }
   wxPropertyGrid* GetCalcGrid() const { return m_calcGrid; }
   wxGrid* GetValuesGrid() const { return m_valuesGrid; }
@@ -260,6 +309,8 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   wxTimer m_playTimer;
   bool m_playBackward = false;
   wxLongLong m_playClock = 0;
+  // The wall clock in milliseconds that playback measures ticks with; tests replace it.
+  std::function<wxLongLong()> m_readClock = [] { return wxGetLocalTimeMillis(); };
   double m_playSpeed = 1.0;
   bool m_load_extension = true;
   bool m_auto_run_model = false;
@@ -289,6 +340,12 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   std::vector<wxProcess*> m_processes;  // running external processes
 
  protected:
+  // Steps every canvas (play-all, two or more canvases) or the current one, and their videos.
+  void StepCanvases(double step, bool forward);
+  // With sync-all and play-all: every canvas other than current at current's fraction of span.
+  void SyncOtherCanvases(myGLCanvas* current);
+  void RepaintTimeLine();
+
   // The steps of the constructor that later parts of the shell fill in.
   void CreateMenus();
   void CreateToolbars();

@@ -13,6 +13,7 @@
 
 #include "app/MyFrame.h"
 #include "app/StandIns.h"
+#include "canvas/MotionView.h"
 #include "plot/wxPlotEvent.h"
 
 namespace {
@@ -51,10 +52,11 @@ COMMAND_STAND_IN(OnMenuUndo)
 void MyFrame::OnUpdateUndo(wxUpdateUIEvent&) {
   NoteFrequentStandIn("OnUpdateUndo");
 }
-COMMAND_STAND_IN(OnCutBorder)
-COMMAND_STAND_IN(OnAddEvent)
-COMMAND_STAND_IN(OnAddExtendedEvent)
 COMMAND_STAND_IN(OnEditEvent)
+void MyFrame::OnCutBorder(wxCommandEvent&) {
+  RecordStandIn("OnCutBorder");
+  CutBorder(-1, -1);
+}
 COMMAND_STAND_IN(OnDeleteEvent)
 COMMAND_STAND_IN(OnMenuAddMarker)
 COMMAND_STAND_IN(OnMenuDeleteMarkers)
@@ -62,7 +64,6 @@ COMMAND_STAND_IN(OnMenuAddAnalogChannel)
 COMMAND_STAND_IN(OnMenuDeleteAnalogChannels)
 COMMAND_STAND_IN(OnSaveImage)
 COMMAND_STAND_IN(OnSaveSequence)
-COMMAND_STAND_IN(OnAddMovie)
 COMMAND_STAND_IN(OnDeleteMovie)
 COMMAND_STAND_IN(OnPrint)
 COMMAND_STAND_IN(OnPrintSetup)
@@ -113,11 +114,27 @@ COMMAND_STAND_IN(OnResetCamera)
 COMMAND_STAND_IN(OnResetWorkspace)
 
 // ---- Animation ----
-COMMAND_STAND_IN(OnPlay)
-COMMAND_STAND_IN(OnPlayBackward)
-COMMAND_STAND_IN(OnStop)
-COMMAND_STAND_IN(OnNextFrame)
-COMMAND_STAND_IN(OnPreviousFrame)
+void MyFrame::OnPlay(wxCommandEvent&) {
+  RecordStandIn("OnPlay");
+  StartPlayback(false);
+}
+void MyFrame::OnPlayBackward(wxCommandEvent&) {
+  RecordStandIn("OnPlayBackward");
+  StartPlayback(true);
+}
+void MyFrame::OnStop(wxCommandEvent&) {
+  RecordStandIn("OnStop");
+  m_playTimer.Stop();
+  if (m_viewsBook)
+    for (size_t i = 0; i < m_viewsBook->GetPageCount(); ++i)
+      if (auto* canvas = dynamic_cast<myGLCanvas*>(m_viewsBook->GetPage(i))) canvas->Stop();
+  UpdatePlotCursors();
+  UpdateMenuState();
+}
+void MyFrame::OnNextFrame(wxCommandEvent&) {
+  RecordStandIn("OnNextFrame");
+  StepForward(0, true);
+}
 COMMAND_STAND_IN(OnFirstFrame)
 COMMAND_STAND_IN(OnLastFrame)
 COMMAND_STAND_IN(OnNextEvent)
@@ -128,8 +145,6 @@ COMMAND_STAND_IN(OnResetFirstLastFrame)
 COMMAND_STAND_IN(OnSaveDisplayParameters)
 COMMAND_STAND_IN(OnSaveDisplayParametersAs)
 COMMAND_STAND_IN(OnLoadDisplayParameters)
-COMMAND_STAND_IN(SyncMovies)
-COMMAND_STAND_IN(GotoTimeLineFrame)
 NOTIFICATION_STAND_IN(OnSyncMovies)
 NOTIFICATION_STAND_IN(OnUpdatePlotCursors)
 NOTIFICATION_STAND_IN(OnRedrawTimeLine)
@@ -286,9 +301,24 @@ void MyFrame::OnSize(wxSizeEvent& event) {
   NoteFrequentStandIn("OnSize");
   event.Skip();
 }
+// The playback tick: the elapsed wall-clock time since the last tick, scaled by the speed, moves
+// the canvases in real-time mode; otherwise it is the step.
 void MyFrame::OnTimer(wxTimerEvent& event) {
   NoteFrequentStandIn("OnTimer");
-  event.Skip();
+  if (event.GetId() != kPlayTimerId) {
+    event.Skip();
+    return;
+  }
+  const wxLongLong now = m_readClock();
+  const double elapsed = (now - m_playClock).ToDouble() / 1000.0;
+  m_playClock = now;
+  if (m_use_rt)
+    AdvancePlayTime((m_playBackward ? -elapsed : elapsed) * m_playSpeed);
+  else if (m_playBackward)
+    StepBackward(elapsed, false);
+  else
+    StepForward(elapsed, false);
+  RepaintTimeLine();
 }
 void MyFrame::OnIdleProcesses(wxIdleEvent& event) {
   NoteFrequentStandIn("OnIdleProcesses");

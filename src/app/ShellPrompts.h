@@ -15,6 +15,13 @@ using ShellQuestion =
     std::function<int(const wxString& text, const wxString& caption, long style, wxWindow* parent)>;
 ShellQuestion& ShellQuestionPrompt();
 
+// The arguments of wxFileSelector; returns the chosen path, empty when cancelled.
+using ShellFileQuestion =
+    std::function<wxString(const wxString& message, const wxString& folder, const wxString& file,
+                           const wxString& extension, const wxString& wildcard, int flags,
+                           wxWindow* parent)>;
+ShellFileQuestion& ShellFilePrompt();
+
 // Shows the report before it is processed; true when the user accepts it.
 using ReportPreview = std::function<bool(wxDebugReport& report)>;
 ReportPreview& ReportPreviewPrompt();

@@ -2,9 +2,15 @@
 #include "app/StandIns.h"
 
 #include <wx/aui/auibar.h>
+#include <wx/aui/auibook.h>
 #include <wx/config.h>
 #include <wx/cshelp.h>
+#include <wx/filedlg.h>
 #include <wx/fileconf.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/slider.h>
@@ -12,9 +18,13 @@
 
 #include <clocale>
 
+#include "C3DFile/DataFile.h"
 #include "app/MyApp.h"
 #include "app/MyFrame.h"
 #include "app/SettingsVisitor.h"
+#include "app/ShellPrompts.h"
+#include "canvas/MotionView.h"
+#include "platform/Text8.h"
 
 StandInRecord& StandInCalls() {
   static StandInRecord record;
@@ -110,6 +120,98 @@ MyHtmlWindow::MyHtmlWindow(wxWindow* parent, const wxString& fileName)
 bool MyFrameDnDFile::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) {
   for (const wxString& file : files) RecordStandIn("drop " + file);
   return true;
+}
+
+// ---- Event dialog, backward step, frame range, video pages ----
+
+ExtendedEventDlg::ExtendedEventDlg(wxWindow* parent, TDataFile* trial, wxWindowID id,
+                                   const wxString& caption, const wxPoint& pos,
+                                   const wxSize& size, long style)
+    : wxDialog(parent, id, caption, pos, size, style, "dialog") {
+  wxArrayString contexts, icons;
+  if (trial && trial->contextLabels)
+    for (int i = 0; i < trial->contextLabels->count; ++i) {
+      contexts.Add(platform::ToWx(trial->contextLabels->GetItem(i)->name));
+      icons.Add(wxString::Format(_("Id %d"), i));
+    }
+  eventNameText = new wxTextCtrl(this, 10001, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                                 wxDefaultValidator, "text");
+  contextChoice = new wxChoice(this, 10002, wxDefaultPosition, wxDefaultSize, contexts);
+  iconChoice = new wxChoice(this, 10003, wxDefaultPosition, wxDefaultSize, icons);
+  if (!contexts.empty()) {
+    contextChoice->SetSelection(0);
+    iconChoice->SetSelection(0);
+  }
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  for (wxWindow* control : {static_cast<wxWindow*>(eventNameText),
+                            static_cast<wxWindow*>(contextChoice),
+                            static_cast<wxWindow*>(iconChoice)})
+    sizer->Add(control, 0, wxALL | wxEXPAND, 5);
+  sizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL, 5);
+  SetSizerAndFit(sizer);
+}
+
+void MyFrame::StepBackward(double step, bool refreshUi) {
+  RecordStandIn("StepBackward");
+  if (!m_viewsBook) return;
+  StepCanvases(step, false);
+  UpdatePlotCursors();
+  if (refreshUi) {
+    UpdateMenuState();
+    UpdateCurrentCanvas();
+  }
+}
+
+void MyFrame::SetCurrentFirstFrame(int frame) {
+  RecordStandIn(wxString::Format("SetCurrentFirstFrame %d", frame));
+  if (myGLCanvas* canvas = GetCurrentCanvas()) canvas->SetFirstFrame(frame);
+}
+
+void MyFrame::SetCurrentLastFrame(int frame) {
+  RecordStandIn(wxString::Format("SetCurrentLastFrame %d", frame));
+  if (myGLCanvas* canvas = GetCurrentCanvas()) canvas->SetLastFrame(frame);
+}
+
+void MyFrame::OpenVideoFiles(const wxString& path) {
+  RecordStandIn("OpenVideoFiles " + path);
+}
+
+// ---- Frame calls that the open dispatcher and the panes fill in ----
+void MyFrame::UpdateCurrentCanvas() {
+  SetCurrentCanvas(GetSelectedCanvas(), false);
+}
+void MyFrame::SetCurrentCanvas(myGLCanvas* canvas, bool) {
+  RecordStandIn("SetCurrentCanvas");
+  if (m_viewsBook)
+    for (size_t i = 0; i < m_viewsBook->GetPageCount(); ++i)
+      if (myGLCanvas* page = GetCanvasPage(static_cast<int>(i))) page->SetCurrent(page == canvas);
+}
+void MyFrame::RefreshCurrentData(bool refreshPanes) {
+  RecordStandIn(wxString::Format("RefreshCurrentData %d", refreshPanes));
+}
+void MyFrame::UpdateDataTree(myGLCanvas*, int marker) {
+  RecordStandIn(wxString::Format("UpdateDataTree %d", marker));
+}
+void MyFrame::ShowDrawingProperties(int marker, const wxString& file) {
+  RecordStandIn(wxString::Format("ShowDrawingProperties %d %s", marker, file));
+}
+void MyFrame::FillModelPage() {
+  RecordStandIn("FillModelPage");
+}
+void MyFrame::UpdateModelTree() {
+  RecordStandIn("UpdateModelTree");
+}
+void MyFrame::UpdateMoviePages() {
+  RecordStandIn("UpdateMoviePages");
+}
+// The toolkit's file chooser.
+ShellFileQuestion& ShellFilePrompt() {
+  static ShellFileQuestion prompt = [](const wxString& message, const wxString& folder,
+                                       const wxString& file, const wxString& extension,
+                                       const wxString& wildcard, int flags, wxWindow* parent) {
+    return wxFileSelector(message, folder, file, extension, wildcard, flags, parent);
+  };
+  return prompt;
 }
 
 // ---- Frame: menus, toolbars, panes, property pages, housekeeping ----

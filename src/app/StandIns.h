@@ -14,12 +14,20 @@
 //   - MyFrame::DeleteTempFiles -> saving, closing and housekeeping; the drop target -> the open
 //     dispatcher;
 //   - PendingOptions: settings kept for parts that do not read them yet (start-up, BVH import,
-//     model segments, movie pages, user functions).
+//     model segments, movie pages, user functions);
+//   - the playback tick, play, play backward and stop commands, the backward step, the frame
+//     range setters, the extended-event dialog (ExtendedEventDlg) and the opening of video pages
+//     (MyFrame::OpenVideoFiles) -> the frame's commands and panes (event dialog, video links and
+//     movie pages);
+//   - MyFrame::UpdateCurrentCanvas, SetCurrentCanvas, RefreshCurrentData, UpdateDataTree,
+//     ShowDrawingProperties, FillModelPage, UpdateModelTree, UpdateMoviePages and the shell's
+//     file prompt (ShellPrompts.h) -> the open dispatcher and the panes.
 // The video pages (VideoPage.h) are the interface the video links and movie pages extend.
 #pragma once
 
 #include <wx/arrstr.h>
 #include <wx/colour.h>
+#include <wx/dialog.h>
 #include <wx/dnd.h>
 #include <wx/panel.h>
 #include <wx/string.h>
@@ -27,6 +35,10 @@
 #include <functional>
 
 class MyFrame;
+class TDataFile;
+class myGLCanvas;
+class wxChoice;
+class wxTextCtrl;
 
 // The record of stand-in calls, oldest first, and a watcher told of each call as it is made.
 struct StandInRecord {
@@ -95,4 +107,16 @@ class MyHtmlWindow : public wxPanel {
  private:
   wxString m_fileName;
   wxDECLARE_CLASS(MyHtmlWindow);
+};
+
+// ---- The extended-event dialog: a name, a context of the trial and an icon id ----
+class ExtendedEventDlg : public wxDialog {
+ public:
+  // The context choice lists the trial's event contexts; the icon choice as many ids.
+  ExtendedEventDlg(wxWindow* parent, TDataFile* trial, wxWindowID id, const wxString& caption,
+                   const wxPoint& pos, const wxSize& size, long style);
+
+  wxTextCtrl* eventNameText = nullptr;
+  wxChoice* contextChoice = nullptr;
+  wxChoice* iconChoice = nullptr;
 };

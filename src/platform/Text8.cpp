@@ -60,4 +60,14 @@ std::string FromWx(const wxString& text) {
   return std::string(utf8.data(), utf8.length());
 }
 
+std::string CutUtf8(std::string text, size_t max) {
+  if (text.size() <= max) return text;
+  size_t cut = max;
+  for (int back = 0; back < 3 && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80;
+       ++back)
+    --cut;
+  text.resize(cut);
+  return text;
+}
+
 }  // namespace platform

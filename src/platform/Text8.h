@@ -14,5 +14,8 @@ wxString ToWx(const std::string& text);
 // UTF-8 bytes of a wxString.
 std::string FromWx(const wxString& text);
 bool IsValidUtf8(const char* text, size_t length);
+// At most max bytes of text, never ending inside a UTF-8 sequence (at most three continuation
+// bytes are given back, so a Latin-1 text is cut near max as well).
+std::string CutUtf8(std::string text, size_t max);
 
 }  // namespace platform

@@ -146,6 +146,22 @@ TEST(Text8, Utf8AndLatin1Fallback) {
   EXPECT_TRUE(ToWx(static_cast<const char*>(nullptr)).empty());
 }
 
+TEST(Text8, CutUtf8EndsOnACharacterBoundary) {
+  const struct {
+    const char* text;
+    size_t max;
+    const char* cut;
+  } cases[] = {
+      {"abc", 5, "abc"},
+      {"caf\xC3\xA9", 4, "caf"},                      // inside the two-byte e-acute
+      {"caf\xC3\xA9", 5, "caf\xC3\xA9"},
+      {"\xE2\x82\xAC\xE2\x82\xAC", 5, "\xE2\x82\xAC"},  // inside the second euro sign
+      {"\xF0\x9F\x98\x80!", 3, ""},                  // inside a four-byte character
+      {"caf\xE9xyz", 4, "caf\xE9"},                   // Latin-1 is cut by bytes
+  };
+  for (const auto& c : cases) EXPECT_EQ(CutUtf8(c.text, c.max), c.cut) << c.text;
+}
+
 TEST(ByteOrder, ReadsAndWritesBothOrders) {
   const uint8_t le[] = {0x00, 0x00, 0x80, 0x3F};
   const uint8_t be[] = {0x3F, 0x80, 0x00, 0x00};

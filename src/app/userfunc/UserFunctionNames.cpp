@@ -8,6 +8,7 @@
 
 #include "C3DFile/DataFile.h"
 #include "app/userfunc/UserFunctionCalc.h"
+#include "platform/Text8.h"
 #include "platform/TextCase.h"
 
 namespace {
@@ -23,18 +24,6 @@ bool IsBlank(char c) {
 
 std::string TrimRight(std::string s) {
   while (!s.empty() && IsBlank(s.back())) s.pop_back();
-  return s;
-}
-
-// At most max bytes, never ending inside a UTF-8 sequence (at most three continuation bytes
-// are given back, so a Latin-1 text is cut near max as well).
-std::string CutUtf8(std::string s, size_t max) {
-  if (s.size() <= max) return s;
-  size_t cut = max;
-  for (int back = 0; back < 3 && cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80;
-       ++back)
-    --cut;
-  s.resize(cut);
   return s;
 }
 
@@ -60,7 +49,7 @@ std::string CUserFunctionCalc::ExtractName(const char* text, bool* isAnalogForm)
 // The marker named name, by its first 79 bytes. A label past the trial's points (a C3D file may
 // carry more labels than points) names no data.
 int CUserFunctionCalc::FindMarker(const std::string& name) {
-  const int i = trial->FindPoint(CutUtf8(name, kMaxMarkerName).c_str());
+  const int i = trial->FindPoint(platform::CutUtf8(name, kMaxMarkerName).c_str());
   return i < trial->GetPointCount() ? i : -1;
 }
 
@@ -105,7 +94,7 @@ int CUserFunctionCalc::ResolveChannel(const char* text, int* length) {
   if (analogForm) {
     const size_t close = s.find(')', 7);
     if (close != std::string::npos && close > 7) {
-      const std::string label = CutUtf8(s.substr(7, close - 7), kMaxChannelLabel);
+      const std::string label = platform::CutUtf8(s.substr(7, close - 7), kMaxChannelLabel);
       int c = LookupChannel(label);
       if (c < 0) {
         // The form creates its channel wherever it stands, also as an item. The trial keeps
@@ -163,7 +152,7 @@ int CUserFunctionCalc::ResolveName(const char* text, int* length, bool forDestin
     *kind = TUfItemKind::kColumn;
   } else if (createMissing && forDestination) {
     std::string name(text + LeadingBlanks(text));
-    name = CutUtf8(TrimRight(name), kMaxMarkerName);
+    name = platform::CutUtf8(TrimRight(name), kMaxMarkerName);
     sink.PushUndo(_("Add Marker"));
     if (trial->AddPoint(name.c_str())) {
       sink.SetModified();

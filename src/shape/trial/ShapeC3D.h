@@ -212,6 +212,10 @@ class shapeC3D : public shape3D {
   // Movie links: the existing videos of the trial's links, found beside the data file (the
   // name as stored, else data.name.avi; case ignored). One shared result list.
   virtual const wxArrayString& GetMovieFiles();
+  // Copies the video source unchanged to target (the trial's folder) so that a link can name
+  // it; format is the encoding asked for and does not change the copy. False, with nothing
+  // written, when target exists already or the copy fails.
+  virtual bool ImportMovie(const wxString& source, const wxString& target, int format);
   // Delay of link index in seconds; 0 outside the links.
   virtual float GetMovieOffset(int index);
   // Stores the delay and marks the links for the next C3D save; false outside the links.

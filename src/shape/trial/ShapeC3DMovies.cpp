@@ -1,10 +1,16 @@
 // The videos of the trial: its movie links found beside the data file, their delays, and the
 // record of frames cut away that keeps the videos in step with a cropped trial.
+#include <wx/filename.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "platform/FileHandle.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include "platform/Text8.h"
 #include "shape/trial/ShapeC3D.h"
 
@@ -36,6 +42,21 @@ const wxArrayString& shapeC3D::GetMovieFiles() {
     if (!found.empty()) files.push_back(platform::ToWx(found));
   }
   return files;
+}
+
+bool shapeC3D::ImportMovie(const wxString& source, const wxString& target, int) {
+  const std::string to = platform::FromWx(target);
+  // A video already there may belong to another trial: it is never replaced.
+  if (wxFileName::Exists(target, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW)) return false;
+  platform::FileHandle in = platform::OpenFile(platform::FromWx(source).c_str(), "rb");
+  if (!in) return false;
+  platform::SafeFileWriter out;
+  if (!out.Open(to)) return false;
+  std::vector<char> buffer(1 << 20);
+  while (const size_t n = std::fread(buffer.data(), 1, buffer.size(), in.get()))
+    if (!out.Write(buffer.data(), n)) return false;
+  if (std::ferror(in.get())) return false;
+  return out.Commit();
 }
 
 float shapeC3D::GetMovieOffset(int index) {

@@ -26,6 +26,8 @@ class TimeLine : public FrameWithBookTest {
     FrameWithBookTest::SetUp();
     line = new CTimeLine(frame, wxID_ANY, wxPoint(0, 0), wxSize(700, 100));
     line->SetOwnerFrame(frame);
+    // The frame moves its current canvas to the frame its time line picked.
+    frame->m_timeLine = line;
   }
 
   // A canvas page showing a trial of `frames` frames at 100 Hz (none with frames 0).
@@ -72,12 +74,6 @@ class TimeLine : public FrameWithBookTest {
     event.m_leftDown = leftDown;
     line->GetEventHandler()->ProcessEvent(event);
   }
-  int GotoCalls() const {
-    int calls = 0;
-    for (const wxString& call : StandInCalls().calls) calls += call == "GotoTimeLineFrame";
-    return calls;
-  }
-
   CTimeLine* line = nullptr;
 };
 
@@ -145,36 +141,40 @@ TEST_F(TimeLine, RangeEventsAndCurrentFrame) {
   }
 }
 
-TEST_F(TimeLine, DoubleClickAndDragPickFramesAndCharactersReachTheCanvas) {
-  myGLCanvas* canvas = AddCanvas(264);
+TEST_F(TimeLine, DoubleClickAndDragMoveTheCurrentCanvasAndCharactersReachIt) {
+  myGLCanvas* canvas = AddCanvas(264);  // the first page: the current canvas
+  ASSERT_EQ(frame->GetCurrentCanvas(), canvas);
   line->SetCanvas(canvas);
   Paint();
+  canvas->SetFrame(10, true);
 
-  // Press and release without moving: no frame change.
+  // Press and release without moving: the frame stays.
   Mouse(wxEVT_MOTION, 270, false);
   Mouse(wxEVT_LEFT_DOWN, 270, true);
   Mouse(wxEVT_MOTION, 270, true);
   Mouse(wxEVT_LEFT_UP, 270, false);
-  EXPECT_EQ(GotoCalls(), 0);
+  EXPECT_EQ(canvas->GetCurrentFrame(), 10);
 
   Mouse(wxEVT_LEFT_DCLICK, 270, true);
-  EXPECT_EQ(GotoCalls(), 1);
   EXPECT_EQ(line->GetPickedFrame(), 100);
+  EXPECT_EQ(canvas->GetCurrentFrame(), 100);
   Mouse(wxEVT_MOTION, 400, true);  // a drag
-  EXPECT_EQ(GotoCalls(), 2);
   EXPECT_EQ(line->GetPickedFrame(), 152);
+  EXPECT_EQ(canvas->GetCurrentFrame(), 152);
   Mouse(wxEVT_MOTION, 5000, true);  // past the end: the last frame
   EXPECT_EQ(line->GetPickedFrame(), 263);
-
-  wxKeyEvent key(wxEVT_CHAR);
-  key.m_keyCode = WXK_END;
-  line->GetEventHandler()->ProcessEvent(key);
   EXPECT_EQ(canvas->GetCurrentFrame(), 263);
 
-  // Without frames nothing is picked.
+  wxKeyEvent key(wxEVT_CHAR);
+  key.m_keyCode = WXK_HOME;
+  line->GetEventHandler()->ProcessEvent(key);
+  EXPECT_EQ(canvas->GetCurrentFrame(), 0);
+
+  // Without frames nothing is picked and the current canvas stays.
   line->SetCanvas(AddCanvas(0));
   Mouse(wxEVT_LEFT_DCLICK, 270, true);
-  EXPECT_EQ(GotoCalls(), 3);
+  EXPECT_EQ(line->GetPickedFrame(), 263);
+  EXPECT_EQ(canvas->GetCurrentFrame(), 0);
 }
 
 }  // namespace

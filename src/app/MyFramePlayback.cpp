@@ -1,0 +1,176 @@
+// Time for the 3D canvases: playback on the frame's timer, steps, going to a frame, and keeping
+// the other canvases (play-all with sync-all), the video pages, the time line and the plot
+// cursors in step with the canvas that moved.
+#include <wx/aui/auibook.h>
+
+#include "app/CTimeLine.h"
+#include "app/MyFrame.h"
+#include "app/StandIns.h"
+#include "app/VideoPage.h"
+#include "canvas/MotionView.h"
+#include "canvas/ViewSettings.h"
+#include "plot/page/MyPlotC3D.h"
+
+namespace {
+
+// The pages of the book that are of class Page, in page order.
+template <class Page>
+std::vector<Page*> PagesOf(wxAuiNotebook* book) {
+  std::vector<Page*> pages;
+  if (!book) return pages;
+  for (size_t i = 0; i < book->GetPageCount(); ++i)
+    if (auto* page = dynamic_cast<Page*>(book->GetPage(i))) pages.push_back(page);
+  return pages;
+}
+
+// Where a video stands at canvas time: its delay and start offset taken into account when the
+// frame uses them, never before its start.
+double VideoPosition(const VideoPage& page, double time, bool useDelay) {
+  const double p = useDelay ? time - page.GetDelay() + page.GetStartOffset() : time;
+  return p < 0 ? 0 : p;
+}
+
+}  // namespace
+
+void MyFrame::StartPlayback(bool backward) {
+  if (!m_viewsBook || m_playTimer.IsRunning()) return;
+  for (myGLCanvas* canvas : PagesOf<myGLCanvas>(m_viewsBook)) {
+    if (canvas->HasFrames() && canvas->IsPlaying()) canvas->Stop();
+    PauseMoviePages(canvas);
+    canvas->SetPlaying(true);
+  }
+  m_playTimer.SetOwner(this, kPlayTimerId);
+  m_playBackward = backward;
+  m_playClock = m_readClock();
+  // Truncated, as the rate table's intervals are: 29.97 frames per second ticks every 33 ms.
+  const int interval = static_cast<int>(1.0 / GetTimecodeRate(-1) * 1000.0);
+  m_playTimer.Start(interval, wxTIMER_CONTINUOUS);
+  UpdatePlotCursors();
+  UpdateMenuState();
+  UpdateCurrentCanvas();
+  if (myGLCanvas* canvas = GetCurrentCanvas()) canvas->SetFocus();
+}
+
+void MyFrame::AdvancePlayTime(double dt) {
+  if (!m_viewsBook) return;
+  if (myGLCanvas* canvas = GetCurrentCanvas()) {
+    double t = canvas->GetCurrentTime() + dt;
+    if (t < canvas->GetFirstTime()) t = canvas->GetLastTime();
+    if (t > canvas->GetLastTime()) t = canvas->GetFirstTime();
+    canvas->SetTime(t, true);
+    SyncMoviePages(canvas, canvas->GetCurrentTime());
+    SyncOtherCanvases(canvas);
+  }
+  RepaintTimeLine();
+  UpdatePlotCursors();
+}
+
+void MyFrame::GotoFrame(int frame) {
+  if (!m_viewsBook) return;
+  myGLCanvas* canvas = GetCurrentCanvas();
+  if (canvas && frame >= 0) {
+    canvas->SetFrame(frame, true);
+    SyncMoviePages(canvas, canvas->GetCurrentTime());
+    SyncOtherCanvases(canvas);
+  }
+  RepaintTimeLine();
+  UpdatePlotCursors();
+}
+
+void MyFrame::SyncOtherCanvases(myGLCanvas* current) {
+  if (!(m_play_all && m_sync_all)) return;
+  // A canvas without span has no fraction to hand on: the others stay where they are.
+  const double span = current->GetTimeSpan();
+  if (span == 0) return;
+  const double fraction = current->GetCurrentTime() / span;
+  for (myGLCanvas* canvas : PagesOf<myGLCanvas>(m_viewsBook)) {
+    if (canvas == current) continue;
+    canvas->SetTime(canvas->GetTimeSpan() * fraction, true);
+    SyncMoviePages(canvas, canvas->GetCurrentTime());
+  }
+}
+
+void MyFrame::StepCanvases(double step, bool forward) {
+  auto move = [this, forward](myGLCanvas* canvas, double by) {
+    if (forward)
+      canvas->Forward(by);
+    else
+      canvas->Backward(by);
+    SyncMoviePages(canvas, canvas->GetCurrentTime());
+  };
+  if (m_play_all && GetCanvasCount() >= 2) {
+    // While the timer plays them in step, every canvas crosses its span in the same number of
+    // ticks.
+    const bool evenly = m_sync_all && m_playTimer.IsRunning();
+    for (myGLCanvas* canvas : PagesOf<myGLCanvas>(m_viewsBook))
+      move(canvas, evenly ? canvas->GetTimeSpan() / 200 : step);
+  } else if (myGLCanvas* canvas = GetCurrentCanvas()) {
+    move(canvas, step);
+  }
+}
+
+void MyFrame::StepForward(double step, bool refreshUi) {
+  if (!m_viewsBook) return;
+  StepCanvases(step, true);
+  UpdatePlotCursors();
+  if (refreshUi) {
+    UpdateMenuState();
+    UpdateCurrentCanvas();
+  }
+}
+
+void MyFrame::GotoTimeLineFrame() {
+  if (GetCurrentCanvas() && m_timeLine) GotoFrame(m_timeLine->GetPickedFrame());
+}
+
+void MyFrame::SyncMoviePages(myGLCanvas* canvas, double time) {
+  if (!canvas) return;
+  for (VideoPage* page : PagesOf<VideoPage>(m_viewsBook)) {
+    if (page->GetCanvas() != canvas || !page->GetFollowEnabled()) continue;
+    if (auto* media = dynamic_cast<wxMediaPlayerPage*>(page); media && media->IsPlaying())
+      media->Pause();
+    page->SetTime(VideoPosition(*page, time, m_media_use_delay));
+  }
+}
+
+void MyFrame::PauseMoviePages(myGLCanvas* canvas) {
+  if (!canvas) return;
+  for (wxMediaPlayerPage* media : PagesOf<wxMediaPlayerPage>(m_viewsBook))
+    if (media->GetCanvas() == canvas) media->Pause();
+  SyncMoviePages(canvas, canvas->GetCurrentTime());
+}
+
+void MyFrame::SyncMovies() {
+  if (m_play_all) {
+    SyncAllMoviePages();
+  } else if (myGLCanvas* canvas = GetCurrentCanvas()) {
+    SyncMoviePages(canvas, canvas->GetCurrentTime());
+  }
+}
+
+void MyFrame::SyncAllMoviePages() {
+  for (myGLCanvas* canvas : PagesOf<myGLCanvas>(m_viewsBook))
+    SyncMoviePages(canvas, canvas->GetCurrentTime());
+}
+
+void MyFrame::UpdatePlotCursors() {
+  for (MyPlotC3D* plot : PagesOf<MyPlotC3D>(m_viewsBook)) plot->SyncToCanvas();
+}
+
+void MyFrame::RepaintTimeLine() {
+  if (m_timeLine) m_timeLine->Redraw();
+}
+
+// ---- Commands ----
+
+void MyFrame::SyncMovies(wxCommandEvent&) {
+  SyncMovies();
+}
+
+void MyFrame::GotoTimeLineFrame(wxCommandEvent&) {
+  GotoTimeLineFrame();
+}
+
+void MyFrame::OnPreviousFrame(wxCommandEvent&) {
+  StepBackward(0, true);
+}

@@ -1,0 +1,149 @@
+// "Add Video Link...": choosing a video, importing one from another folder, linking a name once,
+// and the working folder put back however the command ends.
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/textctrl.h>
+
+#include "TrialCanvasSupport.h"
+#include "app/CommandIds.h"
+
+namespace apptest {
+namespace {
+
+std::string Contents(const std::string& path) {
+  wxFFile file(path, "rb");
+  wxString text;
+  return file.IsOpened() && file.ReadAll(&text) ? text.utf8_string() : "<missing>";
+}
+
+void Write(const std::string& path, const char* text) {
+  wxFFile file(path, "wb");
+  ASSERT_TRUE(file.IsOpened() && file.Write(text, strlen(text)) == strlen(text));
+}
+
+class MovieLink : public TrialCanvasTest {
+ protected:
+  void SetUp() override {
+    TrialCanvasTest::SetUp();
+    dataDir = scratch + "/data";
+    otherDir = scratch + "/other";
+    canvas = AddCanvas("walk.c3d", 20, 100, "data");
+    trial = Trial(canvas);
+    std::filesystem::create_directories(otherDir);
+    Write(otherDir + "/walk.avi", "video");
+    startFolder = wxGetCwd();
+    ShellFilePrompt() = [this](const wxString& message, const wxString& folder,
+                               const wxString& file, const wxString&, const wxString& wildcard, int,
+                               wxWindow*) {
+      asked = (message + "|" + folder + "|" + file + "|" + wildcard).utf8_string();
+      folderWhileAsked = wxGetCwd().utf8_string();
+      return wxString::FromUTF8(chosen);
+    };
+  }
+  void TearDown() override {
+    wxSetWorkingDirectory(startFolder);
+    TrialCanvasTest::TearDown();
+  }
+  void AddMovieCommand() {
+    wxCommandEvent event(wxEVT_MENU, kIdAddMovie);
+    frame->ProcessWindowEvent(event);
+  }
+
+  std::string dataDir, otherDir, chosen, asked, folderWhileAsked;
+  wxString startFolder;
+  myGLCanvas* canvas = nullptr;
+  TDataFile* trial = nullptr;
+};
+
+TEST_F(MovieLink, TheWorkingFolderComesBackHoweverTheCommandEnds) {
+  struct Case {
+    const char* what;
+    bool choose;
+    int answer;
+    int links;
+  };
+  const std::string source = otherDir + "/walk.avi";
+  for (const Case& c :
+       {Case{"file dialog cancelled", false, 0, 0}, Case{"import cancelled", true, wxCANCEL, 0},
+        Case{"linked where it is", true, wxNO, 1}, Case{"imported", true, wxYES, 1}}) {
+    SCOPED_TRACE(c.what);
+    chosen = c.choose ? source : std::string();
+    if (c.choose) answers = {c.answer};
+    AddMovieCommand();
+    EXPECT_EQ(folderWhileAsked, dataDir);
+    EXPECT_EQ(wxGetCwd(), startFolder);
+    EXPECT_EQ(trial->movieCount, c.links);
+    EXPECT_TRUE(answers.empty());
+  }
+  EXPECT_EQ(asked, "Select video file|" + dataDir +
+                       "|walk.avi|Movie files (AVI)|walk*.avi|All movie "
+                       "files|*.avi;*.mpg;*.mpeg;*.mp4;*.flv;*.mov");
+  EXPECT_EQ(questions.back(),
+            "Import movie: Movie file must be in the data directory.\nImport movie file");
+}
+
+TEST_F(MovieLink, NoLinksTheFileWhereItIs) {
+  chosen = otherDir + "/walk.avi";
+  answers = {wxNO};
+  AddMovieCommand();
+  EXPECT_TRUE(Called("OpenVideoFiles " + chosen));
+  EXPECT_EQ(trial->movieCount, 1);
+  EXPECT_STREQ(trial->movieIds[0], "walk.avi");
+  EXPECT_FALSE(wxFileExists(dataDir + "/walk.avi"));
+  EXPECT_EQ(canvas->GetUndoLabel(), "Add Movie Link");
+  EXPECT_TRUE(Motion(canvas)->IsModified());
+  EXPECT_TRUE(frame->m_logText->GetValue().Contains("Adding movie link : walk.avi\n"));
+  EXPECT_TRUE(Called("UpdateDataTree -1"));
+}
+
+TEST_F(MovieLink, YesCopiesTheVideoBesideTheTrialAndLinksTheCopy) {
+  chosen = otherDir + "/walk.avi";
+  answers = {wxYES};
+  AddMovieCommand();
+  EXPECT_EQ(Contents(dataDir + "/walk.avi"), "video");
+  EXPECT_EQ(Contents(chosen), "video");
+  EXPECT_TRUE(Called("OpenVideoFiles " + dataDir + "/walk.avi"));
+  EXPECT_STREQ(trial->movieIds[0], "walk.avi");
+}
+
+TEST_F(MovieLink, AVideoAlreadyBesideTheTrialIsNeverReplaced) {
+  Write(dataDir + "/walk.avi", "another video");
+  chosen = otherDir + "/walk.avi";
+  answers = {wxYES};
+  CapturedLog().clear();
+  AddMovieCommand();
+  EXPECT_EQ(Contents(dataDir + "/walk.avi"), "another video");
+  EXPECT_TRUE(Logged("Error importing movie file : " + chosen));
+  EXPECT_TRUE(Called("OpenVideoFiles " + chosen));
+  EXPECT_EQ(trial->movieCount, 1);
+}
+
+TEST_F(MovieLink, LinkingOneFileTwiceKeepsOneLinkWithoutDelay) {
+  Write(dataDir + "/walk.avi", "video");
+  chosen = dataDir + "/walk.avi";
+  AddMovieCommand();
+  ASSERT_EQ(trial->movieCount, 1);
+  trial->movieDelays[0] = 2.5f;
+  AddMovieCommand();
+  EXPECT_EQ(trial->movieCount, 1);
+  EXPECT_EQ(trial->movieDelays[0], 0.0f);
+  EXPECT_TRUE(questions.empty());
+}
+
+TEST_F(MovieLink, ANameLongerThanALinkSlotIsRefusedBeforeAnythingOpens) {
+  const std::string name = "a-video-name-of-thirty-two-bytes";  // 32 bytes
+  ASSERT_EQ(name.size(), 32u);
+  chosen = dataDir + "/" + name;
+  Write(chosen, "video");
+  const int undo = canvas->GetUndoCount();
+  CapturedLog().clear();
+  AddMovieCommand();
+  EXPECT_TRUE(Logged("Error Adding movie link " + name));
+  EXPECT_EQ(trial->movieCount, 0);
+  EXPECT_EQ(canvas->GetUndoCount(), undo);
+  EXPECT_FALSE(Called("OpenVideoFiles " + chosen));
+}
+
+}  // namespace
+}  // namespace apptest

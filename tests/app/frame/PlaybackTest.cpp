@@ -1,0 +1,359 @@
+// Playback and stepping of the canvases: the timer's interval per display rate, the tick, wrapping,
+// canvases kept at the same fraction of their spans, the video pages following their canvas with
+// their delays, going to a frame, and "Cut Border".
+#include <wx/dcmemory.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+#include <filesystem>
+
+#include "TrialCanvasSupport.h"
+#include "app/CTimeLine.h"
+#include "app/CommandIds.h"
+#include "app/VideoPage.h"
+#include "canvas/ViewSettings.h"
+#include "model/gl/C3DModel.h"
+#include "plot/page/MyPlotC3D.h"
+
+namespace apptest {
+namespace {
+
+class Playback : public TrialCanvasTest {
+ protected:
+  // A 10 s canvas (1001 frames at 100 Hz) and, with two, a 4 s one; the first selected.
+  void TwoCanvases() {
+    ten = AddCanvas("ten.c3d", 1001, 100);
+    four = AddCanvas("four.c3d", 401, 100);
+    Select(ten);
+  }
+  void Select(wxWindow* page) { book->SetSelection(book->GetPageIndex(page)); }
+  void Command(int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    frame->ProcessWindowEvent(event);
+  }
+  void Tick() {
+    wxTimerEvent tick(frame->m_playTimer);
+    frame->ProcessWindowEvent(tick);
+  }
+  template <class Page>
+  Page* AddVideo(myGLCanvas* canvas, double delay, double offset) {
+    auto* page = new Page(book, canvas, "/data/walk.avi");
+    page->SetDelay(delay);
+    page->SetStartOffset(offset);
+    book->AddPage(page, "walk.avi");
+    return page;
+  }
+
+  myGLCanvas* ten = nullptr;
+  myGLCanvas* four = nullptr;
+};
+
+TEST_F(Playback, TimerIntervalFollowsTheDisplayRateAndASecondStartChangesNothing) {
+  AddCanvas("walk.c3d", 11, 10);
+  // The whole milliseconds of one frame period at each display rate, truncated.
+  const int expected[] = {41, 41, 40, 33, 33, 20, 16, 16};
+  for (int index = 0; index < 8; ++index) {
+    SCOPED_TRACE(index);
+    SetTimecodeRateIndex(index);
+    frame->StartPlayback(false);
+    EXPECT_TRUE(frame->m_playTimer.IsRunning());
+    EXPECT_EQ(frame->m_playTimer.GetInterval(), expected[index]);
+    frame->m_playTimer.Stop();
+  }
+
+  SetTimecodeRateIndex(4);
+  frame->m_readClock = [] { return wxLongLong(1000); };
+  frame->StartPlayback(false);
+  frame->m_readClock = [] { return wxLongLong(5000); };
+  SetTimecodeRateIndex(7);
+  for (bool backward : {true, false}) {
+    frame->StartPlayback(backward);
+    EXPECT_FALSE(frame->m_playBackward);
+    EXPECT_EQ(frame->m_playClock, wxLongLong(1000));
+    EXPECT_EQ(frame->m_playTimer.GetInterval(), 33);
+  }
+  frame->m_playTimer.Stop();
+}
+
+TEST_F(Playback, StartMarksEveryCanvasPlayingAndPausesItsMediaPages) {
+  TwoCanvases();
+  auto* media = AddVideo<wxMediaPlayerPage>(four, 0, 0);
+  media->SetPlaying(true);
+  four->SetTime(1.5, true);
+  Command(kIdPlayBackward);
+  EXPECT_TRUE(frame->m_playTimer.IsRunning());
+  EXPECT_TRUE(frame->m_playBackward);
+  EXPECT_TRUE(ten->IsPlaying());
+  EXPECT_TRUE(four->IsPlaying());
+  EXPECT_FALSE(media->IsPlaying());
+  EXPECT_EQ(Strings(media->GetCalls()), (std::vector<std::string>{"Pause", "SetTime 1.5"}));
+  EXPECT_TRUE(Called("SetCurrentCanvas"));
+
+  Command(kIdStop);
+  EXPECT_FALSE(frame->m_playTimer.IsRunning());
+  EXPECT_FALSE(ten->IsPlaying());
+  EXPECT_FALSE(four->IsPlaying());
+}
+
+TEST_F(Playback, TickMovesByTheElapsedTimeTimesTheSpeed) {
+  TwoCanvases();
+  wxLongLong now = 10000;
+  frame->m_readClock = [&now] { return now; };
+  frame->m_playSpeed = 0.5;
+  frame->StartPlayback(false);
+  now += 400;  // 0.4 s at half speed
+  Tick();
+  EXPECT_NEAR(ten->GetCurrentTime(), 0.2, 1e-9);
+  EXPECT_EQ(frame->m_playClock, now);
+  EXPECT_NEAR(four->GetCurrentTime(), 0, 1e-9);  // play-all is off
+
+  frame->m_playTimer.Stop();
+  frame->m_playBackward = true;
+  now += 200;
+  Tick();
+  EXPECT_NEAR(ten->GetCurrentTime(), 0.1, 1e-9);
+
+  // Without the real-time player the elapsed time is the step (times the canvas's speed).
+  frame->m_use_rt = false;
+  frame->m_playBackward = false;
+  now += 300;
+  Tick();
+  EXPECT_NEAR(ten->GetCurrentTime(), 0.4, 1e-9);
+  frame->m_playBackward = true;
+  now += 100;
+  Tick();
+  EXPECT_NEAR(ten->GetCurrentTime(), 0.3, 1e-9);
+  EXPECT_TRUE(Called("StepBackward"));
+}
+
+TEST_F(Playback, AdvanceWrapsAtBothEnds) {
+  myGLCanvas* canvas = AddCanvas("walk.c3d", 1001, 100);
+  canvas->SetFirstFrame(100);  // 1 s to 10 s
+  canvas->SetTime(1.0, true);
+  frame->AdvancePlayTime(-0.5);
+  EXPECT_NEAR(canvas->GetCurrentTime(), 10.0, 1e-9);
+  frame->AdvancePlayTime(0.5);
+  EXPECT_NEAR(canvas->GetCurrentTime(), 1.0, 1e-9);
+  frame->AdvancePlayTime(2.25);
+  EXPECT_NEAR(canvas->GetCurrentTime(), 3.25, 1e-9);
+}
+
+TEST_F(Playback, SyncAllPutsEveryCanvasAtTheSameFractionOfItsSpan) {
+  TwoCanvases();
+  struct Case {
+    bool playAll, syncAll;
+    double fourTime;
+  };
+  for (const Case& c : {Case{true, true, 2.0}, Case{true, false, 0}, Case{false, true, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.playAll << c.syncAll);
+    frame->m_play_all = c.playAll;
+    frame->m_sync_all = c.syncAll;
+    ten->SetTime(0, true);
+    four->SetTime(0, true);
+    frame->AdvancePlayTime(5.0);
+    EXPECT_NEAR(ten->GetCurrentTime(), 5.0, 1e-9);
+    EXPECT_NEAR(four->GetCurrentTime(), c.fourTime, 1e-9);
+
+    four->SetTime(0, true);
+    frame->GotoFrame(250);
+    EXPECT_NEAR(ten->GetCurrentTime(), 2.5, 1e-9);
+    EXPECT_NEAR(four->GetCurrentTime(), c.fourTime / 2, 1e-9);
+  }
+}
+
+TEST_F(Playback, ACanvasWithoutSpanMovesNoOther) {
+  myGLCanvas* still = AddCanvas("still.c3d", 1, 100);
+  four = AddCanvas("four.c3d", 401, 100);
+  four->SetTime(1.0, true);
+  Select(still);
+  frame->m_play_all = frame->m_sync_all = true;
+  frame->AdvancePlayTime(0.5);
+  frame->GotoFrame(0);
+  EXPECT_NEAR(four->GetCurrentTime(), 1.0, 1e-9);
+}
+
+TEST_F(Playback, StepForwardMovesEveryCanvasBySpanOver200WhileTheTimerPlaysThemInStep) {
+  TwoCanvases();
+  frame->m_play_all = frame->m_sync_all = true;
+  frame->StepForward(0.1, false);
+  EXPECT_NEAR(ten->GetCurrentTime(), 0.1, 1e-9);
+  EXPECT_NEAR(four->GetCurrentTime(), 0.1, 1e-9);
+
+  frame->StartPlayback(false);
+  frame->StepForward(0.1, false);
+  frame->m_playTimer.Stop();
+  EXPECT_NEAR(ten->GetCurrentTime(), 0.1 + 10.0 / 200, 1e-9);
+  EXPECT_NEAR(four->GetCurrentTime(), 0.1 + 4.0 / 200, 1e-9);
+
+  // Play-all off: only the current canvas, one frame period for a step of 0.
+  frame->m_play_all = false;
+  Command(kIdNextFrame);
+  EXPECT_NEAR(ten->GetCurrentTime(), 0.16, 1e-9);
+  EXPECT_NEAR(four->GetCurrentTime(), 0.12, 1e-9);
+  Command(kIdPreviousFrame);
+  EXPECT_NEAR(ten->GetCurrentTime(), 0.15, 1e-9);
+}
+
+TEST_F(Playback, VideosFollowTheirCanvasWithTheirOwnDelays) {
+  TwoCanvases();
+  auto* late = AddVideo<wxMediaPlayerPage>(ten, 1.5, 0.2);
+  auto* movie = AddVideo<CMovieView>(ten, 0.25, 0.5);
+  auto* playing = AddVideo<wxMediaPlayerPage>(ten, 0, 0);
+  playing->SetPlaying(true);
+  auto* off = AddVideo<CMovieView>(ten, 0, 0);
+  off->SetFollowEnabled(false);
+  auto* other = AddVideo<CMovieView>(four, 0, 0);
+
+  frame->SyncMoviePages(ten, 1.0);
+  EXPECT_EQ(Strings(late->GetCalls()), (std::vector<std::string>{"SetTime 0"}));
+  EXPECT_EQ(Strings(movie->GetCalls()), (std::vector<std::string>{"SetTime 1.25"}));
+  EXPECT_EQ(Strings(playing->GetCalls()), (std::vector<std::string>{"Pause", "SetTime 1"}));
+  EXPECT_TRUE(off->GetCalls().empty());
+  EXPECT_TRUE(other->GetCalls().empty());
+
+  // Without the delays every page shows the canvas time.
+  frame->m_media_use_delay = false;
+  frame->SyncMoviePages(ten, 2.0);
+  EXPECT_EQ(late->GetCalls().Last(), "SetTime 2");
+  EXPECT_EQ(movie->GetCalls().Last(), "SetTime 2");
+  frame->SyncMoviePages(nullptr, 2.0);
+  EXPECT_EQ(late->GetCalls().size(), 2u);
+
+  // A move of the canvas moves its videos.
+  frame->GotoFrame(300);
+  EXPECT_EQ(movie->GetCalls().Last(), "SetTime 3");
+  EXPECT_TRUE(other->GetCalls().empty());
+}
+
+TEST_F(Playback, GotoFrameOfNoFrameOnlyRepaintsTimeLineAndCursors) {
+  myGLCanvas* canvas = AddCanvas("walk.c3d", 1001, 100);
+  wxArrayInt points, channels;
+  points.Add(0);
+  wxArrayString files;
+  files.Add(canvas->GetFileName());
+  auto* plot = new MyPlotC3D(book, canvas, points, channels, files, files, 0);
+  book->AddPage(plot, "Plot 1");
+  Select(canvas);
+  // The frame's time line, its repaints counted; one pixel per frame over 1001 frames.
+  struct CountedTimeLine : CTimeLine {
+    using CTimeLine::CTimeLine;
+    void Refresh(bool erase, const wxRect* rect) override {
+      ++repaints;
+      CTimeLine::Refresh(erase, rect);
+    }
+    int repaints = 0;
+  };
+  auto* timeLine = new CountedTimeLine(frame, wxID_ANY, wxDefaultPosition, wxSize(1041, 100));
+  timeLine->SetOwnerFrame(frame);
+  timeLine->SetCanvas(canvas);
+  frame->m_timeLine = timeLine;
+  wxBitmap bitmap(1041, 100, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    timeLine->Draw(dc, bitmap.GetSize());
+  }
+
+  canvas->SetTime(3.0, true);  // the plot learns of it only from the frame
+  StandInCalls().calls.Clear();
+  timeLine->repaints = 0;
+  frame->GotoFrame(-1);
+  EXPECT_NEAR(canvas->GetCurrentTime(), 3.0, 1e-9);
+  EXPECT_NEAR(plot->GetCursorTime(), 3.0, 1e-9);
+  EXPECT_EQ(timeLine->repaints, 1);
+  EXPECT_TRUE(StandInCalls().calls.empty());
+
+  // A double click on frame 420 of the time line.
+  wxMouseEvent click(wxEVT_LEFT_DCLICK);
+  click.m_x = 20 + 420;
+  timeLine->GetEventHandler()->ProcessEvent(click);
+  EXPECT_EQ(timeLine->GetPickedFrame(), 420);
+  EXPECT_NEAR(canvas->GetCurrentTime(), 4.2, 1e-9);
+  EXPECT_NEAR(plot->GetCursorTime(), 4.2, 1e-9);
+}
+
+class CutBorder : public Playback {
+ protected:
+  // 500 frames at 100 Hz, range 100 to 400.
+  void SetUp() override {
+    Playback::SetUp();
+    canvas = AddCanvas("walk.c3d", 500, 100);
+    canvas->SetFirstFrame(100);
+    canvas->SetLastFrame(400);
+  }
+  double Sample(int frame) { return Trial(canvas)->points->Get(0, frame); }
+
+  myGLCanvas* canvas = nullptr;
+};
+
+TEST_F(CutBorder, KeepsTheRangeAndTheFrameShown) {
+  canvas->SetFrame(250, true);
+  Command(kIdCutBorder);
+  EXPECT_EQ(canvas->GetFrameCount(), 301);
+  EXPECT_EQ(canvas->GetFirstFrame(), 0);
+  EXPECT_EQ(canvas->GetLastFrame(), 300);
+  EXPECT_EQ(Sample(0), 101);  // frame 100 of the uncut trial
+  EXPECT_EQ(Sample(300), 401);
+  EXPECT_EQ(canvas->GetCurrentFrame(), 150);
+  EXPECT_TRUE(Motion(canvas)->IsModified());
+  EXPECT_EQ(canvas->GetUndoLabel(), "Cut Border");
+  for (const char* call : {"RefreshCurrentData 1", "FillModelPage", "UpdateMoviePages"})
+    EXPECT_TRUE(Called(call)) << call;
+
+  ASSERT_TRUE(canvas->Undo());
+  EXPECT_EQ(Trial(canvas)->GetFrameCount(), 500);
+  EXPECT_EQ(Sample(0), 1);
+}
+
+TEST_F(CutBorder, AFrameBeforeTheRangeKeepsItsTime) {
+  canvas->SetTime(0.5, true);
+  frame->CutBorder(-1, -1);
+  EXPECT_EQ(canvas->GetFrameCount(), 301);
+  EXPECT_NEAR(canvas->GetCurrentTime(), 0.5, 1e-9);
+}
+
+TEST_F(CutBorder, AModelThatFailsToRunLeavesTheTrialCut) {
+  shapeC3D* motion = Motion(canvas);
+  ASSERT_TRUE(motion->CreateModel(wxString()));
+  C3DModel* model = motion->GetModel();
+  ASSERT_TRUE(model->AddSegment(1, 2, 3, motion->data, 0));
+  // The model re-runs through a working copy; one that cannot be written fails the run.
+  wxRemoveFile(model->WorkFile);
+  model->WorkFile = scratch + "/missing/work.kv4";
+  CapturedLog().clear();
+  frame->CutBorder(-1, -1);
+  EXPECT_EQ(canvas->GetFrameCount(), 301);
+  EXPECT_TRUE(Logged("Error running current model"));
+  EXPECT_FALSE(Called("UpdateModelTree"));
+}
+
+TEST_F(CutBorder, WithoutACanvasOnlyTheMenusAreUpdated) {
+  auto* editor = new wxSTEditorSafe(book, "/a.zlt");
+  book->AddPage(editor, "a.zlt", true);
+  StandInCalls().calls.Clear();
+  frame->CutBorder(120, 380);
+  EXPECT_EQ(Strings(StandInCalls().calls), (std::vector<std::string>{"UpdateMenuState"}));
+  EXPECT_EQ(Trial(canvas)->GetFrameCount(), 500);
+}
+
+// The real timer on a published trial: half a second of events moves the canvas forward.
+TEST_F(Playback, RealTimerPlaysASampleTrial) {
+  const std::filesystem::path sample =
+      std::filesystem::path(VARODYN_SHARED_DATA) / "c3d" / "sample01" / "Eb015pi.c3d";
+  if (!std::filesystem::exists(sample)) GTEST_SKIP() << "no sample at " << sample;
+  auto* canvas = new myGLCanvas(book, wxID_ANY, wxDefaultPosition, wxSize(120, 90));
+  canvas->ShowButtons(false);
+  ASSERT_TRUE(canvas->LoadShapeAndMotion(sample.string(), 0));
+  book->AddPage(canvas, "Eb015pi.c3d", true);
+  const double start = canvas->GetCurrentTime();
+  frame->StartPlayback(false);
+  wxStopWatch watch;
+  while (watch.Time() < 500 || (canvas->GetCurrentTime() == start && watch.Time() < 10000)) {
+    wxYield();
+    wxMilliSleep(5);
+  }
+  frame->m_playTimer.Stop();
+  EXPECT_GT(canvas->GetCurrentTime(), start);
+}
+
+}  // namespace
+}  // namespace apptest

@@ -1,0 +1,83 @@
+// Canvas pages showing small trials written by the test, the Yes/No and file questions of the
+// shell answered from a script of answers, and the program-wide questions put back afterwards.
+#pragma once
+
+#include <wx/aui/auibook.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+
+#include "AppTestSupport.h"
+#include "C3DFile/DataFile.h"
+#include "app/ShellPrompts.h"
+#include "canvas/MotionView.h"
+#include "shape/trial/ShapeC3D.h"
+
+namespace apptest {
+
+class TrialCanvasTest : public FrameWithBookTest {
+ protected:
+  void SetUp() override {
+    FrameWithBookTest::SetUp();
+    savedQuestion = ShellQuestionPrompt();
+    savedFile = ShellFilePrompt();
+    ShellQuestionPrompt() = [this](const wxString& text, const wxString& caption, long, wxWindow*) {
+      questions.push_back((caption + ": " + text).utf8_string());
+      if (answers.empty()) {
+        ADD_FAILURE() << "unexpected question " << text;
+        return wxCANCEL;
+      }
+      const int answer = answers.front();
+      answers.pop_front();
+      return answer;
+    };
+    ShellFilePrompt() = [](const wxString&, const wxString&, const wxString&, const wxString&,
+                           const wxString&, int, wxWindow*) {
+      ADD_FAILURE() << "unexpected file question";
+      return wxString();
+    };
+  }
+  void TearDown() override {
+    ShellQuestionPrompt() = savedQuestion;
+    ShellFilePrompt() = savedFile;
+    FrameWithBookTest::TearDown();
+  }
+
+  // A canvas page showing a trial of three markers whose samples are 10 x coordinate + frame
+  // + 1 (so a sample tells its frame), written to folder/name and selected.
+  myGLCanvas* AddCanvas(const std::string& name, int frames, float rate,
+                        const std::string& folder = std::string()) {
+    const std::filesystem::path dir = scratch + "/" + folder;
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / name).string();
+    TDataFile trial(3, frames, rate, 0, 1, 3);
+    for (int f = 0; f < frames; ++f)
+      for (int d = 0; d < 9; ++d) trial.points->Set(d, f, 10.0 * d + f + 1);
+    EXPECT_TRUE(trial.SaveAs(path.c_str(), kTypeC3D));
+    auto* canvas = new myGLCanvas(book, wxID_ANY, wxDefaultPosition, wxSize(120, 90));
+    canvas->ShowButtons(false);
+    EXPECT_TRUE(canvas->LoadShapeAndMotion(path, 0)) << name;
+    book->AddPage(canvas, name, true);
+    return canvas;
+  }
+
+  static shapeC3D* Motion(myGLCanvas* canvas) { return MyFrame::GetMotion(canvas); }
+  static TDataFile* Trial(myGLCanvas* canvas) { return Motion(canvas)->data; }
+
+  // Whether a logged message (after its time and level) holds the text.
+  static bool Logged(const std::string& text) {
+    for (const std::string& line : CapturedLog())
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+  // Whether the record holds the call.
+  static bool Called(const wxString& call) { return CallIndex(call) != wxNOT_FOUND; }
+
+  std::deque<int> answers;             // wxYES, wxNO or wxCANCEL, in the order asked
+  std::vector<std::string> questions;  // "caption: text" of each question asked
+  ShellQuestion savedQuestion;
+  ShellFileQuestion savedFile;
+};
+
+}  // namespace apptest
