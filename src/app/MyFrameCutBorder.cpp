@@ -4,6 +4,7 @@
 #include <wx/log.h>
 #include <wx/slider.h>
 
+#include "app/CTimeLine.h"
 #include "app/MyFrame.h"
 #include "app/StandIns.h"
 #include "canvas/MotionView.h"

@@ -27,7 +27,7 @@
 namespace {
 
 // Shows the page of book captioned caption (translated), when there is one.
-void ShowPage(wxNotebook* book, const char* caption) {
+void ShowPage(wxBookCtrlBase* book, const char* caption) {
   if (!book || !caption) return;
   const wxString wanted = wxGetTranslation(caption);
   for (size_t i = 0; i < book->GetPageCount(); ++i)

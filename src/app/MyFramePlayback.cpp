@@ -3,6 +3,7 @@
 // cursors in step with the canvas that moved.
 #include <wx/aui/auibook.h>
 
+#include "app/CTimeLine.h"
 #include "app/MyFrame.h"
 #include "app/StandIns.h"
 #include "app/VideoPage.h"

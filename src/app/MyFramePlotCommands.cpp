@@ -4,6 +4,7 @@
 // whose page is missing does nothing and says nothing.
 #include <wx/aui/auibook.h>
 
+#include "app/CTimeLine.h"
 #include "app/MyFrame.h"
 #include "app/StandIns.h"
 #include "canvas/MotionView.h"

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/CTimeLine.h"
 #include "app/CommandIds.h"
 #include "app/MyFrame.h"
 #include "app/PlotMenus.h"
@@ -214,7 +215,7 @@ void MyFrame::RemoveCurvesOfFile(const wxString& fileName) {
 }
 
 int MyFrame::GetTimeDisplayType() const {
-  return m_timeLine ? m_timeLine->GetTimeDisplay() : 1;
+  return m_timeLine ? m_timeLine->GetDisplayType() : 1;
 }
 
 void MyFrame::ApplyTimeDisplay() {

@@ -4,25 +4,22 @@
 //
 //   - MyFrame::SaveSettings, which writes what LoadSettings reads -> the application
 //     configuration store (with the keys it only writes);
-//   - MyFrame::CreatePanes (which already makes the Graph and Calc property grids and the
-//     values grid with its buttons), UpdateMenuState and the other property pages -> main
-//     window panes and plot pages; the command handlers of the frame's event table that others
-//     fill in are in MyFrameCommandStandIns.cpp;
-//   - the script host with its options, current data and output file, the extension tables and
-//     their loading, RunScript, LoadCProject, the editor and HTML pages -> the script host and
-//     the other interpreters;
-//   - MyFrame::SetCurrentCanvas, RefreshCurrentData, the data tree, drawing, model and view
-//     pages, SaveAsC3D, OnOpen and the pages' close and change handlers -> main window panes and
-//     document pages;
+//   - UpdateMenuState and the other property pages -> main window panes and plot pages; the
+//     command handlers of the frame's event table that others fill in are in
+//     MyFrameCommandStandIns.cpp;
+//   - the script host with its options, the extension tables and their loading, the editor and
+//     HTML pages -> the script host and the other interpreters;
+//   - MyFrame::DeleteTempFiles -> saving, closing and housekeeping; the drop target -> the open
+//     dispatcher;
 //   - PendingOptions: settings kept for parts that do not read them yet (start-up, BVH import,
 //     model segments, movie pages, user functions);
 //   - the playback tick, play, play backward and stop commands, the backward step, the frame
-//     range setters, the time line (CTimeLine: the frame it picked, its time display type and
-//     its repaints), the extended-event dialog (ExtendedEventDlg) and the opening of video
-//     pages (MyFrame::OpenVideoFiles) -> the frame's commands and panes (time line, event
-//     dialog, video links and movie pages);
-//   - the data tree (MyFrame::m_dataTree, id 1210, on the "3D Data" page), which tests fill with
-//     My3DItemData items -> the data tree of the current canvas.
+//     range setters, the extended-event dialog (ExtendedEventDlg) and the opening of video pages
+//     (MyFrame::OpenVideoFiles) -> the frame's commands and panes (event dialog, video links and
+//     movie pages);
+//   - MyFrame::UpdateCurrentCanvas, SetCurrentCanvas, RefreshCurrentData, UpdateDataTree,
+//     ShowDrawingProperties, FillModelPage, UpdateModelTree, UpdateMoviePages and the shell's
+//     file prompt (ShellPrompts.h) -> the open dispatcher and the panes.
 // The video pages (VideoPage.h) are the interface the video links and movie pages extend.
 #pragma once
 
@@ -113,24 +110,6 @@ class MyHtmlWindow : public wxPanel {
  private:
   wxString m_fileName;
   wxDECLARE_CLASS(MyHtmlWindow);
-};
-
-// ---- The time line pane: the frame it picked; the frame's calls recorded ----
-class CTimeLine : public wxPanel {
- public:
-  explicit CTimeLine(wxWindow* parent);
-  // Recorded as "CTimeLine::SetCanvas" and "CTimeLine::Redraw".
-  void SetCanvas(myGLCanvas* canvas);
-  void Redraw();
-  int GetPickedFrame() const { return m_pickedFrame; }
-  void SetPickedFrame(int frame) { m_pickedFrame = frame; }
-  // 0 frames, 1 seconds, 2 percent of the trial, 3 frame code.
-  int GetTimeDisplay() const { return m_displayType; }
-  void SetTimeDisplay(int type) { m_displayType = type; }
-
- private:
-  int m_pickedFrame = 0;
-  int m_displayType = 1;
 };
 
 // ---- The extended-event dialog: a name, a context of the trial and an icon id ----

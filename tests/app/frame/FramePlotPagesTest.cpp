@@ -6,6 +6,7 @@
 
 #include "FramePlotsSupport.h"
 #include "ModelTrial.h"
+#include "app/CTimeLine.h"
 #include "app/CommandIds.h"
 #include "app/SelectionOrder.h"
 #include "model/gl/C3DModel.h"
@@ -204,14 +205,14 @@ TEST_F(FramePlots, PercentTimeDisplaySetsAndClearsEveryViewsFlag) {
   myGLCanvas* first = AddCanvas(path);
   myGLCanvas* second = AddCanvas(path);
   MyPlotC3D* plot = AddMarkerPlot(first, 0, path);
-  auto* line = new CTimeLine(frame);
-  frame->m_timeLine = line;
-  line->SetTimeDisplay(2);
+  CTimeLine* line = frame->m_timeLine;
+  ASSERT_NE(line, nullptr);
+  line->SetDisplayType(2);
   frame->ApplyTimeDisplay();
   EXPECT_EQ(plot->GetTimeDisplay(), 2);
   EXPECT_TRUE(first->GetPercentMode());
   EXPECT_TRUE(second->GetPercentMode());
-  line->SetTimeDisplay(0);
+  line->SetDisplayType(0);
   frame->ApplyTimeDisplay();
   EXPECT_EQ(plot->GetTimeDisplay(), 0);
   EXPECT_FALSE(first->GetPercentMode());

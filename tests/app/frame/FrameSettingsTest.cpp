@@ -185,7 +185,7 @@ TEST_F(FrameTest, LayoutCaptionWithColonComesBackWithEquals) {
   MakeFrame();
   wxString layout = frame->GetAuiManager().SavePerspective();
   DestroyFrame();
-  ASSERT_TRUE(layout.Replace("caption=Messages;", "caption=Log:Errors;"));
+  ASSERT_TRUE(layout.Replace("caption=Message View;", "caption=Log:Errors;"));
   layout.Replace("=", ":");
   Store("View/current_perspective", layout);
   MakeFrame();

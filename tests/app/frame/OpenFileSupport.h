@@ -101,7 +101,7 @@ class OpenFileTest : public FrameWithBookTest {
     book->AddPage(plot, "Plot");
     return plot;
   }
-  static std::string PageText(wxNotebook* notebook) {
+  static std::string PageText(wxBookCtrlBase* notebook) {
     const int page = notebook->GetSelection();
     return page < 0 ? std::string() : notebook->GetPageText(page).utf8_string();
   }

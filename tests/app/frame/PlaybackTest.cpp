@@ -1,12 +1,14 @@
 // Playback and stepping of the canvases: the timer's interval per display rate, the tick, wrapping,
 // canvases kept at the same fraction of their spans, the video pages following their canvas with
 // their delays, going to a frame, and "Cut Border".
+#include <wx/dcmemory.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
 #include <filesystem>
 
 #include "TrialCanvasSupport.h"
+#include "app/CTimeLine.h"
 #include "app/CommandIds.h"
 #include "app/VideoPage.h"
 #include "canvas/ViewSettings.h"
@@ -232,19 +234,39 @@ TEST_F(Playback, GotoFrameOfNoFrameOnlyRepaintsTimeLineAndCursors) {
   auto* plot = new MyPlotC3D(book, canvas, points, channels, files, files, 0);
   book->AddPage(plot, "Plot 1");
   Select(canvas);
-  auto* timeLine = new CTimeLine(frame);
+  // The frame's time line, its repaints counted; one pixel per frame over 1001 frames.
+  struct CountedTimeLine : CTimeLine {
+    using CTimeLine::CTimeLine;
+    void Refresh(bool erase, const wxRect* rect) override {
+      ++repaints;
+      CTimeLine::Refresh(erase, rect);
+    }
+    int repaints = 0;
+  };
+  auto* timeLine = new CountedTimeLine(frame, wxID_ANY, wxDefaultPosition, wxSize(1041, 100));
+  timeLine->SetOwnerFrame(frame);
+  timeLine->SetCanvas(canvas);
   frame->m_timeLine = timeLine;
+  wxBitmap bitmap(1041, 100, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    timeLine->Draw(dc, bitmap.GetSize());
+  }
 
   canvas->SetTime(3.0, true);  // the plot learns of it only from the frame
   StandInCalls().calls.Clear();
+  timeLine->repaints = 0;
   frame->GotoFrame(-1);
   EXPECT_NEAR(canvas->GetCurrentTime(), 3.0, 1e-9);
   EXPECT_NEAR(plot->GetCursorTime(), 3.0, 1e-9);
-  EXPECT_EQ(Strings(StandInCalls().calls), (std::vector<std::string>{"CTimeLine::Redraw"}));
+  EXPECT_EQ(timeLine->repaints, 1);
+  EXPECT_TRUE(StandInCalls().calls.empty());
 
-  timeLine->SetPickedFrame(420);
-  wxCommandEvent event(wxEVT_MENU, kIdGotoTimeLineFrame);
-  frame->ProcessWindowEvent(event);
+  // A double click on frame 420 of the time line.
+  wxMouseEvent click(wxEVT_LEFT_DCLICK);
+  click.m_x = 20 + 420;
+  timeLine->GetEventHandler()->ProcessEvent(click);
+  EXPECT_EQ(timeLine->GetPickedFrame(), 420);
   EXPECT_NEAR(canvas->GetCurrentTime(), 4.2, 1e-9);
   EXPECT_NEAR(plot->GetCursorTime(), 4.2, 1e-9);
 }
