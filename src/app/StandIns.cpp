@@ -23,7 +23,6 @@
 
 #include "app/MyApp.h"
 #include "app/MyFrame.h"
-#include "app/SettingsVisitor.h"
 
 StandInRecord& StandInCalls() {
   static StandInRecord record;
@@ -42,18 +41,6 @@ PendingOptions& PendingProgramOptions() {
 }
 
 // ---- Script host ----
-namespace {
-struct ScriptHostOptions {
-  int numberFormat = 5;
-  bool checkArguments = false;
-  bool checkVariables = true;
-};
-ScriptHostOptions& HostOptions() {
-  static ScriptHostOptions options;
-  return options;
-}
-}  // namespace
-
 void InitScriptHost(const wxString& installDir) {
   RecordStandIn("InitScriptHost " + installDir);
 }
@@ -62,24 +49,6 @@ void HostSetMainFrame(MyFrame*) {
 }
 void CloseScriptHost() {
   RecordStandIn("CloseScriptHost");
-}
-int GetScriptNumberFormat() {
-  return HostOptions().numberFormat;
-}
-void SetScriptNumberFormat(int format) {
-  HostOptions().numberFormat = format;
-}
-bool GetCheckArguments() {
-  return HostOptions().checkArguments;
-}
-void SetCheckArguments(bool on) {
-  HostOptions().checkArguments = on;
-}
-bool GetCheckVariables() {
-  return HostOptions().checkVariables;
-}
-void SetCheckVariables(bool on) {
-  HostOptions().checkVariables = on;
 }
 
 // ---- Extension tables ----
@@ -211,23 +180,6 @@ void MyFrame::CreateCScriptProperties() {
 }
 void MyFrame::DeleteTempFiles() {
   RecordStandIn("DeleteTempFiles");
-}
-
-// Writes every key LoadSettings reads, in the form it reads them.
-void MyFrame::SaveSettings(wxConfigBase* config) {
-  RecordStandIn("SaveSettings");
-  for (const auto& [group, list] :
-       {std::pair<const char*, const wxArrayString*>{"/History", &m_fileHistory},
-        {"/History_Script", &m_scriptHistory}}) {
-    config->DeleteGroup(group);
-    config->Write(wxString(group) + "/Count", static_cast<long>(list->GetCount()));
-    for (size_t i = 0; i < list->GetCount(); ++i)
-      config->Write(wxString::Format("%s/File%zu", group, i), (*list)[i]);
-  }
-  config->Write("/File/render_path", m_renderDir);
-  SettingsWriter writer(config);
-  VisitSettings(writer);
-  config->Write("View/current_perspective", StoredLayout());
 }
 
 // ---- Application start-up ----

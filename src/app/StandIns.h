@@ -4,8 +4,6 @@
 //
 //   - the application start-up of MyApp (locale, configuration, frame) -> application start-up,
 //     single instance and hand-over;
-//   - MyFrame::SaveSettings, which writes what LoadSettings reads -> the application
-//     configuration store (with the keys it only writes);
 //   - MyFrame::CreatePanes (which already makes the Graph and Calc property grids and the
 //     values grid with its buttons), UpdateMenuState and the other property pages -> main
 //     window panes and plot pages; the command handlers of the frame's event table that others
@@ -15,7 +13,7 @@
 //   - MyFrame::DeleteTempFiles -> saving, closing and housekeeping; the drop target -> the open
 //     dispatcher;
 //   - PendingOptions: settings kept for parts that do not read them yet (start-up, BVH import,
-//     model segments, movie pages, user functions).
+//     movie pages, user functions).
 // The video pages (VideoPage.h) are the interface the video links and movie pages extend.
 #pragma once
 
@@ -41,13 +39,6 @@ void RecordStandIn(const wxString& call);
 void InitScriptHost(const wxString& installDir);
 void HostSetMainFrame(MyFrame* frame);
 void CloseScriptHost();
-// The host's number format (significant digits), argument checking and variable checking.
-int GetScriptNumberFormat();
-void SetScriptNumberFormat(int format);
-bool GetCheckArguments();
-void SetCheckArguments(bool on);
-bool GetCheckVariables();
-void SetCheckVariables(bool on);
 
 // ---- Extension tables of the C and JavaScript interpreters ----
 void InitCExtensions();
@@ -57,11 +48,10 @@ void CloseJSExtensions();
 
 // ---- Options that no built part reads yet ----
 struct PendingOptions {
-  bool oneInstance = true;            // "/File/one_instance": start-up keeps a single instance
-  bool bvhInchUnit = true;            // "bvh/inch_unit": BVH files measured in inches
-  wxColour segmentColour{0, 0, 255};  // "drawing/segment_color": new model segments
-  int movieDoubleBuffer = 1;          // "video/double_buffer": movie pages draw double-buffered
-  wxString userFunctionFile;          // "/User_Function/name": the current user-function file
+  bool oneInstance = true;    // "/File/one_instance": start-up keeps a single instance
+  bool bvhInchUnit = true;    // "bvh/inch_unit": BVH files measured in inches
+  int movieDoubleBuffer = 1;  // "video/double_buffer": movie pages draw double-buffered
+  wxString userFunctionFile;  // "/User_Function/name": the current user-function file
 };
 PendingOptions& PendingProgramOptions();
 
