@@ -167,13 +167,16 @@ void LoadFrameSettings(wxConfigBase* config, FrameSettings& frame, TimeLineSetti
   for (const SettingRow& row : SettingsTable(frame, timeLine)) LoadSettingRow(config, row);
 }
 
-void SaveFrameSettings(wxConfigBase* config, FrameSettings& frame, TimeLineSettings* timeLine) {
+void WriteApplicationInfo(wxConfigBase* config, const FrameSettings& frame) {
+  const bool companion = FileExistsIn(frame.m_installDir, kCompanionProgram);
   config->Write("/Application/InstallDir", frame.m_installDir);
   config->Write("/Application/UserDir", frame.m_userDir);
   config->Write("/Application/cpu", "x64");
   config->Write("/Application/Version", "1.9");
-  config->Write("/Application/Companion",
-                FileExistsIn(frame.m_installDir, kCompanionProgram) ? 1L : 0L);
+  config->Write("/Application/Companion", companion ? 1L : 0L);
+}
+
+void SaveFrameSettings(wxConfigBase* config, FrameSettings& frame, TimeLineSettings* timeLine) {
   config->Write("/File/render_path", frame.m_renderDir);
   for (const SettingRow& row : SettingsTable(frame, timeLine)) SaveSettingRow(config, row);
 }

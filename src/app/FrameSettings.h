@@ -66,8 +66,12 @@ std::vector<SettingRow> SettingsTable(FrameSettings& frame, TimeLineSettings* ti
 // The render folder and the table's loaded rows. A stored render folder that does not exist gives
 // the user folder's "render", made when missing, else empty.
 void LoadFrameSettings(wxConfigBase* config, FrameSettings& frame, TimeLineSettings* timeLine);
-// The application's description for other programs, then the table's saved rows.
+// The render folder and the table's saved rows.
 void SaveFrameSettings(wxConfigBase* config, FrameSettings& frame, TimeLineSettings* timeLine);
+// The description of the program for other programs, written first at exit and never read:
+// "/Application/" InstallDir, UserDir, cpu "x64", Version "1.9" and Companion, whether the
+// companion program lies in the install folder.
+void WriteApplicationInfo(wxConfigBase* config, const FrameSettings& frame);
 
 // The render folder: the user folder's "render", made when missing, empty when it cannot be.
 void ResetRenderDir(FrameSettings& frame);

@@ -42,6 +42,7 @@ void MyFrame::LoadSettings(wxConfigBase* config) {
 }
 
 void MyFrame::SaveSettings(wxConfigBase* config) {
+  WriteApplicationInfo(config, *this);
   WriteHistory(config, "/History", m_fileHistory);
   WriteHistory(config, "/History_Script", m_scriptHistory);
   config->Write("View/current_perspective", LayoutToStore(m_auiManager.SavePerspective()));

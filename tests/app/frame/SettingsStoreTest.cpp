@@ -156,8 +156,8 @@ TEST_F(SettingsStore, EveryRowComesBackInAFreshFrame) {
 }
 
 // Loading an empty store records the defaults of the recorded rows (reals as empty text) and
-// writes nothing else; saving then writes every saved row, the description for other programs
-// and the render folder.
+// writes nothing else; saving then writes every saved row and the render folder, beside the
+// description for other programs.
 TEST_F(SettingsStore, FirstLoadRecordsItsDefaultsAndSavingWritesEveryKey) {
   FrameSettings frame = NewFrame();
   TimeLineSettings timeLine;
@@ -177,6 +177,7 @@ TEST_F(SettingsStore, FirstLoadRecordsItsDefaultsAndSavingWritesEveryKey) {
   EXPECT_EQ(entries["/User_Function/name"], "");
 
   SaveFrameSettings(config.get(), frame, &timeLine);
+  WriteApplicationInfo(config.get(), frame);
   entries = FileEntries();
   for (const SettingRow& row : rows)
     EXPECT_EQ(entries.count(Path(row)), row.Saves() ? 1u : 0u) << row.key;
@@ -198,7 +199,7 @@ TEST_F(SettingsStore, FirstLoadRecordsItsDefaultsAndSavingWritesEveryKey) {
 TEST_F(SettingsStore, CompanionIsNotedWhenItLiesInTheInstallFolder) {
   std::ofstream(scratch + "/install/" + kCompanionProgram) << "#!/bin/sh\n";
   FrameSettings frame = NewFrame();
-  SaveFrameSettings(config.get(), frame, nullptr);
+  WriteApplicationInfo(config.get(), frame);
   EXPECT_EQ(FileEntries()["/Application/Companion"], "1");
   EXPECT_TRUE(FileExistsIn(frame.m_installDir, kCompanionProgram));
   EXPECT_FALSE(FileExistsIn(frame.m_userDir, kCompanionProgram));
