@@ -8,10 +8,10 @@
 #include <wx/cmndata.h>
 #include <wx/config.h>
 #include <wx/dialog.h>
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
-
-#include <iostream>
 
 #include "app/FrameGeometry.h"
 #include "app/MyStatusBar.h"
@@ -124,9 +124,11 @@ MyFrame::~MyFrame() {
   }
   m_auiManager.UnInit();
   // The consoles die with the window: the streams must not point at them any more.
-  if (m_savedCout) std::cout.rdbuf(m_savedCout);
-  if (m_savedCerr) std::cerr.rdbuf(m_savedCerr);
-  m_savedCout = m_savedCerr = nullptr;
+  HandBackStreams();
+  // The errors list goes with the window after this: it must not keep the frame's images.
+  if (m_errorList) m_errorList->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
+  delete m_errorImages;
+  m_errorImages = nullptr;
   CloseCExtensions();
   CloseJSExtensions();
   ClosePrintData();

@@ -24,6 +24,12 @@
 #include "plot/commands/PlotFrameCalls.h"
 
 class CTimeLine;
+class TextCtrlStreamBuf;
+class wxChoice;
+class wxDataViewTreeCtrl;
+class wxFoldPanelBar;
+class wxImageList;
+class wxListCtrl;
 class MyHtmlWindow;
 class MyPlotC3D;
 class MyStatusBar;
@@ -135,6 +141,12 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   wxString GetPipelineDir() override { return m_pipelineDir; }
   wxListBox* GetPipelineList() override { return m_pipelineList; }
 
+  // ---- The message pane ----
+  // The errors list emptied to its four columns (nothing without the list).
+  void ClearErrorList();
+  // Brings the message pane into view (a floating one keeps floating) and applies the layout.
+  void ShowMessagePane();
+
   // Read by tests and by the panes.
   MyStatusBar* GetMyStatusBar() const { return m_statusBar; }
   const wxArrayString& GetFileHistory() const { return m_fileHistory; }
@@ -187,17 +199,40 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   wxSlider* m_timeSlider = nullptr;
   wxTextCtrl* m_plotValuesText = nullptr;
 
-  // Panes made by CreatePanes.
-  wxAuiNotebook* m_viewsBook = nullptr;      // "main_book": the document pages
-  wxNotebook* m_messageBook = nullptr;       // "message_pane"
-  wxTextCtrl* m_logText = nullptr;           // its "Log" page: the standard output
-  wxTextCtrl* m_runTimeErrorText = nullptr;  // its "RunTime Errors" page: the standard error
-  wxNotebook* m_settingsBook = nullptr;      // "file_settings"
-  wxNotebook* m_workspaceBook = nullptr;     // "workspace_settings"
-  wxListBox* m_pipelineList = nullptr;       // the processing pipeline (id 1214)
-  wxPropertyGrid* m_graphGrid = nullptr;     // Graph properties (id 447)
-  wxPropertyGrid* m_calcGrid = nullptr;      // Calc properties (id 450)
-  wxGrid* m_valuesGrid = nullptr;            // the selected values (id 1212, name "grid")
+  // Panes made by CreatePanes (MyFramePanes.cpp): every control but the buttons.
+  wxAuiNotebook* m_viewsBook = nullptr;      // "main_book": the document pages (id 443)
+  wxAuiNotebook* m_settingsBook = nullptr;   // "file_settings"
+  wxAuiNotebook* m_workspaceBook = nullptr;  // "workspace_settings"
+  wxAuiNotebook* m_messageBook = nullptr;    // "message_pane"
+  wxFoldPanelBar* m_dataBar = nullptr;       // 1200, pages of the data-settings book ...
+  wxFoldPanelBar* m_modelBar = nullptr;      // 1201
+  wxFoldPanelBar* m_scriptBar = nullptr;     // 1203
+  wxFoldPanelBar* m_cScriptBar = nullptr;    // 1204
+  wxFoldPanelBar* m_jsBar = nullptr;         // 1205
+  wxFoldPanelBar* m_plotBar = nullptr;       // 1213, pages of the workspace book
+  wxFoldPanelBar* m_calcBar = nullptr;       // 1215
+  wxDataViewTreeCtrl* m_dataTree = nullptr;       // 1210
+  wxDataViewTreeCtrl* m_modelTree = nullptr;      // 1211
+  wxDataViewTreeCtrl* m_functionTree = nullptr;   // 1220: Zelt functions
+  wxDataViewTreeCtrl* m_cLibraryTree = nullptr;   // 1230
+  wxDataViewTreeCtrl* m_jsLibraryTree = nullptr;  // 1232
+  wxPropertyGrid* m_dataGrid = nullptr;           // 445
+  wxPropertyGrid* m_modelGrid = nullptr;          // 449
+  wxPropertyGrid* m_scriptGrid = nullptr;         // 448
+  wxPropertyGrid* m_cScriptGrid = nullptr;        // 452
+  wxPropertyGrid* m_appGrid = nullptr;            // 451: preferences
+  wxPropertyGrid* m_workspaceGrid = nullptr;      // 444: 3D workspace
+  wxPropertyGrid* m_graphGrid = nullptr;          // 447: Graph properties
+  wxPropertyGrid* m_calcGrid = nullptr;           // 450: Calc properties
+  wxChoice* m_markerSetChoice = nullptr;          // 1216
+  wxChoice* m_modelChoice = nullptr;              // 1217
+  wxGrid* m_valuesGrid = nullptr;                 // 1212: the selected values
+  wxListBox* m_pipelineList = nullptr;            // 1214: the processing pipeline
+  wxTextCtrl* m_logText = nullptr;                // "Log": the standard output
+  wxListCtrl* m_errorList = nullptr;              // 11113: "Errors"
+  wxImageList* m_errorImages = nullptr;           // the errors list's, kept by the frame
+  wxTextCtrl* m_debugText = nullptr;              // "Debugger"
+  wxTextCtrl* m_runTimeErrorText = nullptr;       // "RunTime Errors": the standard error
 
   wxString m_pipelineDir;
   wxArrayString m_zeltPlugInDirs;
@@ -222,8 +257,10 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   bool m_scriptRunning = false;
   CTimeLine* m_timeLine = nullptr;
   wxDialog* m_functionDlg = nullptr;  // the user-function dialog, made on first use
-  std::streambuf* m_savedCout = nullptr;
+  std::streambuf* m_savedCout = nullptr;  // what the standard streams used before the panes
   std::streambuf* m_savedCerr = nullptr;
+  TextCtrlStreamBuf* m_coutBuffer = nullptr;  // owned: std::cout into the Log page
+  TextCtrlStreamBuf* m_cerrBuffer = nullptr;  // owned: std::cerr into the RunTime Errors page
   wxHtmlHelpController m_helpController;
   std::vector<wxProcess*> m_processes;  // running external processes
 
@@ -231,8 +268,10 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   // The steps of the constructor that later parts of the shell fill in.
   void CreateMenus();
   void CreateToolbars();
+  // The docking layout and every pane control; the standard streams into the message pane.
   void CreatePanes();
-  void AddPlotPanes(wxWindow* page);
+  // The destructor's step: the standard streams get their old buffers back.
+  void HandBackStreams();
   void CreatePreferences();
   void Create3DWorkspaceProperties();
   void CreateScriptProperties();

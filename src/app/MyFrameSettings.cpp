@@ -7,20 +7,24 @@
 
 #include <optional>
 
+#include "app/CTimeLine.h"
 #include "app/FrameSettings.h"
 #include "app/MyFrame.h"
 
 namespace {
 
-// TIME LINE HOOK: the time line's values while the frame has one; none until the time line is
-// part of the frame.
-std::optional<TimeLineSettings> TimeLineValues(CTimeLine* timeLine) {
+// The time line's stored values while the frame has one.
+std::optional<TimeLineSettings> TimeLineValues(const CTimeLine* timeLine) {
   if (!timeLine) return std::nullopt;
-  return TimeLineSettings();
+  return TimeLineSettings{timeLine->GetDrawEvent(), timeLine->GetDrawEventName(),
+                          timeLine->GetDisplayType()};
 }
 
-// TIME LINE HOOK: hands loaded values to the time line.
-void ApplyTimeLineValues(CTimeLine*, const TimeLineSettings&) {}
+void ApplyTimeLineValues(CTimeLine* timeLine, const TimeLineSettings& values) {
+  timeLine->SetDrawEvent(values.drawEvent);
+  timeLine->SetDrawEventName(values.drawEventName);
+  timeLine->SetDisplayType(values.displayType);
+}
 
 }  // namespace
 

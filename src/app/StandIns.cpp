@@ -1,25 +1,16 @@
 // STAND-INS (see StandIns.h): what later parts of the shell replace, each recorded when called.
 #include "app/StandIns.h"
 
-#include <wx/aui/auibook.h>
 #include <wx/aui/auibar.h>
 #include <wx/config.h>
 #include <wx/cshelp.h>
 #include <wx/fileconf.h>
-#include <wx/button.h>
-#include <wx/grid.h>
-#include <wx/propgrid/propgrid.h>
-#include <wx/sizer.h>
 #include <wx/image.h>
-#include <wx/listbox.h>
 #include <wx/menu.h>
-#include <wx/notebook.h>
 #include <wx/slider.h>
 #include <wx/stdpaths.h>
-#include <wx/textctrl.h>
 
 #include <clocale>
-#include <iostream>
 
 #include "app/MyApp.h"
 #include "app/MyFrame.h"
@@ -93,77 +84,6 @@ bool MyFrameDnDFile::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) {
 // ---- Frame: menus, toolbars, panes, property pages, housekeeping ----
 void MyFrame::UpdateMenuState() {
   RecordStandIn("UpdateMenuState");
-}
-
-namespace {
-
-wxNotebook* NamedPages(wxWindow* parent, std::initializer_list<const char*> names) {
-  auto* book = new wxNotebook(parent, wxID_ANY);
-  for (const char* name : names) book->AddPage(new wxPanel(book), wxGetTranslation(name));
-  return book;
-}
-
-wxTextCtrl* Console(wxWindow* parent) {
-  return new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                        wxTE_MULTILINE | wxTE_READONLY);
-}
-
-}  // namespace
-
-// The Graph properties grid above the selected values with their three buttons.
-void MyFrame::AddPlotPanes(wxWindow* page) {
-  m_graphGrid = new wxPropertyGrid(page, 447);
-  m_valuesGrid = new wxGrid(page, 1212, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, "grid");
-  m_valuesGrid->CreateGrid(9, 9);
-  for (int row = 0; row < 9; ++row)
-    for (int col = 0; col < 9; ++col) m_valuesGrid->SetReadOnly(row, col);
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  buttons->Add(new wxButton(page, 6921, _("Remove")));
-  buttons->Add(new wxButton(page, 6922, _("Save")));
-  buttons->Add(new wxButton(page, 6923, _("Clear")));
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(m_graphGrid, 2, wxEXPAND);
-  sizer->Add(m_valuesGrid, 1, wxEXPAND);
-  sizer->Add(buttons);
-  page->SetSizer(sizer);
-}
-
-void MyFrame::CreatePanes() {
-  RecordStandIn("CreatePanes");
-  m_viewsBook = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                  wxAUI_NB_DEFAULT_STYLE | wxAUI_NB_CLOSE_ON_ALL_TABS);
-  m_auiManager.AddPane(m_viewsBook, wxAuiPaneInfo().Name("main_book").CenterPane());
-
-  m_messageBook = new wxNotebook(this, wxID_ANY);
-  m_messageBook->AddPage(new wxPanel(m_messageBook), _("Time Line"));
-  m_logText = Console(m_messageBook);
-  m_messageBook->AddPage(m_logText, _("Log"));
-  m_runTimeErrorText = Console(m_messageBook);
-  m_messageBook->AddPage(m_runTimeErrorText, _("RunTime Errors"));
-  m_auiManager.AddPane(
-      m_messageBook,
-      wxAuiPaneInfo().Name("message_pane").Caption(_("Messages")).Bottom().BestSize(600, 160));
-
-  m_settingsBook = NamedPages(this, {"3D Data", "Model", "Zelt Script", "C Script", "JavaScript"});
-  m_auiManager.AddPane(
-      m_settingsBook,
-      wxAuiPaneInfo().Name("file_settings").Caption(_("Settings")).Right().BestSize(260, 400));
-  m_workspaceBook = NamedPages(this, {"App", "3D View", "Plot", "Calc"});
-  AddPlotPanes(m_workspaceBook->GetPage(2));
-  wxWindow* calcPage = m_workspaceBook->GetPage(3);
-  m_calcGrid = new wxPropertyGrid(calcPage, 450);
-  m_pipelineList = new wxListBox(calcPage, 1214, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                                 wxLB_SINGLE, wxDefaultValidator, "listBox");
-  auto* calcSizer = new wxBoxSizer(wxVERTICAL);
-  calcSizer->Add(m_calcGrid, 1, wxEXPAND);
-  calcSizer->Add(m_pipelineList, 1, wxEXPAND);
-  calcPage->SetSizer(calcSizer);
-  m_auiManager.AddPane(
-      m_workspaceBook,
-      wxAuiPaneInfo().Name("workspace_settings").Caption(_("Workspace")).Left().BestSize(260, 400));
-
-  m_savedCout = std::cout.rdbuf(m_logText);
-  m_savedCerr = std::cerr.rdbuf(m_runTimeErrorText);
 }
 
 void MyFrame::CreatePreferences() {

@@ -4,10 +4,9 @@
 //
 //   - the application start-up of MyApp (locale, configuration, frame) -> application start-up,
 //     single instance and hand-over;
-//   - MyFrame::CreatePanes (which already makes the Graph and Calc property grids and the
-//     values grid with its buttons), UpdateMenuState and the other property pages -> main
-//     window panes and plot pages; the command handlers of the frame's event table that others
-//     fill in are in MyFrameCommandStandIns.cpp;
+//   - UpdateMenuState and the other property pages -> main window panes and plot pages; the
+//     command handlers of the frame's event table that others fill in are in
+//     MyFrameCommandStandIns.cpp;
 //   - the script host with its options, the extension tables and their loading, the editor and
 //     HTML pages -> the script host and the other interpreters;
 //   - MyFrame::DeleteTempFiles -> saving, closing and housekeeping; the drop target -> the open

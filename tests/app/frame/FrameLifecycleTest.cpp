@@ -55,16 +55,27 @@ TEST_F(FrameTest, ConstructionLoadsSettingsAfterTheScriptHostAndBeforeThePropert
   Store("plot/plot_draw_point", "1");
   bool pointsAtHost = true;
   bool pointsAtPages = false;
+  // The panes come after the menus and before the script host.
+  bool panesAtMenus = true, panesAtHost = false;
+  auto panes = [] {
+    auto* building = dynamic_cast<MyFrame*>(wxTopLevelWindows.GetLast()->GetData());
+    return building && building->m_messageBook;
+  };
   StandInCalls().watcher = [&](const wxString& call) {
-    if (call == "HostSetMainFrame") pointsAtHost = wxPlotWindow::ShowPoints;
+    if (call == "OnRefreshPlugInsList") panesAtMenus = panes();
+    if (call == "HostSetMainFrame") {
+      pointsAtHost = wxPlotWindow::ShowPoints;
+      panesAtHost = panes();
+    }
     if (call == "CreatePreferences") pointsAtPages = wxPlotWindow::ShowPoints;
   };
   MakeFrame();
   EXPECT_FALSE(pointsAtHost);
   EXPECT_TRUE(pointsAtPages);
+  EXPECT_FALSE(panesAtMenus);
+  EXPECT_TRUE(panesAtHost);
 
   const char* order[] = {"OnRefreshPlugInsList",
-                         "CreatePanes",
                          "HostSetMainFrame",
                          "CreatePreferences",
                          "Create3DWorkspaceProperties",

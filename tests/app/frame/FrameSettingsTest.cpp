@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "AppTestSupport.h"
+#include "app/CTimeLine.h"
 
 namespace apptest {
 namespace {
@@ -185,7 +186,7 @@ TEST_F(FrameTest, LayoutCaptionWithColonComesBackWithEquals) {
   MakeFrame();
   wxString layout = frame->GetAuiManager().SavePerspective();
   DestroyFrame();
-  ASSERT_TRUE(layout.Replace("caption=Messages;", "caption=Log:Errors;"));
+  ASSERT_TRUE(layout.Replace("caption=Message View;", "caption=Log:Errors;"));
   layout.Replace("=", ":");
   Store("View/current_perspective", layout);
   MakeFrame();
@@ -200,7 +201,8 @@ TEST_F(FrameTest, FirstRunRecordsDefaultsAndExitWritesEveryKey) {
   Store("/History/File10", "/old/10.c3d");
   MakeFrame();
   ::FrameSettings keys;
-  const std::vector<SettingRow> rows = SettingsTable(keys, nullptr);
+  TimeLineSettings timeLineKeys;
+  const std::vector<SettingRow> rows = SettingsTable(keys, &timeLineKeys);
   for (const SettingRow& row : rows) {
     if (!row.Loads() || !row.Recorded()) continue;
     EXPECT_TRUE(Has(row.key)) << row.key;
@@ -224,6 +226,24 @@ TEST_F(FrameTest, FirstRunRecordsDefaultsAndExitWritesEveryKey) {
   EXPECT_EQ(layout.find('='), std::string::npos) << layout;
   EXPECT_EQ(Stored("/Application/Version"), "1.9");
   EXPECT_EQ(Stored("/Application/InstallDir"), install);
+}
+
+TEST_F(FrameTest, TimeLineTakesItsStoredValuesAndGivesThemBackAtExit) {
+  Store("time_bar/draw_event", "0");
+  Store("time_bar/display_type", "3");
+  MakeFrame();
+  ASSERT_TRUE(frame->m_timeLine);
+  EXPECT_FALSE(frame->m_timeLine->GetDrawEvent());
+  EXPECT_TRUE(frame->m_timeLine->GetDrawEventName());
+  EXPECT_EQ(frame->m_timeLine->GetDisplayType(), 3);
+  // Not recorded: the time line's own value stands until exit.
+  EXPECT_FALSE(Has("time_bar/draw_event_name"));
+  frame->m_timeLine->SetDrawEventName(false);
+  frame->m_timeLine->SetDisplayType(0);
+  DestroyFrame();
+  EXPECT_EQ(Stored("time_bar/draw_event"), "0");
+  EXPECT_EQ(Stored("time_bar/draw_event_name"), "0");
+  EXPECT_EQ(Stored("time_bar/display_type"), "0");
 }
 
 TEST_F(FrameTest, SavedSettingsComeBackInTheNextFrame) {

@@ -273,7 +273,7 @@ TEST_F(FrameTest, EveryMenuItemHasItsIdLabelHelpKindAndPicture) {
 TEST_F(FrameTest, RecentSubmenusShowPlaceholdersThenTheFirstNineEntries) {
   std::vector<std::string> beforeSettings;
   StandInCalls().watcher = [&](const wxString& call) {
-    if (call != "CreatePanes") return;
+    if (call != "HostSetMainFrame") return;
     // The frame being built is the newest top-level window.
     auto* building = dynamic_cast<MyFrame*>(wxTopLevelWindows.GetLast()->GetData());
     ASSERT_TRUE(building);

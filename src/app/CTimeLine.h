@@ -1,0 +1,91 @@
+// The time line of the message pane: a ruler over the frames of the attached canvas's data
+// object, the selected frame range, the trial's events as icons in three lanes (Left, Right and
+// the rest) and the current frame as a bar. A double click or a drag moves the canvas to the
+// frame under the mouse through the main frame's GotoTimeLineFrame command; characters typed
+// here go to the canvas's key handler, so that the playback shortcuts keep working. It never
+// changes the trial.
+//
+// Every attach reads the frame count and rate anew; the positions come from TimeLineScale.h.
+// GUI thread only.
+#pragma once
+
+#include <wx/colour.h>
+#include <wx/window.h>
+
+class MyFrame;
+class myGLCanvas;
+class object3D;
+class wxDC;
+
+class CTimeLine : public wxWindow {
+ public:
+  CTimeLine();
+  CTimeLine(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+            const wxSize& size = wxDefaultSize, long style = 0);
+
+  void SetOwnerFrame(MyFrame* frame) { m_frame = frame; }
+  // Attaches a canvas (null detaches: then the caller repaints).
+  void SetCanvas(myGLCanvas* canvas);
+  myGLCanvas* GetCanvas() const { return m_canvas; }
+  void SetDisplayType(int type);
+  void SetDrawEvent(bool on);
+  void SetDrawEventName(bool on);
+  int GetDisplayType() const { return m_displayType; }
+  bool GetDrawEvent() const { return m_drawEvents; }
+  bool GetDrawEventName() const { return m_drawEventNames; }
+  // Repaints without erasing.
+  void Redraw() { Refresh(false); }
+
+  // The frame under the mouse at the last double click or drag.
+  int GetPickedFrame() const { return m_pickedFrame; }
+  int GetFrameCount() const { return m_frameCount; }
+  int GetLabelStep() const { return m_labelStep; }
+  double GetPixelsPerFrame() const { return m_pixelsPerFrame; }
+
+  // The whole control, size pixels large, drawn into dc (the paint handler draws through a
+  // buffered context; tests draw into a memory context).
+  void Draw(wxDC& dc, const wxSize& size);
+
+ private:
+  object3D* DataObject() const;
+  void DrawRuler(wxDC& dc, int x0, int x1, int height);
+  void DrawCursorMarks(wxDC& dc, int x0, int height);
+  void DrawExtendedEvents(wxDC& dc, object3D* data, int size);
+  void DrawSimpleEvents(wxDC& dc, object3D* data, int size);
+  // One event icon around (x, y); shape 0 rectangle, 1 diamond, 2 triangle with stem, 3 square,
+  // anything else a circle.
+  void DrawEventIcon(wxDC& dc, int shape, int x, int y, int size);
+  void DrawEventName(wxDC& dc, const wxString& name, int x, int y, int size);
+  // The picked frame goes to the main frame (nothing without frames or owner frame).
+  void GotoFrameAt(int x);
+
+  void OnMouseMove(wxMouseEvent& event);
+  void OnMouseClick(wxMouseEvent& event);
+  void OnChar(wxKeyEvent& event);
+  void OnPaint(wxPaintEvent& event);
+  void OnSize(wxSizeEvent& event);
+
+  MyFrame* m_frame = nullptr;
+  myGLCanvas* m_canvas = nullptr;
+  wxColour m_cursorColour{0, 255, 255};
+  wxColour m_backgroundColour{64, 64, 64};
+  wxColour m_trackColour{96, 96, 96};
+  wxColour m_rangeColour{0, 0, 155};
+  wxColour m_eventBandColour{0, 0, 200};
+  double m_pixelsPerFrame = 1.0;
+  int m_trackWidth = 0;
+  int m_trackHeight = 0;
+  int m_frameCount = 0;
+  int m_labelStep = 1;
+  int m_lastMouseX = 0;
+  int m_lastMouseY = 0;
+  int m_pickedFrame = 0;
+  int m_cursorX = -1;
+  bool m_drawEventNames = true;
+  bool m_drawEvents = true;
+  double m_frameRate = 1.0;
+  int m_displayType = 1;
+
+  wxDECLARE_DYNAMIC_CLASS(CTimeLine);
+  wxDECLARE_EVENT_TABLE();
+};

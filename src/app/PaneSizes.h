@@ -1,0 +1,17 @@
+// The sizes of the workspace panes' controls, all from the screen size (integer division): an
+// eighth of the screen wide, a third of it high for most of them.
+#pragma once
+
+#include <wx/gdicmn.h>
+
+struct PaneSizes {
+  wxSize settingsBook;    // the data-settings notebook
+  wxSize tree;            // data, model and C library trees, and the property grids in bars
+  wxSize functionTree;    // Zelt function tree: two thirds of a tree
+  wxSize javaScriptTree;  // JavaScript library tree: two trees high
+  wxSize cScriptGrid;     // 100 high
+  wxSize valuesGrid;      // half a tree high
+  wxSize functionList;    // a third of a tree high
+};
+
+PaneSizes PaneSizesFor(const wxSize& screen);

@@ -1,0 +1,61 @@
+// The arithmetic of the time line, apart from any window: where a frame lies, which frame lies
+// under a pixel, how far apart the ruler's ticks are, which of them carry a label and what the
+// label reads. The control (CTimeLine.h) paints with these and nothing else decides a position.
+//
+// Geometry: a margin of kTimeLineMargin pixels on every side; the track fills the rest, frame f
+// of the data object lies at x = margin + round(f x pixelsPerFrame).
+#pragma once
+
+#include <wx/string.h>
+
+constexpr int kTimeLineMargin = 20;
+
+// Ruler labels by display type.
+enum TimeLineDisplay { kShowFrames = 0, kShowSeconds = 1, kShowPercent = 2, kShowFrameCode = 3 };
+
+// floor(v + 0.5): the rounding every position of the time line uses.
+int RoundHalfUp(double v);
+
+// Frames between ticks for a control clientWidth pixels wide: one label slot per 35 pixels,
+// frameCount / slots + 1, then a step above 5 cut to its multiple of 5 and 3 or 4 raised to 5.
+// At least 1: a control narrower than one slot counts one slot, a count of 0 frames gives 1.
+int TimeLineLabelStep(int clientWidth, int frameCount);
+
+// Horizontal scale of the track; 1.0 when there is no track width or no frame to spread.
+double TimeLinePixelsPerFrame(int trackWidth, int frameCount);
+
+// x of frame (counted from the first frame of the data object).
+int TimeLineFrameX(int frame, double pixelsPerFrame);
+
+// The frame under x, clamped to 0 .. frameCount - 1; -1 when there are no frames.
+int TimeLinePickFrame(int x, double pixelsPerFrame, int frameCount);
+
+// y of the centre of an event lane (0 Left, 1 Right, 2 the lower lane) in a track h high.
+int TimeLineLaneY(int lane, int trackHeight);
+
+// The ruler's ticks: f(index, labelled) for every tick in order. With a label step L of 5 or
+// more the ticks fall on 0, L - 1, 2L - 1 ... and every other one from 2L - 1 on is labelled
+// (the frame code takes twice the first gap); with a step of 1 or 2 every tick but the first.
+template <typename F>
+void ForEachTimeLineTick(int frameCount, int labelStep, int displayType, F&& f) {
+  const bool wide = labelStep >= 5;
+  int increment = wide ? labelStep - 1 : labelStep;
+  if (displayType == kShowFrameCode) increment *= 2;
+  bool labelled = true;
+  for (int i = 0; i < frameCount; i += increment) {
+    f(i, labelled && i != 0);
+    if (wide) {
+      labelled = !labelled;
+      if (i == increment) increment = labelStep;
+    }
+  }
+}
+
+// The label of the tick at frame index for the display type ("%ld" of index + 1, "%.3f"
+// seconds, "%d" percent, or the frame code).
+wxString TimeLineLabel(int displayType, int index, int frameCount, double frameRate);
+
+// The frame code of time t (seconds) at frameRate: "ss:ff" for a trial under a minute,
+// "mm:ss:ff" under an hour, else "hh:mm:ss:ff". Frames that round up to a whole second carry
+// into the seconds, and where minutes are shown 60 seconds carry into them.
+wxString TimeLineFrameCode(double t, double frameRate, int frameCount);

@@ -1,0 +1,113 @@
+// The message pane: the standard streams on its pages for the frame's life, the errors list's
+// columns, and bringing the pane into view.
+#include <wx/aui/auibook.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+
+#include <iostream>
+#include <sstream>
+
+#include "AppTestSupport.h"
+
+namespace apptest {
+namespace {
+
+// The standard streams write into string buffers of the test while it runs.
+class MessagePane : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    oldOut = std::cout.rdbuf(&out);
+    oldErr = std::cerr.rdbuf(&err);
+  }
+  void TearDown() override {
+    FrameTest::TearDown();
+    std::cout.rdbuf(oldOut);
+    std::cerr.rdbuf(oldErr);
+  }
+
+  std::stringbuf out, err;
+  std::streambuf* oldOut = nullptr;
+  std::streambuf* oldErr = nullptr;
+};
+
+TEST_F(MessagePane, StandardStreamsShowInTheirPagesForTheFramesLife) {
+  std::cout << "before\n" << std::flush;
+  MakeFrame();
+  std::cout << "to the log \xC3" << std::flush;  // "é" cut in two writes
+  std::cout << "\xA9 \xE2\x86\x92" << std::endl;
+  std::cerr << "to the errors\n";
+  EXPECT_EQ(frame->m_logText->GetValue(), wxString::FromUTF8("to the log \xC3\xA9 \xE2\x86\x92\n"));
+  EXPECT_EQ(frame->m_runTimeErrorText->GetValue(), "to the errors\n");
+  EXPECT_EQ(frame->m_debugText->GetValue(), "");
+  std::cout << "held back";  // no newline: shown when the frame hands the stream back
+  wxTextCtrl* log = frame->m_logText;
+  wxString shownAtTheEnd;
+  log->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+    if (event.GetEventObject() == log) shownAtTheEnd = log->GetValue();
+    event.Skip();
+  });
+  DestroyFrame();
+  EXPECT_TRUE(shownAtTheEnd.EndsWith("held back"));
+  std::cout << "after\n" << std::flush;
+  std::cerr << "after too\n";
+  EXPECT_EQ(out.str(), "before\nafter\n");
+  EXPECT_EQ(err.str(), "after too\n");
+}
+
+TEST_F(MessagePane, SidePagesCannotBeClosed) {
+  MakeFrame();
+  // A middle click on the Log tab asks to close it: refused, and the stream keeps its page.
+  wxAuiNotebookEvent close(wxEVT_AUINOTEBOOK_PAGE_CLOSE, frame->m_messageBook->GetId());
+  close.SetEventObject(frame->m_messageBook);
+  close.SetSelection(1);
+  frame->m_messageBook->GetEventHandler()->ProcessEvent(close);
+  EXPECT_FALSE(close.IsAllowed());
+  EXPECT_EQ(frame->m_messageBook->GetPageCount(), 5u);
+  std::cout << "still here" << std::endl;
+  EXPECT_EQ(frame->m_logText->GetValue(), "still here\n");
+}
+
+TEST_F(MessagePane, ClearErrorListLeavesFourColumns) {
+  MakeFrame();
+  wxListCtrl* list = frame->m_errorList;
+  list->InsertItem(0, "Error", 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    frame->ClearErrorList();
+    EXPECT_EQ(list->GetItemCount(), 0);
+    ASSERT_EQ(list->GetColumnCount(), 4);
+    const std::pair<const char*, int> columns[] = {
+        {"Type", 100}, {"File", 400}, {"Line", 100}, {"Comment", 500}};
+    for (int i = 0; i < 4; ++i) {
+      wxListItem column;
+      column.SetMask(wxLIST_MASK_TEXT);
+      ASSERT_TRUE(list->GetColumn(i, column));
+      EXPECT_EQ(column.GetText(), columns[i].first);
+      EXPECT_EQ(list->GetColumnWidth(i), columns[i].second);
+    }
+  }
+  EXPECT_TRUE(list->HasFlag(wxLC_REPORT));
+  EXPECT_TRUE(list->HasFlag(wxLC_SINGLE_SEL));
+}
+
+TEST_F(MessagePane, ShowMessagePaneShowsAHiddenPaneAndKeepsAFloatingOneFloating) {
+  MakeFrame();
+  wxAuiManager& manager = frame->GetAuiManager();
+  manager.GetPane("message_pane").Hide();
+  manager.Update();
+  frame->ShowMessagePane();
+  EXPECT_TRUE(manager.GetPane("message_pane").IsShown());
+  EXPECT_TRUE(manager.GetPane("message_pane").IsDocked());
+
+  manager.GetPane("message_pane").Float().Hide();
+  manager.Update();
+  frame->ShowMessagePane();
+  EXPECT_TRUE(manager.GetPane("message_pane").IsShown());
+  EXPECT_TRUE(manager.GetPane("message_pane").IsFloating());
+  frame->ShowMessagePane();  // shown already: stays as it is
+  EXPECT_TRUE(manager.GetPane("message_pane").IsShown());
+  EXPECT_TRUE(manager.GetPane("message_pane").IsFloating());
+}
+
+}  // namespace
+}  // namespace apptest

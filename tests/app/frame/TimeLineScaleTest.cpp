@@ -1,0 +1,87 @@
+// The time line's arithmetic, against values worked out by hand.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "app/TimeLineScale.h"
+
+namespace {
+
+TEST(TimeLineScale, LabelStepIsOneSlotPer35PixelsCutToMultiplesOfFive) {
+  struct Case {
+    int width, frames, step;
+  } const cases[] = {
+      {700, 1000, 50},  // 20 slots: 1000 / 20 + 1 = 51, cut to 50
+      {700, 40, 5},     // 40 / 20 + 1 = 3, raised to 5
+      {700, 60, 5},     // 4, raised to 5
+      {700, 100, 5},    // 6 -> 5
+      {700, 20, 2},     // 2 stays
+      {700, 1, 1},      // 0.05 + 1 -> 1
+      {700, 0, 1},      // no frames
+      {10, 12, 10},     // narrower than one slot: one slot, 13 -> 10
+      {0, 3, 5},        // no width: one slot, 4 -> 5
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " px, " << c.frames << " frames");
+    EXPECT_EQ(TimeLineLabelStep(c.width, c.frames), c.step);
+  }
+}
+
+TEST(TimeLineScale, FramesAndPixelsBothWays) {
+  EXPECT_DOUBLE_EQ(TimeLinePixelsPerFrame(660, 264), 2.5);
+  EXPECT_DOUBLE_EQ(TimeLinePixelsPerFrame(-30, 100), 1.0);  // a control under 40 px
+  EXPECT_DOUBLE_EQ(TimeLinePixelsPerFrame(660, 0), 1.0);
+  EXPECT_EQ(TimeLineFrameX(100, 2.5), 270);
+  EXPECT_EQ(TimeLineFrameX(3, 0.5), 22);  // 1.5 rounds up
+  EXPECT_EQ(TimeLinePickFrame(270, 2.5, 264), 100);
+  EXPECT_EQ(TimeLinePickFrame(271, 2.5, 264), 100);   // 100.4
+  EXPECT_EQ(TimeLinePickFrame(272, 2.5, 264), 101);   // 100.8
+  EXPECT_EQ(TimeLinePickFrame(0, 2.5, 264), 0);       // left of the track
+  EXPECT_EQ(TimeLinePickFrame(5000, 2.5, 264), 263);  // right of it
+  EXPECT_EQ(TimeLinePickFrame(270, 1.0, 0), -1);      // no frames: no pick
+  // Lanes of a 60-pixel track: centres of its thirds.
+  EXPECT_EQ(TimeLineLaneY(0, 60), 30);
+  EXPECT_EQ(TimeLineLaneY(1, 60), 50);
+  EXPECT_EQ(TimeLineLaneY(2, 60), 70);
+}
+
+std::vector<std::pair<int, bool>> Ticks(int frames, int step, int type, size_t count) {
+  std::vector<std::pair<int, bool>> ticks;
+  ForEachTimeLineTick(frames, step, type, [&](int i, bool labelled) {
+    if (ticks.size() < count) ticks.emplace_back(i, labelled);
+  });
+  return ticks;
+}
+
+TEST(TimeLineScale, TicksAndTheirLabels) {
+  using T = std::vector<std::pair<int, bool>>;
+  EXPECT_EQ(Ticks(1000, 50, kShowFrames, 5),
+            (T{{0, false}, {49, false}, {99, true}, {149, false}, {199, true}}));
+  EXPECT_EQ(TimeLineLabel(kShowFrames, 99, 1000, 100), "100");
+  EXPECT_EQ(TimeLineLabel(kShowFrames, 199, 1000, 100), "200");
+  // Steps under 5: every tick but the first is labelled.
+  EXPECT_EQ(Ticks(5, 2, kShowFrames, 5), (T{{0, false}, {2, true}, {4, true}}));
+  // The frame code takes twice the first gap: 0, 98, then steps of 50.
+  EXPECT_EQ(Ticks(1000, 50, kShowFrameCode, 4),
+            (T{{0, false}, {98, false}, {148, true}, {198, false}}));
+  // The whole ruler ends, also with a step of 1 over many frames.
+  int count = 0;
+  ForEachTimeLineTick(100000, 1, kShowSeconds, [&](int, bool) { ++count; });
+  EXPECT_EQ(count, 100000);
+}
+
+TEST(TimeLineScale, LabelTexts) {
+  EXPECT_EQ(TimeLineLabel(kShowPercent, 100, 200, 50), "50");
+  EXPECT_EQ(TimeLineLabel(kShowSeconds, 250, 3000, 100), "2.500");
+  // 100 frames per second, frame index 250: 2 s and 50 frames.
+  EXPECT_EQ(TimeLineLabel(kShowFrameCode, 250, 3000, 100), "02:50");      // 30 s trial
+  EXPECT_EQ(TimeLineLabel(kShowFrameCode, 250, 12000, 100), "00:02:50");  // 2 min trial
+  EXPECT_EQ(TimeLineLabel(kShowFrameCode, 250, 400000, 100), "00:00:02:50");
+  // 59.999 s rounds to 100 frames: a whole second, carried into the minutes and hours.
+  EXPECT_EQ(TimeLineFrameCode(59.999, 100, 12000), "01:00:00");
+  EXPECT_EQ(TimeLineFrameCode(3599.999, 100, 400000), "01:00:00:00");
+  EXPECT_EQ(TimeLineFrameCode(61.5, 100, 12000), "01:01:50");
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// The time line drawn into a memory bitmap and probed by its pixels, and driven by synthetic
+// mouse and key events. A 700 x 100 control has a 660 x 60 track; over a 264-frame trial that is
+// 2.5 pixels per frame, frame f at x = 20 + round(2.5 f), the lanes centred at y = 30 (Left),
+// 50 (Right) and 70 (the rest), and icons of size 6.
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include <cstdlib>
+
+#include "AppTestSupport.h"
+#include "C3DFile/DataFile.h"
+#include "app/CTimeLine.h"
+#include "canvas/MotionView.h"
+#include "shape/trial/ShapeC3D.h"
+
+namespace apptest {
+namespace {
+
+const wxColour kBackground(64, 64, 64), kTrack(96, 96, 96), kRange(0, 0, 155), kBand(0, 0, 200),
+    kCursor(0, 255, 255), kRed(255, 0, 0), kGreen(0, 255, 0), kYellow(255, 255, 0),
+    kGrey(128, 128, 128);
+
+class TimeLine : public FrameWithBookTest {
+ protected:
+  void SetUp() override {
+    FrameWithBookTest::SetUp();
+    line = new CTimeLine(frame, wxID_ANY, wxPoint(0, 0), wxSize(700, 100));
+    line->SetOwnerFrame(frame);
+  }
+
+  // A canvas page showing a trial of `frames` frames at 100 Hz (none with frames 0).
+  myGLCanvas* AddCanvas(int frames) {
+    auto* canvas = new myGLCanvas(book, wxID_ANY, wxDefaultPosition, wxSize(120, 90));
+    canvas->ShowButtons(false);
+    if (frames > 0) {
+      const std::string path = scratch + "/trial" + std::to_string(frames) + ".c3d";
+      TDataFile trial(1, frames, 100, 0, 1, 3);
+      EXPECT_TRUE(trial.SaveAs(path.c_str(), kTypeC3D));
+      EXPECT_TRUE(canvas->LoadShapeAndMotion(path, 0));
+    }
+    book->AddPage(canvas, "trial");
+    return canvas;
+  }
+  static TDataFile* Trial(myGLCanvas* canvas) {
+    return dynamic_cast<shapeC3D*>(canvas->GetMainShape())->data;
+  }
+
+  wxImage Paint() {
+    wxBitmap bitmap(700, 100, 24);
+    {
+      wxMemoryDC dc(bitmap);
+      line->Draw(dc, bitmap.GetSize());
+    }
+    return bitmap.ConvertToImage();
+  }
+  static wxColour At(const wxImage& image, int x, int y) {
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+  }
+  static bool OnlyBackground(const wxImage& image) {
+    for (int y = 0; y < image.GetHeight(); ++y)
+      for (int x = 0; x < image.GetWidth(); ++x)
+        if (At(image, x, y) != kBackground) return false;
+    return true;
+  }
+
+  // A mouse event of the time line at x, with the left button held or not.
+  void Mouse(wxEventType type, int x, bool leftDown) {
+    wxMouseEvent event(type);
+    event.SetEventObject(line);
+    event.m_x = x;
+    event.m_y = 50;
+    event.m_leftDown = leftDown;
+    line->GetEventHandler()->ProcessEvent(event);
+  }
+  int GotoCalls() const {
+    int calls = 0;
+    for (const wxString& call : StandInCalls().calls) calls += call == "GotoTimeLineFrame";
+    return calls;
+  }
+
+  CTimeLine* line = nullptr;
+};
+
+TEST_F(TimeLine, WithoutCanvasOrDataOnlyTheBackground) {
+  EXPECT_TRUE(OnlyBackground(Paint()));
+  line->SetCanvas(AddCanvas(0));
+  EXPECT_EQ(line->GetFrameCount(), 0);
+  EXPECT_TRUE(OnlyBackground(Paint()));
+}
+
+TEST_F(TimeLine, OneFrameHasNoRulerAndTwoNoRangeEventsOrBar) {
+  line->SetCanvas(AddCanvas(1));
+  wxImage image = Paint();
+  EXPECT_EQ(At(image, 350, 2), kBackground);  // no ruler line
+  EXPECT_EQ(At(image, 30, 50), kTrack);       // the track, no range over it
+
+  myGLCanvas* canvas = AddCanvas(2);
+  Trial(canvas)->AddEvent(0, "Foot Strike");
+  line->SetCanvas(canvas);
+  image = Paint();
+  EXPECT_EQ(At(image, 350, 2), *wxBLACK);  // the ruler
+  for (const wxPoint& p : {wxPoint(30, 25), wxPoint(30, 50), wxPoint(30, 70), wxPoint(350, 50)})
+    EXPECT_EQ(At(image, p.x, p.y), kTrack) << p.x << "," << p.y;
+}
+
+TEST_F(TimeLine, RangeEventsAndCurrentFrame) {
+  myGLCanvas* canvas = AddCanvas(264);
+  TDataFile* trial = Trial(canvas);
+  // Extended events: contexts 0 "Left", 1 "Right", 2 "General".
+  trial->AddExtendedEvent(60, "Left Heel", 0, 0, true);  // x 170, Left lane, bar icon
+  trial->AddExtendedEvent(-1, "Nowhere", 0, 0, false);   // never drawn
+  trial->AddExtendedEvent(20, "Early", 1, 1, true);      // x 70, before the range: grey
+  trial->AddExtendedEvent(100, "Plain", 2, 7, true);     // x 270, icon 7: a circle
+  trial->extEvents->items[3]->context[0] = '\0';         // no context: the lower lane
+  trial->AddEvent(180, "Right Foot Off 2");              // x 470: green triangle with stem
+  canvas->SetFirstFrame(40);                             // the range: x 120 .. 523
+  canvas->SetLastFrame(200);
+  canvas->SetFrame(150, true);  // x 395
+  line->SetDrawEventName(false);
+  line->SetCanvas(canvas);
+  const wxImage image = Paint();
+  EXPECT_DOUBLE_EQ(line->GetPixelsPerFrame(), 2.5);
+
+  EXPECT_EQ(At(image, 300, 25), kRange);
+  EXPECT_EQ(At(image, 60, 25), kTrack);  // before the range
+  EXPECT_EQ(At(image, 300, 45), kBand);  // the middle third
+  EXPECT_EQ(At(image, 170, 30), kRed);
+  EXPECT_NE(At(image, 18, 30), kRed);  // frame -1 would lie at x 18
+  EXPECT_EQ(At(image, 70, 50), kGrey);
+  // The circle: its centre filled, the corner of its box not.
+  EXPECT_EQ(At(image, 270, 70), kYellow);
+  EXPECT_NE(At(image, 265, 65), kYellow);
+  // The triangle with its stem: inside both green, the corners of a square around it not.
+  EXPECT_EQ(At(image, 470, 68), kGreen);
+  EXPECT_EQ(At(image, 470, 74), kGreen);
+  EXPECT_NE(At(image, 465, 65), kGreen);
+  EXPECT_NE(At(image, 475, 75), kGreen);
+  // The current-frame bar over the range and the band.
+  EXPECT_EQ(At(image, 395, 25), kCursor);
+  EXPECT_EQ(At(image, 395, 45), kCursor);
+
+  if (const char* file = std::getenv("VARODYN_TIMELINE_PNG")) {
+    line->SetDrawEventName(true);
+    Paint().SaveFile(file, wxBITMAP_TYPE_PNG);
+  }
+}
+
+TEST_F(TimeLine, DoubleClickAndDragPickFramesAndCharactersReachTheCanvas) {
+  myGLCanvas* canvas = AddCanvas(264);
+  line->SetCanvas(canvas);
+  Paint();
+
+  // Press and release without moving: no frame change.
+  Mouse(wxEVT_MOTION, 270, false);
+  Mouse(wxEVT_LEFT_DOWN, 270, true);
+  Mouse(wxEVT_MOTION, 270, true);
+  Mouse(wxEVT_LEFT_UP, 270, false);
+  EXPECT_EQ(GotoCalls(), 0);
+
+  Mouse(wxEVT_LEFT_DCLICK, 270, true);
+  EXPECT_EQ(GotoCalls(), 1);
+  EXPECT_EQ(line->GetPickedFrame(), 100);
+  Mouse(wxEVT_MOTION, 400, true);  // a drag
+  EXPECT_EQ(GotoCalls(), 2);
+  EXPECT_EQ(line->GetPickedFrame(), 152);
+  Mouse(wxEVT_MOTION, 5000, true);  // past the end: the last frame
+  EXPECT_EQ(line->GetPickedFrame(), 263);
+
+  wxKeyEvent key(wxEVT_CHAR);
+  key.m_keyCode = WXK_END;
+  line->GetEventHandler()->ProcessEvent(key);
+  EXPECT_EQ(canvas->GetCurrentFrame(), 263);
+
+  // Without frames nothing is picked.
+  line->SetCanvas(AddCanvas(0));
+  Mouse(wxEVT_LEFT_DCLICK, 270, true);
+  EXPECT_EQ(GotoCalls(), 3);
+}
+
+}  // namespace
+}  // namespace apptest
