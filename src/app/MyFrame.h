@@ -21,6 +21,7 @@
 #include <iosfwd>
 #include <vector>
 
+#include "app/FrameSettings.h"
 #include "canvas/ViewFrame.h"
 #include "plot/commands/PlotFrameCalls.h"
 
@@ -31,7 +32,6 @@ class wxDataViewTreeCtrl;
 class wxFoldPanelBar;
 class wxImageList;
 class wxListCtrl;
-class SettingsVisitor;
 class MyHtmlWindow;
 class MyPlotC3D;
 class MyStatusBar;
@@ -67,7 +67,7 @@ class CMovieView;
 // Timer ids of the frame.
 enum { kPlayTimerId = 7018, kProcessTimerId = 7019 };
 
-class MyFrame : public ViewFrame, public PlotFrameCalls {
+class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
  public:
   // The recent-file lists keep at most this many entries.
   static constexpr size_t kHistorySize = 9;
@@ -86,7 +86,7 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   // the others readable by everyone.
   static void AddSearchDir(const wxString& base, const wxString& sub, wxArrayString* list);
 
-  // ---- Settings (MyFrameSettings.cpp) ----
+  // ---- Settings (MyFrameSettings.cpp; the values and their table in FrameSettings) ----
   void LoadSettings(wxConfigBase* config);
   void SaveSettings(wxConfigBase* config);
 
@@ -277,10 +277,8 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   wxAuiManager& GetAuiManager() { return m_auiManager; }
 
   // ---- Members, in the order the constructor gives them their first values ----
+  // (the stored settings and the folders they name come first, from FrameSettings)
   wxLocale* m_locale;
-  bool m_play_all = false;
-  bool m_sync_all = false;
-  bool m_open_new_tab = true;
   MyStatusBar* m_statusBar = nullptr;
 
   wxMenuBar* m_menuBar = nullptr;
@@ -358,16 +356,12 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   wxTextCtrl* m_debugText = nullptr;              // "Debugger"
   wxTextCtrl* m_runTimeErrorText = nullptr;       // "RunTime Errors": the standard error
 
-  wxString m_installDir;
-  wxString m_userDir;
-  wxString m_renderDir;
   wxString m_pipelineDir;
   wxArrayString m_zeltPlugInDirs;
   wxArrayString m_zeltIncludeDirs;
   wxArrayString m_zeltExtensionDirs;
   wxArrayString m_cPlugInDirs;
   wxArrayString m_cExtensionDirs;
-  int m_cStackSize = 512;
   wxArrayString m_cLibraryDirs;
   wxArrayString m_cIncludeDirs;
   wxArrayString m_cDocDirs;
@@ -376,8 +370,6 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   wxArrayString m_jsExtensionDirs;
   wxArrayString m_jsLibraryDirs;
   wxArrayString m_jsDocDirs;
-  int m_render_type = 2;
-  int m_render_size = 0;
   wxTimer m_processTimer;
   wxTimer m_playTimer;
   bool m_playBackward = false;
@@ -385,16 +377,7 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   // The wall clock in milliseconds that playback measures ticks with; tests replace it.
   std::function<wxLongLong()> m_readClock = [] { return wxGetLocalTimeMillis(); };
   double m_playSpeed = 1.0;
-  bool m_load_extension = true;
-  bool m_auto_run_model = false;
-  bool m_auto_link_model = true;
   myGLCanvas* m_treeCanvas = nullptr;
-  wxString m_media_backend;
-  bool m_media_show_ctrl = false;
-  bool m_media_use_delay = true;
-  bool m_use_internal_player = true;
-  bool m_edit_movie = false;
-  bool m_redist = true;
   bool m_scriptRunning = false;
   CTimeLine* m_timeLine = nullptr;
   wxDialog* m_functionDlg = nullptr;  // the user-function dialog, made on first use
@@ -402,13 +385,6 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   std::streambuf* m_savedCerr = nullptr;
   TextCtrlStreamBuf* m_coutBuffer = nullptr;  // owned: std::cout into the Log page
   TextCtrlStreamBuf* m_cerrBuffer = nullptr;  // owned: std::cerr into the RunTime Errors page
-  int m_font_size = 20;
-  int m_video_format = 0;
-  int m_export_video_format = 0;
-  bool m_use_codec_movie = true;
-  bool m_use_rt = true;
-  int m_zoom = 0;
-  bool m_use_dark_theme = false;
   wxHtmlHelpController m_helpController;
   std::vector<wxProcess*> m_processes;  // running external processes
 
@@ -449,12 +425,6 @@ class MyFrame : public ViewFrame, public PlotFrameCalls {
   // The motion-or-mesh branch of OpenFile: loads path into the selected canvas or a new one of
   // that size.
   bool OpenInCanvas(const wxString& path, int importFlag, const wxSize& size);
-  // The keys after the histories, in the order they are read, each bound to what it feeds.
-  void VisitSettings(SettingsVisitor& visitor);
-  // The docking layout as stored: "=" replaced by ":".
-  wxString StoredLayout();
-  // The render folder: the user folder's "render", made when missing, empty when it cannot be.
-  void ResetRenderDir();
 
   // ---- Command handlers: the frame's static event table (MyFrameEvents.cpp) ----
   // Those that later parts of the shell fill in are stand-ins (MyFrameCommandStandIns.cpp).

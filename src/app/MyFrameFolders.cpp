@@ -39,18 +39,13 @@ void MyFrame::AddSearchDir(const wxString& base, const wxString& sub, wxArrayStr
   if (MakeFolder(path, extensionTree ? kPrivateFolder : kSharedFolder) && list) list->Add(path);
 }
 
-void MyFrame::ResetRenderDir() {
-  m_renderDir = Join(m_userDir, "render");
-  if (!MakeFolder(m_renderDir, kSharedFolder)) m_renderDir.clear();
-}
-
 void MyFrame::MakeFolders() {
   m_userDir = Join(wxStandardPaths::Get().GetDocumentsDir(), _("Varodyn"));
   MakeFolder(m_userDir, kSharedFolder);
   m_installDir = ApplicationInstallDir();
   if (m_installDir.empty()) m_installDir = wxGetCwd();
 
-  ResetRenderDir();
+  ResetRenderDir(*this);
   m_pipelineDir = Join(m_userDir, "PipeLines");
   if (!MakeFolder(m_pipelineDir, kSharedFolder)) m_pipelineDir.clear();
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/CommandIds.h"
+#include "app/Companion.h"
 #include "app/CommandPictures.h"
 #include "app/MyFrame.h"
 
@@ -283,9 +284,7 @@ void MyFrame::CreateMenus() {
 }
 
 bool MyFrame::HasDebugger() const {
-  // The companion debugger ships beside the program; its absence is no error.
-  wxLogNull quiet;
-  return wxFileName::FileExists(m_installDir + wxFILE_SEP_PATH + "Pellanor");
+  return FileExistsIn(m_installDir, kCompanionProgram);
 }
 
 void MyFrame::RebuildFileHistoryMenu() {

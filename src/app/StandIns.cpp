@@ -27,7 +27,6 @@
 #include "app/CommandIds.h"
 #include "C3DFile/DataFile.h"
 #include "app/MyFrame.h"
-#include "app/SettingsVisitor.h"
 #include "app/ShellPrompts.h"
 #include "C3DFile/DataFile.h"
 #include "canvas/MotionView.h"
@@ -52,18 +51,6 @@ PendingOptions& PendingProgramOptions() {
 }
 
 // ---- Script host ----
-namespace {
-struct ScriptHostOptions {
-  int numberFormat = 5;
-  bool checkArguments = false;
-  bool checkVariables = true;
-};
-ScriptHostOptions& HostOptions() {
-  static ScriptHostOptions options;
-  return options;
-}
-}  // namespace
-
 void InitScriptHost(const wxString& installDir) {
   RecordStandIn("InitScriptHost " + installDir);
 }
@@ -72,24 +59,6 @@ void HostSetMainFrame(MyFrame*) {
 }
 void CloseScriptHost() {
   RecordStandIn("CloseScriptHost");
-}
-int GetScriptNumberFormat() {
-  return HostOptions().numberFormat;
-}
-void SetScriptNumberFormat(int format) {
-  HostOptions().numberFormat = format;
-}
-bool GetCheckArguments() {
-  return HostOptions().checkArguments;
-}
-void SetCheckArguments(bool on) {
-  HostOptions().checkArguments = on;
-}
-bool GetCheckVariables() {
-  return HostOptions().checkVariables;
-}
-void SetCheckVariables(bool on) {
-  HostOptions().checkVariables = on;
 }
 
 // ---- Extension tables ----
@@ -323,21 +292,4 @@ void MyFrame::CreateScriptProperties() {
 }
 void MyFrame::CreateCScriptProperties() {
   RecordStandIn("CreateCScriptProperties");
-}
-
-// Writes every key LoadSettings reads, in the form it reads them.
-void MyFrame::SaveSettings(wxConfigBase* config) {
-  RecordStandIn("SaveSettings");
-  for (const auto& [group, list] :
-       {std::pair<const char*, const wxArrayString*>{"/History", &m_fileHistory},
-        {"/History_Script", &m_scriptHistory}}) {
-    config->DeleteGroup(group);
-    config->Write(wxString(group) + "/Count", static_cast<long>(list->GetCount()));
-    for (size_t i = 0; i < list->GetCount(); ++i)
-      config->Write(wxString::Format("%s/File%zu", group, i), (*list)[i]);
-  }
-  config->Write("/File/render_path", m_renderDir);
-  SettingsWriter writer(config);
-  VisitSettings(writer);
-  config->Write("View/current_perspective", StoredLayout());
 }

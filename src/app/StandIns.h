@@ -2,8 +2,6 @@
 // replaces it. Until then the stand-in functions record their calls in StandInCalls() (tests read
 // the record, and may watch each call as it happens) and do as little as keeps the frame whole.
 //
-//   - MyFrame::SaveSettings, which writes what LoadSettings reads -> the application
-//     configuration store (with the keys it only writes);
 //   - UpdateMenuState and the other property pages -> main window panes and plot pages; the
 //     command handlers of the frame's event table that others fill in are in
 //     MyFrameCommandStandIns.cpp;
@@ -50,13 +48,6 @@ void RecordStandIn(const wxString& call);
 void InitScriptHost(const wxString& installDir);
 void HostSetMainFrame(MyFrame* frame);
 void CloseScriptHost();
-// The host's number format (significant digits), argument checking and variable checking.
-int GetScriptNumberFormat();
-void SetScriptNumberFormat(int format);
-bool GetCheckArguments();
-void SetCheckArguments(bool on);
-bool GetCheckVariables();
-void SetCheckVariables(bool on);
 
 // ---- Extension tables of the C and JavaScript interpreters ----
 void InitCExtensions();
@@ -66,11 +57,10 @@ void CloseJSExtensions();
 
 // ---- Options that no built part reads yet ----
 struct PendingOptions {
-  bool oneInstance = true;            // "/File/one_instance": start-up keeps a single instance
-  bool bvhInchUnit = true;            // "bvh/inch_unit": BVH files measured in inches
-  wxColour segmentColour{0, 0, 255};  // "drawing/segment_color": new model segments
-  int movieDoubleBuffer = 1;          // "video/double_buffer": movie pages draw double-buffered
-  wxString userFunctionFile;          // "/User_Function/name": the current user-function file
+  bool oneInstance = true;    // "/File/one_instance": start-up keeps a single instance
+  bool bvhInchUnit = true;    // "bvh/inch_unit": BVH files measured in inches
+  int movieDoubleBuffer = 1;  // "video/double_buffer": movie pages draw double-buffered
+  wxString userFunctionFile;  // "/User_Function/name": the current user-function file
 };
 PendingOptions& PendingProgramOptions();
 

@@ -15,11 +15,13 @@
 
 #include "app/MyApp.h"
 #include "app/MyFrame.h"
+#include "app/ScriptSettings.h"
 #include "app/StandIns.h"
 #include "canvas/GLCamera.h"
 #include "canvas/ViewSettings.h"
 #include "plot/PlotSettings.h"
 #include "plot/wxPlotWindow.h"
+#include "shape/LinkColour.h"
 #include "shape/TrialSettings.h"
 
 namespace apptest {
@@ -54,7 +56,9 @@ class OptionsSnapshot {
         buttons_(GetDefaultShowButtons()),
         format_(GetScriptNumberFormat()),
         arguments_(GetCheckArguments()),
-        variables_(GetCheckVariables()) {}
+        variables_(GetCheckVariables()) {
+    GetDefaultLinkColour(linkColour_);
+  }
   ~OptionsSnapshot() {
     PlotClassColours() = colours_;
     PlotProgramOptions() = plot_;
@@ -73,6 +77,7 @@ class OptionsSnapshot {
     SetScriptNumberFormat(format_);
     SetCheckArguments(arguments_);
     SetCheckVariables(variables_);
+    SetDefaultLinkColour(linkColour_);
   }
 
  private:
@@ -89,6 +94,7 @@ class OptionsSnapshot {
   int format_;
   bool arguments_;
   bool variables_;
+  int linkColour_[3];
 };
 
 // A scratch folder (the configuration file and the install folder live there) and the frame.

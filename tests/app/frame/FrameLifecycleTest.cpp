@@ -103,9 +103,9 @@ TEST_F(FrameTest, ConstructionLoadsSettingsAfterTheScriptHostAndBeforeThePropert
   EXPECT_EQ(GetPageSetupData()->GetMarginBottomRight(), wxPoint(15, 15));
 }
 
-// Settings first, then the geometry, then the streams, then the extensions, the temporary files
-// last: each stand-in looks at what the steps before it left.
-TEST_F(FrameTest, TeardownSavesSettingsThenGeometryThenStreamsThenExtensionsThenTemporaryFiles) {
+// The settings and the geometry once the script host is closed, then the streams, then the
+// extensions, the temporary files last: each stand-in looks at what the steps before it left.
+TEST_F(FrameTest, TeardownSavesSettingsAndGeometryThenStreamsThenExtensionsThenTemporaryFiles) {
   std::streambuf* const consoleOut = std::cout.rdbuf();
   std::streambuf* const consoleErr = std::cerr.rdbuf();
   MakeFrame();
@@ -120,15 +120,18 @@ TEST_F(FrameTest, TeardownSavesSettingsThenGeometryThenStreamsThenExtensionsThen
 
   const wxString tempDir = platform::ProgramTempDir();
   ASSERT_FALSE(tempDir.empty());
-  std::string xAtSave, xAtExtensions;
-  bool streamsBackAtExtensions = false, streamsBackAtSave = true, tempAtExtensions = false;
+  std::string xAtHost, xAtExtensions;
+  bool savedAtHost = true, savedAtExtensions = false;
+  bool streamsBackAtExtensions = false, streamsBackAtHost = true, tempAtExtensions = false;
   StandInCalls().watcher = [&](const wxString& call) {
-    if (call == "SaveSettings") {
-      xAtSave = Stored("/MainFrame/x");
-      streamsBackAtSave = std::cout.rdbuf() == consoleOut;
+    if (call == "CloseScriptHost") {
+      xAtHost = Stored("/MainFrame/x");
+      savedAtHost = Has("/File/render_type");
+      streamsBackAtHost = std::cout.rdbuf() == consoleOut;
     }
     if (call == "CloseCExtensions") {
       xAtExtensions = Stored("/MainFrame/x");
+      savedAtExtensions = Has("/File/render_type");
       streamsBackAtExtensions = std::cout.rdbuf() == consoleOut && std::cerr.rdbuf() == consoleErr;
     }
     if (call == "CloseJSExtensions") tempAtExtensions = wxDirExists(tempDir);
@@ -136,13 +139,14 @@ TEST_F(FrameTest, TeardownSavesSettingsThenGeometryThenStreamsThenExtensionsThen
   StandInCalls().calls.Clear();
   DestroyFrame();
 
-  EXPECT_EQ(xAtSave, "50");
-  EXPECT_FALSE(streamsBackAtSave);
+  EXPECT_EQ(xAtHost, "50");
+  EXPECT_FALSE(savedAtHost);
+  EXPECT_FALSE(streamsBackAtHost);
+  EXPECT_TRUE(savedAtExtensions);
   EXPECT_EQ(xAtExtensions, x);
   EXPECT_TRUE(streamsBackAtExtensions);
   const wxArrayString& calls = StandInCalls().calls;
-  const char* order[] = {"CloseScriptHost", "SaveSettings", "CloseCExtensions",
-                         "CloseJSExtensions"};
+  const char* order[] = {"CloseScriptHost", "CloseCExtensions", "CloseJSExtensions"};
   int previous = -1;
   for (const char* call : order) {
     const int index = CallIndex(call);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "AppTestSupport.h"
+#include "app/CTimeLine.h"
 
 namespace apptest {
 namespace {
@@ -190,6 +191,59 @@ TEST_F(FrameTest, LayoutCaptionWithColonComesBackWithEquals) {
   Store("View/current_perspective", layout);
   MakeFrame();
   EXPECT_EQ(frame->GetAuiManager().GetPane("message_pane").caption, "Log=Errors");
+}
+
+// On an empty store the recorded keys are there as soon as the frame is built; at exit every
+// saved key is, the histories with at most nine entries (a former run's entries past the count
+// stay), and the layout with ":" for "=".
+TEST_F(FrameTest, FirstRunRecordsDefaultsAndExitWritesEveryKey) {
+  Store("/History/File9", "/old/9.c3d");
+  Store("/History/File10", "/old/10.c3d");
+  MakeFrame();
+  ::FrameSettings keys;
+  TimeLineSettings timeLineKeys;
+  const std::vector<SettingRow> rows = SettingsTable(keys, &timeLineKeys);
+  for (const SettingRow& row : rows) {
+    if (!row.Loads() || !row.Recorded()) continue;
+    EXPECT_TRUE(Has(row.key)) << row.key;
+    if (row.type == SettingType::Real) {
+      EXPECT_EQ(Stored(row.key), "") << row.key;
+    }
+  }
+  EXPECT_TRUE(Has("View/current_perspective"));
+  for (int i = 0; i < 12; ++i) frame->AddFileHistory(wxString::Format("/data/walk%d.c3d", i), true);
+  DestroyFrame();
+
+  for (const SettingRow& row : rows) EXPECT_EQ(Has(row.key), row.Saves()) << row.key;
+  EXPECT_EQ(Stored("/History/Count"), "9");
+  EXPECT_EQ(Stored("/History/File0"), "/data/walk3.c3d");
+  EXPECT_EQ(Stored("/History/File8"), "/data/walk11.c3d");
+  EXPECT_EQ(Stored("/History/File9"), "/old/9.c3d");
+  EXPECT_EQ(Stored("/History/File10"), "/old/10.c3d");
+  EXPECT_EQ(Stored("/History_Script/Count"), "0");
+  const std::string layout = Stored("View/current_perspective");
+  EXPECT_NE(layout.find("name:main_book"), std::string::npos) << layout;
+  EXPECT_EQ(layout.find('='), std::string::npos) << layout;
+  EXPECT_EQ(Stored("/Application/Version"), "1.9");
+  EXPECT_EQ(Stored("/Application/InstallDir"), install);
+}
+
+TEST_F(FrameTest, TimeLineTakesItsStoredValuesAndGivesThemBackAtExit) {
+  Store("time_bar/draw_event", "0");
+  Store("time_bar/display_type", "3");
+  MakeFrame();
+  ASSERT_TRUE(frame->m_timeLine);
+  EXPECT_FALSE(frame->m_timeLine->GetDrawEvent());
+  EXPECT_TRUE(frame->m_timeLine->GetDrawEventName());
+  EXPECT_EQ(frame->m_timeLine->GetDisplayType(), 3);
+  // Not recorded: the time line's own value stands until exit.
+  EXPECT_FALSE(Has("time_bar/draw_event_name"));
+  frame->m_timeLine->SetDrawEventName(false);
+  frame->m_timeLine->SetDisplayType(0);
+  DestroyFrame();
+  EXPECT_EQ(Stored("time_bar/draw_event"), "0");
+  EXPECT_EQ(Stored("time_bar/draw_event_name"), "0");
+  EXPECT_EQ(Stored("time_bar/display_type"), "0");
 }
 
 TEST_F(FrameTest, SavedSettingsComeBackInTheNextFrame) {
