@@ -515,8 +515,13 @@ void wxPlotWindow::OnScroll(wxScrollWinEvent& event) {
   event.Skip();
 }
 
+// A size change repaints the parts; the title control stays. Rebuilding it here asked the
+// toolkit for another layout, which sent another size event, without end while shown.
 void wxPlotWindow::OnSize(wxSizeEvent& event) {
-  RefreshAll();
+  RefreshYAxis();
+  RefreshXAxis();
+  RefreshArea();
+  if (m_current) m_current->SetPlotBuffer();
   event.Skip();
 }
 
