@@ -19,6 +19,7 @@
 #include "canvas/MotionView.h"
 #include "shape/trial/ShapeC3D.h"
 
+#include "BenchView.h"
 #include "BenchWx.h"
 
 namespace {
@@ -64,16 +65,6 @@ void BM_LogBytesToolkitStream(benchmark::State& state) {
   LogPage page;
   WriteLines(state, page.text, page.text, 1 << 16);
 }
-
-class BenchView : public myGLCanvas {
- public:
-  explicit BenchView(wxWindow* parent) : myGLCanvas(parent, wxID_ANY) {}
-  void Adopt(object3D* shape) {
-    mainShape = shape;
-    firstTime = shape->GetFirstFrame() * shape->GetFramePeriod();
-    lastTime = shape->GetLastFrame() * shape->GetFramePeriod();
-  }
-};
 
 void BM_TimeLinePaint(benchmark::State& state) {
   if (!StartWx("bench_messagepane")) return state.SkipWithError("no display: run under xvfb-run");

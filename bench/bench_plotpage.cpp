@@ -17,6 +17,7 @@
 #include "plot/page/MyPlotC3D.h"
 #include "shape/trial/ShapeC3D.h"
 
+#include "BenchView.h"
 #include "BenchWx.h"
 
 namespace {
@@ -24,16 +25,6 @@ namespace {
 constexpr int kChannels = 64;
 constexpr int kFrames = 1000;
 constexpr int kSamplesPerFrame = 100;  // 10^5 samples per channel at 10 kHz
-
-class BenchView : public myGLCanvas {
- public:
-  explicit BenchView(wxWindow* parent) : myGLCanvas(parent, wxID_ANY) {}
-  void Adopt(object3D* shape) {
-    mainShape = shape;
-    firstTime = shape->GetFirstFrame() * shape->GetFramePeriod();
-    lastTime = shape->GetLastFrame() * shape->GetFramePeriod();
-  }
-};
 
 shapeC3D* MakeTrial() {
   auto* trial = new shapeC3D;
