@@ -198,6 +198,20 @@ TEST_F(PlotWindow, TitleIsOneStaticTextAtTheTopOfTheColumn) {
   EXPECT_EQ(wxWindow::FindWindowByName("staticText", plot), nullptr);
 }
 
+// A size change must not rebuild the title: a new control asks the toolkit for another layout,
+// which sends another size event, without end while the window is shown.
+TEST_F(PlotWindow, ResizingKeepsTheTitleControl) {
+  plot->SetTitle("Knee angle");
+  wxStaticText* title = plot->GetTitleControl();
+  ASSERT_NE(title, nullptr);
+  plot->SetSize(plot->GetSize() + wxSize(40, 30));
+  wxSizeEvent size(plot->GetSize(), plot->GetId());
+  size.SetEventObject(plot);
+  plot->ProcessWindowEvent(size);
+  EXPECT_EQ(plot->GetTitleControl(), title);
+  EXPECT_EQ(title->GetLabel(), "Knee angle");
+}
+
 TEST_F(PlotWindow, SelectionAndEventMarksStartEmpty) {
   EXPECT_EQ(plot->GetSelectionStart(), -1);
   EXPECT_EQ(plot->GetSelectionEnd(), -1);
