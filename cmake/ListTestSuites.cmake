@@ -16,12 +16,11 @@ if(NOT EXISTS "${suite_list}" OR "${suite_exe}" IS_NEWER_THAN "${suite_list}")
                   OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE result
                   TIMEOUT 60)
   if(NOT result EQUAL 0)
-    # Listing failed: one test that fails and says why, rather than a silently empty suite. Not
-    # kept, so that the next run lists again.
-    string(REPLACE "\n" " " errors "${errors}")
-    add_test("${suite_target}_LIST_FAILED" "${CMAKE_COMMAND}" -E echo
-             "${suite_target} --gtest_list_tests failed (${result}): ${errors}")
-    set_tests_properties("${suite_target}_LIST_FAILED" PROPERTIES WILL_FAIL TRUE)
+    # Listing failed: a test that lists again and so fails, with the reason in its output,
+    # rather than a silently empty suite. Nothing is kept, so the next run lists again.
+    add_test("${suite_target}_LIST_FAILED" "${suite_exe}" --gtest_list_tests ${filter_args})
+    set_tests_properties("${suite_target}_LIST_FAILED" PROPERTIES
+                         WORKING_DIRECTORY "${suite_workdir}" TIMEOUT 60)
     return()
   else()
     string(REPLACE ";" "\\;" listing "${listing}")
