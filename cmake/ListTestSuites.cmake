@@ -11,10 +11,21 @@ if(NOT EXISTS "${suite_list}" OR "${suite_exe}" IS_NEWER_THAN "${suite_list}")
   if(suite_exclude)
     set(filter_args "--gtest_filter=-${suite_exclude}")
   endif()
+  # The listing runs with the suite's environment, as its tests will; ctest's own is put back.
+  set(saved)
+  foreach(assignment IN LISTS suite_environment)
+    string(REGEX MATCH "^([^=]+)=(.*)$" _ "${assignment}")
+    list(APPEND saved "${CMAKE_MATCH_1}=$ENV{${CMAKE_MATCH_1}}")
+    set(ENV{${CMAKE_MATCH_1}} "${CMAKE_MATCH_2}")
+  endforeach()
   execute_process(COMMAND "${suite_exe}" --gtest_list_tests ${filter_args}
                   WORKING_DIRECTORY "${suite_workdir}"
                   OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE result
                   TIMEOUT 60)
+  foreach(assignment IN LISTS saved)
+    string(REGEX MATCH "^([^=]+)=(.*)$" _ "${assignment}")
+    set(ENV{${CMAKE_MATCH_1}} "${CMAKE_MATCH_2}")
+  endforeach()
   if(NOT result EQUAL 0)
     # Listing failed: a test that lists again and so fails, with the reason in its output,
     # rather than a silently empty suite. Nothing is kept, so the next run lists again.
