@@ -3,8 +3,6 @@
 #include <GL/gl.h>
 #include <wx/choicdlg.h>
 #include <wx/clipbrd.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "canvas/Canvas3D.h"
+#include "canvas/ScreenGrab.h"
 #include "platform/SafeFile.h"
 
 namespace {
@@ -114,11 +113,8 @@ wxBitmap* my3DCanvas::GrabWindowBitmap(wxBitmap* out) {
   int x = 0, y = 0;
   ClientToScreen(&x, &y);
   const wxSize size = GetSize();
-  if (size.x <= 0 || size.y <= 0 || !out->Create(size.x, size.y, wxBITMAP_SCREEN_DEPTH)) return out;
-  wxScreenDC screen;
-  wxMemoryDC memory(*out);
-  memory.Blit(0, 0, size.x, size.y, &screen, x, y, wxCOPY, false);
-  memory.SelectObject(wxNullBitmap);
+  const wxImage shot = GrabScreen(wxRect(wxPoint(x, y), size));
+  if (shot.IsOk()) *out = wxBitmap(shot, wxBITMAP_SCREEN_DEPTH);
   return out;
 }
 

@@ -198,6 +198,13 @@ TEST(Canvas3DImages, ClipboardHoldsTheGrabOrTheRenderAndTheGrabShowsTheView) {
   EXPECT_EQ(saved.GetSize(), c->GetSize());
   EXPECT_NEAR(saved.GetBlue(cx, cy), 128, 2);
 
+  // A later grab shows the view as it is then, not as the first grab saw it.
+  c->GetBackgroundColour()[2] = 1;
+  wxBitmap again;
+  c->GrabWindowBitmap(&again);
+  ASSERT_TRUE(again.IsOk());
+  EXPECT_NEAR(again.ConvertToImage().GetBlue(cx, cy), 255, 2);
+
   const auto clipboardSize = [] {
     wxSize size;
     if (wxTheClipboard->Open()) {

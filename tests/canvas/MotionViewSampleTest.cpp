@@ -13,6 +13,7 @@
 
 #include "CanvasTestSupport.h"
 #include "MotionViewSupport.h"
+#include "TrialMarkerInWindow.h"
 #include "shape/trial/ShapeC3D.h"
 
 using namespace motionview_test;
@@ -52,20 +53,9 @@ struct Walk {
     return canvastest::WaitFor([&] { return view->GetInitializedFlag()->initialised; }) &&
            view->MakeCurrent();
   }
-  // Window position (from the top) of marker m under the trial's orientation (its vertical
-  // axis up), with the matrices of the view's last Render.
+  // Window position (from the top) of marker m, with the matrices of the view's last Render.
   wxPoint MarkerOnScreen(int m) {
-    double axis[3] = {0, 0, 1}, angle = 0;
-    TQuaternion orientation = trial->GetOrientation();
-    orientation.GetAxisAngle(&axis[0], &axis[1], &axis[2], &angle);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glRotated(angle * 180 / M_PI, axis[0], axis[1], axis[2]);
-    int x = 0, y = 0;
-    const double* p = trial->markers[m].position;
-    canvastest::Project(p[0], p[1], p[2], &x, &y);
-    glPopMatrix();
-    return wxPoint(x, view->GetClientSize().y - y);
+    return canvastest::TrialMarkerInWindow(*trial, m, view->GetClientSize().y);
   }
   // Whether the view's background colour is drawn at the window point (from the top).
   bool BackgroundAt(const canvastest::Pixels& pixels, const wxPoint& at) {

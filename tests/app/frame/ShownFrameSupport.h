@@ -3,8 +3,6 @@
 // VARODYN_SCREENSHOT set to a file name, the grab is kept there.
 #pragma once
 
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/utils.h>
 
@@ -12,6 +10,7 @@
 #include <utility>
 
 #include "AppTestSupport.h"
+#include "canvas/ScreenGrab.h"
 
 namespace apptest {
 
@@ -38,13 +37,7 @@ class ShownFrameTest : public FrameTest {
       wxMilliSleep(20);
     }
     area = frame->GetScreenRect();
-    wxBitmap shot(area.GetSize());
-    {
-      wxScreenDC screen;
-      wxMemoryDC memory(shot);
-      memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-    }
-    const wxImage image = shot.ConvertToImage();
+    const wxImage image = GrabScreen(area);
     if (const char* file = std::getenv("VARODYN_SCREENSHOT"))
       image.SaveFile(file, wxBITMAP_TYPE_PNG);
     return image;
