@@ -643,11 +643,11 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void On3DViewPropertyChanged(wxPropertyGridEvent& event);
   void OnDrawingPropertyChanged(wxPropertyGridEvent& event);
   void OnGraphPropertyChanged(wxPropertyGridEvent& event);
-  void OnScriptPropertyChanged(wxPropertyGridEvent& event);
+  void OnPropertyScriptChange(wxPropertyGridEvent& event);
   void OnPropertyModelChange(wxPropertyGridEvent& event);
   void OnCalcPropertyChanged(wxPropertyGridEvent& event);
   void OnAppPropertyChanged(wxPropertyGridEvent& event);
-  void OnCScriptPropertyChanged(wxPropertyGridEvent& event);
+  void OnPropertyCScriptChange(wxPropertyGridEvent& event);
   void OnSliderScroll(wxScrollEvent& event);
   void OnErrorListActivated(wxListEvent& event);
 

@@ -60,7 +60,7 @@ void MyFrame::CreateCScriptProperties() {
   Finish(grid, "C_PROP", {"c_stack_size"});
 }
 
-void MyFrame::OnScriptPropertyChanged(wxPropertyGridEvent& event) {
+void MyFrame::OnPropertyScriptChange(wxPropertyGridEvent& event) {
   const wxString name = ChangedName(event);
   const wxVariant value = event.GetValue();
   if (name == "Load_extension")
@@ -73,7 +73,7 @@ void MyFrame::OnScriptPropertyChanged(wxPropertyGridEvent& event) {
     SetCheckVariables(value.GetBool());
 }
 
-void MyFrame::OnCScriptPropertyChanged(wxPropertyGridEvent& event) {
+void MyFrame::OnPropertyCScriptChange(wxPropertyGridEvent& event) {
   if (ChangedName(event) == "c_stack_size")
     m_cStackSize = static_cast<int>(event.GetValue().GetLong());
 }
