@@ -137,6 +137,10 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   // True while CloseViewsOf deletes pages: the page-close handler then does nothing.
   static bool IsClosingViews();
 
+  // The Zelt function tree (1220) from the loaded extension libraries: a root, one container per
+  // library and one item per function. Without a library the tree keeps what it shows.
+  void FillExtensionTree();
+
   // ---- Panes, pages and host calls of other parts (stand-ins, StandIns.cpp) ----
   void SetCurrentCanvas(myGLCanvas* canvas, bool refreshPanes);
   void RefreshCurrentData(bool refreshPanes);
@@ -639,11 +643,11 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void On3DViewPropertyChanged(wxPropertyGridEvent& event);
   void OnDrawingPropertyChanged(wxPropertyGridEvent& event);
   void OnGraphPropertyChanged(wxPropertyGridEvent& event);
-  void OnScriptPropertyChanged(wxPropertyGridEvent& event);
+  void OnPropertyScriptChange(wxPropertyGridEvent& event);
   void OnPropertyModelChange(wxPropertyGridEvent& event);
   void OnCalcPropertyChanged(wxPropertyGridEvent& event);
   void OnAppPropertyChanged(wxPropertyGridEvent& event);
-  void OnCScriptPropertyChanged(wxPropertyGridEvent& event);
+  void OnPropertyCScriptChange(wxPropertyGridEvent& event);
   void OnSliderScroll(wxScrollEvent& event);
   void OnErrorListActivated(wxListEvent& event);
 

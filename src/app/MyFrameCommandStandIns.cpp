@@ -184,17 +184,11 @@ void MyFrame::On3DViewPropertyChanged(wxPropertyGridEvent&) {
 void MyFrame::OnDrawingPropertyChanged(wxPropertyGridEvent&) {
   RecordStandIn("OnDrawingPropertyChanged");
 }
-void MyFrame::OnScriptPropertyChanged(wxPropertyGridEvent&) {
-  RecordStandIn("OnScriptPropertyChanged");
-}
 void MyFrame::OnPropertyModelChange(wxPropertyGridEvent&) {
   RecordStandIn("OnPropertyModelChange");
 }
 void MyFrame::OnAppPropertyChanged(wxPropertyGridEvent&) {
   RecordStandIn("OnAppPropertyChanged");
-}
-void MyFrame::OnCScriptPropertyChanged(wxPropertyGridEvent&) {
-  RecordStandIn("OnCScriptPropertyChanged");
 }
 void MyFrame::OnSliderScroll(wxScrollEvent&) {
   RecordStandIn("OnSliderScroll");

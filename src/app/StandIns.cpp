@@ -74,9 +74,6 @@ void CloseCExtensions() {
 void CloseJSExtensions() {
   RecordStandIn("CloseJSExtensions");
 }
-void MyFrame::LoadScriptExtensions() {
-  RecordStandIn("LoadScriptExtensions");
-}
 void MyFrame::LoadCExtensions() {
   RecordStandIn("LoadCExtensions");
 }
@@ -286,10 +283,4 @@ void MyFrame::CreatePreferences() {
 }
 void MyFrame::Create3DWorkspaceProperties() {
   RecordStandIn("Create3DWorkspaceProperties");
-}
-void MyFrame::CreateScriptProperties() {
-  RecordStandIn("CreateScriptProperties");
-}
-void MyFrame::CreateCScriptProperties() {
-  RecordStandIn("CreateCScriptProperties");
 }

@@ -5,7 +5,7 @@
 //   - UpdateMenuState and the other property pages -> main window panes and plot pages; the
 //     command handlers of the frame's event table that others fill in are in
 //     MyFrameCommandStandIns.cpp;
-//   - the script host with its options, the extension tables and their loading, the editor and
+//   - the script host, the C and JavaScript extension tables and their loading, the editor and
 //     HTML pages -> the script host and the other interpreters;
 //   - MyFrame::DeleteTempFiles -> saving, closing and housekeeping; the drop target -> the open
 //     dispatcher;

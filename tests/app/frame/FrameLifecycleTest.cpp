@@ -80,11 +80,8 @@ TEST_F(FrameTest, ConstructionLoadsSettingsAfterTheScriptHostAndBeforeThePropert
                          "HostSetMainFrame",
                          "CreatePreferences",
                          "Create3DWorkspaceProperties",
-                         "CreateScriptProperties",
-                         "CreateCScriptProperties",
                          "InitCExtensions",
                          "InitJSExtensions",
-                         "LoadScriptExtensions",
                          "LoadCExtensions",
                          "LoadJSExtensions"};
   int previous = -1;

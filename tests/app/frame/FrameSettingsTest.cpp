@@ -115,7 +115,7 @@ const SettingsCase kCases[] = {
        EXPECT_FALSE(f->m_load_extension);
        EXPECT_GE(StandInCalls().calls.Index("InitCExtensions"), 0);
        EXPECT_GE(StandInCalls().calls.Index("InitJSExtensions"), 0);
-       for (const char* call : {"LoadScriptExtensions", "LoadCExtensions", "LoadJSExtensions"})
+       for (const char* call : {"LoadCExtensions", "LoadJSExtensions"})
          EXPECT_EQ(StandInCalls().calls.Index(call), wxNOT_FOUND) << call;
      }},
     {"edit-data mode names the window and reaches plots and trials",

@@ -1,5 +1,5 @@
-// The smallest valid extension: the three required entry points and two functions. It has no
-// GetName and no GetHelpFile.
+// The smallest valid extension: the three required entry points and two functions (three with
+// EXT_THIRD_FUNCTION). It has no GetName and no GetHelpFile.
 #include "ExtensionEvents.h"
 #include "script/values/CScalars.h"
 #include "script/ext/ExtExports.h"
@@ -27,13 +27,16 @@ int Shout(XUserFunction*) {
 ExportedFunction functions[] = {
     {"ExtTwice", Twice, 1, 0, "twice its argument"},
     {"ExtShout", Shout, 0, 1, "tells the test program"},
+#ifdef EXT_THIRD_FUNCTION
+    {"ExtThird", Shout, 0, 1, "a third function"},
+#endif
 };
 
 }  // namespace
 
 extern "C" {
 __attribute__((visibility("default"))) ExportedFunction* GetExportFunctions(int* count) {
-  *count = 2;
+  *count = int(sizeof functions / sizeof functions[0]);
   return functions;
 }
 __attribute__((visibility("default"))) void InitLibrary() {
