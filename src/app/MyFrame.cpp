@@ -137,11 +137,6 @@ MyFrame::~MyFrame() {
   DeleteTempFiles();
 }
 
-void MyFrame::Update() {
-  ViewFrame::Update();
-  UpdateMenuState();
-}
-
 void MyFrame::UpdateTitle() {
   const wxString product = CurrentTrialSettings().useEditData ? "Varedit" : "Varodyn";
   SetTitle(product + " 1.9");

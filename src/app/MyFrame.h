@@ -17,6 +17,7 @@
 #include <wx/time.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <functional>
 #include <iosfwd>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "plot/commands/PlotFrameCalls.h"
 
 class CTimeLine;
+struct MenuFacts;
 class TextCtrlStreamBuf;
 class wxChoice;
 class wxDataViewTreeCtrl;
@@ -141,16 +143,33 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   // library and one item per function. Without a library the tree keeps what it shows.
   void FillExtensionTree();
 
-  // ---- Panes, pages and host calls of other parts (stand-ins, StandIns.cpp) ----
+  // ---- The current canvas (MyFrameCurrentCanvas.cpp) ----
+  // The canvas becomes the active one and the only one driving the time slider, its page
+  // selected when it has one; the panes follow it (rebuilt with refreshPanes).
   void SetCurrentCanvas(myGLCanvas* canvas, bool refreshPanes);
+  void SelectEditorPage(wxSTEditorSafe* editor);
+  // After the current trial changed: the trial object rebuilt, with refreshPanes the data tree
+  // and the drawing page too, then the canvas, its plots and the time line repainted.
   void RefreshCurrentData(bool refreshPanes);
+  // Every plot page bound to the canvas reloads its curves (a script changed its data).
+  void NotifyDataChanged(myGLCanvas* canvas);
+  // The current canvas writes its animation with the video format setting, the status bar's
+  // gauge lent to it meanwhile; the working folder is left as it was.
+  void SaveCurrentAnimation(const wxString& fileName);
+
+  // ---- Panes, pages and host calls of other parts (stand-ins, StandIns.cpp) ----
   void UpdateDataTree(myGLCanvas* canvas, int marker);
+  void UpdateTreeSelection(int marker);
   void ShowDrawingProperties(int marker, const wxString& file);
   void FillModelPage();
   void UpdateModelTree();
   void ClearViewProperties();
   void ClearDataPanes();
-  void SelectEditorPage(wxSTEditorSafe* editor);
+  bool CanAddSegment();
+  bool CanAddFirstJoint();
+  bool CanAddJoint();
+  bool CanAddLastJoint();
+  bool CanAddNode();
   bool SaveAsC3D(const wxString& path);
   void LoadCProject(const wxString& path, bool open);
   bool RunScript(const wxString& path, bool debug, bool compileOnly);
@@ -186,7 +205,10 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   // Reads the newest version's number from the update server (UpdateCheck.cpp); true when it is
   // newer than this program's.
   bool CheckForUpdate(wxString& version);
+  // The menu and toolbar rule applied (MyFrameMenuState.cpp, MenuStateRule.h).
   void UpdateMenuState() override;
+  // Starts a new idle pass of the menu rule, then the window's own idle work.
+  void OnInternalIdle() override;
 
   // ---- Plot pages and the processing pipeline ----
   // Every plot page bound to the canvas rebuilds its curves.
@@ -250,6 +272,8 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void SyncAllMoviePages();
   // Cuts the current trial to its frame range (first and last when positive set it first).
   void CutBorder(int first, int last);
+  // One end of the current canvas's frame range; the plots, drawing page, videos and time line
+  // show the new range (MyFrameFrameRange.cpp).
   void SetCurrentFirstFrame(int frame);
   void SetCurrentLastFrame(int frame);
 
@@ -378,8 +402,19 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   wxTimer m_playTimer;
   bool m_playBackward = false;
   wxLongLong m_playClock = 0;
-  // The wall clock in milliseconds that playback measures ticks with; tests replace it.
-  std::function<wxLongLong()> m_readClock = [] { return wxGetLocalTimeMillis(); };
+  // The clock in milliseconds that playback measures ticks with: monotonic, so that a change of
+  // the wall clock neither jumps nor freezes playback; tests replace it.
+  std::function<wxLongLong()> m_readClock = [] {
+    using namespace std::chrono;
+    return wxLongLong(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  };
+  // What the process timer's tick does instead of waking the idle handler; tests set it.
+  std::function<void()> m_wakeUpIdle;
+  // The menu rule's bookkeeping: applied in this idle pass; how often it ran; the installed help
+  // books (bit i for book i, -1 until looked for).
+  bool m_menuStateFresh = false;
+  int m_menuStateRuns = 0;
+  int m_helpBooks = -1;
   double m_playSpeed = 1.0;
   myGLCanvas* m_treeCanvas = nullptr;
   bool m_scriptRunning = false;
@@ -395,6 +430,13 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
  protected:
   // Steps every canvas (play-all, two or more canvases) or the current one, and their videos.
   void StepCanvases(double step, bool forward);
+  // One tick of the playback timer.
+  void PlaybackTick();
+  // The canvas repainted with its new range or frame: plots, drawing page and videos follow.
+  void ShowFrameRange(myGLCanvas* canvas);
+  // The facts the menu rule decides from, and the help books found in the install folder.
+  MenuFacts GatherMenuFacts();
+  int FindHelpBooks() const;
   // With sync-all and play-all: every canvas other than current at current's fraction of span.
   void SyncOtherCanvases(myGLCanvas* current);
   void RepaintTimeLine();
@@ -672,6 +714,7 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void OnIdleProcesses(wxIdleEvent& event);
   void OnMediaLoaded(wxMediaEvent& event);
   void OnUpdateUI(wxUpdateUIEvent& event);
+  void OnMenuOpen(wxMenuEvent& event);
 
   wxDECLARE_EVENT_TABLE();
 };

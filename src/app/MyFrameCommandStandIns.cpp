@@ -1,7 +1,7 @@
 // STAND-INS of the command table: the handlers that later parts of the shell, the panes, the
 // body-model editor, the script host and the video pages fill in. Each keeps the table's name and
-// does nothing but note its call (StandIns.h): commands in the record; update, size, timer and
-// idle events, which arrive all the time, only to the watcher. Window events are passed on
+// does nothing but note its call (StandIns.h): commands in the record; update and idle events,
+// which arrive all the time, only to the watcher. Window events are passed on
 // (Skip) so that the toolkit's default keeps the frame whole: closing destroys it, notebooks
 // close and change their pages.
 #include <wx/aui/auibar.h>
@@ -133,11 +133,7 @@ void MyFrame::OnNextFrame(wxCommandEvent&) {
 }
 COMMAND_STAND_IN(OnFirstFrame)
 COMMAND_STAND_IN(OnLastFrame)
-COMMAND_STAND_IN(OnNextEvent)
 COMMAND_STAND_IN(OnPreviousEvent)
-COMMAND_STAND_IN(OnSetFirstFrame)
-COMMAND_STAND_IN(OnSetLastFrame)
-COMMAND_STAND_IN(OnResetFirstLastFrame)
 COMMAND_STAND_IN(OnSaveDisplayParameters)
 COMMAND_STAND_IN(OnSaveDisplayParametersAs)
 NOTIFICATION_STAND_IN(OnSyncMovies)
@@ -190,9 +186,6 @@ void MyFrame::OnPropertyModelChange(wxPropertyGridEvent&) {
 void MyFrame::OnAppPropertyChanged(wxPropertyGridEvent&) {
   RecordStandIn("OnAppPropertyChanged");
 }
-void MyFrame::OnSliderScroll(wxScrollEvent&) {
-  RecordStandIn("OnSliderScroll");
-}
 void MyFrame::OnErrorListActivated(wxListEvent&) {
   RecordStandIn("OnErrorListActivated");
 }
@@ -227,29 +220,6 @@ void MyFrame::OnPaneClose(wxAuiManagerEvent& event) {
   RecordStandIn("OnPaneClose");
   event.Skip();
 }
-void MyFrame::OnSize(wxSizeEvent& event) {
-  NoteFrequentStandIn("OnSize");
-  event.Skip();
-}
-// The playback tick: the elapsed wall-clock time since the last tick, scaled by the speed, moves
-// the canvases in real-time mode; otherwise it is the step.
-void MyFrame::OnTimer(wxTimerEvent& event) {
-  NoteFrequentStandIn("OnTimer");
-  if (event.GetId() != kPlayTimerId) {
-    event.Skip();
-    return;
-  }
-  const wxLongLong now = m_readClock();
-  const double elapsed = (now - m_playClock).ToDouble() / 1000.0;
-  m_playClock = now;
-  if (m_use_rt)
-    AdvancePlayTime((m_playBackward ? -elapsed : elapsed) * m_playSpeed);
-  else if (m_playBackward)
-    StepBackward(elapsed, false);
-  else
-    StepForward(elapsed, false);
-  RepaintTimeLine();
-}
 void MyFrame::OnIdleProcesses(wxIdleEvent& event) {
   NoteFrequentStandIn("OnIdleProcesses");
   event.Skip();
@@ -257,9 +227,6 @@ void MyFrame::OnIdleProcesses(wxIdleEvent& event) {
 void MyFrame::OnMediaLoaded(wxMediaEvent& event) {
   RecordStandIn("OnMediaLoaded");
   event.Skip();
-}
-void MyFrame::OnUpdateUI(wxUpdateUIEvent&) {
-  NoteFrequentStandIn("OnUpdateUI");
 }
 // clang-format on
 

@@ -274,5 +274,6 @@ wxBEGIN_EVENT_TABLE(MyFrame, ViewFrame)
   EVT_IDLE(MyFrame::OnIdleProcesses)
   EVT_MEDIA_LOADED(wxID_ANY, MyFrame::OnMediaLoaded)
   EVT_UPDATE_UI(wxID_ANY, MyFrame::OnUpdateUI)
+  EVT_MENU_OPEN(MyFrame::OnMenuOpen)
 wxEND_EVENT_TABLE()
 // clang-format on

@@ -1,9 +1,12 @@
 // Time for the 3D canvases: playback on the frame's timer, steps, going to a frame, and keeping
 // the other canvases (play-all with sync-all), the video pages, the time line and the plot
 // cursors in step with the canvas that moved.
+#include <wx/app.h>
 #include <wx/aui/auibook.h>
+#include <wx/textctrl.h>
 
 #include "app/CTimeLine.h"
+#include "app/CommandIds.h"
 #include "app/MyFrame.h"
 #include "app/StandIns.h"
 #include "app/VideoPage.h"
@@ -119,6 +122,40 @@ void MyFrame::StepForward(double step, bool refreshUi) {
   }
 }
 
+// The menus and the current canvas follow every backward step, a playback tick's too; running
+// them a second time for refreshUi would change nothing.
+void MyFrame::StepBackward(double step, bool) {
+  if (!m_viewsBook) return;
+  StepCanvases(step, false);
+  UpdatePlotCursors();
+  UpdateMenuState();
+  UpdateCurrentCanvas();
+}
+
+// The playback tick: the time elapsed since the last tick, on the monotonic clock, moves the
+// canvases, so a late tick moves further. In real time the current canvas moves by it times the
+// speed; otherwise it is the step of each canvas.
+void MyFrame::PlaybackTick() {
+  const wxLongLong now = m_readClock();
+  const double elapsed = (now - m_playClock).ToDouble() / 1000.0;
+  m_playClock = now;
+  if (m_use_rt)
+    AdvancePlayTime((m_playBackward ? -elapsed : elapsed) * m_playSpeed);
+  else if (m_playBackward)
+    StepBackward(elapsed, false);
+  else
+    StepForward(elapsed, false);
+  RepaintTimeLine();
+}
+
+void MyFrame::OnTimer(wxTimerEvent& event) {
+  if (event.GetId() == kPlayTimerId)
+    PlaybackTick();
+  else if (event.GetId() == kProcessTimerId)
+    // The idle handler collects the output of the running processes.
+    m_wakeUpIdle ? m_wakeUpIdle() : wxWakeUpIdle();
+}
+
 void MyFrame::GotoTimeLineFrame() {
   if (GetCurrentCanvas() && m_timeLine) GotoFrame(m_timeLine->GetPickedFrame());
 }
@@ -169,4 +206,20 @@ void MyFrame::GotoTimeLineFrame(wxCommandEvent&) {
 
 void MyFrame::OnPreviousFrame(wxCommandEvent&) {
   StepBackward(0, true);
+}
+
+// The frame slider goes to its frame; the speed slider counts quarter speeds (1 to 8).
+void MyFrame::OnSliderScroll(wxScrollEvent& event) {
+  if (event.GetId() == kIdTimeSlider) {
+    if (GetCurrentCanvas()) GotoFrame(event.GetPosition());
+    return;
+  }
+  if (event.GetId() != kIdSpeedSlider || !m_speedText) return;
+  m_playSpeed = event.GetPosition() * 0.25;
+  m_speedText->SetValue(wxString::Format("%1.2fx ", m_playSpeed));
+  if (m_play_all && m_sync_all) {
+    for (myGLCanvas* canvas : PagesOf<myGLCanvas>(m_viewsBook)) canvas->SetPlaySpeed(m_playSpeed);
+  } else if (myGLCanvas* canvas = GetCurrentCanvas()) {
+    canvas->SetPlaySpeed(m_playSpeed);
+  }
 }

@@ -132,7 +132,7 @@ bool MyHtmlWindow::OpenFile(const wxString& path) {
   return true;
 }
 
-// ---- Event dialog, backward step, frame range, video pages ----
+// ---- Event dialog, video pages ----
 
 ExtendedEventDlg::ExtendedEventDlg(wxWindow* parent, TDataFile* trial, wxWindowID id,
                                    const wxString& caption, const wxPoint& pos,
@@ -159,27 +159,6 @@ ExtendedEventDlg::ExtendedEventDlg(wxWindow* parent, TDataFile* trial, wxWindowI
     sizer->Add(control, 0, wxALL | wxEXPAND, 5);
   sizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL, 5);
   SetSizerAndFit(sizer);
-}
-
-void MyFrame::StepBackward(double step, bool refreshUi) {
-  RecordStandIn("StepBackward");
-  if (!m_viewsBook) return;
-  StepCanvases(step, false);
-  UpdatePlotCursors();
-  if (refreshUi) {
-    UpdateMenuState();
-    UpdateCurrentCanvas();
-  }
-}
-
-void MyFrame::SetCurrentFirstFrame(int frame) {
-  RecordStandIn(wxString::Format("SetCurrentFirstFrame %d", frame));
-  if (myGLCanvas* canvas = GetCurrentCanvas()) canvas->SetFirstFrame(frame);
-}
-
-void MyFrame::SetCurrentLastFrame(int frame) {
-  RecordStandIn(wxString::Format("SetCurrentLastFrame %d", frame));
-  if (myGLCanvas* canvas = GetCurrentCanvas()) canvas->SetLastFrame(frame);
 }
 
 void MyFrame::OpenVideoFiles(const wxString& path) {
@@ -214,21 +193,11 @@ wxString& HostDataFileName() {
 }
 
 // ---- Panes, pages and host calls the frame makes ----
-void MyFrame::SetCurrentCanvas(myGLCanvas* canvas, bool refreshPanes) {
-  RecordStandIn("SetCurrentCanvas");
-  if (m_viewsBook)
-    for (size_t i = 0; i < m_viewsBook->GetPageCount(); ++i)
-      if (myGLCanvas* page = GetCanvasPage(static_cast<int>(i))) page->SetCurrent(page == canvas);
-  if (!canvas) return;
-  if (const int page = m_viewsBook->GetPageIndex(canvas); page != wxNOT_FOUND)
-    m_viewsBook->SetSelection(page);
-  ActivateCanvas(canvas, refreshPanes);
-}
-void MyFrame::RefreshCurrentData(bool refreshPanes) {
-  RecordStandIn(wxString::Format("RefreshCurrentData %d", refreshPanes));
-}
 void MyFrame::UpdateDataTree(myGLCanvas*, int marker) {
   RecordStandIn(wxString::Format("UpdateDataTree %d", marker));
+}
+void MyFrame::UpdateTreeSelection(int marker) {
+  RecordStandIn(wxString::Format("UpdateTreeSelection %d", marker));
 }
 void MyFrame::ShowDrawingProperties(int marker, const wxString& file) {
   RecordStandIn(wxString::Format("ShowDrawingProperties %d %s", marker, file));
@@ -244,11 +213,6 @@ void MyFrame::ClearViewProperties() {
 }
 void MyFrame::ClearDataPanes() {
   RecordStandIn("ClearDataPanes");
-}
-void MyFrame::SelectEditorPage(wxSTEditorSafe* editor) {
-  if (!m_viewsBook || !editor) return;
-  if (const int page = m_viewsBook->GetPageIndex(editor); page != wxNOT_FOUND)
-    m_viewsBook->SetSelection(page);
 }
 // Writes the current trial as a C3D file and lists it among the recent files.
 bool MyFrame::SaveAsC3D(const wxString& path) {
@@ -273,10 +237,24 @@ void MyFrame::UpdateMoviePages() {
   RecordStandIn("UpdateMoviePages");
 }
 
-// ---- Frame: menus, toolbars, panes, property pages, housekeeping ----
-void MyFrame::UpdateMenuState() {
-  RecordStandIn("UpdateMenuState");
+// ---- Body-model editor: what the current selection allows (asked at every menu update) ----
+bool MyFrame::CanAddSegment() {
+  return false;
 }
+bool MyFrame::CanAddFirstJoint() {
+  return false;
+}
+bool MyFrame::CanAddJoint() {
+  return false;
+}
+bool MyFrame::CanAddLastJoint() {
+  return false;
+}
+bool MyFrame::CanAddNode() {
+  return false;
+}
+
+// ---- Frame: property pages ----
 
 void MyFrame::CreatePreferences() {
   RecordStandIn("CreatePreferences");

@@ -2,7 +2,7 @@
 // replaces it. Until then the stand-in functions record their calls in StandInCalls() (tests read
 // the record, and may watch each call as it happens) and do as little as keeps the frame whole.
 //
-//   - UpdateMenuState and the other property pages -> main window panes and plot pages; the
+//   - the property pages -> main window panes and plot pages; the
 //     command handlers of the frame's event table that others fill in are in
 //     MyFrameCommandStandIns.cpp;
 //   - the script host, the C and JavaScript extension tables and their loading, the editor and
@@ -11,13 +11,14 @@
 //     dispatcher;
 //   - PendingOptions: settings kept for parts that do not read them yet (start-up, BVH import,
 //     model segments, movie pages, user functions);
-//   - the playback tick, play, play backward and stop commands, the backward step, the frame
-//     range setters, the extended-event dialog (ExtendedEventDlg) and the opening of video pages
-//     (MyFrame::OpenVideoFiles) -> the frame's commands and panes (event dialog, video links and
-//     movie pages);
-//   - MyFrame::UpdateCurrentCanvas, SetCurrentCanvas, RefreshCurrentData, UpdateDataTree,
-//     ShowDrawingProperties, FillModelPage, UpdateModelTree, UpdateMoviePages and the shell's
-//     file prompt (ShellPrompts.h) -> the open dispatcher and the panes.
+//   - the play, play backward and stop commands, the extended-event dialog (ExtendedEventDlg)
+//     and the opening of video pages (MyFrame::OpenVideoFiles) -> the frame's commands and panes
+//     (event dialog, video links and movie pages);
+//   - MyFrame::UpdateDataTree, UpdateTreeSelection, ShowDrawingProperties, FillModelPage,
+//     UpdateModelTree, UpdateMoviePages and the shell's file prompt (ShellPrompts.h) -> the open
+//     dispatcher and the panes;
+//   - MyFrame::CanAddSegment and the other tests of what the model may gain (all false) -> the
+//     body-model editor.
 // The video pages (VideoPage.h) are the interface the video links and movie pages extend.
 #pragma once
 

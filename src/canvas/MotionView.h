@@ -191,6 +191,10 @@ class myGLCanvas : public my3DCanvas {
   virtual void GoToLastFrame();
   virtual void GoToNextEvent();
   virtual void GoToPreviousEvent();
+  // Writes the frames of the range as a video of the codec row codecIndex, advancing the gauge
+  // when one is lent; true when the video could be written. The video writer is not part of this
+  // build yet: nothing is written and the answer is false.
+  virtual bool SaveAnimation(const wxString& fileName, int codecIndex);
   // The event frames of a trial main shape (simple, then extended events), sorted.
   virtual void GetEventFrames(wxArrayInt& frames);
   virtual void Stop() { playing = false; }

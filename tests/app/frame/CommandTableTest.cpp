@@ -76,13 +76,13 @@ class CommandTable : public FrameTest {
   ShellFilesQuestion previousFilesPrompt;
 };
 
+// The general handler runs the menu rule (MenuStateTest.cpp), which notes nothing.
 TEST_F(CommandTable, UpdateOfTheUndoItemHasItsOwnHandlerEveryOtherIdTheGeneralOne) {
-  using Row = std::pair<int, const char*>;
-  for (auto [id, handler] :
-       {Row{kIdUndoChanges, "OnUpdateUndo"}, Row{kIdCopyToClipboard, "OnUpdateUI"},
-        Row{wxID_SAVE, "OnUpdateUI"}, Row{12345, "OnUpdateUI"}}) {
+  wxUpdateUIEvent undo(kIdUndoChanges);
+  EXPECT_EQ(Send(undo), (Calls{"OnUpdateUndo", "handled"}));
+  for (int id : {static_cast<int>(kIdCopyToClipboard), static_cast<int>(wxID_SAVE), 12345}) {
     wxUpdateUIEvent event(id);
-    EXPECT_EQ(Send(event), (Calls{handler, "handled"})) << id;
+    EXPECT_EQ(Send(event), (Calls{"handled"})) << id;
   }
 }
 
@@ -263,7 +263,7 @@ TEST_F(CommandTable, SweepOfEveryEntryOnAFrameWithoutPages) {
           wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK,
           wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED}) {
       wxScrollEvent event(type, id);
-      EXPECT_EQ(Send(event), (Calls{"OnSliderScroll", "handled"})) << id;
+      EXPECT_EQ(Send(event), (Calls{"handled"})) << id;
     }
   for (int id : {kIdDataTree, kIdModelTree, kIdFunctionTree, kIdLibraryTree})
     for (wxEventType type : {wxEVT_DATAVIEW_SELECTION_CHANGED, wxEVT_DATAVIEW_ITEM_ACTIVATED,
@@ -286,7 +286,7 @@ TEST_F(CommandTable, SweepOfEveryEntryOnAFrameWithoutPages) {
   Send(size);
   wxTimer timer(frame, kPlayTimerId);
   wxTimerEvent tick(timer);
-  EXPECT_EQ(Send(tick).front(), "OnTimer");
+  EXPECT_EQ(Send(tick), (Calls{"handled"}));
   wxIdleEvent idle;
   EXPECT_EQ(Send(idle).front(), "OnIdleProcesses");
   wxMediaEvent loaded(wxEVT_MEDIA_LOADED, 55);

@@ -89,7 +89,7 @@ TEST_F(Events, PlainEventAtTheCurrentFrame) {
   EXPECT_EQ(EventsAt(40), std::vector<std::string>{"Heel strike"});
   EXPECT_TRUE(Motion(canvas)->IsModified());
   EXPECT_EQ(canvas->GetUndoLabel(), "Add Event");
-  EXPECT_TRUE(Called("RefreshCurrentData 1"));
+  EXPECT_TRUE(Called("UpdateDataTree -1"));  // the current data refreshed with its panes
   EXPECT_TRUE(questions.empty());
 
   // Cancelling the name box adds nothing.

@@ -40,8 +40,9 @@ void ExpectMenu(wxMenu* menu, const std::vector<MenuRow>& rows, const std::strin
       EXPECT_EQ(item->GetId(), row.id);
     }
     EXPECT_EQ(item->GetKind(), row.kind == C ? wxITEM_CHECK : wxITEM_NORMAL);
+    // The three pane items: their panes are shown at start, and the menu rule checks them.
     if (row.kind == C) {
-      EXPECT_FALSE(item->IsChecked());
+      EXPECT_TRUE(item->IsChecked());
     }
     const wxBitmap bitmap = item->GetBitmap();
     if (row.picture == wxDefaultSize) {

@@ -192,14 +192,15 @@ TEST_F(PageLookup, ReloadPlotsOfReloadsOnlyThePlotsOfThatCanvas) {
 }
 
 // The frame is the motion view's frame: the view's notifications reach it inside the view's
-// call, and its Update brings the menus up to date.
+// call, and its Update brings the menus and the tree selection up to date.
 TEST_F(PageLookup, CanvasNotificationsAreHandledAtOnce) {
   myGLCanvas* walk = AddCanvas("walk.c3d");
   walk->SetMainFrame(frame);
   StandInCalls().calls.Clear();
+  const int runs = frame->m_menuStateRuns;
   walk->SetFrame(3, true);
   EXPECT_GE(CallIndex("OnRedrawTimeLine"), 0);
-  EXPECT_GE(CallIndex("UpdateMenuState"), 0);
+  EXPECT_GT(frame->m_menuStateRuns, runs);
 }
 
 TEST(ProgramDirectory, IsTheFolderOfTheRunningProgram) {

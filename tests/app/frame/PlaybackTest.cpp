@@ -87,7 +87,8 @@ TEST_F(Playback, StartMarksEveryCanvasPlayingAndPausesItsMediaPages) {
   EXPECT_TRUE(four->IsPlaying());
   EXPECT_FALSE(media->IsPlaying());
   EXPECT_EQ(Strings(media->GetCalls()), (std::vector<std::string>{"Pause", "SetTime 1.5"}));
-  EXPECT_TRUE(Called("SetCurrentCanvas"));
+  EXPECT_TRUE(ten->GetSliderSync());  // the selected canvas made current
+  EXPECT_FALSE(four->GetSliderSync());
 
   Command(kIdStop);
   EXPECT_FALSE(frame->m_playTimer.IsRunning());
@@ -123,7 +124,6 @@ TEST_F(Playback, TickMovesByTheElapsedTimeTimesTheSpeed) {
   now += 100;
   Tick();
   EXPECT_NEAR(ten->GetCurrentTime(), 0.3, 1e-9);
-  EXPECT_TRUE(Called("StepBackward"));
 }
 
 TEST_F(Playback, AdvanceWrapsAtBothEnds) {
@@ -296,7 +296,8 @@ TEST_F(CutBorder, KeepsTheRangeAndTheFrameShown) {
   EXPECT_EQ(canvas->GetCurrentFrame(), 150);
   EXPECT_TRUE(Motion(canvas)->IsModified());
   EXPECT_EQ(canvas->GetUndoLabel(), "Cut Border");
-  for (const char* call : {"RefreshCurrentData 1", "FillModelPage", "UpdateMoviePages"})
+  // The current data refreshed with its panes (the data tree first), the model page, the videos.
+  for (const char* call : {"UpdateDataTree -1", "FillModelPage", "UpdateMoviePages"})
     EXPECT_TRUE(Called(call)) << call;
 
   ASSERT_TRUE(canvas->Undo());
@@ -330,8 +331,10 @@ TEST_F(CutBorder, WithoutACanvasOnlyTheMenusAreUpdated) {
   auto* editor = new wxSTEditorSafe(book, "/a.zlt");
   book->AddPage(editor, "a.zlt", true);
   StandInCalls().calls.Clear();
+  const int runs = frame->m_menuStateRuns;
   frame->CutBorder(120, 380);
-  EXPECT_EQ(Strings(StandInCalls().calls), (std::vector<std::string>{"UpdateMenuState"}));
+  EXPECT_TRUE(StandInCalls().calls.empty());
+  EXPECT_EQ(frame->m_menuStateRuns, runs + 1);
   EXPECT_EQ(Trial(canvas)->GetFrameCount(), 500);
 }
 

@@ -1,9 +1,12 @@
 // The toolbars on the screen: the pictures of the tools are drawn where the tools are. Reads the
 // screen, so it runs alone with the other screen tests (see CMakeLists.txt).
 #include <wx/aui/auibar.h>
+#include <wx/aui/auibook.h>
 
 #include "ShownFrameSupport.h"
 #include "app/CommandIds.h"
+#include "canvas/MotionView.h"
+#include "plot/page/MyPlotC3D.h"
 
 namespace apptest {
 namespace {
@@ -21,8 +24,18 @@ int CountColour(const wxImage& image, const wxRect& rect, const wxColour& colour
   return count;
 }
 
+// A disabled tool shows its picture greyed: a canvas page and a plot page of it offer the play
+// and plot tools; the stop tool waits for playback.
 TEST_F(ShownFrameToolbars, ToolPicturesAreDrawnOnTheirTools) {
   ShowFrame();
+  wxAuiNotebook* book = frame->GetViewsBook();
+  auto* canvas = new myGLCanvas(book, wxID_ANY, wxDefaultPosition, wxSize(120, 90));
+  canvas->ShowButtons(false);
+  book->AddPage(canvas, "view", true);
+  book->AddPage(
+      new MyPlotC3D(book, canvas, wxArrayInt(), wxArrayInt(), wxArrayString(), wxArrayString(), 0),
+      "Plot 1", false);
+  frame->UpdateMenuState();
   const wxImage image = GrabFrame();
   auto onScreen = [&](wxAuiToolBar* bar, int id) {
     wxRect rect = bar->GetToolRect(id);
@@ -33,7 +46,7 @@ TEST_F(ShownFrameToolbars, ToolPicturesAreDrawnOnTheirTools) {
   // The play triangle and the stop bars are blue; the marker arrows yellow; the undo arrow none
   // of these.
   EXPECT_GT(CountColour(image, onScreen(frame->m_tbPlay, kIdPlay), blue), 40);
-  EXPECT_GT(CountColour(image, onScreen(frame->m_tbPlay, kIdStop), blue), 60);
+  EXPECT_EQ(CountColour(image, onScreen(frame->m_tbPlay, kIdStop), blue), 0);  // greyed
   EXPECT_GT(CountColour(image, onScreen(frame->m_tbPlot, kIdPlotNext), yellow), 40);
   EXPECT_EQ(CountColour(image, onScreen(frame->m_tbPlot, kIdPlotNext), blue), 0);
   EXPECT_EQ(CountColour(image, onScreen(frame->m_tbEdit, kIdUndoChanges), blue), 0);
