@@ -26,18 +26,6 @@ namespace {
 constexpr int kMarkers = 100;
 constexpr int kCurves = 10;
 
-std::string ScratchHome() {
-  char templ[] = "/tmp/varodyn-bench-XXXXXX";
-  if (!mkdtemp(templ)) return std::string();
-  const std::string home = templ;
-  for (const char* sub : {".config", ".local/share", "Documents", "install"})
-    std::filesystem::create_directories(home + "/" + sub);
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-  return home;
-}
-
 std::string WriteTrial(const std::string& folder, const char* name, int frames) {
   TDataFile trial(kMarkers, frames, 100, 0, 1, 3);
   for (int p = 0; p < kMarkers; ++p) {

@@ -24,19 +24,6 @@ constexpr int kMarkers = 200;
 constexpr int kFrames = 2000;
 constexpr int kPlots = 10;
 
-// HOME, the configuration and the install folder in a scratch folder of the benchmark.
-std::string ScratchHome() {
-  char templ[] = "/tmp/varodyn-bench-XXXXXX";
-  if (!mkdtemp(templ)) return std::string();
-  const std::string home = templ;
-  for (const char* sub : {".config", ".local/share", "Documents", "install"})
-    std::filesystem::create_directories(home + "/" + sub);
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-  return home;
-}
-
 std::string WriteTrial(const std::string& folder) {
   TDataFile trial(kMarkers, kFrames, 100, 0, 1, 3);
   for (int p = 0; p < kMarkers; ++p) {

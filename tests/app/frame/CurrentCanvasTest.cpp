@@ -19,15 +19,6 @@ class CurrentCanvas : public TrialCanvasTest {
     HostResetCurrentData();  // the trials go with the frame
     TrialCanvasTest::TearDown();
   }
-  MyPlotC3D* AddPlot(myGLCanvas* canvas) {
-    wxArrayInt points, channels;
-    points.Add(0);
-    wxArrayString files;
-    files.Add(canvas->GetFileName());
-    auto* plot = new MyPlotC3D(book, canvas, points, channels, files, files, 0);
-    book->AddPage(plot, "Plot");
-    return plot;
-  }
   static bool Active(myGLCanvas* canvas) { return canvas->IsCurrent() && canvas->GetSliderSync(); }
   static bool Idle(myGLCanvas* canvas) { return !canvas->IsCurrent() && !canvas->GetSliderSync(); }
 };

@@ -29,15 +29,7 @@ class MenuState : public TrialCanvasTest {
   }
   void Select(wxWindow* page) { book->SetSelection(book->GetPageIndex(page)); }
   bool MenuOn(int id) { return apptest::MenuOn(frame, id); }
-  MyPlotC3D* AddPlot(myGLCanvas* canvas) {
-    wxArrayInt points, channels;
-    points.Add(0);
-    wxArrayString files;
-    files.Add(canvas->GetFileName());
-    auto* plot = new MyPlotC3D(book, canvas, points, channels, files, files, 0);
-    book->AddPage(plot, "Plot 1");
-    return plot;
-  }
+  MyPlotC3D* AddPlot(myGLCanvas* canvas) { return TrialCanvasTest::AddPlot(canvas, "Plot 1"); }
   // The update the toolkit sends for an item, after the start of an idle pass when asked.
   void UpdateEvent(int id) {
     wxUpdateUIEvent event(id);
@@ -169,14 +161,6 @@ TEST_F(MenuState, UpdateBringsMenusTreeSelectionPlotCursorsAndTimeLineUpToDate) 
   myGLCanvas* canvas = AddCanvas("walk.c3d", 1001, 100);
   MyPlotC3D* plot = AddPlot(canvas);
   Select(canvas);
-  struct CountedTimeLine : CTimeLine {
-    using CTimeLine::CTimeLine;
-    void Refresh(bool erase, const wxRect* rect) override {
-      ++repaints;
-      CTimeLine::Refresh(erase, rect);
-    }
-    int repaints = 0;
-  };
   auto* timeLine = new CountedTimeLine(frame, wxID_ANY, wxDefaultPosition, wxSize(400, 100));
   timeLine->SetOwnerFrame(frame);
   timeLine->SetCanvas(canvas);

@@ -227,22 +227,9 @@ TEST_F(Playback, VideosFollowTheirCanvasWithTheirOwnDelays) {
 
 TEST_F(Playback, GotoFrameOfNoFrameOnlyRepaintsTimeLineAndCursors) {
   myGLCanvas* canvas = AddCanvas("walk.c3d", 1001, 100);
-  wxArrayInt points, channels;
-  points.Add(0);
-  wxArrayString files;
-  files.Add(canvas->GetFileName());
-  auto* plot = new MyPlotC3D(book, canvas, points, channels, files, files, 0);
-  book->AddPage(plot, "Plot 1");
+  MyPlotC3D* plot = AddPlot(canvas, "Plot 1");
   Select(canvas);
   // The frame's time line, its repaints counted; one pixel per frame over 1001 frames.
-  struct CountedTimeLine : CTimeLine {
-    using CTimeLine::CTimeLine;
-    void Refresh(bool erase, const wxRect* rect) override {
-      ++repaints;
-      CTimeLine::Refresh(erase, rect);
-    }
-    int repaints = 0;
-  };
   auto* timeLine = new CountedTimeLine(frame, wxID_ANY, wxDefaultPosition, wxSize(1041, 100));
   timeLine->SetOwnerFrame(frame);
   timeLine->SetCanvas(canvas);

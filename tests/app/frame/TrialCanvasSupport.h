@@ -10,11 +10,23 @@
 
 #include "AppTestSupport.h"
 #include "C3DFile/DataFile.h"
+#include "app/CTimeLine.h"
 #include "app/ShellPrompts.h"
 #include "canvas/MotionView.h"
+#include "plot/page/MyPlotC3D.h"
 #include "shape/trial/ShapeC3D.h"
 
 namespace apptest {
+
+// A time line that counts its repaints.
+struct CountedTimeLine : CTimeLine {
+  using CTimeLine::CTimeLine;
+  void Refresh(bool erase, const wxRect* rect) override {
+    ++repaints;
+    CTimeLine::Refresh(erase, rect);
+  }
+  int repaints = 0;
+};
 
 class TrialCanvasTest : public FrameWithBookTest {
  protected:
@@ -60,6 +72,17 @@ class TrialCanvasTest : public FrameWithBookTest {
     EXPECT_TRUE(canvas->LoadShapeAndMotion(path, 0)) << name;
     book->AddPage(canvas, name, true);
     return canvas;
+  }
+
+  // A plot page of the canvas's first marker, added to the views book.
+  MyPlotC3D* AddPlot(myGLCanvas* canvas, const wxString& title = "Plot") {
+    wxArrayInt points, channels;
+    points.Add(0);
+    wxArrayString files;
+    files.Add(canvas->GetFileName());
+    auto* plot = new MyPlotC3D(book, canvas, points, channels, files, files, 0);
+    book->AddPage(plot, title);
+    return plot;
   }
 
   static shapeC3D* Motion(myGLCanvas* canvas) { return MyFrame::GetMotion(canvas); }
