@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchHome.h"
 #include "BenchWx.h"
 #include "C3DFile/DataFile.h"
 #include "app/MyApp.h"
@@ -23,19 +24,6 @@ namespace {
 constexpr int kMarkers = 200;
 constexpr int kFrames = 2000;
 constexpr int kPlots = 10;
-
-// HOME, the configuration and the install folder in a scratch folder of the benchmark.
-std::string ScratchHome() {
-  char templ[] = "/tmp/varodyn-bench-XXXXXX";
-  if (!mkdtemp(templ)) return std::string();
-  const std::string home = templ;
-  for (const char* sub : {".config", ".local/share", "Documents", "install"})
-    std::filesystem::create_directories(home + "/" + sub);
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-  return home;
-}
 
 std::string WriteTrial(const std::string& folder) {
   TDataFile trial(kMarkers, kFrames, 100, 0, 1, 3);

@@ -230,12 +230,6 @@ void MyFrame::SetCurrentCanvas(myGLCanvas* canvas, bool refreshPanes) {
 void MyFrame::RefreshCurrentData(bool refreshPanes) {
   RecordStandIn(wxString::Format("RefreshCurrentData %d", refreshPanes));
 }
-void MyFrame::UpdateDataTree(myGLCanvas*, int marker) {
-  RecordStandIn(wxString::Format("UpdateDataTree %d", marker));
-}
-void MyFrame::ShowDrawingProperties(int marker, const wxString& file) {
-  RecordStandIn(wxString::Format("ShowDrawingProperties %d %s", marker, file));
-}
 void MyFrame::FillModelPage() {
   RecordStandIn("FillModelPage");
 }

@@ -15,9 +15,9 @@
 //     range setters, the extended-event dialog (ExtendedEventDlg) and the opening of video pages
 //     (MyFrame::OpenVideoFiles) -> the frame's commands and panes (event dialog, video links and
 //     movie pages);
-//   - MyFrame::UpdateCurrentCanvas, SetCurrentCanvas, RefreshCurrentData, UpdateDataTree,
-//     ShowDrawingProperties, FillModelPage, UpdateModelTree, UpdateMoviePages and the shell's
-//     file prompt (ShellPrompts.h) -> the open dispatcher and the panes.
+//   - MyFrame::UpdateCurrentCanvas, SetCurrentCanvas, RefreshCurrentData, FillModelPage,
+//     UpdateModelTree, UpdateMoviePages and the shell's file prompt (ShellPrompts.h) -> the open
+//     dispatcher and the panes.
 // The video pages (VideoPage.h) are the interface the video links and movie pages extend.
 #pragma once
 
