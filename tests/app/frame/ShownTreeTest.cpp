@@ -1,4 +1,5 @@
-// The data tree on the screen: the published sample's events drawn with their pictures.
+// The data tree on the screen: the published sample's events drawn with their pictures. Only
+// the first frame a process shows reaches the grabbed screen here, so this suite runs alone.
 #include <wx/dataview.h>
 #include <wx/imaglist.h>
 
@@ -42,15 +43,15 @@ TEST_F(ShownFrameDataTree, TheSamplesEventsShowTheirPicture) {
   ASSERT_EQ(tree->GetItemText(events), "Events [3]");
   tree->Expand(events);
   tree->EnsureVisible(tree->GetNthChild(events, 2));
-  const wxImage image = GrabFrame();
-  const wxRect shown = tree->GetScreenRect();
-  const wxRect inFrame(shown.GetPosition() - area.GetPosition(), shown.GetSize());
   // Header events: the general context's first picture; the star of the events node.
   wxImage picture = tree->GetImageList()->GetBitmap(25).ConvertToImage();
   picture.InitAlpha();
-  EXPECT_TRUE(DrawnIn(image, inFrame, picture));
   wxImage star = tree->GetImageList()->GetBitmap(18).ConvertToImage();
   star.InitAlpha();
+  const wxImage image = GrabFrame();
+  const wxRect shown = tree->GetScreenRect();
+  const wxRect inFrame(shown.GetPosition() - area.GetPosition(), shown.GetSize());
+  EXPECT_TRUE(DrawnIn(image, inFrame, picture));
   EXPECT_TRUE(DrawnIn(image, inFrame, star));
 }
 
