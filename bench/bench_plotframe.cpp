@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchHome.h"
 #include "BenchWx.h"
 #include "C3DFile/DataFile.h"
 #include "app/MyApp.h"

@@ -12,6 +12,7 @@
 
 #include <wx/arrstr.h>
 #include <wx/aui/framemanager.h>
+#include <wx/dataview.h>
 #include <wx/html/helpctrl.h>
 #include <wx/list.h>
 #include <wx/time.h>
@@ -22,12 +23,15 @@
 #include <iosfwd>
 #include <vector>
 
+#include "app/DataPageState.h"
 #include "app/FrameSettings.h"
 #include "canvas/ViewFrame.h"
 #include "plot/commands/PlotFrameCalls.h"
 
 class CTimeLine;
 struct MenuFacts;
+class TLabelList;
+class wxVariant;
 class TextCtrlStreamBuf;
 class wxChoice;
 class wxDataViewTreeCtrl;
@@ -158,9 +162,6 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void SaveCurrentAnimation(const wxString& fileName);
 
   // ---- Panes, pages and host calls of other parts (stand-ins, StandIns.cpp) ----
-  void UpdateDataTree(myGLCanvas* canvas, int marker);
-  void UpdateTreeSelection(int marker);
-  void ShowDrawingProperties(int marker, const wxString& file);
   void FillModelPage();
   void UpdateModelTree();
   void ClearViewProperties();
@@ -174,6 +175,36 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void LoadCProject(const wxString& path, bool open);
   bool RunScript(const wxString& path, bool debug, bool compileOnly);
   void UpdateMoviePages();
+
+  // ---- The data tree and its pages (DataTree*.cpp, DataPages.cpp, DrawingPage.cpp) ----
+  // Rebuilds the data tree for the canvas's trial objects, unless it shows that canvas already
+  // (callers that changed the data set m_treeCanvas to null first); a null canvas empties the
+  // tree and the marker-set and model choices. select >= 0 opens the main trial's markers.
+  void UpdateDataTree(myGLCanvas* canvas, int select);
+  // One trial object's root; only the main one lists its events, movies and display links and
+  // fills the marker-set choice.
+  void AddDataToTree(shapeC3D* object, bool main, int select);
+  void AddLabelGroupToTree(const wxDataViewItem& parent, const wxString& title, TLabelList* list,
+                           int type, int image, shapeC3D* object);
+  // Appends the directory's files of that extension (sorted); the position of the last one
+  // whose name equals current, or wxNOT_FOUND.
+  static int AddFilesToChoice(wxChoice* choice, const wxString& directory,
+                              const wxString& extension, const wxString& current);
+  // The trees select what the selected canvas has selected: its trials' markers (marker >= 0:
+  // only that one) and its model parts; the drawing page follows a selected marker.
+  void UpdateTreeSelection(int marker);
+  void SelectMarkersInTree(myGLCanvas* canvas, shapeC3D* object, wxDataViewItemArray& selection,
+                           int marker);
+  void SelectModelPartsInTree(myGLCanvas* canvas, shapeC3D* object,
+                              wxDataViewItemArray& selection);
+  // The point page (index 0-based) or the channel page (index 1-based) of the trial object
+  // called fileName (empty: the main one) in the selected canvas.
+  void ShowMarkerProperties(int index, bool isChannel, bool isValue, const wxString& fileName);
+  // The page of the current trial's eventIndex-th event in frame order; the canvas goes to it.
+  void ShowEventProperties(int eventIndex);
+  // The drawing page of the trial object called fileName in the current canvas, for marker (a
+  // negative one: the first selected marker).
+  void ShowDrawingProperties(int marker, const wxString& fileName);
 
   // ---- Page lookup (MyFramePages.cpp): null or 0 without views book, page or match ----
   myGLCanvas* GetCanvasPage(int page);
@@ -416,7 +447,8 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   int m_menuStateRuns = 0;
   int m_helpBooks = -1;
   double m_playSpeed = 1.0;
-  myGLCanvas* m_treeCanvas = nullptr;
+  myGLCanvas* m_treeCanvas = nullptr;  // the canvas the data tree shows; compared, never used
+  DataPageState m_dataPage;             // what the data grid's page was built for
   bool m_scriptRunning = false;
   CTimeLine* m_timeLine = nullptr;
   wxDialog* m_functionDlg = nullptr;  // the user-function dialog, made on first use
@@ -683,7 +715,13 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void OnMarkerSetChoice(wxCommandEvent& event);
   void OnModelChoice(wxCommandEvent& event);
   void On3DViewPropertyChanged(wxPropertyGridEvent& event);
-  void OnDrawingPropertyChanged(wxPropertyGridEvent& event);
+  // The data grid's edits, by property name (DataPageChanges.cpp).
+  void OnPropertyDataChange(wxPropertyGridEvent& event);
+  // False when name is not one of the point page's.
+  bool ChangePagePoint(myGLCanvas* canvas, shapeC3D* object, const wxString& name,
+                       const wxVariant& value);
+  void ChangePageEvent(myGLCanvas* canvas, shapeC3D* object, const wxString& name,
+                       const wxVariant& value);
   void OnGraphPropertyChanged(wxPropertyGridEvent& event);
   void OnPropertyScriptChange(wxPropertyGridEvent& event);
   void OnPropertyModelChange(wxPropertyGridEvent& event);

@@ -177,9 +177,6 @@ COMMAND_STAND_IN(OnModelChoice)
 void MyFrame::On3DViewPropertyChanged(wxPropertyGridEvent&) {
   RecordStandIn("On3DViewPropertyChanged");
 }
-void MyFrame::OnDrawingPropertyChanged(wxPropertyGridEvent&) {
-  RecordStandIn("OnDrawingPropertyChanged");
-}
 void MyFrame::OnPropertyModelChange(wxPropertyGridEvent&) {
   RecordStandIn("OnPropertyModelChange");
 }

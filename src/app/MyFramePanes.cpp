@@ -26,6 +26,7 @@
 #include "app/PaneSizes.h"
 #include "app/TextCtrlStreamBuf.h"
 #include "app/TreePictures.h"
+#include "app/UnsortedTreeStore.h"
 
 namespace {
 
@@ -47,6 +48,9 @@ wxDataViewTreeCtrl* Tree(wxWindow* parent, int id, const wxSize& size, bool mult
   auto* tree = new wxDataViewTreeCtrl(
       parent, id, wxDefaultPosition, size,
       wxDV_NO_HEADER | wxDV_ROW_LINES | (multiple ? wxDV_MULTIPLE : wxDV_SINGLE));
+  auto* store = new UnsortedTreeStore;
+  tree->AssociateModel(store);
+  store->DecRef();
   tree->AssignImageList(MakeTreeImages(pictures));
   return tree;
 }

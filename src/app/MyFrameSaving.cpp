@@ -167,6 +167,8 @@ void MyFrame::LoadDisplayParams(wxString& path) {
                         wxCONFIG_USE_LOCAL_FILE);
     motion->ReadDisplaySettings(&reader);
   }
+  // The links may have changed: the tree is rebuilt even when it shows this canvas already.
+  m_treeCanvas = nullptr;
   UpdateDataTree(GetCurrentCanvas(), -1);
 }
 

@@ -193,15 +193,6 @@ wxString& HostDataFileName() {
 }
 
 // ---- Panes, pages and host calls the frame makes ----
-void MyFrame::UpdateDataTree(myGLCanvas*, int marker) {
-  RecordStandIn(wxString::Format("UpdateDataTree %d", marker));
-}
-void MyFrame::UpdateTreeSelection(int marker) {
-  RecordStandIn(wxString::Format("UpdateTreeSelection %d", marker));
-}
-void MyFrame::ShowDrawingProperties(int marker, const wxString& file) {
-  RecordStandIn(wxString::Format("ShowDrawingProperties %d %s", marker, file));
-}
 void MyFrame::FillModelPage() {
   RecordStandIn("FillModelPage");
 }

@@ -14,9 +14,8 @@
 //   - the play, play backward and stop commands, the extended-event dialog (ExtendedEventDlg)
 //     and the opening of video pages (MyFrame::OpenVideoFiles) -> the frame's commands and panes
 //     (event dialog, video links and movie pages);
-//   - MyFrame::UpdateDataTree, UpdateTreeSelection, ShowDrawingProperties, FillModelPage,
-//     UpdateModelTree, UpdateMoviePages and the shell's file prompt (ShellPrompts.h) -> the open
-//     dispatcher and the panes;
+//   - MyFrame::FillModelPage, UpdateModelTree, UpdateMoviePages and the shell's file prompt
+//     (ShellPrompts.h) -> the open dispatcher and the panes;
 //   - MyFrame::CanAddSegment and the other tests of what the model may gain (all false) -> the
 //     body-model editor.
 // The video pages (VideoPage.h) are the interface the video links and movie pages extend.

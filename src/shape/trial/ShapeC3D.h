@@ -198,9 +198,10 @@ class shapeC3D : public shape3D {
   virtual bool FindExtendedEvent(const wxString& name, int* frame, int* index);
   // Replaces the event called name (none: adds) by the extended event newName at frame. A
   // frame outside the trial changes no event; the trial is marked modified in every case, and
-  // a failure prints "Error seting new events : ..." on the standard output.
+  // a failure prints "Error seting new events : ..." on the standard output. With oldFrame 0 or
+  // more only the event of that name at oldFrame is replaced: gait trials repeat names.
   virtual bool SetEvent(const wxString& name, const wxString& newName, int frame, int context,
-                        int icon);
+                        int icon, int oldFrame = -1);
   // Refills the model tree with the model's segments, centre of mass and joints (payloads
   // My3DItemData 100 and 101); false, the tree emptied, without a model, and without a tree.
   virtual bool FillTree(wxDataViewTreeCtrl* tree);

@@ -31,6 +31,14 @@ const TLabelItem* ItemAtFrame(const TLabelList* list, int frame) {
   return list ? list->GetItem(list->FindById(frame)) : nullptr;
 }
 
+// Position of the item called name (case ignored) at frame, or -1.
+int NamedAtFrame(const TLabelList* list, const std::string& name, int frame) {
+  for (int i = 0; i < Count(list); ++i)
+    if (list->items[i]->id == frame && platform::EqualNoCase(list->items[i]->name, name.c_str()))
+      return i;
+  return -1;
+}
+
 }  // namespace
 
 void shapeC3D::ExtendedEventContext(const TLabelItem* item, int* context, int* icon) {
@@ -133,7 +141,7 @@ const wxString& shapeC3D::GetEventName(int frame, int* context, int* icon) {
 }
 
 bool shapeC3D::SetEvent(const wxString& name, const wxString& newName, int frame, int context,
-                        int icon) {
+                        int icon, int oldFrame) {
   if (!data || name.empty()) return false;
   // The new frame is checked before anything is removed, and the old event is put back when
   // the new one still cannot be added: a refused edit loses no event. The event removed is the
@@ -143,7 +151,13 @@ bool shapeC3D::SetEvent(const wxString& name, const wxString& newName, int frame
     TLabelList* list = nullptr;
     int position = -1;
     int extendedFrame = -1;
-    if (FindExtendedEvent(name, &extendedFrame, &position)) {
+    if (oldFrame >= 0) {
+      const std::string wanted = platform::FromWx(name);
+      if ((position = NamedAtFrame(data->extEvents, wanted, oldFrame)) >= 0)
+        list = data->extEvents;
+      else if ((position = NamedAtFrame(data->events, wanted, oldFrame)) >= 0)
+        list = data->events;
+    } else if (FindExtendedEvent(name, &extendedFrame, &position)) {
       list = data->extEvents;
     } else if (data->events) {
       // A simple event moved out of the trial (negative frame) counts as none.

@@ -1,5 +1,6 @@
 // "Add Video Link...": choosing a video, importing one from another folder, linking a name once,
 // and the working folder put back however the command ends.
+#include <wx/dataview.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -94,7 +95,10 @@ TEST_F(MovieLink, NoLinksTheFileWhereItIs) {
   EXPECT_EQ(canvas->GetUndoLabel(), "Add Movie Link");
   EXPECT_TRUE(Motion(canvas)->IsModified());
   EXPECT_TRUE(frame->m_logText->GetValue().Contains("Adding movie link : walk.avi\n"));
-  EXPECT_TRUE(Called("UpdateDataTree -1"));
+  // The data tree is rebuilt for the trial.
+  ASSERT_EQ(frame->m_dataTree->GetChildCount(wxDataViewItem()), 1);
+  EXPECT_EQ(frame->m_dataTree->GetItemText(frame->m_dataTree->GetNthChild(wxDataViewItem(), 0)),
+            "walk");
 }
 
 TEST_F(MovieLink, YesCopiesTheVideoBesideTheTrialAndLinksTheCopy) {

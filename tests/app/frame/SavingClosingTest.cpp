@@ -1,5 +1,6 @@
 // Saving and closing: the save questions of a closing frame, the views of a canvas, the script
 // host's data page, the message log, display settings and the temporary files.
+#include <wx/dataview.h>
 #include <wx/aui/auibook.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -202,13 +203,15 @@ TEST_F(SavingClosing, DisplaySettingsLoadLeavesTheWorkingFolder) {
   const wxString before = wxGetCwd();
   onFileQuestion = [&] { wxSetWorkingDirectory(frame->m_userDir); };
   StandInCalls().calls.Clear();
+  frame->m_dataTree->DeleteAllItems();
   frame->LoadDisplayParams(path);
   EXPECT_EQ(wxGetCwd(), before);
   EXPECT_EQ(path, settings);
   ASSERT_EQ(fileQuestions.size(), 1u);
   EXPECT_EQ(fileQuestions[0].message, "Load Display configuration");
   EXPECT_EQ(fileQuestions[0].folder, scratch);
-  EXPECT_GE(CallIndex("UpdateDataTree -1"), 0);
+  // The data tree is rebuilt.
+  EXPECT_EQ(frame->m_dataTree->GetChildCount(wxDataViewItem()), 1);
 }
 
 // Undo snapshots go to this process's folder; a snapshot of another process stays when ours

@@ -206,6 +206,28 @@ TEST(TrialEvents, SetEventReplacesAddsAndKeepsWhatItCannotReplace) {
             (std::vector<std::string>{"Added", "Off", "Heel", "Toe", "Late"}));
 }
 
+// Gait trials repeat event names: given the old frame, only the event of that name at that
+// frame is replaced, extended or header alike.
+TEST(TrialEvents, SetEventAtAFrameLeavesTheOthersOfTheSameName) {
+  TrialFolder dir;
+  shapeC3D trial;
+  LoadWithEvents(trial, dir,
+                 {{2, "Strk", kLeft, 0}, {8, "Strk", kRight, 1}, {3, "TOff", -1, 0},
+                  {7, "TOff", -1, 0}});
+  EXPECT_TRUE(trial.SetEvent("Strk", "Strk", 5, kRight, 1, 8));
+  EXPECT_TRUE(trial.SetEvent("toff", "Lift", 9, kGeneral, 0, 7));
+  wxArrayInt frames;
+  EXPECT_EQ(Strings(trial.GetEventNames(&frames)),
+            (std::vector<std::string>{"Strk", "TOff", "Strk", "Lift"}));
+  EXPECT_EQ(std::vector<int>(frames.begin(), frames.end()), (std::vector<int>{2, 3, 5, 9}));
+  int context = -5, icon = -5;
+  EXPECT_EQ(trial.FindEventAtFrame(2, &context, &icon), 0);
+  EXPECT_EQ(context, kLeft);
+  // No event of that name at that frame: the new one is added, nothing removed.
+  EXPECT_TRUE(trial.SetEvent("Strk", "Other", 6, kLeft, 0, 4));
+  EXPECT_EQ(trial.GetEventNames().size(), 5u);
+}
+
 // The three header events of the published sample, in time order at 50 frames per second.
 TEST(TrialEvents, PublishedSampleEvents) {
   const std::filesystem::path original =
