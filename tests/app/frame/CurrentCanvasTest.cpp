@@ -35,9 +35,11 @@ TEST_F(CurrentCanvas, ExactlyOneCanvasIsActiveWithItsPageSelected) {
     EXPECT_EQ(book->GetSelection(), book->GetPageIndex(chosen));
     EXPECT_EQ(HostGetCurrentData(), Trial(chosen));
   }
-  EXPECT_FALSE(Called("UpdateDataTree -1"));
+  ForgetPanes();
+  frame->SetCurrentCanvas(a, false);
+  EXPECT_FALSE(TreeShows(a));
   frame->SetCurrentCanvas(b, true);
-  EXPECT_TRUE(Called("UpdateDataTree -1"));  // the panes rebuilt for it
+  EXPECT_TRUE(TreeShows(b));  // the panes rebuilt for it
 
   // No canvas: nothing changes.
   frame->SetCurrentCanvas(nullptr, true);
@@ -72,9 +74,10 @@ TEST_F(CurrentCanvas, RefreshCurrentDataRebuildsTheTrialAndRepaintsWhatShowsIt) 
   EXPECT_EQ(frame->m_treeCanvas, nullptr);  // the next tree update rebuilds the tree
   EXPECT_TRUE(StandInCalls().calls.empty());
   EXPECT_EQ(plot->GetEventCount(), 1);  // the plot read the events again
+  ForgetPanes();
   frame->RefreshCurrentData(true);
-  EXPECT_EQ(Strings(StandInCalls().calls),
-            (std::vector<std::string>{"UpdateDataTree -1", "ShowDrawingProperties -1 "}));
+  EXPECT_TRUE(TreeShows(canvas));
+  EXPECT_EQ(DrawingPageFirstFrame(), 1);
 }
 
 TEST_F(CurrentCanvas, RefreshOfACanvasWithoutTrialOnlyRepaints) {

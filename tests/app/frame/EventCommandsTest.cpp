@@ -85,11 +85,12 @@ class Events : public TrialCanvasTest {
 };
 
 TEST_F(Events, PlainEventAtTheCurrentFrame) {
+  ForgetPanes();
   wxTEST_DIALOG(AddEventCommand(), AnswerName("Heel strike"));
   EXPECT_EQ(EventsAt(40), std::vector<std::string>{"Heel strike"});
   EXPECT_TRUE(Motion(canvas)->IsModified());
   EXPECT_EQ(canvas->GetUndoLabel(), "Add Event");
-  EXPECT_TRUE(Called("UpdateDataTree -1"));  // the current data refreshed with its panes
+  EXPECT_TRUE(TreeShows(canvas));  // the current data refreshed with its panes
   EXPECT_TRUE(questions.empty());
 
   // Cancelling the name box adds nothing.

@@ -13,6 +13,7 @@
 #include "app/CTimeLine.h"
 #include "app/CommandIds.h"
 #include "plot/page/MyPlotC3D.h"
+#include "shape/My3DItemData.h"
 
 namespace apptest {
 namespace {
@@ -167,12 +168,20 @@ TEST_F(MenuState, UpdateBringsMenusTreeSelectionPlotCursorsAndTimeLineUpToDate) 
   frame->m_timeLine = timeLine;
 
   canvas->SetTime(3.0, true);  // the canvas tells no frame
+  frame->m_treeCanvas = nullptr;
+  frame->UpdateDataTree(canvas, -1);
+  Motion(canvas)->Select(1, 2, false);  // the second marker, not yet selected in the tree
   frame->m_menuBar->Enable(kIdSaveImage, false);
   StandInCalls().calls.Clear();
   timeLine->repaints = 0;
   frame->Update();
   EXPECT_TRUE(MenuOn(kIdSaveImage));
-  EXPECT_TRUE(Called("UpdateTreeSelection -1"));
+  wxDataViewItemArray selected;
+  ASSERT_EQ(frame->m_dataTree->GetSelections(selected), 1);
+  auto* data = static_cast<My3DItemData*>(frame->m_dataTree->GetItemData(selected[0]));
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->type, 0);  // a point
+  EXPECT_EQ(data->index, 1);
   EXPECT_NEAR(plot->GetCursorTime(), 3.0, 1e-9);
   EXPECT_EQ(timeLine->repaints, 1);
 }

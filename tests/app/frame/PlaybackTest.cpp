@@ -274,6 +274,7 @@ class CutBorder : public Playback {
 
 TEST_F(CutBorder, KeepsTheRangeAndTheFrameShown) {
   canvas->SetFrame(250, true);
+  ForgetPanes();
   Command(kIdCutBorder);
   EXPECT_EQ(canvas->GetFrameCount(), 301);
   EXPECT_EQ(canvas->GetFirstFrame(), 0);
@@ -284,8 +285,8 @@ TEST_F(CutBorder, KeepsTheRangeAndTheFrameShown) {
   EXPECT_TRUE(Motion(canvas)->IsModified());
   EXPECT_EQ(canvas->GetUndoLabel(), "Cut Border");
   // The current data refreshed with its panes (the data tree first), the model page, the videos.
-  for (const char* call : {"UpdateDataTree -1", "FillModelPage", "UpdateMoviePages"})
-    EXPECT_TRUE(Called(call)) << call;
+  EXPECT_TRUE(TreeShows(canvas));
+  for (const char* call : {"FillModelPage", "UpdateMoviePages"}) EXPECT_TRUE(Called(call)) << call;
 
   ASSERT_TRUE(canvas->Undo());
   EXPECT_EQ(Trial(canvas)->GetFrameCount(), 500);

@@ -195,11 +195,11 @@ class FrameRange : public PlaybackTimer {};
 TEST_F(FrameRange, FirstAndLastFrameAreSetAtTheCurrentFrame) {
   myGLCanvas* canvas = AddCanvas("walk.c3d", 500, 100);
   canvas->SetFrame(120, true);
-  StandInCalls().calls.Clear();
+  ForgetPanes();
   Command(kIdSetFirstFrame);
   EXPECT_EQ(canvas->GetFirstFrame(), 120);
   EXPECT_EQ(canvas->GetCurrentFrame(), 120);
-  EXPECT_TRUE(Called("ShowDrawingProperties -1 "));  // the page shows the new range
+  EXPECT_EQ(DrawingPageFirstFrame(), 121);  // the page shows the new range
   canvas->SetFrame(300, true);
   Command(kIdSetLastFrame);
   EXPECT_EQ(canvas->GetLastFrame(), 300);

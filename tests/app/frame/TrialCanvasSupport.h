@@ -3,6 +3,9 @@
 #pragma once
 
 #include <wx/aui/auibook.h>
+#include <wx/dataview.h>
+#include <wx/filename.h>
+#include <wx/propgrid/propgrid.h>
 
 #include <deque>
 #include <filesystem>
@@ -83,6 +86,25 @@ class TrialCanvasTest : public FrameWithBookTest {
     auto* plot = new MyPlotC3D(book, canvas, points, channels, files, files, 0);
     book->AddPage(plot, title);
     return plot;
+  }
+
+  // The data tree and the data page emptied, so that what rebuilds them shows.
+  void ForgetPanes() {
+    frame->m_dataTree->DeleteAllItems();
+    frame->m_treeCanvas = nullptr;
+    frame->m_dataGrid->Clear();
+  }
+  // The data tree shows the trial of the canvas (its root item named after the file).
+  bool TreeShows(myGLCanvas* canvas) const {
+    wxDataViewTreeCtrl* tree = frame->m_dataTree;
+    if (tree->GetChildCount(wxDataViewItem()) < 1) return false;
+    const wxString root = tree->GetItemText(tree->GetNthChild(wxDataViewItem(), 0));
+    return root == wxFileName(canvas->GetFileName()).GetName();
+  }
+  // The data page shows the drawing parameters; -1 without them, else the first frame shown.
+  long DrawingPageFirstFrame() const {
+    wxPGProperty* first = frame->m_dataGrid->GetProperty("First_frame");
+    return first ? first->GetValue().GetLong() : -1;
   }
 
   static shapeC3D* Motion(myGLCanvas* canvas) { return MyFrame::GetMotion(canvas); }
