@@ -49,7 +49,7 @@ bool FunctionDlg::Create(wxWindow* parent, MyFrame* frame, wxWindowID id, const 
   CreateControls();
   GetSizer()->Fit(this);
   GetSizer()->SetSizeHints(this);
-  Centre(wxBOTH);
+  CentreOnScreen(wxBOTH);
   if (!g_userFunctionFile.empty()) do_load(g_userFunctionFile);
   return true;
 }
