@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/Companion.h"
+#include "app/FunctionDlg.h"
 #include "app/ScriptSettings.h"
 #include "app/StandIns.h"
 #include "canvas/GLCamera.h"
@@ -148,7 +149,7 @@ std::vector<SettingRow> SettingsTable(FrameSettings& f, TimeLineSettings* timeLi
     rows.push_back(R::Bool("time_bar/draw_event_name", LS, timeLine->drawEventName));
     rows.push_back(R::Int("time_bar/display_type", LS, timeLine->displayType));
   }
-  rows.push_back(R::Text("/User_Function/name", LRS, pending.userFunctionFile));
+  rows.push_back(R::Text("/User_Function/name", LRS, g_userFunctionFile));
   rows.push_back(R::Bool("theme/use_dark_theme", kSave, f.m_use_dark_theme));
   return rows;
 }

@@ -174,6 +174,12 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   bool SaveAsC3D(const wxString& path);
   void LoadCProject(const wxString& path, bool open);
   bool RunScript(const wxString& path, bool debug, bool compileOnly);
+
+  // ---- User functions (MyFrameUserFunctions.cpp) ----
+  // Runs (or with checkOnly only checks) the user-function file over the current trial as one
+  // undo step, then refreshes its views; with report "No error" is logged when no line failed.
+  // True when the file was read and no line failed.
+  bool RunUserFunction(const wxString& file, bool checkOnly, bool report);
   void UpdateMoviePages();
 
   // ---- The data tree and its pages (DataTree*.cpp, DataPages.cpp, DrawingPage.cpp) ----

@@ -10,7 +10,7 @@
 //   - MyFrame::DeleteTempFiles -> saving, closing and housekeeping; the drop target -> the open
 //     dispatcher;
 //   - PendingOptions: settings kept for parts that do not read them yet (start-up, BVH import,
-//     model segments, movie pages, user functions);
+//     model segments, movie pages);
 //   - the play, play backward and stop commands, the extended-event dialog (ExtendedEventDlg)
 //     and the opening of video pages (MyFrame::OpenVideoFiles) -> the frame's commands and panes
 //     (event dialog, video links and movie pages);
@@ -60,7 +60,6 @@ struct PendingOptions {
   bool oneInstance = true;    // "/File/one_instance": start-up keeps a single instance
   bool bvhInchUnit = true;    // "bvh/inch_unit": BVH files measured in inches
   int movieDoubleBuffer = 1;  // "video/double_buffer": movie pages draw double-buffered
-  wxString userFunctionFile;  // "/User_Function/name": the current user-function file
 };
 PendingOptions& PendingProgramOptions();
 

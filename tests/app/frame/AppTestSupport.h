@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/MyApp.h"
+#include "app/FunctionDlg.h"
 #include "app/MyFrame.h"
 #include "app/ScriptSettings.h"
 #include "app/StandIns.h"
@@ -45,6 +46,7 @@ class OptionsSnapshot {
         trial_(CurrentTrialSettings()),
         camera_(CameraSettings()),
         pending_(PendingProgramOptions()),
+        userFunctionFile_(g_userFunctionFile),
         plotSwitches_{wxPlotWindow::SameZoomX,       wxPlotWindow::SameZoomY,
                       wxPlotWindow::CursorLocked,    wxPlotWindow::ShowPoints,
                       wxPlotWindow::ShowGridX,       wxPlotWindow::ShowGridY,
@@ -65,6 +67,7 @@ class OptionsSnapshot {
     CurrentTrialSettings() = trial_;
     CameraSettings() = camera_;
     PendingProgramOptions() = pending_;
+    g_userFunctionFile = userFunctionFile_;
     bool* switches[] = {
         &wxPlotWindow::SameZoomX,       &wxPlotWindow::SameZoomY,      &wxPlotWindow::CursorLocked,
         &wxPlotWindow::ShowPoints,      &wxPlotWindow::ShowGridX,      &wxPlotWindow::ShowGridY,
@@ -86,6 +89,7 @@ class OptionsSnapshot {
   TrialSettings trial_;
   GLCameraSettings camera_;
   PendingOptions pending_;
+  wxString userFunctionFile_;
   bool plotSwitches_[9];
   int defaultUnit_;
   int rateIndex_;
