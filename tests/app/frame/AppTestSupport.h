@@ -18,6 +18,7 @@
 #include "app/MyFrame.h"
 #include "app/ScriptSettings.h"
 #include "app/StandIns.h"
+#include "canvas/MotionView.h"
 #include "canvas/GLCamera.h"
 #include "canvas/ViewSettings.h"
 #include "plot/PlotSettings.h"
@@ -167,6 +168,16 @@ class FrameWithBookTest : public FrameTest {
     MakeFrame();
     book = frame->GetViewsBook();
     ASSERT_TRUE(book);
+  }
+
+  // A view of the file as a new selected page of the views book, bound to the frame.
+  myGLCanvas* AddBoundCanvas(const std::string& path, const wxSize& size = wxSize(160, 120)) {
+    auto* canvas = new myGLCanvas(book, wxID_ANY, wxDefaultPosition, size);
+    canvas->ShowButtons(false);
+    canvas->SetMainFrame(frame);
+    EXPECT_TRUE(canvas->LoadShapeAndMotion(path, 0)) << path;
+    book->AddPage(canvas, wxString::FromUTF8(path), true);
+    return canvas;
   }
 
   wxAuiNotebook* book = nullptr;

@@ -47,14 +47,7 @@ class DataPanes : public FrameWithBookTest {
   }
 
   // A view of the file as a new selected page, bound to the frame.
-  myGLCanvas* AddCanvas(const std::string& path) {
-    auto* canvas = new myGLCanvas(book, wxID_ANY, wxDefaultPosition, wxSize(160, 120));
-    canvas->ShowButtons(false);
-    canvas->SetMainFrame(frame);
-    EXPECT_TRUE(canvas->LoadShapeAndMotion(path, 0)) << path;
-    book->AddPage(canvas, wxString::FromUTF8(path), true);
-    return canvas;
-  }
+  myGLCanvas* AddCanvas(const std::string& path) { return AddBoundCanvas(path); }
   static shapeC3D* Motion(myGLCanvas* canvas) { return MyFrame::GetMotion(canvas); }
   static TDataFile* Trial(myGLCanvas* canvas) { return Motion(canvas)->data; }
   static shapeC3D* Added(myGLCanvas* canvas, int index) {

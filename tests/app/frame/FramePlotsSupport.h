@@ -65,14 +65,7 @@ class FramePlots : public FrameWithBookTest {
   }
 
   // A view of the file as a new selected page, bound to the frame.
-  myGLCanvas* AddCanvas(const std::string& path) {
-    auto* canvas = new myGLCanvas(book, wxID_ANY, wxDefaultPosition, wxSize(160, 120));
-    canvas->ShowButtons(false);
-    canvas->SetMainFrame(frame);
-    EXPECT_TRUE(canvas->LoadShapeAndMotion(path, 0));
-    book->AddPage(canvas, wxString::FromUTF8(path), true);
-    return canvas;
-  }
+  myGLCanvas* AddCanvas(const std::string& path) { return AddBoundCanvas(path); }
   static shapeC3D* Trial(myGLCanvas* canvas) {
     return dynamic_cast<shapeC3D*>(canvas->GetMainShape());
   }

@@ -328,13 +328,8 @@ TEST_F(CutBorder, WithoutACanvasOnlyTheMenusAreUpdated) {
 
 // The real timer on a published trial: half a second of events moves the canvas forward.
 TEST_F(Playback, RealTimerPlaysASampleTrial) {
-  const std::filesystem::path sample =
-      std::filesystem::path(VARODYN_SHARED_DATA) / "c3d" / "sample01" / "Eb015pi.c3d";
-  if (!std::filesystem::exists(sample)) GTEST_SKIP() << "no sample at " << sample;
-  auto* canvas = new myGLCanvas(book, wxID_ANY, wxDefaultPosition, wxSize(120, 90));
-  canvas->ShowButtons(false);
-  ASSERT_TRUE(canvas->LoadShapeAndMotion(sample.string(), 0));
-  book->AddPage(canvas, "Eb015pi.c3d", true);
+  myGLCanvas* canvas = AddSampleCanvas();
+  if (!canvas) GTEST_SKIP() << "no published sample trial";
   const double start = canvas->GetCurrentTime();
   frame->StartPlayback(false);
   wxStopWatch watch;

@@ -240,13 +240,8 @@ TEST_F(FrameRange, WithoutACurrentCanvasNothingHappens) {
 
 // The published trial's events: "RIC" 2.72 s, "RHS" 5.40 s, "RTO" 7.32 s.
 TEST_F(FrameRange, NextEventWalksTheEventsOfASampleTrial) {
-  const std::filesystem::path sample =
-      std::filesystem::path(VARODYN_SHARED_DATA) / "c3d" / "sample01" / "Eb015pi.c3d";
-  if (!std::filesystem::exists(sample)) GTEST_SKIP() << "no sample at " << sample;
-  auto* canvas = new myGLCanvas(book, wxID_ANY, wxDefaultPosition, wxSize(120, 90));
-  canvas->ShowButtons(false);
-  ASSERT_TRUE(canvas->LoadShapeAndMotion(sample.string(), 0));
-  book->AddPage(canvas, "Eb015pi.c3d", true);
+  myGLCanvas* canvas = AddSampleCanvas();
+  if (!canvas) GTEST_SKIP() << "no published sample trial";
   canvas->SetFrame(0, true);
   const double period = canvas->GetFramePeriod();
   for (auto [name, seconds] : {std::pair{"RIC", 2.72}, {"RHS", 5.40}, {"RTO", 7.32}}) {

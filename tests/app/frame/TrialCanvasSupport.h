@@ -77,6 +77,18 @@ class TrialCanvasTest : public FrameWithBookTest {
     return canvas;
   }
 
+  // The published sample trial Eb015pi.c3d as a new selected page; null without the data folder.
+  myGLCanvas* AddSampleCanvas() {
+    const std::filesystem::path sample =
+        std::filesystem::path(VARODYN_SHARED_DATA) / "c3d" / "sample01" / "Eb015pi.c3d";
+    if (!std::filesystem::exists(sample)) return nullptr;
+    auto* canvas = new myGLCanvas(book, wxID_ANY, wxDefaultPosition, wxSize(120, 90));
+    canvas->ShowButtons(false);
+    EXPECT_TRUE(canvas->LoadShapeAndMotion(sample.string(), 0));
+    book->AddPage(canvas, "Eb015pi.c3d", true);
+    return canvas;
+  }
+
   // A plot page of the canvas's first marker, added to the views book.
   MyPlotC3D* AddPlot(myGLCanvas* canvas, const wxString& title = "Plot") {
     wxArrayInt points, channels;
