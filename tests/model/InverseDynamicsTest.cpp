@@ -16,9 +16,7 @@ using namespace synthetic;
 
 namespace {
 
-const Vec kBase{500, 300, 1000};
 constexpr double kG = 9.805;
-const int kChannels[8] = {0, 1, 2, 3, 4, 5, -1, -1};
 
 // One segment with markers 1 (bottom), 2 (top, 400 mm above along the segment) and 3, by numbers.
 void OneSegment(TKelvraModel& m, double totalMass, double fraction) {
@@ -86,7 +84,7 @@ TEST(InverseDynamics, SegmentAtRestOnAPlateCarriesThePlateForcePlusItsWeight) {
     m.ResampleContactForces(trial.data.analog, kFrames);
     ASSERT_TRUE(m.ComputeSegmentModel(&trial.data, 0, kFrames, nullptr));
     double delta[4] = {0, 0, 0, 0};
-    ASSERT_TRUE(m.MakeFirstJoint(1, delta, kChannels, 1, true, true, &trial.data, 1, 1, true, 0, 0,
+    ASSERT_TRUE(m.MakeFirstJoint(1, delta, kPlateChannels, 1, true, true, &trial.data, 1, 1, true, 0, 0,
                                  "Marker 1", ""));
     ASSERT_TRUE(m.MakeLastJoint(0, 2, 0, "top", &trial.data));
     ASSERT_TRUE(m.InverseDynamics(&trial.data));
@@ -188,14 +186,14 @@ TEST(InverseDynamics, FootAndShankOnAPlateAnywhereGiveTheLeverArmMoments) {
     // The editor gives the contact its plate; the joint list is then rebuilt from the record, as
     // a body-model file saved after that reads back.
     double delta[4] = {0, 0, 0, 0};
-    ASSERT_TRUE(m.MakeFirstJoint(1, delta, kChannels, 1, true, true, &trial.data, 1, 1, true, 0, 0,
+    ASSERT_TRUE(m.MakeFirstJoint(1, delta, kPlateChannels, 1, true, true, &trial.data, 1, 1, true, 0, 0,
                                  "Marker 1", ""));
     ASSERT_TRUE(m.AssignForcePlate(m.Joints[0], &trial.data));
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(m.Joints[0]->Delta[k], measuringPoint[k], 1e-3);
     double saved[4];
     std::copy(m.Joints[0]->Delta, m.Joints[0]->Delta + 4, saved);
     m.FreeJointResults();
-    ASSERT_TRUE(m.MakeFirstJoint(1, saved, kChannels, 1, true, true, &trial.data, 1, 1, true, 0, 0,
+    ASSERT_TRUE(m.MakeFirstJoint(1, saved, kPlateChannels, 1, true, true, &trial.data, 1, 1, true, 0, 0,
                                  "Marker 1", ""));
     ASSERT_TRUE(m.MakeJoint(0, 1, 2, "ankle", 0, &trial.data));
     ASSERT_TRUE(m.MakeLastJoint(1, 5, 0, "knee", &trial.data));
@@ -261,7 +259,7 @@ TEST(InverseDynamics, DrivenPendulumMatchesTheAnalyticPendulum) {
     ASSERT_TRUE(m.ComputeSegmentModel(&trial.data, 0, kFrames, nullptr));
     // No external force at the free end (no analog data), then the pivot as the last joint.
     double delta[4] = {0, 0, 0, 0};
-    ASSERT_TRUE(m.MakeFirstJoint(0, delta, kChannels, 1, true, true, &trial.data, 1, 1, true, 0, 0,
+    ASSERT_TRUE(m.MakeFirstJoint(0, delta, kPlateChannels, 1, true, true, &trial.data, 1, 1, true, 0, 0,
                                  "", ""));
     ASSERT_TRUE(m.MakeLastJoint(0, 2, 0, "pivot", &trial.data));
     ASSERT_TRUE(m.InverseDynamics(&trial.data));
@@ -312,7 +310,7 @@ TEST(InverseDynamics, FreeFallingTumblingSegmentHasNoJointLoad) {
   ASSERT_TRUE(m.ComputeSegmentModel(&trial.data, 0, kFrames, nullptr));
   double delta[4] = {0, 0, 0, 0};
   ASSERT_TRUE(
-      m.MakeFirstJoint(0, delta, kChannels, 1, true, true, &trial.data, 1, 1, true, 0, 0, "", ""));
+      m.MakeFirstJoint(0, delta, kPlateChannels, 1, true, true, &trial.data, 1, 1, true, 0, 0, "", ""));
   ASSERT_TRUE(m.MakeLastJoint(0, 2, 0, "end", &trial.data));
   ASSERT_TRUE(m.InverseDynamics(&trial.data));
   // The segment's own resultant is its weight, so nothing is left for the joint.
@@ -346,7 +344,7 @@ TEST(InverseDynamics, NodeGathersTwoContactsOnOneSegment) {
   ASSERT_TRUE(m.ComputeSegmentModel(&trial.data, 0, kFrames, nullptr));
   const int second[8] = {6, 7, 8, 9, 10, 11, -1, -1};
   double delta[4] = {0, 0, 0, 0};
-  ASSERT_TRUE(m.MakeFirstJoint(0, delta, kChannels, 1, true, false, &trial.data, 1, 1, true, -1, 0,
+  ASSERT_TRUE(m.MakeFirstJoint(0, delta, kPlateChannels, 1, true, false, &trial.data, 1, 1, true, -1, 0,
                                "", ""));
   ASSERT_TRUE(
       m.MakeFirstJoint(0, delta, second, 1, true, false, &trial.data, 3, 3, true, -3, 0, "", ""));
@@ -384,7 +382,7 @@ TEST(InverseDynamics, RefusesWithoutItsInputs) {
   for (int s = 0; s < 10; ++s) trial.data.analog->Set(2, s, 100);
   const double delta[4] = {200, 0, 0, 0};
   ASSERT_TRUE(
-      m.MakeFirstJoint(0, delta, kChannels, 1, true, true, &trial.data, 0, 0, true, 0, 0, "", ""));
+      m.MakeFirstJoint(0, delta, kPlateChannels, 1, true, true, &trial.data, 0, 0, true, 0, 0, "", ""));
   EXPECT_EQ(m.Joints[0]->Position, -1);
   EXPECT_TRUE(m.InverseDynamics(&trial.data));
   EXPECT_NEAR(m.Joints[0]->Center->Get(0, 4), 0.2, 1e-12);

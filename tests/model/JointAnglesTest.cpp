@@ -13,7 +13,6 @@ using namespace synthetic;
 
 namespace {
 
-const Vec kBase{500, 300, 1000};
 using Result = std::unique_ptr<Matrix2D>;
 
 struct Texts {

@@ -17,7 +17,6 @@ using namespace synthetic;
 
 namespace {
 
-const Vec kBase{500, 300, 1000};
 
 // A model of `segments` three-marker segments by numbers, computed on the trial.
 void Prepare(TKelvraModel& m, Trial& trial, int segments) {
@@ -41,7 +40,6 @@ struct StillTrial {
   Trial trial;
 };
 
-const int kChannels[8] = {0, 1, 2, 3, 4, 5, -1, -1};
 
 }  // namespace
 
@@ -125,7 +123,7 @@ TEST(ContactJoint, ChannelsCentreOfPressureAndContactRows) {
   Prepare(m, still.trial, 1);
   // The file says no centre of pressure, but six channels of 3-D data give one: (-My, Mx) / Fz.
   double delta[4] = {100, -50, 20, 0.01};
-  ASSERT_TRUE(m.MakeFirstJoint(0, delta, kChannels, 1, true, false, &still.trial.data, 1, 2, true,
+  ASSERT_TRUE(m.MakeFirstJoint(0, delta, kPlateChannels, 1, true, false, &still.trial.data, 1, 2, true,
                                0, 0, "p1", "p2"));
   const TModelJoint* j = m.Joints[0];
   EXPECT_TRUE(j->CoP);
@@ -149,7 +147,7 @@ TEST(ContactJoint, ChannelsCentreOfPressureAndContactRows) {
   still.SetChannel(2, 5);
   double again[4];
   std::memcpy(again, j->Delta, sizeof again);
-  ASSERT_TRUE(m.MakeFirstJoint(0, again, kChannels, 1, true, true, &still.trial.data, 1, 2, true, 0,
+  ASSERT_TRUE(m.MakeFirstJoint(0, again, kPlateChannels, 1, true, true, &still.trial.data, 1, 2, true, 0,
                                0, "p1", "p2"));
   EXPECT_EQ(m.Joints[1]->ContactRow, 3);
   EXPECT_EQ(m.ContactPositions->rows, 6);
@@ -160,16 +158,16 @@ TEST(ContactJoint, ChannelsCentreOfPressureAndContactRows) {
 
   // A rebuilt joint list (after every edit) starts the contact rows again.
   m.FreeJointResults();
-  ASSERT_TRUE(m.MakeFirstJoint(0, again, kChannels, 1, true, true, &still.trial.data, 1, 2, true, 0,
+  ASSERT_TRUE(m.MakeFirstJoint(0, again, kPlateChannels, 1, true, true, &still.trial.data, 1, 2, true, 0,
                                0, "p1", "p2"));
   EXPECT_EQ(m.Joints[0]->ContactRow, 0);
   EXPECT_EQ(m.ContactForces->rows, 3);
 
   // Without kinematics, or for a segment not in the model, nothing is built.
   TKelvraModel empty;
-  EXPECT_FALSE(empty.MakeFirstJoint(0, delta, kChannels, 1, true, true, &still.trial.data, 1, 2,
+  EXPECT_FALSE(empty.MakeFirstJoint(0, delta, kPlateChannels, 1, true, true, &still.trial.data, 1, 2,
                                     true, 0, 0, "", ""));
-  EXPECT_FALSE(m.MakeFirstJoint(0, delta, kChannels, 1, true, true, &still.trial.data, 1, 2, true,
+  EXPECT_FALSE(m.MakeFirstJoint(0, delta, kPlateChannels, 1, true, true, &still.trial.data, 1, 2, true,
                                 0, 4, "", ""));
 }
 
@@ -188,7 +186,7 @@ TEST(ContactJoint, SensorCarriedBySegmentMeasuresInItsAxes) {
   Prepare(m, trial, 1);
   double delta[4] = {10, 0, 0, 0};  // 10 mm along the sensor's x
   ASSERT_TRUE(
-      m.MakeFirstJoint(0, delta, kChannels, 1, true, true, &trial.data, 1, 2, true, 1, 0, "", ""));
+      m.MakeFirstJoint(0, delta, kPlateChannels, 1, true, true, &trial.data, 1, 2, true, 1, 0, "", ""));
   const TModelJoint* j = m.Joints[0];
   EXPECT_NEAR(j->Force->Get(0, 4), 0, 1e-9);
   EXPECT_NEAR(j->Force->Get(1, 4), 30, 1e-9);
@@ -200,13 +198,13 @@ TEST(ContactJoint, SensorCarriedBySegmentMeasuresInItsAxes) {
 
   // A marker offset (local < 0) puts the point at that marker: marker 2 is 400 mm up.
   ASSERT_TRUE(
-      m.MakeFirstJoint(0, delta, kChannels, 1, true, true, &trial.data, 1, 2, true, -2, 0, "", ""));
+      m.MakeFirstJoint(0, delta, kPlateChannels, 1, true, true, &trial.data, 1, 2, true, -2, 0, "", ""));
   EXPECT_NEAR(m.Joints[1]->Center->Get(0, 4), 0.51, 1e-9);
   EXPECT_NEAR(m.Joints[1]->Center->Get(2, 4), 1.4, 1e-9);
   EXPECT_NEAR(m.ContactPositions->Get(5, 4), 1.4, 1e-9);
   // A carried sensor whose origin marker is not in the trial is refused.
   EXPECT_FALSE(
-      m.MakeFirstJoint(0, delta, kChannels, 1, true, true, &trial.data, 1, 2, true, 9, 0, "", ""));
+      m.MakeFirstJoint(0, delta, kPlateChannels, 1, true, true, &trial.data, 1, 2, true, 9, 0, "", ""));
 }
 
 namespace {
@@ -232,13 +230,13 @@ TEST(ContactJoint, PlateContactHoldsOnlyNearTheSurface) {
   m.checkcontact = true;
   m.contactdistance = 0.1;
   double delta[4] = {0, 0, 0, 0};
-  ASSERT_TRUE(m.MakeFirstJoint(1, delta, kChannels, 1, true, true, &still.trial.data, 1, 2, true, 0,
+  ASSERT_TRUE(m.MakeFirstJoint(1, delta, kPlateChannels, 1, true, true, &still.trial.data, 1, 2, true, 0,
                                0, "Marker 1", "Marker 2"));
   EXPECT_EQ(m.Joints[0]->Force->Get(2, 3), 0.0);
   EXPECT_NEAR(m.ContactForces->Get(2, 3), 600, 1e-3);  // the plate value is kept here
   // ... and within reach when the contact distance allows it.
   m.contactdistance = 1.0;
-  ASSERT_TRUE(m.MakeFirstJoint(1, delta, kChannels, 1, true, true, &still.trial.data, 1, 2, true, 0,
+  ASSERT_TRUE(m.MakeFirstJoint(1, delta, kPlateChannels, 1, true, true, &still.trial.data, 1, 2, true, 0,
                                0, "Marker 1", "Marker 2"));
   EXPECT_NEAR(m.Joints[1]->Force->Get(2, 3), 600, 1e-3);
 

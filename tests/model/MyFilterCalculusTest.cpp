@@ -5,15 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include "SampledSignal.h"
 #include "model/MyFilter.h"
 
 namespace {
-
-std::vector<double> Sampled(int n, double rate, double (*f)(double)) {
-  std::vector<double> v(n);
-  for (int i = 0; i < n; ++i) v[i] = f(i / rate);
-  return v;
-}
 
 // One period of a sine has zero curvature at both ends, as the natural spline assumes, so the
 // spline derivatives follow the exact ones at every sample. A one-sample lead would be off by

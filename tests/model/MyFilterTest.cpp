@@ -6,15 +6,10 @@
 #include <complex>
 #include <vector>
 
+#include "SampledSignal.h"
 #include "model/MyFilter.h"
 
 namespace {
-
-std::vector<double> Sampled(int n, double rate, double (*f)(double)) {
-  std::vector<double> v(n);
-  for (int i = 0; i < n; ++i) v[i] = f(i / rate);
-  return v;
-}
 
 TEST(Butterworth, DesignMatchesReferenceCoefficients) {
   double c[4];

@@ -14,7 +14,6 @@ using namespace synthetic;
 
 namespace {
 
-const Vec kBase{500, 300, 1000};
 constexpr int kFrames = 201;
 constexpr double kRate = 100;
 

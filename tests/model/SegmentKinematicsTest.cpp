@@ -14,7 +14,6 @@ using namespace synthetic;
 
 namespace {
 
-const Vec kBase{500, 300, 1000};  // keeps every marker away from the missing value 0
 
 double K(const TKelvraModel& m, int segment, int row, int frame) {
   return m.Kinematics->Get(segment * kRowsPerSegment + row, frame);

@@ -20,6 +20,10 @@ struct Vec {
   double x = 0, y = 0, z = 0;
   double operator[](int i) const { return i == 0 ? x : i == 1 ? y : z; }
 };
+// The place of the synthetic trials, in mm: keeps every marker away from the missing value 0.
+inline const Vec kBase{500, 300, 1000};
+// The analog channel of each of a plate's eight inputs: the first six channels, none for the rest.
+inline const int kPlateChannels[8] = {0, 1, 2, 3, 4, 5, -1, -1};
 inline Vec operator+(Vec a, Vec b) {
   return {a.x + b.x, a.y + b.y, a.z + b.z};
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ScriptTestSupport.h"
+#include "TreeTestSupport.h"
 #include "script/values/Values.h"
 
 using namespace zelt_test;
@@ -11,13 +12,6 @@ using namespace zelt_test;
 namespace {
 
 class Arrays : public EngineTest {};
-
-// An Array of the given Numbers.
-CArray* Numbers(std::initializer_list<int> values) {
-  CArray* a = new CArray;
-  for (int v : values) a->add(new CLong(v));
-  return a;
-}
 
 // A record with fields x and y holding 1 and 2.
 CArray Record() {

@@ -68,12 +68,6 @@ Expression* Statements(std::initializer_list<Expression*> items) {
   return block;
 }
 
-CArray* Numbers(std::initializer_list<int> items) {
-  auto* a = new CArray;
-  for (int i : items) a->add(new CLong(i));
-  return a;
-}
-
 // A script as the grammar leaves it: a root block holding the variables and the functions,
 // each function's parent the root block.
 class Calls : public EngineTest {

@@ -33,6 +33,8 @@ class TempDir {
     return p;
   }
   const std::string& path() const { return path_; }
+  // A path in the folder, without creating the file.
+  std::string Path(const std::string& name) const { return path_ + "/" + name; }
 
  private:
   std::string path_;

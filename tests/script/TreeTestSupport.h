@@ -2,6 +2,7 @@
 // raise a flag, and shorthands for constants.
 #pragma once
 
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -30,6 +31,13 @@ class ProbeNode : public Expression {
   int raise_;
   int op_;
 };
+
+// An Array of the given Numbers.
+inline CArray* Numbers(std::initializer_list<int> values) {
+  auto* a = new CArray;
+  for (int v : values) a->add(new CLong(v));
+  return a;
+}
 
 inline XImmediate* Num(int v) {
   return new XImmediate(new CLong(v));

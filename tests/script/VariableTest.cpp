@@ -46,12 +46,6 @@ std::unique_ptr<XVariable> Assignment(Var* v, Expression* e) {
   return node;
 }
 
-CArray* Numbers(std::initializer_list<int> items) {
-  auto* a = new CArray;
-  for (int i : items) a->add(new CLong(i));
-  return a;
-}
-
 }  // namespace
 
 TEST_F(Variables, StringElementsReadAndReplaceOneCharacter) {

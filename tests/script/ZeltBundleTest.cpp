@@ -11,11 +11,6 @@ using zelt_test::LogCapture;
 using zelt_test::ReadBytes;
 using zelt_test::TempDir;
 
-// A path in the scratch folder, without creating the file.
-std::string PathIn(const TempDir& dir, const std::string& name) {
-  return dir.path() + "/" + name;
-}
-
 std::string Joined(const std::vector<std::string>& lines) {
   std::string all;
   for (const std::string& line : lines) all += line + "\n";
@@ -47,7 +42,7 @@ TEST_F(ZeltBundle, ExpandsEachFileOnceAndEndsCycles) {
   dir.File("a.zlh", "a1\n#include \"b.zlh\"");
   dir.File("b.zlh", "b1\n#INCLUDE 'a.zlh'\n\t#include \"c.zlh\"");
   dir.File("c.zlh", "c1");
-  const std::string target = PathIn(dir, "out.zlt");
+  const std::string target = dir.Path("out.zlt");
   ASSERT_TRUE(MakeFull(main, target));
 
   const std::string c = Block("\t#include \"c.zlh\"", "c1\n");
@@ -55,34 +50,34 @@ TEST_F(ZeltBundle, ExpandsEachFileOnceAndEndsCycles) {
   const std::string a = Block("#include \"a.zlh\"", "a1\n" + b);
   // The files of the bundle end with a line break, so each read ends with one empty line.
   EXPECT_EQ(ReadBytes(target), a + "begin\nend\n\n");
-  EXPECT_FALSE(IsIncludeInList(PathIn(dir, "a.zlh").c_str())) << "the list is emptied afterwards";
+  EXPECT_FALSE(IsIncludeInList(dir.Path("a.zlh").c_str())) << "the list is emptied afterwards";
 }
 
 TEST_F(ZeltBundle, IncludedSourceAgainIsExpandedOnceInside) {
   // The source itself is not in the list: a file it includes may pull it in once.
   const std::string a = dir.File("a.zlt", "#include \"b.zlh\"\nA");
   dir.File("b.zlh", "#include \"a.zlt\"\nB");
-  ASSERT_TRUE(MakeFull(a, PathIn(dir, "out")));
+  ASSERT_TRUE(MakeFull(a, dir.Path("out")));
   const std::string innerA = Block("#include \"a.zlt\"", "A\n");
-  EXPECT_EQ(ReadBytes(PathIn(dir, "out")), Block("#include \"b.zlh\"", innerA + "B\n") + "A\n");
+  EXPECT_EQ(ReadBytes(dir.Path("out")), Block("#include \"b.zlh\"", innerA + "B\n") + "A\n");
 }
 
 TEST_F(ZeltBundle, CrLfSourceBundlesAsLf) {
   const std::string lf = dir.File("lf.zlt", "x := 1;\n#include \"h.zlh\"\ny\n");
   const std::string crlf = dir.File("crlf.zlt", "x := 1;\r\n#include \"h.zlh\"\r\ny\r\n");
   dir.File("h.zlh", "h\r\n");
-  ASSERT_TRUE(MakeFull(lf, PathIn(dir, "lf.out")));
-  ASSERT_TRUE(MakeFull(crlf, PathIn(dir, "crlf.out")));
-  EXPECT_EQ(ReadBytes(PathIn(dir, "lf.out")), ReadBytes(PathIn(dir, "crlf.out")));
-  EXPECT_EQ(ReadBytes(PathIn(dir, "crlf.out")).find('\r'), std::string::npos);
+  ASSERT_TRUE(MakeFull(lf, dir.Path("lf.out")));
+  ASSERT_TRUE(MakeFull(crlf, dir.Path("crlf.out")));
+  EXPECT_EQ(ReadBytes(dir.Path("lf.out")), ReadBytes(dir.Path("crlf.out")));
+  EXPECT_EQ(ReadBytes(dir.Path("crlf.out")).find('\r'), std::string::npos);
 }
 
 TEST_F(ZeltBundle, MissingIncludeFailsAndMarksWhereItStopped) {
   const std::string main = dir.File("main.zlt", "one\n#include \"gone.zlh\"\ntwo\n");
-  const std::string target = PathIn(dir, "out.zlt");
+  const std::string target = dir.Path("out.zlt");
   LogCapture log;
   EXPECT_FALSE(MakeFull(main, target));
-  const std::string missing = PathIn(dir, "gone.zlh");
+  const std::string missing = dir.Path("gone.zlh");
   EXPECT_EQ(ReadBytes(target), "one\n" + kSep + "//  Start of : #include \"gone.zlh\"\n" + kSep +
                                    "// error on : " + missing + "\n");
   EXPECT_NE(Joined(log.errors).find("Unable to find " + missing), std::string::npos)
@@ -94,9 +89,9 @@ TEST_F(ZeltBundle, MissingIncludeFailsAndMarksWhereItStopped) {
 TEST_F(ZeltBundle, FailedBundleLeavesAnExistingTargetAlone) {
   const std::string target = dir.File("out.zlt", "good old bundle\n");
   LogCapture log;
-  EXPECT_FALSE(MakeFull(PathIn(dir, "nope.zlt"), target));
+  EXPECT_FALSE(MakeFull(dir.Path("nope.zlt"), target));
   EXPECT_EQ(ReadBytes(target), "good old bundle\n");
-  EXPECT_NE(Joined(log.errors).find("Unable to find " + PathIn(dir, "nope.zlt")),
+  EXPECT_NE(Joined(log.errors).find("Unable to find " + dir.Path("nope.zlt")),
             std::string::npos);
 }
 
@@ -104,15 +99,15 @@ TEST_F(ZeltBundle, UnresolvedIncludeWithoutIncludePathsIsDropped) {
   SetZeltIncludePaths(wxArrayString());
   const std::string main = dir.File("main.zlt", "a\n#include \"nowhere.zlh\"\nb");
   LogCapture log;
-  ASSERT_TRUE(MakeFull(main, PathIn(dir, "out")));
-  EXPECT_EQ(ReadBytes(PathIn(dir, "out")), "a\nb\n");
+  ASSERT_TRUE(MakeFull(main, dir.Path("out")));
+  EXPECT_EQ(ReadBytes(dir.Path("out")), "a\nb\n");
   EXPECT_TRUE(log.errors.empty());
 }
 
 TEST_F(ZeltBundle, IncludeLineRecognitionAndNames) {
   dir.File("h.zlh", "");
   dir.File("my h.zlh", "");
-  const std::string h = PathIn(dir, "h.zlh");
+  const std::string h = dir.Path("h.zlh");
   struct Case {
     std::string line;
     bool isInclude;
@@ -122,9 +117,9 @@ TEST_F(ZeltBundle, IncludeLineRecognitionAndNames) {
       {" \t#Include \"h.zlh\"  // trailing", true, h},
       {"#include 'h.zlh'", true, h},
       {"#include \"\"h.zlh\"", true, h},                       // leading quotes skipped
-      {"#include 'my h.zlh'", true, PathIn(dir, "my h.zlh")},  // a blank inside quotes is kept
+      {"#include 'my h.zlh'", true, dir.Path("my h.zlh")},  // a blank inside quotes is kept
       {"#include h.zlh", true, h},                             // no quotes: runs to the line end
-      {"#include  \"h.zlh\"", true, PathIn(dir, " ")},         // two blanks: the name is a blank
+      {"#include  \"h.zlh\"", true, dir.Path(" ")},         // two blanks: the name is a blank
       {"// #include \"h.zlh\"", false, ""},
       {"#includes \"h.zlh\"", false, ""},
       {"x #include \"h.zlh\"", false, ""},
@@ -142,7 +137,7 @@ TEST_F(ZeltBundle, IncludeLineRecognitionAndNames) {
 TEST_F(ZeltBundle, IncludeSearchTriesPathsInOrderAndBackslashNames) {
   TempDir second;
   second.File("only2.zlh", "");
-  std::filesystem::create_directory(PathIn(dir, "sub"));
+  std::filesystem::create_directory(dir.Path("sub"));
   dir.File("sub/s.zlh", "");
   wxArrayString paths;
   paths.Add(dir.path());
@@ -151,11 +146,11 @@ TEST_F(ZeltBundle, IncludeSearchTriesPathsInOrderAndBackslashNames) {
 
   std::string resolved;
   ASSERT_TRUE(ParseIncludeLine("#include \"only2.zlh\"", resolved));
-  EXPECT_EQ(resolved, PathIn(second, "only2.zlh"));
+  EXPECT_EQ(resolved, second.Path("only2.zlh"));
   ASSERT_TRUE(ParseIncludeLine("#include \"sub\\s.zlh\"", resolved));
-  EXPECT_EQ(resolved, PathIn(dir, "sub/s.zlh"));
+  EXPECT_EQ(resolved, dir.Path("sub/s.zlh"));
   // Not found anywhere: the candidate under the last path, which then fails as not found.
-  EXPECT_EQ(FindIncludeInPaths("none.zlh"), PathIn(second, "none.zlh"));
+  EXPECT_EQ(FindIncludeInPaths("none.zlh"), second.Path("none.zlh"));
 }
 
 }  // namespace

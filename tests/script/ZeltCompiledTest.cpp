@@ -11,11 +11,6 @@ using zelt_test::LogCapture;
 using zelt_test::ReadBytes;
 using zelt_test::TempDir;
 
-// A path in the scratch folder, without creating the file.
-std::string PathIn(const TempDir& dir, const std::string& name) {
-  return dir.path() + "/" + name;
-}
-
 // Builds a compiled file by hand from 32-bit values, independently of Crypte.
 std::string Ints(std::initializer_list<int32_t> values) {
   std::string out;
@@ -30,24 +25,24 @@ std::string Ints(std::initializer_list<int32_t> values) {
 TEST(ZeltCompiled, ByteLayoutOfOneLine) {
   TempDir dir;
   const std::string src = dir.File("abc.zlt", "abc\n");
-  ASSERT_TRUE(Crypte(src, PathIn(dir, "abc.zlc"), 0x01020304));
-  EXPECT_EQ(ReadBytes(PathIn(dir, "abc.zlc")), "MZ" + Ints({0x01020304, 3, 100, 101, 102, 0, -1}));
+  ASSERT_TRUE(Crypte(src, dir.Path("abc.zlc"), 0x01020304));
+  EXPECT_EQ(ReadBytes(dir.Path("abc.zlc")), "MZ" + Ints({0x01020304, 3, 100, 101, 102, 0, -1}));
 
-  ASSERT_EQ(UnCrypte(PathIn(dir, "abc.zlc"), PathIn(dir, "back.zlt"), 0x01020304, true), 1);
-  EXPECT_EQ(ReadBytes(PathIn(dir, "back.zlt")), "abc\n\n");
+  ASSERT_EQ(UnCrypte(dir.Path("abc.zlc"), dir.Path("back.zlt"), 0x01020304, true), 1);
+  EXPECT_EQ(ReadBytes(dir.Path("back.zlt")), "abc\n\n");
 }
 
 TEST(ZeltCompiled, RoundTripKeepsHighBytesLongLinesAndDropsCr) {
   TempDir dir;
   const std::string longLine(5000, 'x');
   const std::string text = "caf\xE9 \xFF\x80\r\n" + longLine + "\n\nend";
-  ASSERT_TRUE(Crypte(dir.File("s.zlt", text), PathIn(dir, "s.zlc"), 7));
+  ASSERT_TRUE(Crypte(dir.File("s.zlt", text), dir.Path("s.zlc"), 7));
   // A byte of 128 or more counts as negative, so its code is below the line length.
-  const std::string bytes = ReadBytes(PathIn(dir, "s.zlc"));
+  const std::string bytes = ReadBytes(dir.Path("s.zlc"));
   EXPECT_EQ(bytes.substr(6, 4 * 8),
             Ints({7, 'c' + 7, 'a' + 7, 'f' + 7, -23 + 7, ' ' + 7, -1 + 7, -128 + 7}));
-  ASSERT_EQ(UnCrypte(PathIn(dir, "s.zlc"), PathIn(dir, "back.zlt"), 7, true), 1);
-  EXPECT_EQ(ReadBytes(PathIn(dir, "back.zlt")), "caf\xE9 \xFF\x80\n" + longLine + "\n\nend\n");
+  ASSERT_EQ(UnCrypte(dir.Path("s.zlc"), dir.Path("back.zlt"), 7, true), 1);
+  EXPECT_EQ(ReadBytes(dir.Path("back.zlt")), "caf\xE9 \xFF\x80\n" + longLine + "\n\nend\n");
 }
 
 TEST(ZeltCompiled, CheckValueAndMagic) {
@@ -93,20 +88,20 @@ TEST(ZeltCompiled, DamagedFilesAreRefusedWholeWithoutTouchingTheTarget) {
 TEST(ZeltCompiled, UnreadableFilesGiveTheirResultCodes) {
   TempDir dir;
   const std::string zlc = dir.File("ok.zlc", "MZ" + Ints({0, -1}));
-  const std::string noFolder = PathIn(dir, "missing/out.zlt");
+  const std::string noFolder = dir.Path("missing/out.zlt");
   EXPECT_EQ(UnCrypte(zlc, noFolder, 0, true), -1);
-  EXPECT_EQ(UnCrypte(PathIn(dir, "none.zlc"), PathIn(dir, "out.zlt"), 0, true), -2);
-  EXPECT_EQ(UnCrypte(PathIn(dir, "none.zlc"), noFolder, 0, true), -2) << "-2 wins when both fail";
-  EXPECT_EQ(UnCrypte(zlc, PathIn(dir, "empty.zlt"), 0, true), 1);
-  EXPECT_EQ(ReadBytes(PathIn(dir, "empty.zlt")), "");
+  EXPECT_EQ(UnCrypte(dir.Path("none.zlc"), dir.Path("out.zlt"), 0, true), -2);
+  EXPECT_EQ(UnCrypte(dir.Path("none.zlc"), noFolder, 0, true), -2) << "-2 wins when both fail";
+  EXPECT_EQ(UnCrypte(zlc, dir.Path("empty.zlt"), 0, true), 1);
+  EXPECT_EQ(ReadBytes(dir.Path("empty.zlt")), "");
 }
 
 TEST(ZeltCompiled, CrypteFailureLogsAndLeavesTargetAlone) {
   TempDir dir;
   const std::string target = dir.File("t.zlc", "previous");
   LogCapture log;
-  EXPECT_FALSE(Crypte(PathIn(dir, "none.zlt"), target, 0));
-  EXPECT_FALSE(Crypte(dir.File("s.zlt", "x"), PathIn(dir, "missing/t.zlc"), 0));
+  EXPECT_FALSE(Crypte(dir.Path("none.zlt"), target, 0));
+  EXPECT_FALSE(Crypte(dir.File("s.zlt", "x"), dir.Path("missing/t.zlc"), 0));
   EXPECT_EQ(ReadBytes(target), "previous");
   ASSERT_EQ(log.errors.size(), 2u);
   EXPECT_EQ(log.errors[0], "Error creating tmp file");
@@ -123,7 +118,7 @@ TEST(ZeltCompiled, IsZeltExeNeedsExtensionAndMagic) {
       {"zlc", "MZ", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsZeltExe(dir.File(c.name, c.bytes)), c.expected) << c.name;
-  EXPECT_FALSE(IsZeltExe(PathIn(dir, "absent.zlc")));
+  EXPECT_FALSE(IsZeltExe(dir.Path("absent.zlc")));
 }
 
 }  // namespace

@@ -43,12 +43,6 @@ void LoadWithEvents(shapeC3D& trial, const TrialFolder& dir, const std::vector<E
   ASSERT_TRUE(trial.Load(path));
 }
 
-std::vector<std::string> Strings(const wxArrayString& list) {
-  std::vector<std::string> out;
-  for (const wxString& s : list) out.push_back(Str(s));
-  return out;
-}
-
 // What a call printed on the standard output.
 class StdoutCapture {
  public:

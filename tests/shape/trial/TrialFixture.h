@@ -54,6 +54,12 @@ inline std::string Str(const wxString& text) {
   return text.utf8_string();
 }
 
+inline std::vector<std::string> Strings(const wxArrayString& list) {
+  std::vector<std::string> out;
+  for (const wxString& s : list) out.push_back(Str(s));
+  return out;
+}
+
 // The structure's links, each as its point numbers joined by "-".
 inline std::vector<std::string> Links(wxStructure* structure) {
   std::vector<std::string> links;

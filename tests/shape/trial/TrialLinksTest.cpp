@@ -24,12 +24,6 @@ void Touch(const std::string& path) {
   std::ofstream(path).put('\0');
 }
 
-std::vector<std::string> Strings(const wxArrayString& list) {
-  std::vector<std::string> out;
-  for (const wxString& s : list) out.push_back(Str(s));
-  return out;
-}
-
 bool AllModelLinks(wxStructure* structure, bool on) {
   for (int i = 0; i < structure->GetSegmentCount(); ++i)
     if (static_cast<wxSegment*>(structure->GetSegment(i))->modelLinks != on) return false;
