@@ -2,6 +2,7 @@
 // canvas; no tree label is edited in place; the marker-set choice and the refresh command.
 #include <wx/choice.h>
 #include <wx/ffile.h>
+#include <wx/menu.h>
 
 #include <filesystem>
 #include <iostream>
@@ -185,6 +186,50 @@ TEST_F(DataTreeHandlers, RefreshCommandRebuildsTheShownCanvas) {
   Tree()->AppendItem(wxDataViewItem(), "kept");
   frame->GetEventHandler()->ProcessEvent(refresh);
   EXPECT_EQ(Children().back(), "kept");
+}
+
+// With a mesh as the current canvas's main object no page is built and no marker selected,
+// but the menus still follow.
+TEST_F(DataTreeHandlers, AMeshCanvasShowsNoPage) {
+  myGLCanvas* canvas = Open();
+  Select({Find(13, 0)});
+  const std::string mesh = scratch + "/box.obj";
+  wxFFile(mesh, "w").Write("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+  auto* meshCanvas = new myGLCanvas(book, wxID_ANY, wxDefaultPosition, wxSize(160, 120));
+  meshCanvas->SetMainFrame(frame);
+  ASSERT_TRUE(meshCanvas->LoadShapeAndMotion(mesh, 0));
+  book->AddPage(meshCanvas, "box", true);
+  frame->m_menuBar->Enable(kIdAddMovie, true);  // no movie goes with a mesh
+  Select({Find(0, 2), Find(12, 0)});
+  EXPECT_EQ(Value("event_name"), "Heel");
+  EXPECT_TRUE(CanvasMarkers(canvas).empty());
+  EXPECT_FALSE(frame->m_menuBar->IsEnabled(kIdAddMovie));
+}
+
+// The published trial with its plates: the page shows the trial's corners, and an edit of one
+// reaches the trial.
+TEST_F(DataTreeHandlers, PublishedTrialPlatePage) {
+  const std::filesystem::path sample =
+      std::filesystem::path(VARODYN_SHARED_DATA) / "c3d" / "sample10" / "TYPE-2.C3D";
+  if (!std::filesystem::exists(sample)) GTEST_SKIP() << "no sample data";
+  myGLCanvas* canvas = AddCanvas(sample.string());
+  Rebuild(canvas);
+  TDataFile* trial = Trial(canvas);
+  ASSERT_GE(trial->GetPlateCount(), 1);
+  float corners[12];
+  ASSERT_TRUE(trial->GetPlateCorners(0, corners));
+  Select({Find(12, 0)});
+  EXPECT_EQ(Label("force_params"), "Force plate #1 parameters");
+  for (int i = 0; i < 12; ++i) {
+    const std::string name =
+        wxString::Format("corner_position_%c %d", "xyz"[i % 3], i / 3).utf8_string();
+    double shown = 0;
+    ASSERT_TRUE(Grid()->GetPropertyByName(name)->GetValue().Convert(&shown)) << name;
+    EXPECT_FLOAT_EQ(static_cast<float>(shown), corners[i]) << name;
+  }
+  Edit("corner_position_z 2", wxVariant(12.25));
+  ASSERT_TRUE(Trial(canvas)->GetPlateCorners(0, corners));
+  EXPECT_FLOAT_EQ(corners[8], 12.25f);
 }
 
 }  // namespace
