@@ -130,6 +130,14 @@ TEST_F(PlateAndLinkPages, PlateEditsAndTheProgramsDefaults) {
   // None of these is trial data.
   EXPECT_FALSE(Motion(canvas)->IsModified());
   EXPECT_EQ(canvas->GetUndoCount(), 0);
+
+  // A trial opened afterwards starts from the new reaction colour and scale, and from the
+  // default plate colour.
+  myGLCanvas* later = AddCanvas(WriteTrial("later.c3d"));
+  const ForcePlateDisplay& fresh = Motion(later)->plates[0];
+  EXPECT_FLOAT_EQ(fresh.reactionColour[0], 0.2f);
+  EXPECT_FLOAT_EQ(fresh.reactionScale, 123.5f);
+  EXPECT_FLOAT_EQ(fresh.plateColour[0], 0.1f);
 }
 
 TEST_F(PlateAndLinkPages, CornerEditsChangeTheTrialAndUndo) {
