@@ -51,7 +51,15 @@ void MyFrame::OnPropertyDataChange(wxPropertyGridEvent& event) {
   myGLCanvas* canvas = GetCurrentCanvas();
   if (!canvas) return;
   const bool eventName = name.StartsWith("event_");
-  // Event pages belong to the main trial; the other pages to the trial they were built for.
+  // The event, plate and link pages belong to the main trial; the other pages to the trial
+  // they were built for.
+  shapeC3D* main = GetMotion(canvas);
+  if (main && main->data &&
+      (ApplyPlateChange(canvas, main, m_dataPage.plateIndex, name, value) ||
+       ApplyLinkChange(main, m_dataPage.linkIndex, name, value))) {
+    canvas->Refresh(false);
+    return;
+  }
   object3D* shape = eventName ? canvas->GetMainShape() : canvas->FindShape(m_dataPage.fileName);
   if (!shape || shape->GetTypeName() != "c3d") return;
   auto* object = dynamic_cast<shapeC3D*>(shape);

@@ -32,3 +32,11 @@ bool FindEventAt(shapeC3D* object, const wxString& name, int frame, int* context
 // the page's.
 bool ApplyDrawingChange(MyFrame& frame, wxPropertyGrid* grid, myGLCanvas* canvas, shapeC3D* object,
                         const wxString& name, const wxVariant& value);
+
+// The change of a force-plate page property of the plate within object (a corner is recorded
+// as an undo point of canvas); false when name is not one of the page's.
+bool ApplyPlateChange(myGLCanvas* canvas, shapeC3D* object, int plate, const wxString& name,
+                      const wxVariant& value);
+// The change of a link page property of the object's link; false when name is not one of the
+// page's.
+bool ApplyLinkChange(shapeC3D* object, int link, const wxString& name, const wxVariant& value);

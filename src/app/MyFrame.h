@@ -211,6 +211,10 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   // The drawing page of the trial object called fileName in the current canvas, for marker (a
   // negative one: the first selected marker).
   void ShowDrawingProperties(int marker, const wxString& fileName);
+  // The page of the 0-based plate, or of the link, of the selected canvas's main trial
+  // (PlateAndLinkPages.cpp); fileName is not used.
+  void ShowForcePlateProperties(int plate, const wxString& fileName);
+  void ShowLinkProperties(int link);
 
   // ---- Page lookup (MyFramePages.cpp): null or 0 without views book, page or match ----
   myGLCanvas* GetCanvasPage(int page);
@@ -717,7 +721,7 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void OnEditUserFunctions(wxCommandEvent& event);
   void OnRunUserFunctionFile(wxCommandEvent& event);
   void OnCheckUserFunctionFile(wxCommandEvent& event);
-  void OnRefreshDataTree(wxCommandEvent& event);
+  void OnDataTreeRefresh(wxCommandEvent& event);
   void OnMarkerSetChoice(wxCommandEvent& event);
   void OnModelChoice(wxCommandEvent& event);
   void On3DViewPropertyChanged(wxPropertyGridEvent& event);
@@ -738,7 +742,7 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void OnErrorListActivated(wxListEvent& event);
 
   // Trees.
-  void OnWorkspaceTreeSelect(wxDataViewEvent& event);
+  void OnDataTreeSelect(wxDataViewEvent& event);
   void OnWorkspaceTreeActivated(wxDataViewEvent& event);
   void OnModelTreeSelect(wxDataViewEvent& event);
   void OnFunctionTreeActivated(wxDataViewEvent& event);

@@ -168,8 +168,6 @@ COMMAND_STAND_IN(OnRemoveCSource)
 COMMAND_STAND_IN(OnCHelp)
 COMMAND_STAND_IN(OnOpenCLib)
 COMMAND_STAND_IN(OnJSHelp)
-COMMAND_STAND_IN(OnRefreshDataTree)
-COMMAND_STAND_IN(OnMarkerSetChoice)
 COMMAND_STAND_IN(OnModelChoice)
 void MyFrame::On3DViewPropertyChanged(wxPropertyGridEvent&) {
   RecordStandIn("On3DViewPropertyChanged");
@@ -185,9 +183,6 @@ void MyFrame::OnErrorListActivated(wxListEvent&) {
 }
 
 // ---- Trees ----
-void MyFrame::OnWorkspaceTreeSelect(wxDataViewEvent&) {
-  RecordStandIn("OnWorkspaceTreeSelect");
-}
 void MyFrame::OnWorkspaceTreeActivated(wxDataViewEvent&) {
   RecordStandIn("OnWorkspaceTreeActivated");
 }

@@ -7,6 +7,7 @@
 #include <wx/choice.h>
 #include <wx/textdlg.h>
 
+#include "app/ExtendedEventDlg.h"
 #include "app/MyFrame.h"
 #include "app/ShellPrompts.h"
 #include "app/StandIns.h"

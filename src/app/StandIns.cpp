@@ -132,34 +132,7 @@ bool MyHtmlWindow::OpenFile(const wxString& path) {
   return true;
 }
 
-// ---- Event dialog, video pages ----
-
-ExtendedEventDlg::ExtendedEventDlg(wxWindow* parent, TDataFile* trial, wxWindowID id,
-                                   const wxString& caption, const wxPoint& pos,
-                                   const wxSize& size, long style)
-    : wxDialog(parent, id, caption, pos, size, style, "dialog") {
-  wxArrayString contexts, icons;
-  if (trial && trial->contextLabels)
-    for (int i = 0; i < trial->contextLabels->count; ++i) {
-      contexts.Add(platform::ToWx(trial->contextLabels->GetItem(i)->name));
-      icons.Add(wxString::Format(_("Id %d"), i));
-    }
-  eventNameText = new wxTextCtrl(this, 10001, wxString(), wxDefaultPosition, wxDefaultSize, 0,
-                                 wxDefaultValidator, "text");
-  contextChoice = new wxChoice(this, 10002, wxDefaultPosition, wxDefaultSize, contexts);
-  iconChoice = new wxChoice(this, 10003, wxDefaultPosition, wxDefaultSize, icons);
-  if (!contexts.empty()) {
-    contextChoice->SetSelection(0);
-    iconChoice->SetSelection(0);
-  }
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  for (wxWindow* control : {static_cast<wxWindow*>(eventNameText),
-                            static_cast<wxWindow*>(contextChoice),
-                            static_cast<wxWindow*>(iconChoice)})
-    sizer->Add(control, 0, wxALL | wxEXPAND, 5);
-  sizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL, 5);
-  SetSizerAndFit(sizer);
-}
+// ---- Video pages ----
 
 void MyFrame::OpenVideoFiles(const wxString& path) {
   RecordStandIn("OpenVideoFiles " + path);

@@ -11,9 +11,8 @@
 //     dispatcher;
 //   - PendingOptions: settings kept for parts that do not read them yet (start-up, BVH import,
 //     model segments, movie pages);
-//   - the play, play backward and stop commands, the extended-event dialog (ExtendedEventDlg)
-//     and the opening of video pages (MyFrame::OpenVideoFiles) -> the frame's commands and panes
-//     (event dialog, video links and movie pages);
+//   - the play, play backward and stop commands and the opening of video pages
+//     (MyFrame::OpenVideoFiles) -> the frame's commands and panes (video links and movie pages);
 //   - MyFrame::FillModelPage, UpdateModelTree, UpdateMoviePages and the shell's file prompt
 //     (ShellPrompts.h) -> the open dispatcher and the panes;
 //   - MyFrame::CanAddSegment and the other tests of what the model may gain (all false) -> the
@@ -101,17 +100,6 @@ class MyHtmlWindow : public wxPanel {
   wxDECLARE_CLASS(MyHtmlWindow);
 };
 
-// ---- The extended-event dialog: a name, a context of the trial and an icon id ----
-class ExtendedEventDlg : public wxDialog {
- public:
-  // The context choice lists the trial's event contexts; the icon choice as many ids.
-  ExtendedEventDlg(wxWindow* parent, TDataFile* trial, wxWindowID id, const wxString& caption,
-                   const wxPoint& pos, const wxSize& size, long style);
-
-  wxTextCtrl* eventNameText = nullptr;
-  wxChoice* contextChoice = nullptr;
-  wxChoice* iconChoice = nullptr;
-};
 // ---- Script host's current data and output ----
 // The trial scripts work on (null when none); the output file the host saves the log to; the
 // data file a script asked to open.

@@ -7,6 +7,7 @@
 
 #include "TrialCanvasSupport.h"
 #include "app/CommandIds.h"
+#include "app/ExtendedEventDlg.h"
 #include "platform/Text8.h"
 
 namespace apptest {
