@@ -318,8 +318,13 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   // Adds (isNew) or edits the extended event at frame through the event dialog; false only
   // when the trial can hold no extended event or the user keeps an existing one.
   bool EditEvent(myGLCanvas* canvas, int frame, bool isNew);
-  // Opens the video in a new page bound to the current canvas.
+  // ---- Video pages (MyFrameMoviePages.cpp) ----
+  // Opens the video in a new page bound to the current canvas, with the trial's delay for it.
   void OpenVideoFiles(const wxString& path);
+  // Every page showing the movie (case ignored) takes the delay and follows its canvas again.
+  void SetMovieDelay(const wxString& movieFile, float delay);
+  // The pages bound to the canvas (null: none) go to its current time.
+  void SyncMoviePagesToCanvas(myGLCanvas* canvas);
 
   wxPropertyGrid* GetGraphGrid() const { return m_graphGrid; }
   wxPropertyGrid* GetCalcGrid() const { return m_calcGrid; }
@@ -612,7 +617,7 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void OnLoadDisplayParameters(wxCommandEvent& event);
   void SyncMovies(wxCommandEvent& event);
   void GotoTimeLineFrame(wxCommandEvent& event);
-  void OnSyncMovies(wxCommandEvent& event);
+  void OnMenuSyncMovies(wxCommandEvent& event);
   void OnUpdatePlotCursors(wxCommandEvent& event);
   void OnRedrawTimeLine(wxCommandEvent& event);
 

@@ -132,7 +132,7 @@ bool MyHtmlWindow::OpenFile(const wxString& path) {
   return true;
 }
 
-// ---- Event dialog, video pages ----
+// ---- Event dialog ----
 
 ExtendedEventDlg::ExtendedEventDlg(wxWindow* parent, TDataFile* trial, wxWindowID id,
                                    const wxString& caption, const wxPoint& pos,
@@ -161,9 +161,6 @@ ExtendedEventDlg::ExtendedEventDlg(wxWindow* parent, TDataFile* trial, wxWindowI
   SetSizerAndFit(sizer);
 }
 
-void MyFrame::OpenVideoFiles(const wxString& path) {
-  RecordStandIn("OpenVideoFiles " + path);
-}
 
 // ---- Script host's current data and output ----
 namespace {
@@ -223,9 +220,6 @@ void MyFrame::LoadCProject(const wxString& path, bool open) {
 bool MyFrame::RunScript(const wxString& path, bool, bool) {
   RecordStandIn("RunScript " + path);
   return false;
-}
-void MyFrame::UpdateMoviePages() {
-  RecordStandIn("UpdateMoviePages");
 }
 
 // ---- Body-model editor: what the current selection allows (asked at every menu update) ----
