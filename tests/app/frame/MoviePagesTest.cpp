@@ -262,6 +262,7 @@ TEST_F(MoviePages, ALoadedMediaFileBringsTheCanvasMediaPagesForward) {
   VideoPage* movie = Open("other.avi");
   ASSERT_TRUE(first && second && movie);
   first->SetFollowEnabled(false);
+  first->SetDelay(0);
   second->SetDelay(0.05);
   canvas->SetTime(0.12, true);
   frame->SyncMoviePagesToCanvas(canvas);
@@ -271,7 +272,7 @@ TEST_F(MoviePages, ALoadedMediaFileBringsTheCanvasMediaPagesForward) {
   const size_t movieCalls = movie->GetCalls().size();
   wxMediaEvent loaded(wxEVT_MEDIA_LOADED, 20000);
   frame->ProcessWindowEvent(loaded);
-  EXPECT_DOUBLE_EQ(first->GetCurrentTime(), 0);  // delay 2.5 s
+  EXPECT_NEAR(first->GetCurrentTime(), 0.12, 1e-9);
   EXPECT_NEAR(second->GetCurrentTime(), 0.07, 1e-9);
   for (VideoPage* page : {first, second}) {
     const std::vector<std::string> calls = Strings(page->GetCalls());
