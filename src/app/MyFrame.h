@@ -180,7 +180,6 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   // undo step, then refreshes its views; with report "No error" is logged when no line failed.
   // True when the file was read and no line failed.
   bool RunUserFunction(const wxString& file, bool checkOnly, bool report);
-  void UpdateMoviePages();
 
   // ---- The data tree and its pages (DataTree*.cpp, DataPages.cpp, DrawingPage.cpp) ----
   // Rebuilds the data tree for the canvas's trial objects, unless it shows that canvas already
@@ -322,8 +321,16 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   // Adds (isNew) or edits the extended event at frame through the event dialog; false only
   // when the trial can hold no extended event or the user keeps an existing one.
   bool EditEvent(myGLCanvas* canvas, int frame, bool isNew);
-  // Opens the video in a new page bound to the current canvas.
+  // ---- Video pages (MyFrameMoviePages.cpp) ----
+  // Opens the video in a new page bound to the current canvas, with the trial's delay for it.
   void OpenVideoFiles(const wxString& path);
+  // Every video page shows its controls or not as set, skips what was cut from its canvas's
+  // trial, and goes to its canvas's time.
+  void UpdateMoviePages();
+  // Every page showing the movie (case ignored) takes the delay and follows its canvas again.
+  void SetMovieDelay(const wxString& movieFile, float delay);
+  // The pages bound to the canvas (null: none) go to its current time.
+  void SyncMoviePagesToCanvas(myGLCanvas* canvas);
 
   wxPropertyGrid* GetGraphGrid() const { return m_graphGrid; }
   wxPropertyGrid* GetCalcGrid() const { return m_calcGrid; }
@@ -616,7 +623,7 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void OnLoadDisplayParameters(wxCommandEvent& event);
   void SyncMovies(wxCommandEvent& event);
   void GotoTimeLineFrame(wxCommandEvent& event);
-  void OnSyncMovies(wxCommandEvent& event);
+  void OnMenuSyncMovies(wxCommandEvent& event);
   void OnUpdatePlotCursors(wxCommandEvent& event);
   void OnRedrawTimeLine(wxCommandEvent& event);
 

@@ -8,7 +8,6 @@
 #include <wx/aui/auibook.h>
 #include <wx/dataview.h>
 #include <wx/listctrl.h>
-#include <wx/mediactrl.h>
 #include <wx/propgrid/propgrid.h>
 
 #include "app/MyFrame.h"
@@ -63,7 +62,6 @@ COMMAND_STAND_IN(OnMenuAddAnalogChannel)
 COMMAND_STAND_IN(OnMenuDeleteAnalogChannels)
 COMMAND_STAND_IN(OnSaveImage)
 COMMAND_STAND_IN(OnSaveSequence)
-COMMAND_STAND_IN(OnDeleteMovie)
 COMMAND_STAND_IN(OnPrint)
 COMMAND_STAND_IN(OnPrintSetup)
 COMMAND_STAND_IN(OnPrintPageSetup)
@@ -136,7 +134,6 @@ COMMAND_STAND_IN(OnLastFrame)
 COMMAND_STAND_IN(OnPreviousEvent)
 COMMAND_STAND_IN(OnSaveDisplayParameters)
 COMMAND_STAND_IN(OnSaveDisplayParametersAs)
-NOTIFICATION_STAND_IN(OnSyncMovies)
 NOTIFICATION_STAND_IN(OnRedrawTimeLine)
 
 // ---- Body model ----
@@ -211,10 +208,6 @@ void MyFrame::OnPaneClose(wxAuiManagerEvent& event) {
 }
 void MyFrame::OnIdleProcesses(wxIdleEvent& event) {
   NoteFrequentStandIn("OnIdleProcesses");
-  event.Skip();
-}
-void MyFrame::OnMediaLoaded(wxMediaEvent& event) {
-  RecordStandIn("OnMediaLoaded");
   event.Skip();
 }
 // clang-format on

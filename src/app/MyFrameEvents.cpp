@@ -123,7 +123,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, ViewFrame)
   EVT_MENU(kIdLoadDisplayParameters, MyFrame::OnLoadDisplayParameters)
   EVT_MENU(kIdPositionMovies, MyFrame::SyncMovies)
   EVT_MENU(kIdGotoTimeLineFrame, MyFrame::GotoTimeLineFrame)
-  EVT_MENU(kIdSyncMovies, MyFrame::OnSyncMovies)
+  EVT_MENU(kIdSyncMovies, MyFrame::OnMenuSyncMovies)
   EVT_MENU(kIdUpdatePlotCursors, MyFrame::OnUpdatePlotCursors)
   EVT_MENU(kIdRedrawTimeLine, MyFrame::OnRedrawTimeLine)
 

@@ -1,5 +1,7 @@
 // "Add Video Link...": links a video file to the current trial, copying it into the trial's
 // folder first when the user asks for it, and opens it in a page that follows the trial.
+// "Remove Video Link...": removes one link; pages showing its video stay open.
+#include <wx/choicdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -81,6 +83,30 @@ void MyFrame::OnAddMovie(wxCommandEvent&) {
     wxLogError(_("Error Adding movie link %s"), name);
 
   motion->SetModified(true);
+  m_treeCanvas = nullptr;
+  UpdateDataTree(canvas, -1);
+  ShowDrawingProperties(-1, wxString());
+}
+
+void MyFrame::OnDeleteMovie(wxCommandEvent&) {
+  myGLCanvas* canvas = GetCurrentCanvas();
+  shapeC3D* motion = GetCurrentMotion();
+  if (!canvas || !motion || !motion->data || motion->data->movieCount < 1) return;
+  // Only links whose video exists are listed: each listed file names its own link.
+  const wxArrayString files = motion->GetMovieFiles();
+  if (files.empty()) return;
+  wxArrayString choices;
+  for (const wxString& file : files) choices.Add(wxFileName(file).GetFullName());
+  wxSingleChoiceDialog dialog(this, _("Select one movie link to remove"), _("Movie link"), choices);
+  dialog.SetSize(200, 150);
+  dialog.Centre();
+  dialog.SetSelection(0);
+  if (dialog.ShowModal() != wxID_OK) return;
+
+  motion->SetModified(true);
+  canvas->PushUndo(_("Remove Movie Link"));
+  if (!motion->data->RemoveMovie(motion->GetMovieLink(files[dialog.GetSelection()])))
+    wxLogError("%s", _("Error removing movie link"));
   m_treeCanvas = nullptr;
   UpdateDataTree(canvas, -1);
   ShowDrawingProperties(-1, wxString());

@@ -8,32 +8,12 @@
 #include "app/CTimeLine.h"
 #include "app/CommandIds.h"
 #include "app/MyFrame.h"
+#include "app/PageCast.h"
 #include "app/StandIns.h"
 #include "app/VideoPage.h"
 #include "canvas/MotionView.h"
 #include "canvas/ViewSettings.h"
 #include "plot/page/MyPlotC3D.h"
-
-namespace {
-
-// The pages of the book that are of class Page, in page order.
-template <class Page>
-std::vector<Page*> PagesOf(wxAuiNotebook* book) {
-  std::vector<Page*> pages;
-  if (!book) return pages;
-  for (size_t i = 0; i < book->GetPageCount(); ++i)
-    if (auto* page = dynamic_cast<Page*>(book->GetPage(i))) pages.push_back(page);
-  return pages;
-}
-
-// Where a video stands at canvas time: its delay and start offset taken into account when the
-// frame uses them, never before its start.
-double VideoPosition(const VideoPage& page, double time, bool useDelay) {
-  const double p = useDelay ? time - page.GetDelay() + page.GetStartOffset() : time;
-  return p < 0 ? 0 : p;
-}
-
-}  // namespace
 
 void MyFrame::StartPlayback(bool backward) {
   if (!m_viewsBook || m_playTimer.IsRunning()) return;

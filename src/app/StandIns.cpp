@@ -132,12 +132,6 @@ bool MyHtmlWindow::OpenFile(const wxString& path) {
   return true;
 }
 
-// ---- Video pages ----
-
-void MyFrame::OpenVideoFiles(const wxString& path) {
-  RecordStandIn("OpenVideoFiles " + path);
-}
-
 // ---- Script host's current data and output ----
 namespace {
 TDataFile*& HostCurrentData() {
@@ -196,9 +190,6 @@ void MyFrame::LoadCProject(const wxString& path, bool open) {
 bool MyFrame::RunScript(const wxString& path, bool, bool) {
   RecordStandIn("RunScript " + path);
   return false;
-}
-void MyFrame::UpdateMoviePages() {
-  RecordStandIn("UpdateMoviePages");
 }
 
 // ---- Body-model editor: what the current selection allows (asked at every menu update) ----

@@ -11,13 +11,12 @@
 //     dispatcher;
 //   - PendingOptions: settings kept for parts that do not read them yet (start-up, BVH import,
 //     model segments, movie pages);
-//   - the play, play backward and stop commands and the opening of video pages
-//     (MyFrame::OpenVideoFiles) -> the frame's commands and panes (video links and movie pages);
-//   - MyFrame::FillModelPage, UpdateModelTree, UpdateMoviePages and the shell's file prompt
+//   - the play, play backward and stop commands -> the frame's commands;
+//   - MyFrame::FillModelPage, UpdateModelTree and the shell's file prompt
 //     (ShellPrompts.h) -> the open dispatcher and the panes;
 //   - MyFrame::CanAddSegment and the other tests of what the model may gain (all false) -> the
 //     body-model editor.
-// The video pages (VideoPage.h) are the interface the video links and movie pages extend.
+// The video pages (VideoPage.h) never open until the video player registers its factory.
 #pragma once
 
 #include <wx/arrstr.h>

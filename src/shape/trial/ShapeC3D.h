@@ -213,6 +213,9 @@ class shapeC3D : public shape3D {
   // Movie links: the existing videos of the trial's links, found beside the data file (the
   // name as stored, else data.name.avi; case ignored). One shared result list.
   virtual const wxArrayString& GetMovieFiles();
+  // The link whose video GetMovieFiles lists as movieFile (compared exactly), or -1. Links whose
+  // video is missing are not listed, so a list position is not a link index.
+  virtual int GetMovieLink(const wxString& movieFile);
   // Copies the video source unchanged to target (the trial's folder) so that a link can name
   // it; format is the encoding asked for and does not change the copy. False, with nothing
   // written, when target exists already or the copy fails.
@@ -385,6 +388,8 @@ class shapeC3D : public shape3D {
   void LogImportError(const wxString& file);
 
  private:
+  // The existing video of link index (within the links), empty when there is none.
+  wxString FindLinkedMovie(int index) const;
   // The body model's side of the trial (ShapeC3DModelLink.cpp); each does nothing, or answers
   // empty, without a model.
   void DestroyModel();

@@ -23,25 +23,38 @@ bool IsPlainName(const std::string& name) {
 
 }  // namespace
 
+// The existing video of link index, empty when there is none.
+wxString shapeC3D::FindLinkedMovie(int index) const {
+  // Trials come from Windows machines: a side file may be named in any case.
+  const platform::PathParts trial = platform::SplitPath(platform::FromWx(fileName));
+  const std::string name(data->movieIds[index],
+                         strnlen(data->movieIds[index], sizeof data->movieIds[index]));
+  if (!IsPlainName(name)) return wxString();
+  std::string found;
+  if (!name.empty()) found = platform::FindFileNoCase(platform::JoinPath(trial.folder, name));
+  if (found.empty()) {
+    const std::string side = name.empty() ? trial.name : trial.name + "." + name;
+    found = platform::FindFileNoCase(platform::JoinPath(trial.folder, side, ".avi"));
+  }
+  return platform::ToWx(found);
+}
+
 const wxArrayString& shapeC3D::GetMovieFiles() {
   static wxArrayString files;
   files.clear();
   if (!data) return files;
-  // Trials come from Windows machines: a side file may be named in any case.
-  const platform::PathParts trial = platform::SplitPath(platform::FromWx(fileName));
   const int links = std::min(data->movieCount, int(TC3DData::kMaxMovies));
-  for (int i = 0; i < links; ++i) {
-    const std::string name(data->movieIds[i], strnlen(data->movieIds[i], sizeof data->movieIds[i]));
-    if (!IsPlainName(name)) continue;
-    std::string found;
-    if (!name.empty()) found = platform::FindFileNoCase(platform::JoinPath(trial.folder, name));
-    if (found.empty()) {
-      const std::string side = name.empty() ? trial.name : trial.name + "." + name;
-      found = platform::FindFileNoCase(platform::JoinPath(trial.folder, side, ".avi"));
-    }
-    if (!found.empty()) files.push_back(platform::ToWx(found));
-  }
+  for (int i = 0; i < links; ++i)
+    if (const wxString found = FindLinkedMovie(i); !found.empty()) files.push_back(found);
   return files;
+}
+
+int shapeC3D::GetMovieLink(const wxString& movieFile) {
+  if (!data) return -1;
+  const int links = std::min(data->movieCount, int(TC3DData::kMaxMovies));
+  for (int i = 0; i < links; ++i)
+    if (const wxString found = FindLinkedMovie(i); !found.empty() && found == movieFile) return i;
+  return -1;
 }
 
 bool shapeC3D::ImportMovie(const wxString& source, const wxString& target, int) {

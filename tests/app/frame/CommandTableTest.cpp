@@ -162,12 +162,12 @@ TEST_F(CommandTable, TreesRefuseInPlaceEditingAndNotebooksConsumeDrags) {
 
 // Notifications of the views and plots have no menu item and run before the sending returns.
 TEST_F(CommandTable, NotificationsRunTheirHandlersBeforeTheSendingReturns) {
-  for (int id : {kIdUpdatePlotCursors, kIdRefreshPlots, kIdMarkersMoved, kIdSharedZoom}) {
+  for (int id :
+       {kIdUpdatePlotCursors, kIdRefreshPlots, kIdMarkersMoved, kIdSharedZoom, kIdSyncMovies}) {
     EXPECT_EQ(frame->GetMenuBar()->FindItem(id), nullptr) << id;
     EXPECT_EQ(Command(id).back(), "handled") << id;
   }
-  for (auto [id, handler] : {std::pair{kIdRedrawTimeLine, "OnRedrawTimeLine"},
-                             std::pair{kIdSyncMovies, "OnSyncMovies"}}) {
+  for (auto [id, handler] : {std::pair{kIdRedrawTimeLine, "OnRedrawTimeLine"}}) {
     EXPECT_EQ(frame->GetMenuBar()->FindItem(id), nullptr) << id;
     const Calls calls = Command(id);
     ASSERT_FALSE(calls.empty());
@@ -290,7 +290,7 @@ TEST_F(CommandTable, SweepOfEveryEntryOnAFrameWithoutPages) {
   wxIdleEvent idle;
   EXPECT_EQ(Send(idle).front(), "OnIdleProcesses");
   wxMediaEvent loaded(wxEVT_MEDIA_LOADED, 55);
-  EXPECT_EQ(Send(loaded).front(), "OnMediaLoaded");
+  EXPECT_EQ(Send(loaded), (Calls{"handled"}));
   EXPECT_TRUE(frame->IsShown() || !frame->IsBeingDeleted());
   EXPECT_FALSE(frame->IsBeingDeleted());
 }

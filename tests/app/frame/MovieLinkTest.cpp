@@ -88,7 +88,7 @@ TEST_F(MovieLink, NoLinksTheFileWhereItIs) {
   chosen = otherDir + "/walk.avi";
   answers = {wxNO};
   AddMovieCommand();
-  EXPECT_TRUE(Called("OpenVideoFiles " + chosen));
+  EXPECT_TRUE(Logged("Unable to load movie file : " + chosen));
   EXPECT_EQ(trial->movieCount, 1);
   EXPECT_STREQ(trial->movieIds[0], "walk.avi");
   EXPECT_FALSE(wxFileExists(dataDir + "/walk.avi"));
@@ -107,7 +107,7 @@ TEST_F(MovieLink, YesCopiesTheVideoBesideTheTrialAndLinksTheCopy) {
   AddMovieCommand();
   EXPECT_EQ(Contents(dataDir + "/walk.avi"), "video");
   EXPECT_EQ(Contents(chosen), "video");
-  EXPECT_TRUE(Called("OpenVideoFiles " + dataDir + "/walk.avi"));
+  EXPECT_TRUE(Logged("Unable to load movie file : " + dataDir + "/walk.avi"));
   EXPECT_STREQ(trial->movieIds[0], "walk.avi");
 }
 
@@ -119,7 +119,7 @@ TEST_F(MovieLink, AVideoAlreadyBesideTheTrialIsNeverReplaced) {
   AddMovieCommand();
   EXPECT_EQ(Contents(dataDir + "/walk.avi"), "another video");
   EXPECT_TRUE(Logged("Error importing movie file : " + chosen));
-  EXPECT_TRUE(Called("OpenVideoFiles " + chosen));
+  EXPECT_TRUE(Logged("Unable to load movie file : " + chosen));
   EXPECT_EQ(trial->movieCount, 1);
 }
 
@@ -146,7 +146,7 @@ TEST_F(MovieLink, ANameLongerThanALinkSlotIsRefusedBeforeAnythingOpens) {
   EXPECT_TRUE(Logged("Error Adding movie link " + name));
   EXPECT_EQ(trial->movieCount, 0);
   EXPECT_EQ(canvas->GetUndoCount(), undo);
-  EXPECT_FALSE(Called("OpenVideoFiles " + chosen));
+  EXPECT_FALSE(Logged("Unable to load movie file : " + chosen));
 }
 
 }  // namespace

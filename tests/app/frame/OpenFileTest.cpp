@@ -9,6 +9,7 @@
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -59,6 +60,17 @@ TEST(OpenFileKindTable, ExtensionAloneDecidesCaseIgnored) {
 }
 
 using OpenFile = OpenFileTest;
+
+// A video page bound to no canvas; every refresh of the video pages shows its controls again.
+CMovieView* AddWatchedVideo(wxAuiNotebook* book, MyFrame* frame) {
+  auto* page = new CMovieView(book, frame, nullptr, "watch.avi", 0, 0);
+  book->AddPage(page, "watch.avi");
+  return page;
+}
+int VideoRefreshes(const VideoPage* page) {
+  return static_cast<int>(
+      std::count(page->GetCalls().begin(), page->GetCalls().end(), wxString("EnableControls 0")));
+}
 
 TEST_F(OpenFile, EmptyOrMissingPathOpensNothing) {
   EXPECT_FALSE(frame->OpenFile("", 0));
@@ -182,6 +194,7 @@ TEST_F(OpenFile, SampleTrialGetsItsCanvasAndNoSaveOffer) {
 // A trial of another format is offered for saving as C3D, under its own name with .c3d; its
 // links go into a marker-set file beside the chosen file.
 TEST_F(OpenFile, TrackFileIsOfferedForSavingAsC3DWithItsMarkerSet) {
+  CMovieView* video = AddWatchedVideo(book, frame);
   const std::string trc = Write("in/walk.trc", TrackText());
   Write("in/set.mkr", "!MKR#1\n2\nA\nB\n1\nA,B\n");
   std::filesystem::create_directories(scratch + "/out");
@@ -196,7 +209,8 @@ TEST_F(OpenFile, TrackFileIsOfferedForSavingAsC3DWithItsMarkerSet) {
   std::string markerSet;
   std::ifstream(scratch + "/out/saved.mkr") >> markerSet;
   EXPECT_EQ(markerSet, "!MKR#2");
-  EXPECT_GE(CallIndex("UpdateMoviePages"), 0);
+  const int refreshes = VideoRefreshes(video);
+  EXPECT_GE(refreshes, 1);
 
   // Cancelled: nothing written, the movie pages still follow.
   fileQuestions.clear();
@@ -206,18 +220,19 @@ TEST_F(OpenFile, TrackFileIsOfferedForSavingAsC3DWithItsMarkerSet) {
   ASSERT_TRUE(frame->OpenFile(other, 0));
   EXPECT_EQ(fileQuestions.size(), 1u);
   EXPECT_FALSE(wxFileExists(scratch + "/in2/run.c3d"));
-  EXPECT_GE(CallIndex("UpdateMoviePages"), 0);
+  EXPECT_GT(VideoRefreshes(video), refreshes);
 }
 
 // A mesh is no trial: it gets its canvas, and nothing is offered for saving.
 TEST_F(OpenFile, MeshOpensInACanvasWithoutASaveOffer) {
+  CMovieView* video = AddWatchedVideo(book, frame);
   const std::string mesh = Write("tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
   ASSERT_TRUE(frame->OpenFile(mesh, 0));
   ASSERT_TRUE(frame->GetSelectedCanvas());
   EXPECT_EQ(frame->GetCurrentMotion(), nullptr);
-  EXPECT_EQ(book->GetPageText(0), "tri.obj");
+  EXPECT_EQ(book->GetPageText(1), "tri.obj");
   EXPECT_TRUE(fileQuestions.empty());
-  EXPECT_GE(CallIndex("UpdateMoviePages"), 0);
+  EXPECT_GE(VideoRefreshes(video), 1);
 }
 
 TEST_F(OpenFile, UnreadableFileLeavesNoCanvasAndNoRecentEntry) {
@@ -243,7 +258,7 @@ TEST_F(OpenFile, WithoutNewTabsTheSelectedCanvasIsReused) {
   myGLCanvas* canvas = frame->GetSelectedCanvas();
   ASSERT_TRUE(canvas);
   AddPlot(canvas);
-  book->AddPage(new CMovieView(book, canvas, "walk.avi"), "walk.avi");
+  book->AddPage(new CMovieView(book, frame, canvas, "walk.avi", 0, 0), "walk.avi");
   book->SetSelection(0);
 
   ASSERT_TRUE(frame->OpenFile(second, 0));

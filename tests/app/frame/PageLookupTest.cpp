@@ -101,8 +101,8 @@ TEST_F(PageLookup, CanvasEditorCanvasPlot) {
 TEST_F(PageLookup, VideoPagesGiveTheirCanvasAndHtmlPagesNone) {
   AddCanvas("walk.c3d");
   myGLCanvas* bound = AddCanvas("run.c3d");
-  auto* movie = Add(new CMovieView(book, bound, "/data/run.avi"), "run.avi");
-  auto* media = Add(new wxMediaPlayerPage(book, bound, "/data/run.mp4"), "run.mp4");
+  auto* movie = Add(new CMovieView(book, frame, bound, "/data/run.avi", 0, 0), "run.avi");
+  auto* media = Add(new wxMediaPlayerPage(book, frame, bound, "", "/data/run.mp4", 0, 0), "run.mp4");
   auto* html = Add(new MyHtmlWindow(book, "/help/index.html"), "index.html");
 
   Select(movie);

@@ -6,6 +6,8 @@
 #include <wx/utils.h>
 
 #include <filesystem>
+#include <fstream>
+#include <type_traits>
 
 #include "TrialCanvasSupport.h"
 #include "app/CTimeLine.h"
@@ -37,7 +39,13 @@ class Playback : public TrialCanvasTest {
   }
   template <class Page>
   Page* AddVideo(myGLCanvas* canvas, double delay, double offset) {
-    auto* page = new Page(book, canvas, "/data/walk.avi");
+    VideoPageRequest request;
+    request.parent = book;
+    request.frame = frame;
+    request.canvas = canvas;
+    request.fileName = "/data/walk.avi";
+    request.internal = std::is_same_v<Page, CMovieView>;
+    auto* page = dynamic_cast<Page*>(MakeVideoPage(request));
     page->SetDelay(delay);
     page->SetStartOffset(offset);
     book->AddPage(page, "walk.avi");
@@ -273,6 +281,10 @@ class CutBorder : public Playback {
 };
 
 TEST_F(CutBorder, KeepsTheRangeAndTheFrameShown) {
+  // The trial's video is found beside it: the cut is recorded for the videos.
+  ASSERT_TRUE(Trial(canvas)->AddMovie("walk.avi", 0));
+  std::ofstream(scratch + "/walk.avi") << "video";
+  auto* video = AddVideo<CMovieView>(canvas, 0, 0);
   canvas->SetFrame(250, true);
   ForgetPanes();
   Command(kIdCutBorder);
@@ -286,7 +298,9 @@ TEST_F(CutBorder, KeepsTheRangeAndTheFrameShown) {
   EXPECT_EQ(canvas->GetUndoLabel(), "Cut Border");
   // The current data refreshed with its panes (the data tree first), the model page, the videos.
   EXPECT_TRUE(TreeShows(canvas));
-  for (const char* call : {"FillModelPage", "UpdateMoviePages"}) EXPECT_TRUE(Called(call)) << call;
+  EXPECT_TRUE(Called("FillModelPage"));
+  // The video skips what was cut: 100 frames before the range and the first one at 100 Hz.
+  EXPECT_NEAR(video->GetStartOffset(), 1.01, 1e-9);
 
   ASSERT_TRUE(canvas->Undo());
   EXPECT_EQ(Trial(canvas)->GetFrameCount(), 500);

@@ -113,8 +113,8 @@ TEST_F(SavingClosing, ClosingTheViewsOfACanvasRemovesExactlyThose) {
   AddPlot(a);
   MyPlotC3D* other = AddPlot(b);
   AddPlot(a);
-  book->AddPage(new CMovieView(book, a, "a.avi"), "a.avi");
-  auto* media = new wxMediaPlayerPage(book, b, "b.avi");
+  book->AddPage(new CMovieView(book, frame, a, "a.avi", 0, 0), "a.avi");
+  auto* media = new wxMediaPlayerPage(book, frame, b, "", "b.avi", 0, 0);
   book->AddPage(media, "b.avi");
   ASSERT_EQ(book->GetPageCount(), 7u);
   frame->CloseViewsOf(a);

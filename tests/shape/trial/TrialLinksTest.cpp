@@ -260,9 +260,16 @@ TEST(TrialLinks, MovieFilesBesideTheTrial) {
   EXPECT_EQ(
       Strings(trial.GetMovieFiles()),
       (std::vector<std::string>{dir.File("data/cam1.avi"), dir.File("data/WALK01.Side.AVI")}));
+  // Each listed video names its own link, whatever is missing before it; the path is compared
+  // exactly.
+  EXPECT_EQ(trial.GetMovieLink(dir.File("data/cam1.avi")), 0);
+  EXPECT_EQ(trial.GetMovieLink(dir.File("data/WALK01.Side.AVI")), 1);
+  EXPECT_EQ(trial.GetMovieLink(dir.File("data/walk01.side.avi")), -1);
+  EXPECT_EQ(trial.GetMovieLink(dir.File("outside.avi")), -1);
   // An empty link names the video called like the trial.
   trial.data->movieIds[4][0] = 0;
   EXPECT_EQ(Strings(trial.GetMovieFiles()).back(), dir.File("data/walk01.avi"));
+  EXPECT_EQ(trial.GetMovieLink(dir.File("data/walk01.avi")), 4);
 
   EXPECT_FLOAT_EQ(trial.GetMovieOffset(1), 0.25f);
   EXPECT_EQ(trial.GetMovieOffset(5), 0);
@@ -275,6 +282,7 @@ TEST(TrialLinks, MovieFilesBesideTheTrial) {
   EXPECT_FALSE(trial.SetMovieOffset(-1, 1));
   shapeC3D empty;
   EXPECT_TRUE(empty.GetMovieFiles().empty());
+  EXPECT_EQ(empty.GetMovieLink(dir.File("data/cam1.avi")), -1);
   EXPECT_FALSE(empty.SetMovieOffset(0, 1));
 }
 
