@@ -9,6 +9,7 @@
 #include <wx/propgrid/propgrid.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@
 #include "shape/trial/ShapeC3D.h"
 
 namespace apptest {
+
+// An array of the given integers (indexes of points, channels or links).
+inline wxArrayInt Ints(std::initializer_list<int> values) {
+  wxArrayInt array;
+  for (int v : values) array.Add(v);
+  return array;
+}
 
 class DataPanes : public FrameWithBookTest {
  protected:

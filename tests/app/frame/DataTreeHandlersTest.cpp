@@ -15,12 +15,6 @@
 namespace apptest {
 namespace {
 
-wxArrayInt Ints(std::initializer_list<int> values) {
-  wxArrayInt array;
-  for (int v : values) array.Add(v);
-  return array;
-}
-
 class DataTreeHandlers : public DataPanes {
  protected:
   // A selected canvas of the five markers P0..P4, the angle A5, channels C1 to C3, a plate, two

@@ -10,12 +10,6 @@
 namespace apptest {
 namespace {
 
-wxArrayInt Ints(std::initializer_list<int> values) {
-  wxArrayInt array;
-  for (int v : values) array.Add(v);
-  return array;
-}
-
 class PlateAndLinkPages : public DataPanes {
  protected:
   void SetUp() override {
