@@ -136,13 +136,15 @@ TEST(Canvas3DWindow, EachCanvasPaintsWithItsOwnFontAndOneWithoutContextMakesNoGL
   ASSERT_NE(fontA, nullptr);
   ASSERT_NE(fontB, nullptr);
   EXPECT_NE(fontA, fontB);
-  PaintOnce(a->canvas);
-  EXPECT_EQ(CurrentBitmapFont, fontA);
-  PaintOnce(b->canvas);
-  EXPECT_EQ(CurrentBitmapFont, fontB);
-  PaintOnce(a->canvas);
-  EXPECT_EQ(CurrentBitmapFont, fontA);
+  // The other frame may still get a paint of its own in between, so each canvas is asked
+  // which font was current while it rendered.
+  for (TestCanvas* c : {a->canvas, b->canvas, a->canvas}) {
+    c->fontAtRender = nullptr;
+    PaintOnce(c);
+    EXPECT_EQ(c->fontAtRender, c->font);
+  }
 
+  CurrentBitmapFont = fontA;
   b.reset();  // its font is not the current one: the pointer stays
   EXPECT_EQ(CurrentBitmapFont, fontA);
   a.reset();

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "OpenGL/BitmapFont.h"
 #include "canvas/Canvas3D.h"
 
 namespace canvastest {
@@ -44,6 +45,7 @@ class TestCanvas : public my3DCanvas {
   void Pick() override { calls.push_back("Pick"); }
   void Render() override {
     calls.push_back("Render");
+    fontAtRender = CurrentBitmapFont;
     my3DCanvas::Render();
   }
 
@@ -78,6 +80,7 @@ class TestCanvas : public my3DCanvas {
 
   std::vector<std::string> calls;
   int paints = 0;
+  BitmapFont* fontAtRender = nullptr;  // the font labels would use in the last Render
 };
 
 // Pumps the event loop until done() or about five seconds have passed.
