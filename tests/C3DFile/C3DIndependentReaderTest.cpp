@@ -55,7 +55,7 @@ std::vector<double> Numbers(const std::string& text) {
 }
 
 // Point p, axis a, frame f of the test trial.
-double Coordinate(int p, int a, int f) {
+double ExpectedCoordinate(int p, int a, int f) {
   return 100.0 * p + 10.0 * a + 0.5 * f - 20.0;
 }
 
@@ -78,7 +78,7 @@ class C3DIndependentReader : public ::testing::Test {
     t.points = new Matrix2D(P * 4, N);
     for (int f = 0; f < N; ++f)
       for (int p = 0; p < P; ++p) {
-        for (int a = 0; a < 3; ++a) t.points->Set(p * 4 + a, f, Coordinate(p, a, f));
+        for (int a = 0; a < 3; ++a) t.points->Set(p * 4 + a, f, ExpectedCoordinate(p, a, f));
         t.points->Set(p * 4 + 3, f, 0.5);
       }
     t.pointRate = 50.0f;
@@ -115,8 +115,8 @@ TEST_F(C3DIndependentReader, ReadsTheTrialThatWasSaved) {
   ASSERT_EQ(first.size(), 3u);
   ASSERT_EQ(last.size(), 3u);
   for (int a = 0; a < 3; ++a) {
-    EXPECT_DOUBLE_EQ(first[a], Coordinate(0, a, 0));
-    EXPECT_DOUBLE_EQ(last[a], Coordinate(0, a, 5));
+    EXPECT_DOUBLE_EQ(first[a], ExpectedCoordinate(0, a, 0));
+    EXPECT_DOUBLE_EQ(last[a], ExpectedCoordinate(0, a, 5));
   }
   // A measured point: a non-negative word, the residual in units of |POINT:SCALE|.
   EXPECT_EQ(facts["point0_residual"], "0.5");

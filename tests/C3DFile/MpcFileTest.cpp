@@ -15,7 +15,7 @@ using format_test::Label;
 using format_test::Scratch;
 
 // Coordinate axis of marker m in frame f; exact in single precision.
-double Coordinate(int f, int m, int axis) {
+double MpcCoordinate(int f, int m, int axis) {
   return 100.0 * m + 10.0 * f + axis + 0.25;
 }
 
@@ -26,8 +26,8 @@ std::string DataSection(int frames, int markers, const char* eol = "\n") {
   char line[128];
   for (int f = 0; f < frames; ++f) {
     for (int m = 0; m < markers; ++m) {
-      snprintf(line, sizeof line, "%g %g %g%s", Coordinate(f, m, 0), Coordinate(f, m, 1),
-               Coordinate(f, m, 2), eol);
+      snprintf(line, sizeof line, "%g %g %g%s", MpcCoordinate(f, m, 0), MpcCoordinate(f, m, 1),
+               MpcCoordinate(f, m, 2), eol);
       text += line;
     }
   }
@@ -38,7 +38,7 @@ void ExpectCoordinates(TDataFile& file, int frames, int markers) {
   for (int f = 0; f < frames; ++f)
     for (int m = 0; m < markers; ++m)
       for (int axis = 0; axis < 3; ++axis)
-        ASSERT_EQ(file.points->Get(3 * m + axis, f), Coordinate(f, m, axis))
+        ASSERT_EQ(file.points->Get(3 * m + axis, f), MpcCoordinate(f, m, axis))
             << "frame " << f << " marker " << m << " axis " << axis;
 }
 

@@ -46,7 +46,7 @@ std::string MarkerFile(int points, int frames, int rate, F value, const std::str
   return s + names;
 }
 
-float Coordinate(int f, int p, int k) {
+float RicCoordinate(int f, int p, int k) {
   return float(100 * p + 10 * k + f);
 }
 
@@ -66,7 +66,7 @@ TEST(RicFile, ReadsFramesNamesAndRate) {
   Scratch dir;
   // 8 frames of 4 points fill exactly one block: a whole padding block precedes the names.
   const std::string path =
-      dir.Write("walk.RAW", MarkerFile(4, 8, 50, Coordinate, Names8({"RKNE", " LKN", "A", "B"})));
+      dir.Write("walk.RAW", MarkerFile(4, 8, 50, RicCoordinate, Names8({"RKNE", " LKN", "A", "B"})));
   TDataFile file;
   ASSERT_TRUE(file.Load(path.c_str(), kTypeDetect, true));
   EXPECT_EQ(file.fileType, kTypeRic);
@@ -103,7 +103,7 @@ TEST(RicFile, EventWords) {
   // word index (0-based) -> frame: left/right Foot Off, left/right Foot Strike; frame 10 is
   // not below the frame count, 65535 and 0 never make events.
   const std::string path = dir.Write(
-      "e.raw", MarkerFile(1, 10, 10, Coordinate, "",
+      "e.raw", MarkerFile(1, 10, 10, RicCoordinate, "",
                           {{0, 3}, {12, 4}, {24, 5}, {47, 6}, {1, 10}, {2, 65535}, {3, 0}}));
   TDataFile file;
   ASSERT_TRUE(file.Load(path.c_str(), kTypeDetect, true));
@@ -131,12 +131,12 @@ TEST(RicFile, BadAndShortFiles) {
   Scratch dir;
   TDataFile file;
   EXPECT_FALSE(file.Load(dir.File("absent.ric").c_str(), kTypeDetect, true));
-  std::string noRate = MarkerFile(1, 2, 0, Coordinate, "");
+  std::string noRate = MarkerFile(1, 2, 0, RicCoordinate, "");
   EXPECT_FALSE(file.Load(dir.Write("r.ric", noRate).c_str(), kTypeDetect, true));
   EXPECT_FALSE(file.Load(dir.Write("h.ric", std::string(100, '\0')).c_str(), kTypeDetect, true));
   // A header announcing 30000 frames over one block of data (two frames and the padding)
   // keeps the 32 whole frames the file holds; 30000 points do not fit a single frame.
-  std::string big = MarkerFile(1, 2, 60, Coordinate, "");
+  std::string big = MarkerFile(1, 2, 60, RicCoordinate, "");
   PutI16(big, 2, 30000);
   ASSERT_TRUE(file.Load(dir.Write("big.raw", big).c_str(), kTypeDetect, true));
   EXPECT_EQ(file.GetFrameCount(), 32);
@@ -149,8 +149,8 @@ TEST(RicFile, BadAndShortFiles) {
 TEST(RicFile, AngleMomentAndPowerSideFiles) {
   Scratch dir;
   const std::string path =
-      dir.Write("gait.ric", MarkerFile(1, 3, 60, Coordinate, Names8({"HEEL"})));
-  std::string ang = MarkerFile(2, 3, 60, Coordinate, "");
+      dir.Write("gait.ric", MarkerFile(1, 3, 60, RicCoordinate, Names8({"HEEL"})));
+  std::string ang = MarkerFile(2, 3, 60, RicCoordinate, "");
   for (const char* n : {"RHipAng", "LKnee "}) {
     std::string rec(10, 'x');
     std::string name(n);
@@ -161,7 +161,7 @@ TEST(RicFile, AngleMomentAndPowerSideFiles) {
   dir.Write("gait.mom",
             MarkerFile(
                 6, 3, 60, [](int, int, int k) { return k == 0 ? -0.5f : 12000.0f; }, ""));
-  dir.Write("gait.pwr", MarkerFile(7, 3, 60, Coordinate, ""));
+  dir.Write("gait.pwr", MarkerFile(7, 3, 60, RicCoordinate, ""));
   TDataFile file;
   ASSERT_TRUE(file.Load(path.c_str(), kTypeDetect, true));
   ASSERT_EQ(file.GetNumPoints(), 1 + 2 + 6 + 7);
@@ -194,9 +194,9 @@ TEST(RicFile, SideFilePointsKeepTheirLabelsWhenAnAngleFileLacksNames) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Scratch dir;
-    const std::string path = dir.Write("s.ric", MarkerFile(1, 3, 60, Coordinate, Names8({"HEEL"})));
-    dir.Write("s.ang", MarkerFile(2, 3, 60, Coordinate, c.names));
-    dir.Write("s.mom", MarkerFile(6, 3, 60, Coordinate, ""));
+    const std::string path = dir.Write("s.ric", MarkerFile(1, 3, 60, RicCoordinate, Names8({"HEEL"})));
+    dir.Write("s.ang", MarkerFile(2, 3, 60, RicCoordinate, c.names));
+    dir.Write("s.mom", MarkerFile(6, 3, 60, RicCoordinate, ""));
     TDataFile file;
     ASSERT_TRUE(file.Load(path.c_str(), kTypeDetect, true));
     ASSERT_EQ(file.GetNumPoints(), 1 + 2 + 6);
@@ -211,16 +211,16 @@ TEST(RicFile, SideFilePointsKeepTheirLabelsWhenAnAngleFileLacksNames) {
 
 TEST(RicFile, SideFilesThatDoNotMatchAreSkipped) {
   Scratch dir;
-  const std::string path = dir.Write("a.rif", MarkerFile(1, 3, 60, Coordinate, ""));
-  dir.Write("a.ang", MarkerFile(1, 4, 60, Coordinate, ""));  // another frame count
-  std::string shortMom = MarkerFile(2, 3, 60, Coordinate, "");
+  const std::string path = dir.Write("a.rif", MarkerFile(1, 3, 60, RicCoordinate, ""));
+  dir.Write("a.ang", MarkerFile(1, 4, 60, RicCoordinate, ""));  // another frame count
+  std::string shortMom = MarkerFile(2, 3, 60, RicCoordinate, "");
   dir.Write("a.mom", shortMom.substr(0, 512 + 40));  // data cut short
   TDataFile file;
   ASSERT_TRUE(file.Load(path.c_str(), kTypeDetect, true));
   EXPECT_EQ(file.GetNumPoints(), 1);
   // A .RAW file never reads side files.
-  const std::string raw = dir.Write("b.raw", MarkerFile(1, 3, 60, Coordinate, ""));
-  dir.Write("b.pwr", MarkerFile(1, 3, 60, Coordinate, ""));
+  const std::string raw = dir.Write("b.raw", MarkerFile(1, 3, 60, RicCoordinate, ""));
+  dir.Write("b.pwr", MarkerFile(1, 3, 60, RicCoordinate, ""));
   ASSERT_TRUE(file.Load(raw.c_str(), kTypeDetect, true));
   EXPECT_EQ(file.GetNumPoints(), 1);
 }
@@ -257,7 +257,7 @@ std::string InfRecords(std::vector<std::pair<int, int>> rateAndHundredths) {
 
 TEST(RicFile, PlFilesGiveForcesAndMoments) {
   Scratch dir;
-  const std::string path = dir.Write("p.ric", MarkerFile(1, 2, 50, Coordinate, ""));
+  const std::string path = dir.Write("p.ric", MarkerFile(1, 2, 50, RicCoordinate, ""));
   dir.Write("p.inf", InfRecords({{200, 2}, {200, 2}}));  // 4 samples each
   std::string pl;
   for (int s = 0; s < 4; ++s)
@@ -306,7 +306,7 @@ std::string GrFile(int samples, int rate, int startMs, std::vector<std::vector<f
 
 TEST(RicFile, GrFilesMakePlates) {
   Scratch dir;
-  const std::string path = dir.Write("g.ric", MarkerFile(1, 4, 50, Coordinate, ""));
+  const std::string path = dir.Write("g.ric", MarkerFile(1, 4, 50, RicCoordinate, ""));
   // 4 frames at 50 Hz with a 100 Hz plate: 8 columns. T = 0 starts at column 1.
   dir.Write("g.gr1", GrFile(2, 100, 0, {{1, 2, 3, 100, 300, 7}, {4, 5, 6, 0, 0, 0}}));
   // Starts at 30 ms: column ceil(3 + 1) = 4; the third sample is past the announced count.
@@ -337,7 +337,7 @@ TEST(RicFile, GrFilesMakePlates) {
 
 TEST(EmgFile, ReadsChannelsAsAnalog) {
   Scratch dir;
-  const std::string main = dir.Write("m.raw", MarkerFile(1, 2, 50, Coordinate, ""));
+  const std::string main = dir.Write("m.raw", MarkerFile(1, 2, 50, RicCoordinate, ""));
   std::string emg(1024, '\0');
   PutI16(emg, 0, 500);  // start 1.5 s
   PutI16(emg, 2, 1);

@@ -11,10 +11,12 @@
 #include "model/StandardMarkers.h"
 #include "platform/ByteOrder.h"
 #include "platform/SafeFile.h"
+#include "SyntheticTrial.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using synthetic::kPi;
+
 constexpr double kRho = 793.6507936507936;
 
 struct Params {

@@ -34,11 +34,6 @@ class ControlFlow : public EngineTest {
   }
 };
 
-Expression* Assign(Var* v, Expression* e) {
-  auto* node = new XVariable(v);
-  node->Add(e);
-  return node;
-}
 
 XEcho* Print(Expression* item) {
   auto* node = new XEcho;

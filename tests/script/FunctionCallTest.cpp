@@ -38,11 +38,6 @@ XVariable* ByRef(Var* v) {
   return node;
 }
 
-XVariable* Assign(Var* v, Expression* e) {
-  XVariable* node = new XVariable(v);
-  node->Add(e);
-  return node;
-}
 
 // c[i] := e
 XVariable* SetElement(Var* c, int i, Expression* e) {

@@ -54,8 +54,8 @@ XImmediate* Matrix(std::vector<std::vector<double>> rows) {
 }
 
 // A node that prints as its name; for the printed forms.
-struct Named : Expression {
-  explicit Named(const char* n) : name(n) {}
+struct NamedOperand : Expression {
+  explicit NamedOperand(const char* n) : name(n) {}
   void print(std::ostream& out) const override { out << name; }
   const char* name;
 };
@@ -218,17 +218,17 @@ TEST_F(Operators, PrintedForms) {
     std::unique_ptr<Expression> owner(node);
     return PrintedNode(*node);
   };
-  EXPECT_EQ(text(new XComparison(new Named("a"), '~', new Named("b"))), "a!=b");
-  EXPECT_EQ(text(new XComparison(new Named("a"), '}', new Named("b"))), "a>=b");
-  EXPECT_EQ(text(new XBool2(new Named("a"), '&', new Named("b"))), "a AND b");
-  EXPECT_EQ(text(new XBool1(new Named("a"))), "!a");
-  EXPECT_EQ(text(new XAr2(new XAr2(new Named("a"), '+', new Named("b")), '*', new Named("c"))),
+  EXPECT_EQ(text(new XComparison(new NamedOperand("a"), '~', new NamedOperand("b"))), "a!=b");
+  EXPECT_EQ(text(new XComparison(new NamedOperand("a"), '}', new NamedOperand("b"))), "a>=b");
+  EXPECT_EQ(text(new XBool2(new NamedOperand("a"), '&', new NamedOperand("b"))), "a AND b");
+  EXPECT_EQ(text(new XBool1(new NamedOperand("a"))), "!a");
+  EXPECT_EQ(text(new XAr2(new XAr2(new NamedOperand("a"), '+', new NamedOperand("b")), '*', new NamedOperand("c"))),
             "(a+b)*c");
-  EXPECT_EQ(text(new XAr2(new Named("a"), '+', new XAr2(new Named("b"), '*', new Named("c")))),
+  EXPECT_EQ(text(new XAr2(new NamedOperand("a"), '+', new XAr2(new NamedOperand("b"), '*', new NamedOperand("c")))),
             "a+b*c");
-  EXPECT_EQ(text(new XAr1('-', new XAr2(new Named("a"), '+', new Named("b")))), "-(a+b)");
-  EXPECT_EQ(text(new XBool2(new XBool2(new Named("a"), '|', new Named("b")), '&',
-                            new XComparison(new Named("c"), '<', new Named("d")))),
+  EXPECT_EQ(text(new XAr1('-', new XAr2(new NamedOperand("a"), '+', new NamedOperand("b")))), "-(a+b)");
+  EXPECT_EQ(text(new XBool2(new XBool2(new NamedOperand("a"), '|', new NamedOperand("b")), '&',
+                            new XComparison(new NamedOperand("c"), '<', new NamedOperand("d")))),
             "(a OR b) AND c<d");
 }
 

@@ -9,6 +9,7 @@
 #include "script/tree/Expression.h"
 #include "script/values/Values.h"
 #include "script/tree/XImmediate.h"
+#include "script/tree/XVariable.h"
 
 namespace zelt_test {
 
@@ -31,6 +32,13 @@ class ProbeNode : public Expression {
   int raise_;
   int op_;
 };
+
+// The assignment v = e.
+inline XVariable* Assign(Var* v, Expression* e) {
+  auto* node = new XVariable(v);
+  node->Add(e);
+  return node;
+}
 
 // An Array of the given Numbers.
 inline CArray* Numbers(std::initializer_list<int> values) {
