@@ -28,8 +28,8 @@
 namespace {
 
 // The media back ends a media page can be asked for; the choice after them is "Auto".
-const char* const kMediaBackends[] = {"wxAMMediaBackend",        "wxMCIMediaBackend",
-                                      "wxQTMediaBackend",        "wxGStreamerMediaBackend",
+const char* const kMediaBackends[] = {"wxAMMediaBackend",         "wxMCIMediaBackend",
+                                      "wxQTMediaBackend",         "wxGStreamerMediaBackend",
                                       "wxRealPlayerMediaBackend", "wxWMP10MediaBackend"};
 constexpr int kBackendCount = static_cast<int>(std::size(kMediaBackends));
 

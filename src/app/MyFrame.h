@@ -218,6 +218,10 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   // The selected movie view's delay becomes the difference between its canvas's time and its
   // own, stored in the trial's link of that movie; the movie page shows it.
   void ApplyMovieDelay();
+  // The preferences page (PreferencesPage.cpp), built once with the frame.
+  void CreatePreferences();
+  // The 3D-workspace page of the selected canvas, empty without one (Workspace3DPage.cpp).
+  void Create3DWorkspaceProperties();
   // The data tree and the data grid emptied; the 3D-view page emptied (no canvas is left).
   void ClearDataPanes();
   void ClearViewProperties();
@@ -504,8 +508,6 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void CreatePanes();
   // The destructor's step: the standard streams get their old buffers back.
   void HandBackStreams();
-  void CreatePreferences();
-  void Create3DWorkspaceProperties();
   void CreateScriptProperties();
   void CreateCScriptProperties();
   void LoadScriptExtensions();
@@ -738,7 +740,8 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void OnDataTreeRefresh(wxCommandEvent& event);
   void OnMarkerSetChoice(wxCommandEvent& event);
   void OnModelChoice(wxCommandEvent& event);
-  void On3DViewPropertyChanged(wxPropertyGridEvent& event);
+  // The 3D-workspace page's edits, on the selected canvas (Workspace3DPage.cpp).
+  void OnProperty3DViewChange(wxPropertyGridEvent& event);
   // The data grid's edits, by property name (DataPageChanges.cpp).
   void OnPropertyDataChange(wxPropertyGridEvent& event);
   // False when name is not one of the point page's.
@@ -753,7 +756,8 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void OnPropertyScriptChange(wxPropertyGridEvent& event);
   void OnPropertyModelChange(wxPropertyGridEvent& event);
   void OnCalcPropertyChanged(wxPropertyGridEvent& event);
-  void OnAppPropertyChanged(wxPropertyGridEvent& event);
+  // The preferences page's edits (PreferencesPage.cpp).
+  void OnPropertyAppChange(wxPropertyGridEvent& event);
   void OnPropertyCScriptChange(wxPropertyGridEvent& event);
   void OnSliderScroll(wxScrollEvent& event);
   void OnErrorListActivated(wxListEvent& event);

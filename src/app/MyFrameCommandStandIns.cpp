@@ -166,14 +166,8 @@ COMMAND_STAND_IN(OnCHelp)
 COMMAND_STAND_IN(OnOpenCLib)
 COMMAND_STAND_IN(OnJSHelp)
 COMMAND_STAND_IN(OnModelChoice)
-void MyFrame::On3DViewPropertyChanged(wxPropertyGridEvent&) {
-  RecordStandIn("On3DViewPropertyChanged");
-}
 void MyFrame::OnPropertyModelChange(wxPropertyGridEvent&) {
   RecordStandIn("OnPropertyModelChange");
-}
-void MyFrame::OnAppPropertyChanged(wxPropertyGridEvent&) {
-  RecordStandIn("OnAppPropertyChanged");
 }
 void MyFrame::OnErrorListActivated(wxListEvent&) {
   RecordStandIn("OnErrorListActivated");

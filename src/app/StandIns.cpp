@@ -202,12 +202,3 @@ bool MyFrame::CanAddLastJoint() {
 bool MyFrame::CanAddNode() {
   return false;
 }
-
-// ---- Frame: property pages ----
-
-void MyFrame::CreatePreferences() {
-  RecordStandIn("CreatePreferences");
-}
-void MyFrame::Create3DWorkspaceProperties() {
-  RecordStandIn("Create3DWorkspaceProperties");
-}

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "DataPanesSupport.h"
+#include "PropertyEditTable.h"
 #include "RecordingVideoPages.h"
 #include "app/CommandIds.h"
 
@@ -142,12 +143,7 @@ TEST_F(MoviePage, EditsChangeTheSettingsAndThePages) {
   ASSERT_TRUE(view && media);
   Motion(canvas)->SetModified(false);
   auto text = [](const wxString& s) { return s.utf8_string(); };
-  const struct {
-    const char* name;
-    wxVariant value;
-    std::function<std::string()> setting;
-    std::string expected;
-  } rows[] = {
+  const std::vector<PropertyEdit> rows = {
       {"video_backend", 1L, [&] { return text(frame->m_media_backend); }, "wxMCIMediaBackend"},
       {"video_backend", 6L, [&] { return text(frame->m_media_backend); }, ""},
       {"video_control", true,
@@ -159,7 +155,8 @@ TEST_F(MoviePage, EditsChangeTheSettingsAndThePages) {
       {"use_video_delay", false, [&] { return std::to_string(frame->m_media_use_delay); }, "0"},
       {"use_data_sync", false,
        [&] {
-         return std::to_string(media->GetFollowEnabled()) + std::to_string(view->GetFollowEnabled());
+         return std::to_string(media->GetFollowEnabled()) +
+                std::to_string(view->GetFollowEnabled());
        },
        "01"},
       {"video_delay", 40L,
@@ -170,11 +167,7 @@ TEST_F(MoviePage, EditsChangeTheSettingsAndThePages) {
        },
        "0.04 0.04 0.04 1"},
   };
-  for (const auto& row : rows) {
-    frame->ShowMovieProperties(wxString(), wxString());
-    Edit(row.name, row.value);
-    EXPECT_EQ(row.setting(), row.expected) << row.name;
-  }
+  ApplyEdits(Grid(), rows, [&] { frame->ShowMovieProperties(wxString(), wxString()); });
   EXPECT_EQ(Motion(canvas)->GetMovieOffset(0), 1.0f);  // the missing movie's link kept its delay
 }
 
