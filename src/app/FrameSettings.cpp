@@ -39,7 +39,8 @@ void SetLinkColour(wxColour colour) {
   SetDefaultLinkColour(rgb);
 }
 
-// Edit-data mode is one setting; the plots and the trial objects each keep a copy of it.
+}  // namespace
+
 bool EditData() {
   return PlotProgramOptions().useEditData;
 }
@@ -48,8 +49,6 @@ void SetEditData(bool on) {
   PlotProgramOptions().useEditData = on;
   CurrentTrialSettings().useEditData = on;
 }
-
-}  // namespace
 
 std::vector<SettingRow> SettingsTable(FrameSettings& f, TimeLineSettings* timeLine) {
   using R = SettingRow;

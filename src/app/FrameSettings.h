@@ -58,6 +58,10 @@ struct TimeLineSettings {
   int displayType = 1;
 };
 
+// Edit-data mode is one setting; the plots and the trial objects each keep a copy of it.
+bool EditData();
+void SetEditData(bool on);
+
 // Every key the loader reads or the saver writes, bound to its value, in the loader's order.
 // The histories, the application's description, the render folder and the layout have steps of
 // their own (below and in the frame). The "time_bar/" rows are there only with a time line.

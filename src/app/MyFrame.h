@@ -164,8 +164,6 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   // ---- Panes, pages and host calls of other parts (stand-ins, StandIns.cpp) ----
   void FillModelPage();
   void UpdateModelTree();
-  void ClearViewProperties();
-  void ClearDataPanes();
   bool CanAddSegment();
   bool CanAddFirstJoint();
   bool CanAddJoint();
@@ -214,6 +212,19 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   // (PlateAndLinkPages.cpp); fileName is not used.
   void ShowForcePlateProperties(int plate, const wxString& fileName);
   void ShowLinkProperties(int link);
+  // The movie page (MoviePage.cpp) for the movie file (empty: the selected video page's), with
+  // its delay when the current canvas's trial lists that movie; dataFileName is not used.
+  void ShowMovieProperties(const wxString& movieName, const wxString& dataFileName);
+  // The selected movie view's delay becomes the difference between its canvas's time and its
+  // own, stored in the trial's link of that movie; the movie page shows it.
+  void ApplyMovieDelay();
+  // The preferences page (PreferencesPage.cpp), built once with the frame.
+  void CreatePreferences();
+  // The 3D-workspace page of the selected canvas, empty without one (Workspace3DPage.cpp).
+  void Create3DWorkspaceProperties();
+  // The data tree and the data grid emptied; the 3D-view page emptied (no canvas is left).
+  void ClearDataPanes();
+  void ClearViewProperties();
 
   // ---- Page lookup (MyFramePages.cpp): null or 0 without views book, page or match ----
   myGLCanvas* GetCanvasPage(int page);
@@ -497,8 +508,6 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void CreatePanes();
   // The destructor's step: the standard streams get their old buffers back.
   void HandBackStreams();
-  void CreatePreferences();
-  void Create3DWorkspaceProperties();
   void CreateScriptProperties();
   void CreateCScriptProperties();
   void LoadScriptExtensions();
@@ -731,7 +740,8 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void OnDataTreeRefresh(wxCommandEvent& event);
   void OnMarkerSetChoice(wxCommandEvent& event);
   void OnModelChoice(wxCommandEvent& event);
-  void On3DViewPropertyChanged(wxPropertyGridEvent& event);
+  // The 3D-workspace page's edits, on the selected canvas (Workspace3DPage.cpp).
+  void OnProperty3DViewChange(wxPropertyGridEvent& event);
   // The data grid's edits, by property name (DataPageChanges.cpp).
   void OnPropertyDataChange(wxPropertyGridEvent& event);
   // False when name is not one of the point page's.
@@ -739,18 +749,23 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
                        const wxVariant& value);
   void ChangePageEvent(myGLCanvas* canvas, shapeC3D* object, const wxString& name,
                        const wxVariant& value);
+  // False when name is not one of the movie page's (MoviePage.cpp).
+  bool ChangePageMovie(myGLCanvas* canvas, shapeC3D* object, const wxString& name,
+                       const wxVariant& value);
   void OnGraphPropertyChanged(wxPropertyGridEvent& event);
   void OnPropertyScriptChange(wxPropertyGridEvent& event);
   void OnPropertyModelChange(wxPropertyGridEvent& event);
   void OnCalcPropertyChanged(wxPropertyGridEvent& event);
-  void OnAppPropertyChanged(wxPropertyGridEvent& event);
+  // The preferences page's edits (PreferencesPage.cpp).
+  void OnPropertyAppChange(wxPropertyGridEvent& event);
   void OnPropertyCScriptChange(wxPropertyGridEvent& event);
   void OnSliderScroll(wxScrollEvent& event);
   void OnErrorListActivated(wxListEvent& event);
 
   // Trees.
   void OnDataTreeSelect(wxDataViewEvent& event);
-  void OnWorkspaceTreeActivated(wxDataViewEvent& event);
+  // Each selected movie item shows its page and opens its video.
+  void OnDataTreeActivated(wxDataViewEvent& event);
   void OnModelTreeSelect(wxDataViewEvent& event);
   void OnFunctionTreeActivated(wxDataViewEvent& event);
   void OnLibraryTreeSelect(wxDataViewEvent& event);

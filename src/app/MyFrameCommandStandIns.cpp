@@ -166,23 +166,14 @@ COMMAND_STAND_IN(OnCHelp)
 COMMAND_STAND_IN(OnOpenCLib)
 COMMAND_STAND_IN(OnJSHelp)
 COMMAND_STAND_IN(OnModelChoice)
-void MyFrame::On3DViewPropertyChanged(wxPropertyGridEvent&) {
-  RecordStandIn("On3DViewPropertyChanged");
-}
 void MyFrame::OnPropertyModelChange(wxPropertyGridEvent&) {
   RecordStandIn("OnPropertyModelChange");
-}
-void MyFrame::OnAppPropertyChanged(wxPropertyGridEvent&) {
-  RecordStandIn("OnAppPropertyChanged");
 }
 void MyFrame::OnErrorListActivated(wxListEvent&) {
   RecordStandIn("OnErrorListActivated");
 }
 
 // ---- Trees ----
-void MyFrame::OnWorkspaceTreeActivated(wxDataViewEvent&) {
-  RecordStandIn("OnWorkspaceTreeActivated");
-}
 void MyFrame::OnModelTreeSelect(wxDataViewEvent&) {
   RecordStandIn("OnModelTreeSelect");
 }

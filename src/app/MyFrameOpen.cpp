@@ -149,6 +149,7 @@ bool MyFrame::OpenInCanvas(const wxString& path, int importFlag, const wxSize& s
     canvas = new myGLCanvas(m_viewsBook, wxID_ANY, wxDefaultPosition, size, wxSUNKEN_BORDER,
                             "qzGLCanvas");
     if (m_font_size > 0) canvas->SetFontSize(m_font_size);
+    canvas->SetRenderSettings(m_render_size, m_render_type, m_renderDir);
   }
 
   wxGauge* gauge = m_statusBar ? m_statusBar->GetGauge() : nullptr;

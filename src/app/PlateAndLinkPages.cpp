@@ -19,18 +19,6 @@
 
 namespace {
 
-// A colour of 0..1 channels as the grid shows it: each channel truncated to a byte.
-wxColour ColourOfChannels(const float rgb[3]) {
-  auto byte = [](float v) { return static_cast<unsigned char>(static_cast<int>(v * 255)); };
-  return wxColour(byte(rgb[0]), byte(rgb[1]), byte(rgb[2]), 255);
-}
-
-void SetChannels(float rgb[3], const wxColour& colour) {
-  rgb[0] = colour.Red() / 255.0f;
-  rgb[1] = colour.Green() / 255.0f;
-  rgb[2] = colour.Blue() / 255.0f;
-}
-
 // The link structure's segment, or null.
 TSegment* SegmentOf(shapeC3D* object, int link) {
   if (!object || !object->structure || link < 0) return nullptr;

@@ -166,12 +166,6 @@ void MyFrame::FillModelPage() {
 void MyFrame::UpdateModelTree() {
   RecordStandIn("UpdateModelTree");
 }
-void MyFrame::ClearViewProperties() {
-  RecordStandIn("ClearViewProperties");
-}
-void MyFrame::ClearDataPanes() {
-  RecordStandIn("ClearDataPanes");
-}
 // Writes the current trial as a C3D file and lists it among the recent files.
 bool MyFrame::SaveAsC3D(const wxString& path) {
   RecordStandIn("SaveAsC3D " + path);
@@ -207,13 +201,4 @@ bool MyFrame::CanAddLastJoint() {
 }
 bool MyFrame::CanAddNode() {
   return false;
-}
-
-// ---- Frame: property pages ----
-
-void MyFrame::CreatePreferences() {
-  RecordStandIn("CreatePreferences");
-}
-void MyFrame::Create3DWorkspaceProperties() {
-  RecordStandIn("Create3DWorkspaceProperties");
 }

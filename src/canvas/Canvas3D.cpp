@@ -305,6 +305,13 @@ void my3DCanvas::ApplyRenderSize() {
   }
 }
 
+void my3DCanvas::SetRenderSettings(int sizePreset, int imageType, const wxString& folder) {
+  renderSizePreset = sizePreset;
+  renderImageType = imageType;
+  renderFolder = folder;
+  ApplyRenderSize();
+}
+
 void my3DCanvas::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
   if (!MakeCurrent()) return;  // no context: no GL call

@@ -131,6 +131,16 @@ class my3DCanvas : public wxGLCanvas {
   virtual bool CheckFramebufferStatus();
   // Render size from the preset (1-7), or the client size.
   virtual void ApplyRenderSize();
+  // What rendered images and sequences of the view are made as, given by the frame to every
+  // view: the size preset (0 the window's size, 1-7 fixed sizes, applied at once), the image
+  // type index (0-7) and the folder they go to.
+  virtual void SetRenderSettings(int sizePreset, int imageType, const wxString& folder);
+  int GetRenderSizePreset() const { return renderSizePreset; }
+  int GetRenderImageType() const { return renderImageType; }
+  const wxString& GetRenderFolder() const { return renderFolder; }
+  // Makes the canvas's context current; false without a context or before the window exists on
+  // screen (then no GL call may follow for this canvas).
+  bool MakeCurrent();
   virtual void OnPaint(wxPaintEvent& event);
   virtual void Pick() {}
   virtual void InitGL();
@@ -139,9 +149,6 @@ class my3DCanvas : public wxGLCanvas {
   virtual void ShowContextMenu(const wxPoint&) {}
 
  protected:
-  // Makes the canvas's context current; false without a context or before the window exists on
-  // screen (then no GL call may follow for this canvas).
-  bool MakeCurrent();
   // The plane and its grid of the plane settings, translated to position.
   void DrawGroundPlane(const float position[3]);
 
@@ -152,6 +159,8 @@ class my3DCanvas : public wxGLCanvas {
   float pointerPosition[2] = {0, 0};
   int orientation = 0;  // shape orientation of the motion view: 0 none, 1 X, 2 Y, 3 Z
   int renderSizePreset = 0;
+  int renderImageType = 2;
+  wxString renderFolder;
   int renderWidth = 720;
   int renderHeight = 576;
   BitmapFont* font = nullptr;

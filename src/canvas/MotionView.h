@@ -101,6 +101,9 @@ class myGLCanvas : public my3DCanvas {
   // ---- View reset, settings, drawing ----
   void ResetView() override;
   virtual void ResetSettings();
+  // Whether the view's settings are kept in the configuration, for the views made later.
+  bool GetSaveConfig() const { return saveConfig; }
+  void SetSaveConfig(bool on) { saveConfig = on; }
   // "/GLcanvas/save_config", then the canvas keys.
   void SaveSettings(wxConfigBase* config) override;
   void LoadSettings(wxConfigBase* config) override;

@@ -54,8 +54,8 @@ TEST_F(FrameTest, EmptyStoreHoldsGeometryAndRecordedDefaultsUntilExitWritesTheRe
 
 TEST_F(FrameTest, ConstructionLoadsSettingsAfterTheScriptHostAndBeforeThePropertyPages) {
   Store("plot/plot_draw_point", "1");
+  Store("/File/Display_rate_id", "7");
   bool pointsAtHost = true;
-  bool pointsAtPages = false;
   // The panes come after the menus and before the script host.
   bool panesAtMenus = true, panesAtHost = false;
   auto panes = [] {
@@ -68,18 +68,18 @@ TEST_F(FrameTest, ConstructionLoadsSettingsAfterTheScriptHostAndBeforeThePropert
       pointsAtHost = wxPlotWindow::ShowPoints;
       panesAtHost = panes();
     }
-    if (call == "CreatePreferences") pointsAtPages = wxPlotWindow::ShowPoints;
   };
   MakeFrame();
   EXPECT_FALSE(pointsAtHost);
-  EXPECT_TRUE(pointsAtPages);
+  // The preferences page shows what was loaded.
+  wxPGProperty* rate = frame->m_appGrid->GetPropertyByName("Display Rate");
+  ASSERT_TRUE(rate);
+  EXPECT_EQ(rate->GetValueAsString(), "60 fps");
   EXPECT_FALSE(panesAtMenus);
   EXPECT_TRUE(panesAtHost);
 
   const char* order[] = {"OnRefreshPlugInsList",
                          "HostSetMainFrame",
-                         "CreatePreferences",
-                         "Create3DWorkspaceProperties",
                          "InitCExtensions",
                          "InitJSExtensions",
                          "LoadCExtensions",
