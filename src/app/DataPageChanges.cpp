@@ -51,12 +51,13 @@ void MyFrame::OnPropertyDataChange(wxPropertyGridEvent& event) {
   myGLCanvas* canvas = GetCurrentCanvas();
   if (!canvas) return;
   const bool eventName = name.StartsWith("event_");
-  // The event, plate and link pages belong to the main trial; the other pages to the trial
+  // The event, plate, link and movie pages belong to the main trial; the other pages to the trial
   // they were built for.
   shapeC3D* main = GetMotion(canvas);
   if (main && main->data &&
       (ApplyPlateChange(canvas, main, m_dataPage.plateIndex, name, value) ||
-       ApplyLinkChange(main, m_dataPage.linkIndex, name, value))) {
+       ApplyLinkChange(main, m_dataPage.linkIndex, name, value) ||
+       ChangePageMovie(canvas, main, name, value))) {
     canvas->Refresh(false);
     return;
   }

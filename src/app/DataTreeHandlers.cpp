@@ -54,10 +54,13 @@ void MyFrame::OnDataTreeSelect(wxDataViewEvent&) {
           case 12:
             ShowForcePlateProperties(data->index, data->fileName);
             break;
+          case 4:
+            ShowMovieProperties(data->name, data->fileName);
+            break;
           case 13:
             ShowEventProperties(data->index);
             break;
-          default:  // subjects; movies come with their page
+          default:  // subjects
             break;
         }
       }
@@ -74,6 +77,26 @@ void MyFrame::OnDataTreeSelect(wxDataViewEvent&) {
     canvas->Refresh(false);
   }
   UpdateMenuState();
+}
+
+// Double click or Return: the selected movies open, each after its page (the page of the last
+// one stays). Other items did all they do when they were selected.
+void MyFrame::OnDataTreeActivated(wxDataViewEvent&) {
+  myGLCanvas* canvas = GetCurrentCanvas();
+  if (!m_dataTree || !GetMotion(canvas)) return;
+  wxDataViewItemArray selection;
+  m_dataTree->GetSelections(selection);
+  // Gathered first: a page that opens may have the tree rebuilt under the selection.
+  std::vector<std::pair<wxString, wxString>> movies;
+  for (const wxDataViewItem& item : selection) {
+    if (m_dataTree->IsContainer(item)) continue;
+    const auto* data = dynamic_cast<My3DItemData*>(m_dataTree->GetItemData(item));
+    if (data && data->type == 4) movies.emplace_back(data->name, data->fileName);
+  }
+  for (const auto& [movie, file] : movies) {
+    ShowMovieProperties(movie, file);
+    OpenVideoFiles(movie);
+  }
 }
 
 void MyFrame::OnMarkerSetChoice(wxCommandEvent& event) {

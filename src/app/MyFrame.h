@@ -164,8 +164,6 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   // ---- Panes, pages and host calls of other parts (stand-ins, StandIns.cpp) ----
   void FillModelPage();
   void UpdateModelTree();
-  void ClearViewProperties();
-  void ClearDataPanes();
   bool CanAddSegment();
   bool CanAddFirstJoint();
   bool CanAddJoint();
@@ -214,6 +212,15 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   // (PlateAndLinkPages.cpp); fileName is not used.
   void ShowForcePlateProperties(int plate, const wxString& fileName);
   void ShowLinkProperties(int link);
+  // The movie page (MoviePage.cpp) for the movie file (empty: the selected video page's), with
+  // its delay when the current canvas's trial lists that movie; dataFileName is not used.
+  void ShowMovieProperties(const wxString& movieName, const wxString& dataFileName);
+  // The selected movie view's delay becomes the difference between its canvas's time and its
+  // own, stored in the trial's link of that movie; the movie page shows it.
+  void ApplyMovieDelay();
+  // The data tree and the data grid emptied; the 3D-view page emptied (no canvas is left).
+  void ClearDataPanes();
+  void ClearViewProperties();
 
   // ---- Page lookup (MyFramePages.cpp): null or 0 without views book, page or match ----
   myGLCanvas* GetCanvasPage(int page);
@@ -740,6 +747,9 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
                        const wxVariant& value);
   void ChangePageEvent(myGLCanvas* canvas, shapeC3D* object, const wxString& name,
                        const wxVariant& value);
+  // False when name is not one of the movie page's (MoviePage.cpp).
+  bool ChangePageMovie(myGLCanvas* canvas, shapeC3D* object, const wxString& name,
+                       const wxVariant& value);
   void OnGraphPropertyChanged(wxPropertyGridEvent& event);
   void OnPropertyScriptChange(wxPropertyGridEvent& event);
   void OnPropertyModelChange(wxPropertyGridEvent& event);
@@ -751,7 +761,8 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
 
   // Trees.
   void OnDataTreeSelect(wxDataViewEvent& event);
-  void OnWorkspaceTreeActivated(wxDataViewEvent& event);
+  // Each selected movie item shows its page and opens its video.
+  void OnDataTreeActivated(wxDataViewEvent& event);
   void OnModelTreeSelect(wxDataViewEvent& event);
   void OnFunctionTreeActivated(wxDataViewEvent& event);
   void OnLibraryTreeSelect(wxDataViewEvent& event);

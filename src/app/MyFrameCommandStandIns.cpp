@@ -178,9 +178,6 @@ void MyFrame::OnErrorListActivated(wxListEvent&) {
 }
 
 // ---- Trees ----
-void MyFrame::OnWorkspaceTreeActivated(wxDataViewEvent&) {
-  RecordStandIn("OnWorkspaceTreeActivated");
-}
 void MyFrame::OnModelTreeSelect(wxDataViewEvent&) {
   RecordStandIn("OnModelTreeSelect");
 }

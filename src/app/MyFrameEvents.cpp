@@ -244,7 +244,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, ViewFrame)
 
   // ---- Trees ----
   EVT_DATAVIEW_SELECTION_CHANGED(kIdDataTree, MyFrame::OnDataTreeSelect)
-  EVT_DATAVIEW_ITEM_ACTIVATED(kIdDataTree, MyFrame::OnWorkspaceTreeActivated)
+  EVT_DATAVIEW_ITEM_ACTIVATED(kIdDataTree, MyFrame::OnDataTreeActivated)
   EVT_DATAVIEW_ITEM_START_EDITING(kIdDataTree, MyFrame::OnTreeStartEditing)
   EVT_CUSTOM(wxEVT_DATAVIEW_ITEM_EDITING_DONE, kIdDataTree, MyFrame::OnIgnoreEvent)
   EVT_DATAVIEW_SELECTION_CHANGED(kIdModelTree, MyFrame::OnModelTreeSelect)

@@ -166,12 +166,6 @@ void MyFrame::FillModelPage() {
 void MyFrame::UpdateModelTree() {
   RecordStandIn("UpdateModelTree");
 }
-void MyFrame::ClearViewProperties() {
-  RecordStandIn("ClearViewProperties");
-}
-void MyFrame::ClearDataPanes() {
-  RecordStandIn("ClearDataPanes");
-}
 // Writes the current trial as a C3D file and lists it among the recent files.
 bool MyFrame::SaveAsC3D(const wxString& path) {
   RecordStandIn("SaveAsC3D " + path);

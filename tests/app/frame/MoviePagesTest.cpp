@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/testing.h>
 
+#include "RecordingVideoPages.h"
 #include "TrialCanvasSupport.h"
 #include "app/CommandIds.h"
 #include "app/VideoPage.h"
@@ -48,23 +49,6 @@ wxExpectModal<wxSingleChoiceDialog>::Shown wxExpectModal<wxSingleChoiceDialog>::
 
 namespace apptest {
 namespace {
-
-// Pages that open unless their file is called "broken..." or their back end is "bad".
-bool Opens(const VideoPageRequest& r) {
-  return !wxFileName(r.fileName).GetName().StartsWith("broken") && r.backend != "bad";
-}
-struct RecordingMovieView : CMovieView {
-  explicit RecordingMovieView(const VideoPageRequest& r)
-      : CMovieView(r.parent, r.frame, r.canvas, r.fileName, r.delay, r.number) {
-    SetOpened(Opens(r));
-  }
-};
-struct RecordingMediaPage : wxMediaPlayerPage {
-  explicit RecordingMediaPage(const VideoPageRequest& r)
-      : wxMediaPlayerPage(r.parent, r.frame, r.canvas, r.backend, r.fileName, r.number, r.delay) {
-    SetOpened(Opens(r));
-  }
-};
 
 class MoviePages : public TrialCanvasTest {
  protected:

@@ -7,6 +7,7 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 
 #include <unistd.h>
@@ -135,17 +136,19 @@ TEST_F(SavingClosing, DataPageOfTheHostsTrialClosesWithItsViews) {
   frame->SetCurrentCanvas(a, true);
   ASSERT_EQ(HostGetCurrentData(), MyFrame::GetMotion(a)->data);
   StandInCalls().calls.Clear();
+  wxPropertyGrid* viewPage = frame->m_workspaceGrid;
+  viewPage->Append(new wxBoolProperty("shown", "shown", true));
   frame->CloseDataPage();
   ASSERT_EQ(book->GetPageCount(), 1u);
   EXPECT_EQ(book->GetPage(0), b);
   EXPECT_EQ(HostGetCurrentData(), nullptr);
   EXPECT_GE(CallIndex("HostResetCurrentData"), 0);
-  EXPECT_EQ(CallIndex("ClearViewProperties"), -1);  // another canvas is left
+  EXPECT_GT(viewPage->GetRoot()->GetChildCount(), 0u);  // another canvas is left
 
   frame->SetCurrentCanvas(b, true);
   frame->CloseDataPage();
   EXPECT_EQ(book->GetPageCount(), 0u);
-  EXPECT_GE(CallIndex("ClearViewProperties"), 0);
+  EXPECT_EQ(viewPage->GetRoot()->GetChildCount(), 0u);
   // Without current data nothing closes, and the host stays without.
   frame->CloseDataPage();
   EXPECT_EQ(HostGetCurrentData(), nullptr);
