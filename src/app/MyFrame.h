@@ -121,6 +121,15 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   // Offers to save the current trial as a C3D file; with writeMarkerSet, a trial not read from
   // a C3D file that carries links also gets a marker-set file beside the chosen one.
   void SaveData(bool writeMarkerSet);
+  // Writes the current trial as a C3D file at path (made absolute) and makes it the trial's
+  // file: the tab, the data tree and the recent files follow; the marker-set file the trial was
+  // built from is copied beside it when the folder changes. False (logged, nothing changed)
+  // without a trial or when it cannot be written (MyFrameSaveCommands.cpp).
+  bool SaveAsC3D(const wxString& path);
+  // Writes the current trial object's display settings into path; with ask and an empty path
+  // the user chooses the file first (received in path); with neither, its own settings file.
+  // The working folder is left as it was.
+  void SaveDisplayParameters(wxString& path, bool ask);
   // Writes the log to the script host's output file, or "log.txt" of the user folder; with ask
   // the user chooses the file first.
   void SaveLog(bool ask);
@@ -169,7 +178,6 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   bool CanAddJoint();
   bool CanAddLastJoint();
   bool CanAddNode();
-  bool SaveAsC3D(const wxString& path);
   void LoadCProject(const wxString& path, bool open);
   bool RunScript(const wxString& path, bool debug, bool compileOnly);
 

@@ -37,11 +37,7 @@ void NoteFrequentStandIn(const char* call) {
 // clang-format off
 
 // ---- Files, data and application ----
-COMMAND_STAND_IN(OnSaveDataFile)
-COMMAND_STAND_IN(OnMenuSaveAs)
 COMMAND_STAND_IN(OnAbout)
-COMMAND_STAND_IN(OnMenuNewCanvas)
-COMMAND_STAND_IN(OnMenuCopyToClipboard)
 COMMAND_STAND_IN(OnMenuFileAddToCanvas)
 COMMAND_STAND_IN(OnMenuFileRemove)
 COMMAND_STAND_IN(OnMenuUndo)
@@ -58,8 +54,6 @@ COMMAND_STAND_IN(OnMenuAddMarker)
 COMMAND_STAND_IN(OnMenuDeleteMarkers)
 COMMAND_STAND_IN(OnMenuAddAnalogChannel)
 COMMAND_STAND_IN(OnMenuDeleteAnalogChannels)
-COMMAND_STAND_IN(OnMenuSaveImage)
-COMMAND_STAND_IN(OnMenuSaveSequence)
 COMMAND_STAND_IN(OnPrint)
 COMMAND_STAND_IN(OnPrintSetup)
 COMMAND_STAND_IN(OnPrintPageSetup)
@@ -78,9 +72,6 @@ COMMAND_STAND_IN(OnEditorGotoLine)
 COMMAND_STAND_IN(OnEditorSetZoom)
 
 // ---- Scripts and plug-ins ----
-COMMAND_STAND_IN(OnMenuNewZeltScript)
-COMMAND_STAND_IN(OnMenuNewCScript)
-COMMAND_STAND_IN(OnMenuNewJavaScript)
 COMMAND_STAND_IN(OnOpenScriptFile)
 COMMAND_STAND_IN(OnSaveScriptFile)
 COMMAND_STAND_IN(OnSaveScriptFileAs)
@@ -130,8 +121,6 @@ void MyFrame::OnNextFrame(wxCommandEvent&) {
 COMMAND_STAND_IN(OnFirstFrame)
 COMMAND_STAND_IN(OnLastFrame)
 COMMAND_STAND_IN(OnPreviousEvent)
-COMMAND_STAND_IN(OnMenuSaveDisplayParameters)
-COMMAND_STAND_IN(OnMenuSaveDisplayParametersAs)
 NOTIFICATION_STAND_IN(OnRedrawTimeLine)
 
 // ---- Body model ----
@@ -189,14 +178,6 @@ void MyFrame::OnLibraryTreeSelect(wxDataViewEvent&) {
 }
 
 // ---- Window events ----
-void MyFrame::OnPageClose(wxAuiNotebookEvent& event) {
-  RecordStandIn("OnPageClose");
-  event.Skip();
-}
-void MyFrame::OnPageChanged(wxAuiNotebookEvent& event) {
-  RecordStandIn("OnPageChanged");
-  event.Skip();
-}
 void MyFrame::OnPaneClose(wxAuiManagerEvent& event) {
   RecordStandIn("OnPaneClose");
   event.Skip();
