@@ -231,13 +231,13 @@ TEST_F(Pages, NewCanvasIsCurrentAndTakesTheFontSizeOnlyAboveZero) {
 // or a movie page makes its canvas the active one; the status bar names the page's file.
 TEST_F(Pages, SelectingAPageMakesItsDataCurrent) {
   wxSTEditorSafe* script = NewEditor(kIdNewJavaScript);
-  const std::string script_path = scratch + "/tool.js";
-  script->SetFileName(script_path);
+  const std::string scriptPath = scratch + "/tool.js";
+  script->SetFileName(scriptPath);
   wxSTEditorSafe* zelt = NewEditor(kIdNewZeltScript);
   frame->m_settingsBook->SetSelection(0);
   book->SetSelection(book->GetPageIndex(script));
   EXPECT_EQ(SettingsPage(), "JavaScript");
-  EXPECT_EQ(StatusFile(), script_path);
+  EXPECT_EQ(StatusFile(), scriptPath);
 
   myGLCanvas* first = AddCanvas("first.c3d", 20, 100);
   myGLCanvas* second = AddCanvas("second.c3d", 20, 100);
