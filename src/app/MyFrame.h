@@ -121,6 +121,15 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   // Offers to save the current trial as a C3D file; with writeMarkerSet, a trial not read from
   // a C3D file that carries links also gets a marker-set file beside the chosen one.
   void SaveData(bool writeMarkerSet);
+  // Writes the current trial as a C3D file at path (made absolute) and makes it the trial's
+  // file: the tab, the data tree and the recent files follow; the marker-set file the trial was
+  // built from is copied beside it when the folder changes. False (logged, nothing changed)
+  // without a trial or when it cannot be written (MyFrameSaveCommands.cpp).
+  bool SaveAsC3D(const wxString& path);
+  // Writes the current trial object's display settings into path; with ask and an empty path
+  // the user chooses the file first (received in path); with neither, its own settings file.
+  // The working folder is left as it was.
+  void SaveDisplayParameters(wxString& path, bool ask);
   // Writes the log to the script host's output file, or "log.txt" of the user folder; with ask
   // the user chooses the file first.
   void SaveLog(bool ask);
@@ -169,7 +178,6 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   bool CanAddJoint();
   bool CanAddLastJoint();
   bool CanAddNode();
-  bool SaveAsC3D(const wxString& path);
   void LoadCProject(const wxString& path, bool open);
   bool RunScript(const wxString& path, bool debug, bool compileOnly);
 
@@ -533,19 +541,20 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   // ---- Command handlers: the frame's static event table (MyFrameEvents.cpp) ----
   // Those that later parts of the shell fill in are stand-ins (MyFrameCommandStandIns.cpp).
  private:
-  // Files, data and application.
-  void OnOpen(wxCommandEvent& event);
+  // Files, data and application. The open command shares its name with the menu-opened handler
+  // (window events below); the event kind of each table entry picks the overload.
+  void OnMenuOpen(wxCommandEvent& event);
   void OnSaveDataFile(wxCommandEvent& event);
-  void OnSaveDataFileAs(wxCommandEvent& event);
+  void OnMenuSaveAs(wxCommandEvent& event);
   void OnExit(wxCommandEvent& event);
   void OnAbout(wxCommandEvent& event);
   void OnFileHistory(wxCommandEvent& event);
   void OnScriptHistory(wxCommandEvent& event);
-  void OnNewCanvas(wxCommandEvent& event);
-  void OnCopyToClipboard(wxCommandEvent& event);
+  void OnMenuNewCanvas(wxCommandEvent& event);
+  void OnMenuCopyToClipboard(wxCommandEvent& event);
   void OnMenuFileAddToCanvas(wxCommandEvent& event);
   void OnMenuFileRemove(wxCommandEvent& event);
-  void OnImportAnalogData(wxCommandEvent& event);
+  void OnMenuImportAnalogData(wxCommandEvent& event);
   void OnMenuUndo(wxCommandEvent& event);
   void OnUpdateUndo(wxUpdateUIEvent& event);
   void OnCutBorder(wxCommandEvent& event);
@@ -557,8 +566,8 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void OnMenuDeleteMarkers(wxCommandEvent& event);
   void OnMenuAddAnalogChannel(wxCommandEvent& event);
   void OnMenuDeleteAnalogChannels(wxCommandEvent& event);
-  void OnSaveImage(wxCommandEvent& event);
-  void OnSaveSequence(wxCommandEvent& event);
+  void OnMenuSaveImage(wxCommandEvent& event);
+  void OnMenuSaveSequence(wxCommandEvent& event);
   void OnAddMovie(wxCommandEvent& event);
   void OnDeleteMovie(wxCommandEvent& event);
   void OnPrint(wxCommandEvent& event);
@@ -582,9 +591,9 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void OnEditorSetZoom(wxCommandEvent& event);
 
   // Scripts and plug-ins.
-  void OnNewZeltScript(wxCommandEvent& event);
-  void OnNewCScript(wxCommandEvent& event);
-  void OnNewJavaScript(wxCommandEvent& event);
+  void OnMenuNewZeltScript(wxCommandEvent& event);
+  void OnMenuNewCScript(wxCommandEvent& event);
+  void OnMenuNewJavaScript(wxCommandEvent& event);
   void OnOpenScriptFile(wxCommandEvent& event);
   void OnSaveScriptFile(wxCommandEvent& event);
   void OnSaveScriptFileAs(wxCommandEvent& event);
@@ -627,9 +636,9 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void OnSetFirstFrame(wxCommandEvent& event);
   void OnSetLastFrame(wxCommandEvent& event);
   void OnResetFirstLastFrame(wxCommandEvent& event);
-  void OnSaveDisplayParameters(wxCommandEvent& event);
-  void OnSaveDisplayParametersAs(wxCommandEvent& event);
-  void OnLoadDisplayParameters(wxCommandEvent& event);
+  void OnMenuSaveDisplayParameters(wxCommandEvent& event);
+  void OnMenuSaveDisplayParametersAs(wxCommandEvent& event);
+  void OnMenuLoadDisplayParameters(wxCommandEvent& event);
   void SyncMovies(wxCommandEvent& event);
   void GotoTimeLineFrame(wxCommandEvent& event);
   void OnMenuSyncMovies(wxCommandEvent& event);

@@ -11,7 +11,6 @@
 #include <wx/propgrid/propgrid.h>
 
 #include "app/MyFrame.h"
-#include "app/ShellPrompts.h"
 #include "app/StandIns.h"
 #include "canvas/MotionView.h"
 
@@ -38,14 +37,9 @@ void NoteFrequentStandIn(const char* call) {
 // clang-format off
 
 // ---- Files, data and application ----
-COMMAND_STAND_IN(OnSaveDataFile)
-COMMAND_STAND_IN(OnSaveDataFileAs)
 COMMAND_STAND_IN(OnAbout)
-COMMAND_STAND_IN(OnNewCanvas)
-COMMAND_STAND_IN(OnCopyToClipboard)
 COMMAND_STAND_IN(OnMenuFileAddToCanvas)
 COMMAND_STAND_IN(OnMenuFileRemove)
-COMMAND_STAND_IN(OnImportAnalogData)
 COMMAND_STAND_IN(OnMenuUndo)
 void MyFrame::OnUpdateUndo(wxUpdateUIEvent&) {
   NoteFrequentStandIn("OnUpdateUndo");
@@ -60,8 +54,6 @@ COMMAND_STAND_IN(OnMenuAddMarker)
 COMMAND_STAND_IN(OnMenuDeleteMarkers)
 COMMAND_STAND_IN(OnMenuAddAnalogChannel)
 COMMAND_STAND_IN(OnMenuDeleteAnalogChannels)
-COMMAND_STAND_IN(OnSaveImage)
-COMMAND_STAND_IN(OnSaveSequence)
 COMMAND_STAND_IN(OnPrint)
 COMMAND_STAND_IN(OnPrintSetup)
 COMMAND_STAND_IN(OnPrintPageSetup)
@@ -80,9 +72,6 @@ COMMAND_STAND_IN(OnEditorGotoLine)
 COMMAND_STAND_IN(OnEditorSetZoom)
 
 // ---- Scripts and plug-ins ----
-COMMAND_STAND_IN(OnNewZeltScript)
-COMMAND_STAND_IN(OnNewCScript)
-COMMAND_STAND_IN(OnNewJavaScript)
 COMMAND_STAND_IN(OnOpenScriptFile)
 COMMAND_STAND_IN(OnSaveScriptFile)
 COMMAND_STAND_IN(OnSaveScriptFileAs)
@@ -132,8 +121,6 @@ void MyFrame::OnNextFrame(wxCommandEvent&) {
 COMMAND_STAND_IN(OnFirstFrame)
 COMMAND_STAND_IN(OnLastFrame)
 COMMAND_STAND_IN(OnPreviousEvent)
-COMMAND_STAND_IN(OnSaveDisplayParameters)
-COMMAND_STAND_IN(OnSaveDisplayParametersAs)
 NOTIFICATION_STAND_IN(OnRedrawTimeLine)
 
 // ---- Body model ----
@@ -185,14 +172,6 @@ void MyFrame::OnLibraryTreeSelect(wxDataViewEvent&) {
 }
 
 // ---- Window events ----
-void MyFrame::OnPageClose(wxAuiNotebookEvent& event) {
-  RecordStandIn("OnPageClose");
-  event.Skip();
-}
-void MyFrame::OnPageChanged(wxAuiNotebookEvent& event) {
-  RecordStandIn("OnPageChanged");
-  event.Skip();
-}
 void MyFrame::OnPaneClose(wxAuiManagerEvent& event) {
   RecordStandIn("OnPaneClose");
   event.Skip();
@@ -203,9 +182,3 @@ void MyFrame::OnIdleProcesses(wxIdleEvent& event) {
 }
 // clang-format on
 
-// The open command: the chosen files, each in turn.
-void MyFrame::OnOpen(wxCommandEvent&) {
-  RecordStandIn("OnOpen");
-  for (const wxString& path : ShellOpenFilesPrompt()(_("Select files"), _("All files|*"), this))
-    OpenFile(path, 0);
-}

@@ -14,6 +14,7 @@
 
 #include <iostream>
 
+#include "app/BookPages.h"
 #include "app/CommandPictures.h"
 #include "app/MyFrame.h"
 #include "app/PageCast.h"
@@ -25,17 +26,6 @@
 #include "shape/trial/ShapeC3D.h"
 
 namespace {
-
-// Shows the page of book captioned caption (translated), when there is one.
-void ShowPage(wxBookCtrlBase* book, const char* caption) {
-  if (!book || !caption) return;
-  const wxString wanted = wxGetTranslation(caption);
-  for (size_t i = 0; i < book->GetPageCount(); ++i)
-    if (book->GetPageText(i) == wanted) {
-      book->SetSelection(i);
-      return;
-    }
-}
 
 wxString Caption(const wxString& path) {
   return wxFileName(path).GetFullName();
@@ -102,7 +92,7 @@ bool MyFrame::OpenFile(const wxString& requested, int importFlag) {
         return false;
       }
       if (kind.cProject) LoadCProject(path, true);
-      ShowPage(m_settingsBook, kind.sidePage);
+      ShowBookPage(m_settingsBook, kind.sidePage);
       m_viewsBook->AddPage(editor, Caption(path), false, PictureBitmap(Picture::OpenScript));
       const size_t last = m_viewsBook->GetPageCount() - 1;
       m_viewsBook->SetSelection(last);
@@ -168,7 +158,7 @@ bool MyFrame::OpenInCanvas(const wxString& path, int importFlag, const wxSize& s
     AddFileHistory(path, false);
     SetCurrentCanvas(canvas, true);
     UpdateMenuState();
-    ShowPage(m_settingsBook, "3D Data");
+    ShowBookPage(m_settingsBook, "3D Data");
     UpdateDataTree(canvas, -1);
     ShowDrawingProperties(-1, wxString());
     wxString caption;
@@ -177,7 +167,7 @@ bool MyFrame::OpenInCanvas(const wxString& path, int importFlag, const wxSize& s
       if (shapeC3D* motion = GetMotion(canvas)) {
         HostSetCurrentData(motion->data);
         UpdateModelTree();
-        if (motion->GetModel()) ShowPage(m_settingsBook, "Model");
+        if (motion->GetModel()) ShowBookPage(m_settingsBook, "Model");
       }
     }
     if (reused) {
@@ -186,9 +176,9 @@ bool MyFrame::OpenInCanvas(const wxString& path, int importFlag, const wxSize& s
       m_viewsBook->AddPage(canvas, caption, false, PictureBitmap(Picture::NewPage));
       m_viewsBook->SetSelection(m_viewsBook->GetPageCount() - 1);
     }
-    ShowPage(m_workspaceBook, "3D View");
+    ShowBookPage(m_workspaceBook, "3D View");
     canvas->Refresh();
-    ShowPage(m_messageBook, m_scriptRunning ? "Log" : "Time Line");
+    ShowBookPage(m_messageBook, m_scriptRunning ? "Log" : "Time Line");
     wxSafeYield(nullptr, true);
     wxWakeUpIdle();
     // A file of another format is offered for saving as C3D; a mesh holds no trial, and then no
@@ -231,7 +221,7 @@ void MyFrame::ActivateCanvas(myGLCanvas* canvas, bool refreshPanes) {
   canvas->ShowFileInfo();
   canvas->SetCurrent(true);
   canvas->SetTimeSlider(m_timeSlider);
-  if (refreshPanes) ShowPage(m_messageBook, "Time Line");
+  if (refreshPanes) ShowBookPage(m_messageBook, "Time Line");
   if (shapeC3D* motion = GetMotion(canvas)) {
     HostSetCurrentData(motion->data);
     UpdateModelTree();

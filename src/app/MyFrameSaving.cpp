@@ -144,12 +144,16 @@ void MyFrame::UpdateCurrentData() {
   canvas->Refresh(false);
 }
 
+namespace {
+// The file dialogs may change the working folder; relative paths elsewhere rely on it.
+struct KeepWorkingFolder {
+  wxString folder = wxGetCwd();
+  ~KeepWorkingFolder() { wxSetWorkingDirectory(folder); }
+};
+}  // namespace
+
 void MyFrame::LoadDisplayParams(wxString& path) {
-  // The file dialog may change the working folder; relative paths elsewhere rely on it.
-  struct KeepWorkingFolder {
-    wxString folder = wxGetCwd();
-    ~KeepWorkingFolder() { wxSetWorkingDirectory(folder); }
-  } keep;
+  KeepWorkingFolder keep;
   shapeC3D* motion = GetCurrentMotion();
   if (!motion) return;
   if (path.empty()) {
@@ -172,6 +176,24 @@ void MyFrame::LoadDisplayParams(wxString& path) {
   UpdateDataTree(GetCurrentCanvas(), -1);
 }
 
+void MyFrame::SaveDisplayParameters(wxString& path, bool ask) {
+  KeepWorkingFolder keep;
+  shapeC3D* motion = GetCurrentMotion();
+  if (!motion) return;
+  if (path.empty() && !ask) {
+    motion->SaveDisplaySettings();
+    return;
+  }
+  if (path.empty()) {
+    const wxString folder = wxFileName(motion->GetFileName()).GetPath(wxPATH_GET_VOLUME);
+    path = ShellFilePrompt()(_("Save Display configuration"), folder, wxString(), ".dlp",
+                             _("Display parameters (*.dlp)|*.dlp"),
+                             wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
+    if (path.empty()) return;
+  }
+  motion->SaveDisplaySettingsTo(path);
+}
+
 void MyFrame::DeleteTempFiles() {
   wxLogNull quiet;
   platform::RemoveProgramTempDir();
@@ -187,7 +209,14 @@ void MyFrame::OnCopyLog(wxCommandEvent&) {
 void MyFrame::OnSaveLog(wxCommandEvent&) {
   SaveLog(true);
 }
-void MyFrame::OnLoadDisplayParameters(wxCommandEvent&) {
+void MyFrame::OnMenuSaveDisplayParameters(wxCommandEvent&) {
+  if (shapeC3D* motion = GetCurrentMotion()) motion->SaveDisplaySettings();
+}
+void MyFrame::OnMenuSaveDisplayParametersAs(wxCommandEvent&) {
+  wxString path;
+  SaveDisplayParameters(path, true);
+}
+void MyFrame::OnMenuLoadDisplayParameters(wxCommandEvent&) {
   wxString path;
   LoadDisplayParams(path);
 }

@@ -166,18 +166,6 @@ void MyFrame::FillModelPage() {
 void MyFrame::UpdateModelTree() {
   RecordStandIn("UpdateModelTree");
 }
-// Writes the current trial as a C3D file and lists it among the recent files.
-bool MyFrame::SaveAsC3D(const wxString& path) {
-  RecordStandIn("SaveAsC3D " + path);
-  shapeC3D* motion = GetCurrentMotion();
-  if (!motion || !motion->data) return false;
-  if (!motion->data->SaveAs(platform::FromWx(path).c_str(), kTypeC3D)) {
-    std::cout << motion->data->GetErrorText() << std::endl;
-    return false;
-  }
-  AddFileHistory(path, false);
-  return true;
-}
 void MyFrame::LoadCProject(const wxString& path, bool open) {
   RecordStandIn(wxString::Format("LoadCProject %s %d", path, open));
 }

@@ -93,6 +93,8 @@ class MyHtmlWindow : public wxPanel {
   MyHtmlWindow(wxWindow* parent, const wxString& fileName);
   wxString GetFileName() const { return m_fileName; }
   bool OpenFile(const wxString& path);
+  // The text the user selected on the page; this page shows none.
+  virtual wxString SelectionToText() { return wxString(); }
 
  private:
   wxString m_fileName;

@@ -35,6 +35,8 @@ TEST_F(CurrentCanvas, ExactlyOneCanvasIsActiveWithItsPageSelected) {
     EXPECT_EQ(book->GetSelection(), book->GetPageIndex(chosen));
     EXPECT_EQ(HostGetCurrentData(), Trial(chosen));
   }
+  // Its page selected already (a page change makes the canvas's data current, panes and all).
+  frame->SetCurrentCanvas(a, false);
   ForgetPanes();
   frame->SetCurrentCanvas(a, false);
   EXPECT_FALSE(TreeShows(a));

@@ -190,7 +190,9 @@ TEST_F(DataPages, EditsWithAMeshCanvasChangeNothing) {
   auto* meshCanvas = new myGLCanvas(book, wxID_ANY, wxDefaultPosition, wxSize(160, 120));
   meshCanvas->SetMainFrame(frame);
   ASSERT_TRUE(meshCanvas->LoadShapeAndMotion(mesh, 0));
-  book->AddPage(meshCanvas, "box", true);
+  // Selected without the page change, which would rebuild the panes for the mesh.
+  book->AddPage(meshCanvas, "box", false);
+  book->ChangeSelection(book->GetPageIndex(meshCanvas));
   Edit("event_name", wxVariant("Gone"));
   Edit("event_frame", wxVariant(3L));
   EXPECT_EQ(Event(object, "HS"), "10 2 0");

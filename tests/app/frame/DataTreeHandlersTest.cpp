@@ -192,7 +192,9 @@ TEST_F(DataTreeHandlers, AMeshCanvasShowsNoPage) {
   auto* meshCanvas = new myGLCanvas(book, wxID_ANY, wxDefaultPosition, wxSize(160, 120));
   meshCanvas->SetMainFrame(frame);
   ASSERT_TRUE(meshCanvas->LoadShapeAndMotion(mesh, 0));
-  book->AddPage(meshCanvas, "box", true);
+  // Selected without the page change, which would rebuild the panes for the mesh.
+  book->AddPage(meshCanvas, "box", false);
+  book->ChangeSelection(book->GetPageIndex(meshCanvas));
   frame->m_menuBar->Enable(kIdAddMovie, true);  // no movie goes with a mesh
   Select({Find(0, 2), Find(12, 0)});
   EXPECT_EQ(Value("event_name"), "Heel");

@@ -258,11 +258,12 @@ TEST_F(MoviePages, ALoadedMediaFileBringsTheCanvasMediaPagesForward) {
   frame->ProcessWindowEvent(loaded);
   EXPECT_NEAR(first->GetCurrentTime(), 0.12, 1e-9);
   EXPECT_NEAR(second->GetCurrentTime(), 0.07, 1e-9);
+  // Selecting a media page repaints it too (the frame's page change).
   for (VideoPage* page : {first, second}) {
     const std::vector<std::string> calls = Strings(page->GetCalls());
-    ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ((std::vector<std::string>(calls.end() - 2, calls.end())),
-              (std::vector<std::string>{"ShowPlayerControls 1", "RefreshMedia"}));
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ((std::vector<std::string>(calls.end() - 3, calls.end())),
+              (std::vector<std::string>{"ShowPlayerControls 1", "RefreshMedia", "RefreshMedia"}));
   }
   EXPECT_EQ(Selected(), second);
   EXPECT_EQ(movie->GetCalls().size(), movieCalls);

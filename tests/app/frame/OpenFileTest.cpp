@@ -110,7 +110,9 @@ TEST_F(OpenFile, SourcesOpenInAnEditorOfTheirLanguageOnce) {
     EXPECT_EQ(editor->GetText(), std::string("// ") + row.name + "\n");
     EXPECT_FALSE(editor->IsModified());
     EXPECT_EQ(editor->GetZoom(), 3);
-    EXPECT_EQ(SettingsPage(), row.sidePage ? row.sidePage : "3D Data");
+    // No canvas is open: the selected editor's language page shows (the frame's page change).
+    const char* languagePages[] = {"Zelt Script", "C Script", "JavaScript"};
+    EXPECT_EQ(SettingsPage(), languagePages[row.language]);
     EXPECT_EQ(CallIndex("LoadCProject " + path + " 1") >= 0, row.language == 1 && row.sidePage);
     EXPECT_EQ(frame->GetScriptHistory().Last(), path);
 

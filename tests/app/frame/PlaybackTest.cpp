@@ -323,6 +323,7 @@ TEST_F(CutBorder, AModelThatFailsToRunLeavesTheTrialCut) {
   wxRemoveFile(model->WorkFile);
   model->WorkFile = scratch + "/missing/work.kv4";
   CapturedLog().clear();
+  StandInCalls().calls.Clear();  // selecting the canvas's page refilled the model tree
   frame->CutBorder(-1, -1);
   EXPECT_EQ(canvas->GetFrameCount(), 301);
   EXPECT_TRUE(Logged("Error running current model"));
