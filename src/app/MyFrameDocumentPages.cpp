@@ -98,6 +98,7 @@ void MyFrame::OnMenuNewCanvas(wxCommandEvent&) {
   auto* canvas = new myGLCanvas(m_viewsBook, wxID_ANY, wxDefaultPosition, wxSize(300, 300),
                                 wxSUNKEN_BORDER, "qzGLCanvas");
   if (m_font_size > 0) canvas->SetFontSize(m_font_size);
+  canvas->SetRenderSettings(m_render_size, m_render_type, m_renderDir);
   canvas->SetStatusBar(m_statusBar);
   canvas->SetTimeText(m_timeText);
   canvas->SetLogText(m_logText);

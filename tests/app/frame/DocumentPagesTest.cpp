@@ -211,6 +211,9 @@ TEST_F(Pages, NewEditorsTakeTheirKindCaptionZoomAndSidePage) {
 }
 
 TEST_F(Pages, NewCanvasIsCurrentAndTakesTheFontSizeOnlyAboveZero) {
+  frame->m_render_size = 7;
+  frame->m_render_type = 2;
+  frame->m_renderDir = "/tmp/renders";
   for (int size : {13, 0}) {
     SCOPED_TRACE(size);
     frame->m_font_size = size;
@@ -223,6 +226,10 @@ TEST_F(Pages, NewCanvasIsCurrentAndTakesTheFontSizeOnlyAboveZero) {
     EXPECT_EQ(frame->GetCurrentCanvas(), canvas);
     EXPECT_EQ(canvas->GetMainShape(), nullptr);
     if (size > 0) EXPECT_EQ(canvas->GetFontSize(), size);
+    // like a canvas opened with a file, it renders as the preferences say
+    EXPECT_EQ(canvas->GetRenderSizePreset(), 7);
+    EXPECT_EQ(canvas->GetRenderImageType(), 2);
+    EXPECT_EQ(canvas->GetRenderFolder(), "/tmp/renders");
   }
   EXPECT_NE(frame->GetNthCanvas(1)->GetFontSize(), 0);  // the view's own size stays
 }

@@ -220,10 +220,11 @@ TEST_F(MoviePage, ClearingEmptiesTheDataPanesAndTheViewPage) {
   frame->ShowMovieProperties(MoviePath("b.avi"), wxString());
   frame->m_workspaceGrid->Append(new wxBoolProperty("shown", "shown", true));
   auto size = [](wxPropertyGrid* grid) { return grid->GetRoot()->GetChildCount(); };
+  const unsigned viewRows = size(frame->m_workspaceGrid);  // the shown canvas's rows too
   frame->ClearDataPanes();
   EXPECT_EQ(Tree()->GetChildCount(wxDataViewItem()), 0u);
   EXPECT_EQ(size(Grid()), 0u);
-  EXPECT_EQ(size(frame->m_workspaceGrid), 1u);
+  EXPECT_EQ(size(frame->m_workspaceGrid), viewRows);
   frame->ClearViewProperties();
   EXPECT_EQ(size(frame->m_workspaceGrid), 0u);
 }
