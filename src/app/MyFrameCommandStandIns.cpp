@@ -11,7 +11,6 @@
 #include <wx/propgrid/propgrid.h>
 
 #include "app/MyFrame.h"
-#include "app/ShellPrompts.h"
 #include "app/StandIns.h"
 #include "canvas/MotionView.h"
 
@@ -39,19 +38,18 @@ void NoteFrequentStandIn(const char* call) {
 
 // ---- Files, data and application ----
 COMMAND_STAND_IN(OnSaveDataFile)
-COMMAND_STAND_IN(OnSaveDataFileAs)
+COMMAND_STAND_IN(OnMenuSaveAs)
 COMMAND_STAND_IN(OnAbout)
-COMMAND_STAND_IN(OnNewCanvas)
-COMMAND_STAND_IN(OnCopyToClipboard)
+COMMAND_STAND_IN(OnMenuNewCanvas)
+COMMAND_STAND_IN(OnMenuCopyToClipboard)
 COMMAND_STAND_IN(OnMenuFileAddToCanvas)
 COMMAND_STAND_IN(OnMenuFileRemove)
-COMMAND_STAND_IN(OnImportAnalogData)
 void MyFrame::OnCutBorder(wxCommandEvent&) {
   RecordStandIn("OnCutBorder");
   CutBorder(-1, -1);
 }
-COMMAND_STAND_IN(OnSaveImage)
-COMMAND_STAND_IN(OnSaveSequence)
+COMMAND_STAND_IN(OnMenuSaveImage)
+COMMAND_STAND_IN(OnMenuSaveSequence)
 COMMAND_STAND_IN(OnPrint)
 COMMAND_STAND_IN(OnPrintSetup)
 COMMAND_STAND_IN(OnPrintPageSetup)
@@ -70,9 +68,9 @@ COMMAND_STAND_IN(OnEditorGotoLine)
 COMMAND_STAND_IN(OnEditorSetZoom)
 
 // ---- Scripts and plug-ins ----
-COMMAND_STAND_IN(OnNewZeltScript)
-COMMAND_STAND_IN(OnNewCScript)
-COMMAND_STAND_IN(OnNewJavaScript)
+COMMAND_STAND_IN(OnMenuNewZeltScript)
+COMMAND_STAND_IN(OnMenuNewCScript)
+COMMAND_STAND_IN(OnMenuNewJavaScript)
 COMMAND_STAND_IN(OnOpenScriptFile)
 COMMAND_STAND_IN(OnSaveScriptFile)
 COMMAND_STAND_IN(OnSaveScriptFileAs)
@@ -122,8 +120,8 @@ void MyFrame::OnNextFrame(wxCommandEvent&) {
 COMMAND_STAND_IN(OnFirstFrame)
 COMMAND_STAND_IN(OnLastFrame)
 COMMAND_STAND_IN(OnPreviousEvent)
-COMMAND_STAND_IN(OnSaveDisplayParameters)
-COMMAND_STAND_IN(OnSaveDisplayParametersAs)
+COMMAND_STAND_IN(OnMenuSaveDisplayParameters)
+COMMAND_STAND_IN(OnMenuSaveDisplayParametersAs)
 NOTIFICATION_STAND_IN(OnRedrawTimeLine)
 
 // ---- Body model ----
@@ -202,9 +200,3 @@ void MyFrame::OnIdleProcesses(wxIdleEvent& event) {
 }
 // clang-format on
 
-// The open command: the chosen files, each in turn.
-void MyFrame::OnOpen(wxCommandEvent&) {
-  RecordStandIn("OnOpen");
-  for (const wxString& path : ShellOpenFilesPrompt()(_("Select files"), _("All files|*"), this))
-    OpenFile(path, 0);
-}
