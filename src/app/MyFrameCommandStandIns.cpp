@@ -42,8 +42,6 @@ COMMAND_STAND_IN(OnMenuSaveAs)
 COMMAND_STAND_IN(OnAbout)
 COMMAND_STAND_IN(OnMenuNewCanvas)
 COMMAND_STAND_IN(OnMenuCopyToClipboard)
-COMMAND_STAND_IN(OnMenuFileAddToCanvas)
-COMMAND_STAND_IN(OnMenuFileRemove)
 void MyFrame::OnCutBorder(wxCommandEvent&) {
   RecordStandIn("OnCutBorder");
   CutBorder(-1, -1);
