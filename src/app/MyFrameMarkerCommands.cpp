@@ -153,9 +153,11 @@ void MyFrame::OnMenuDeleteMarkers(wxCommandEvent&) {
 
   canvas->PushUndo(_("Delete Marker"));
   motion->SetModified(true);
+  // Found again by label like the channels, as the trial holds it: the marker lookup for typed
+  // names trims every byte beyond ASCII from the ends, and "Kné" would find "Kn".
   int removed = 0;
   for (int position : chosen) {
-    const int point = trial->FindPoint(choices.labels[position].c_str());
+    const int point = TC3DData::FindLabel(choices.labels[position].c_str(), trial->pointLabels);
     if (point >= 0 && trial->RemovePoint(point)) ++removed;
   }
   if (removed == 0) return;

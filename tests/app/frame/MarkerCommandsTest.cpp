@@ -142,6 +142,25 @@ TEST_F(MarkerCommands, DeletingFindsEachChosenLabelAgain) {
   EXPECT_EQ(canvas->GetUndoLabel(), "Delete Analog Channel");
 }
 
+// A label ending in a character beyond ASCII, in UTF-8 or in Latin-1 (shown converted), is
+// looked up as the trial holds it: never shortened to the label of another marker.
+TEST_F(MarkerCommands, ALabelEndingBeyondAsciiDeletesThatMarkerOnly) {
+  for (const char* label : {"Kn\xC3\xA9", "Kn\xE9"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(label)));
+    myGLCanvas* canvas = AddEditCanvas(3, 3);
+    TDataFile* trial = Trial(canvas);
+    ASSERT_TRUE(trial->RenamePoint(0, "Kn", nullptr, nullptr));
+    ASSERT_TRUE(trial->RenamePoint(1, label, nullptr, nullptr));
+    trial->SetChannelInfo("Kn", 0, nullptr, nullptr);
+    trial->SetChannelInfo(label, 1, nullptr, nullptr);
+    wxTEST_DIALOG(Command(kIdDeleteMarkers), ChooseEntries(shown, {1}));
+    EXPECT_EQ(shown.offered[1], "Kn\xC3\xA9");
+    EXPECT_EQ(PointLabels(trial), (std::vector<std::string>{"Kn", "M3"}));
+    wxTEST_DIALOG(Command(kIdDeleteAnalogChannels), ChooseEntries(shown, {1}));
+    EXPECT_EQ(ChannelLabels(trial), (std::vector<std::string>{"Kn", "A3"}));
+  }
+}
+
 TEST_F(MarkerCommands, TheLastMarkerOrChannelStays) {
   myGLCanvas* canvas = AddEditCanvas(2, 2);
   TDataFile* trial = Trial(canvas);
