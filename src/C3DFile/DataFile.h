@@ -101,6 +101,10 @@ class TDataFile : public TC3DData {
   // Remove the first event at frame.
   bool RemoveEvent(int frame);
   bool RemoveExtendedEvent(int frame);
+  // Remove the event at that position of its list, whatever events share its frame; false
+  // outside the list.
+  bool RemoveEventAt(int index);
+  bool RemoveExtendedEventAt(int index);
   // Either list holds an event with that label (ASCII case ignored) at that frame.
   bool HasEvent(int frame, const char* label);
   // Keeps the events of frames first .. last, counted from first; every other event moves to

@@ -62,6 +62,18 @@ bool TDataFile::RemoveExtendedEvent(int frame) {
   return true;
 }
 
+bool TDataFile::RemoveEventAt(int index) {
+  if (!events || !events->Remove(index)) return false;
+  modified = true;
+  return true;
+}
+
+bool TDataFile::RemoveExtendedEventAt(int index) {
+  if (!extEvents || !extEvents->Remove(index)) return false;
+  modified = true;
+  return true;
+}
+
 bool TDataFile::HasEvent(int frame, const char* label) {
   return HasAt(events, frame, label) || HasAt(extEvents, frame, label);
 }

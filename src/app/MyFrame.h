@@ -553,7 +553,7 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void OnMenuNewCanvas(wxCommandEvent& event);
   void OnMenuCopyToClipboard(wxCommandEvent& event);
   void OnMenuFileAddToCanvas(wxCommandEvent& event);
-  void OnMenuFileRemove(wxCommandEvent& event);
+  void OnMenuFileRemoveFromCanvas(wxCommandEvent& event);
   void OnMenuImportAnalogData(wxCommandEvent& event);
   void OnMenuUndo(wxCommandEvent& event);
   void OnUpdateUndo(wxUpdateUIEvent& event);

@@ -38,22 +38,10 @@ void NoteFrequentStandIn(const char* call) {
 
 // ---- Files, data and application ----
 COMMAND_STAND_IN(OnAbout)
-COMMAND_STAND_IN(OnMenuFileAddToCanvas)
-COMMAND_STAND_IN(OnMenuFileRemove)
-COMMAND_STAND_IN(OnMenuUndo)
-void MyFrame::OnUpdateUndo(wxUpdateUIEvent&) {
-  NoteFrequentStandIn("OnUpdateUndo");
-}
-COMMAND_STAND_IN(OnEditEvent)
 void MyFrame::OnCutBorder(wxCommandEvent&) {
   RecordStandIn("OnCutBorder");
   CutBorder(-1, -1);
 }
-COMMAND_STAND_IN(OnDeleteEvent)
-COMMAND_STAND_IN(OnMenuAddMarker)
-COMMAND_STAND_IN(OnMenuDeleteMarkers)
-COMMAND_STAND_IN(OnMenuAddAnalogChannel)
-COMMAND_STAND_IN(OnMenuDeleteAnalogChannels)
 COMMAND_STAND_IN(OnPrint)
 COMMAND_STAND_IN(OnPrintSetup)
 COMMAND_STAND_IN(OnPrintPageSetup)

@@ -231,6 +231,10 @@ wxString myGLCanvas::GetUndoLabel() {
   return mainShape ? mainShape->GetUndoLabel() : wxString();
 }
 
+bool myGLCanvas::GetUndoModified() {
+  return mainShape && mainShape->GetUndoModified();
+}
+
 void myGLCanvas::ShowFileInfo() {
   if (!mainShape || !statusBar) return;
   isCurrent = true;

@@ -115,12 +115,15 @@ class myGLCanvas : public my3DCanvas {
   virtual bool IsModified();
   virtual void SaveData();
   virtual void SetModified(bool modified);
+  // A snapshot of the main shape, kept with the shape's modified mark of the moment.
   virtual bool PushUndo(const wxString& label);
   // False without history; after an undo the range and frame follow the main shape.
   virtual bool Undo();
   virtual int GetUndoCount();
   virtual void ClearUndo();
   virtual wxString GetUndoLabel();
+  // The modified mark kept with the change the next Undo takes back (false without history).
+  virtual bool GetUndoModified();
   // Status fields 1 and 2 (file name, information), then the time display.
   virtual void ShowFileInfo();
 

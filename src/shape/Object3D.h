@@ -105,7 +105,8 @@ class object3D {
   // Undo: SaveState writes the object's state to file, RestoreState reads it back; both fail
   // here. PushUndo snapshots into a new "vd" file of the program's temporary folder
   // (platform/TempFolder.h); Undo restores and drops the newest snapshot (its file too), the
-  // frame fields coming back from its record.
+  // frame fields coming back from its record; the record also keeps the modified mark of the
+  // moment, which Undo leaves to the caller.
   // The destructor leaves the files: owners call ClearUndo first.
   virtual bool RestoreState(const wxString& file);
   virtual bool SaveState(const wxString& file);
@@ -114,6 +115,8 @@ class object3D {
   virtual int GetUndoCount();
   virtual void ClearUndo();
   virtual wxString GetUndoLabel();
+  // The modified mark kept with the newest snapshot (false without one).
+  virtual bool GetUndoModified();
   // Back to the state after construction (subclasses extend it); keeps wireframe, useColour,
   // modified and the undo list.
   virtual void Clear();

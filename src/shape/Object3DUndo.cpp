@@ -21,7 +21,9 @@ bool object3D::PushUndo(const wxString& label) {
     wxRemoveFile(file);  // no snapshot refers to it
     return false;
   }
-  undo.Add(UndoRef(file, label, firstFrame, lastFrame, currentFrame));
+  UndoRef record(file, label, firstFrame, lastFrame, currentFrame);
+  record.modified = IsModified();
+  undo.Add(record);
   return true;
 }
 
@@ -51,6 +53,10 @@ void object3D::ClearUndo() {
     if (wxFileExists(undo[i].file)) wxRemoveFile(undo[i].file);
   }
   undo.DoEmpty();
+}
+
+bool object3D::GetUndoModified() {
+  return !undo.IsEmpty() && undo.Last().modified;
 }
 
 wxString object3D::GetUndoLabel() {

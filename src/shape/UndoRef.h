@@ -14,6 +14,9 @@ struct UndoRef {
   int firstFrame;
   int lastFrame;
   int currentFrame;
+  // The object's modified mark when the snapshot was taken: undoing every change brings the
+  // mark back to it, so an unrecorded change made before (or a trial never saved) still counts.
+  bool modified = false;
 
   UndoRef(const wxString& file_, const wxString& label_, int first, int last, int current)
       : file(file_), label(label_), firstFrame(first), lastFrame(last), currentFrame(current) {}

@@ -146,6 +146,34 @@ TEST(ExtendedEvents, FrameCheckAndContextEdgeCases) {
   EXPECT_EQ(v.contextLabels->count, 2);
 }
 
+TEST(Events, RemovalByListPositionTakesThatEventOnly) {
+  Trial t;
+  ASSERT_TRUE(t.AddEvent(5, "HS"));
+  ASSERT_TRUE(t.AddEvent(5, "TO"));
+  ASSERT_TRUE(t.AddExtendedEvent(5, "X", 0, -1, true));
+  ASSERT_TRUE(t.AddExtendedEvent(9, "Y", 0, -1, true));
+  t.SetModified(false);
+
+  // The second of two events at one frame goes, not the first one found at that frame.
+  ASSERT_TRUE(t.RemoveEventAt(1));
+  ASSERT_EQ(t.events->count, 1);
+  EXPECT_STREQ(t.events->GetItem(0)->name, "HS");
+  EXPECT_TRUE(t.IsModified());
+  ASSERT_TRUE(t.RemoveExtendedEventAt(1));
+  EXPECT_EQ(Frames(t.extEvents), std::vector<int>{5});
+  EXPECT_EQ(Frames(t.events), std::vector<int>{5});  // the other list is left alone
+
+  t.SetModified(false);
+  for (int index : {-1, 1}) {
+    EXPECT_FALSE(t.RemoveEventAt(index)) << index;
+    EXPECT_FALSE(t.RemoveExtendedEventAt(index)) << index;
+  }
+  EXPECT_FALSE(t.IsModified());
+  Trial none;
+  EXPECT_FALSE(none.RemoveEventAt(0));
+  EXPECT_FALSE(none.RemoveExtendedEventAt(0));
+}
+
 TEST(Events, ShiftEventsAppliesAFrameWindowToBothLists) {
   Trial t;
   for (int frame : {50, 100, 150, 250}) {

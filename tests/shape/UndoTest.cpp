@@ -159,6 +159,20 @@ TEST_F(UndoProtocol, PushAndUndoInOrder) {
   EXPECT_EQ(o.state, 3);
 }
 
+TEST_F(UndoProtocol, EachSnapshotKeepsTheModifiedMarkOfItsMoment) {
+  CountingObject o;
+  EXPECT_FALSE(o.GetUndoModified());  // no history
+  o.SetModified(true);  // a change no snapshot recorded
+  ASSERT_TRUE(o.PushUndo("A"));
+  o.SetModified(false);  // saved
+  ASSERT_TRUE(o.PushUndo("B"));
+  o.SetModified(true);
+  EXPECT_FALSE(o.GetUndoModified());
+  ASSERT_TRUE(o.Undo());
+  EXPECT_TRUE(o.IsModified());  // Undo leaves the mark to its caller
+  EXPECT_TRUE(o.GetUndoModified());
+}
+
 TEST_F(UndoProtocol, FramesComeBackFromTheRecord) {
   CountingObject o;
   o.SetFrames(100, 0, 200, 1.234);

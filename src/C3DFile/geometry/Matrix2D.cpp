@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 
 #include <sys/mman.h>
 
@@ -130,7 +131,8 @@ bool Matrix2D::AddRows(int n) {
 bool Matrix2D::RemoveRows(int first, int n) {
   if (first > rows) return false;
   if (rows - int64_t(n) <= 0) {
-    printf("Invalid col number\n");
+    // Through the standard stream, which the program shows in its log.
+    std::cout << "Invalid col number" << std::endl;
     return false;
   }
   // Callers remove whole points or channels; a range reaching outside the matrix would copy
@@ -139,7 +141,7 @@ bool Matrix2D::RemoveRows(int first, int n) {
   const int newRows = rows - n;
   double* block = Allocate(newRows, cols, true);
   if (!block) {
-    printf("unable to create new data!\n");
+    std::cout << "unable to create new data!" << std::endl;
     return false;
   }
   const int tail = rows - first - n;

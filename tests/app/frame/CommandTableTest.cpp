@@ -76,13 +76,17 @@ class CommandTable : public FrameTest {
   ShellFilesQuestion previousFilesPrompt;
 };
 
-// The general handler runs the menu rule (MenuStateTest.cpp), which notes nothing.
+// The undo item's own handler names the change to undo (none here); the general handler runs
+// the menu rule (MenuStateTest.cpp) and leaves the event's text alone.
 TEST_F(CommandTable, UpdateOfTheUndoItemHasItsOwnHandlerEveryOtherIdTheGeneralOne) {
   wxUpdateUIEvent undo(kIdUndoChanges);
-  EXPECT_EQ(Send(undo), (Calls{"OnUpdateUndo", "handled"}));
+  EXPECT_EQ(Send(undo), (Calls{"handled"}));
+  EXPECT_EQ(undo.GetText(), "Unable to Undo");
+  EXPECT_FALSE(undo.GetEnabled());
   for (int id : {static_cast<int>(kIdCopyToClipboard), static_cast<int>(wxID_SAVE), 12345}) {
     wxUpdateUIEvent event(id);
     EXPECT_EQ(Send(event), (Calls{"handled"})) << id;
+    EXPECT_FALSE(event.GetSetText()) << id;
   }
 }
 
