@@ -174,6 +174,8 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   bool SaveAsC3D(const wxString& path);
   void LoadCProject(const wxString& path, bool open);
   bool RunScript(const wxString& path, bool debug, bool compileOnly);
+  // Shows the compiled help of the script language; false when it cannot.
+  bool ShowZeltHelp();
 
   // ---- User functions (MyFrameUserFunctions.cpp) ----
   // Runs (or with checkOnly only checks) the user-function file over the current trial as one
@@ -604,6 +606,8 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void OnResetWorkspace(wxCommandEvent& event);
   // Loads saved layout number id - 8021; nothing for a number with no saved layout.
   void OnRestoreStartupView(wxCommandEvent& event);
+  // Shows the docking pane when hidden, hides it when shown; the command's check mark follows.
+  void TogglePane(const char* name, int command);
 
   // Animation.
   void OnPlay(wxCommandEvent& event);
@@ -613,6 +617,8 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void OnPreviousFrame(wxCommandEvent& event);
   void OnFirstFrame(wxCommandEvent& event);
   void OnLastFrame(wxCommandEvent& event);
+  // The first (last) frame of every canvas with play-all on, else of the current one.
+  void GoToRangeEnd(bool last);
   void OnNextEvent(wxCommandEvent& event);
   void OnPreviousEvent(wxCommandEvent& event);
   void OnSetFirstFrame(wxCommandEvent& event);
@@ -700,7 +706,10 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void OnPlotCurveClick(wxPlotEvent& event);
   void OnPlotCurveDClick(wxPlotEvent& event);
 
-  // Help.
+  // Help (MyFrameHelp.cpp).
+  // Opens the help book (0 program, 1 modelling, 2 script language) of the install folder as an
+  // HTML page; a missing book is a warning naming source as its origin.
+  void OpenHelpBook(int book, const char* source);
   void OnContextHelp(wxCommandEvent& event);
   void OnMenuMotionHelp(wxCommandEvent& event);
   void OnMenuModelHelp(wxCommandEvent& event);

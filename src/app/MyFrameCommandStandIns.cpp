@@ -28,19 +28,12 @@ void NoteFrequentStandIn(const char* call) {
   void MyFrame::name(wxCommandEvent&) { \
     RecordStandIn(#name);               \
   }
-// A view's notification: the menu and toolbar state follow it until its handler comes.
-#define NOTIFICATION_STAND_IN(name)     \
-  void MyFrame::name(wxCommandEvent&) { \
-    RecordStandIn(#name);               \
-    UpdateMenuState();                  \
-  }
 
 // clang-format off
 
 // ---- Files, data and application ----
 COMMAND_STAND_IN(OnSaveDataFile)
 COMMAND_STAND_IN(OnSaveDataFileAs)
-COMMAND_STAND_IN(OnAbout)
 COMMAND_STAND_IN(OnNewCanvas)
 COMMAND_STAND_IN(OnCopyToClipboard)
 COMMAND_STAND_IN(OnMenuFileAddToCanvas)
@@ -51,10 +44,6 @@ void MyFrame::OnUpdateUndo(wxUpdateUIEvent&) {
   NoteFrequentStandIn("OnUpdateUndo");
 }
 COMMAND_STAND_IN(OnEditEvent)
-void MyFrame::OnCutBorder(wxCommandEvent&) {
-  RecordStandIn("OnCutBorder");
-  CutBorder(-1, -1);
-}
 COMMAND_STAND_IN(OnDeleteEvent)
 COMMAND_STAND_IN(OnMenuAddMarker)
 COMMAND_STAND_IN(OnMenuDeleteMarkers)
@@ -62,22 +51,6 @@ COMMAND_STAND_IN(OnMenuAddAnalogChannel)
 COMMAND_STAND_IN(OnMenuDeleteAnalogChannels)
 COMMAND_STAND_IN(OnSaveImage)
 COMMAND_STAND_IN(OnSaveSequence)
-COMMAND_STAND_IN(OnPrint)
-COMMAND_STAND_IN(OnPrintSetup)
-COMMAND_STAND_IN(OnPrintPageSetup)
-COMMAND_STAND_IN(OnPrintPreview)
-
-// ---- Script editor ----
-COMMAND_STAND_IN(OnEditorUndo)
-COMMAND_STAND_IN(OnEditorRedo)
-COMMAND_STAND_IN(OnEditorCut)
-COMMAND_STAND_IN(OnEditorCopy)
-COMMAND_STAND_IN(OnEditorPaste)
-COMMAND_STAND_IN(OnEditorFind)
-COMMAND_STAND_IN(OnEditorFindNext)
-COMMAND_STAND_IN(OnEditorReplace)
-COMMAND_STAND_IN(OnEditorGotoLine)
-COMMAND_STAND_IN(OnEditorSetZoom)
 
 // ---- Scripts and plug-ins ----
 COMMAND_STAND_IN(OnNewZeltScript)
@@ -97,44 +70,9 @@ COMMAND_STAND_IN(OnRunZeltPlugIns)
 COMMAND_STAND_IN(OnRunCPlugIns)
 COMMAND_STAND_IN(OnRunJSPlugIns)
 
-// ---- View and messages ----
-COMMAND_STAND_IN(OnFullScreen)
-COMMAND_STAND_IN(OnShowWorkspacePane)
-COMMAND_STAND_IN(OnShowSettingsPane)
-COMMAND_STAND_IN(OnShowMessagePane)
-COMMAND_STAND_IN(OnOpenMessagePane)
-COMMAND_STAND_IN(OnCloseMessagePane)
-COMMAND_STAND_IN(OnResetCamera)
-COMMAND_STAND_IN(OnResetWorkspace)
-
 // ---- Animation ----
-void MyFrame::OnPlay(wxCommandEvent&) {
-  RecordStandIn("OnPlay");
-  StartPlayback(false);
-}
-void MyFrame::OnPlayBackward(wxCommandEvent&) {
-  RecordStandIn("OnPlayBackward");
-  StartPlayback(true);
-}
-void MyFrame::OnStop(wxCommandEvent&) {
-  RecordStandIn("OnStop");
-  m_playTimer.Stop();
-  if (m_viewsBook)
-    for (size_t i = 0; i < m_viewsBook->GetPageCount(); ++i)
-      if (auto* canvas = dynamic_cast<myGLCanvas*>(m_viewsBook->GetPage(i))) canvas->Stop();
-  UpdatePlotCursors();
-  UpdateMenuState();
-}
-void MyFrame::OnNextFrame(wxCommandEvent&) {
-  RecordStandIn("OnNextFrame");
-  StepForward(0, true);
-}
-COMMAND_STAND_IN(OnFirstFrame)
-COMMAND_STAND_IN(OnLastFrame)
-COMMAND_STAND_IN(OnPreviousEvent)
 COMMAND_STAND_IN(OnSaveDisplayParameters)
 COMMAND_STAND_IN(OnSaveDisplayParametersAs)
-NOTIFICATION_STAND_IN(OnRedrawTimeLine)
 
 // ---- Body model ----
 COMMAND_STAND_IN(OnMenuLoadModel)
@@ -149,15 +87,6 @@ COMMAND_STAND_IN(OnMenuAddLastJoint)
 COMMAND_STAND_IN(OnMenuAddNode)
 COMMAND_STAND_IN(OnMenuDeleteModel)
 COMMAND_STAND_IN(OnMenuDeleteJointModel)
-
-// ---- Help ----
-COMMAND_STAND_IN(OnContextHelp)
-COMMAND_STAND_IN(OnMenuMotionHelp)
-COMMAND_STAND_IN(OnMenuModelHelp)
-COMMAND_STAND_IN(OnMenuZeltHelp)
-COMMAND_STAND_IN(OnHtmlHome)
-COMMAND_STAND_IN(OnHtmlBack)
-COMMAND_STAND_IN(OnHtmlForward)
 
 // ---- Pane buttons and controls ----
 COMMAND_STAND_IN(OnAddCSource)
@@ -200,10 +129,6 @@ void MyFrame::OnPageClose(wxAuiNotebookEvent& event) {
 }
 void MyFrame::OnPageChanged(wxAuiNotebookEvent& event) {
   RecordStandIn("OnPageChanged");
-  event.Skip();
-}
-void MyFrame::OnPaneClose(wxAuiManagerEvent& event) {
-  RecordStandIn("OnPaneClose");
   event.Skip();
 }
 void MyFrame::OnIdleProcesses(wxIdleEvent& event) {
