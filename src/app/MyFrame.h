@@ -526,19 +526,20 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   // ---- Command handlers: the frame's static event table (MyFrameEvents.cpp) ----
   // Those that later parts of the shell fill in are stand-ins (MyFrameCommandStandIns.cpp).
  private:
-  // Files, data and application.
-  void OnOpen(wxCommandEvent& event);
+  // Files, data and application. The open command shares its name with the menu-opened handler
+  // (window events below); the event kind of each table entry picks the overload.
+  void OnMenuOpen(wxCommandEvent& event);
   void OnSaveDataFile(wxCommandEvent& event);
-  void OnSaveDataFileAs(wxCommandEvent& event);
+  void OnMenuSaveAs(wxCommandEvent& event);
   void OnExit(wxCommandEvent& event);
   void OnAbout(wxCommandEvent& event);
   void OnFileHistory(wxCommandEvent& event);
   void OnScriptHistory(wxCommandEvent& event);
-  void OnNewCanvas(wxCommandEvent& event);
-  void OnCopyToClipboard(wxCommandEvent& event);
+  void OnMenuNewCanvas(wxCommandEvent& event);
+  void OnMenuCopyToClipboard(wxCommandEvent& event);
   void OnMenuFileAddToCanvas(wxCommandEvent& event);
   void OnMenuFileRemove(wxCommandEvent& event);
-  void OnImportAnalogData(wxCommandEvent& event);
+  void OnMenuImportAnalogData(wxCommandEvent& event);
   void OnMenuUndo(wxCommandEvent& event);
   void OnUpdateUndo(wxUpdateUIEvent& event);
   void OnCutBorder(wxCommandEvent& event);
@@ -550,8 +551,8 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void OnMenuDeleteMarkers(wxCommandEvent& event);
   void OnMenuAddAnalogChannel(wxCommandEvent& event);
   void OnMenuDeleteAnalogChannels(wxCommandEvent& event);
-  void OnSaveImage(wxCommandEvent& event);
-  void OnSaveSequence(wxCommandEvent& event);
+  void OnMenuSaveImage(wxCommandEvent& event);
+  void OnMenuSaveSequence(wxCommandEvent& event);
   void OnAddMovie(wxCommandEvent& event);
   void OnDeleteMovie(wxCommandEvent& event);
   void OnPrint(wxCommandEvent& event);
@@ -575,9 +576,9 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void OnEditorSetZoom(wxCommandEvent& event);
 
   // Scripts and plug-ins.
-  void OnNewZeltScript(wxCommandEvent& event);
-  void OnNewCScript(wxCommandEvent& event);
-  void OnNewJavaScript(wxCommandEvent& event);
+  void OnMenuNewZeltScript(wxCommandEvent& event);
+  void OnMenuNewCScript(wxCommandEvent& event);
+  void OnMenuNewJavaScript(wxCommandEvent& event);
   void OnOpenScriptFile(wxCommandEvent& event);
   void OnSaveScriptFile(wxCommandEvent& event);
   void OnSaveScriptFileAs(wxCommandEvent& event);
@@ -624,9 +625,9 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void OnSetFirstFrame(wxCommandEvent& event);
   void OnSetLastFrame(wxCommandEvent& event);
   void OnResetFirstLastFrame(wxCommandEvent& event);
-  void OnSaveDisplayParameters(wxCommandEvent& event);
-  void OnSaveDisplayParametersAs(wxCommandEvent& event);
-  void OnLoadDisplayParameters(wxCommandEvent& event);
+  void OnMenuSaveDisplayParameters(wxCommandEvent& event);
+  void OnMenuSaveDisplayParametersAs(wxCommandEvent& event);
+  void OnMenuLoadDisplayParameters(wxCommandEvent& event);
   void SyncMovies(wxCommandEvent& event);
   void GotoTimeLineFrame(wxCommandEvent& event);
   void OnMenuSyncMovies(wxCommandEvent& event);

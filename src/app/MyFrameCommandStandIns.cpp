@@ -11,7 +11,6 @@
 #include <wx/propgrid/propgrid.h>
 
 #include "app/MyFrame.h"
-#include "app/ShellPrompts.h"
 #include "app/StandIns.h"
 #include "canvas/MotionView.h"
 
@@ -33,12 +32,11 @@ void NoteFrequentStandIn(const char* call) {
 
 // ---- Files, data and application ----
 COMMAND_STAND_IN(OnSaveDataFile)
-COMMAND_STAND_IN(OnSaveDataFileAs)
-COMMAND_STAND_IN(OnNewCanvas)
-COMMAND_STAND_IN(OnCopyToClipboard)
+COMMAND_STAND_IN(OnMenuSaveAs)
+COMMAND_STAND_IN(OnMenuNewCanvas)
+COMMAND_STAND_IN(OnMenuCopyToClipboard)
 COMMAND_STAND_IN(OnMenuFileAddToCanvas)
 COMMAND_STAND_IN(OnMenuFileRemove)
-COMMAND_STAND_IN(OnImportAnalogData)
 COMMAND_STAND_IN(OnMenuUndo)
 void MyFrame::OnUpdateUndo(wxUpdateUIEvent&) {
   NoteFrequentStandIn("OnUpdateUndo");
@@ -49,13 +47,13 @@ COMMAND_STAND_IN(OnMenuAddMarker)
 COMMAND_STAND_IN(OnMenuDeleteMarkers)
 COMMAND_STAND_IN(OnMenuAddAnalogChannel)
 COMMAND_STAND_IN(OnMenuDeleteAnalogChannels)
-COMMAND_STAND_IN(OnSaveImage)
-COMMAND_STAND_IN(OnSaveSequence)
+COMMAND_STAND_IN(OnMenuSaveImage)
+COMMAND_STAND_IN(OnMenuSaveSequence)
 
 // ---- Scripts and plug-ins ----
-COMMAND_STAND_IN(OnNewZeltScript)
-COMMAND_STAND_IN(OnNewCScript)
-COMMAND_STAND_IN(OnNewJavaScript)
+COMMAND_STAND_IN(OnMenuNewZeltScript)
+COMMAND_STAND_IN(OnMenuNewCScript)
+COMMAND_STAND_IN(OnMenuNewJavaScript)
 COMMAND_STAND_IN(OnOpenScriptFile)
 COMMAND_STAND_IN(OnSaveScriptFile)
 COMMAND_STAND_IN(OnSaveScriptFileAs)
@@ -71,8 +69,8 @@ COMMAND_STAND_IN(OnRunCPlugIns)
 COMMAND_STAND_IN(OnRunJSPlugIns)
 
 // ---- Animation ----
-COMMAND_STAND_IN(OnSaveDisplayParameters)
-COMMAND_STAND_IN(OnSaveDisplayParametersAs)
+COMMAND_STAND_IN(OnMenuSaveDisplayParameters)
+COMMAND_STAND_IN(OnMenuSaveDisplayParametersAs)
 
 // ---- Body model ----
 COMMAND_STAND_IN(OnMenuLoadModel)
@@ -137,9 +135,3 @@ void MyFrame::OnIdleProcesses(wxIdleEvent& event) {
 }
 // clang-format on
 
-// The open command: the chosen files, each in turn.
-void MyFrame::OnOpen(wxCommandEvent&) {
-  RecordStandIn("OnOpen");
-  for (const wxString& path : ShellOpenFilesPrompt()(_("Select files"), _("All files|*"), this))
-    OpenFile(path, 0);
-}

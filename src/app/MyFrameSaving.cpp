@@ -187,7 +187,7 @@ void MyFrame::OnCopyLog(wxCommandEvent&) {
 void MyFrame::OnSaveLog(wxCommandEvent&) {
   SaveLog(true);
 }
-void MyFrame::OnLoadDisplayParameters(wxCommandEvent&) {
+void MyFrame::OnMenuLoadDisplayParameters(wxCommandEvent&) {
   wxString path;
   LoadDisplayParams(path);
 }
