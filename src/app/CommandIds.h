@@ -141,9 +141,9 @@ enum CommandId : int {
   kIdShowWorkspacePane = 6897,
   kIdShowSettingsPane = 6899,
   kIdShowMessagePane = 6901,
-  kIdOpenMessagePane = 6902,  // shows the message pane; no menu item carries it
+  kIdShowMessages = 6902,  // shows the message pane; no menu item carries it
   kIdClearLog = 6903,
-  kIdCloseMessagePane = 6904,  // hides it; no menu item either
+  kIdHideMessages = 6904,  // hides it; no menu item either
   kIdCopyLog = 6905,
   kIdSaveLog = 6906,
 

@@ -25,17 +25,17 @@ wxString ClipboardText() {
 
 }  // namespace
 
-void MyFrame::OnEditorCut(wxCommandEvent&) {
+void MyFrame::OnMenuEditCut(wxCommandEvent&) {
   if (wxSTEditorSafe* editor = GetSelectedEditor()) editor->Cut();
 }
 
-void MyFrame::OnEditorCopy(wxCommandEvent&) {
+void MyFrame::OnMenuEditCopy(wxCommandEvent&) {
   if (wxSTEditorSafe* editor = GetSelectedEditor()) editor->Copy();
 }
 
 // Without a selection the text goes in at the caret, and the caret after it; a selection is
 // replaced.
-void MyFrame::OnEditorPaste(wxCommandEvent&) {
+void MyFrame::OnMenuEditPaste(wxCommandEvent&) {
   wxSTEditorSafe* editor = GetSelectedEditor();
   if (!editor) return;
   const wxString text = ClipboardText();
@@ -51,21 +51,21 @@ void MyFrame::OnEditorPaste(wxCommandEvent&) {
   editor->GotoPos(caret + editor->GetLength() - before);
 }
 
-void MyFrame::OnEditorUndo(wxCommandEvent&) {
+void MyFrame::OnMenuEditUndo(wxCommandEvent&) {
   if (wxSTEditorSafe* editor = GetSelectedEditor(); editor && editor->CanUndo()) editor->Undo();
 }
 
-void MyFrame::OnEditorRedo(wxCommandEvent&) {
+void MyFrame::OnMenuEditRedo(wxCommandEvent&) {
   if (wxSTEditorSafe* editor = GetSelectedEditor(); editor && editor->CanRedo()) editor->Redo();
 }
 
-void MyFrame::OnEditorFind(wxCommandEvent&) {
+void MyFrame::OnMenuFind(wxCommandEvent&) {
   if (wxSTEditorSafe* editor = GetSelectedEditor()) editor->ShowFindReplaceDialog(true);
 }
 
 // The last search again, forward from the caret with the last flags; before any search, the find
 // dialog.
-void MyFrame::OnEditorFindNext(wxCommandEvent&) {
+void MyFrame::OnMenuFindNext(wxCommandEvent&) {
   wxSTEditorSafe* editor = GetSelectedEditor();
   if (!editor) return;
   const wxString text = editor->GetFindString();
@@ -81,29 +81,29 @@ void MyFrame::OnEditorFindNext(wxCommandEvent&) {
   editor->EnsureCaretVisible();
 }
 
-void MyFrame::OnEditorReplace(wxCommandEvent&) {
+void MyFrame::OnMenuReplace(wxCommandEvent&) {
   if (wxSTEditorSafe* editor = GetSelectedEditor()) editor->ShowFindReplaceDialog(false);
 }
 
-void MyFrame::OnEditorGotoLine(wxCommandEvent&) {
+void MyFrame::OnMenuGotoLine(wxCommandEvent&) {
   if (wxSTEditorSafe* editor = GetSelectedEditor()) editor->ShowGotoDialog();
 }
 
-void MyFrame::OnEditorSetZoom(wxCommandEvent&) {
+void MyFrame::OnMenuSetZoom(wxCommandEvent&) {
   if (wxSTEditorSafe* editor = GetSelectedEditor()) editor->ShowSetZoomDialog();
 }
 
-void MyFrame::OnPrint(wxCommandEvent&) {
+void MyFrame::OnMenuPrint(wxCommandEvent&) {
   if (wxSTEditorSafe* editor = GetSelectedEditor()) editor->ShowPrintDialog();
 }
 
-void MyFrame::OnPrintPreview(wxCommandEvent&) {
+void MyFrame::OnMenuPrintPreview(wxCommandEvent&) {
   if (wxSTEditorSafe* editor = GetSelectedEditor()) ShowEditorPrintPreview(editor);
 }
 
 // The editor's set-up; without an editor, a print dialog on a copy of the shared print data,
 // which takes the dialog's data unless the user cancels.
-void MyFrame::OnPrintSetup(wxCommandEvent&) {
+void MyFrame::OnMenuPrintSetup(wxCommandEvent&) {
   if (wxSTEditorSafe* editor = GetSelectedEditor()) {
     editor->ShowPrintSetupDialog();
     return;
@@ -116,7 +116,7 @@ void MyFrame::OnPrintSetup(wxCommandEvent&) {
 
 // The shared page set-up starts from the shared print data, and both keep what the dialog ended
 // with, whatever the answer.
-void MyFrame::OnPrintPageSetup(wxCommandEvent&) {
+void MyFrame::OnMenuPrintPageSetup(wxCommandEvent&) {
   wxPrintData* shared = GetPrintData();
   wxPageSetupDialogData* setup = GetPageSetupData();
   if (!shared || !setup) return;

@@ -6,17 +6,17 @@
 #include "app/PageCast.h"
 #include "canvas/MotionView.h"
 
-void MyFrame::OnPlay(wxCommandEvent&) {
+void MyFrame::OnMenuPlay(wxCommandEvent&) {
   StartPlayback(false);
 }
 
-void MyFrame::OnPlayBackward(wxCommandEvent&) {
+void MyFrame::OnMenuPlayBackward(wxCommandEvent&) {
   StartPlayback(true);
 }
 
 // Stops the timer and every playing view, pausing their media pages and bringing their videos to
 // their time. The cursors, menus and current canvas follow even when nothing played.
-void MyFrame::OnStop(wxCommandEvent&) {
+void MyFrame::OnMenuStop(wxCommandEvent&) {
   if (m_playTimer.IsRunning()) {
     m_playTimer.Stop();
     for (myGLCanvas* canvas : PagesOf<myGLCanvas>(m_viewsBook)) {
@@ -32,7 +32,7 @@ void MyFrame::OnStop(wxCommandEvent&) {
   if (myGLCanvas* canvas = GetCurrentCanvas()) canvas->SetFocus();
 }
 
-void MyFrame::OnNextFrame(wxCommandEvent&) {
+void MyFrame::OnMenuForwardFrame(wxCommandEvent&) {
   StepForward(0, true);
 }
 
@@ -54,15 +54,15 @@ void MyFrame::GoToRangeEnd(bool last) {
   UpdateCurrentCanvas();
 }
 
-void MyFrame::OnFirstFrame(wxCommandEvent&) {
+void MyFrame::OnMenuFirstFrame(wxCommandEvent&) {
   GoToRangeEnd(false);
 }
 
-void MyFrame::OnLastFrame(wxCommandEvent&) {
+void MyFrame::OnMenuLastFrame(wxCommandEvent&) {
   GoToRangeEnd(true);
 }
 
-void MyFrame::OnPreviousEvent(wxCommandEvent&) {
+void MyFrame::OnMenuPreviousEvent(wxCommandEvent&) {
   myGLCanvas* canvas = GetCurrentCanvas();
   if (!canvas) return;
   canvas->GoToPreviousEvent();
@@ -70,17 +70,17 @@ void MyFrame::OnPreviousEvent(wxCommandEvent&) {
   RepaintTimeLine();
 }
 
-void MyFrame::OnCutBorder(wxCommandEvent&) {
+void MyFrame::OnMenuCutBorder(wxCommandEvent&) {
   CutBorder(-1, -1);
 }
 
-void MyFrame::OnResetCamera(wxCommandEvent&) {
+void MyFrame::OnMenuResetCamera(wxCommandEvent&) {
   if (myGLCanvas* canvas = GetCurrentCanvas()) canvas->ResetView();
   UpdateCurrentCanvas();
 }
 
 // The scene's defaults, and the pages that show them.
-void MyFrame::OnResetWorkspace(wxCommandEvent&) {
+void MyFrame::OnMenuResetWorkspace(wxCommandEvent&) {
   if (myGLCanvas* canvas = GetCurrentCanvas()) {
     canvas->ResetSettings();
     Create3DWorkspaceProperties();
@@ -90,6 +90,6 @@ void MyFrame::OnResetWorkspace(wxCommandEvent&) {
 }
 
 // A view's notice that its time changed.
-void MyFrame::OnRedrawTimeLine(wxCommandEvent&) {
+void MyFrame::OnMenuRefreshTimeLine(wxCommandEvent&) {
   RepaintTimeLine();
 }

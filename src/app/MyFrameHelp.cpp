@@ -45,7 +45,7 @@ void MyFrame::OnMenuZeltHelp(wxCommandEvent&) {
 
 // Over a script editor only the script language has help: its compiled help, else its book; C
 // and JavaScript editors get none. Anything else gets the program's book.
-void MyFrame::OnContextHelp(wxCommandEvent&) {
+void MyFrame::OnMenuContextHelp(wxCommandEvent&) {
   if (wxSTEditorSafe* editor = GetSelectedEditor()) {
     if (editor->GetLanguage() == 0 && !ShowZeltHelp())
       OpenHelpBook(kScriptHelp, "MyFrame::OnMenuZeltHelp");
@@ -54,18 +54,18 @@ void MyFrame::OnContextHelp(wxCommandEvent&) {
   OpenHelpBook(kProgramHelp, "MyFrame::OnMenuMotionHelp");
 }
 
-void MyFrame::OnAbout(wxCommandEvent&) {
+void MyFrame::OnMenuAbout(wxCommandEvent&) {
   AboutBoxPrompt()(MakeAboutInfo());
 }
 
-void MyFrame::OnHtmlHome(wxCommandEvent&) {
+void MyFrame::OnMenuHtmlHome(wxCommandEvent&) {
   if (MyHtmlWindow* page = SelectedHtmlPage(m_viewsBook)) page->GoHome();
 }
 
-void MyFrame::OnHtmlBack(wxCommandEvent&) {
+void MyFrame::OnMenuHtmlBack(wxCommandEvent&) {
   if (MyHtmlWindow* page = SelectedHtmlPage(m_viewsBook)) page->HistoryBack();
 }
 
-void MyFrame::OnHtmlForward(wxCommandEvent&) {
+void MyFrame::OnMenuHtmlForward(wxCommandEvent&) {
   if (MyHtmlWindow* page = SelectedHtmlPage(m_viewsBook)) page->HistoryForward();
 }

@@ -17,23 +17,23 @@ void MyFrame::TogglePane(const char* name, int command) {
     if (item->IsCheckable()) item->Check(show);
 }
 
-void MyFrame::OnShowWorkspacePane(wxCommandEvent&) {
+void MyFrame::OnMenuToggleWorkspace(wxCommandEvent&) {
   TogglePane("workspace_settings", kIdShowWorkspacePane);
 }
 
-void MyFrame::OnShowSettingsPane(wxCommandEvent&) {
+void MyFrame::OnMenuToggleSettings(wxCommandEvent&) {
   TogglePane("file_settings", kIdShowSettingsPane);
 }
 
-void MyFrame::OnShowMessagePane(wxCommandEvent&) {
+void MyFrame::OnMenuToggleMessages(wxCommandEvent&) {
   TogglePane("message_pane", kIdShowMessagePane);
 }
 
-void MyFrame::OnOpenMessagePane(wxCommandEvent&) {
+void MyFrame::OnMenuShowMessages(wxCommandEvent&) {
   if (!m_auiManager.GetPane("message_pane").IsShown()) ShowMessagePane();
 }
 
-void MyFrame::OnCloseMessagePane(wxCommandEvent&) {
+void MyFrame::OnMenuHideMessages(wxCommandEvent&) {
   wxAuiPaneInfo& pane = m_auiManager.GetPane("message_pane");
   if (!pane.IsOk() || !pane.IsShown()) return;
   pane.Hide();
@@ -41,7 +41,7 @@ void MyFrame::OnCloseMessagePane(wxCommandEvent&) {
 }
 
 // Without border and caption; the menu bar, toolbars and status bar stay.
-void MyFrame::OnFullScreen(wxCommandEvent&) {
+void MyFrame::OnMenuFullScreen(wxCommandEvent&) {
   ShowFullScreen(!IsFullScreen(), wxFULLSCREEN_NOBORDER | wxFULLSCREEN_NOCAPTION);
 }
 

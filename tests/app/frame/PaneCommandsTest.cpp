@@ -56,11 +56,11 @@ TEST_F(PaneCommands, ToggleTwiceGivesTheLayoutBackAndTheCheckFollows) {
 // 6904 hides the message pane only when shown, 6902 shows it only when hidden.
 TEST_F(PaneCommands, MessagePaneShowAndHideCommands) {
   for (int twice = 0; twice < 2; ++twice) {
-    Command(kIdCloseMessagePane);
+    Command(kIdHideMessages);
     EXPECT_FALSE(Shown("message_pane"));
   }
   for (int twice = 0; twice < 2; ++twice) {
-    Command(kIdOpenMessagePane);
+    Command(kIdShowMessages);
     EXPECT_TRUE(Shown("message_pane"));
   }
   for (int id : {6902, 6904}) EXPECT_EQ(frame->GetMenuBar()->FindItem(id), nullptr) << id;
