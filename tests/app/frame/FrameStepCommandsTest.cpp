@@ -120,5 +120,32 @@ TEST_F(FrameStepCommands, FirstAndLastFrameMoveTheCurrentViewOrEveryViewWithPlay
   }
 }
 
+// The previous event of the current view; the view at the first one stays there.
+TEST_F(FrameStepCommands, PreviousEventGoesBackOneEventAtATime) {
+  ASSERT_TRUE(Trial(run)->AddEvent(4, "Heel"));
+  ASSERT_TRUE(Trial(run)->AddEvent(12, "Toe"));
+  std::vector<int> frames;
+  run->SetFrame(20, true);
+  for (int step = 0; step < 3; ++step) {
+    Command(kIdPreviousEvent);
+    frames.push_back(run->GetCurrentFrame());
+  }
+  EXPECT_EQ(frames[0], frames[1] + 8);
+  EXPECT_EQ(frames[1], frames[2]);
+  EXPECT_LT(frames[0], 20);
+}
+
+// The current view's scene defaults again, and the calculation page rebuilt.
+TEST_F(FrameStepCommands, ResetWorkspaceRestoresTheCurrentViewsDefaults) {
+  float* background = run->GetBackgroundColour();
+  background[0] = 1;
+  walk->GetBackgroundColour()[0] = 1;
+  frame->m_calcGrid->Clear();
+  Command(kIdResetWorkspace);
+  EXPECT_FLOAT_EQ(background[0], 0.2f);
+  EXPECT_FLOAT_EQ(walk->GetBackgroundColour()[0], 1);
+  EXPECT_GT(frame->m_calcGrid->GetRoot()->GetChildCount(), 0u);
+}
+
 }  // namespace
 }  // namespace apptest
