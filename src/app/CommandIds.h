@@ -141,9 +141,9 @@ enum CommandId : int {
   kIdShowWorkspacePane = 6897,
   kIdShowSettingsPane = 6899,
   kIdShowMessagePane = 6901,
-  kIdCloseMessagePane = 6902,
+  kIdShowMessages = 6902,  // shows the message pane; no menu item carries it
   kIdClearLog = 6903,
-  kIdOpenMessagePane = 6904,
+  kIdHideMessages = 6904,  // hides it; no menu item either
   kIdCopyLog = 6905,
   kIdSaveLog = 6906,
 

@@ -180,6 +180,8 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   bool CanAddNode();
   void LoadCProject(const wxString& path, bool open);
   bool RunScript(const wxString& path, bool debug, bool compileOnly);
+  // Shows the compiled help of the script language; false when it cannot.
+  bool ShowZeltHelp();
 
   // ---- User functions (MyFrameUserFunctions.cpp) ----
   // Runs (or with checkOnly only checks) the user-function file over the current trial as one
@@ -547,9 +549,9 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void OnSaveDataFile(wxCommandEvent& event);
   void OnMenuSaveAs(wxCommandEvent& event);
   void OnExit(wxCommandEvent& event);
-  void OnAbout(wxCommandEvent& event);
-  void OnFileHistory(wxCommandEvent& event);
-  void OnScriptHistory(wxCommandEvent& event);
+  void OnMenuAbout(wxCommandEvent& event);
+  void OnMenuFileHistory(wxCommandEvent& event);
+  void OnMenuScriptHistory(wxCommandEvent& event);
   void OnMenuNewCanvas(wxCommandEvent& event);
   void OnMenuCopyToClipboard(wxCommandEvent& event);
   void OnMenuFileAddToCanvas(wxCommandEvent& event);
@@ -557,7 +559,7 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void OnMenuImportAnalogData(wxCommandEvent& event);
   void OnMenuUndo(wxCommandEvent& event);
   void OnUpdateUndo(wxUpdateUIEvent& event);
-  void OnCutBorder(wxCommandEvent& event);
+  void OnMenuCutBorder(wxCommandEvent& event);
   void OnAddEvent(wxCommandEvent& event);
   void OnAddExtendedEvent(wxCommandEvent& event);
   void OnEditEvent(wxCommandEvent& event);
@@ -570,25 +572,25 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void OnMenuSaveSequence(wxCommandEvent& event);
   void OnAddMovie(wxCommandEvent& event);
   void OnDeleteMovie(wxCommandEvent& event);
-  void OnPrint(wxCommandEvent& event);
-  void OnPrintSetup(wxCommandEvent& event);
-  void OnPrintPageSetup(wxCommandEvent& event);
-  void OnPrintPreview(wxCommandEvent& event);
+  void OnMenuPrint(wxCommandEvent& event);
+  void OnMenuPrintSetup(wxCommandEvent& event);
+  void OnMenuPrintPageSetup(wxCommandEvent& event);
+  void OnMenuPrintPreview(wxCommandEvent& event);
   void OnCheckForUpdate(wxCommandEvent& event);
   // The companion debugger "Pellanor" lies in the install folder.
   bool HasDebugger() const;
 
   // Script editor.
-  void OnEditorUndo(wxCommandEvent& event);
-  void OnEditorRedo(wxCommandEvent& event);
-  void OnEditorCut(wxCommandEvent& event);
-  void OnEditorCopy(wxCommandEvent& event);
-  void OnEditorPaste(wxCommandEvent& event);
-  void OnEditorFind(wxCommandEvent& event);
-  void OnEditorFindNext(wxCommandEvent& event);
-  void OnEditorReplace(wxCommandEvent& event);
-  void OnEditorGotoLine(wxCommandEvent& event);
-  void OnEditorSetZoom(wxCommandEvent& event);
+  void OnMenuEditUndo(wxCommandEvent& event);
+  void OnMenuEditRedo(wxCommandEvent& event);
+  void OnMenuEditCut(wxCommandEvent& event);
+  void OnMenuEditCopy(wxCommandEvent& event);
+  void OnMenuEditPaste(wxCommandEvent& event);
+  void OnMenuFind(wxCommandEvent& event);
+  void OnMenuFindNext(wxCommandEvent& event);
+  void OnMenuReplace(wxCommandEvent& event);
+  void OnMenuGotoLine(wxCommandEvent& event);
+  void OnMenuSetZoom(wxCommandEvent& event);
 
   // Scripts and plug-ins.
   void OnMenuNewZeltScript(wxCommandEvent& event);
@@ -609,30 +611,34 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void OnRunJSPlugIns(wxCommandEvent& event);
 
   // View and messages.
-  void OnFullScreen(wxCommandEvent& event);
-  void OnShowWorkspacePane(wxCommandEvent& event);
-  void OnShowSettingsPane(wxCommandEvent& event);
-  void OnShowMessagePane(wxCommandEvent& event);
-  void OnOpenMessagePane(wxCommandEvent& event);
-  void OnCloseMessagePane(wxCommandEvent& event);
+  void OnMenuFullScreen(wxCommandEvent& event);
+  void OnMenuToggleWorkspace(wxCommandEvent& event);
+  void OnMenuToggleSettings(wxCommandEvent& event);
+  void OnMenuToggleMessages(wxCommandEvent& event);
+  void OnMenuShowMessages(wxCommandEvent& event);
+  void OnMenuHideMessages(wxCommandEvent& event);
   void ClearLog(wxCommandEvent& event);
-  void OnCopyLog(wxCommandEvent& event);
-  void OnSaveLog(wxCommandEvent& event);
-  void OnResetCamera(wxCommandEvent& event);
-  void OnResetWorkspace(wxCommandEvent& event);
+  void OnMenuCopyMessages(wxCommandEvent& event);
+  void OnMenuSaveMessages(wxCommandEvent& event);
+  void OnMenuResetCamera(wxCommandEvent& event);
+  void OnMenuResetWorkspace(wxCommandEvent& event);
   // Loads saved layout number id - 8021; nothing for a number with no saved layout.
-  void OnRestoreStartupView(wxCommandEvent& event);
+  void OnMenuRestoreView(wxCommandEvent& event);
+  // Shows the docking pane when hidden, hides it when shown; the command's check mark follows.
+  void TogglePane(const char* name, int command);
 
   // Animation.
-  void OnPlay(wxCommandEvent& event);
-  void OnPlayBackward(wxCommandEvent& event);
-  void OnStop(wxCommandEvent& event);
-  void OnNextFrame(wxCommandEvent& event);
+  void OnMenuPlay(wxCommandEvent& event);
+  void OnMenuPlayBackward(wxCommandEvent& event);
+  void OnMenuStop(wxCommandEvent& event);
+  void OnMenuForwardFrame(wxCommandEvent& event);
   void OnPreviousFrame(wxCommandEvent& event);
-  void OnFirstFrame(wxCommandEvent& event);
-  void OnLastFrame(wxCommandEvent& event);
+  void OnMenuFirstFrame(wxCommandEvent& event);
+  void OnMenuLastFrame(wxCommandEvent& event);
+  // The first (last) frame of every canvas with play-all on, else of the current one.
+  void GoToRangeEnd(bool last);
   void OnNextEvent(wxCommandEvent& event);
-  void OnPreviousEvent(wxCommandEvent& event);
+  void OnMenuPreviousEvent(wxCommandEvent& event);
   void OnSetFirstFrame(wxCommandEvent& event);
   void OnSetLastFrame(wxCommandEvent& event);
   void OnResetFirstLastFrame(wxCommandEvent& event);
@@ -643,7 +649,7 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void GotoTimeLineFrame(wxCommandEvent& event);
   void OnMenuSyncMovies(wxCommandEvent& event);
   void OnUpdatePlotCursors(wxCommandEvent& event);
-  void OnRedrawTimeLine(wxCommandEvent& event);
+  void OnMenuRefreshTimeLine(wxCommandEvent& event);
 
   // Body model.
   void OnMenuLoadModel(wxCommandEvent& event);
@@ -718,14 +724,17 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void OnPlotCurveClick(wxPlotEvent& event);
   void OnPlotCurveDClick(wxPlotEvent& event);
 
-  // Help.
-  void OnContextHelp(wxCommandEvent& event);
+  // Help (MyFrameHelp.cpp).
+  // Opens the help book (0 program, 1 modelling, 2 script language) of the install folder as an
+  // HTML page; a missing book is a warning naming source as its origin.
+  void OpenHelpBook(int book, const char* source);
+  void OnMenuContextHelp(wxCommandEvent& event);
   void OnMenuMotionHelp(wxCommandEvent& event);
   void OnMenuModelHelp(wxCommandEvent& event);
   void OnMenuZeltHelp(wxCommandEvent& event);
-  void OnHtmlHome(wxCommandEvent& event);
-  void OnHtmlBack(wxCommandEvent& event);
-  void OnHtmlForward(wxCommandEvent& event);
+  void OnMenuHtmlHome(wxCommandEvent& event);
+  void OnMenuHtmlBack(wxCommandEvent& event);
+  void OnMenuHtmlForward(wxCommandEvent& event);
 
   // Pane buttons and controls.
   void OnAddCSource(wxCommandEvent& event);

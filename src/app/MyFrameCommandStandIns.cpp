@@ -27,37 +27,8 @@ void NoteFrequentStandIn(const char* call) {
   void MyFrame::name(wxCommandEvent&) { \
     RecordStandIn(#name);               \
   }
-// A view's notification: the menu and toolbar state follow it until its handler comes.
-#define NOTIFICATION_STAND_IN(name)     \
-  void MyFrame::name(wxCommandEvent&) { \
-    RecordStandIn(#name);               \
-    UpdateMenuState();                  \
-  }
 
 // clang-format off
-
-// ---- Files, data and application ----
-COMMAND_STAND_IN(OnAbout)
-void MyFrame::OnCutBorder(wxCommandEvent&) {
-  RecordStandIn("OnCutBorder");
-  CutBorder(-1, -1);
-}
-COMMAND_STAND_IN(OnPrint)
-COMMAND_STAND_IN(OnPrintSetup)
-COMMAND_STAND_IN(OnPrintPageSetup)
-COMMAND_STAND_IN(OnPrintPreview)
-
-// ---- Script editor ----
-COMMAND_STAND_IN(OnEditorUndo)
-COMMAND_STAND_IN(OnEditorRedo)
-COMMAND_STAND_IN(OnEditorCut)
-COMMAND_STAND_IN(OnEditorCopy)
-COMMAND_STAND_IN(OnEditorPaste)
-COMMAND_STAND_IN(OnEditorFind)
-COMMAND_STAND_IN(OnEditorFindNext)
-COMMAND_STAND_IN(OnEditorReplace)
-COMMAND_STAND_IN(OnEditorGotoLine)
-COMMAND_STAND_IN(OnEditorSetZoom)
 
 // ---- Scripts and plug-ins ----
 COMMAND_STAND_IN(OnOpenScriptFile)
@@ -74,42 +45,7 @@ COMMAND_STAND_IN(OnRunZeltPlugIns)
 COMMAND_STAND_IN(OnRunCPlugIns)
 COMMAND_STAND_IN(OnRunJSPlugIns)
 
-// ---- View and messages ----
-COMMAND_STAND_IN(OnFullScreen)
-COMMAND_STAND_IN(OnShowWorkspacePane)
-COMMAND_STAND_IN(OnShowSettingsPane)
-COMMAND_STAND_IN(OnShowMessagePane)
-COMMAND_STAND_IN(OnOpenMessagePane)
-COMMAND_STAND_IN(OnCloseMessagePane)
-COMMAND_STAND_IN(OnResetCamera)
-COMMAND_STAND_IN(OnResetWorkspace)
-
 // ---- Animation ----
-void MyFrame::OnPlay(wxCommandEvent&) {
-  RecordStandIn("OnPlay");
-  StartPlayback(false);
-}
-void MyFrame::OnPlayBackward(wxCommandEvent&) {
-  RecordStandIn("OnPlayBackward");
-  StartPlayback(true);
-}
-void MyFrame::OnStop(wxCommandEvent&) {
-  RecordStandIn("OnStop");
-  m_playTimer.Stop();
-  if (m_viewsBook)
-    for (size_t i = 0; i < m_viewsBook->GetPageCount(); ++i)
-      if (auto* canvas = dynamic_cast<myGLCanvas*>(m_viewsBook->GetPage(i))) canvas->Stop();
-  UpdatePlotCursors();
-  UpdateMenuState();
-}
-void MyFrame::OnNextFrame(wxCommandEvent&) {
-  RecordStandIn("OnNextFrame");
-  StepForward(0, true);
-}
-COMMAND_STAND_IN(OnFirstFrame)
-COMMAND_STAND_IN(OnLastFrame)
-COMMAND_STAND_IN(OnPreviousEvent)
-NOTIFICATION_STAND_IN(OnRedrawTimeLine)
 
 // ---- Body model ----
 COMMAND_STAND_IN(OnMenuLoadModel)
@@ -124,15 +60,6 @@ COMMAND_STAND_IN(OnMenuAddLastJoint)
 COMMAND_STAND_IN(OnMenuAddNode)
 COMMAND_STAND_IN(OnMenuDeleteModel)
 COMMAND_STAND_IN(OnMenuDeleteJointModel)
-
-// ---- Help ----
-COMMAND_STAND_IN(OnContextHelp)
-COMMAND_STAND_IN(OnMenuMotionHelp)
-COMMAND_STAND_IN(OnMenuModelHelp)
-COMMAND_STAND_IN(OnMenuZeltHelp)
-COMMAND_STAND_IN(OnHtmlHome)
-COMMAND_STAND_IN(OnHtmlBack)
-COMMAND_STAND_IN(OnHtmlForward)
 
 // ---- Pane buttons and controls ----
 COMMAND_STAND_IN(OnAddCSource)
@@ -160,10 +87,6 @@ void MyFrame::OnLibraryTreeSelect(wxDataViewEvent&) {
 }
 
 // ---- Window events ----
-void MyFrame::OnPaneClose(wxAuiManagerEvent& event) {
-  RecordStandIn("OnPaneClose");
-  event.Skip();
-}
 void MyFrame::OnIdleProcesses(wxIdleEvent& event) {
   NoteFrequentStandIn("OnIdleProcesses");
   event.Skip();

@@ -35,17 +35,17 @@ void MyFrame::OnExit(wxCommandEvent&) {
   Close(true);
 }
 
-void MyFrame::OnFileHistory(wxCommandEvent& event) {
+void MyFrame::OnMenuFileHistory(wxCommandEvent& event) {
   const wxString path = RecentEntry(m_fileHistory, event.GetId(), kIdFileHistoryFirst);
   if (!path.empty()) OpenFile(path, 0);
 }
 
-void MyFrame::OnScriptHistory(wxCommandEvent& event) {
+void MyFrame::OnMenuScriptHistory(wxCommandEvent& event) {
   const wxString path = RecentEntry(m_scriptHistory, event.GetId(), kIdScriptHistoryFirst);
   if (!path.empty()) OpenFile(path, 0);
 }
 
-void MyFrame::OnRestoreStartupView(wxCommandEvent& event) {
+void MyFrame::OnMenuRestoreView(wxCommandEvent& event) {
   const int index = event.GetId() - kIdLayoutFirst;
   if (index < 0 || index >= static_cast<int>(m_perspectives.GetCount())) return;
   m_auiManager.LoadPerspective(m_perspectives[index], true);

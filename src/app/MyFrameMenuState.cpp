@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 
+#include "app/HelpBooks.h"
 #include "app/MenuStateRule.h"
 #include "app/MyFrame.h"
 #include "app/StandIns.h"
@@ -15,9 +16,6 @@
 #include "shape/trial/ShapeC3D.h"
 
 namespace {
-
-// The help books of the Help menu, each found as "index.html" in its folder of "help".
-constexpr const char* kHelpBooks[] = {"MOTION", "MODEL", "Zelt"};
 
 bool PaneShown(wxAuiManager& manager, const char* name) {
   const wxAuiPaneInfo& pane = manager.GetPane(name);
@@ -57,13 +55,8 @@ void ApplyToToolBar(wxAuiToolBar* bar, const MenuState& state) {
 
 int MyFrame::FindHelpBooks() const {
   int found = 0;
-  for (int i = 0; i < 3; ++i) {
-    const wxString index =
-        wxFileName(m_installDir + wxFILE_SEP_PATH + "help" + wxFILE_SEP_PATH + kHelpBooks[i],
-                   "index.html")
-            .GetFullPath();
-    if (wxFileName::FileExists(index)) found |= 1 << i;
-  }
+  for (int i = 0; i < kHelpBookCount; ++i)
+    if (wxFileName::FileExists(HelpBookIndex(m_installDir, i))) found |= 1 << i;
   return found;
 }
 

@@ -203,10 +203,10 @@ void MyFrame::DeleteTempFiles() {
 void MyFrame::ClearLog(wxCommandEvent&) {
   ClearLog();
 }
-void MyFrame::OnCopyLog(wxCommandEvent&) {
+void MyFrame::OnMenuCopyMessages(wxCommandEvent&) {
   CopyLog();
 }
-void MyFrame::OnSaveLog(wxCommandEvent&) {
+void MyFrame::OnMenuSaveMessages(wxCommandEvent&) {
   SaveLog(true);
 }
 void MyFrame::OnMenuSaveDisplayParameters(wxCommandEvent&) {

@@ -18,6 +18,8 @@
 #include <wx/menu.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
+#include <wx/uri.h>
+#include <wx/utils.h>
 
 #include <iostream>
 #include <wx/stdpaths.h>
@@ -83,7 +85,7 @@ void MyFrame::LoadJSExtensions() {
 
 // ---- Pages ----
 wxIMPLEMENT_CLASS(wxSTEditorSafe, wxStyledTextCtrl);
-wxIMPLEMENT_CLASS(MyHtmlWindow, wxPanel);
+wxIMPLEMENT_CLASS(MyHtmlWindow, wxHtmlWindow);
 
 wxSTEditorSafe::wxSTEditorSafe(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                                const wxSize& size, long style, const wxString& name, int language)
@@ -123,13 +125,58 @@ bool wxSTEditorSafe::SaveFile(bool useDialog) {
   return true;
 }
 
+void wxSTEditorSafe::ShowFindReplaceDialog(bool find) {
+  RecordStandIn(find ? "wxSTEditorSafe::ShowFindReplaceDialog find"
+                     : "wxSTEditorSafe::ShowFindReplaceDialog replace");
+}
+void wxSTEditorSafe::ShowGotoDialog() {
+  RecordStandIn("wxSTEditorSafe::ShowGotoDialog");
+}
+void wxSTEditorSafe::ShowSetZoomDialog() {
+  RecordStandIn("wxSTEditorSafe::ShowSetZoomDialog");
+}
+void wxSTEditorSafe::ShowPrintDialog() {
+  RecordStandIn("wxSTEditorSafe::ShowPrintDialog");
+}
+void wxSTEditorSafe::ShowPrintSetupDialog() {
+  RecordStandIn("wxSTEditorSafe::ShowPrintSetupDialog");
+}
+
+void ShowEditorPrintPreview(wxSTEditorSafe*) {
+  RecordStandIn("ShowEditorPrintPreview");
+}
+
+double GetScriptVersionNumber() {
+  return 5.1;
+}
+
+// The compiled help of the script language is not part of this build: the caller falls back to
+// the language's HTML book.
+bool MyFrame::ShowZeltHelp() {
+  RecordStandIn("ShowZeltHelp");
+  return false;
+}
+
 MyHtmlWindow::MyHtmlWindow(wxWindow* parent, const wxString& fileName)
-    : wxPanel(parent, wxID_ANY), m_fileName(fileName) {}
+    : wxHtmlWindow(parent, wxID_ANY), m_fileName(fileName) {}
 
 bool MyHtmlWindow::OpenFile(const wxString& path) {
   RecordStandIn("MyHtmlWindow::OpenFile " + path);
-  m_fileName = path;
+  if (!LoadFile(wxFileName(path))) return false;
+  if (m_fileName.empty()) m_fileName = path;
   return true;
+}
+
+bool MyHtmlWindow::GoHome() {
+  return !m_fileName.empty() && LoadFile(wxFileName(m_fileName));
+}
+
+void MyHtmlWindow::OnLinkClicked(const wxHtmlLinkInfo& link) {
+  const wxURI uri(link.GetHref());
+  if (uri.HasScheme() && uri.GetScheme().CmpNoCase("file") != 0)
+    wxLaunchDefaultBrowser(link.GetHref());
+  else
+    wxHtmlWindow::OnLinkClicked(link);
 }
 
 // ---- Script host's current data and output ----

@@ -6,12 +6,13 @@
 //     command handlers of the frame's event table that others fill in are in
 //     MyFrameCommandStandIns.cpp;
 //   - the script host, the C and JavaScript extension tables and their loading, the editor and
-//     HTML pages -> the script host and the other interpreters;
+//     HTML pages with the editor kit's dialogs, its print preview, the compiled script help
+//     (MyFrame::ShowZeltHelp) and the script version -> the script host and the other
+//     interpreters;
 //   - MyFrame::DeleteTempFiles -> saving, closing and housekeeping; the drop target -> the open
 //     dispatcher;
 //   - PendingOptions: settings kept for parts that do not read them yet (start-up, BVH import,
 //     model segments, movie pages);
-//   - the play, play backward and stop commands -> the frame's commands;
 //   - MyFrame::FillModelPage, UpdateModelTree and the shell's file prompt
 //     (ShellPrompts.h) -> the open dispatcher and the panes;
 //   - MyFrame::CanAddSegment and the other tests of what the model may gain (all false) -> the
@@ -22,7 +23,7 @@
 #include <wx/arrstr.h>
 #include <wx/colour.h>
 #include <wx/dialog.h>
-#include <wx/panel.h>
+#include <wx/html/htmlwin.h>
 #include <wx/stc/stc.h>
 #include <wx/string.h>
 
@@ -81,20 +82,45 @@ class wxSTEditorSafe : public wxStyledTextCtrl {
   bool SaveFile(bool useDialog);
   bool SaveFile(const char*) = delete;  // a file name would silently read as useDialog
 
+  // The editor kit's dialogs: each only records its call until the kit comes.
+  void ShowFindReplaceDialog(bool find);
+  void ShowGotoDialog();
+  void ShowSetZoomDialog();
+  void ShowPrintDialog();
+  void ShowPrintSetupDialog();
+  // What the find dialog last left: the text searched for and its wxSTC_FIND_* flags.
+  wxString GetFindString() const { return m_findString; }
+  void SetFindString(const wxString& text) { m_findString = text; }
+  int GetFindFlags() const { return m_findFlags; }
+  void SetFindFlags(int flags) { m_findFlags = flags; }
+
  private:
   wxString m_fileName;
   int m_language = 0;
+  wxString m_findString;
+  int m_findFlags = 0;
   wxDECLARE_CLASS(wxSTEditorSafe);
 };
 
-// An HTML page: only the file name it shows.
-class MyHtmlWindow : public wxPanel {
+// The editor kit's print preview of the editor's text: only recorded.
+void ShowEditorPrintPreview(wxSTEditorSafe* editor);
+
+// The version number of the script language.
+double GetScriptVersionNumber();
+
+// An HTML page: the toolkit's HTML window with its history, and a home file, the first file
+// it opened (or was made for), that GoHome reopens. Web links go to the system browser.
+class MyHtmlWindow : public wxHtmlWindow {
  public:
+  // A page made for fileName (its home) without loading it.
   MyHtmlWindow(wxWindow* parent, const wxString& fileName);
+  // The home file: what the page was opened with, wherever its links have led since.
   wxString GetFileName() const { return m_fileName; }
+  // Shows the file; the first file shown becomes the home file. False when it cannot be read.
   bool OpenFile(const wxString& path);
-  // The text the user selected on the page; this page shows none.
-  virtual wxString SelectionToText() { return wxString(); }
+  // Reopens the home file; false without one.
+  bool GoHome();
+  void OnLinkClicked(const wxHtmlLinkInfo& link) override;
 
  private:
   wxString m_fileName;

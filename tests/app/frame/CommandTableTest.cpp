@@ -17,8 +17,10 @@
 #include <set>
 
 #include "AppTestSupport.h"
+#include "app/AboutBox.h"
 #include "app/CommandIds.h"
 #include "app/PlotMenus.h"
+#include "app/PrintSetupDialogs.h"
 #include "app/ShellPrompts.h"
 #include "app/VideoCodecInfo.h"
 #include "plot/commands/PipelineCommands.h"
@@ -38,12 +40,21 @@ class CommandTable : public FrameTest {
     ShellFilePrompt() = [](auto&&...) { return wxString(); };
     previousFilesPrompt = ShellOpenFilesPrompt();
     ShellOpenFilesPrompt() = [](auto&&...) { return wxArrayString(); };
+    previousAbout = AboutBoxPrompt();
+    AboutBoxPrompt() = [](const wxAboutDialogInfo&) {};
+    previousPrintSetup = PrintSetupPrompt();
+    PrintSetupPrompt() = [](auto&&...) { return false; };
+    previousPageSetup = PageSetupPrompt();
+    PageSetupPrompt() = [](auto&&...) {};
     StandInCalls().calls.Clear();
   }
   void TearDown() override {
     SetPipelineFilePrompt(previousPrompt);
     ShellFilePrompt() = previousFilePrompt;
     ShellOpenFilesPrompt() = previousFilesPrompt;
+    AboutBoxPrompt() = previousAbout;
+    PrintSetupPrompt() = previousPrintSetup;
+    PageSetupPrompt() = previousPageSetup;
     FrameTest::TearDown();
   }
   // Sends the event to the frame; the calls it made, oldest first, with what the sending
@@ -74,6 +85,9 @@ class CommandTable : public FrameTest {
   PipelineFilePrompt previousPrompt;
   ShellFileQuestion previousFilePrompt;
   ShellFilesQuestion previousFilesPrompt;
+  AboutPresenter previousAbout;
+  PrintSetupQuestion previousPrintSetup;
+  PageSetupQuestion previousPageSetup;
 };
 
 // The undo item's own handler names the change to undo (none here); the general handler runs
@@ -166,17 +180,10 @@ TEST_F(CommandTable, TreesRefuseInPlaceEditingAndNotebooksConsumeDrags) {
 
 // Notifications of the views and plots have no menu item and run before the sending returns.
 TEST_F(CommandTable, NotificationsRunTheirHandlersBeforeTheSendingReturns) {
-  for (int id :
-       {kIdUpdatePlotCursors, kIdRefreshPlots, kIdMarkersMoved, kIdSharedZoom, kIdSyncMovies}) {
+  for (int id : {kIdUpdatePlotCursors, kIdRefreshPlots, kIdMarkersMoved, kIdSharedZoom,
+                 kIdSyncMovies, kIdRedrawTimeLine}) {
     EXPECT_EQ(frame->GetMenuBar()->FindItem(id), nullptr) << id;
     EXPECT_EQ(Command(id).back(), "handled") << id;
-  }
-  for (auto [id, handler] : {std::pair{kIdRedrawTimeLine, "OnRedrawTimeLine"}}) {
-    EXPECT_EQ(frame->GetMenuBar()->FindItem(id), nullptr) << id;
-    const Calls calls = Command(id);
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.front(), handler);
-    EXPECT_EQ(calls.back(), "handled");
   }
 }
 

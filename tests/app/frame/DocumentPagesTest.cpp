@@ -415,14 +415,6 @@ TEST_F(Pages, EditorsAreAskedAboutWhatWouldBeLost) {
 namespace apptest {
 namespace {
 
-// An HTML page with a selection the test sets.
-class SelectingHtmlPage : public MyHtmlWindow {
- public:
-  using MyHtmlWindow::MyHtmlWindow;
-  wxString SelectionToText() override { return selection; }
-  wxString selection;
-};
-
 // The clipboard is the display's: these run alone (the serial entry of the suite's name).
 class ShownFrameClipboard : public Pages {
  protected:
@@ -458,7 +450,8 @@ TEST_F(ShownFrameClipboard, EachPageKindCopiesWhatItShows) {
   wxSTEditorSafe* editor = NewEditor(kIdNewZeltScript);
   editor->SetText("first second");
   editor->SetSelection(6, 12);
-  auto* html = new SelectingHtmlPage(book, scratch + "/page.html");
+  auto* html = new MyHtmlWindow(book, scratch + "/page.html");
+  html->SetPage("from the page");
   book->AddPage(html, "page.html");
   auto* movie = new CMovieView(book, frame, canvas, scratch + "/walk.avi", 0, 0);
   book->AddPage(movie, "walk.avi");
@@ -468,7 +461,7 @@ TEST_F(ShownFrameClipboard, EachPageKindCopiesWhatItShows) {
   // An empty HTML selection leaves the clipboard as it was; a selection replaces it.
   Copy(html);
   EXPECT_EQ(Text(), "second");
-  html->selection = "from the page";
+  html->SelectAll();
   Copy(html);
   EXPECT_EQ(Text(), "from the page");
 

@@ -229,14 +229,14 @@ TEST_F(FramePlots, DoubleClickOnACurveStopsThePlayingViewAtThatTime) {
   myGLCanvas* canvas = AddCanvas(path);
   MyPlotC3D* plot = AddMarkerPlot(canvas, 0, path);
   MyPlotC3D* other = AddMarkerPlot(canvas, 1, path);
-  canvas->SetPlaying(true);
+  frame->StartPlayback(false);
+  ASSERT_TRUE(canvas->IsPlaying());
   wxPlotEvent event(PLOT_CURVE_DCLICK, plot->GetId());
   event.SetEventObject(plot);
   event.SetCurve(plot->GetCurve(0));
   event.SetTime(0.25);
-  StandInCalls().calls.Clear();
   frame->ProcessWindowEvent(event);
-  EXPECT_NE(CallIndex("OnStop"), -1);
+  EXPECT_FALSE(frame->m_playTimer.IsRunning()) << "the frame's stop command ran";
   EXPECT_FALSE(canvas->IsPlaying());
   EXPECT_NEAR(canvas->GetCurrentTime(), 0.25, 1e-9);
   EXPECT_NEAR(other->GetCursorTime(), 0.25, 1e-9);

@@ -6,6 +6,7 @@
 #include <wx/textctrl.h>
 
 #include "AppTestSupport.h"
+#include "app/CommandIds.h"
 #include "C3DFile/DataFile.h"
 #include "app/VideoPage.h"
 #include "canvas/MotionView.h"
@@ -192,15 +193,19 @@ TEST_F(PageLookup, ReloadPlotsOfReloadsOnlyThePlotsOfThatCanvas) {
 }
 
 // The frame is the motion view's frame: the view's notifications reach it inside the view's
-// call, and its Update brings the menus and the tree selection up to date.
+// call.
 TEST_F(PageLookup, CanvasNotificationsAreHandledAtOnce) {
   myGLCanvas* walk = AddCanvas("walk.c3d");
   walk->SetMainFrame(frame);
-  StandInCalls().calls.Clear();
-  const int runs = frame->m_menuStateRuns;
+  int timeLineNotices = 0;
+  const auto count = [&](wxCommandEvent& event) {
+    ++timeLineNotices;
+    event.Skip();
+  };
+  frame->Bind(wxEVT_MENU, count, kIdRedrawTimeLine);
   walk->SetFrame(3, true);
-  EXPECT_GE(CallIndex("OnRedrawTimeLine"), 0);
-  EXPECT_GT(frame->m_menuStateRuns, runs);
+  frame->Unbind(wxEVT_MENU, count, kIdRedrawTimeLine);
+  EXPECT_GT(timeLineNotices, 0);
 }
 
 TEST(ProgramDirectory, IsTheFolderOfTheRunningProgram) {

@@ -1,0 +1,230 @@
+// The help books, the context-help key, the About box and the HTML page's navigation, on a frame
+// whose install folder holds the books a test writes.
+#include <wx/aboutdlg.h>
+#include <wx/aui/auibook.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/html/htmlwin.h>
+#include <wx/log.h>
+#include <wx/version.h>
+
+#include <filesystem>
+
+extern "C" {
+#include <libavcodec/version.h>
+}
+
+#include "AppTestSupport.h"
+#include "app/AboutBox.h"
+#include "app/CommandIds.h"
+#include "app/StandIns.h"
+#include "canvas/MotionView.h"
+
+namespace apptest {
+namespace {
+
+// What reached the log, with its level and the function named as its source.
+class SourceLog : public wxLog {
+ public:
+  struct Entry {
+    wxLogLevel level;
+    std::string text;
+    std::string source;
+  };
+  std::vector<Entry> entries;
+
+ protected:
+  void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo& info) override {
+    entries.push_back({level, text.utf8_string(), info.func ? info.func : ""});
+  }
+};
+
+class HelpAndAbout : public FrameWithBookTest {
+ protected:
+  void SetUp() override {
+    FrameWithBookTest::SetUp();
+    log = new SourceLog;
+    previousLog = wxLog::SetActiveTarget(log);
+  }
+  void TearDown() override {
+    delete wxLog::SetActiveTarget(previousLog);
+    FrameWithBookTest::TearDown();
+  }
+
+  std::string Book(const char* folder) const { return install + "/help/" + folder + "/index.html"; }
+  // Writes an HTML file (folders made as needed) and returns its path.
+  std::string WriteHtml(const std::string& path, const std::string& body) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    wxFFile file(path, "w");
+    EXPECT_TRUE(file.IsOpened() && file.Write("<html><body>" + body + "</body></html>"));
+    return path;
+  }
+  void Command(int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+  }
+  MyHtmlWindow* HtmlPage(size_t i) const { return dynamic_cast<MyHtmlWindow*>(book->GetPage(i)); }
+  // An editor page of the language kind, selected.
+  wxSTEditorSafe* AddEditor(int language) {
+    auto* editor = new wxSTEditorSafe(book, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0,
+                                      "wxSTEditor", language);
+    book->AddPage(editor, "script", true);
+    return editor;
+  }
+
+  SourceLog* log = nullptr;
+  wxLog* previousLog = nullptr;
+};
+
+// Each book opens as an HTML page of its index; asked again, the same page comes forward.
+TEST_F(HelpAndAbout, EachBookOpensOnceAsAnHtmlPage) {
+  const std::pair<int, const char*> books[] = {
+      {kIdMotionHelp, "MOTION"}, {kIdModelHelp, "MODEL"}, {kIdZeltHelp, "Zelt"}};
+  for (const auto& [id, folder] : books) WriteHtml(Book(folder), folder);
+  for (size_t i = 0; i < std::size(books); ++i) {
+    SCOPED_TRACE(books[i].second);
+    Command(books[i].first);
+    ASSERT_EQ(book->GetPageCount(), i + 1);
+    ASSERT_TRUE(HtmlPage(i));
+    EXPECT_EQ(HtmlPage(i)->GetFileName(), Book(books[i].second));
+    EXPECT_EQ(book->GetSelection(), static_cast<int>(i));
+  }
+  Command(kIdMotionHelp);
+  EXPECT_EQ(book->GetPageCount(), std::size(books));
+  EXPECT_EQ(book->GetSelection(), 0);
+  EXPECT_TRUE(log->entries.empty());
+}
+
+TEST_F(HelpAndAbout, AMissingBookIsAWarningNamingItsPathAndHandler) {
+  const std::pair<int, const char*> books[] = {
+      {kIdMotionHelp, "MOTION"}, {kIdModelHelp, "MODEL"}, {kIdZeltHelp, "Zelt"}};
+  const char* handlers[] = {"MyFrame::OnMenuMotionHelp", "MyFrame::OnMenuModelHelp",
+                            "MyFrame::OnMenuZeltHelp"};
+  for (size_t i = 0; i < std::size(books); ++i) {
+    SCOPED_TRACE(handlers[i]);
+    log->entries.clear();
+    Command(books[i].first);
+    ASSERT_EQ(log->entries.size(), 1u);
+    EXPECT_EQ(log->entries[0].level, wxLOG_Warning);
+    EXPECT_EQ(log->entries[0].text, "Unable to find Varodyn Help file\n" + Book(books[i].second));
+    EXPECT_EQ(log->entries[0].source, handlers[i]);
+  }
+  EXPECT_EQ(book->GetPageCount(), 0u);
+}
+
+// F1: nothing over a C or JavaScript editor; over a script-language editor its compiled help,
+// which this build lacks, then its book; over anything else the program's book.
+TEST_F(HelpAndAbout, ContextHelpPicksTheBookForThePageInFront) {
+  for (const char* folder : {"MOTION", "Zelt"}) WriteHtml(Book(folder), folder);
+  for (int language : {1, 2}) {
+    AddEditor(language);
+    StandInCalls().calls.Clear();
+    Command(kIdContextHelp);
+    EXPECT_TRUE(StandInCalls().calls.IsEmpty()) << language;
+    EXPECT_EQ(book->GetPageCount(), static_cast<size_t>(language)) << language;
+  }
+  AddEditor(0);
+  StandInCalls().calls.Clear();
+  Command(kIdContextHelp);
+  EXPECT_EQ(StandInCalls().calls.Index("ShowZeltHelp"), 0);
+  ASSERT_EQ(book->GetPageCount(), 4u);
+  EXPECT_EQ(HtmlPage(3)->GetFileName(), Book("Zelt"));
+
+  // A 3D view, then an HTML page, then no page at all: the program's book each time.
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    if (step == 0) book->AddPage(new myGLCanvas(book), "NoName", true);
+    if (step == 1) book->SetSelection(3);
+    if (step == 2)
+      while (book->GetPageCount()) book->DeletePage(0);
+    Command(kIdContextHelp);
+    ASSERT_GE(book->GetSelection(), 0);
+    auto* shown = HtmlPage(book->GetSelection());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->GetFileName(), Book("MOTION"));
+  }
+  EXPECT_TRUE(log->entries.empty());
+}
+
+// The script-language book missing too: the warning names the script book's handler.
+TEST_F(HelpAndAbout, ContextHelpOverAScriptEditorWithoutBooksWarnsOnce) {
+  AddEditor(0);
+  Command(kIdContextHelp);
+  ASSERT_EQ(log->entries.size(), 1u);
+  EXPECT_EQ(log->entries[0].text, "Unable to find Varodyn Help file\n" + Book("Zelt"));
+  EXPECT_EQ(log->entries[0].source, "MyFrame::OnMenuZeltHelp");
+}
+
+// The versions are read here from the headers the program was built with, which on this system
+// are those of the libraries it runs with.
+TEST_F(HelpAndAbout, AboutShowsTheProgramAndTheVersionsItRunsWith) {
+  std::vector<wxAboutDialogInfo> shown;
+  const AboutPresenter saved = AboutBoxPrompt();
+  AboutBoxPrompt() = [&](const wxAboutDialogInfo& info) { shown.push_back(info); };
+  Command(wxID_ABOUT);
+  AboutBoxPrompt() = saved;
+  ASSERT_EQ(shown.size(), 1u);
+  const wxAboutDialogInfo& info = shown[0];
+  EXPECT_EQ(info.GetName(), "Varodyn");
+  EXPECT_EQ(info.GetVersion(), "1.9");
+  EXPECT_EQ(info.GetLongVersion(), "Version 1.9");  // the toolkit's default: none of our own
+  EXPECT_TRUE(info.HasWebSite());
+  EXPECT_EQ(info.GetWebSiteDescription(), info.GetWebSiteURL());
+  const wxString expected =
+      "Kinematics and Kinetics motion analysis.\n\n"
+      "Script Zelt \t\tv5.1\n"
+      "Script Pico C\t\tv2.2\n"
+      "JavaScript\t\tECMA-262\n"
+      "\n" +
+      wxString::Format("wxWidgets \t\t%d.%d.%d\n", wxMAJOR_VERSION, wxMINOR_VERSION,
+                       wxRELEASE_NUMBER) +
+      wxString::Format("libavcodec\t\t%d.%d.%d\n", LIBAVCODEC_VERSION_MAJOR,
+                       LIBAVCODEC_VERSION_MINOR, LIBAVCODEC_VERSION_MICRO) +
+      "CPU Target\t\tx64\n";
+  EXPECT_EQ(info.GetDescription(), expected);
+  EXPECT_EQ(info.GetDescription().Find("57.107.100"), wxNOT_FOUND);
+}
+
+// Home, back and forward move through the selected HTML page's history; with another page in
+// front they do nothing.
+TEST_F(HelpAndAbout, HtmlNavigationFollowsTheSelectedPagesHistory) {
+  const std::string first =
+      WriteHtml(scratch + "/doc/index.html", "<a href=\"next.html\">next</a>");
+  const std::string next = WriteHtml(scratch + "/doc/next.html", "<a href=\"last.html\">last</a>");
+  WriteHtml(scratch + "/doc/last.html", "end");
+  ASSERT_TRUE(frame->OpenFile(first, 0));
+  MyHtmlWindow* page = HtmlPage(0);
+  ASSERT_TRUE(page);
+  const auto showing = [&](const char* name) {
+    return page->GetOpenedPage().EndsWith(wxString("/doc/") + name);
+  };
+  EXPECT_TRUE(showing("index.html"));
+  Command(kIdHtmlBack);  // at the start of the history
+  EXPECT_TRUE(showing("index.html"));
+
+  page->OnLinkClicked(wxHtmlLinkInfo("next.html"));
+  page->OnLinkClicked(wxHtmlLinkInfo("last.html"));
+  EXPECT_TRUE(showing("last.html"));
+  EXPECT_EQ(page->GetFileName(), first);
+  Command(kIdHtmlBack);
+  EXPECT_TRUE(showing("next.html"));
+  Command(kIdHtmlForward);
+  EXPECT_TRUE(showing("last.html"));
+  Command(kIdHtmlForward);  // at the end
+  EXPECT_TRUE(showing("last.html"));
+  Command(kIdHtmlHome);
+  EXPECT_TRUE(showing("index.html"));
+
+  // Another kind of page in front: the HTML page stays where it is.
+  Command(kIdHtmlBack);
+  EXPECT_TRUE(showing("last.html"));
+  AddEditor(0);
+  for (int id : {kIdHtmlHome, kIdHtmlBack, kIdHtmlForward}) Command(id);
+  EXPECT_TRUE(showing("last.html"));
+  EXPECT_EQ(frame->OpenFile(next, 0), true);  // a page of its own: it is not the first's home
+  EXPECT_EQ(book->GetPageCount(), 3u);
+}
+
+}  // namespace
+}  // namespace apptest

@@ -1,0 +1,176 @@
+// The main road, as a user walks it: the program starts as it does from the command line (its
+// application object's start-up, in this process) with the walking sample as argument, or
+// without one and the walk chosen with File > Open; a click picks RFT1 on its projection, Play
+// runs half a second on the frame's real timer, Stop, and the Plot menu's marker position plot.
+// The screen shows RFT1 in the view and its x curve where its samples project.
+#include <wx/aui/auibook.h>
+#include <wx/ffile.h>
+#include <wx/stdpaths.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "ShownFrameSupport.h"
+#include "app/CommandIds.h"
+#include "app/ShellPrompts.h"
+#include "plot/commands/PlotFrameCalls.h"
+
+namespace apptest {
+namespace {
+
+// The program's application object, started with a command line and ended as the program ends
+// it; the test process's own application stays the running one. Start-up changes the file layout
+// of the standard paths, the install folder and the configuration: all put back afterwards.
+class ProgramStart {
+ public:
+  explicit ProgramStart(const std::vector<std::string>& arguments)
+      : previousApp_(wxApp::GetInstance()),
+        previousLayout_(wxStandardPaths::Get().GetFileLayout()),
+        app_(new MyApp),
+        arguments_(arguments) {
+    wxApp::SetInstance(previousApp_);
+    for (std::string& argument : arguments_) argv_.push_back(argument.data());
+    argv_.push_back(nullptr);
+    app_->argc = static_cast<int>(arguments_.size());
+    app_->argv.Init(app_->argc, argv_.data());
+  }
+  ~ProgramStart() {
+    if (auto* frame = Frame()) delete frame;
+    if (started_) app_->OnExit();
+    delete app_;
+    wxApp::SetInstance(previousApp_);
+    wxHandleFatalExceptions(false);
+    wxStandardPaths::Get().SetFileLayout(previousLayout_);
+    ApplicationInstallDir().clear();
+  }
+  bool Start() { return started_ = app_->OnInit(); }
+  MyFrame* Frame() const { return dynamic_cast<MyFrame*>(app_->GetTopWindow()); }
+
+ private:
+  wxAppConsole* previousApp_;
+  wxStandardPaths::FileLayout previousLayout_;
+  MyApp* app_;
+  std::vector<std::string> arguments_;
+  std::vector<char*> argv_;
+  bool started_ = false;
+};
+
+class ShownFrameMainRoad : public ShownFrameTest {
+ protected:
+  void SetUp() override {
+    ShownFrameTest::SetUp();
+    savedFilePrompt = ShellFilePrompt();
+    savedFilesPrompt = ShellOpenFilesPrompt();
+    configFile = TestHome() + "/.config/Varodyn.conf";
+    // The window at the top left of the screen, and no question about file associations.
+    wxFFile file(configFile, "w");
+    ASSERT_TRUE(file.IsOpened());
+    ASSERT_TRUE(
+        file.Write("[MainFrame]\nx=0\ny=0\nw=1000\nh=700\nIsMaximized=0\n"
+                   "[environment]\ncheck_associations=0\n"));
+    walk = CopyWalkingSample();
+    PlotPageNumber = 1;
+  }
+  void TearDown() override {
+    program.reset();
+    frame = nullptr;  // went with the program
+    ShellFilePrompt() = savedFilePrompt;
+    ShellOpenFilesPrompt() = savedFilesPrompt;
+    PlotPageNumber = savedNumber;
+    std::filesystem::remove(configFile);
+    ShownFrameTest::TearDown();
+  }
+
+  // The program started with the arguments after its name; false when it ended at once.
+  bool StartProgram(const std::vector<std::string>& arguments) {
+    std::vector<std::string> line{"varodyn"};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    program = std::make_unique<ProgramStart>(line);
+    if (!program->Start()) return false;
+    frame = program->Frame();
+    return frame && frame->IsShown();
+  }
+
+  void Send(int id) {
+    wxCommandEvent command(wxEVT_MENU, id);
+    frame->ProcessWindowEvent(command);
+  }
+
+  // From the walk shown in the selected view: RFT1 picked, played for half a second of the clock
+  // on the frame's own timer, stopped, and plotted; the screen shows it in the view and its x
+  // curve on the plot.
+  void PickPlayStopAndPlotRFT1() {
+    myGLCanvas* view = frame->GetSelectedCanvas();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetFileName(), walk);
+    shapeC3D* trial = MyFrame::GetMotion(view);
+    ASSERT_NE(trial, nullptr);
+    // RFT1 picked where it stays valid for two seconds of playing.
+    const int rft1 = 0;
+    const int twoSeconds = static_cast<int>(2 * trial->data->GetPointRate());
+    ASSERT_NO_FATAL_FAILURE(PickRFT1(view, trial, twoSeconds));
+
+    const double before = view->GetCurrentTime();
+    Send(kIdPlay);
+    ASSERT_TRUE(frame->m_playTimer.IsRunning());
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500)) {
+      wxYield();
+      wxMilliSleep(10);
+    }
+    Send(kIdStop);
+    EXPECT_FALSE(frame->m_playTimer.IsRunning());
+    EXPECT_FALSE(view->IsPlaying());
+    const double played = view->GetCurrentTime() - before;
+    EXPECT_GT(played, 0.0);
+    EXPECT_LT(played, 2.0);
+    EXPECT_EQ(trial->IsSelected(rft1 + 1), 1);
+
+    // The view shows RFT1 where it projects at the frame where playing stopped.
+    ASSERT_NO_FATAL_FAILURE(ExpectMarkerOnScreen(view, trial, rft1));
+
+    // Plot > New marker plot > Marker position: RFT1's three coordinates, x on the screen.
+    Send(kIdMarkerPositionPlot);
+    MyPlotC3D* plot = RFT1PositionPage();
+    ASSERT_NE(plot, nullptr);
+    ExpectCurveOnScreen(plot, plot->GetCurve(0));
+  }
+
+  std::unique_ptr<ProgramStart> program;
+  std::string configFile;
+  std::string walk;  // the copy of the walking sample; empty without the shared data
+  int savedNumber = PlotPageNumber;
+  ShellFileQuestion savedFilePrompt;
+  ShellFilesQuestion savedFilesPrompt;
+};
+
+TEST_F(ShownFrameMainRoad, StartedWithTheWalkPickPlayStopAndPlotRFT1) {
+  if (walk.empty()) GTEST_SKIP() << "no sample data in " << VARODYN_SHARED_DATA;
+  ASSERT_TRUE(StartProgram({walk}));
+  PickPlayStopAndPlotRFT1();
+}
+
+// The same road from an empty window, the walk chosen with File > Open.
+TEST_F(ShownFrameMainRoad, WalkOpenedWithFileOpenPickPlayStopAndPlotRFT1) {
+  if (walk.empty()) GTEST_SKIP() << "no sample data in " << VARODYN_SHARED_DATA;
+  ASSERT_TRUE(StartProgram({}));
+  EXPECT_EQ(frame->GetViewsBook()->GetPageCount(), 0u);
+  int asked = 0;
+  ShellOpenFilesPrompt() = [&](auto&&...) {
+    ++asked;
+    wxArrayString files;
+    files.Add(wxString::FromUTF8(walk));
+    return files;
+  };
+  ShellFilePrompt() = [&](auto&&...) {
+    ++asked;
+    return wxString::FromUTF8(walk);
+  };
+  Send(wxID_OPEN);
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(frame->GetViewsBook()->GetPageCount(), 1u);
+  PickPlayStopAndPlotRFT1();
+}
+
+}  // namespace
+}  // namespace apptest
