@@ -149,6 +149,9 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   // Asks whether to save the document called name before it goes: wxYES, wxNO, or wxCANCEL
   // (only offered with canCancel).
   int AskSaveChanges(const wxString& name, bool canCancel);
+  // Saves the canvas's trial after the user answered Yes; false, with the trial's reason
+  // logged, when the trial could not be written (it is still modified).
+  bool SaveAskedCanvas(myGLCanvas* canvas);
   // True while CloseViewsOf deletes pages: the page-close handler then does nothing.
   static bool IsClosingViews();
 

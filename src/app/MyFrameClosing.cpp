@@ -2,6 +2,7 @@
 // order; Cancel (when the close may be refused) keeps the frame and everything in it.
 #include <wx/aui/auibook.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 
 #include "app/MyFrame.h"
@@ -9,11 +10,23 @@
 #include "app/ShellPrompts.h"
 #include "app/StandIns.h"
 #include "canvas/MotionView.h"
+#include "platform/Text8.h"
+#include "shape/trial/ShapeC3D.h"
 
 int MyFrame::AskSaveChanges(const wxString& name, bool canCancel) {
   const long buttons = canCancel ? wxYES_NO | wxCANCEL : wxYES_NO;
   return ShellQuestionPrompt()(name + _(" has been changed;\nSave file before closing ?"),
                                "Varodyn", buttons | wxICON_QUESTION, this);
+}
+
+bool MyFrame::SaveAskedCanvas(myGLCanvas* canvas) {
+  canvas->SaveData();
+  if (!canvas->IsModified()) return true;
+  const shapeC3D* motion = GetMotion(canvas);
+  wxLogError("%s", motion && motion->data && motion->data->GetErrorText()[0]
+                       ? platform::ToWx(motion->data->GetErrorText())
+                       : _("Unable to save ") + canvas->GetFileName());
+  return false;
 }
 
 void MyFrame::OnClose(wxCloseEvent& event) {
@@ -49,7 +62,12 @@ void MyFrame::OnClose(wxCloseEvent& event) {
         event.Veto();
         return;
       }
-      if (answer == wxYES) canvas->SaveData();
+      // A trial that could not be written keeps the frame when it may: closing would lose the
+      // changes the user asked to keep.
+      if (answer == wxYES && !SaveAskedCanvas(canvas) && canVeto) {
+        event.Veto();
+        return;
+      }
     }
   }
   Destroy();

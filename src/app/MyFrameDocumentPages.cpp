@@ -17,7 +17,6 @@
 #include "app/StandIns.h"
 #include "app/VideoPage.h"
 #include "canvas/MotionView.h"
-#include "platform/Text8.h"
 #include "plot/page/MyPlotC3D.h"
 #include "shape/trial/ShapeC3D.h"
 
@@ -144,18 +143,11 @@ void MyFrame::OnPageClose(wxAuiNotebookEvent& event) {
         event.Veto();
         return;
       }
-      if (answer == wxYES) {
-        canvas->SaveData();
-        // A trial that could not be written stays, with its bound pages: closing would lose
-        // the changes the user asked to keep.
-        if (canvas->IsModified()) {
-          const shapeC3D* motion = GetMotion(canvas);
-          wxLogError("%s", motion && motion->data && motion->data->GetErrorText()[0]
-                               ? platform::ToWx(motion->data->GetErrorText())
-                               : _("Unable to save ") + canvas->GetFileName());
-          event.Veto();
-          return;
-        }
+      // A trial that could not be written stays, with its bound pages: closing would lose
+      // the changes the user asked to keep.
+      if (answer == wxYES && !SaveAskedCanvas(canvas)) {
+        event.Veto();
+        return;
       }
     }
     CloseViewsOf(canvas);

@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -104,6 +105,26 @@ TEST_F(SavingClosing, ModifiedTrialIsAskedAboutAndCancelRefusesTheClose) {
   EXPECT_EQ(questions[0].text, "walk.c3d has been changed;\nSave file before closing ?");
   answers = {wxNO};
   EXPECT_FALSE(CloseFrame(false));
+}
+
+// Yes asks for the changes to be kept: a trial that cannot be written keeps the frame, unless
+// the close cannot be refused.
+TEST_F(SavingClosing, ATrialWhoseSaveFailsKeepsTheFrame) {
+  const std::string path = WriteTrial("walk.c3d");
+  ASSERT_TRUE(frame->OpenFile(path, 0));
+  myGLCanvas* canvas = frame->GetSelectedCanvas();
+  canvas->SetModified(true);
+  // The file's place is taken by a folder: the trial cannot be written there.
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  answers = {wxYES};
+  EXPECT_TRUE(CloseFrame(false));
+  EXPECT_TRUE(canvas->IsModified());
+  EXPECT_EQ(book->GetPageCount(), 1u);
+
+  answers = {wxYES};
+  EXPECT_FALSE(CloseFrame(true));
+  EXPECT_EQ(frame, nullptr);
 }
 
 TEST_F(SavingClosing, ClosingTheViewsOfACanvasRemovesExactlyThose) {
