@@ -47,7 +47,19 @@ object3D* CTimeLine::DataObject() const {
   return m_canvas ? m_canvas->GetMainShape() : nullptr;
 }
 
+void CTimeLine::OnCanvasDestroyed(wxWindowDestroyEvent& event) {
+  event.Skip();
+  // The event also comes up from the canvas's own child windows.
+  if (!m_canvas || event.GetEventObject() != static_cast<wxObject*>(m_canvas)) return;
+  m_canvas = nullptr;  // nothing of it may be touched any more, not even to unbind
+  SetCanvas(nullptr);
+  Refresh(false);
+}
+
 void CTimeLine::SetCanvas(myGLCanvas* canvas) {
+  // Bound with this time line as the sink: if the time line goes first, the binding goes too.
+  if (m_canvas) m_canvas->Unbind(wxEVT_DESTROY, &CTimeLine::OnCanvasDestroyed, this);
+  if (canvas) canvas->Bind(wxEVT_DESTROY, &CTimeLine::OnCanvasDestroyed, this);
   m_canvas = canvas;
   m_pixelsPerFrame = 1.0;
   m_frameCount = 0;

@@ -24,7 +24,8 @@ class CTimeLine : public wxWindow {
             const wxSize& size = wxDefaultSize, long style = 0);
 
   void SetOwnerFrame(MyFrame* frame) { m_frame = frame; }
-  // Attaches a canvas (null detaches: then the caller repaints).
+  // Attaches a canvas (null detaches: then the caller repaints). A canvas that is destroyed
+  // while attached detaches itself, so closing its page never leaves the time line pointing at it.
   void SetCanvas(myGLCanvas* canvas);
   myGLCanvas* GetCanvas() const { return m_canvas; }
   void SetDisplayType(int type);
@@ -64,6 +65,7 @@ class CTimeLine : public wxWindow {
   void OnChar(wxKeyEvent& event);
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
+  void OnCanvasDestroyed(wxWindowDestroyEvent& event);
 
   MyFrame* m_frame = nullptr;
   myGLCanvas* m_canvas = nullptr;

@@ -177,5 +177,28 @@ TEST_F(TimeLine, DoubleClickAndDragMoveTheCurrentCanvasAndCharactersReachIt) {
   EXPECT_EQ(canvas->GetCurrentFrame(), 0);
 }
 
+// Closing the page of the attached canvas, however it is closed, detaches it: the time line
+// paints and takes keys afterwards without touching the freed canvas (the sanitizer would say).
+TEST_F(TimeLine, ACanvasThatIsDestroyedDetachesItself) {
+  myGLCanvas* other = AddCanvas(50);
+  myGLCanvas* canvas = AddCanvas(100);
+  line->SetCanvas(other);
+  line->SetCanvas(canvas);  // the first one's binding goes with it
+  book->DeletePage(book->GetPageIndex(canvas));
+  EXPECT_EQ(line->GetCanvas(), nullptr);
+  EXPECT_EQ(line->GetFrameCount(), 0);
+  EXPECT_TRUE(OnlyBackground(Paint()));
+  wxKeyEvent key(wxEVT_CHAR);
+  key.m_keyCode = WXK_HOME;
+  line->GetEventHandler()->ProcessEvent(key);
+
+  // A time line destroyed first leaves nothing behind in its canvas.
+  line->SetCanvas(other);
+  frame->m_timeLine = nullptr;
+  delete line;
+  line = nullptr;
+  book->DeletePage(book->GetPageIndex(other));
+}
+
 }  // namespace
 }  // namespace apptest
