@@ -49,7 +49,7 @@ void MyFrame::OnPropertyDataChange(wxPropertyGridEvent& event) {
   const wxString name = property->GetName().AfterLast('.');
   const wxVariant value = event.GetValue();
   myGLCanvas* canvas = GetCurrentCanvas();
-  if (!canvas) return;
+  if (!canvas || canvas != m_dataPage.canvas) return;
   const bool eventName = name.StartsWith("event_");
   // The event, plate, link and movie pages belong to the main trial; the other pages to the trial
   // they were built for.

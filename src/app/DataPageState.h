@@ -5,7 +5,12 @@
 
 #include <wx/string.h>
 
+class myGLCanvas;
+
 struct DataPageState {
+  // The canvas whose trial the page shows: an edit made while another canvas is current (a plot
+  // or movie page of another trial selected since) must not land in that other trial.
+  myGLCanvas* canvas = nullptr;  // compared, never used
   int pointIndex = -1;  // the point page's 0-based point; -1 after a channel page
   int plateIndex = -1;  // the force-plate page's 0-based plate
   int linkIndex = -1;   // the link page's link or the movie page's movie, whichever came last

@@ -75,6 +75,7 @@ void MyFrame::ShowMarkerProperties(int index, bool isChannel, bool isValue,
                                    const wxString& fileName) {
   myGLCanvas* canvas = GetSelectedCanvas();
   if (!canvas) return;
+  m_dataPage.canvas = canvas;
   object3D* shape = canvas->FindShape(fileName);
   if (!shape || !m_dataGrid || shape->GetTypeName() != "c3d") return;
   auto* object = dynamic_cast<shapeC3D*>(shape);
@@ -111,7 +112,8 @@ void MyFrame::ShowMarkerProperties(int index, bool isChannel, bool isValue,
 
 void MyFrame::ShowEventProperties(int eventIndex) {
   if (!m_dataGrid) return;
-  shapeC3D* object = GetMotion(GetCurrentCanvas());
+  m_dataPage.canvas = GetCurrentCanvas();
+  shapeC3D* object = GetMotion(m_dataPage.canvas);
   if (!object) return;
   wxPropertyGrid* grid = m_dataGrid;
   grid->Freeze();

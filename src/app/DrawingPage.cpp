@@ -87,6 +87,7 @@ int Corrected(wxPropertyGrid* grid, const wxString& name, int value, int low, in
 
 void MyFrame::ShowDrawingProperties(int marker, const wxString& fileName) {
   if (!m_dataGrid) return;
+  m_dataPage.canvas = GetCurrentCanvas();
   wxPropertyGrid* grid = m_dataGrid;
   wxPropertyGrid::RegisterAdditionalEditors();  // the spin control
   grid->Freeze();

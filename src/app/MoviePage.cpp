@@ -69,6 +69,7 @@ int MovieDelayMilliseconds(float seconds) {
 void MyFrame::ShowMovieProperties(const wxString& movieName, const wxString& /*dataFileName*/) {
   myGLCanvas* canvas = GetCurrentCanvas();
   if (!canvas || !m_dataGrid) return;
+  m_dataPage.canvas = canvas;
   wxPropertyGrid* grid = m_dataGrid;
   grid->Freeze();
   grid->Clear();

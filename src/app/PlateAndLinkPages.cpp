@@ -35,7 +35,8 @@ int CornerNumber(const wxString& name) {
 }  // namespace
 
 void MyFrame::ShowForcePlateProperties(int plate, const wxString& /*fileName*/) {
-  shapeC3D* object = GetMotion(GetSelectedCanvas());
+  m_dataPage.canvas = GetSelectedCanvas();
+  shapeC3D* object = GetMotion(m_dataPage.canvas);
   if (!object || !m_dataGrid || !object->data) return;
   TDataFile* trial = object->data;
   if (plate < 0 || plate >= trial->GetPlateCount() || plate >= TC3DData::kMaxPlates) return;
@@ -86,6 +87,7 @@ void MyFrame::ShowForcePlateProperties(int plate, const wxString& /*fileName*/) 
 
 void MyFrame::ShowLinkProperties(int link) {
   if (!m_dataGrid) return;
+  m_dataPage.canvas = GetSelectedCanvas();
   wxPropertyGrid* grid = m_dataGrid;
   grid->Freeze();
   grid->Clear();

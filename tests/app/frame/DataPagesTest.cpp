@@ -3,6 +3,7 @@
 #include <wx/ffile.h>
 
 #include "DataPanesSupport.h"
+#include "plot/page/MyPlotC3D.h"
 
 namespace apptest {
 namespace {
@@ -173,6 +174,37 @@ TEST_F(DataPages, ContextAndIconOfAnExtendedEvent) {
   Edit("event_ctx", wxVariant(3L));
   EXPECT_EQ(Event(object, "Off"), "5 3 0");
   EXPECT_EQ(Picture(item), -1);
+}
+
+// A page edits the trial it was built for only while its canvas is current: selecting a plot
+// of another trial makes that canvas current and leaves the page on screen, and an edit then
+// must not land in the other trial.
+TEST_F(DataPages, APageOfAnotherCanvasEditsNoTrial) {
+  myGLCanvas* other = AddCanvas(WriteTrial("run.c3d", {}, 0, 50));
+  myGLCanvas* shown = Open();
+  book->SetSelection(book->GetPageIndex(shown));
+  frame->ShowMarkerProperties(3, false, false, wxString());
+  wxArrayInt points, channels;
+  points.Add(0);
+  wxArrayString files;
+  files.Add(other->GetFileName());
+  auto* plot = new MyPlotC3D(book, other, points, channels, files, files, 0);
+  book->AddPage(plot, "Plot", true);
+  ASSERT_EQ(frame->GetCurrentCanvas(), other);
+  ASSERT_TRUE(Has("marker_unit"));  // the page of the first trial is still on screen
+
+  Edit("marker_unit", wxVariant("cm"));
+  char text[256];
+  for (myGLCanvas* canvas : {shown, other}) {
+    Trial(canvas)->GetPointUnit(text, 3);
+    EXPECT_STRNE(text, "cm");
+    EXPECT_EQ(canvas->GetUndoCount(), 0);
+  }
+  book->SetSelection(book->GetPageIndex(shown));
+  frame->ShowMarkerProperties(3, false, false, wxString());
+  Edit("marker_unit", wxVariant("cm"));
+  Trial(shown)->GetPointUnit(text, 3);
+  EXPECT_STREQ(text, "cm");
 }
 
 // With a mesh as the current canvas's main object, no edit reaches any trial.
