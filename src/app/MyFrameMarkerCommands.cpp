@@ -49,6 +49,26 @@ wxArrayInt Choose(wxWindow* parent, const wxString& message, const wxString& cap
   return chosen;
 }
 
+// Asks which labels to delete and removes each chosen one, found again by its label as the trial
+// holds it (the lookup for typed names trims every byte beyond ASCII from the ends, and "Kné"
+// would find "Kn"): earlier removals do not shift later ones, and of two entries of one label
+// choosing both removes both. One undo point when something was chosen; returns how many went.
+template <class Remove>
+int DeleteChosenLabels(wxWindow* parent, myGLCanvas* canvas, shapeC3D* motion,
+                       const LabelChoices& choices, TLabelList* list, Remove remove,
+                       const wxString& message, const wxString& caption, const wxString& undo) {
+  const wxArrayInt chosen = Choose(parent, message, caption, choices.shown);
+  if (chosen.empty()) return 0;
+  canvas->PushUndo(undo);
+  motion->SetModified(true);
+  int removed = 0;
+  for (int position : chosen) {
+    const int index = TC3DData::FindLabel(choices.labels[position].c_str(), list);
+    if (index >= 0 && remove(index)) ++removed;
+  }
+  return removed;
+}
+
 }  // namespace
 
 void MyFrame::OnMenuAddAnalogChannel(wxCommandEvent&) {
@@ -118,19 +138,11 @@ void MyFrame::OnMenuDeleteAnalogChannels(wxCommandEvent&) {
     trial->GetChannelLabel(label, c);  // empty when the channel has none
     choices.Add(label);
   }
-  const wxArrayInt chosen = Choose(this, _("Select one or more analog channel"),
-                                   _("Delete analog channels"), choices.shown);
-  if (chosen.empty()) return;
-
-  canvas->PushUndo(_("Delete Analog Channel"));
-  motion->SetModified(true);
-  // Each channel is found again by its label, so earlier removals do not shift later ones; of
-  // two channels of one label, choosing both removes both.
-  int removed = 0;
-  for (int position : chosen) {
-    const int channel = TC3DData::FindLabel(choices.labels[position].c_str(), trial->analogLabels);
-    if (channel >= 0 && trial->RemoveChannel(channel)) ++removed;
-  }
+  const int removed = DeleteChosenLabels(
+      this, canvas, motion, choices, trial->analogLabels,
+      [trial](int channel) { return trial->RemoveChannel(channel); },
+      _("Select one or more analog channel"), _("Delete analog channels"),
+      _("Delete Analog Channel"));
   if (removed == 0) return;
   RefreshCurrentData(true);
   canvas->ShowFileInfo();
@@ -147,19 +159,10 @@ void MyFrame::OnMenuDeleteMarkers(wxCommandEvent&) {
     trial->GetPointLabel(label, p);  // empty when the point has none
     choices.Add(label);
   }
-  const wxArrayInt chosen =
-      Choose(this, _("Select one or more markers"), _("Delete markers"), choices.shown);
-  if (chosen.empty()) return;
-
-  canvas->PushUndo(_("Delete Marker"));
-  motion->SetModified(true);
-  // Found again by label like the channels, as the trial holds it: the marker lookup for typed
-  // names trims every byte beyond ASCII from the ends, and "Kné" would find "Kn".
-  int removed = 0;
-  for (int position : chosen) {
-    const int point = TC3DData::FindLabel(choices.labels[position].c_str(), trial->pointLabels);
-    if (point >= 0 && trial->RemovePoint(point)) ++removed;
-  }
+  const int removed = DeleteChosenLabels(
+      this, canvas, motion, choices, trial->pointLabels,
+      [trial](int point) { return trial->RemovePoint(point); }, _("Select one or more markers"),
+      _("Delete markers"), _("Delete Marker"));
   if (removed == 0) return;
   m_treeCanvas = nullptr;
   motion->Rebuild(true);
