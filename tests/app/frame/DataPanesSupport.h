@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "PropertyEditTable.h"
 #include "C3DFile/DataFile.h"
 #include "canvas/MotionView.h"
 #include "shape/My3DItemData.h"
@@ -130,13 +131,7 @@ class DataPanes : public FrameWithBookTest {
   // ---- The data grid ----
   wxPropertyGrid* Grid() { return frame->m_dataGrid; }
   // The names of the grid's categories, in order.
-  std::vector<std::string> Categories() {
-    std::vector<std::string> names;
-    for (wxPropertyGridIterator it = Grid()->GetIterator(wxPG_ITERATE_CATEGORIES); !it.AtEnd();
-         ++it)
-      names.push_back((*it)->GetName().utf8_string());
-    return names;
-  }
+  std::vector<std::string> Categories() { return CategoryNames(Grid()); }
   std::string Label(const char* name) {
     wxPGProperty* property = Grid()->GetPropertyByName(name);
     return property ? property->GetLabel().utf8_string() : "<missing>";

@@ -27,13 +27,7 @@ class PreferencesPage : public TrialCanvasTest {
     ASSERT_TRUE(Grid()->GetPropertyByName(name)) << name;
     Grid()->ChangePropertyValue(name, value);
   }
-  std::vector<std::string> Categories() {
-    std::vector<std::string> names;
-    for (wxPropertyGridIterator it = Grid()->GetIterator(wxPG_ITERATE_CATEGORIES); !it.AtEnd();
-         ++it)
-      names.push_back((*it)->GetName().utf8_string());
-    return names;
-  }
+  std::vector<std::string> Categories() { return CategoryNames(Grid()); }
 };
 
 std::string Text(bool on) {

@@ -32,4 +32,12 @@ inline void ApplyEdits(wxPropertyGrid* grid, const std::vector<PropertyEdit>& ro
   }
 }
 
+// The names of the grid's categories, in order.
+inline std::vector<std::string> CategoryNames(wxPropertyGrid* grid) {
+  std::vector<std::string> names;
+  for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_CATEGORIES); !it.AtEnd(); ++it)
+    names.push_back((*it)->GetName().utf8_string());
+  return names;
+}
+
 }  // namespace apptest
