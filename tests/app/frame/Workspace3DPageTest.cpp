@@ -1,6 +1,7 @@
 // The 3D-workspace page: shown only for a selected 3D canvas, laid out in its categories, and
 // each edit, made as the user makes it, reaching the canvas, its camera or the frame-wide
 // setting behind it; refused values leave the setting as it was.
+#include <GL/gl.h>
 #include <wx/propgrid/propgrid.h>
 
 #include <functional>
@@ -63,6 +64,27 @@ TEST_F(Workspace3DPage, ShownOnlyForASelected3DCanvas) {
   EXPECT_TRUE(Property("Reference frame")->IsExpanded());
   EXPECT_EQ(Grid()->GetPropertyBackgroundColour("Axis Size"), wxColour(255, 255, 170));
   EXPECT_EQ(Grid()->GetPropertyBackgroundColour("USE_RT"), wxColour(255, 255, 200));
+}
+
+// The lights are GL state of each view's own context: an edit made while another view's context
+// is current reaches the selected view and leaves the other view's lights as they were.
+TEST_F(Workspace3DPage, ALightEditReachesTheSelectedViewsOwnContext) {
+  frame->Show();
+  myGLCanvas* other = AddCanvas("other.c3d", 20, 100);
+  myGLCanvas* canvas = AddCanvas("walk.c3d", 20, 100);
+  book->SetSelection(book->GetPageIndex(canvas));
+  frame->Create3DWorkspaceProperties();
+  auto diffuse = [](myGLCanvas* view) {
+    GLfloat rgba[4] = {-1, -1, -1, -1};
+    if (view->MakeCurrent()) glGetLightfv(GL_LIGHT0, GL_DIFFUSE, rgba);
+    return Text(rgba[0]) + " " + Text(rgba[1]) + " " + Text(rgba[2]);
+  };
+  const std::string otherBefore = diffuse(other);
+  ASSERT_NE(otherBefore, "-1 -1 -1") << "no GL context for the other view";
+  ASSERT_TRUE(other->MakeCurrent());
+  Edit("light_color 0", WXVARIANT(wxColour(255, 0, 0)));
+  EXPECT_EQ(diffuse(canvas), "1 0 0");
+  EXPECT_EQ(diffuse(other), otherBefore);
 }
 
 // One table of every edit with the setting it reaches, read back after the edit. Refused values
