@@ -14,8 +14,8 @@
 #include <string>
 
 #include "C3DFile/DataFile.h"
-#include "app/CTimeLine.h"
-#include "app/TextCtrlStreamBuf.h"
+#include "app/panes/CTimeLine.h"
+#include "app/panes/TextCtrlStreamBuf.h"
 #include "canvas/MotionView.h"
 #include "shape/trial/ShapeC3D.h"
 

@@ -17,9 +17,9 @@
 #include "BenchHome.h"
 #include "BenchWx.h"
 #include "C3DFile/DataFile.h"
-#include "app/MenuStateRule.h"
+#include "app/frame/MenuStateRule.h"
 #include "app/MyApp.h"
-#include "app/MyFrame.h"
+#include "app/frame/MyFrame.h"
 #include "canvas/MotionView.h"
 
 namespace {

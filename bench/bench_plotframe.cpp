@@ -16,7 +16,7 @@
 #include "BenchWx.h"
 #include "C3DFile/DataFile.h"
 #include "app/MyApp.h"
-#include "app/MyFrame.h"
+#include "app/frame/MyFrame.h"
 #include "canvas/MotionView.h"
 
 namespace {

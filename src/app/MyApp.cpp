@@ -9,9 +9,9 @@
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
-#include "app/AppStartUp.h"
-#include "app/MyFrame.h"
-#include "app/SingleInstance.h"
+#include "app/desktop/AppStartUp.h"
+#include "app/frame/MyFrame.h"
+#include "app/desktop/SingleInstance.h"
 #include "platform/ProcessLocale.h"
 
 MyApp::MyApp() = default;

@@ -26,10 +26,10 @@
 
 #include <clocale>
 
-#include "app/CommandIds.h"
+#include "app/frame/CommandIds.h"
 #include "C3DFile/DataFile.h"
-#include "app/MyFrame.h"
-#include "app/ShellPrompts.h"
+#include "app/frame/MyFrame.h"
+#include "app/dialogs/ShellPrompts.h"
 #include "C3DFile/DataFile.h"
 #include "canvas/MotionView.h"
 #include "platform/SafeFile.h"

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/MyApp.h"
-#include "app/FunctionDlg.h"
-#include "app/MyFrame.h"
-#include "app/ScriptSettings.h"
+#include "app/dialogs/FunctionDlg.h"
+#include "app/frame/MyFrame.h"
+#include "app/settings/ScriptSettings.h"
 #include "app/StandIns.h"
 #include "canvas/MotionView.h"
 #include "canvas/GLCamera.h"

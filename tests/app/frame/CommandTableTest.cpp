@@ -17,12 +17,12 @@
 #include <set>
 
 #include "AppTestSupport.h"
-#include "app/AboutBox.h"
-#include "app/CommandIds.h"
-#include "app/PlotMenus.h"
-#include "app/PrintSetupDialogs.h"
-#include "app/ShellPrompts.h"
-#include "app/VideoCodecInfo.h"
+#include "app/dialogs/AboutBox.h"
+#include "app/frame/CommandIds.h"
+#include "app/frame/PlotMenus.h"
+#include "app/dialogs/PrintSetupDialogs.h"
+#include "app/dialogs/ShellPrompts.h"
+#include "app/pages/VideoCodecInfo.h"
 #include "plot/commands/PipelineCommands.h"
 #include "plot/wxPlotEvent.h"
 

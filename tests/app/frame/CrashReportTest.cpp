@@ -7,8 +7,8 @@
 
 #include "AppTestSupport.h"
 #include "ShellTestSupport.h"
-#include "app/MyDebugReport.h"
-#include "app/ShellPrompts.h"
+#include "app/desktop/MyDebugReport.h"
+#include "app/dialogs/ShellPrompts.h"
 
 namespace apptest {
 

@@ -6,7 +6,7 @@
 #include <wx/gauge.h>
 
 #include "TrialCanvasSupport.h"
-#include "app/MyStatusBar.h"
+#include "app/panes/MyStatusBar.h"
 #include "plot/curves/MyCurve.h"
 #include "plot/page/MyPlotC3D.h"
 

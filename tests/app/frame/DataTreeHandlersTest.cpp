@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "DataPanesSupport.h"
-#include "app/CommandIds.h"
+#include "app/frame/CommandIds.h"
 #include "shape/StickStructure.h"
 
 namespace apptest {

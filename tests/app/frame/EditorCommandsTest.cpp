@@ -6,8 +6,8 @@
 #include <wx/dataobj.h>
 
 #include "AppTestSupport.h"
-#include "app/CommandIds.h"
-#include "app/PrintSetupDialogs.h"
+#include "app/frame/CommandIds.h"
+#include "app/dialogs/PrintSetupDialogs.h"
 #include "app/StandIns.h"
 
 namespace apptest {

@@ -1,7 +1,7 @@
 // Deleting events chosen from a list, and picking one extended event to edit.
 #include "TrialEditSupport.h"
-#include "app/CommandIds.h"
-#include "app/ExtendedEventDlg.h"
+#include "app/frame/CommandIds.h"
+#include "app/dialogs/ExtendedEventDlg.h"
 
 namespace apptest {
 namespace {

@@ -6,8 +6,8 @@
 #include <wx/testing.h>
 
 #include "TrialCanvasSupport.h"
-#include "app/CommandIds.h"
-#include "app/ExtendedEventDlg.h"
+#include "app/frame/CommandIds.h"
+#include "app/dialogs/ExtendedEventDlg.h"
 #include "platform/Text8.h"
 
 namespace apptest {

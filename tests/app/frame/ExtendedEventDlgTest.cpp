@@ -6,7 +6,7 @@
 
 #include "AppTestSupport.h"
 #include "C3DFile/DataFile.h"
-#include "app/ExtendedEventDlg.h"
+#include "app/dialogs/ExtendedEventDlg.h"
 
 namespace apptest {
 namespace {

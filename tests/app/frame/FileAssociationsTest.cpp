@@ -5,8 +5,8 @@
 
 #include "AppTestSupport.h"
 #include "ShellTestSupport.h"
-#include "app/FileAssociations.h"
-#include "app/ShellPrompts.h"
+#include "app/desktop/FileAssociations.h"
+#include "app/dialogs/ShellPrompts.h"
 
 namespace apptest {
 namespace {

@@ -1,6 +1,6 @@
 // Where the frame opens: its saved geometry pulled back onto the attached displays.
 #include "AppTestSupport.h"
-#include "app/FrameGeometry.h"
+#include "app/frame/FrameGeometry.h"
 
 namespace apptest {
 namespace {

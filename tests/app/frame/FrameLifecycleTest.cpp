@@ -10,7 +10,7 @@
 
 #include "AppTestSupport.h"
 #include "platform/TempFolder.h"
-#include "app/MyStatusBar.h"
+#include "app/panes/MyStatusBar.h"
 
 namespace apptest {
 namespace {

@@ -5,8 +5,8 @@
 #include <wx/menu.h>
 
 #include "FramePlotsSupport.h"
-#include "app/CommandIds.h"
-#include "app/PlotMenus.h"
+#include "app/frame/CommandIds.h"
+#include "app/frame/PlotMenus.h"
 #include "plot/SelectedValues.h"
 
 namespace apptest {

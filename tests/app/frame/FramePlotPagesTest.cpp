@@ -6,9 +6,9 @@
 
 #include "FramePlotsSupport.h"
 #include "ModelTrial.h"
-#include "app/CTimeLine.h"
-#include "app/CommandIds.h"
-#include "app/SelectionOrder.h"
+#include "app/panes/CTimeLine.h"
+#include "app/frame/CommandIds.h"
+#include "app/tree/SelectionOrder.h"
 #include "model/gl/C3DModel.h"
 #include "plot/curves/ModelCurve.h"
 #include "plot/wxPlotEvent.h"

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "AppTestSupport.h"
-#include "app/CTimeLine.h"
+#include "app/panes/CTimeLine.h"
 
 namespace apptest {
 namespace {

@@ -3,8 +3,8 @@
 #include <wx/aui/auibook.h>
 
 #include "TrialCanvasSupport.h"
-#include "app/CommandIds.h"
-#include "app/VideoPage.h"
+#include "app/frame/CommandIds.h"
+#include "app/pages/VideoPage.h"
 
 namespace apptest {
 namespace {

@@ -15,8 +15,8 @@ extern "C" {
 }
 
 #include "AppTestSupport.h"
-#include "app/AboutBox.h"
-#include "app/CommandIds.h"
+#include "app/dialogs/AboutBox.h"
+#include "app/frame/CommandIds.h"
 #include "app/StandIns.h"
 #include "canvas/MotionView.h"
 

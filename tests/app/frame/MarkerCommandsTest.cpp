@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "TrialEditSupport.h"
-#include "app/CommandIds.h"
+#include "app/frame/CommandIds.h"
 #include "platform/Text8.h"
 #include "shape/StickStructure.h"
 

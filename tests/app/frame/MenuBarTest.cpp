@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "AppTestSupport.h"
-#include "app/CommandIds.h"
+#include "app/frame/CommandIds.h"
 
 namespace apptest {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandIds.h"
-#include "app/MenuStateRule.h"
+#include "app/frame/CommandIds.h"
+#include "app/frame/MenuStateRule.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <fstream>
 
 #include "TrialCanvasSupport.h"
-#include "app/CTimeLine.h"
-#include "app/CommandIds.h"
+#include "app/panes/CTimeLine.h"
+#include "app/frame/CommandIds.h"
 #include "plot/page/MyPlotC3D.h"
 #include "shape/My3DItemData.h"
 

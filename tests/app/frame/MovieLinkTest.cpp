@@ -7,7 +7,7 @@
 #include <wx/textctrl.h>
 
 #include "TrialCanvasSupport.h"
-#include "app/CommandIds.h"
+#include "app/frame/CommandIds.h"
 
 namespace apptest {
 namespace {

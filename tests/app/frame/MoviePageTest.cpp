@@ -12,7 +12,7 @@
 #include "DataPanesSupport.h"
 #include "PropertyEditTable.h"
 #include "RecordingVideoPages.h"
-#include "app/CommandIds.h"
+#include "app/frame/CommandIds.h"
 
 namespace apptest {
 namespace {

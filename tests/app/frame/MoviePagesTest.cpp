@@ -10,8 +10,8 @@
 
 #include "RecordingVideoPages.h"
 #include "TrialCanvasSupport.h"
-#include "app/CommandIds.h"
-#include "app/VideoPage.h"
+#include "app/frame/CommandIds.h"
+#include "app/pages/VideoPage.h"
 
 // The choice dialog answered with one index, or cancelled with -1; what it offered is kept.
 template <>

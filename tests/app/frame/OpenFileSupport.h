@@ -14,7 +14,7 @@
 
 #include "AppTestSupport.h"
 #include "C3DFile/DataFile.h"
-#include "app/ShellPrompts.h"
+#include "app/dialogs/ShellPrompts.h"
 #include "plot/page/MyPlotC3D.h"
 
 namespace apptest {

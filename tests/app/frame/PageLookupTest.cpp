@@ -6,9 +6,9 @@
 #include <wx/textctrl.h>
 
 #include "AppTestSupport.h"
-#include "app/CommandIds.h"
+#include "app/frame/CommandIds.h"
 #include "C3DFile/DataFile.h"
-#include "app/VideoPage.h"
+#include "app/pages/VideoPage.h"
 #include "canvas/MotionView.h"
 #include "plot/curves/MyCurve.h"
 #include "plot/page/MyPlotC3D.h"

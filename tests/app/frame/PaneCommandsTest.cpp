@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "AppTestSupport.h"
-#include "app/CommandIds.h"
-#include "app/MyStatusBar.h"
+#include "app/frame/CommandIds.h"
+#include "app/panes/MyStatusBar.h"
 
 namespace apptest {
 namespace {

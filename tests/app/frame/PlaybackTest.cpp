@@ -10,9 +10,9 @@
 #include <type_traits>
 
 #include "TrialCanvasSupport.h"
-#include "app/CTimeLine.h"
-#include "app/CommandIds.h"
-#include "app/VideoPage.h"
+#include "app/panes/CTimeLine.h"
+#include "app/frame/CommandIds.h"
+#include "app/pages/VideoPage.h"
 #include "canvas/ViewSettings.h"
 #include "model/gl/C3DModel.h"
 #include "plot/page/MyPlotC3D.h"

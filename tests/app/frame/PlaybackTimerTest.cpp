@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "TrialCanvasSupport.h"
-#include "app/CommandIds.h"
+#include "app/frame/CommandIds.h"
 
 namespace apptest {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "PropertyEditTable.h"
 #include "TrialCanvasSupport.h"
-#include "app/CTimeLine.h"
-#include "app/FileAssociations.h"
-#include "app/FrameSettings.h"
+#include "app/panes/CTimeLine.h"
+#include "app/desktop/FileAssociations.h"
+#include "app/settings/FrameSettings.h"
 #include "canvas/ViewSettings.h"
 #include "shape/TrialSettings.h"
 

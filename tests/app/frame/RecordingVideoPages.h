@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/VideoPage.h"
+#include "app/pages/VideoPage.h"
 
 namespace apptest {
 

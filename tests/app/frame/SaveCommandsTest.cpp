@@ -16,8 +16,8 @@
 #include "ShellTestSupport.h"
 #include "platform/SafeFile.h"
 #include "TrialCanvasSupport.h"
-#include "app/CommandIds.h"
-#include "app/VideoCodecInfo.h"
+#include "app/frame/CommandIds.h"
+#include "app/pages/VideoCodecInfo.h"
 #include "canvas/Canvas3D.h"
 
 namespace apptest {

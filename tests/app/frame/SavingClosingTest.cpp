@@ -17,7 +17,7 @@
 #include <sstream>
 
 #include "OpenFileSupport.h"
-#include "app/VideoPage.h"
+#include "app/pages/VideoPage.h"
 #include "canvas/MotionView.h"
 #include "platform/TempFolder.h"
 #include "shape/trial/ShapeC3D.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "AppTestSupport.h"
-#include "app/ExtensionLoading.h"
+#include "app/desktop/ExtensionLoading.h"
 #include "platform/Text8.h"
 #include "script/ext/ExtLibraries.h"
 #include "script/files/ZeltPaths.h"

@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "AppTestSupport.h"
-#include "app/CommandIds.h"
-#include "app/SelectedValuesGrid.h"
+#include "app/frame/CommandIds.h"
+#include "app/pages/SelectedValuesGrid.h"
 #include "plot/SelectedValues.h"
 
 namespace apptest {

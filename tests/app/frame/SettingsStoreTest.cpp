@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "AppTestSupport.h"
-#include "app/Companion.h"
-#include "app/FrameSettings.h"
+#include "app/desktop/Companion.h"
+#include "app/settings/FrameSettings.h"
 #include "script/RunTimeError.h"
 
 namespace apptest {

@@ -11,8 +11,8 @@
 #include <filesystem>
 
 #include "ShownFrameSupport.h"
-#include "app/CommandIds.h"
-#include "app/ShellPrompts.h"
+#include "app/frame/CommandIds.h"
+#include "app/dialogs/ShellPrompts.h"
 #include "plot/commands/PlotFrameCalls.h"
 
 namespace apptest {

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "ShownFrameSupport.h"
-#include "app/CommandIds.h"
+#include "app/frame/CommandIds.h"
 #include "plot/commands/PlotFrameCalls.h"
 
 namespace apptest {

@@ -4,7 +4,7 @@
 #include <wx/textctrl.h>
 
 #include "ShownFrameSupport.h"
-#include "app/MyStatusBar.h"
+#include "app/panes/MyStatusBar.h"
 
 namespace apptest {
 namespace {

@@ -4,7 +4,7 @@
 #include <wx/aui/auibook.h>
 
 #include "ShownFrameSupport.h"
-#include "app/CommandIds.h"
+#include "app/frame/CommandIds.h"
 #include "canvas/MotionView.h"
 #include "plot/page/MyPlotC3D.h"
 

@@ -13,8 +13,8 @@
 
 #include "AppTestSupport.h"
 #include "ShellTestSupport.h"
-#include "app/SingleInstance.h"
-#include "app/stServer.h"
+#include "app/desktop/SingleInstance.h"
+#include "app/desktop/stServer.h"
 #include "canvas/MotionView.h"
 #include "platform/ProcessLocale.h"
 

@@ -10,9 +10,9 @@
 
 #include "AppTestSupport.h"
 #include "ShellTestSupport.h"
-#include "app/AppStartUp.h"
-#include "app/FileAssociations.h"
-#include "app/ShellPrompts.h"
+#include "app/desktop/AppStartUp.h"
+#include "app/desktop/FileAssociations.h"
+#include "app/dialogs/ShellPrompts.h"
 
 namespace apptest {
 namespace {

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/TextCtrlStreamBuf.h"
+#include "app/panes/TextCtrlStreamBuf.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/TimeLineScale.h"
+#include "app/panes/TimeLineScale.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "AppTestSupport.h"
 #include "C3DFile/DataFile.h"
-#include "app/CTimeLine.h"
+#include "app/panes/CTimeLine.h"
 #include "canvas/MotionView.h"
 #include "shape/trial/ShapeC3D.h"
 

@@ -7,8 +7,8 @@
 #include <map>
 
 #include "AppTestSupport.h"
-#include "app/CommandIds.h"
-#include "app/ToolbarLayout.h"
+#include "app/frame/CommandIds.h"
+#include "app/frame/ToolbarLayout.h"
 
 namespace apptest {
 namespace {

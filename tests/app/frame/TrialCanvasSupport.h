@@ -13,8 +13,8 @@
 
 #include "AppTestSupport.h"
 #include "C3DFile/DataFile.h"
-#include "app/CTimeLine.h"
-#include "app/ShellPrompts.h"
+#include "app/panes/CTimeLine.h"
+#include "app/dialogs/ShellPrompts.h"
 #include "canvas/MotionView.h"
 #include "plot/page/MyPlotC3D.h"
 #include "shape/trial/ShapeC3D.h"

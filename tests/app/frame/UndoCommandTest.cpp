@@ -4,7 +4,7 @@
 #include <wx/slider.h>
 
 #include "TrialEditSupport.h"
-#include "app/CommandIds.h"
+#include "app/frame/CommandIds.h"
 #include "model/gl/C3DModel.h"
 
 namespace apptest {

@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "AppTestSupport.h"
-#include "app/CommandIds.h"
+#include "app/frame/CommandIds.h"
 #include "ShellTestSupport.h"
-#include "app/ShellPrompts.h"
+#include "app/dialogs/ShellPrompts.h"
 
 namespace apptest {
 namespace {

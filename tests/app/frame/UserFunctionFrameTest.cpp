@@ -16,10 +16,10 @@
 
 #include "FramePlotsSupport.h"
 #include "ShellTestSupport.h"
-#include "app/CanvasUserFunctionSink.h"
-#include "app/CommandIds.h"
-#include "app/FunctionDlg.h"
-#include "app/ShellPrompts.h"
+#include "app/frame/CanvasUserFunctionSink.h"
+#include "app/frame/CommandIds.h"
+#include "app/dialogs/FunctionDlg.h"
+#include "app/dialogs/ShellPrompts.h"
 #include "app/userfunc/UserFunctionFile.h"
 #include "shape/My3DItemData.h"
 

@@ -2,9 +2,9 @@
 #include <wx/ffile.h>
 
 #include "TrialEditSupport.h"
-#include "app/CommandIds.h"
-#include "app/OpenFileWildcard.h"
-#include "app/ShellPrompts.h"
+#include "app/frame/CommandIds.h"
+#include "app/frame/OpenFileWildcard.h"
+#include "app/dialogs/ShellPrompts.h"
 
 namespace apptest {
 namespace {

@@ -15,9 +15,9 @@
 #include <functional>
 
 #include "AppTestSupport.h"
-#include "app/CTimeLine.h"
-#include "app/FoldPanelBar.h"
-#include "app/PaneSizes.h"
+#include "app/panes/CTimeLine.h"
+#include "app/panes/FoldPanelBar.h"
+#include "app/panes/PaneSizes.h"
 
 namespace apptest {
 namespace {

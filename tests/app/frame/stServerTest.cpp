@@ -2,7 +2,7 @@
 #include <wx/dialog.h>
 
 #include "AppTestSupport.h"
-#include "app/stServer.h"
+#include "app/desktop/stServer.h"
 
 namespace apptest {
 namespace {

@@ -9,8 +9,8 @@
 
 #include <cstdio>
 
-#include "app/AppStartUp.h"
-#include "app/SingleInstance.h"
+#include "app/desktop/AppStartUp.h"
+#include "app/desktop/SingleInstance.h"
 #include "platform/ProcessLocale.h"
 
 int main(int argc, char** argv) {

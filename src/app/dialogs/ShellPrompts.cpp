@@ -1,0 +1,42 @@
+#include "app/dialogs/ShellPrompts.h"
+
+#include <wx/debugrpt.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+
+ShellQuestion& ShellQuestionPrompt() {
+  static ShellQuestion prompt = [](const wxString& text, const wxString& caption, long style,
+                                   wxWindow* parent) {
+    return wxMessageBox(text, caption, style, parent);
+  };
+  return prompt;
+}
+
+ShellFileQuestion& ShellFilePrompt() {
+  static ShellFileQuestion prompt = [](const wxString& message, const wxString& folder,
+                                       const wxString& file, const wxString& extension,
+                                       const wxString& wildcard, int flags, wxWindow* parent) {
+    return wxFileSelector(message, folder, file, extension, wildcard, flags, parent);
+  };
+  return prompt;
+}
+
+ShellFilesQuestion& ShellOpenFilesPrompt() {
+  static ShellFilesQuestion prompt = [](const wxString& message, const wxString& wildcard,
+                                        wxWindow* parent) {
+    wxFileDialog dialog(parent, message, wxString(), wxString(), wildcard,
+                        wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
+    wxArrayString paths;
+    if (dialog.ShowModal() == wxID_OK) dialog.GetPaths(paths);
+    return paths;
+  };
+  return prompt;
+}
+
+ReportPreview& ReportPreviewPrompt() {
+  static ReportPreview prompt = [](wxDebugReport& report) {
+    wxDebugReportPreviewStd preview;
+    return preview.Show(report);
+  };
+  return prompt;
+}

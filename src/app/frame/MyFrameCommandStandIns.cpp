@@ -1,0 +1,95 @@
+// STAND-INS of the command table: the handlers that later parts of the shell, the panes, the
+// body-model editor, the script host and the video pages fill in. Each keeps the table's name and
+// does nothing but note its call (StandIns.h): commands in the record; update and idle events,
+// which arrive all the time, only to the watcher. Window events are passed on
+// (Skip) so that the toolkit's default keeps the frame whole: closing destroys it, notebooks
+// close and change their pages.
+#include <wx/aui/auibar.h>
+#include <wx/aui/auibook.h>
+#include <wx/dataview.h>
+#include <wx/listctrl.h>
+#include <wx/propgrid/propgrid.h>
+
+#include "app/frame/MyFrame.h"
+#include "app/StandIns.h"
+#include "canvas/MotionView.h"
+
+namespace {
+
+// Only a watching test hears of these.
+void NoteFrequentStandIn(const char* call) {
+  if (StandInCalls().watcher) StandInCalls().watcher(call);
+}
+
+}  // namespace
+
+#define COMMAND_STAND_IN(name)          \
+  void MyFrame::name(wxCommandEvent&) { \
+    RecordStandIn(#name);               \
+  }
+
+// clang-format off
+
+// ---- Scripts and plug-ins ----
+COMMAND_STAND_IN(OnOpenScriptFile)
+COMMAND_STAND_IN(OnSaveScriptFile)
+COMMAND_STAND_IN(OnSaveScriptFileAs)
+COMMAND_STAND_IN(OnSaveAsPlugIn)
+COMMAND_STAND_IN(OnShowExtensions)
+COMMAND_STAND_IN(OnOpenPlugInsFolder)
+COMMAND_STAND_IN(OnRefreshPlugInsList)
+COMMAND_STAND_IN(OnCompileScript)
+COMMAND_STAND_IN(OnRunScript)
+COMMAND_STAND_IN(OnDebugScript)
+COMMAND_STAND_IN(OnRunZeltPlugIns)
+COMMAND_STAND_IN(OnRunCPlugIns)
+COMMAND_STAND_IN(OnRunJSPlugIns)
+
+// ---- Animation ----
+
+// ---- Body model ----
+COMMAND_STAND_IN(OnMenuLoadModel)
+COMMAND_STAND_IN(OnMenuSaveModel)
+COMMAND_STAND_IN(OnMenuSaveModelAs)
+COMMAND_STAND_IN(OnMenuNewModel)
+COMMAND_STAND_IN(OnMenuRunModel)
+COMMAND_STAND_IN(OnMenuAddSegment)
+COMMAND_STAND_IN(OnMenuAddFirstJoint)
+COMMAND_STAND_IN(OnMenuAddJoint)
+COMMAND_STAND_IN(OnMenuAddLastJoint)
+COMMAND_STAND_IN(OnMenuAddNode)
+COMMAND_STAND_IN(OnMenuDeleteModel)
+COMMAND_STAND_IN(OnMenuDeleteJointModel)
+
+// ---- Pane buttons and controls ----
+COMMAND_STAND_IN(OnAddCSource)
+COMMAND_STAND_IN(OnRemoveCSource)
+COMMAND_STAND_IN(OnCHelp)
+COMMAND_STAND_IN(OnOpenCLib)
+COMMAND_STAND_IN(OnJSHelp)
+COMMAND_STAND_IN(OnModelChoice)
+void MyFrame::OnPropertyModelChange(wxPropertyGridEvent&) {
+  RecordStandIn("OnPropertyModelChange");
+}
+void MyFrame::OnErrorListActivated(wxListEvent&) {
+  RecordStandIn("OnErrorListActivated");
+}
+
+// ---- Trees ----
+void MyFrame::OnModelTreeSelect(wxDataViewEvent&) {
+  RecordStandIn("OnModelTreeSelect");
+}
+void MyFrame::OnFunctionTreeActivated(wxDataViewEvent&) {
+  RecordStandIn("OnFunctionTreeActivated");
+}
+void MyFrame::OnLibraryTreeSelect(wxDataViewEvent&) {
+  RecordStandIn("OnLibraryTreeSelect");
+}
+
+// ---- Window events ----
+void MyFrame::OnIdleProcesses(wxIdleEvent& event) {
+  NoteFrequentStandIn("OnIdleProcesses");
+  event.Skip();
+}
+// clang-format on
+

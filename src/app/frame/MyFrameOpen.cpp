@@ -1,0 +1,238 @@
+// The open dispatcher: every way of opening a file (menus, recent lists, drops, the command line,
+// hand-over from another instance, help, scripts) ends here. The extension decides the page; a
+// page that shows the file already is brought forward instead. A motion or mesh file is loaded
+// into a 3D canvas, with the status bar's gauge running, and the panes follow the new trial.
+#include <wx/aui/auibook.h>
+#include <wx/filename.h>
+#include <wx/gauge.h>
+#include <wx/generic/dirctrlg.h>
+#include <wx/imaglist.h>
+#include <wx/notebook.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <iostream>
+
+#include "app/frame/BookPages.h"
+#include "app/pictures/CommandPictures.h"
+#include "app/frame/MyFrame.h"
+#include "app/frame/PageCast.h"
+#include "app/frame/MyFrameDnDFile.h"
+#include "app/panes/MyStatusBar.h"
+#include "app/frame/OpenFileKind.h"
+#include "app/StandIns.h"
+#include "canvas/MotionView.h"
+#include "shape/trial/ShapeC3D.h"
+
+namespace {
+
+wxString Caption(const wxString& path) {
+  return wxFileName(path).GetFullName();
+}
+
+// The small picture of the system's file-type table for the extension.
+wxBitmap FileTypeBitmap(const wxString& extension) {
+  if (!wxTheFileIconsTable) return wxNullBitmap;
+  const int icon = wxTheFileIconsTable->GetIconID(extension);
+  wxImageList* images = wxTheFileIconsTable->GetSmallImageList();
+  return images && icon >= 0 && icon < images->GetImageCount() ? images->GetBitmap(icon)
+                                                               : wxNullBitmap;
+}
+
+}  // namespace
+
+bool MyFrameDnDFile::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) {
+  for (const wxString& file : files)
+    if (m_frame->OpenFile(file, 0)) break;
+  return true;
+}
+
+bool MyFrame::OpenFile(const wxString& requested, int importFlag) {
+  if (requested.empty() || !m_viewsBook) return false;
+  // A relative path would name another file once the working folder changes (the recent lists
+  // outlive it), so the dispatcher only ever keeps absolute paths.
+  wxFileName name(requested);
+  if (name.IsRelative()) name.MakeAbsolute();
+  const wxString path = name.GetFullPath();
+  if (!wxFileExists(path)) {
+    std::cout << (_("Unable to find : ") + path).utf8_string() << std::endl;
+    return false;
+  }
+
+  // A page that shows the file already. File names on this system are case-sensitive: two
+  // names that differ in case are two files, and each gets its own page.
+  for (size_t i = 0; i < m_viewsBook->GetPageCount(); ++i) {
+    wxWindow* page = m_viewsBook->GetPage(i);
+    if (auto* canvas = PageAs<myGLCanvas>(page); canvas && canvas->GetFileName() == path) {
+      m_viewsBook->SetSelection(i);
+      SetCurrentCanvas(canvas, true);
+      return true;
+    }
+    if (auto* editor = PageAs<wxSTEditorSafe>(page); editor && editor->GetFileName() == path) {
+      m_viewsBook->SetSelection(i);
+      SelectEditorPage(editor);
+      return true;
+    }
+    if (auto* html = PageAs<MyHtmlWindow>(page); html && html->GetFileName() == path) {
+      m_viewsBook->SetSelection(i);
+      return true;
+    }
+  }
+
+  if (m_logText && !m_logText->IsEmpty()) m_logText->ShowPosition(m_logText->GetLastPosition());
+  const wxSize size = GetClientSize();
+  const OpenFileKind kind = OpenFileKindOf(path);
+  switch (kind.target) {
+    case OpenTarget::Editor: {
+      auto* editor = new wxSTEditorSafe(m_viewsBook, wxID_ANY, wxDefaultPosition, size, 0,
+                                        "wxSTEditor", kind.language);
+      if (!editor->LoadFile(path, wxString())) {
+        editor->Destroy();
+        return false;
+      }
+      if (kind.cProject) LoadCProject(path, true);
+      ShowBookPage(m_settingsBook, kind.sidePage);
+      m_viewsBook->AddPage(editor, Caption(path), false, PictureBitmap(Picture::OpenScript));
+      const size_t last = m_viewsBook->GetPageCount() - 1;
+      m_viewsBook->SetSelection(last);
+      m_viewsBook->SetPageText(last, Caption(path));
+      AddScriptHistory(path);
+      editor->SetZoom(m_zoom);
+      return true;
+    }
+    case OpenTarget::Run:
+      RunScript(path, false, false);
+      return true;
+    case OpenTarget::Html: {
+      auto* html = new MyHtmlWindow(m_viewsBook, wxString());
+      html->SetName(path);
+      const wxBitmap picture = FileTypeBitmap(name.GetExt());
+      html->OpenFile(path);
+      m_viewsBook->AddPage(html, Caption(path), false, picture);
+      m_viewsBook->SetSelection(m_viewsBook->GetPageCount() - 1);
+      return true;
+    }
+    case OpenTarget::Canvas:
+      break;
+  }
+  const bool opened = OpenInCanvas(path, importFlag, size);
+  UpdateMenuState();
+  if (myGLCanvas* current = GetCurrentCanvas()) current->SetFocus();
+  return opened;
+}
+
+bool MyFrame::OpenInCanvas(const wxString& path, int importFlag, const wxSize& size) {
+  myGLCanvas* canvas = m_open_new_tab ? nullptr : GetSelectedCanvas();
+  const bool reused = canvas != nullptr;
+  if (reused) {
+    // The trial shown now goes: its unsaved changes are the user's to keep or drop.
+    if (canvas->IsModified()) {
+      const int answer = AskSaveChanges(Caption(canvas->GetFileName()), true);
+      if (answer == wxCANCEL) return false;
+      if (answer == wxYES) canvas->SaveData();
+    }
+    CloseViewsOf(canvas);
+    canvas->ClearScene();
+    m_treeCanvas = nullptr;
+  } else {
+    canvas = new myGLCanvas(m_viewsBook, wxID_ANY, wxDefaultPosition, size, wxSUNKEN_BORDER,
+                            "qzGLCanvas");
+    if (m_font_size > 0) canvas->SetFontSize(m_font_size);
+    canvas->SetRenderSettings(m_render_size, m_render_type, m_renderDir);
+  }
+
+  wxGauge* gauge = m_statusBar ? m_statusBar->GetGauge() : nullptr;
+  if (gauge) {
+    gauge->Show();
+    canvas->SetGauge(gauge);
+    gauge->Pulse();
+  }
+  const bool loaded = canvas->LoadShapeAndMotion(path, importFlag);
+  if (loaded) {
+    m_treeCanvas = nullptr;
+    canvas->SetMainFrame(this);
+    canvas->SetTimeText(m_timeText);
+    canvas->SetLogText(m_logText);
+    canvas->SetStatusBar(m_statusBar);
+    AddFileHistory(path, false);
+    SetCurrentCanvas(canvas, true);
+    UpdateMenuState();
+    ShowBookPage(m_settingsBook, "3D Data");
+    UpdateDataTree(canvas, -1);
+    ShowDrawingProperties(-1, wxString());
+    wxString caption;
+    if (canvas->GetMainShape()) {
+      caption = Caption(canvas->GetFileName());
+      if (shapeC3D* motion = GetMotion(canvas)) {
+        HostSetCurrentData(motion->data);
+        UpdateModelTree();
+        if (motion->GetModel()) ShowBookPage(m_settingsBook, "Model");
+      }
+    }
+    if (reused) {
+      m_viewsBook->SetPageText(m_viewsBook->GetPageIndex(canvas), caption);
+    } else {
+      m_viewsBook->AddPage(canvas, caption, false, PictureBitmap(Picture::NewPage));
+      m_viewsBook->SetSelection(m_viewsBook->GetPageCount() - 1);
+    }
+    ShowBookPage(m_workspaceBook, "3D View");
+    canvas->Refresh();
+    ShowBookPage(m_messageBook, m_scriptRunning ? "Log" : "Time Line");
+    wxSafeYield(nullptr, true);
+    wxWakeUpIdle();
+    // A file of another format is offered for saving as C3D; a mesh holds no trial, and then no
+    // dialog opens.
+    if (wxFileName(path).GetExt().CmpNoCase("c3d") != 0) SaveData(true);
+  } else {
+    canvas->ClearScene();
+    if (reused)
+      m_viewsBook->DeletePage(m_viewsBook->GetPageIndex(canvas));
+    else
+      canvas->Destroy();
+    canvas = nullptr;
+    Refresh();
+  }
+
+  if (gauge) {
+    gauge->SetValue(0);
+    gauge->Hide();
+  }
+  if (canvas) {
+    canvas->SetGauge(nullptr);
+    canvas->Refresh(false);
+  }
+  return loaded;
+}
+
+bool MyFrame::OpenScriptDataFile() {
+  const wxString path = HostDataFileName();
+  return !path.empty() && OpenFile(path, 0);
+}
+
+void MyFrame::ActivateCanvas(myGLCanvas* canvas, bool refreshPanes) {
+  if (!canvas) return;
+  if (refreshPanes) {
+    UpdateDataTree(canvas, -1);
+    ShowDrawingProperties(-1, wxString());
+    Create3DWorkspaceProperties();
+    FillModelPage();
+  }
+  canvas->ShowFileInfo();
+  canvas->SetCurrent(true);
+  canvas->SetTimeSlider(m_timeSlider);
+  if (refreshPanes) ShowBookPage(m_messageBook, "Time Line");
+  if (shapeC3D* motion = GetMotion(canvas)) {
+    HostSetCurrentData(motion->data);
+    UpdateModelTree();
+  }
+  // The speed slider counts quarter steps.
+  const double speed = canvas->GetPlaySpeed();
+  if (m_speedText) m_speedText->SetValue(wxString::Format("%1.2fx ", speed));
+  if (m_speedSlider) m_speedSlider->SetValue(static_cast<int>(speed * 4));
+  canvas->Refresh();
+}
+
+void MyFrame::UpdateCurrentCanvas() {
+  SetCurrentCanvas(GetSelectedCanvas(), false);
+}

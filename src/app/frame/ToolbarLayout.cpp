@@ -1,0 +1,11 @@
+#include "app/frame/ToolbarLayout.h"
+
+std::vector<ToolbarPlace> ToolbarPlaces(int screenWidth) {
+  if (screenWidth > kNarrowScreenWidth)
+    return {{"tbFile", false, 10}, {"tbEdit", false, 10},  {"tbModel", false, 10},
+            {"tbPlot", false, 10}, {"tbGraph", false, 10}, {"tbScipt", false, 1},
+            {"tbHelp", false, 1},  {"tbPlay", true, 10},   {"tbTime", true, 10}};
+  return {{"tbFile", false, 10}, {"tbEdit", false, 10}, {"tbScipt", false, 1},
+          {"tbHelp", false, 1},  {"tbModel", false, 2}, {"tbPlot", false, 2},
+          {"tbGraph", false, 2}, {"tbPlay", true, 10},  {"tbTime", true, 10}};
+}

@@ -1,0 +1,72 @@
+#include "app/pages/VideoPage.h"
+
+wxIMPLEMENT_ABSTRACT_CLASS(VideoPage, wxPanel);
+wxIMPLEMENT_ABSTRACT_CLASS(CMovieView, VideoPage);
+wxIMPLEMENT_ABSTRACT_CLASS(wxMediaPlayerPage, VideoPage);
+
+VideoPage::VideoPage(wxWindow* parent, MyFrame* frame, myGLCanvas* canvas, const wxString& fileName,
+                     double delay, int number)
+    : wxPanel(parent, wxID_ANY),
+      m_frame(frame),
+      m_canvas(canvas),
+      m_fileName(fileName),
+      m_number(number),
+      m_delay(delay) {}
+
+void VideoPage::SetTime(double seconds) {
+  m_time = seconds;
+  Record(wxString::Format("SetTime %g", seconds));
+}
+
+CMovieView::CMovieView(wxWindow* parent, MyFrame* frame, myGLCanvas* canvas,
+                       const wxString& fileName, double delay, int number)
+    : VideoPage(parent, frame, canvas, fileName, delay, number) {}
+
+void CMovieView::EnableControls(bool show) {
+  Record(wxString::Format("EnableControls %d", show));
+}
+
+void CMovieView::CopyImage() {
+  Record("CopyImage");
+}
+
+wxMediaPlayerPage::wxMediaPlayerPage(wxWindow* parent, MyFrame* frame, myGLCanvas* canvas,
+                                     const wxString& backend, const wxString& fileName, int number,
+                                     double delay)
+    : VideoPage(parent, frame, canvas, fileName, delay, number), m_backend(backend) {}
+
+void wxMediaPlayerPage::Pause() {
+  m_playing = false;
+  Record("Pause");
+}
+
+void wxMediaPlayerPage::ShowPlayerControls(bool show) {
+  Record(wxString::Format("ShowPlayerControls %d", show));
+}
+
+void wxMediaPlayerPage::RefreshMedia(bool) {
+  Record("RefreshMedia");
+}
+
+double VideoPosition(const VideoPage& page, double time, bool useDelay) {
+  const double p = useDelay ? time - page.GetDelay() + page.GetStartOffset() : time;
+  return p < 0 ? 0 : p;
+}
+
+VideoPageFactory& VideoPageMaker() {
+  static VideoPageFactory maker;
+  return maker;
+}
+
+VideoPage* MakeVideoPage(const VideoPageRequest& r) {
+  if (const VideoPageFactory& maker = VideoPageMaker())
+    if (VideoPage* page = maker(r)) return page;
+  if (r.internal) return new CMovieView(r.parent, r.frame, r.canvas, r.fileName, r.delay, r.number);
+  return new wxMediaPlayerPage(r.parent, r.frame, r.canvas, r.backend, r.fileName, r.number,
+                               r.delay);
+}
+
+int& NextVideoPageNumber() {
+  static int number = kFirstVideoPageNumber;
+  return number;
+}

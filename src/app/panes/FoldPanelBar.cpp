@@ -1,0 +1,64 @@
+#include "app/panes/FoldPanelBar.h"
+
+#include <wx/collpane.h>
+#include <wx/sizer.h>
+
+wxFoldPanelBar::wxFoldPanelBar(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                               const wxSize& size, long style, int extraStyle)
+    : wxScrolledWindow(parent, id, pos, size, style | wxVSCROLL, "wxFoldPanelBar"),
+      m_extraStyle(extraStyle) {
+  SetScrollRate(0, 10);
+  SetSizer(new wxBoxSizer(wxVERTICAL));
+  Bind(wxEVT_COLLAPSIBLEPANE_CHANGED, &wxFoldPanelBar::OnPanelChanged, this);
+}
+
+wxCollapsiblePane* wxFoldPanelBar::AddFoldPanel(const wxString& caption, bool collapsed) {
+  auto* panel = new wxCollapsiblePane(this, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize,
+                                      wxCP_DEFAULT_STYLE | wxCP_NO_TLW_RESIZE);
+  panel->GetPane()->SetSizer(new wxBoxSizer(wxVERTICAL));
+  panel->Collapse(collapsed);
+  m_panels.push_back(panel);
+  m_captions.push_back(caption);
+  Arrange();
+  return panel;
+}
+
+void wxFoldPanelBar::AddFoldPanelWindow(wxCollapsiblePane* panel, wxWindow* window, int spaceAbove,
+                                        int spaceLeft, int spaceRight) {
+  wxSizer* sizer = panel->GetPane()->GetSizer();
+  sizer->AddSpacer(spaceAbove);
+  sizer->Add(window, wxSizerFlags().Expand().Border(wxLEFT, spaceLeft).Border(wxRIGHT, spaceRight));
+  Arrange();
+}
+
+bool wxFoldPanelBar::IsExpanded(size_t index) const {
+  return m_panels.at(index)->IsExpanded();
+}
+
+void wxFoldPanelBar::Expand(size_t index) {
+  m_panels.at(index)->Expand();
+  Arrange();
+}
+
+void wxFoldPanelBar::Collapse(size_t index) {
+  m_panels.at(index)->Collapse();
+  Arrange();
+}
+
+void wxFoldPanelBar::Arrange() {
+  wxSizer* sizer = GetSizer();
+  sizer->Clear(false);  // the panels stay; only their places are redone
+  const bool toBottom = (m_extraStyle & wxFPB_COLLAPSE_TO_BOTTOM) != 0;
+  for (wxCollapsiblePane* panel : m_panels)
+    if (!toBottom || panel->IsExpanded()) sizer->Add(panel, wxSizerFlags().Expand());
+  if (toBottom)
+    for (wxCollapsiblePane* panel : m_panels)
+      if (panel->IsCollapsed()) sizer->Add(panel, wxSizerFlags().Expand());
+  FitInside();
+  Layout();
+}
+
+void wxFoldPanelBar::OnPanelChanged(wxCommandEvent& event) {
+  Arrange();
+  event.Skip();
+}

@@ -1,0 +1,71 @@
+#include "app/panes/TimeLineScale.h"
+
+#include <algorithm>
+#include <cmath>
+
+int RoundHalfUp(double v) {
+  return static_cast<int>(std::floor(v + 0.5));
+}
+
+int TimeLineLabelStep(int clientWidth, int frameCount) {
+  if (frameCount <= 0) return 1;
+  const int slots = std::max(1, clientWidth / 35);
+  int step = static_cast<int>(std::floor(static_cast<double>(frameCount) / slots + 0.5 + 0.5));
+  if (step > 5 && step % 5 != 0)
+    step -= step % 5;
+  else if (step == 3 || step == 4)
+    step = 5;
+  return std::max(1, step);
+}
+
+double TimeLinePixelsPerFrame(int trackWidth, int frameCount) {
+  if (trackWidth <= 0 || frameCount <= 0) return 1.0;
+  return static_cast<double>(trackWidth) / frameCount;
+}
+
+int TimeLineFrameX(int frame, double pixelsPerFrame) {
+  return kTimeLineMargin + RoundHalfUp(frame * pixelsPerFrame);
+}
+
+int TimeLinePickFrame(int x, double pixelsPerFrame, int frameCount) {
+  if (frameCount <= 0) return -1;
+  const double frame = std::floor((x - kTimeLineMargin) / pixelsPerFrame + 0.5);
+  return static_cast<int>(std::clamp(frame, 0.0, static_cast<double>(frameCount - 1)));
+}
+
+int TimeLineLaneY(int lane, int trackHeight) {
+  const double h = trackHeight;
+  return kTimeLineMargin + RoundHalfUp(lane * h / 3 + h / 6);
+}
+
+wxString TimeLineLabel(int displayType, int index, int frameCount, double frameRate) {
+  switch (displayType) {
+    case kShowFrames:
+      return wxString::Format("%ld", static_cast<long>(index) + 1);
+    case kShowSeconds:
+      return wxString::Format("%.3f", index / frameRate);
+    case kShowPercent:
+      return wxString::Format("%d", RoundHalfUp(static_cast<double>(index) / frameCount * 100));
+    case kShowFrameCode:
+      return TimeLineFrameCode(index / frameRate, frameRate, frameCount);
+    default:
+      return wxString();
+  }
+}
+
+wxString TimeLineFrameCode(double t, double frameRate, int frameCount) {
+  const long duration = static_cast<long>(frameCount / frameRate);
+  long seconds = static_cast<long>(t);
+  const double millis = std::floor((t - seconds) * 1000 + 0.5);
+  long frames = static_cast<long>(std::floor(millis / (1000 / frameRate) + 0.5));
+  if (frames >= static_cast<long>(frameRate)) {
+    frames = 0;
+    ++seconds;  // carries on into the minutes and hours below where they are shown
+  }
+  if (duration >= 3600)
+    return wxString::Format("%02ld:%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,
+                            seconds % 60, frames);
+  if (duration >= 60)
+    return wxString::Format("%02ld:%02ld:%02ld", seconds / 60, seconds % 60, frames);
+  return wxString::Format("%02ld:%02ld", seconds, frames);
+}

@@ -1,0 +1,42 @@
+#include "app/settings/ScriptSettings.h"
+
+#include "script/RunTimeError.h"
+
+namespace {
+
+struct ScriptSettings {
+  int numberFormat = kZeltDefaultFormat;
+  bool checkArguments = false;
+  bool checkVariables = true;
+};
+
+ScriptSettings& Record() {
+  static ScriptSettings settings;
+  return settings;
+}
+
+}  // namespace
+
+int GetScriptNumberFormat() {
+  return Record().numberFormat;
+}
+
+void SetScriptNumberFormat(int format) {
+  Record().numberFormat = SetFormat(format);
+}
+
+bool GetCheckArguments() {
+  return Record().checkArguments;
+}
+
+void SetCheckArguments(bool on) {
+  Record().checkArguments = SetUserError(on);
+}
+
+bool GetCheckVariables() {
+  return Record().checkVariables;
+}
+
+void SetCheckVariables(bool on) {
+  Record().checkVariables = SetDebug(on);
+}
