@@ -121,10 +121,8 @@ bool CVideoEncoder::CreateVideoStream(const std::string& fileName, int fourcc, d
   height &= ~1;
   const double base = VideoBitRateBase(scale, fps, width, height);
   if (!AddVideoStream(fileName, codecId, width, height, static_cast<int>(base + 0.5), fps,
-                      codecFormat)) {
-    std::fprintf(stderr, "Unable to open video stream\n");
+                      codecFormat))
     return false;
-  }
   inputPixelFormat_ = input;
   bitRateBase_ = base;
   fourcc_ = fourcc;
@@ -147,7 +145,10 @@ AVStream* CVideoEncoder::AddVideoStream(const std::string& fileName, int codecId
   if (codecId != AV_CODEC_ID_NONE) id = static_cast<AVCodecID>(codecId);
   const AVCodec* encoder = avcodec_find_encoder(id);
   videoCodec_ = avcodec_alloc_context3(encoder);
-  if (!videoCodec_) return nullptr;
+  if (!videoCodec_) {
+    std::fprintf(stderr, "Unable to open video stream\n");
+    return nullptr;
+  }
   AVCodecContext* c = videoCodec_;
   c->codec_id = id;
   c->codec_type = AVMEDIA_TYPE_VIDEO;
@@ -172,11 +173,8 @@ bool CVideoEncoder::CreateAudioStream(int channels, int sampleRate) {
   audioSampleRate_ = sampleRate;
   if (channels <= 0 || sampleRate <= 0 || format_->oformat->audio_codec == AV_CODEC_ID_NONE)
     return true;
-  if (!AddAudioStream(format_->oformat->audio_codec, channels, sampleRate)) {
-    std::fprintf(stderr, "Could not create audio stream\n");
-    return false;
-  }
-  return true;
+  // AddAudioStream says why it failed.
+  return AddAudioStream(format_->oformat->audio_codec, channels, sampleRate) != nullptr;
 }
 
 AVStream* CVideoEncoder::AddAudioStream(int codecId, int channels, int sampleRate) {
@@ -193,7 +191,10 @@ AVStream* CVideoEncoder::AddAudioStream(int codecId, int channels, int sampleRat
   }
   stream->id = static_cast<int>(format_->nb_streams) - 1;
   audioCodec_ = avcodec_alloc_context3(encoder);
-  if (!audioCodec_) return nullptr;
+  if (!audioCodec_) {
+    std::fprintf(stderr, "Could not create audio stream\n");
+    return nullptr;
+  }
   AVCodecContext* c = audioCodec_;
   c->sample_fmt = encoder->sample_fmts ? encoder->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
   c->sample_rate = sampleRate;

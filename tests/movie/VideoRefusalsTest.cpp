@@ -31,6 +31,7 @@ struct FailedOpen {
   double fps;
   int width, height;
   std::string message;  // all of stderr; "<name>" stands for the full path
+  int soundChannels = 0;  // at 44100 Hz, one picture's worth a block
 };
 
 TEST(VideoFileWriter, AFailedOpenLeavesNoFileNoEncoderAndAtMostOneLine) {
@@ -49,6 +50,9 @@ TEST(VideoFileWriter, AFailedOpenLeavesNoFileNoEncoderAndAtMostOneLine) {
        "Error writing file header\n"},
       {"folder missing", "missing/a.avi", kMjpg, 25, kWidth, kHeight,
        "Unable to open video file : <name>\n"},
+      // Debian's FFmpeg has no encoder for 3GP's default sound codec.
+      {"no encoder for the container's sound", "a.3gp", FourCC('X', 'V', 'I', 'D'), 25, kWidth,
+       kHeight, "Could not find audio encoder for amr_nb\n", 1},
   };
   CVideoFileWriter writer;
   for (const FailedOpen& c : cases) {
@@ -58,7 +62,9 @@ TEST(VideoFileWriter, AFailedOpenLeavesNoFileNoEncoderAndAtMostOneLine) {
     const size_t at = expected.find("<name>");
     if (at != std::string::npos) expected.replace(at, 6, path);
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(writer.Open(path, c.fourcc, c.fps, wxSize(c.width, c.height)));
+    EXPECT_FALSE(writer.Open(path, c.fourcc, c.fps, wxSize(c.width, c.height), true,
+                             c.soundChannels, c.soundChannels ? 44100 : 0,
+                             c.soundChannels ? 1764 : 0));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
     EXPECT_FALSE(writer.IsOpened());
     EXPECT_FALSE(writer.WriteFrame(IndexPicture(0)));
