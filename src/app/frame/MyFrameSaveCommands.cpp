@@ -13,7 +13,7 @@
 #include "C3DFile/DataFile.h"
 #include "app/frame/MyFrame.h"
 #include "app/dialogs/ShellPrompts.h"
-#include "app/pages/VideoCodecInfo.h"
+#include "movie/VideoCodecInfo.h"
 #include "canvas/MotionView.h"
 #include "platform/SafeFile.h"
 #include "platform/Text8.h"

@@ -13,7 +13,7 @@
 #include "app/frame/MyFrame.h"
 #include "app/settings/PropertyValues.h"
 #include "app/StandIns.h"
-#include "app/pages/VideoCodecInfo.h"
+#include "movie/VideoCodecInfo.h"
 #include "canvas/MotionView.h"
 #include "canvas/ViewSettings.h"
 #include "shape/TrialSettings.h"

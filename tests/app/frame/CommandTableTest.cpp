@@ -22,7 +22,7 @@
 #include "app/frame/PlotMenus.h"
 #include "app/dialogs/PrintSetupDialogs.h"
 #include "app/dialogs/ShellPrompts.h"
-#include "app/pages/VideoCodecInfo.h"
+#include "movie/VideoCodecInfo.h"
 #include "plot/commands/PipelineCommands.h"
 #include "plot/wxPlotEvent.h"
 

@@ -17,7 +17,7 @@
 #include "platform/SafeFile.h"
 #include "TrialCanvasSupport.h"
 #include "app/frame/CommandIds.h"
-#include "app/pages/VideoCodecInfo.h"
+#include "movie/VideoCodecInfo.h"
 #include "canvas/Canvas3D.h"
 
 namespace apptest {

@@ -1,4 +1,4 @@
-#include "app/pages/VideoCodecInfo.h"
+#include "movie/VideoCodecInfo.h"
 
 const VideoCodecInfo kVideoCodecTable[kVideoCodecCount + 1] = {
     {".avi", FourCC('I', 'Y', 'U', 'V'), "Uncompressed YUV"},
