@@ -72,10 +72,21 @@ object3D* myGLCanvas::LoadShape(wxString fileName, int importFlag, bool asMain) 
     showToolTips = CurrentTrialSettings().showToolTips;
   }
   const bool read = importFlag ? shape->Import(fileName) : shape->Load(fileName);
+  // The trial reader's own words: why it refused the file, or what a partial read left out.
+  auto* motion = dynamic_cast<shapeC3D*>(shape.get());
+  const wxString readerSays = motion ? motion->loadMessage : wxString();
   if (!read || !shape->IsLoaded()) {
+    wxString text = _("Unable to load : ") + fileName;
+    if (!readerSays.empty()) text += "\n" + readerSays;
+    std::cout << text.utf8_string() << std::endl;  // the Log page
     wxLogger(wxLOG_Error, __FILE__, __LINE__, "myGLCanvas::LoadShape", wxLOG_COMPONENT)
-        .Log(_("Unable to load : ") + fileName);
+        .Log("%s", text);
     return nullptr;
+  }
+  if (!readerSays.empty()) {
+    std::cout << readerSays.utf8_string() << std::endl;
+    wxLogger(wxLOG_Warning, __FILE__, __LINE__, "myGLCanvas::LoadShape", wxLOG_COMPONENT)
+        .Log("%s", readerSays);
   }
   if (asMain) {
     shape->SetId(0);
@@ -150,8 +161,11 @@ bool myGLCanvas::LoadShapeAndMotion(const wxString& fileName, int importFlag) {
     showToolTips = false;
     mainShape = LoadShape(fileName, importFlag, true);
     if (!mainShape) {
-      wxLogger(wxLOG_Error, __FILE__, __LINE__, "myGLCanvas::LoadShapeAndMotion", wxLOG_COMPONENT)
-          .Log(_("Format not supported : ") + fileName);
+      // A reader that refused the file has said why; only a name no format takes is left.
+      bool trial = false;
+      if (!ShapeForName(fileName, &trial))
+        wxLogger(wxLOG_Error, __FILE__, __LINE__, "myGLCanvas::LoadShapeAndMotion", wxLOG_COMPONENT)
+            .Log(_("Format not supported : ") + fileName);
       return false;
     }
     firstTime = mainShape->GetFirstFrame() * mainShape->GetFramePeriod();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "MotionViewSupport.h"
 #include "shape/trial/ShapeC3D.h"
@@ -75,22 +76,80 @@ TEST(MotionViewScene, FileNamesChooseTheirFormat) {
     EXPECT_EQ(view->LoadShape(name, 0, false), nullptr);
     const std::string unable = "Unable to load : " + name;
     bool logged = false;
-    for (const std::string& line : log.errors) logged = logged || line == unable;
+    for (const std::string& line : log.errors) logged = logged || line.rfind(unable, 0) == 0;
     EXPECT_EQ(logged, c.taken);
     if (!c.taken) {
       EXPECT_TRUE(log.errors.empty());
     }
   }
-  // The main load reports the format after the loader's own message, and leaves no scene.
+  // A refused main load says so once, with the reader's reason, and leaves no scene; only a name
+  // no format takes is "not supported".
   ASSERT_TRUE(WriteTrial(folder.File("kept.c3d"), TrialRecipe()));
   ASSERT_TRUE(view->LoadShapeAndMotion(folder.File("kept.c3d"), 0));
+  {
+    LogCapture log;
+    EXPECT_FALSE(view->LoadShapeAndMotion(folder.File("walk.c3d"), 0));
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.errors[0], "Unable to load : " + folder.File("walk.c3d") +
+                                 "\nwalk.c3d: Unable to open the file: No such file or directory");
+    EXPECT_EQ(view->GetMainShape(), nullptr);
+    EXPECT_EQ(view->GetFileName(), "");
+  }
   LogCapture log;
-  EXPECT_FALSE(view->LoadShapeAndMotion(folder.File("walk.c3d"), 0));
-  ASSERT_EQ(log.errors.size(), 2u);
-  EXPECT_EQ(log.errors[0], "Unable to load : " + folder.File("walk.c3d"));
-  EXPECT_EQ(log.errors[1], "Format not supported : " + folder.File("walk.c3d"));
-  EXPECT_EQ(view->GetMainShape(), nullptr);
-  EXPECT_EQ(view->GetFileName(), "");
+  EXPECT_FALSE(view->LoadShapeAndMotion(folder.File("a.unknown"), 0));
+  EXPECT_EQ(log.errors,
+            std::vector<std::string>{"Format not supported : " + folder.File("a.unknown")});
+  frame->Destroy();
+}
+
+// What the reader says of a damaged file reaches the message and the Log page (the standard
+// output while the window holds it); the reader itself prints nothing.
+TEST(MotionViewScene, DamagedFilesCarryTheReadersReason) {
+  Scratch folder;
+  ScratchConfig installed(folder);
+  auto* frame = new RecordingFrame;
+  auto* view = new TestView(frame);
+  const std::string empty = folder.File("empty.c3d"), cut = folder.File("cut.c3d"),
+                    header = folder.File("header.c3d");
+  std::fclose(std::fopen(empty.c_str(), "wb"));
+  ASSERT_TRUE(WriteTrial(cut, TrialRecipe()));
+  ASSERT_TRUE(WriteTrial(header, TrialRecipe()));
+  const auto size = std::filesystem::file_size(cut);
+  std::filesystem::resize_file(cut, size - 6);  // inside the last frame
+  std::filesystem::resize_file(header, 300);    // inside the header
+  for (const std::string& path : {empty, header, cut}) {
+    SCOPED_TRACE(path);
+    LogCapture log;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(view->LoadShapeAndMotion(path, 0));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(log.errors.size(), 1u);
+    const std::string& text = log.errors[0];
+    const std::string name = std::filesystem::path(path).filename().string();
+    // The path, then the reader's own line naming the file and a reason of its own.
+    const std::string opening = "Unable to load : " + path + "\n" + name + ": ";
+    EXPECT_EQ(text.rfind(opening, 0), 0u) << text;
+    EXPECT_GT(text.size(), opening.size() + 5) << text;
+    EXPECT_EQ(printed, text + "\n");
+  }
+  // A file cut between whole frames loads what it holds, with the reader's words as a warning.
+  WriteTrial(cut, TrialRecipe());
+  bool partial = false;
+  for (std::uintmax_t shorter = 4; shorter < size / 2 && !partial; shorter += 4) {
+    WriteTrial(cut, TrialRecipe());
+    std::filesystem::resize_file(cut, size - shorter);
+    LogCapture log;
+    testing::internal::CaptureStdout();
+    const bool loaded = view->LoadShapeAndMotion(cut, 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    if (!loaded) continue;
+    partial = true;
+    EXPECT_TRUE(log.errors.empty());
+    ASSERT_EQ(log.warnings.size(), 1u);
+    EXPECT_EQ(log.warnings[0].rfind("cut.c3d: ", 0), 0u) << log.warnings[0];
+    EXPECT_NE(printed.find(log.warnings[0] + "\n"), std::string::npos) << printed;
+  }
+  EXPECT_TRUE(partial);
   frame->Destroy();
 }
 

@@ -181,16 +181,18 @@ inline bool WriteTrial(const std::string& path, const TrialRecipe& recipe) {
   return trial.SaveAs(path.c_str(), kTypeC3D);
 }
 
-// Error-level log texts while it lives.
+// Error- and warning-level log texts while it lives.
 class LogCapture : public wxLog {
  public:
   LogCapture() : previous_(wxLog::SetActiveTarget(this)) {}
   ~LogCapture() override { wxLog::SetActiveTarget(previous_); }
   std::vector<std::string> errors;
+  std::vector<std::string> warnings;
 
  protected:
   void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
     if (level == wxLOG_Error) errors.push_back(msg.utf8_string());
+    if (level == wxLOG_Warning) warnings.push_back(msg.utf8_string());
   }
 
  private:

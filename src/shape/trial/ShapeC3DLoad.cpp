@@ -45,7 +45,11 @@ bool ScreenRotation(const char* yScreen, double angles[3], int* axis) {
 
 bool shapeC3D::Load(const wxString& file) {
   Clear();
-  data = new TDataFile(platform::FromWx(file).c_str(), true, true, CurrentTrialSettings().bvhScale);
+  data = new TDataFile(nullptr, true, true, CurrentTrialSettings().bvhScale);
+  // The reason reaches the user through the view's message, not the standard output.
+  data->verbose = false;
+  if (!data->Load(platform::FromWx(file).c_str(), kTypeDetect, true)) data->fileType = kTypeText;
+  loadMessage = wxString::FromUTF8(data->GetErrorText());
   if (!data->HasPoints()) {
     Clear();
     return false;
@@ -84,7 +88,10 @@ bool shapeC3D::Import(const wxString& file) {
   Clear();
   const std::string path = platform::FromWx(file);
   data = new TDataFile(0, 0, 0, 0, 0, 1);
-  if (!data->LoadAnalogFile(path.c_str())) {
+  data->verbose = false;
+  const bool analogRead = data->LoadAnalogFile(path.c_str());
+  loadMessage = wxString::FromUTF8(data->GetErrorText());
+  if (!analogRead) {
     LogImportError(file);
     return false;
   }
@@ -96,6 +103,7 @@ bool shapeC3D::Import(const wxString& file) {
     const float analogRate = data->GetAnalogRate();
     delete data;
     data = new TDataFile(1, samples, analogRate, 0, 0, 3);
+    data->verbose = false;
     if (data->LoadAnalogFile(path.c_str()) && data->HasPoints()) {
       fileName = file;
       name = BaseName(file);
