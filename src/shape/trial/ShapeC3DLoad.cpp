@@ -14,6 +14,7 @@
 #include "shape/StickStructure.h"
 #include "shape/TrialSettings.h"
 #include "shape/trial/ShapeC3D.h"
+#include "shape/trial/TrialBounds.h"
 
 namespace {
 
@@ -61,9 +62,7 @@ bool shapeC3D::Load(const wxString& file) {
   LoadDataFile(file);
   loading = true;
   modified = false;
-  float box[6];
-  if (data->GetBounds(box, 6, false))
-    for (int k = 0; k < 6; ++k) dataBounds[k] = float(box[k] / unitScale);
+  TrialSceneBounds(data, invalidValue, unitScale, dataBounds);
   double angles[3];
   if (ScreenRotation(data->yScreen, angles, &verticalAxis))
     SetRotation(angles[0], angles[1], angles[2]);
@@ -108,9 +107,8 @@ bool shapeC3D::Import(const wxString& file) {
       fileName = file;
       name = BaseName(file);
       TakeTrialCounts();
-      float box[6];
-      if (data->GetBounds(box, 6, false)) std::copy(box, box + 6, dataBounds);
       unitScale = TrialUnitScale();
+      TrialSceneBounds(data, invalidValue, unitScale, dataBounds);
       SetFirstFrame(0);
       SetLastFrame(frameCount - 1);
       Rebuild(true);
