@@ -9,6 +9,8 @@
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
+#include <iostream>
+
 #include "app/desktop/AppStartUp.h"
 #include "app/frame/MyFrame.h"
 #include "app/desktop/SingleInstance.h"
@@ -59,7 +61,8 @@ bool MyApp::OnInit() {
   const auto busy = [] {
     wxMessageBox(BusyInstanceMessage(), "Varodyn", wxOK | wxICON_INFORMATION);
   };
-  if (!KeepSingleInstance(config, input, &m_instance, busy)) {
+  wxString unguarded;
+  if (!KeepSingleInstance(config, input, &m_instance, busy, &unguarded)) {
     // No window was made: the configuration goes without writing anything.
     delete wxConfigBase::Set(nullptr);
     delete wxHelpProvider::Set(nullptr);
@@ -75,11 +78,18 @@ bool MyApp::OnInit() {
   help->SetHelpController(&m_frame->m_helpController);
   m_frame->Show(true);
   SetTopWindow(m_frame);
+  // The Log page stands now: a launch without a single-instance guard says why there.
+  if (!unguarded.empty()) std::cout << unguarded.utf8_string() << std::endl;
   wxSafeYield();
 
   ShowSplash(m_frame, ApplicationInstallDir());
+  // The trial the user asked for is loaded and drawn before any start-up question.
+  if (!input.empty()) {
+    m_frame->OpenFile(input, 0);
+    m_frame->Update();
+    wxSafeYield();
+  }
   CheckAssociationsAtStartUp();
-  if (!input.empty()) m_frame->OpenFile(input, 0);
   return true;
 }
 

@@ -79,7 +79,9 @@ class myGLCanvas : public my3DCanvas {
   // ---- Scene ----
   // The scene object for the file, loaded (or imported with importFlag), or null: null without
   // a message for a name no format takes, "Unable to load : " and the name when the format's
-  // reader fails. The caller owns the result.
+  // reader fails, followed on a second line by the reader's reason (also on the standard
+  // output, which the window shows as its Log page); a partial read is loaded with the reader's
+  // words as a warning. The caller owns the result.
   virtual object3D* LoadShape(wxString fileName, int importFlag, bool asMain);
   // Clears the scene and loads the file as main shape; true when there is one afterwards.
   virtual bool LoadShapeAndMotion(const wxString& fileName, int importFlag);

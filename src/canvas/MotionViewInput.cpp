@@ -26,7 +26,8 @@ void myGLCanvas::OnMouse(wxMouseEvent& event) {
   const wxPoint at = event.GetPosition();
   pickPoint[0] = at.x;
   pickPoint[1] = at.y;
-  additivePick = true;
+  // Only the events that ask for a pick decide whether it adds to the selection: the pick runs
+  // at the next paint, and a quick click's button-up comes before it.
   altDown = event.AltDown();
   controlDown = event.ControlDown();
   movedCanvas = nullptr;
@@ -38,6 +39,7 @@ void myGLCanvas::OnMouse(wxMouseEvent& event) {
   } else if (event.RightDown()) {
     SetFocus();
     dragging = false;
+    additivePick = true;
     if (cursorMode != 0 || event.ControlDown()) {
       ShowContextMenu(at);
       pickPending = false;
@@ -54,10 +56,12 @@ void myGLCanvas::OnMouse(wxMouseEvent& event) {
   } else if (event.MiddleDown()) {
     SetFocus();
     dragging = false;
+    additivePick = true;
     dragMode = 3;
     pickPending = true;
   } else if (event.Moving()) {
     dragging = false;
+    additivePick = true;  // a hover only highlights
     dragMode = 4;
     pickPending = true;
   } else if (event.LeftDClick()) {

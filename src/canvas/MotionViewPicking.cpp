@@ -10,11 +10,17 @@
 #include <wx/filename.h>
 #include <wx/statusbr.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
 #include "canvas/MotionView.h"
 #include "canvas/ViewFrame.h"
 #include "shape/Shape3D.h"
 #include "shape/TrialSettings.h"
 #include "shape/trial/ShapeC3D.h"
+#include "shape/trial/TrialSamples.h"
 
 namespace {
 
@@ -24,6 +30,43 @@ constexpr int kModelPartIds = 100000;
 
 shapeC3D* AsTrial(object3D* shape) {
   return shape && shape->GetTypeName() == "c3d" ? dynamic_cast<shapeC3D*>(shape) : nullptr;
+}
+
+// Spheres overlap on screen, and the record the hits end with is only the last one drawn: among
+// the records of the main trial's markers, those of the marker whose centre lies nearest to the
+// pointer (ties, within half a pixel: the nearest to the eye) are moved to the end, where the hit
+// processing takes its item from. centreDistance gives the pixel distance of a marker's centre
+// (false when it has no position).
+void NearestMarkerLast(int hits, GLuint* buffer,
+                       const std::function<bool(int marker, double* distance)>& centreDistance) {
+  if (hits < 2) return;
+  std::vector<std::vector<GLuint>> records;
+  const GLuint* record = buffer;
+  for (int i = 0; i < hits; ++i) {
+    records.emplace_back(record, record + 3 + record[0]);
+    record += 3 + record[0];
+  }
+  long best = -1;
+  double bestDistance = HUGE_VAL;
+  GLuint bestDepth = 0;
+  for (const std::vector<GLuint>& r : records) {
+    if (r[0] < 2 || r[4] < 1 || r[4] >= GLuint(kShapeIdStep)) continue;
+    double distance = 0;
+    if (!centreDistance(int(r[4]) - 1, &distance)) continue;
+    if (distance < bestDistance - 0.5 ||
+        (std::fabs(distance - bestDistance) <= 0.5 && r[1] < bestDepth)) {
+      best = r[4];
+      bestDistance = distance;
+      bestDepth = r[1];
+    }
+  }
+  if (best < 0) return;
+  // Stable: the chosen marker's own records keep their order (a handle's record stays last).
+  std::stable_partition(records.begin(), records.end(), [best](const std::vector<GLuint>& r) {
+    return !(r[0] >= 2 && long(r[4]) == best);
+  });
+  GLuint* out = buffer;
+  for (const std::vector<GLuint>& r : records) out = std::copy(r.begin(), r.end(), out);
 }
 
 }  // namespace
@@ -55,6 +98,38 @@ void myGLCanvas::Pick() {
   glFlush();
   const GLint hits = glRenderMode(GL_RENDER);
 
+  if (shapeC3D* trial = AsTrial(mainShape)) {
+    // Where the markers' centres fall on the window: the drawing's projection and view, turned
+    // as the trial turns itself when it draws.
+    GLdouble projection[16], view[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    double ax = 0, ay = 0, az = 1, angle = 0;
+    TQuaternion turn = trial->GetOrientation();
+    turn.GetAxisAngle(&ax, &ay, &az, &angle);
+    glPushMatrix();
+    glRotated(angle * 180 / M_PI, ax, ay, az);
+    glGetDoublev(GL_MODELVIEW_MATRIX, view);
+    glPopMatrix();
+    const double pointer[2] = {double(pickPoint[0]), double(viewport[3] - pickPoint[1])};
+    NearestMarkerLast(hits, buffer, [&](int marker, double* distance) {
+      double p[3];
+      if (marker >= trial->markerCount ||
+          !trial_samples::Present(trial->data, marker, trial->GetCurrentFrame(),
+                                  trial->invalidValue, p))
+        return false;
+      for (double& v : p) v /= trial->unitScale;
+      if (trial->followFrozen && trial->followMarker >= 0) {
+        p[0] -= trial->followPoint.x;
+        p[1] -= trial->followPoint.y;
+        p[2] -= trial->followPoint.z;
+      }
+      GLdouble x = 0, y = 0, z = 0;
+      if (gluProject(p[0], p[1], p[2], view, projection, viewport, &x, &y, &z) != GL_TRUE)
+        return false;
+      *distance = std::hypot(x - pointer[0], y - pointer[1]);
+      return true;
+    });
+  }
   ProcessHits(hits, buffer);
   UpdateViewport();
   glPopAttrib();

@@ -7,6 +7,7 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iostream>
@@ -72,10 +73,21 @@ object3D* myGLCanvas::LoadShape(wxString fileName, int importFlag, bool asMain) 
     showToolTips = CurrentTrialSettings().showToolTips;
   }
   const bool read = importFlag ? shape->Import(fileName) : shape->Load(fileName);
+  // The trial reader's own words: why it refused the file, or what a partial read left out.
+  auto* motion = dynamic_cast<shapeC3D*>(shape.get());
+  const wxString readerSays = motion ? motion->loadMessage : wxString();
   if (!read || !shape->IsLoaded()) {
+    wxString text = _("Unable to load : ") + fileName;
+    if (!readerSays.empty()) text += "\n" + readerSays;
+    std::cout << text.utf8_string() << std::endl;  // the Log page
     wxLogger(wxLOG_Error, __FILE__, __LINE__, "myGLCanvas::LoadShape", wxLOG_COMPONENT)
-        .Log(_("Unable to load : ") + fileName);
+        .Log("%s", text);
     return nullptr;
+  }
+  if (!readerSays.empty()) {
+    std::cout << readerSays.utf8_string() << std::endl;
+    wxLogger(wxLOG_Warning, __FILE__, __LINE__, "myGLCanvas::LoadShape", wxLOG_COMPONENT)
+        .Log("%s", readerSays);
   }
   if (asMain) {
     shape->SetId(0);
@@ -91,45 +103,70 @@ void myGLCanvas::PlaceTrialCamera(object3D* object) {
   auto* trial = dynamic_cast<shapeC3D*>(object);
   if (!trial) return;
   float* box = trial->dataBounds;
-  double c[3], largest = 0;
-  for (int axis = 0; axis < 3; ++axis) {
-    double extent = std::fabs(box[2 * axis + 1] - box[2 * axis]);
-    if (extent <= 0.001) {
+  for (int axis = 0; axis < 3; ++axis)
+    if (std::fabs(box[2 * axis + 1] - box[2 * axis]) <= 0.001) {
       // A flat cloud still gets a box to look at.
       box[2 * axis] -= 0.1f;
       box[2 * axis + 1] += 0.1f;
-      extent = 0.2;
     }
-    c[axis] = (box[2 * axis] + box[2 * axis + 1]) / 2;
-    largest = std::max(largest, extent);
+  // The trial is drawn turned by its orientation (its vertical axis made Z): the camera and the
+  // ground plane go around the box as drawn, not as stored.
+  double ax = 0, ay = 0, az = 1, angle = 0;
+  TQuaternion turn = trial->GetOrientation();
+  turn.GetAxisAngle(&ax, &ay, &az, &angle);
+  const double norm = std::sqrt(ax * ax + ay * ay + az * az);
+  if (norm > 0) ax /= norm, ay /= norm, az /= norm;
+  const double cosA = std::cos(angle), sinA = std::sin(angle);
+  double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  for (int corner = 0; corner < 8; ++corner) {
+    const double v[3] = {box[corner & 1], box[2 + ((corner >> 1) & 1)],
+                         box[4 + ((corner >> 2) & 1)]};
+    const double k[3] = {ax, ay, az};
+    const double kv = k[0] * v[0] + k[1] * v[1] + k[2] * v[2];
+    const double cross[3] = {k[1] * v[2] - k[2] * v[1], k[2] * v[0] - k[0] * v[2],
+                             k[0] * v[1] - k[1] * v[0]};
+    for (int i = 0; i < 3; ++i) {
+      const double w = v[i] * cosA + cross[i] * sinA + k[i] * kv * (1 - cosA);
+      lo[i] = std::min(lo[i], w);
+      hi[i] = std::max(hi[i], w);
+    }
   }
+  double c[3], largest = 0, radius = 0;
+  for (int i = 0; i < 3; ++i) {
+    c[i] = (lo[i] + hi[i]) / 2;
+    largest = std::max(largest, hi[i] - lo[i]);
+    radius += (hi[i] - lo[i]) * (hi[i] - lo[i]) / 4;
+  }
+  radius = std::sqrt(radius);
   const double s = 1.25 * largest;
-  const int vertical = trial->GetVerticalAxis();
-  if (plane.autoCalc && vertical >= 0 && vertical <= 2) {
-    const float offset = 0.015f;
-    if (vertical == 2) {
-      plane.position[0] = c[0], plane.position[1] = c[1], plane.position[2] = box[4] + offset;
-    } else if (vertical == 1) {
-      plane.position[0] = c[0], plane.position[1] = c[2], plane.position[2] = box[2] + offset;
-    } else {
-      plane.position[0] = c[1], plane.position[1] = c[2], plane.position[2] = box[0] + offset;
-    }
+  if (plane.autoCalc) {
+    plane.position[0] = static_cast<float>(c[0]);
+    plane.position[1] = static_cast<float>(c[1]);
+    plane.position[2] = static_cast<float>(lo[2] + 0.015);
     plane.type = 0;
     const int size = static_cast<int>(s + 0.5);
     plane.size = size <= 0 ? 1 : size;
   }
-  centre.Set(c[0], c[1], c[2]);
-  const double d = 1.25 * s, ze = c[2] + s / 3;
+  // Far enough that the sphere around the box fits the narrower field of view, looking from
+  // the side the trial's screen X names, a third of the way up.
+  const wxSize client = GetClientSize();
+  const double aspect =
+      client.x > 0 && client.y > 0 ? static_cast<double>(client.x) / client.y : 1.0;
+  const double halfLens = camera.GetLens() * M_PI / 360;
+  const double halfField = std::min(halfLens, std::atan(std::tan(halfLens) * aspect));
+  const double distance = 1.1 * radius / std::sin(halfField);
+  double side[3] = {1, 0, 0};
   const char* screen = trial->data ? trial->data->xScreen : "";
-  if (std::strcmp(screen, "-X") == 0) {
-    eye.Set(c[0] - d - 0.6, 1.5 * c[1], ze);
-  } else if (std::strcmp(screen, "+Y") == 0) {
-    eye.Set(c[0], 1.5 * c[1] + d - 0.6, ze);
-  } else if (std::strcmp(screen, "-Y") == 0) {
-    eye.Set(c[0], 1.5 * c[1] - d - 0.6, ze);
-  } else {
-    eye.Set(c[0] + d - 0.6, 1.5 * c[1], ze);
-  }
+  if (std::strcmp(screen, "-X") == 0)
+    side[0] = -1;
+  else if (std::strcmp(screen, "+Y") == 0)
+    side[0] = 0, side[1] = 1;
+  else if (std::strcmp(screen, "-Y") == 0)
+    side[0] = 0, side[1] = -1;
+  const double rise = 1.0 / 3, length = std::sqrt(1 + rise * rise);
+  centre.Set(c[0], c[1], c[2]);
+  eye.Set(c[0] + distance * side[0] / length, c[1] + distance * side[1] / length,
+          c[2] + distance * rise / length);
   camera.SetCenterPoint(centre);
   camera.SetEyePoint(eye);
 }
@@ -150,8 +187,11 @@ bool myGLCanvas::LoadShapeAndMotion(const wxString& fileName, int importFlag) {
     showToolTips = false;
     mainShape = LoadShape(fileName, importFlag, true);
     if (!mainShape) {
-      wxLogger(wxLOG_Error, __FILE__, __LINE__, "myGLCanvas::LoadShapeAndMotion", wxLOG_COMPONENT)
-          .Log(_("Format not supported : ") + fileName);
+      // A reader that refused the file has said why; only a name no format takes is left.
+      bool trial = false;
+      if (!ShapeForName(fileName, &trial))
+        wxLogger(wxLOG_Error, __FILE__, __LINE__, "myGLCanvas::LoadShapeAndMotion", wxLOG_COMPONENT)
+            .Log(_("Format not supported : ") + fileName);
       return false;
     }
     firstTime = mainShape->GetFirstFrame() * mainShape->GetFramePeriod();

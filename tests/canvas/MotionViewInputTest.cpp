@@ -133,6 +133,17 @@ TEST(MotionViewMouse, EachKindOfEventLeavesItsState) {
   const int refreshes = view->refreshes;
   Send(view, Press(wxEVT_LEFT_UP, 9, 8));
   EXPECT_EQ(view->refreshes, refreshes);
+  // A quick click (the release before the paint that picks) still replaces the selection, and a
+  // ctrl click still adds to it.
+  for (const bool ctrl : {false, true}) {
+    SCOPED_TRACE(ctrl ? "ctrl" : "plain");
+    view->pickPending = false;
+    Send(view, Press(wxEVT_LEFT_DOWN, 9, 8, ctrl));
+    Send(view, Press(wxEVT_LEFT_UP, 9, 8, ctrl));
+    EXPECT_TRUE(view->pickPending);
+    EXPECT_EQ(view->additivePick, ctrl);
+    EXPECT_EQ(view->dragMode, 1);
+  }
   EXPECT_EQ(view->pointerPosition[0], 9);
 }
 

@@ -3,8 +3,11 @@
 #include <wx/tglbtn.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <filesystem>
 
 #include "MotionViewSupport.h"
 #include "shape/trial/ShapeC3D.h"
@@ -75,22 +78,80 @@ TEST(MotionViewScene, FileNamesChooseTheirFormat) {
     EXPECT_EQ(view->LoadShape(name, 0, false), nullptr);
     const std::string unable = "Unable to load : " + name;
     bool logged = false;
-    for (const std::string& line : log.errors) logged = logged || line == unable;
+    for (const std::string& line : log.errors) logged = logged || line.rfind(unable, 0) == 0;
     EXPECT_EQ(logged, c.taken);
     if (!c.taken) {
       EXPECT_TRUE(log.errors.empty());
     }
   }
-  // The main load reports the format after the loader's own message, and leaves no scene.
+  // A refused main load says so once, with the reader's reason, and leaves no scene; only a name
+  // no format takes is "not supported".
   ASSERT_TRUE(WriteTrial(folder.File("kept.c3d"), TrialRecipe()));
   ASSERT_TRUE(view->LoadShapeAndMotion(folder.File("kept.c3d"), 0));
+  {
+    LogCapture log;
+    EXPECT_FALSE(view->LoadShapeAndMotion(folder.File("walk.c3d"), 0));
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.errors[0], "Unable to load : " + folder.File("walk.c3d") +
+                                 "\nwalk.c3d: Unable to open the file: No such file or directory");
+    EXPECT_EQ(view->GetMainShape(), nullptr);
+    EXPECT_EQ(view->GetFileName(), "");
+  }
   LogCapture log;
-  EXPECT_FALSE(view->LoadShapeAndMotion(folder.File("walk.c3d"), 0));
-  ASSERT_EQ(log.errors.size(), 2u);
-  EXPECT_EQ(log.errors[0], "Unable to load : " + folder.File("walk.c3d"));
-  EXPECT_EQ(log.errors[1], "Format not supported : " + folder.File("walk.c3d"));
-  EXPECT_EQ(view->GetMainShape(), nullptr);
-  EXPECT_EQ(view->GetFileName(), "");
+  EXPECT_FALSE(view->LoadShapeAndMotion(folder.File("a.unknown"), 0));
+  EXPECT_EQ(log.errors,
+            std::vector<std::string>{"Format not supported : " + folder.File("a.unknown")});
+  frame->Destroy();
+}
+
+// What the reader says of a damaged file reaches the message and the Log page (the standard
+// output while the window holds it); the reader itself prints nothing.
+TEST(MotionViewScene, DamagedFilesCarryTheReadersReason) {
+  Scratch folder;
+  ScratchConfig installed(folder);
+  auto* frame = new RecordingFrame;
+  auto* view = new TestView(frame);
+  const std::string empty = folder.File("empty.c3d"), cut = folder.File("cut.c3d"),
+                    header = folder.File("header.c3d");
+  std::fclose(std::fopen(empty.c_str(), "wb"));
+  ASSERT_TRUE(WriteTrial(cut, TrialRecipe()));
+  ASSERT_TRUE(WriteTrial(header, TrialRecipe()));
+  const auto size = std::filesystem::file_size(cut);
+  std::filesystem::resize_file(cut, size - 6);  // inside the last frame
+  std::filesystem::resize_file(header, 300);    // inside the header
+  for (const std::string& path : {empty, header, cut}) {
+    SCOPED_TRACE(path);
+    LogCapture log;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(view->LoadShapeAndMotion(path, 0));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(log.errors.size(), 1u);
+    const std::string& text = log.errors[0];
+    const std::string name = std::filesystem::path(path).filename().string();
+    // The path, then the reader's own line naming the file and a reason of its own.
+    const std::string opening = "Unable to load : " + path + "\n" + name + ": ";
+    EXPECT_EQ(text.rfind(opening, 0), 0u) << text;
+    EXPECT_GT(text.size(), opening.size() + 5) << text;
+    EXPECT_EQ(printed, text + "\n");
+  }
+  // A file cut between whole frames loads what it holds, with the reader's words as a warning.
+  WriteTrial(cut, TrialRecipe());
+  bool partial = false;
+  for (std::uintmax_t shorter = 4; shorter < size / 2 && !partial; shorter += 4) {
+    WriteTrial(cut, TrialRecipe());
+    std::filesystem::resize_file(cut, size - shorter);
+    LogCapture log;
+    testing::internal::CaptureStdout();
+    const bool loaded = view->LoadShapeAndMotion(cut, 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    if (!loaded) continue;
+    partial = true;
+    EXPECT_TRUE(log.errors.empty());
+    ASSERT_EQ(log.warnings.size(), 1u);
+    EXPECT_EQ(log.warnings[0].rfind("cut.c3d: ", 0), 0u) << log.warnings[0];
+    EXPECT_NE(printed.find(log.warnings[0] + "\n"), std::string::npos) << printed;
+  }
+  EXPECT_TRUE(partial);
   frame->Destroy();
 }
 
@@ -142,58 +203,90 @@ TEST(MotionViewScene, AddedShapesTakeFreeIdsAndAreFoundWhateverTheCase) {
   frame->Destroy();
 }
 
-TEST(MotionViewScene, FirstPlacementAroundATrial) {
+// The first camera looks at the box of every marker of every frame, from the side the screen X
+// names, far enough for all of it to be in view: wherever the trial stands (the origin plays no
+// part), whatever its unit and vertical axis. The ground plane lies under the lowest marker.
+TEST(MotionViewScene, FirstCameraFramesEveryMarkerOfEveryFrame) {
   Scratch folder;
   ScratchConfig installed(folder);
-  // Markers spread 1.6 m along X and 0.8 m along Y, all at the height 0: the flat Z side grows
-  // to -0.1 .. 0.1, so the centre is (0, 0, 0) and the size 1.25 x 1.6 = 2.
-  TrialRecipe recipe;
-  recipe.markers = 4;
-  recipe.sample = [](int p, int, int d) {
-    const double corners[4][2] = {{-800, -400}, {800, -400}, {800, 400}, {-800, 400}};
-    return d == 2 ? 0.0 : corners[p][d];
-  };
-  recipe.xScreen = "-Y";
-  ASSERT_TRUE(WriteTrial(folder.File("flat.c3d"), recipe));
   auto* frame = new RecordingFrame;
   auto* view = new TestView(frame);
-  ASSERT_TRUE(view->LoadShapeAndMotion(folder.File("flat.c3d"), 0));
-  auto* trial = dynamic_cast<shapeC3D*>(view->GetMainShape());
-  ASSERT_NE(trial, nullptr);
-  EXPECT_NEAR(trial->dataBounds[4], -0.1, 1e-6);
-  EXPECT_NEAR(trial->dataBounds[5], 0.1, 1e-6);
-  EXPECT_NEAR(view->plane.position[2], -0.085, 1e-6);
-  EXPECT_EQ(view->plane.size, 2);
-  double eye[3];
-  view->camera.GetEyeDouble(&eye[0], &eye[1], &eye[2]);
-  EXPECT_NEAR(eye[0], 0, 1e-6);
-  EXPECT_NEAR(eye[1], -3.1, 1e-6);
-  EXPECT_NEAR(eye[2], 2.0 / 3, 1e-6);
-
-  // Centre (0, 0, 1) and size 2 under each screen axis.
-  struct Case {
-    const char* xScreen;
-    double eye[3];
+  view->SetClientSize(400, 300);
+  // Five markers 4 m along X and 3 m across from the origin, walking 2 m along X; the body's
+  // "up" is the third coordinate.
+  const auto walker = [](int p, int f, int d) {
+    const double base[3] = {4000 + 100.0 * f, -3000 + 80.0 * p, 200 + 350.0 * p};
+    return base[d];
   };
-  const double ze = 1 + 2.0 / 3;
-  const Case cases[] = {{"-Y", {0, -3.1, ze}},
-                        {"+Y", {0, 1.9, ze}},
-                        {"-X", {-3.1, 0, ze}},
-                        {"+X", {1.9, 0, ze}},
-                        {"", {1.9, 0, ze}}};
+  struct Case {
+    const char* yScreen;
+    const char* xScreen;
+    // Drawn position of the stored (x, y, z): the vertical axis becomes Z.
+    std::function<std::array<double, 3>(double, double, double)> drawn;
+  };
+  const Case cases[] = {
+      {"", "",
+       [](double x, double y, double z) {
+         return std::array<double, 3>{x, y, z};
+       }},
+      {"", "-Y",
+       [](double x, double y, double z) {
+         return std::array<double, 3>{x, y, z};
+       }},
+      {"+Y", "+X",
+       [](double x, double y, double z) {
+         return std::array<double, 3>{x, -z, y};
+       }},
+      {"-Y", "-X",
+       [](double x, double y, double z) {
+         return std::array<double, 3>{x, z, -y};
+       }},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.xScreen);
-    const float box[6] = {-0.8f, 0.8f, -0.4f, 0.4f, 0.2f, 1.8f};
-    std::copy(box, box + 6, trial->dataBounds);
-    std::snprintf(trial->data->xScreen, sizeof trial->data->xScreen, "%s", c.xScreen);
-    view->PlaceTrialCamera(trial);
-    EXPECT_NEAR(view->centre.x, 0, 1e-6);
-    EXPECT_NEAR(view->centre.y, 0, 1e-6);
-    EXPECT_NEAR(view->centre.z, 1, 1e-6);
-    EXPECT_NEAR(view->eye.x, c.eye[0], 1e-6);
-    EXPECT_NEAR(view->eye.y, c.eye[1], 1e-6);
-    EXPECT_NEAR(view->eye.z, c.eye[2], 1e-6);
-    EXPECT_NEAR(view->plane.position[2], 0.215, 1e-6);
+    SCOPED_TRACE(testing::Message() << "Y " << c.yScreen << ", X " << c.xScreen);
+    double eyes[2][3];
+    for (int metres = 0; metres < 2; ++metres) {
+      TrialRecipe recipe;
+      recipe.markers = 5;
+      recipe.frames = 20;
+      recipe.xScreen = c.xScreen;
+      recipe.yScreen = c.yScreen;
+      const int stored[3] = {0, c.yScreen[0] ? 2 : 1, c.yScreen[0] ? 1 : 2};
+      recipe.sample = [&](int p, int f, int d) {
+        return walker(p, f, stored[d]) / (metres ? 1000.0 : 1.0);
+      };
+      recipe.unit = metres ? "m" : "mm";
+      const std::string path = folder.File("walker.c3d");
+      ASSERT_TRUE(WriteTrial(path, recipe));
+      ASSERT_TRUE(view->LoadShapeAndMotion(path, 0));
+      view->camera.GetEyeDouble(&eyes[metres][0], &eyes[metres][1], &eyes[metres][2]);
+      const double* e = eyes[metres];
+      const double toCentre[3] = {view->centre.x - e[0], view->centre.y - e[1],
+                                  view->centre.z - e[2]};
+      // Seen from the side the screen X names: the eye lies off the centre along that axis.
+      const std::string x = c.xScreen;
+      const int axis = x.size() == 2 && x[1] == 'Y' ? 1 : 0;
+      const double sign = x.size() == 2 && x[0] == '-' ? -1 : 1;
+      EXPECT_LT(sign * toCentre[axis], 0);
+      EXPECT_LT(toCentre[2], 0);  // from above
+      const double halfLens = view->camera.GetLens() * M_PI / 360;
+      double lowest = HUGE_VAL;
+      for (int p = 0; p < recipe.markers; ++p)
+        for (int f = 0; f < recipe.frames; ++f) {
+          const auto w =
+              c.drawn(recipe.sample(p, f, 0), recipe.sample(p, f, 1), recipe.sample(p, f, 2));
+          const double k = metres ? 1.0 : 1000.0;
+          const double v[3] = {w[0] / k - e[0], w[1] / k - e[1], w[2] / k - e[2]};
+          const double dot = v[0] * toCentre[0] + v[1] * toCentre[1] + v[2] * toCentre[2];
+          const double cosine = dot / std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) /
+                                std::sqrt(toCentre[0] * toCentre[0] + toCentre[1] * toCentre[1] +
+                                          toCentre[2] * toCentre[2]);
+          EXPECT_GT(cosine, std::cos(halfLens)) << "marker " << p << " frame " << f;
+          lowest = std::min(lowest, w[2] / k);
+        }
+      EXPECT_NEAR(view->plane.position[2], lowest + 0.015, 1e-3);
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(eyes[0][i], eyes[1][i], 1e-3);
   }
   frame->Destroy();
 }

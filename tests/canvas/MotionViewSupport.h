@@ -161,36 +161,43 @@ struct TrialRecipe {
     return 100.0 * (p + 1) + d;
   };
   int markers = 1;
-  std::string xScreen;  // POINT:X_SCREEN, none when empty
+  std::string xScreen;      // POINT:X_SCREEN, none when empty
+  std::string yScreen;      // POINT:Y_SCREEN, none when empty
+  std::string unit = "mm";  // POINT:UNITS of every marker (the samples are written as they are)
 };
 
 inline bool WriteTrial(const std::string& path, const TrialRecipe& recipe) {
   TDataFile trial(recipe.markers, recipe.frames, recipe.rate, 0, 0, 3);
   for (int p = 0; p < recipe.markers; ++p) {
     const std::string label = "M" + std::to_string(p + 1);
-    trial.SetPointInfo(label.c_str(), p, "mm", nullptr);
+    trial.SetPointInfo(label.c_str(), p, recipe.unit.c_str(), nullptr);
     for (int f = 0; f < recipe.frames; ++f)
       for (int d = 0; d < 3; ++d) trial.points->Set(p * 3 + d, f, recipe.sample(p, f, d));
   }
-  if (!recipe.xScreen.empty()) {
-    trial.AddGroup("POINT", 1, false);
-    const uchar dims[1] = {uchar(recipe.xScreen.size())};
+  for (const auto& [name, value] :
+       {std::pair<const char*, const std::string&>{"X_SCREEN", recipe.xScreen},
+        {"Y_SCREEN", recipe.yScreen}}) {
+    if (value.empty()) continue;
+    if (!trial.FindGroup("POINT")) trial.AddGroup("POINT", 1, false);
+    const uchar dims[1] = {uchar(value.size())};
     trial.FindGroup("POINT")->AddParam(
-        new TC3DParam("X_SCREEN", -1, dims, 1, recipe.xScreen.data(), trial.processor, false));
+        new TC3DParam(name, -1, dims, 1, value.data(), trial.processor, false));
   }
   return trial.SaveAs(path.c_str(), kTypeC3D);
 }
 
-// Error-level log texts while it lives.
+// Error- and warning-level log texts while it lives.
 class LogCapture : public wxLog {
  public:
   LogCapture() : previous_(wxLog::SetActiveTarget(this)) {}
   ~LogCapture() override { wxLog::SetActiveTarget(previous_); }
   std::vector<std::string> errors;
+  std::vector<std::string> warnings;
 
  protected:
   void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
     if (level == wxLOG_Error) errors.push_back(msg.utf8_string());
+    if (level == wxLOG_Warning) warnings.push_back(msg.utf8_string());
   }
 
  private:

@@ -40,14 +40,16 @@ SingleInstance::Role SingleInstance::Claim() {
   std::string why;
   const std::string folder = platform::UserRuntimeFolder(&why);
   if (folder.empty()) {
-    wxLogError(_("Unable to keep a single instance: no private run-time folder (%s)."),
-               wxString::FromUTF8(why));
+    m_reason =
+        wxString::Format(_("Unable to keep a single instance: no private run-time folder (%s)."),
+                         wxString::FromUTF8(why));
     return Role::Unguarded;
   }
   m_folder = wxString::FromUTF8(folder);
   m_checker = std::make_unique<wxSingleInstanceChecker>();
   if (!m_checker->Create(m_name, m_folder)) {
-    wxLogError(_("Unable to keep a single instance: the lock \"%s\" cannot be made."), LockPath());
+    m_reason = wxString::Format(
+        _("Unable to keep a single instance: the lock \"%s\" cannot be made."), LockPath());
     m_checker.reset();
     return Role::Unguarded;
   }
@@ -71,14 +73,16 @@ bool SingleInstance::HandOver(const wxString& path) {
 
 bool KeepSingleInstance(wxConfigBase* config, const wxString& input,
                         std::unique_ptr<SingleInstance>* instance,
-                        const std::function<void()>& busyPrompt) {
+                        const std::function<void()>& busyPrompt, wxString* unguarded) {
   instance->reset();
+  unguarded->clear();
   bool oneInstance = true;
   config->Read("/File/one_instance", &oneInstance);
   if (!oneInstance) return true;
   auto claimed = std::make_unique<SingleInstance>();
   switch (claimed->Claim()) {
     case SingleInstance::Role::Unguarded:
+      *unguarded = claimed->Reason();
       return true;
     case SingleInstance::Role::Other:
       if (!claimed->HandOver(input)) busyPrompt();

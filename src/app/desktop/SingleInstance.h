@@ -25,7 +25,7 @@ class SingleInstance {
   enum class Role {
     Running,   // this process holds the lock
     Other,     // another process holds it
-    Unguarded  // no private folder or no lock: this process runs on its own (error logged)
+    Unguarded  // no private folder or no lock: this process runs on its own (see Reason)
   };
 
   explicit SingleInstance(const wxString& name = SingleInstanceName());
@@ -45,6 +45,8 @@ class SingleInstance {
   // window. False when no connection was made (refused or not answered).
   bool HandOver(const wxString& path);
 
+  // Why Claim left this process unguarded (one line), empty otherwise.
+  const wxString& Reason() const { return m_reason; }
   // Empty until Claim found the private folder.
   wxString LockPath() const;
   wxString SocketPath() const;
@@ -53,6 +55,7 @@ class SingleInstance {
  private:
   wxString m_name;
   wxString m_folder;
+  wxString m_reason;
   std::unique_ptr<wxSingleInstanceChecker> m_checker;
   std::unique_ptr<stServer> m_server;
 };
@@ -61,7 +64,9 @@ class SingleInstance {
 // missing) is on, claims the single instance. Returns false when this process must end: its file
 // (input, empty for none) went to the running window, or that window refused it, in which case
 // busyPrompt was called. Otherwise true, with *instance holding the lock and server of this
-// window, or null when the setting is off or no private folder exists.
+// window, or null when the setting is off or no private folder exists; in that last case
+// *unguarded gets the reason, which the caller shows in its log once its window exists (a plain
+// ssh or container session has no run-time folder, and that is no cause for a dialog).
 bool KeepSingleInstance(wxConfigBase* config, const wxString& input,
                         std::unique_ptr<SingleInstance>* instance,
-                        const std::function<void()>& busyPrompt);
+                        const std::function<void()>& busyPrompt, wxString* unguarded);

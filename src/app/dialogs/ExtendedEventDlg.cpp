@@ -68,9 +68,11 @@ void ExtendedEventDlg::CreateControls(TDataFile* trial) {
   if (!icons.empty()) iconChoice->SetSelection(0);
   row(_("Icon Id"), {iconChoice});
 
+  auto* ok = new wxButton(this, wxID_OK, _("&OK"), wxDefaultPosition, wxDefaultSize, 0);
+  // Enter in the name presses OK, as in any dialog that asks for one line.
+  ok->SetDefault();
   row(wxString(),
-      {new wxButton(this, wxID_OK, _("&OK"), wxDefaultPosition, wxDefaultSize, 0),
-       new wxButton(this, wxID_CANCEL, _("&Cancel"), wxDefaultPosition, wxDefaultSize, 0)});
+      {ok, new wxButton(this, wxID_CANCEL, _("&Cancel"), wxDefaultPosition, wxDefaultSize, 0)});
 }
 
 void ExtendedEventDlg::OnButton(wxCommandEvent& event) {

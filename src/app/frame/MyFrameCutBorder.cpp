@@ -27,13 +27,14 @@ void MyFrame::CutBorder(int first, int last) {
     return;
   }
   canvas->PushUndo(_("Cut Border"));
+  // Setting the range moves the canvas to its ends: the frame shown is taken before.
+  const int n = canvas->GetCurrentFrame();
+  const double time = canvas->GetCurrentTime();
   if (first > 0) SetCurrentFirstFrame(first);
   if (last > 0) SetCurrentLastFrame(last);
 
   if (shapeC3D* motion = GetCurrentMotion()) {
     const int f0 = motion->GetFirstFrame(), f1 = motion->GetLastFrame();
-    const int n = canvas->GetCurrentFrame();
-    const double time = canvas->GetCurrentTime();
     motion->CutFrames(f0, f1);
     if (C3DModel* model = motion->GetModel()) {
       if (model->UpdateModel(motion->data, false, false))

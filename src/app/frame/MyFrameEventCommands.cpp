@@ -91,8 +91,9 @@ bool MyFrame::EditEvent(myGLCanvas* canvas, int frame, bool isNew) {
   dialog.eventNameText->SetValue(name);
   SelectIfPresent(dialog.contextChoice, context);
   SelectIfPresent(dialog.iconChoice, icon);
+  // Frames are counted from 1 wherever the user sees them (the view, the time line).
   dialog.SetTitle((isNew ? _("Add Extended Event") : _("Edit Extended Event")) +
-                  wxString::Format(_(" Frame %d"), frame));
+                  wxString::Format(_(" Frame %d"), frame + 1));
   if (dialog.ShowModal() != wxID_OK) return true;
 
   const wxString newName = dialog.eventNameText->GetValue();

@@ -15,6 +15,7 @@
 #include <iostream>
 
 #include "app/frame/BookPages.h"
+#include "app/panes/CTimeLine.h"
 #include "app/pictures/CommandPictures.h"
 #include "app/frame/MyFrame.h"
 #include "app/frame/PageCast.h"
@@ -221,6 +222,8 @@ void MyFrame::ActivateCanvas(myGLCanvas* canvas, bool refreshPanes) {
   canvas->ShowFileInfo();
   canvas->SetCurrent(true);
   canvas->SetTimeSlider(m_timeSlider);
+  // The time line reads the frame count, rate and events of the canvas anew at every attach.
+  if (m_timeLine) m_timeLine->SetCanvas(canvas);
   if (refreshPanes) ShowBookPage(m_messageBook, "Time Line");
   if (shapeC3D* motion = GetMotion(canvas)) {
     HostSetCurrentData(motion->data);

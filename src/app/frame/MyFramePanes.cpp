@@ -60,6 +60,24 @@ wxPropertyGrid* Grid(wxWindow* parent, int id, const wxSize& size, long style = 
                                   "wxPropertyGrid");
   grid->SetCellBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENU));
   grid->SetSplitterLeft();
+  // The pages fill their grids long after this, and again whenever their data changes: the
+  // label column is fitted once the content differs from what it was last fitted to, so a
+  // splitter the user moved stays where it is until then.
+  struct Fitted {
+    unsigned int count = 0;
+    wxPGProperty* first = nullptr;
+    wxPGProperty* last = nullptr;
+  };
+  grid->Bind(wxEVT_IDLE, [grid, fitted = Fitted()](wxIdleEvent& event) mutable {
+    event.Skip();
+    wxPGProperty* root = grid->GetRoot();
+    const unsigned int count = root ? root->GetChildCount() : 0;
+    wxPGProperty* first = count ? root->Item(0) : nullptr;
+    wxPGProperty* last = count ? root->Item(count - 1) : nullptr;
+    if (count == fitted.count && first == fitted.first && last == fitted.last) return;
+    fitted = {count, first, last};
+    if (count) grid->SetSplitterLeft(true);
+  });
   return grid;
 }
 

@@ -95,6 +95,7 @@ bool MyFrame::SaveAsC3D(const wxString& requested) {
   m_treeCanvas = nullptr;
   UpdateDataTree(canvas, -1);
   ShowDrawingProperties(-1, wxString());
+  canvas->ShowFileInfo();  // the status bar names the new file
   AddFileHistory(path, false);
   return true;
 }

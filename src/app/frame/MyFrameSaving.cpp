@@ -12,6 +12,7 @@
 
 #include "C3DFile/DataFile.h"
 #include "app/frame/MyFrame.h"
+#include "app/panes/CTimeLine.h"
 #include "app/frame/PageCast.h"
 #include "app/dialogs/ShellPrompts.h"
 #include "app/StandIns.h"
@@ -101,6 +102,10 @@ void MyFrame::ResetPanesIfNoCanvas(int threshold) {
     UpdateDataTree(nullptr, -1);
     ClearDataPanes();
     FillModelPage();
+    if (m_timeLine) {
+      m_timeLine->SetCanvas(nullptr);
+      m_timeLine->Redraw();
+    }
     if (m_playTimer.IsRunning()) m_playTimer.Stop();
   }
   UpdateMenuState();

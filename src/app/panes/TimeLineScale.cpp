@@ -10,12 +10,16 @@ int RoundHalfUp(double v) {
 int TimeLineLabelStep(int clientWidth, int frameCount) {
   if (frameCount <= 0) return 1;
   const int slots = std::max(1, clientWidth / 35);
-  int step = static_cast<int>(std::floor(static_cast<double>(frameCount) / slots + 0.5 + 0.5));
-  if (step > 5 && step % 5 != 0)
-    step -= step % 5;
-  else if (step == 3 || step == 4)
-    step = 5;
-  return std::max(1, step);
+  const int step =
+      static_cast<int>(std::floor(static_cast<double>(frameCount) / slots + 0.5 + 0.5));
+  if (step <= 2) return std::max(1, step);
+  if (step <= 5) return 5;
+  // Ticks fall on multiples of the step: only 1, 2 or 5 x 10^k make them read as round numbers.
+  int decade = 1;
+  while (decade <= step / 10) decade *= 10;
+  for (int mantissa : {5, 2, 1})
+    if (mantissa * decade <= step) return mantissa * decade;
+  return decade;
 }
 
 double TimeLinePixelsPerFrame(int trackWidth, int frameCount) {

@@ -17,7 +17,8 @@ enum TimeLineDisplay { kShowFrames = 0, kShowSeconds = 1, kShowPercent = 2, kSho
 int RoundHalfUp(double v);
 
 // Frames between ticks for a control clientWidth pixels wide: one label slot per 35 pixels,
-// frameCount / slots + 1, then a step above 5 cut to its multiple of 5 and 3 or 4 raised to 5.
+// frameCount / slots + 1, then 3 or 4 raised to 5 and a step above 5 cut down to the nearest
+// 1, 2 or 5 x 10^k, so that the ticks fall on round frame numbers.
 // At least 1: a control narrower than one slot counts one slot, a count of 0 frames gives 1.
 int TimeLineLabelStep(int clientWidth, int frameCount);
 
@@ -33,21 +34,22 @@ int TimeLinePickFrame(int x, double pixelsPerFrame, int frameCount);
 // y of the centre of an event lane (0 Left, 1 Right, 2 the lower lane) in a track h high.
 int TimeLineLaneY(int lane, int trackHeight);
 
-// The ruler's ticks: f(index, labelled) for every tick in order. With a label step L of 5 or
-// more the ticks fall on 0, L - 1, 2L - 1 ... and every other one from 2L - 1 on is labelled
-// (the frame code takes twice the first gap); with a step of 1 or 2 every tick but the first.
+// The ruler's ticks: f(index, labelled) for every tick in order, the first (index 0) without a
+// label. The others fall on multiples of the label step L (of 2L for the frame code): on frame
+// numbers L, 2L ... (counted from 1, so at index L - 1 ...) when frames are shown, on indexes
+// L, 2L ... (times and percentages count from 0) otherwise, so that with a round L the labels
+// read round. With L of 5 or more every other one is labelled, with L of 1 or 2 each one.
 template <typename F>
 void ForEachTimeLineTick(int frameCount, int labelStep, int displayType, F&& f) {
+  if (frameCount <= 0) return;
+  const long step = displayType == kShowFrameCode ? 2L * labelStep : labelStep;
+  const long offset = displayType == kShowFrames ? 1 : 0;
   const bool wide = labelStep >= 5;
-  int increment = wide ? labelStep - 1 : labelStep;
-  if (displayType == kShowFrameCode) increment *= 2;
-  bool labelled = true;
-  for (int i = 0; i < frameCount; i += increment) {
-    f(i, labelled && i != 0);
-    if (wide) {
-      labelled = !labelled;
-      if (i == increment) increment = labelStep;
-    }
+  f(0, false);
+  for (long k = 1; step > 0; ++k) {
+    const long i = k * step - offset;
+    if (i >= frameCount) break;
+    if (i > 0) f(static_cast<int>(i), !wide || k % 2 == 0);
   }
 }
 

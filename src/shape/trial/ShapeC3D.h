@@ -260,6 +260,9 @@ class shapeC3D : public shape3D {
   // ---- Data (the property pages edit the display records and flags directly) ---------------
 
   TDataFile* data = nullptr;  // owned
+  // The reader's own words on the last Load or Import: why it failed, or what a partial read
+  // left out (a cut file); empty after a clean read.
+  wxString loadMessage;
   int markerCount = 0;
   double unitScale = 1000.0;  // trial length units per metre
   float invalidValue = 0;     // a sample whose three coordinates all equal it is missing

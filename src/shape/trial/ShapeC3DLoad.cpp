@@ -14,6 +14,7 @@
 #include "shape/StickStructure.h"
 #include "shape/TrialSettings.h"
 #include "shape/trial/ShapeC3D.h"
+#include "shape/trial/TrialBounds.h"
 
 namespace {
 
@@ -45,7 +46,11 @@ bool ScreenRotation(const char* yScreen, double angles[3], int* axis) {
 
 bool shapeC3D::Load(const wxString& file) {
   Clear();
-  data = new TDataFile(platform::FromWx(file).c_str(), true, true, CurrentTrialSettings().bvhScale);
+  data = new TDataFile(nullptr, true, true, CurrentTrialSettings().bvhScale);
+  // The reason reaches the user through the view's message, not the standard output.
+  data->verbose = false;
+  if (!data->Load(platform::FromWx(file).c_str(), kTypeDetect, true)) data->fileType = kTypeText;
+  loadMessage = wxString::FromUTF8(data->GetErrorText());
   if (!data->HasPoints()) {
     Clear();
     return false;
@@ -57,9 +62,7 @@ bool shapeC3D::Load(const wxString& file) {
   LoadDataFile(file);
   loading = true;
   modified = false;
-  float box[6];
-  if (data->GetBounds(box, 6, false))
-    for (int k = 0; k < 6; ++k) dataBounds[k] = float(box[k] / unitScale);
+  TrialSceneBounds(data, invalidValue, unitScale, dataBounds);
   double angles[3];
   if (ScreenRotation(data->yScreen, angles, &verticalAxis))
     SetRotation(angles[0], angles[1], angles[2]);
@@ -84,7 +87,10 @@ bool shapeC3D::Import(const wxString& file) {
   Clear();
   const std::string path = platform::FromWx(file);
   data = new TDataFile(0, 0, 0, 0, 0, 1);
-  if (!data->LoadAnalogFile(path.c_str())) {
+  data->verbose = false;
+  const bool analogRead = data->LoadAnalogFile(path.c_str());
+  loadMessage = wxString::FromUTF8(data->GetErrorText());
+  if (!analogRead) {
     LogImportError(file);
     return false;
   }
@@ -96,13 +102,13 @@ bool shapeC3D::Import(const wxString& file) {
     const float analogRate = data->GetAnalogRate();
     delete data;
     data = new TDataFile(1, samples, analogRate, 0, 0, 3);
+    data->verbose = false;
     if (data->LoadAnalogFile(path.c_str()) && data->HasPoints()) {
       fileName = file;
       name = BaseName(file);
       TakeTrialCounts();
-      float box[6];
-      if (data->GetBounds(box, 6, false)) std::copy(box, box + 6, dataBounds);
       unitScale = TrialUnitScale();
+      TrialSceneBounds(data, invalidValue, unitScale, dataBounds);
       SetFirstFrame(0);
       SetLastFrame(frameCount - 1);
       Rebuild(true);

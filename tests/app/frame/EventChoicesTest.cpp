@@ -117,7 +117,7 @@ TEST_F(EventChoices, EditOffersTheExtendedEventsAndEditsTheOneChosen) {
   EXPECT_EQ(shown.message, "Select one event");
   EXPECT_EQ(shown.offered, (std::vector<std::string>{"FS (5)", "FO (10)"}));
   EXPECT_EQ(shown.preselected, 0);
-  EXPECT_EQ(title, "Edit Extended Event Frame 9");
+  EXPECT_EQ(title, "Edit Extended Event Frame 10");  // as the list counts it
   EXPECT_EQ(canvas->GetUndoLabel(), "Edit Event");
 
   // Cancel in the list: no event box and no undo point.

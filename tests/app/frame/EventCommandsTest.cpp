@@ -145,7 +145,7 @@ TEST_F(Events, EditingAFrameWithoutEventAddsOne) {
   bool result = false;
   wxTEST_DIALOG(result = frame->EditEvent(canvas, 12, false), AnswerEvent(shown, "Foot off", 1, 1));
   EXPECT_TRUE(result);
-  EXPECT_EQ(shown.title, "Edit Extended Event Frame 12");
+  EXPECT_EQ(shown.title, "Edit Extended Event Frame 13");  // frame 12 counted from 1
   EXPECT_EQ(shown.name, "");
   const int found = trial->extEvents->FindById(12);
   ASSERT_GE(found, 0);
@@ -169,7 +169,7 @@ TEST_F(Events, ANewExtendedEventStartsWithTheLastContextAndIcon) {
   ShownDialog shown;
   wxCommandEvent add(wxEVT_MENU, kIdAddExtendedEvent);
   wxTEST_DIALOG(frame->ProcessWindowEvent(add), AnswerEvent(shown, "Reach", 2, 3));
-  EXPECT_EQ(shown.title, "Add Extended Event Frame 40");
+  EXPECT_EQ(shown.title, "Add Extended Event Frame 41");
   EXPECT_EQ(canvas->GetUndoLabel(), "Add Event");
 
   bool result = false;

@@ -88,6 +88,8 @@ TEST_F(ExtendedEventDialog, ButtonsEndTheDialogAndTheTrialIsUntouched) {
   for (int answer : {wxID_CANCEL, wxID_OK}) {
     ExtendedEventDlg dialog(frame, &trial, 10000, "Add", wxDefaultPosition, wxSize(400, 300),
                             wxDEFAULT_DIALOG_STYLE);
+    // Enter presses the default button.
+    EXPECT_EQ(dialog.GetDefaultItem(), dialog.FindWindow(wxID_OK));
     // The button is pressed as the user would, once the modal loop runs.
     dialog.CallAfter([&dialog, answer] {
       wxWindow* button = dialog.FindWindow(answer);

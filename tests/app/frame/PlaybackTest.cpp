@@ -307,6 +307,18 @@ TEST_F(CutBorder, KeepsTheRangeAndTheFrameShown) {
   EXPECT_EQ(Sample(0), 1);
 }
 
+// The form a script uses, with the range given: the frame shown is the one before the range was
+// set (setting it moves the view to the range's end).
+TEST_F(CutBorder, AGivenRangeKeepsTheFrameShown) {
+  canvas->SetFirstFrame(0);
+  canvas->SetLastFrame(499);
+  canvas->SetFrame(250, true);
+  frame->CutBorder(100, 400);
+  EXPECT_EQ(canvas->GetFrameCount(), 301);
+  EXPECT_EQ(canvas->GetCurrentFrame(), 150);
+  EXPECT_EQ(Sample(150), 251);
+}
+
 TEST_F(CutBorder, AFrameBeforeTheRangeKeepsItsTime) {
   canvas->SetTime(0.5, true);
   frame->CutBorder(-1, -1);

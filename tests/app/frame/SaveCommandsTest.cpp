@@ -135,7 +135,7 @@ TEST_F(SaveCommands, AFailedSaveLogsTheTrialsReasonAsItStands) {
 
 // Into another folder the marker set the trial was built from goes along, said in one line,
 // over a file of that name; into the same folder nothing is copied or said. The tab and the
-// recent files follow the new file.
+// recent files and the status bar follow the new file.
 TEST_F(SaveCommands, SaveAsCopiesTheMarkerSetIntoAnotherFolderOnly) {
   const std::string in = Folder("in");
   const std::string out = Folder("out");
@@ -145,9 +145,11 @@ TEST_F(SaveCommands, SaveAsCopiesTheMarkerSetIntoAnotherFolderOnly) {
   // A bare name: the marker set found in the data folder.
   owned_text::ReplaceText(Trial(canvas)->markerSetPath, "set.mkr");
   Motion(canvas)->SetModified(true);
+  canvas->SetStatusBar(frame->m_statusBar);
   frame->m_logText->Clear();
 
   ASSERT_TRUE(frame->SaveAsC3D(out + "/copy.c3d"));
+  EXPECT_EQ(frame->m_statusBar->GetStatusText(1), out + "/copy.c3d");
   EXPECT_EQ(FirstSample(out + "/copy.c3d"), 1.0);
   EXPECT_EQ(ReadTextFile(out + "/set.mkr"), ReadTextFile(in + "/set.mkr"));
   EXPECT_EQ(LogPage(), "Copy " + in + "/set.mkr to " + out + "/set.mkr\n");

@@ -5,9 +5,11 @@
 // The screen shows RFT1 in the view and its x curve where its samples project.
 #include <wx/aui/auibook.h>
 #include <wx/ffile.h>
+#include <wx/modalhook.h>
 #include <wx/stdpaths.h>
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 
 #include "ShownFrameSupport.h"
@@ -142,6 +144,7 @@ class ShownFrameMainRoad : public ShownFrameTest {
   int savedNumber = PlotPageNumber;
   ShellFileQuestion savedFilePrompt;
   ShellFilesQuestion savedFilesPrompt;
+  ShellQuestion savedQuestion = ShellQuestionPrompt();
 };
 
 TEST_F(ShownFrameMainRoad, StartedWithTheWalkPickPlayStopAndPlotRFT1) {
@@ -170,6 +173,104 @@ TEST_F(ShownFrameMainRoad, WalkOpenedWithFileOpenPickPlayStopAndPlotRFT1) {
   EXPECT_EQ(asked, 1);
   ASSERT_EQ(frame->GetViewsBook()->GetPageCount(), 1u);
   PickPlayStopAndPlotRFT1();
+}
+
+// Records what the screen shows whenever a modal window is about to open, and answers it with
+// Cancel instead of waiting for a user.
+class ModalWatch : public wxModalDialogHook {
+ public:
+  explicit ModalWatch(std::function<void()> look) : look_(std::move(look)) { Register(); }
+  ~ModalWatch() override { Unregister(); }
+  int modals = 0;
+
+ protected:
+  int Enter(wxDialog*) override {
+    ++modals;
+    look_();
+    return wxID_CANCEL;
+  }
+  void Exit(wxDialog*) override {}
+
+ private:
+  std::function<void()> look_;
+};
+
+// A new user's first start: no settings file and no run-time folder (a plain ssh or container
+// session). The program runs its own window without a dialog and says why in its Log page; the
+// trial named on the command line is drawn before the first question (the file associations);
+// at the opening camera a plain click on RFT1 selects it, where other markers' spheres may
+// overlap it.
+TEST_F(ShownFrameMainRoad, FirstStartDrawsTheTrialBeforeAnyQuestion) {
+  if (walk.empty()) GTEST_SKIP() << "no sample data in " << VARODYN_SHARED_DATA;
+  std::filesystem::remove(configFile);
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string savedRuntime = runtime ? runtime : "";
+  unsetenv("XDG_RUNTIME_DIR");
+
+  // At each question: is the walk's view on screen, cleared to its background with the trial
+  // drawn over it? Read from the screen as it stands, nothing drawn anew.
+  struct Look {
+    bool viewShown = false;
+    int background = 0, scene = 0;
+  };
+  std::vector<Look> looks;
+  const auto look = [&] {
+    Look seen;
+    MyFrame* shown = program ? program->Frame() : nullptr;
+    myGLCanvas* view = shown ? shown->GetSelectedCanvas() : nullptr;
+    seen.viewShown = view && view->GetFileName() == walk && view->IsShownOnScreen();
+    if (seen.viewShown) {
+      const wxImage image = GrabScreen(view->GetScreenRect());
+      const wxColour background = BackgroundOf(view);
+      for (int y = 0; y < image.GetHeight(); y += 2)
+        for (int x = 0; x < image.GetWidth(); x += 2)
+          (Near(Pixel(image, wxPoint(x, y)), background, 8) ? seen.background : seen.scene)++;
+    }
+    looks.push_back(seen);
+  };
+  int questions = 0;
+  ShellQuestionPrompt() = [&](const wxString& text, auto&&...) {
+    ++questions;
+    EXPECT_TRUE(text.Contains("default application")) << text;
+    look();
+    return wxNO;
+  };
+  bool started = false;
+  {
+    ModalWatch modal(look);
+    started = StartProgram({walk});
+    EXPECT_EQ(modal.modals, 0);
+  }
+  ShellQuestionPrompt() = savedQuestion;
+  if (!savedRuntime.empty()) setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+  ASSERT_TRUE(started);
+  EXPECT_EQ(questions, 1);
+  ASSERT_FALSE(looks.empty());
+  for (const Look& seen : looks) {
+    EXPECT_TRUE(seen.viewShown);
+    EXPECT_GT(seen.background, 0);
+    EXPECT_GT(seen.scene, 0);
+  }
+  EXPECT_TRUE(frame->m_logText->GetValue().Contains(
+      "Unable to keep a single instance: no private run-time folder"))
+      << frame->m_logText->GetValue();
+
+  myGLCanvas* view = frame->GetSelectedCanvas();
+  ASSERT_NE(view, nullptr);
+  shapeC3D* trial = MyFrame::GetMotion(view);
+  ASSERT_NE(trial, nullptr);
+  ASSERT_TRUE(
+      WaitFor([&] { return view->GetInitializedFlag()->initialised && MakeViewCurrent(view); }));
+  ASSERT_EQ(trial->data->FindPoint("RFT1"), 0);
+  int first = 0;
+  while (first < view->GetFrameCount() && !trial->IsMarkerValid(0, first)) ++first;
+  ASSERT_LT(first, view->GetFrameCount());
+  view->SetFrame(first, true);
+  const wxPoint at = MarkerInView(view, trial, 0);
+  ASSERT_TRUE(wxRect(view->GetClientSize()).Contains(at));
+  ExpectMarkerOnScreen(view, trial, 0);
+  ASSERT_TRUE(ClickMarker(view, trial, 0, at));
+  for (int m = 1; m < trial->markerCount; ++m) EXPECT_EQ(trial->IsSelected(m + 1), 0) << m;
 }
 
 }  // namespace

@@ -121,8 +121,11 @@ TEST_F(SingleInstanceTest, TheSettingDecidesWhetherALockAndASocketAreMade) {
       Config()->DeleteEntry("/File/one_instance");
     std::unique_ptr<SingleInstance> instance;
     bool busy = false;
-    EXPECT_TRUE(KeepSingleInstance(Config(), "", &instance, [&] { busy = true; }));
+    wxString unguarded = "stale";
+    EXPECT_TRUE(KeepSingleInstance(
+        Config(), "", &instance, [&] { busy = true; }, &unguarded));
     EXPECT_FALSE(busy);
+    EXPECT_TRUE(unguarded.empty());
     EXPECT_EQ(instance && instance->Serving(), c.serving);
     EXPECT_EQ(Entries(RuntimeFolder()).size(), c.serving ? 2u : 0u);
     EXPECT_EQ(Stored("/File/one_instance"), c.stored ? c.stored : "<missing>");
@@ -130,7 +133,7 @@ TEST_F(SingleInstanceTest, TheSettingDecidesWhetherALockAndASocketAreMade) {
 }
 
 // Without the user's private folder no lock and no socket are made anywhere: the launch runs its
-// own window, and says why.
+// own window, and hands back why, for its log; nothing goes through wx's log (a dialog there).
 TEST_F(SingleInstanceTest, NoPrivateFolderNoLockNoSocket) {
   const std::string open = scratch + "/open";
   fs::create_directory(open);
@@ -147,13 +150,15 @@ TEST_F(SingleInstanceTest, NoPrivateFolderNoLockNoSocket) {
     const size_t from = CapturedLog().size();
     std::unique_ptr<SingleInstance> instance;
     bool busy = false;
-    EXPECT_TRUE(KeepSingleInstance(Config(), "", &instance, [&] { busy = true; }));
+    wxString unguarded;
+    EXPECT_TRUE(KeepSingleInstance(
+        Config(), "", &instance, [&] { busy = true; }, &unguarded));
     EXPECT_FALSE(instance);
     EXPECT_FALSE(busy);
-    EXPECT_TRUE(std::any_of(CapturedLog().begin() + from, CapturedLog().end(), [](auto& line) {
-      return line.find("Unable to keep a single instance: no private run-time folder") !=
-             std::string::npos;
-    }));
+    EXPECT_TRUE(
+        unguarded.StartsWith("Unable to keep a single instance: no private run-time folder"))
+        << unguarded;
+    EXPECT_EQ(CapturedLog().size(), from);
   }
   EXPECT_TRUE(Entries(open).empty());
 }

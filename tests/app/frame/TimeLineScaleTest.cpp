@@ -8,19 +8,23 @@
 
 namespace {
 
-TEST(TimeLineScale, LabelStepIsOneSlotPer35PixelsCutToMultiplesOfFive) {
+TEST(TimeLineScale, LabelStepIsOneSlotPer35PixelsCutToRoundValues) {
   struct Case {
     int width, frames, step;
   } const cases[] = {
-      {700, 1000, 50},  // 20 slots: 1000 / 20 + 1 = 51, cut to 50
-      {700, 40, 5},     // 40 / 20 + 1 = 3, raised to 5
-      {700, 60, 5},     // 4, raised to 5
-      {700, 100, 5},    // 6 -> 5
-      {700, 20, 2},     // 2 stays
-      {700, 1, 1},      // 0.05 + 1 -> 1
-      {700, 0, 1},      // no frames
-      {10, 12, 10},     // narrower than one slot: one slot, 13 -> 10
-      {0, 3, 5},        // no width: one slot, 4 -> 5
+      {700, 1000, 50},    // 20 slots: 1000 / 20 + 1 = 51, cut to 50
+      {700, 700, 20},     // 36 -> 20 (not 35: ticks at 35, 70, 105 read badly)
+      {700, 3000, 100},   // 151 -> 100
+      {700, 10000, 500},  // 501 -> 500
+      {700, 300, 10},     // 16 -> 10
+      {700, 40, 5},       // 40 / 20 + 1 = 3, raised to 5
+      {700, 60, 5},       // 4, raised to 5
+      {700, 100, 5},      // 6 -> 5
+      {700, 20, 2},       // 2 stays
+      {700, 1, 1},        // 0.05 + 1 -> 1
+      {700, 0, 1},        // no frames
+      {10, 12, 10},       // narrower than one slot: one slot, 13 -> 10
+      {0, 3, 5},          // no width: one slot, 4 -> 5
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " px, " << c.frames << " frames");
@@ -56,15 +60,19 @@ std::vector<std::pair<int, bool>> Ticks(int frames, int step, int type, size_t c
 
 TEST(TimeLineScale, TicksAndTheirLabels) {
   using T = std::vector<std::pair<int, bool>>;
+  // Frame numbers (from 1): ticks on 50, 100 ..., every other one labelled.
   EXPECT_EQ(Ticks(1000, 50, kShowFrames, 5),
             (T{{0, false}, {49, false}, {99, true}, {149, false}, {199, true}}));
   EXPECT_EQ(TimeLineLabel(kShowFrames, 99, 1000, 100), "100");
   EXPECT_EQ(TimeLineLabel(kShowFrames, 199, 1000, 100), "200");
-  // Steps under 5: every tick but the first is labelled.
-  EXPECT_EQ(Ticks(5, 2, kShowFrames, 5), (T{{0, false}, {2, true}, {4, true}}));
-  // The frame code takes twice the first gap: 0, 98, then steps of 50.
+  // Steps under 5: every tick but the first is labelled, on even frame numbers.
+  EXPECT_EQ(Ticks(5, 2, kShowFrames, 5), (T{{0, false}, {1, true}, {3, true}}));
+  // Times count from 0: at 50 Hz a step of 20 frames ticks every 0.4 s, labels every 0.8 s.
+  EXPECT_EQ(Ticks(450, 20, kShowSeconds, 4), (T{{0, false}, {20, false}, {40, true}, {60, false}}));
+  EXPECT_EQ(TimeLineLabel(kShowSeconds, 40, 450, 50), "0.800");
+  // The frame code takes twice the step.
   EXPECT_EQ(Ticks(1000, 50, kShowFrameCode, 4),
-            (T{{0, false}, {98, false}, {148, true}, {198, false}}));
+            (T{{0, false}, {100, false}, {200, true}, {300, false}}));
   // The whole ruler ends, also with a step of 1 over many frames.
   int count = 0;
   ForEachTimeLineTick(100000, 1, kShowSeconds, [&](int, bool) { ++count; });

@@ -177,6 +177,25 @@ TEST_F(TimeLine, DoubleClickAndDragMoveTheCurrentCanvasAndCharactersReachIt) {
   EXPECT_EQ(canvas->GetCurrentFrame(), 0);
 }
 
+// The time line shows the current canvas's trial whichever way it became current, and nothing
+// once the last canvas has gone.
+TEST_F(TimeLine, FollowsTheCurrentCanvas) {
+  myGLCanvas* first = AddCanvas(50);
+  myGLCanvas* second = AddCanvas(264);
+  frame->SetCurrentCanvas(first, true);
+  EXPECT_EQ(line->GetCanvas(), first);
+  EXPECT_EQ(line->GetFrameCount(), 50);
+  frame->SetCurrentCanvas(second, false);
+  EXPECT_EQ(line->GetCanvas(), second);
+  EXPECT_EQ(line->GetFrameCount(), 264);
+  // A plot or movie page bound to a view makes that view the one followed.
+  frame->ActivateCanvas(first, false);
+  EXPECT_EQ(line->GetFrameCount(), 50);
+  frame->ResetPanesIfNoCanvas(2);
+  EXPECT_EQ(line->GetCanvas(), nullptr);
+  EXPECT_TRUE(OnlyBackground(Paint()));
+}
+
 // Closing the page of the attached canvas, however it is closed, detaches it: the time line
 // paints and takes keys afterwards without touching the freed canvas (the sanitizer would say).
 TEST_F(TimeLine, ACanvasThatIsDestroyedDetachesItself) {
@@ -185,9 +204,10 @@ TEST_F(TimeLine, ACanvasThatIsDestroyedDetachesItself) {
   line->SetCanvas(other);
   line->SetCanvas(canvas);  // the first one's binding goes with it
   book->DeletePage(book->GetPageIndex(canvas));
-  EXPECT_EQ(line->GetCanvas(), nullptr);
-  EXPECT_EQ(line->GetFrameCount(), 0);
-  EXPECT_TRUE(OnlyBackground(Paint()));
+  // The page that becomes current in its place is followed now.
+  EXPECT_NE(line->GetCanvas(), canvas);
+  EXPECT_EQ(line->GetFrameCount(), line->GetCanvas() ? 50 : 0);
+  Paint();
   wxKeyEvent key(wxEVT_CHAR);
   key.m_keyCode = WXK_HOME;
   line->GetEventHandler()->ProcessEvent(key);

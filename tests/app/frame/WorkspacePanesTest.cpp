@@ -10,6 +10,7 @@
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/propgrid/props.h>
 #include <wx/textctrl.h>
 
 #include <functional>
@@ -90,6 +91,22 @@ TEST_F(FrameTest, FourPanesAroundTheViewsBook) {
     EXPECT_EQ((book->GetWindowStyleFlag() & wxAUI_NB_BOTTOM) != 0, bottom);
     EXPECT_EQ((book->GetWindowStyleFlag() & wxAUI_NB_TOP) != 0, !bottom);
   }
+}
+
+// A grid filled after the frame was made fits its label column to the longest label.
+TEST_F(FrameTest, PropertyGridLabelsFitOnceFilled) {
+  MakeFrame();
+  wxPropertyGrid* grid = frame->m_dataGrid;
+  grid->SetSize(400, 300);
+  grid->Append(new wxBoolProperty("Show markers of a long label", "long", true));
+  grid->Append(new wxStringProperty("Description", "description", "x"));
+  wxTheApp->ProcessIdle();
+  const int width = grid->GetTextExtent("Show markers of a long label").x;
+  EXPECT_GE(grid->GetSplitterPosition(), width);
+  // Moved by the user, the splitter stays while the content does not change.
+  grid->SetSplitterPosition(300);
+  wxTheApp->ProcessIdle();
+  EXPECT_EQ(grid->GetSplitterPosition(), 300);
 }
 
 TEST_F(FrameTest, EveryPaneControlByIdAndClass) {

@@ -51,9 +51,9 @@ TEST(TrialLoad, AdoptsTheTrial) {
   EXPECT_EQ(Str(trial.GetName(4)), "walk01");
   EXPECT_EQ(Str(trial.GetName(100002)), "walk01");  // no body model
 
-  // The box of the data in metres; it always holds the origin. Largest coordinates: C at
-  // frame 9, 300 + 90 + 1, 2, 3 mm.
-  const float box[6] = {0, 0.391f, 0, 0.392f, 0, 0.393f};
+  // The box of every sample in metres (the origin only when a sample lies there): smallest A
+  // at frame 0, 100 + 1, 2, 3 mm; largest C at frame 9, 300 + 90 + 1, 2, 3 mm.
+  const float box[6] = {0.101f, 0.391f, 0.102f, 0.392f, 0.103f, 0.393f};
   for (int k = 0; k < 6; ++k) EXPECT_NEAR(trial.dataBounds[k], box[k], 1e-6) << k;
 
   // No links anywhere: every marker shown, cyan.

@@ -23,10 +23,14 @@ int main(int argc, char** argv) {
                       wxCONFIG_USE_LOCAL_FILE);
   bool busy = false;
   std::unique_ptr<SingleInstance> instance;
-  const bool ownWindow = KeepSingleInstance(&config, FirstExistingFile(arguments), &instance, [&] {
-    busy = true;
-    std::printf("busy: %s\n", static_cast<const char*>(BusyInstanceMessage().utf8_str()));
-  });
+  wxString unguarded;
+  const bool ownWindow = KeepSingleInstance(
+      &config, FirstExistingFile(arguments), &instance,
+      [&] {
+        busy = true;
+        std::printf("busy: %s\n", static_cast<const char*>(BusyInstanceMessage().utf8_str()));
+      },
+      &unguarded);
   if (ownWindow)
     std::printf("own window%s\n", instance && instance->Serving() ? " serving" : "");
   else if (!busy)
