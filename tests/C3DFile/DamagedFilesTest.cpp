@@ -192,7 +192,8 @@ TEST(DamagedFiles, RefusalsNameTheFileAndTheReason) {
   EXPECT_THAT(trial.GetErrorText(), StartsWith("plate.c3d: "));
 }
 
-// A name the program does not know is read as a text table only when it looks like one.
+// A name the program does not know is read as a text table only when it looks like one, and any
+// text table needs a line of numbers.
 TEST(DamagedFiles, UnknownExtensionsMustBeTextTables) {
   Scratch dir;
   std::string noise;
@@ -207,8 +208,11 @@ TEST(DamagedFiles, UnknownExtensionsMustBeTextTables) {
       {"notes.log", "walking trial\nsubject two\n", false, "no line starts with a number"},
       {"empty.dat", "", false, "no line starts with a number"},
       {"table.csv", "x\ty\n1.5\t2\n-3\t.5\n", true, ""},
-      // Known text extensions keep reading whatever the table holds.
-      {"names.txt", "walking trial\n", true, ""},
+      {"gaps.txt", "# trial\r\n\r\n1\t\tNaN\t+2e3\r\n", true, ""},
+      // Lines that start with a number but go on as words.
+      {"README", "Varodyn\n1. Build it\n2\tRun it\n", false, "README: not a text table"},
+      {"names.txt", "walking trial\n", false, "names.txt: not a text table"},
+      {"words.csv", "x\ty\n1.5\tleft\n", false, "words.csv: not a text table"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
