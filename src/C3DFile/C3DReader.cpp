@@ -108,17 +108,17 @@ int C3DTrialReader::SamplesFromRate() const {
   return int(whole);
 }
 
-void C3DTrialReader::SettleAnalogLayout(int A, int& C, int& M, int& frameC, int& frameM) {
+std::string C3DTrialReader::SettleAnalogLayout(int A, int& C, int& M, int& frameC, int& frameM) {
   const int headerC = C, headerM = M;
   const int rateM = SamplesFromRate();
-  char text[TC3DData::kTextSize];
+  char text[TC3DData::kTextSize] = {};
   frameC = C;
   frameM = M;
   if (analogUsed_ < 0) {
     // No ANALOG:USED: the header stands unless its samples per frame give no sound count
     // (0, or more than the words per frame), and ANALOG:RATE gives one that divides them.
     const bool unsound = A > 0 && (M == 0 || M > A);
-    if (!unsound) return;
+    if (!unsound) return std::string();
     if (rateM > 0 && A % rateM == 0) {
       C = frameC = A / rateM;
       M = frameM = rateM;
@@ -136,18 +136,16 @@ void C3DTrialReader::SettleAnalogLayout(int A, int& C, int& M, int& frameC, int&
                "channel count: the analog data was dropped",
                A, headerM);
     }
-    Note(text);
-    return;
+    return text;
   }
   const int used = analogUsed_;
-  if (used == headerC && (used == 0 || M > 0)) return;
+  if (used == headerC && (used == 0 || M > 0)) return std::string();
   if (used == 0) {
     C = M = frameC = frameM = 0;
     snprintf(text, sizeof text,
              "The header announces %d analog channels and ANALOG:USED 0: no channel read",
              headerC);
-    Note(text);
-    return;
+    return text;
   }
   // The samples per frame: ANALOG:RATE first, else the header's words per frame over USED when
   // they divide, else the header's samples per frame.
@@ -163,8 +161,7 @@ void C3DTrialReader::SettleAnalogLayout(int A, int& C, int& M, int& frameC, int&
              "ANALOG:USED announces %d channels but neither the header nor ANALOG:RATE gives "
              "their samples per frame: the analog data was dropped",
              used);
-    Note(text);
-    return;
+    return text;
   }
   C = frameC = used;
   M = frameM = samples;
@@ -178,7 +175,7 @@ void C3DTrialReader::SettleAnalogLayout(int A, int& C, int& M, int& frameC, int&
              "The header announces %d analog samples per frame: %d read, as ANALOG:USED and "
              "ANALOG:RATE give",
              headerM, samples);
-  Note(text);
+  return text;
 }
 
 bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames,
@@ -276,7 +273,30 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
     P = points_ = pointsUsed_;
     format.points = P;
   }
-  SettleAnalogLayout(A, C, M, format.channels, format.samplesPerFrame);
+  {
+    // A mended layout whose frames the file cannot hold, where the header's fit, is no mending:
+    // the header stands and the note says so.
+    const C3DFrameFormat before = format;
+    const int headerSamples = M;
+    const std::string note = SettleAnalogLayout(A, C, M, format.channels, format.samplesPerFrame);
+    const auto fits = [&](const C3DFrameFormat& f) {
+      const long long bytes = (long long)f.FrameBytes();
+      return header.dataStart <= 0 || bytes == 0 || frames <= (length - dataOffset_) / bytes;
+    };
+    if (!note.empty() && !fits(format) && fits(before)) {
+      char text[TC3DData::kTextSize];
+      snprintf(text, sizeof text,
+               "ANALOG:USED %d and ANALOG:RATE %g give frames larger than the file holds: the "
+               "header's %d channels read",
+               analogUsed_, double(analogRate_), headerChannels);
+      Note(text);
+      format = before;
+      C = headerChannels;
+      M = headerSamples;
+    } else if (!note.empty()) {
+      Note(note.c_str());
+    }
+  }
   channels_ = C;
   if (scales_.size() > size_t(C)) scales_.resize(size_t(C));
   if (offsets_.size() > size_t(C)) offsets_.resize(size_t(C));

@@ -28,8 +28,9 @@ class C3DTrialReader {
   // frame over samples per frame) disagrees with ANALOG:USED, or gives no sound count, the
   // group's USED and RATE decide. channels and samples are what the trial keeps;
   // frameChannels x frameSamples are the analog words each frame holds (the same unless the
-  // analog data cannot be placed and is skipped).
-  void SettleAnalogLayout(int analogWords, int& channels, int& samples, int& frameChannels,
+  // analog data cannot be placed and is skipped). Returns the note on what was mended or
+  // dropped, empty when the header stands.
+  std::string SettleAnalogLayout(int analogWords, int& channels, int& samples, int& frameChannels,
                           int& frameSamples);
   // ANALOG:RATE over the point rate when that is a whole number of samples per frame, else 0.
   int SamplesFromRate() const;

@@ -259,26 +259,25 @@ TEST(DamagedFiles, C3DHeaderPointCountDisagreeingWithPointUsed) {
   }
 }
 
-// Renames parameter name of the group group (say ANALOG:USED) in a C3D image, so that the
-// reader no longer finds it.
-void HideParameter(std::string& bytes, const std::string& group, const std::string& name) {
+// Where the name of parameter group:name starts in a C3D image (0 when it is not there).
+size_t FindParameter(const std::string& bytes, const std::string& group, const std::string& name) {
+  auto record = [&](const std::string& text, size_t at) {
+    return bytes.compare(at, text.size(), text) == 0 &&
+           size_t(std::abs(int8_t(bytes[at - 2]))) == text.size();
+  };
   int id = 0;
-  for (size_t at = 512; at + group.size() < bytes.size(); ++at)
-    if (bytes.compare(at, group.size(), group) == 0 &&
-        size_t(std::abs(int8_t(bytes[at - 2]))) == group.size() &&
-        int8_t(bytes[at - 1]) < 0) {
-      id = -int8_t(bytes[at - 1]);
-      break;
-    }
-  ASSERT_NE(id, 0) << group;
-  for (size_t at = 512; at + name.size() < bytes.size(); ++at)
-    if (bytes.compare(at, name.size(), name) == 0 &&
-        size_t(std::abs(int8_t(bytes[at - 2]))) == name.size() &&
-        int8_t(bytes[at - 1]) == id) {
-      bytes[at] = 'x';
-      return;
-    }
-  FAIL() << group << ":" << name;
+  for (size_t at = 512; at + group.size() < bytes.size() && id == 0; ++at)
+    if (record(group, at) && int8_t(bytes[at - 1]) < 0) id = -int8_t(bytes[at - 1]);
+  for (size_t at = 512; id != 0 && at + name.size() < bytes.size(); ++at)
+    if (record(name, at) && int8_t(bytes[at - 1]) == id) return at;
+  return 0;
+}
+
+// Renames group:name (say ANALOG:USED), so that the reader no longer finds it.
+void HideParameter(std::string& bytes, const std::string& group, const std::string& name) {
+  const size_t at = FindParameter(bytes, group, name);
+  ASSERT_NE(at, 0u) << group << ":" << name;
+  bytes[at] = 'x';
 }
 
 // A C3D header whose analog words per frame (word 3) or samples per frame (word 10) are 0 or too
@@ -350,6 +349,25 @@ TEST(DamagedFiles, C3DHeaderAnalogLayoutDisagreeingWithTheAnalogGroup) {
     ASSERT_TRUE(trial.GetChannelLabel(label, 4));
     EXPECT_STREQ(label, "Channel 4");
   }
+
+  // ANALOG:USED naming channels whose samples the frames cannot hold: the header stands.
+  TDataFile pointsOnly;
+  MakePoints(pointsOnly, 6, 30, 3, 100.0f);
+  ASSERT_TRUE(pointsOnly.WriteC3D(path.c_str(), "Co", "Sw", nullptr, true));
+  std::string bytes = dir.Read("walk.c3d");
+  const size_t used = FindParameter(bytes, "ANALOG", "USED");
+  ASSERT_NE(used, 0u);
+  ASSERT_EQ(bytes[used + 4 + 2], 2);  // a 16-bit scalar after the offset: type, no dimension
+  ASSERT_EQ(bytes[used + 4 + 3], 0);
+  platform::StoreI16(&bytes[used + 4 + 4], 4, platform::ByteOrder::Little);
+  platform::StoreU16(&bytes[18], 10, platform::ByteOrder::Little);  // 10 samples per frame
+  dir.Write("walk.c3d", bytes);
+  TDataFile trial;
+  ASSERT_TRUE(trial.Load(path.c_str(), kTypeDetect, true)) << trial.GetErrorText();
+  EXPECT_THAT(trial.GetErrorText(), HasSubstr("the header's 0 channels read"));
+  EXPECT_EQ(trial.GetFrameCount(), 30);
+  EXPECT_EQ(trial.analog, nullptr);
+  EXPECT_NEAR(trial.points->Get(trial.dimension + 2, 29), Sample(5, 29), 0.05);
 }
 
 // Saving never replaces a read-only file, and saving through a symbolic link writes the file it
