@@ -10,6 +10,7 @@
 #include <string>
 
 #include "C3DFile/DataFile.h"
+#include "FuzzFiles.h"
 #include "FuzzScratch.h"
 
 namespace {
@@ -33,40 +34,6 @@ const fs::path& Scratch() {
   return fuzz::Scratch::Folder("varodyn-fuzz-readers");
 }
 
-void WriteFile(const fs::path& path, const char* data, size_t size) {
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) return;
-  if (size) fwrite(data, 1, size, f);
-  fclose(f);
-}
-
-// A side-file name is a plain name in the scratch folder: letters, digits, '#', '_' and '.'.
-bool PlainName(const std::string& name) {
-  if (name.empty() || name.size() > 24 || name[0] == '.') return false;
-  for (char c : name)
-    if (!isalnum(static_cast<unsigned char>(c)) && c != '#' && c != '_' && c != '.') return false;
-  return true;
-}
-
-// Writes the main file and the side files that follow it; returns the main file's path.
-std::string WriteFiles(const Kind& kind, const std::string& rest) {
-  static const std::string marker = "\n@@";
-  size_t end = rest.find(marker);
-  const fs::path main = Scratch() / kind.name;
-  WriteFile(main, rest.data(), end == std::string::npos ? rest.size() : end);
-  while (end != std::string::npos) {
-    const size_t nameStart = end + marker.size();
-    const size_t nameEnd = rest.find('\n', nameStart);
-    if (nameEnd == std::string::npos) break;
-    const std::string name = rest.substr(nameStart, nameEnd - nameStart);
-    end = rest.find(marker, nameEnd);
-    const size_t stop = end == std::string::npos ? rest.size() : end;
-    if (PlainName(name) && name != kind.name)
-      WriteFile(Scratch() / name, rest.data() + nameEnd + 1, stop - nameEnd - 1);
-  }
-  return main.string();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -77,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Kind& kind = kKinds[pick % kKindCount];
   fuzz::Scratch::Empty(Scratch());
   const std::string path =
-      WriteFiles(kind, std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+      fuzz::WriteFiles(Scratch(), kind.name,
+                       std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
   if (kind.analog) {
     TDataFile trial(2, 10, 100.0f, 0, 1, 3);
     trial.LoadAnalogFile(path.c_str());

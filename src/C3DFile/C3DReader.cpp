@@ -52,6 +52,23 @@ Matrix2D* TakeMatrix(std::unique_ptr<Matrix2D>& spare, int rows, int cols, bool 
   return matrix;
 }
 
+// The channel labels after the channel count was mended: the file's labels for the channels
+// read, and "Channel n" for those it names none for.
+void FitChannelLabels(TC3DData& t, int count) {
+  if (count <= 0 || !t.analogLabels) {
+    delete t.analogLabels;
+    t.analogLabels = nullptr;
+    if (count > 0) t.analogLabels = TC3DData::CreateLabelList(count, "Channel ");
+    return;
+  }
+  while (t.analogLabels->count > count) t.analogLabels->Remove(t.analogLabels->count - 1);
+  char text[TC3DData::kTextSize];
+  for (int n = t.analogLabels->count + 1; n <= count; ++n) {
+    snprintf(text, sizeof text, "Channel %d", n);
+    TC3DData::SetLabelAt(text, n - 1, t.analogLabels);
+  }
+}
+
 }  // namespace
 
 bool C3DTrialReader::Fail(const char* text) {
@@ -68,11 +85,97 @@ void C3DTrialReader::NoteMissingFrames(long long stored, long long announced) {
   snprintf(text, sizeof text,
            "Truncated File: %lld of the %lld frames announced are stored; %lld frames read",
            stored, announced, stored);
-  platform::CopyBounded(t_.errorText, sizeof t_.errorText, text);
+  Note(text);
+}
+
+void C3DTrialReader::Note(const char* text) {
+  std::string all = t_.errorText;
+  if (!all.empty()) all += "; ";
+  all += text;
+  platform::CopyBounded(t_.errorText, sizeof t_.errorText, all.c_str());
   if (t_.verbose) {
     printf("%s\n", text);
     fflush(stdout);
   }
+}
+
+int C3DTrialReader::SamplesFromRate() const {
+  const double point = t_.pointRate;
+  if (!(point > 0) || !(analogRate_ > 0) || !std::isfinite(analogRate_)) return 0;
+  const double ratio = double(analogRate_) / point;
+  const double whole = std::floor(ratio + 0.5);
+  if (whole < 1 || whole > 65535 || std::fabs(ratio - whole) > 0.01 * whole) return 0;
+  return int(whole);
+}
+
+std::string C3DTrialReader::SettleAnalogLayout(int A, int& C, int& M, int& frameC, int& frameM) {
+  const int headerC = C, headerM = M;
+  const int rateM = SamplesFromRate();
+  char text[TC3DData::kTextSize] = {};
+  frameC = C;
+  frameM = M;
+  if (analogUsed_ < 0) {
+    // No ANALOG:USED: the header stands unless its samples per frame give no sound count
+    // (0, or more than the words per frame), and ANALOG:RATE gives one that divides them.
+    const bool unsound = A > 0 && (M == 0 || M > A);
+    if (!unsound) return std::string();
+    if (rateM > 0 && A % rateM == 0) {
+      C = frameC = A / rateM;
+      M = frameM = rateM;
+      snprintf(text, sizeof text,
+               "The header announces %d analog samples per frame and ANALOG:RATE %d: %d channels "
+               "read",
+               headerM, rateM, C);
+    } else {
+      // The frames still hold the header's words: they are skipped, not read as points.
+      C = M = 0;
+      frameC = A;
+      frameM = 1;
+      snprintf(text, sizeof text,
+               "The header announces %d analog words at %d samples per frame, which give no "
+               "channel count: the analog data was dropped",
+               A, headerM);
+    }
+    return text;
+  }
+  const int used = analogUsed_;
+  if (used == headerC && (used == 0 || M > 0)) return std::string();
+  if (used == 0) {
+    C = M = frameC = frameM = 0;
+    snprintf(text, sizeof text,
+             "The header announces %d analog channels and ANALOG:USED 0: no channel read",
+             headerC);
+    return text;
+  }
+  // The samples per frame: ANALOG:RATE first, else the header's words per frame over USED when
+  // they divide, else the header's samples per frame.
+  const int fromWords = A > 0 && A % used == 0 ? A / used : 0;
+  int samples = rateM;
+  if (samples == 0) samples = fromWords;
+  if (samples == 0) samples = headerM;
+  if (samples == 0) {
+    C = M = 0;
+    frameC = A;
+    frameM = 1;
+    snprintf(text, sizeof text,
+             "ANALOG:USED announces %d channels but neither the header nor ANALOG:RATE gives "
+             "their samples per frame: the analog data was dropped",
+             used);
+    return text;
+  }
+  C = frameC = used;
+  M = frameM = samples;
+  if (headerC != used)
+    snprintf(text, sizeof text,
+             "The header announces %d analog channels and ANALOG:USED %d: %d channels read at %d "
+             "samples per frame",
+             headerC, used, used, samples);
+  else
+    snprintf(text, sizeof text,
+             "The header announces %d analog samples per frame: %d read, as ANALOG:USED and "
+             "ANALOG:RATE give",
+             headerM, samples);
+  return text;
 }
 
 bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames,
@@ -121,11 +224,11 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
   int P = header.pointCount;
   const int A = header.analogPerFrame;
   const float S = header.scale;
-  const int M = header.samplesPerFrame;
+  int M = header.samplesPerFrame;
   t.pointRate = header.frameRate;
   long long frames = (long long)header.lastFrame - header.firstFrame + 1;
   if (frames < 1) return Fail("Empty File");
-  const int C = M != 0 ? A / M : A;
+  int C = M != 0 ? A / M : A;
   t.integerData = !(S < 0);
   points_ = P;
   channels_ = C;
@@ -142,6 +245,7 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
   // of the data and the point count (POINT:USED). Until then nothing is sized after a header
   // point count whose frames the file cannot hold.
   const bool headerFits = frameBytes == 0 || frames <= length / frameBytes;
+  const int headerChannels = C;
   if (C != 0) t.SetDefaultChannelLabels(C);
 
   // Header events.
@@ -157,23 +261,53 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
   if (headerFits) t.SetDefaultPointLabels(P);
 
   if (!ReadParameterSection(file, parameterStart, length)) return false;
-  FinishAnalogParameters();
 
   // A header point count that disagrees with POINT:USED: the frames are taken as laid out for
   // POINT:USED points, as the common readers take them, so that no point is read misaligned.
   const bool usedDiffers = pointsUsed_ >= 0 && pointsUsed_ != P;
   if (usedDiffers) {
-    const int headerPoints = P;
+    char text[TC3DData::kTextSize];
+    snprintf(text, sizeof text, "The header announces %d points and POINT:USED %d: %d points read",
+             P, pointsUsed_, pointsUsed_);
+    Note(text);
     P = points_ = pointsUsed_;
     format.points = P;
+  }
+  {
+    // A mended layout whose frames the file cannot hold, where the header's fit, is no mending:
+    // the header stands and the note says so.
+    const C3DFrameFormat before = format;
+    const int headerSamples = M;
+    const std::string note = SettleAnalogLayout(A, C, M, format.channels, format.samplesPerFrame);
+    const auto fits = [&](const C3DFrameFormat& f) {
+      const long long bytes = (long long)f.FrameBytes();
+      return header.dataStart <= 0 || bytes == 0 || frames <= (length - dataOffset_) / bytes;
+    };
+    if (!note.empty() && !fits(format) && fits(before)) {
+      char text[TC3DData::kTextSize];
+      snprintf(text, sizeof text,
+               "ANALOG:USED %d and ANALOG:RATE %g give frames larger than the file holds: the "
+               "header's %d channels read",
+               analogUsed_, double(analogRate_), headerChannels);
+      Note(text);
+      format = before;
+      C = headerChannels;
+      M = headerSamples;
+    } else if (!note.empty()) {
+      Note(note.c_str());
+    }
+  }
+  channels_ = C;
+  if (scales_.size() > size_t(C)) scales_.resize(size_t(C));
+  if (offsets_.size() > size_t(C)) offsets_.resize(size_t(C));
+  FinishAnalogParameters();
+  if (C != headerChannels) FitChannelLabels(t, C);
+  if (format.FrameBytes() != size_t(frameBytes)) {
     const long long oldBytes = frameBytes;
     frameBytes = (long long)format.FrameBytes();
     if (header.dataStart <= 0 && dataOffset_ == length - frames * oldBytes)
       dataOffset_ = length - frames * frameBytes;
     if (dataOffset_ <= 0) return Fail("Offset Error");
-    snprintf(t.errorText, sizeof t.errorText,
-             "The header announces %d points and POINT:USED %d: %d points read", headerPoints, P,
-             P);
   }
 
   // The TRIAL range lifts the 16-bit limit of the header's frame numbers. It only describes
@@ -217,7 +351,7 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
   if (usedDiffers || !headerFits) t.FitPointLabels();
   t.invalidValue = 0;
 
-  if (readFrames && !ReadFrames(file, N, P, C, M, S)) {
+  if (readFrames && !ReadFrames(file, N, format, S)) {
     // Blocks that were not zeroed hold what the frames read left: no value a reader made up.
     t.points->Fill(0.0);
     if (t.analog) t.analog->Fill(0.0);
@@ -267,10 +401,10 @@ void C3DTrialReader::FinishAnalogParameters() {
   }
 }
 
-bool C3DTrialReader::ReadFrames(FILE* file, int frames, int points, int channels, int samples,
+bool C3DTrialReader::ReadFrames(FILE* file, int frames, const C3DFrameFormat& format,
                                 float scale) {
   TC3DData& t = t_;
-  C3DFrameFormat format{points, channels, samples, !t.integerData, processor_};
+  const int points = format.points, channels = format.channels;
   const size_t frameBytes = format.FrameBytes();
   if (frameBytes == 0) return true;
   if (!SeekTo(file, dataOffset_)) return Fail("Offset Error");

@@ -1,11 +1,13 @@
 // Reading a C3D file into a trial: the steps of TC3DData::ReadC3D and the parameters that the
 // reader applies to the trial's fields. Internal to the library.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "C3DFile/C3DData.h"
+#include "C3DFile/C3DFrames.h"
 #include "C3DFile/C3DParameterRecords.h"
 
 namespace c3d {
@@ -20,8 +22,22 @@ class C3DTrialReader {
   // The file ends on a whole frame before the announced end: the read goes on with the frames
   // stored, and the error text (and the log) say so.
   void NoteMissingFrames(long long stored, long long announced);
+  // A note on what was mended or dropped, added to the error text after any earlier one.
+  void Note(const char* text);
+  // The analog layout after the parameters: where the header's channel count (analog words per
+  // frame over samples per frame) disagrees with ANALOG:USED, or gives no sound count, the
+  // group's USED and RATE decide. channels and samples are what the trial keeps;
+  // frameChannels x frameSamples are the analog words each frame holds (the same unless the
+  // analog data cannot be placed and is skipped). Returns the note on what was mended or
+  // dropped, empty when the header stands.
+  std::string SettleAnalogLayout(int analogWords, int& channels, int& samples, int& frameChannels,
+                          int& frameSamples);
+  // ANALOG:RATE over the point rate when that is a whole number of samples per frame, else 0.
+  int SamplesFromRate() const;
+  // Per-channel values are kept for the channels the header or ANALOG:USED announce.
+  int ChannelLimit() const { return std::max(channels_, std::min(analogUsed_, 65535)); }
   bool ReadParameterSection(FILE* file, long long start, long long length);
-  bool ReadFrames(FILE* file, int frames, int points, int channels, int samples, float scale);
+  bool ReadFrames(FILE* file, int frames, const C3DFrameFormat& format, float scale);
 
   // One parameter record: applied to the trial when understood, then kept in the group store.
   void ReadParameterValue(const C3DRecord& record, const char* groupName);
@@ -55,6 +71,8 @@ class C3DTrialReader {
   int channels_ = 0;
   int points_ = 0;
   int pointsUsed_ = -1;  // POINT:USED, when the file has it
+  int analogUsed_ = -1;  // ANALOG:USED, when the file has it
+  float analogRate_ = 0;  // ANALOG:RATE, 0 when the file has none
 };
 
 }  // namespace c3d

@@ -245,23 +245,28 @@ void C3DTrialReader::ApplyAnalog(const C3DRecord& r) {
     if (TLabelList* list = ReadLabelParameter(r, &t.descriptionWidth))
       ReplaceList(t.analogDescriptions, list);
   } else if (const int b = NumberAfter(n, "LABELS")) {
-    SetBlockLabels(t.analogLabels, ReadLabelParameter(r, &t.labelWidth), b, channels_);
+    SetBlockLabels(t.analogLabels, ReadLabelParameter(r, &t.labelWidth), b, ChannelLimit());
   } else if (const int b = NumberAfter(n, "UNITS")) {
-    SetBlockLabels(t.analogUnits, ReadLabelParameter(r, &t.unitWidth), b, channels_);
+    SetBlockLabels(t.analogUnits, ReadLabelParameter(r, &t.unitWidth), b, ChannelLimit());
   } else if (const int b = NumberAfter(n, "DESCRIPTIONS")) {
-    SetBlockLabels(t.analogDescriptions, ReadLabelParameter(r, &t.descriptionWidth), b, channels_);
+    SetBlockLabels(t.analogDescriptions, ReadLabelParameter(r, &t.descriptionWidth), b,
+                   ChannelLimit());
+  } else if (Is(n, "USED")) {
+    analogUsed_ = r.type == 2 ? int(UnsignedAt(r, 0)) : IntAt(r, 0);
+  } else if (Is(n, "RATE")) {
+    analogRate_ = FloatAt(r, 0);
   } else if (Is(n, "GEN_SCALE")) {
     const float g = FloatAt(r, 0);
     if (g != 0.0f) c3dReaderState.generalScale = g;
   } else if (const int b = blockOf("SCALE")) {
     const size_t first = size_t(b - 1) * 255;
-    for (size_t i = 0; i < Count(r) && first + i < size_t(channels_); ++i) {
+    for (size_t i = 0; i < Count(r) && first + i < size_t(ChannelLimit()); ++i) {
       if (scales_.size() <= first + i) scales_.resize(first + i + 1, 1.0f);
       scales_[first + i] = FloatAt(r, i);
     }
   } else if (const int b = blockOf("OFFSET")) {
     const size_t first = size_t(b - 1) * 255;
-    for (size_t i = 0; i < Count(r) && first + i < size_t(channels_); ++i) {
+    for (size_t i = 0; i < Count(r) && first + i < size_t(ChannelLimit()); ++i) {
       if (offsets_.size() <= first + i) offsets_.resize(first + i + 1, 0);
       offsets_[first + i] = uint16_t(UnsignedAt(r, i));
     }

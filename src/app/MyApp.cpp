@@ -14,7 +14,9 @@
 #include "app/desktop/AppStartUp.h"
 #include "app/frame/MyFrame.h"
 #include "app/desktop/SingleInstance.h"
+#include "platform/ConfigFileSave.h"
 #include "platform/ProcessLocale.h"
+#include "platform/TempFolder.h"
 
 MyApp::MyApp() = default;
 MyApp::~MyApp() = default;
@@ -69,6 +71,8 @@ bool MyApp::OnInit() {
     return false;
   }
   wxHandleFatalExceptions(true);
+  // Undo snapshots of earlier runs that ended without closing would stay forever.
+  platform::RemoveStaleProgramTempDirs();
 
   wxInitAllImageHandlers();
   InitProgramLocale(m_locale);
@@ -95,7 +99,9 @@ bool MyApp::OnInit() {
 
 int MyApp::OnExit() {
   m_instance.reset();
-  delete wxConfigBase::Set(nullptr);  // written to its file here
+  // Written here so that a failure says why; the configuration then has nothing left to write.
+  platform::SaveCurrentConfigFile();
+  delete wxConfigBase::Set(nullptr);
   delete wxHelpProvider::Set(nullptr);
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "platform/SafeFile.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,11 +36,25 @@ std::string FollowLinks(const std::string& path) {
   return p;
 }
 
+// Makes a rename in the folder durable. Folders that cannot be synced (some network file
+// systems) are left as they are: the file itself is on the disk already.
+void SyncFolder(const std::string& folder) {
+  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
 }  // namespace
+
+std::string SafeFileWriter::Sentence(const std::string& reason) const {
+  return "Unable to save " + requested_ + ": " + (reason.empty() ? strerror(errno) : reason);
+}
 
 bool SafeFileWriter::Open(const std::string& requested) {
   Discard();
   const std::string target = FollowLinks(requested);
+  requested_ = requested;
   target_ = target;
   failed_ = false;
   error_.clear();
@@ -47,7 +62,7 @@ bool SafeFileWriter::Open(const std::string& requested) {
   struct stat existing;
   if (stat(target.c_str(), &existing) == 0 &&
       ((existing.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0)) {
-    error_ = "Unable to save " + requested + ": the file is read-only";
+    error_ = Sentence("the file is read-only");
     failed_ = true;
     return false;
   }
@@ -56,7 +71,7 @@ bool SafeFileWriter::Open(const std::string& requested) {
   std::string buffer = pattern;
   const int fd = mkstemp(&buffer[0]);
   if (fd < 0) {
-    error_ = "Unable to create a temporary file beside " + target + ": " + strerror(errno);
+    error_ = Sentence("");
     failed_ = true;
     return false;
   }
@@ -67,9 +82,9 @@ bool SafeFileWriter::Open(const std::string& requested) {
   fchmod(fd, stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask));
   file_ = fdopen(fd, "wb");
   if (!file_) {
+    error_ = Sentence("");
     close(fd);
     unlink(buffer.c_str());
-    error_ = "Unable to open " + buffer;
     failed_ = true;
     return false;
   }
@@ -80,7 +95,7 @@ bool SafeFileWriter::Open(const std::string& requested) {
 bool SafeFileWriter::Write(const void* data, size_t n) {
   if (!file_ || failed_) return false;
   if (n && fwrite(data, 1, n, file_) != n) {
-    Fail("Unable to write " + target_ + ": " + strerror(errno));
+    Fail(Sentence(""));
     return false;
   }
   return true;
@@ -106,7 +121,7 @@ bool SafeFileWriter::Printf(const char* format, ...) {
     ok = Write(big.data(), static_cast<size_t>(n));
   }
   va_end(copy);
-  if (!ok) Fail("Unable to write " + target_);
+  if (!ok) Fail(Sentence(""));
   return ok;
 }
 
@@ -117,17 +132,20 @@ void SafeFileWriter::Fail(const std::string& why) {
 
 bool SafeFileWriter::Commit() {
   if (!file_) return false;
-  if (fflush(file_) != 0 || ferror(file_)) Fail("Unable to write " + target_);
-  if (fclose(file_) != 0) Fail("Unable to close " + target_);
+  // Delayed allocation can otherwise put the rename on the disk before the data.
+  errno = 0;
+  if (!failed_ && (fflush(file_) != 0 || ferror(file_) || fsync(fileno(file_)) != 0))
+    Fail(Sentence(errno ? "" : "the data could not be written"));
+  if (fclose(file_) != 0) Fail(Sentence(""));
   file_ = nullptr;
-  if (!failed_ && rename(temp_.c_str(), target_.c_str()) != 0)
-    Fail("Unable to replace " + target_ + ": " + strerror(errno));
+  if (!failed_ && rename(temp_.c_str(), target_.c_str()) != 0) Fail(Sentence(""));
   if (failed_) {
     unlink(temp_.c_str());
     temp_.clear();
     return false;
   }
   temp_.clear();
+  SyncFolder(SplitPath(target_).folder);
   return true;
 }
 

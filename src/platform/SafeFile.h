@@ -1,6 +1,8 @@
 // Writing a file without ever leaving a half-written file over a good one: the data goes to a
 // temporary file in the target's folder, which replaces the target only when every write and
-// the close succeeded.
+// the close succeeded. The temporary file reaches the disk before the rename and the folder
+// after it, so that a power cut leaves the old file or the new one, never an empty one. Every
+// error reads "Unable to save <file>: <reason>".
 #pragma once
 #include <cstdio>
 #include <string>
@@ -24,13 +26,18 @@ class SafeFileWriter {
   // Marks the output as failed (a caller's own check found a problem).
   void Fail(const std::string& why);
   bool Failed() const { return failed_; }
-  // Flushes, closes and renames over the target. False (target untouched) on any failure.
+  // Flushes, syncs, closes and renames over the target, then syncs the folder. False (target
+  // untouched) on any failure before the rename.
   bool Commit();
   // Throws the temporary file away.
   void Discard();
   const std::string& Error() const { return error_; }
 
  private:
+  // "Unable to save <file>: " + reason, or with the error text of errno when reason is empty.
+  std::string Sentence(const std::string& reason) const;
+
+  std::string requested_;
   std::string target_;
   std::string temp_;
   FILE* file_ = nullptr;

@@ -14,5 +14,9 @@ wxString ProgramTempDir();
 wxString MakeProgramTempFile(const wxString& prefix);
 // Removes the folder and everything in it; the next ProgramTempDir makes a new one.
 void RemoveProgramTempDir();
+// Removes the folders varodyn-<pid>-* that processes of this user left in parent (the system's
+// temporary folder when empty) when they ended without closing: only real folders owned by the
+// user, whose process no longer runs. Returns how many were removed.
+int RemoveStaleProgramTempDirs(const wxString& parent = wxString());
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "shape/DXFRenderer.h"
 
 #include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/wfstream.h>
 #include <wx/zstream.h>
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "shape/ACIColour.h"
+#include "shape/MeshFile.h"
 
 void DXFEntityItem::ComputeNormal() {
   const float u[3] = {p[0][0] - p[1][0], p[0][1] - p[1][1], p[0][2] - p[1][2]};
@@ -45,17 +47,29 @@ void DXFRenderer::Clear() {
 
 bool DXFRenderer::Load(const wxString& path) {
   Clear();
-  // No message of its own: the view reports a file that does not load, and zlib's complaint
-  // about damaged data is the failure itself.
-  wxLogNull quiet;
-  wxFileInputStream file(path);
-  if (!file.IsOk()) return false;
-  std::unique_ptr<wxZlibInputStream> unzipped;
-  if (path.Right(3).Lower() == ".gz") {
-    unzipped = std::make_unique<wxZlibInputStream>(file, wxZLIB_AUTO);
+  wxString reason;
+  {
+    // zlib's own complaint about damaged data is not shown: the refusal below says it.
+    wxLogNull quiet;
+    wxFileInputStream file(path);
+    std::unique_ptr<wxZlibInputStream> unzipped;
+    if (file.IsOk() && path.Right(3).Lower() == ".gz") {
+      unzipped = std::make_unique<wxZlibInputStream>(file, wxZLIB_AUTO);
+    }
+    wxInputStream& stream = unzipped ? static_cast<wxInputStream&>(*unzipped) : file;
+    if (!file.IsOk()) {
+      reason = _("The file cannot be opened");
+    } else if (!stream.IsOk() || !ReadStream(stream)) {
+      reason = _("The drawing is damaged or cut short");
+    } else if (entities.empty()) {
+      reason = _("The file holds no drawing entities");
+    }
   }
-  wxInputStream& stream = unzipped ? static_cast<wxInputStream&>(*unzipped) : file;
-  if (!stream.IsOk() || !ReadStream(stream)) return false;
+  if (!reason.empty()) {
+    Clear();
+    LogMeshRefusal("DXFRenderer::Load", path, reason);
+    return false;
+  }
   SetName(wxFileName(path).GetName());
   fileName = path;
   return true;

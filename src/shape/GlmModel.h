@@ -70,7 +70,8 @@ struct GlmModel {
 
 // Reads an OBJ file and the material libraries it names. Null (with a printed message) when the
 // file cannot be opened or holds no vertex.
-GlmModel* glmReadOBJ(const char* path);
+// Null when the file cannot be read or yields no vertices; reason (when given) then says which.
+GlmModel* glmReadOBJ(const char* path, std::string* reason = nullptr);
 void glmFree(GlmModel* model);
 
 // The group of that exact name, created at the head of the list when there is none.

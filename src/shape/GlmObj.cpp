@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/Text8.h"
+#include "shape/MeshFile.h"
 
 namespace {
 
@@ -39,9 +40,16 @@ bool glmObj::Load(const wxString& path) {
   file.MakeAbsolute();
   const wxString folder = wxGetCwd();
   if (wxDirExists(file.GetPath())) wxSetWorkingDirectory(file.GetPath());
-  model = glmReadOBJ(platform::FromWx(file.GetFullPath()).c_str());
+  std::string reason;
+  model = glmReadOBJ(platform::FromWx(file.GetFullPath()).c_str(), &reason);
+  if (model && model->numtriangles == 0) {
+    glmFree(model);
+    model = nullptr;
+    reason = "The file holds no faces";
+  }
   if (!model) {
     wxSetWorkingDirectory(folder);
+    LogMeshRefusal("glmObj::Load", path, wxGetTranslation(platform::ToWx(reason)));
     return false;
   }
   glmFitToUnit(model);

@@ -354,10 +354,11 @@ void _glmReadMTL(GlmModel* model, const std::string& name) {
   }
 }
 
-GlmModel* glmReadOBJ(const char* path) {
+GlmModel* glmReadOBJ(const char* path, std::string* reason) {
   std::string text;
   if (!path || !platform::ReadWholeFile(path, text)) {
     std::printf("glmReadOBJ() failed: can't open data file %s\n", path ? path : "");
+    if (reason) *reason = "The file cannot be opened";
     return nullptr;
   }
   GlmModel* model = new GlmModel;
@@ -366,9 +367,11 @@ GlmModel* glmReadOBJ(const char* path) {
   FirstPass(model, in);
   if (model->numvertices == 0) {
     std::printf("glmReadOBJ() failed: no vertex in data file %s\n", path);
+    if (reason) *reason = "The file holds no vertices";
     glmFree(model);
     return nullptr;
   }
+
   model->vertices.assign(3 * (static_cast<size_t>(model->numvertices) + 1), 0.0f);
   model->triangles.assign(model->numtriangles, GlmTriangle());
   if (model->numnormals) model->normals.assign(3 * (size_t{model->numnormals} + 1), 0.0f);

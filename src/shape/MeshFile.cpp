@@ -45,16 +45,47 @@ std::unique_ptr<wxInputStream> OpenMeshStream(const wxString& path, const char* 
   return file;
 }
 
+namespace {
+
+// The name of the file ReadMeshFile is reading, which the readers' messages start with.
+wxString& FileBeingRead() {
+  static wxString name;
+  return name;
+}
+
+}  // namespace
+
 bool ReadMeshFile(const wxString& path, const char* function,
                   const std::function<bool(wxInputStream&)>& read) {
   const wxString absolute = AbsoluteMeshPath(path);
   MeshFolderScope folder(absolute);
   std::unique_ptr<wxInputStream> stream = OpenMeshStream(absolute, function);
-  return stream && read(*stream);
+  if (!stream) return false;
+  struct NameScope {
+    wxString previous = FileBeingRead();
+    ~NameScope() { FileBeingRead() = previous; }
+  } scope;
+  FileBeingRead() = wxFileName(path).GetFullName();
+  return read(*stream);
 }
 
 void LogMeshError(const char* function, const wxString& message) {
-  wxLogger(wxLOG_Error, __FILE__, __LINE__, function, wxLOG_COMPONENT).Log("%s", message);
+  const wxString& name = FileBeingRead();
+  const wxString text = name.empty() ? message : name + ": " + message;
+  wxLogger(wxLOG_Error, __FILE__, __LINE__, function, wxLOG_COMPONENT).Log("%s", text);
+}
+
+void LogMeshRefusal(const char* function, const wxString& path, const wxString& reason) {
+  wxLogger(wxLOG_Error, __FILE__, __LINE__, function, wxLOG_COMPONENT)
+      .Log("%s", wxFileName(path).GetFullName() + ": " + reason);
+}
+
+wxString NoVerticesReason() {
+  return _("The file holds no vertices");
+}
+
+wxString NoFacesReason() {
+  return _("The file holds no faces");
 }
 
 int MeshWords::Get() {

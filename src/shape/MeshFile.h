@@ -33,8 +33,16 @@ wxString AbsoluteMeshPath(const wxString& path);
 // "Unable to open " and the path logged under the name of function) when it cannot be opened.
 std::unique_ptr<wxInputStream> OpenMeshStream(const wxString& path, const char* function);
 
-// Logs an error under the name of the function that met it.
+// Logs an error under the name of the function that met it. While ReadMeshFile reads a file,
+// the message reads "<file name>: <message>".
 void LogMeshError(const char* function, const wxString& message);
+
+// Logs "<file name>: <reason>" under the name of the function that refused the file.
+void LogMeshRefusal(const char* function, const wxString& path, const wxString& reason);
+
+// The reasons a mesh file is refused when it yields nothing to draw.
+wxString NoVerticesReason();
+wxString NoFacesReason();
 
 // Runs read over the file's data (decompressed for ".gz") with the file's folder current. False
 // when the file cannot be opened (logged as OpenMeshStream does) or read returns false.

@@ -13,8 +13,9 @@
 
 namespace {
 
-void Report(const char* message) {
-  ReportShapeError(message, _("3DS Report"));
+// "<file name>: <reason>".
+void Report(const wxString& path, const wxString& reason) {
+  ReportShapeError(wxFileName(path).GetFullName() + ": " + reason, _("3DS Report"));
 }
 
 std::string FileSystemPath(const wxString& path) {
@@ -40,19 +41,19 @@ bool shape3DS::Load(const wxString& path) {
   MeshFolderScope folder(absolute);
   Reader3DS reader;
   if (!reader.Open(FileSystemPath(absolute))) {
-    Report("Unable to open 3DS file");
+    Report(path, _("Unable to open 3DS file"));
     return false;
   }
   objectCount = reader.GetObjectCount();
   if (!reader.ReadObject(GetObjectIndex(), nullptr)) {
-    Report("Unable to read 3DS object");
+    Report(path, _("Unable to read 3DS object"));
     return false;
   }
   int readVertices = 0, readFaces = 0;
   const float* v = reader.GetVertices(readVertices);
   const int* f = reader.GetFaces(readFaces);
   if (readVertices == 0 || readFaces == 0 || !v || !f) {
-    Report("Empty file - Unable to read 3DS file");
+    Report(path, readVertices == 0 || !v ? NoVerticesReason() : NoFacesReason());
     return false;
   }
   vertices = new float[3 * static_cast<size_t>(readVertices)];

@@ -5,7 +5,14 @@
 #include <vector>
 
 #include "platform/Text8.h"
+#include "shape/MeshFile.h"
 #include "shape/ObjLoader.h"
+
+namespace {
+
+constexpr const char* kFunction = "shapeOBJ::Load";
+
+}  // namespace
 
 shapeOBJ::shapeOBJ() {
   objectIndex = -1;
@@ -29,7 +36,10 @@ bool shapeOBJ::Load(const wxString& path) {
   const std::vector<float> v =
       all ? reader.GetAllVertices() : reader.GetObjectVertices(objectIndex);
   std::vector<int> f = all ? reader.GetAllFaces() : reader.GetObjectFaces(objectIndex, true);
-  if (v.empty()) return false;
+  if (v.empty()) {
+    LogMeshRefusal(kFunction, path, NoVerticesReason());
+    return false;
+  }
 
   const int count = static_cast<int>(v.size() / 3);
   // Keep only the triangles whose corners are loaded vertices.
@@ -44,6 +54,10 @@ bool shapeOBJ::Load(const wxString& path) {
     kept += 5;
   }
   f.resize(kept);
+  if (f.empty()) {
+    LogMeshRefusal(kFunction, path, NoFacesReason());
+    return false;
+  }
 
   vertexCount = count;
   vertices = new float[v.size()];

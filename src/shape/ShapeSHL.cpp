@@ -37,7 +37,12 @@ bool shapeSHL::Load(wxInputStream& stream) {
   float scale = 0;
   (void)(words.ReadInteger(v) && words.ReadInteger(f) && words.ReadInteger(n) &&
          words.ReadFloat(scale));
-  if (v == 0 || f == 0 || scale == 0) return loaded;
+  if (v == 0 || f == 0 || scale == 0) {
+    LogMeshError(kFunction, v == 0   ? NoVerticesReason()
+                            : f == 0 ? NoFacesReason()
+                                     : _("The scale is 0"));
+    return loaded;
+  }
 
   std::vector<float> readVertices, readNormals;
   std::vector<int> readFaces;
@@ -54,6 +59,10 @@ bool shapeSHL::Load(wxInputStream& stream) {
   complete = complete && ReadNumberedFaces(words, f, vertexTotal, readFaces);
   if (!complete) {
     LogMeshError(kFunction, _("This is not a valid SHL file"));
+    return loaded;
+  }
+  if (readFaces.empty()) {
+    LogMeshError(kFunction, NoFacesReason());
     return loaded;
   }
   // Normals are per vertex: kept only when there is one for every vertex. Normals cut short

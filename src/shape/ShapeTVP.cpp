@@ -37,7 +37,10 @@ bool shapeTVP::Load(wxInputStream& stream) {
   // Missing header words read as 0, like words that hold no number.
   long long v = 0, f = 0;
   (void)(words.ReadInteger(v) && words.ReadInteger(f));
-  if (v == 0 || f == 0) return false;
+  if (v == 0 || f == 0) {
+    LogMeshError(kFunction, v == 0 ? NoVerticesReason() : NoFacesReason());
+    return false;
+  }
 
   std::vector<float> readVertices, readNormals;
   std::vector<int> readFaces;
@@ -57,6 +60,10 @@ bool shapeTVP::Load(wxInputStream& stream) {
   complete = complete && ReadNumberedFaces(words, f, vertexTotal, readFaces);
   if (!complete) {
     LogMeshError(kFunction, _("This file is not a vertex and polygon text file."));
+    return false;
+  }
+  if (readFaces.empty()) {
+    LogMeshError(kFunction, NoFacesReason());
     return false;
   }
 

@@ -192,7 +192,8 @@ TEST(DamagedFiles, RefusalsNameTheFileAndTheReason) {
   EXPECT_THAT(trial.GetErrorText(), StartsWith("plate.c3d: "));
 }
 
-// A name the program does not know is read as a text table only when it looks like one.
+// A name the program does not know is read as a text table only when it looks like one, and any
+// text table needs a line of numbers.
 TEST(DamagedFiles, UnknownExtensionsMustBeTextTables) {
   Scratch dir;
   std::string noise;
@@ -207,8 +208,11 @@ TEST(DamagedFiles, UnknownExtensionsMustBeTextTables) {
       {"notes.log", "walking trial\nsubject two\n", false, "no line starts with a number"},
       {"empty.dat", "", false, "no line starts with a number"},
       {"table.csv", "x\ty\n1.5\t2\n-3\t.5\n", true, ""},
-      // Known text extensions keep reading whatever the table holds.
-      {"names.txt", "walking trial\n", true, ""},
+      {"gaps.txt", "# trial\r\n\r\n1\t\tNaN\t+2e3\r\n", true, ""},
+      // Lines that start with a number but go on as words.
+      {"README", "Varodyn\n1. Build it\n2\tRun it\n", false, "README: not a text table"},
+      {"names.txt", "walking trial\n", false, "names.txt: not a text table"},
+      {"words.csv", "x\ty\n1.5\tleft\n", false, "words.csv: not a text table"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -253,6 +257,117 @@ TEST(DamagedFiles, C3DHeaderPointCountDisagreeingWithPointUsed) {
     ASSERT_TRUE(trial.GetPointLabel(label, 2));
     EXPECT_STREQ(label, "P3");
   }
+}
+
+// Where the name of parameter group:name starts in a C3D image (0 when it is not there).
+size_t FindParameter(const std::string& bytes, const std::string& group, const std::string& name) {
+  auto record = [&](const std::string& text, size_t at) {
+    return bytes.compare(at, text.size(), text) == 0 &&
+           size_t(std::abs(int8_t(bytes[at - 2]))) == text.size();
+  };
+  int id = 0;
+  for (size_t at = 512; at + group.size() < bytes.size() && id == 0; ++at)
+    if (record(group, at) && int8_t(bytes[at - 1]) < 0) id = -int8_t(bytes[at - 1]);
+  for (size_t at = 512; id != 0 && at + name.size() < bytes.size(); ++at)
+    if (record(name, at) && int8_t(bytes[at - 1]) == id) return at;
+  return 0;
+}
+
+// Renames group:name (say ANALOG:USED), so that the reader no longer finds it.
+void HideParameter(std::string& bytes, const std::string& group, const std::string& name) {
+  const size_t at = FindParameter(bytes, group, name);
+  ASSERT_NE(at, 0u) << group << ":" << name;
+  bytes[at] = 'x';
+}
+
+// A C3D header whose analog words per frame (word 3) or samples per frame (word 10) are 0 or too
+// large: ANALOG:USED and ANALOG:RATE decide, every channel keeps its samples (checked against
+// the values written), and the error text says what was mended. Without the group's values the
+// analog data is dropped, said so, and the points are still read where they are.
+TEST(DamagedFiles, C3DHeaderAnalogLayoutDisagreeingWithTheAnalogGroup) {
+  Scratch dir;
+  TDataFile written;
+  MakePoints(written, 6, 30, 3, 100.0f);
+  written.analog = new Matrix2D(4, 300);  // 4 channels at 1000 Hz: 10 samples per frame
+  for (int c = 0; c < 4; ++c)
+    for (int s = 0; s < 300; ++s) written.analog->Set(c, s, Sample(c, s));
+  written.analogRate = 1000.0f;
+  written.SetDefaultChannelLabels(4);
+  const std::string path = dir.File("walk.c3d");
+  ASSERT_TRUE(written.WriteC3D(path.c_str(), "Co", "Sw", nullptr, true)) << written.GetErrorText();
+  const std::string good = dir.Read("walk.c3d");
+  ASSERT_EQ(uint8_t(good[4]), 40);   // word 3: 4 channels x 10 samples
+  ASSERT_EQ(uint8_t(good[18]), 10);  // word 10
+
+  struct Case {
+    int word;       // 3 or 10
+    uint16_t value;
+    const char* hide;  // an ANALOG parameter made unreadable, or nullptr
+    int channels, samples;
+    const char* note;
+  } cases[] = {
+      {3, 0, nullptr, 4, 300, "The header announces 0 analog channels and ANALOG:USED 4"},
+      {3, 65535, nullptr, 4, 300, "The header announces 6553 analog channels and ANALOG:USED 4"},
+      {10, 0, nullptr, 4, 300, "The header announces 40 analog channels and ANALOG:USED 4"},
+      {10, 1000, nullptr, 4, 300, "The header announces 0 analog channels and ANALOG:USED 4"},
+      // ANALOG:RATE alone gives the samples per frame; word 3 gives the channels.
+      {10, 0, "USED", 4, 300, "The header announces 0 analog samples per frame and ANALOG:RATE 10"},
+      {10, 1000, "USED", 4, 300, "The header announces 1000 analog samples per frame"},
+      // Neither the header nor the group: the analog words are skipped, and said so.
+      {10, 0, "USED RATE", 0, 0, "the analog data was dropped"},
+      {10, 1000, "USED RATE", 0, 0, "the analog data was dropped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("word " + std::to_string(c.word) + " = " + std::to_string(c.value) +
+                 (c.hide ? std::string(" without ANALOG:") + c.hide : std::string()));
+    std::string bytes = good;
+    platform::StoreU16(&bytes[size_t(2 * c.word - 2)], c.value, platform::ByteOrder::Little);
+    if (c.hide) {
+      for (const std::string name : {"USED", "RATE"})
+        if (std::string(c.hide).find(name) != std::string::npos) HideParameter(bytes, "ANALOG", name);
+    }
+    dir.Write("walk.c3d", bytes);
+    TDataFile trial;
+    ASSERT_TRUE(trial.Load(path.c_str(), kTypeDetect, true)) << trial.GetErrorText();
+    EXPECT_THAT(trial.GetErrorText(), StartsWith("walk.c3d: "));
+    EXPECT_THAT(trial.GetErrorText(), HasSubstr(c.note));
+    ASSERT_EQ(trial.GetFrameCount(), 30);
+    ASSERT_EQ(trial.GetPointCount(), 2);
+    for (int f : {0, 13, 29}) EXPECT_NEAR(trial.points->Get(trial.dimension + 2, f), Sample(5, f), 0.05);
+    if (c.channels == 0) {
+      EXPECT_EQ(trial.analog, nullptr);
+      continue;
+    }
+    ASSERT_NE(trial.analog, nullptr);
+    ASSERT_EQ(trial.analog->rows, c.channels);
+    ASSERT_EQ(trial.analog->cols, c.samples);
+    EXPECT_FLOAT_EQ(trial.analogRate, 1000.0f);
+    for (int ch = 0; ch < 4; ++ch)
+      for (int s : {0, 9, 157, 299})
+        EXPECT_NEAR(trial.analog->Get(ch, s), Sample(ch, s), 0.05) << "channel " << ch;
+    char label[80] = {};
+    ASSERT_TRUE(trial.GetChannelLabel(label, 4));
+    EXPECT_STREQ(label, "Channel 4");
+  }
+
+  // ANALOG:USED naming channels whose samples the frames cannot hold: the header stands.
+  TDataFile pointsOnly;
+  MakePoints(pointsOnly, 6, 30, 3, 100.0f);
+  ASSERT_TRUE(pointsOnly.WriteC3D(path.c_str(), "Co", "Sw", nullptr, true));
+  std::string bytes = dir.Read("walk.c3d");
+  const size_t used = FindParameter(bytes, "ANALOG", "USED");
+  ASSERT_NE(used, 0u);
+  ASSERT_EQ(bytes[used + 4 + 2], 2);  // a 16-bit scalar after the offset: type, no dimension
+  ASSERT_EQ(bytes[used + 4 + 3], 0);
+  platform::StoreI16(&bytes[used + 4 + 4], 4, platform::ByteOrder::Little);
+  platform::StoreU16(&bytes[18], 10, platform::ByteOrder::Little);  // 10 samples per frame
+  dir.Write("walk.c3d", bytes);
+  TDataFile trial;
+  ASSERT_TRUE(trial.Load(path.c_str(), kTypeDetect, true)) << trial.GetErrorText();
+  EXPECT_THAT(trial.GetErrorText(), HasSubstr("the header's 0 channels read"));
+  EXPECT_EQ(trial.GetFrameCount(), 30);
+  EXPECT_EQ(trial.analog, nullptr);
+  EXPECT_NEAR(trial.points->Get(trial.dimension + 2, 29), Sample(5, 29), 0.05);
 }
 
 // Saving never replaces a read-only file, and saving through a symbolic link writes the file it

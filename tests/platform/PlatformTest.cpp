@@ -245,7 +245,13 @@ TEST(SafeFile, ReplacesTargetOnlyAfterCompleteWrite) {
   int files = 0;
   for (auto& e : fs::directory_iterator(dir.path())) (void)e, ++files;
   EXPECT_EQ(files, 1);
+  // Every failure is one sentence naming the file asked for and the reason.
   SafeFileWriter bad;
-  EXPECT_FALSE(bad.Open(dir.path() + "/missing/folder/x.c3d"));
-  EXPECT_FALSE(bad.Error().empty());
+  const std::string missing = dir.path() + "/missing/folder/x.c3d";
+  EXPECT_FALSE(bad.Open(missing));
+  EXPECT_EQ(bad.Error(), "Unable to save " + missing + ": No such file or directory");
+  std::string error;
+  const std::string underFile = target + "/x.c3d";
+  EXPECT_FALSE(WriteWholeFile(underFile, "data", &error));
+  EXPECT_EQ(error, "Unable to save " + underFile + ": Not a directory");
 }

@@ -2,8 +2,14 @@
 // as a whole.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "platform/TempFolder.h"
 
@@ -33,4 +39,52 @@ TEST(TempFolder, PrivateFolderHoldsTheFilesAndIsRemovedWhole) {
   platform::RemoveProgramTempDir();
 }
 
+// Folders left by runs that ended without closing go at start-up; those of running processes,
+// of other users, links and names that are not ours stay.
+TEST(TempFolder, StaleFoldersOfEndedProcessesAreRemoved) {
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/varodyn-stale-XXXXXX";
+  const fs::path tmp = mkdtemp(pattern);
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  waitpid(child, nullptr, 0);  // a process id that no longer runs
+  const std::string ended = "varodyn-" + std::to_string(child) + "-";
+  const std::string mine = "varodyn-" + std::to_string(getpid()) + "-";
+  const fs::path elsewhere = tmp / "elsewhere";
+  fs::create_directories(elsewhere / "kept");
+  struct Entry {
+    std::string name;
+    bool removed;
+  } entries[] = {
+      {ended + "a1B2c3", true},
+      {ended + "z9Y8x7", true},
+      {mine + "a1B2c3", false},              // this process
+      {"varodyn-1-a1B2c3", false},            // a process that runs
+      {ended + "short", false},               // not a name mkdtemp made
+      {"varodyn-x-a1B2c3", false},
+      {"other-" + std::to_string(child) + "-a1B2c3", false},
+  };
+  for (const Entry& e : entries) {
+    fs::create_directories(tmp / e.name / "snapshots");
+    std::ofstream(tmp / e.name / "snapshots" / "undo1.c3d") << "x";
+  }
+  fs::create_directory_symlink(elsewhere, tmp / (ended + "link00"));
+  std::ofstream(tmp / (ended + "file00")) << "x";
+  const bool root = getuid() == 0;
+  if (root) {
+    fs::create_directory(tmp / (ended + "other0"));
+    ASSERT_EQ(chown((tmp / (ended + "other0")).c_str(), 65534, 65534), 0);
+  }
+
+  EXPECT_EQ(platform::RemoveStaleProgramTempDirs(wxString::FromUTF8(tmp.string())), 2);
+  for (const Entry& e : entries) EXPECT_EQ(fs::exists(tmp / e.name), !e.removed) << e.name;
+  EXPECT_TRUE(fs::is_symlink(tmp / (ended + "link00")));
+  EXPECT_TRUE(fs::exists(elsewhere / "kept"));
+  EXPECT_TRUE(fs::exists(tmp / (ended + "file00")));
+  if (root) EXPECT_TRUE(fs::exists(tmp / (ended + "other0")));
+  fs::remove_all(tmp);
+}
+
 }  // namespace
+

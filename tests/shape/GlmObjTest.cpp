@@ -9,6 +9,7 @@
 #include <string>
 
 #include "GLTestContext.h"
+#include "MeshFiles.h"
 #include "ObjTestFiles.h"
 #include "platform/Text8.h"
 #include "shape/GlmObj.h"
@@ -199,6 +200,27 @@ TEST(GlmModel, GrammarCasesAndBadInput) {
   EXPECT_EQ(FlushedStdout().rfind("glm reading " + dir.File("missing.obj") + "\n", 0), 0u);
   EXPECT_FALSE(shape.IsLoaded());
   EXPECT_EQ(wxGetCwd(), folder);
+
+  // A model refuses a file without vertices or faces, naming the file and the reason.
+  const struct {
+    const char* name;
+    const char* text;
+    const char* error;
+  } refused[] = {
+      {"missing.obj", nullptr, "missing.obj: The file cannot be opened"},
+      {"none.obj", "# nothing\ng a\nf 1 2 3\n", "none.obj: The file holds no vertices"},
+      {"points.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n", "points.obj: The file holds no faces"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    const std::string path = c.text ? dir.Write(c.name, c.text) : dir.File(c.name);
+    meshtest::LoggedErrors log;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(shape.Load(platform::ToWx(path)));
+    FlushedStdout();
+    EXPECT_FALSE(shape.IsLoaded());
+    EXPECT_EQ(log.messages, std::vector<std::string>{c.error});
+  }
 }
 
 class GlmObjDraw : public gltest::GLTest {};

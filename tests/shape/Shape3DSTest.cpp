@@ -143,14 +143,14 @@ TEST_F(Mesh3DS, BrokenFilesReportAndLeaveTheShapeEmpty) {
     std::string bytes;
     const char* report;  // nullptr: loads
   } cases[] = {
-      {"zeros.3ds", std::string(64, '\0'), "Unable to read 3DS object"},
-      {"text.3ds", "not a mesh at all\n", "Unable to read 3DS object"},
+      {"zeros.3ds", std::string(64, '\0'), "zeros.3ds: Unable to read 3DS object"},
+      {"text.3ds", "not a mesh at all\n", "text.3ds: Unable to read 3DS object"},
       {"nofaces.3ds",
        File3DS(Chunk(0x4000, std::string("v") + '\0' + Chunk(0x4100, VertexList(box)))),
-       "Unable to read 3DS object"},
+       "nofaces.3ds: Unable to read 3DS object"},
       // Every face names a vertex past the list: none is kept.
       {"outside.3ds", File3DS(Object("o", {0, 0, 0, 1, 0, 0}, {{0, 1, 2}, {3, 0, 1}})),
-       "Empty file - Unable to read 3DS file"},
+       "outside.3ds: The file holds no faces"},
       {"cut.3ds", cut, nullptr},
   };
   for (const Case& c : cases) {
@@ -179,7 +179,7 @@ TEST_F(Mesh3DS, BrokenFilesReportAndLeaveTheShapeEmpty) {
   reports.clear();
   shape3DS missing;
   EXPECT_FALSE(missing.Load((folder / "absent.3ds").string()));
-  EXPECT_EQ(reports, std::vector<std::string>{"Unable to open 3DS file"});
+  EXPECT_EQ(reports, std::vector<std::string>{"absent.3ds: Unable to open 3DS file"});
   EXPECT_EQ(missing.GetObjectCount(), 1);  // unchanged: no file was read
 }
 

@@ -224,12 +224,15 @@ TEST(ShapeOBJ, FilesThatGiveNoMesh) {
     s.GetObjectList(&names);
     EXPECT_TRUE(names.empty());
   }
-  // No named group; a last group with vertices but no faces.
+  // No named group; a last group with vertices but no faces: refused with the file's name.
   for (const char* text : {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "g only\nv 0 0 0\n", ""}) {
     SCOPED_TRACE(text);
     const std::string path = dir.Write("empty.obj", text);
     std::remove(dir.File("empty.idx").c_str());
+    LogCapture log;
     EXPECT_FALSE(s.Load(platform::ToWx(path)));
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.errors[0].rfind("empty.obj: The file holds no ", 0), 0u) << log.errors[0];
     EXPECT_FALSE(s.IsLoaded());
     EXPECT_EQ(s.GetObjectCount(), 0);
     EXPECT_EQ(ReadText(dir.File("empty.idx")), "# objidx\n");

@@ -147,14 +147,17 @@ TEST_F(TextMesh, FailuresLogAndLoadNothing) {
     const char* name;
     std::string text;
     bool gzip;
-    const char* message;  // nullptr: fails without one
+    const char* message;  // after "<file>: "
   } shl[] = {
       {"blank.shl", BoxSHL(1, "Version: 2 "), false, "This is not a valid SHL file"},
       {"v3.shl", BoxSHL(1, "Version: 3"), false, "This is not a valid SHL file"},
       {"zipped.shl", box, true, "This is not a valid SHL file"},  // gzip data, no ".gz"
-      {"scale0.shl", "Version: 2\n8 6 8 0\n", false, nullptr},
-      {"v0.shl", "Version: 2\n0 6 8 1\n", false, nullptr},
-      {"f0.shl", "Version: 2\n8 x 8 1\n", false, nullptr},
+      {"scale0.shl", "Version: 2\n8 6 8 0\n", false, "The scale is 0"},
+      {"v0.shl", "Version: 2\n0 6 8 1\n", false, "The file holds no vertices"},
+      {"f0.shl", "Version: 2\n8 x 8 1\n", false, "The file holds no faces"},
+      // Every face names a vertex past the list: none is kept.
+      {"outside.shl", "Version: 2\n3 1 0 1\n0 0 0 1 0 0 0 1 0\n3 1 2 9\n", false,
+       "The file holds no faces"},
       {"negative.shl", "Version: 2\n8 -6 8 1\n", false, "This is not a valid SHL file"},
       // A forged header cannot allocate what the data does not hold.
       {"huge.shl", "Version: 2\n2000000000 2000000000 0 1\n1 2 3\n", false,
@@ -184,20 +187,19 @@ TEST_F(TextMesh, FailuresLogAndLoadNothing) {
     EXPECT_EQ(s.GetName(), "before") << c.name;
     EXPECT_EQ(s.GetFileName(), "") << c.name;
     EXPECT_EQ(wxGetCwd().ToStdString(), folder.string()) << c.name;
-    if (c.message) {
-      EXPECT_EQ(log.messages, std::vector<std::string>{c.message}) << c.name;
-      if (!log.functions.empty()) {
-        EXPECT_EQ(log.functions[0], "shapeSHL::Load");
-      }
-    } else {
-      EXPECT_TRUE(log.messages.empty()) << c.name;
+    EXPECT_EQ(log.messages, std::vector<std::string>{std::string(c.name) + ": " + c.message})
+        << c.name;
+    if (!log.functions.empty()) {
+      EXPECT_EQ(log.functions[0], "shapeSHL::Load");
     }
   }
   const char* kNotTXV = "This file is not a vertex and polygon text file.";
   Case txv[] = {
       {"blank.txv", BoxTXV(" #vertex and polygon text file"), false, kNotTXV},
       {"trailing.txv", BoxTXV("#vertex and polygon text file "), false, kNotTXV},
-      {"v0.txv", "#vertex and polygon text file\n0 6\n", false, nullptr},
+      {"v0.txv", "#vertex and polygon text file\n0 6\n", false, "The file holds no vertices"},
+      {"outside.txv", "#vertex and polygon text file\n1 1\n0 0 0 0 0 1\n3 1 2 3\n", false,
+       "The file holds no faces"},
       {"negative.txv", "#vertex and polygon text file\n-8 6\n", false, kNotTXV},
       {"cut.txv", BoxTXV().substr(0, BoxTXV().size() - 4), false, kNotTXV},
   };
@@ -208,10 +210,8 @@ TEST_F(TextMesh, FailuresLogAndLoadNothing) {
     EXPECT_FALSE(s.Load(Write(c.name, c.text))) << c.name;
     EXPECT_FALSE(s.IsLoaded()) << c.name;
     EXPECT_EQ(s.GetVertices(), nullptr) << c.name;
-    EXPECT_EQ(log.messages.size(), c.message ? 1u : 0u) << c.name;
-    if (c.message && !log.messages.empty()) {
-      EXPECT_EQ(log.messages[0], c.message) << c.name;
-    }
+    EXPECT_EQ(log.messages, std::vector<std::string>{std::string(c.name) + ": " + c.message})
+        << c.name;
   }
   LoggedErrors log;
   shapeTVP missing;

@@ -46,6 +46,21 @@ double FieldValue(const char* begin, const char* end, double invalid) {
   return std::isfinite(value) ? value : invalid;
 }
 
+// A field that is wholly a number (blanks around it allowed); empty and missing-value fields
+// are neither numbers nor text.
+enum class FieldKind { kEmpty, kNumber, kText };
+FieldKind KindOf(const char* begin, const char* end) {
+  while (begin < end && static_cast<unsigned char>(*begin) <= ' ') ++begin;
+  while (end > begin && static_cast<unsigned char>(end[-1]) <= ' ') --end;
+  if (begin == end || IsSpecialMissing(begin, end)) return FieldKind::kEmpty;
+  const char* p = begin;
+  if (*p == '+') ++p;
+  double value = 0.0;
+  const std::from_chars_result r = std::from_chars(p, end, value);
+  const bool number = r.ptr == end && (r.ec == std::errc() || r.ec == std::errc::result_out_of_range);
+  return number ? FieldKind::kNumber : FieldKind::kText;
+}
+
 // The lines of a file read as stored, in blocks: a line is the text up to the next line-end
 // byte. A line that does not fit the block is handed out cut to the block, longer than any
 // line a table may hold.
@@ -89,6 +104,30 @@ class LineReader {
   size_t len_ = 0;
   bool eof_ = false;
 };
+
+// Whether a line of the table (past blank and comment lines) holds numbers and no text.
+bool HasNumericRow(const char* path, char separator, char lineEnd, char commentChar) {
+  const platform::FileHandle file = platform::OpenFile(path, "rb");
+  if (!file) return true;  // the reader says why it cannot open the file
+  LineReader lines(file.get(), lineEnd);
+  const char* begin;
+  const char* stop;
+  while (lines.Next(begin, stop)) {
+    while (begin < stop && static_cast<unsigned char>(*begin) <= ' ') ++begin;
+    if (begin == stop || *begin == commentChar) continue;
+    bool number = false, text = false;
+    for (const char* c = begin; c <= stop && !text;) {
+      const char* next = static_cast<const char*>(memchr(c, separator, size_t(stop - c)));
+      if (!next) next = stop;
+      const FieldKind kind = KindOf(c, next);
+      number = number || kind == FieldKind::kNumber;
+      text = kind == FieldKind::kText;
+      c = next + 1;
+    }
+    if (number && !text) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -166,11 +205,17 @@ bool TDataFile::ReadTextTable(const char* path, bool fill, int* columnCount, int
   return true;
 }
 
+
 bool TDataFile::ReadTextFile(const char* path, bool readData) {
   delete points;
   points = nullptr;
   ApplyDfnTableKeys(path, false);
   int columns = 0, rows = 0;
+  DetectLineEnd(path);
+  if (!HasNumericRow(path, separator, lineEnd, ';')) {
+    SetErrorText("not a text table");
+    return false;
+  }
   if (!ReadTextTable(path, false, &columns, &rows, nullptr, ';')) return false;
   std::unique_ptr<Matrix2D> table(new Matrix2D());
   if (!table->Create(columns, rows, true)) {
@@ -194,6 +239,11 @@ bool TDataFile::ReadTextAnalogFile(const char* path) {
   int channels = 0, samples = 0;
   std::unique_ptr<Matrix2D> table;
   ApplyDfnTableKeys(path, true);
+  DetectLineEnd(path);
+  if (!HasNumericRow(path, separator, lineEnd, ';')) {
+    SetErrorText("not a text table");
+    return false;
+  }
   if (ReadTextTable(path, false, &channels, &samples, nullptr, ';')) {
     if (channels > kMaxChannels) {
       snprintf(errorText, sizeof errorText, "%s has %d channels: at most %d can be attached", path,

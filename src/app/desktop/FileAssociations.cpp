@@ -65,7 +65,7 @@ bool WriteText(const wxString& path, const wxString& text) {
   const wxScopedCharBuffer bytes = text.utf8_str();
   if (!writer.Open(path.utf8_string()) || !writer.Write(bytes.data(), bytes.length()) ||
       !writer.Commit()) {
-    wxLogError(_("Unable to write \"%s\": %s"), path, wxString::FromUTF8(writer.Error()));
+    wxLogError("%s", wxString::FromUTF8(writer.Error()));  // names the file and the reason
     return false;
   }
   return true;
