@@ -52,17 +52,6 @@ PendingOptions& PendingProgramOptions() {
   return options;
 }
 
-// ---- Script host ----
-void InitScriptHost(const wxString& installDir) {
-  RecordStandIn("InitScriptHost " + installDir);
-}
-void HostSetMainFrame(MyFrame*) {
-  RecordStandIn("HostSetMainFrame");
-}
-void CloseScriptHost() {
-  RecordStandIn("CloseScriptHost");
-}
-
 // ---- Extension tables ----
 void InitCExtensions() {
   RecordStandIn("InitCExtensions");
@@ -146,10 +135,6 @@ void ShowEditorPrintPreview(wxSTEditorSafe*) {
   RecordStandIn("ShowEditorPrintPreview");
 }
 
-double GetScriptVersionNumber() {
-  return 5.1;
-}
-
 // The compiled help of the script language is not part of this build: the caller falls back to
 // the language's HTML book.
 bool MyFrame::ShowZeltHelp() {
@@ -177,33 +162,6 @@ void MyHtmlWindow::OnLinkClicked(const wxHtmlLinkInfo& link) {
     wxLaunchDefaultBrowser(link.GetHref());
   else
     wxHtmlWindow::OnLinkClicked(link);
-}
-
-// ---- Script host's current data and output ----
-namespace {
-TDataFile*& HostCurrentData() {
-  static TDataFile* trial = nullptr;
-  return trial;
-}
-}  // namespace
-
-void HostSetCurrentData(TDataFile* trial) {
-  HostCurrentData() = trial;
-}
-TDataFile* HostGetCurrentData() {
-  return HostCurrentData();
-}
-void HostResetCurrentData() {
-  RecordStandIn("HostResetCurrentData");
-  HostCurrentData() = nullptr;
-}
-wxString& HostOutputFileName() {
-  static wxString name;
-  return name;
-}
-wxString& HostDataFileName() {
-  static wxString name;
-  return name;
 }
 
 // ---- Panes, pages and host calls the frame makes ----

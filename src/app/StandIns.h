@@ -5,10 +5,9 @@
 //   - the property pages -> main window panes and plot pages; the
 //     command handlers of the frame's event table that others fill in are in
 //     MyFrameCommandStandIns.cpp;
-//   - the script host, the C and JavaScript extension tables and their loading, the editor and
-//     HTML pages with the editor kit's dialogs, its print preview, the compiled script help
-//     (MyFrame::ShowZeltHelp) and the script version -> the script host and the other
-//     interpreters;
+//   - the C and JavaScript extension tables and their loading, the editor and HTML pages with
+//     the editor kit's dialogs, its print preview and the compiled script help
+//     (MyFrame::ShowZeltHelp) -> the script host and the other interpreters;
 //   - MyFrame::DeleteTempFiles -> saving, closing and housekeeping; the drop target -> the open
 //     dispatcher;
 //   - PendingOptions: settings kept for parts that do not read them yet (start-up, BVH import,
@@ -30,7 +29,6 @@
 #include <functional>
 
 class MyFrame;
-class TDataFile;
 class myGLCanvas;
 class wxChoice;
 class wxTextCtrl;
@@ -42,11 +40,6 @@ struct StandInRecord {
 };
 StandInRecord& StandInCalls();
 void RecordStandIn(const wxString& call);
-
-// ---- Script host ----
-void InitScriptHost(const wxString& installDir);
-void HostSetMainFrame(MyFrame* frame);
-void CloseScriptHost();
 
 // ---- Extension tables of the C and JavaScript interpreters ----
 void InitCExtensions();
@@ -105,9 +98,6 @@ class wxSTEditorSafe : public wxStyledTextCtrl {
 // The editor kit's print preview of the editor's text: only recorded.
 void ShowEditorPrintPreview(wxSTEditorSafe* editor);
 
-// The version number of the script language.
-double GetScriptVersionNumber();
-
 // An HTML page: the toolkit's HTML window with its history, and a home file, the first file
 // it opened (or was made for), that GoHome reopens. Web links go to the system browser.
 class MyHtmlWindow : public wxHtmlWindow {
@@ -126,12 +116,3 @@ class MyHtmlWindow : public wxHtmlWindow {
   wxString m_fileName;
   wxDECLARE_CLASS(MyHtmlWindow);
 };
-
-// ---- Script host's current data and output ----
-// The trial scripts work on (null when none); the output file the host saves the log to; the
-// data file a script asked to open.
-void HostSetCurrentData(TDataFile* trial);
-TDataFile* HostGetCurrentData();
-void HostResetCurrentData();
-wxString& HostOutputFileName();
-wxString& HostDataFileName();

@@ -57,11 +57,20 @@ int CalcPlus::Link(TErrorReport* reports, int& count, int max) {
     }
     root->Add(new XCall(main));
   }
+  // Host functions belong to the process: what an earlier script's calls left on them is
+  // cleared before this script's calls are linked, and their argument counts are checked too.
+  for (ListIdx i(XUserFunction::funcs, 1); i; i++)
+    static_cast<LexFunc*>(i.cur)->func->flags &= ~kFlagTooManyArgs;
   root->Recursion(&Expression::Link, 0, 1);
   for (ListIdx i(root->funcs, 1); i; i++) {
     XFunction* f = static_cast<LexFunc*>(i.cur)->func;
     for (int c = 0; c < f->count; ++c)
       if (f->children[c]) f->children[c]->Recursion(&Expression::Link, 0, 1);
+  }
+  for (ListIdx i(XUserFunction::funcs, 1); i; i++) {
+    XFunction* f = static_cast<LexFunc*>(i.cur)->func;
+    if (f->flags & kFlagTooManyArgs)
+      yyerror("wrong number of arguments - Function ", f->GetName(), nullptr);
   }
   for (ListIdx i(root->funcs, 1); i; i++) {
     XFunction* f = static_cast<LexFunc*>(i.cur)->func;

@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include "app/StandIns.h"
+#include "host/ScriptHost.h"
 
 namespace {
 

@@ -17,6 +17,8 @@
 #include "app/frame/MyFrameDnDFile.h"
 #include "app/panes/MyStatusBar.h"
 #include "app/StandIns.h"
+#include "host/HostData.h"
+#include "host/ScriptHost.h"
 #include "app/pictures/VarodynIcon.xpm"
 #include "canvas/MotionView.h"
 #include "canvas/ViewSettings.h"

@@ -26,6 +26,7 @@
 #include "app/pages/DataPageState.h"
 #include "app/settings/FrameSettings.h"
 #include "canvas/ViewFrame.h"
+#include "host/HostFrame.h"
 #include "plot/commands/PlotFrameCalls.h"
 
 class CTimeLine;
@@ -73,7 +74,7 @@ class CMovieView;
 // Timer ids of the frame.
 enum { kPlayTimerId = 7018, kProcessTimerId = 7019 };
 
-class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
+class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, public HostFrame {
  public:
   // The recent-file lists keep at most this many entries.
   static constexpr size_t kHistorySize = 9;
@@ -111,7 +112,7 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   // compiled script was handed to the runner.
   bool OpenFile(const wxString& path, int importFlag);
   // Opens the data file a script asked for; false without one.
-  bool OpenScriptDataFile();
+  bool OpenScriptDataFile() override;
   // The panes, time line, script host and speed controls follow this canvas.
   void ActivateCanvas(myGLCanvas* canvas, bool refreshPanes);
   // The selected page made current when it is a canvas, no canvas otherwise.
@@ -125,24 +126,25 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   // file: the tab, the data tree and the recent files follow; the marker-set file the trial was
   // built from is copied beside it when the folder changes. False (logged, nothing changed)
   // without a trial or when it cannot be written (MyFrameSaveCommands.cpp).
-  bool SaveAsC3D(const wxString& path);
+  bool SaveAsC3D(const wxString& path) override;
   // Writes the current trial object's display settings into path; with ask and an empty path
   // the user chooses the file first (received in path); with neither, its own settings file.
   // The working folder is left as it was.
   void SaveDisplayParameters(wxString& path, bool ask);
   // Writes the log to the script host's output file, or "log.txt" of the user folder; with ask
   // the user chooses the file first.
-  void SaveLog(bool ask);
-  void CopyLog();
-  void ClearLog();
+  void SaveLog(bool ask) override;
+  void CopyLog() override;
+  void ClearLog() override;
   // Clears the panes that show a canvas's data when threshold >= the number of canvas pages.
   void ResetPanesIfNoCanvas(int threshold);
   // Deletes the plot, movie and media pages bound to the canvas.
   void CloseViewsOf(myGLCanvas* canvas);
-  // Closes the page of the script host's current trial and leaves the host without one.
-  void CloseDataPage();
+  // Closes the page whose motion holds the trial and leaves the script host without current
+  // data, also when no page matched (MyFrameHostFrame.cpp).
+  void CloseDataPage(TDataFile* trial) override;
   // The panes and view after a script changed the current trial.
-  void UpdateCurrentData();
+  void UpdateCurrentData() override;
   // Reads display settings into the current trial; an empty path asks for the file (and
   // receives it). The working folder is left as it was.
   void LoadDisplayParams(wxString& path);
@@ -335,11 +337,11 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings {
   void SyncMovies();
   void SyncAllMoviePages();
   // Cuts the current trial to its frame range (first and last when positive set it first).
-  void CutBorder(int first, int last);
+  void CutBorder(int first, int last) override;
   // One end of the current canvas's frame range; the plots, drawing page, videos and time line
   // show the new range (MyFrameFrameRange.cpp).
-  void SetCurrentFirstFrame(int frame);
-  void SetCurrentLastFrame(int frame);
+  void SetCurrentFirstFrame(int frame) override;
+  void SetCurrentLastFrame(int frame) override;
 
   // ---- Events and video links (MyFrameEventCommands.cpp, MyFrameMovieLinks.cpp) ----
   // Adds (isNew) or edits the extended event at frame through the event dialog; false only

@@ -23,6 +23,7 @@
 #include "app/panes/MyStatusBar.h"
 #include "app/frame/OpenFileKind.h"
 #include "app/StandIns.h"
+#include "host/HostData.h"
 #include "canvas/MotionView.h"
 #include "shape/trial/ShapeC3D.h"
 
@@ -207,7 +208,7 @@ bool MyFrame::OpenInCanvas(const wxString& path, int importFlag, const wxSize& s
 }
 
 bool MyFrame::OpenScriptDataFile() {
-  const wxString path = HostDataFileName();
+  const wxString path = HostGetDataFileName();
   return !path.empty() && OpenFile(path, 0);
 }
 

@@ -16,6 +16,7 @@
 #include "app/frame/PageCast.h"
 #include "app/dialogs/ShellPrompts.h"
 #include "app/StandIns.h"
+#include "host/HostData.h"
 #include "app/pages/VideoPage.h"
 #include "canvas/MotionView.h"
 #include "platform/SafeFile.h"
@@ -73,7 +74,7 @@ void MyFrame::SaveData(bool writeMarkerSet) {
 
 void MyFrame::SaveLog(bool ask) {
   if (!m_logText) return;
-  wxString file = HostOutputFileName();
+  wxString file = HostGetOutputFileName();
   if (file.empty()) file = m_userDir + wxFILE_SEP_PATH + "log.txt";
   if (ask)
     file =
@@ -120,21 +121,6 @@ void MyFrame::CloseViewsOf(myGLCanvas* canvas) {
     for (wxWindow* page : bound) m_viewsBook->DeletePage(m_viewsBook->GetPageIndex(page));
   }
   g_closingViews = false;
-}
-
-void MyFrame::CloseDataPage() {
-  if (TDataFile* trial = HostGetCurrentData()) {
-    for (int n = 0; myGLCanvas* canvas = GetNthCanvas(n); ++n) {
-      shapeC3D* motion = GetMotion(canvas);
-      if (!motion || motion->data != trial) continue;
-      CloseViewsOf(canvas);
-      canvas->ClearScene();
-      ResetPanesIfNoCanvas(1);
-      m_viewsBook->DeletePage(m_viewsBook->GetPageIndex(canvas));
-      break;
-    }
-  }
-  HostResetCurrentData();
 }
 
 void MyFrame::UpdateCurrentData() {

@@ -65,7 +65,8 @@ void XCall::print(std::ostream& out) const {
 void XCall::Link() {
   Expression::Link();
   if (!func) return;
-  func->flags = 0;
+  // A call with too many arguments marks the function whatever the other calls of it pass.
+  func->flags &= kFlagTooManyArgs;
   if (!func->Defined()) {
     func->flags |= kFlagUndefined;
   } else if (func->Args() < count) {

@@ -9,6 +9,7 @@
 #include "app/panes/MyStatusBar.h"
 #include "plot/curves/MyCurve.h"
 #include "plot/page/MyPlotC3D.h"
+#include "host/HostData.h"
 
 namespace apptest {
 namespace {

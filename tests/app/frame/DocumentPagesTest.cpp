@@ -18,6 +18,7 @@
 #include "app/frame/OpenFileWildcard.h"
 #include "app/dialogs/ShellPrompts.h"
 #include "app/StandIns.h"
+#include "host/HostData.h"
 #include "app/pages/VideoPage.h"
 #include "app/panes/MyStatusBar.h"
 #include "canvas/MotionView.h"

@@ -79,10 +79,13 @@ TEST_F(FrameTest, ListsHoldTheUserFolderFirstAndTheDocumentationListsTheInstallF
   };
   for (const Case& c : cases) EXPECT_EQ(Strings(c.list), c.expected) << c.name;
 
-  // The engine searches the same folders.
+  // The engine searches the same folders, and the script host's start adds the install
+  // folder's own extension folder after them.
   EXPECT_EQ(GetZeltPrgmPath().utf8_string(), install);
   EXPECT_EQ(Strings(GetZeltIncludePaths()), Strings(frame->m_zeltIncludeDirs));
-  EXPECT_EQ(Strings(GetZeltExtensionPaths()), Strings(frame->m_zeltExtensionDirs));
+  std::vector<std::string> extensions = Strings(frame->m_zeltExtensionDirs);
+  extensions.push_back(install + "/extension/Zelt");
+  EXPECT_EQ(Strings(GetZeltExtensionPaths()), extensions);
 }
 
 TEST_F(FrameTest, InstallFolderWithoutParentsOrMissingAddsNothing) {

@@ -11,6 +11,8 @@
 #include "AppTestSupport.h"
 #include "platform/TempFolder.h"
 #include "app/panes/MyStatusBar.h"
+#include "host/HostData.h"
+#include "host/ScriptHost.h"
 
 namespace apptest {
 namespace {
@@ -52,45 +54,36 @@ TEST_F(FrameTest, EmptyStoreHoldsGeometryAndRecordedDefaultsUntilExitWritesTheRe
   EXPECT_EQ(Stored("/MainFrame/IsMaximized"), maximized ? "1" : "0");
 }
 
-TEST_F(FrameTest, ConstructionLoadsSettingsAfterTheScriptHostAndBeforeThePropertyPages) {
+TEST_F(FrameTest, ConstructionStartsTheScriptHostAndLoadsSettingsBeforeThePropertyPages) {
   Store("plot/plot_draw_point", "1");
   Store("/File/Display_rate_id", "7");
-  bool pointsAtHost = true;
-  // The panes come after the menus and before the script host.
-  bool panesAtMenus = true, panesAtHost = false;
+  // The panes come after the menus.
+  bool panesAtMenus = true;
   auto panes = [] {
     auto* building = dynamic_cast<MyFrame*>(wxTopLevelWindows.GetLast()->GetData());
     return building && building->m_messageBook;
   };
   StandInCalls().watcher = [&](const wxString& call) {
     if (call == "OnRefreshPlugInsList") panesAtMenus = panes();
-    if (call == "HostSetMainFrame") {
-      pointsAtHost = wxPlotWindow::ShowPoints;
-      panesAtHost = panes();
-    }
   };
   MakeFrame();
-  EXPECT_FALSE(pointsAtHost);
   // The preferences page shows what was loaded.
   wxPGProperty* rate = frame->m_appGrid->GetPropertyByName("Display Rate");
   ASSERT_TRUE(rate);
   EXPECT_EQ(rate->GetValueAsString(), "60 fps");
   EXPECT_FALSE(panesAtMenus);
-  EXPECT_TRUE(panesAtHost);
+  // The script host runs with the program folder and reaches this frame.
+  EXPECT_EQ(GetScriptProgramFolder(), wxString(install));
+  EXPECT_EQ(HostGetMainFrame(), static_cast<HostFrame*>(frame));
 
-  const char* order[] = {"OnRefreshPlugInsList",
-                         "HostSetMainFrame",
-                         "InitCExtensions",
-                         "InitJSExtensions",
-                         "LoadCExtensions",
-                         "LoadJSExtensions"};
+  const char* order[] = {"OnRefreshPlugInsList", "InitCExtensions", "InitJSExtensions",
+                         "LoadCExtensions", "LoadJSExtensions"};
   int previous = -1;
   for (const char* call : order) {
     const int index = CallIndex(call);
     EXPECT_GT(index, previous) << call;
     previous = index;
   }
-  EXPECT_EQ(CallIndex("InitScriptHost " + wxString(install)), CallIndex("HostSetMainFrame") - 1);
   // The Graph and Calc pages are filled while the frame is built.
   EXPECT_TRUE(frame->GetGraphGrid()->GetPropertyByName("DEFAULT_UNIT"));
   EXPECT_TRUE(frame->GetCalcGrid()->GetPropertyByName("gap"));
@@ -100,8 +93,8 @@ TEST_F(FrameTest, ConstructionLoadsSettingsAfterTheScriptHostAndBeforeThePropert
   EXPECT_EQ(GetPageSetupData()->GetMarginBottomRight(), wxPoint(15, 15));
 }
 
-// The settings and the geometry once the script host is closed, then the streams, then the
-// extensions, the temporary files last: each stand-in looks at what the steps before it left.
+// The settings and the geometry, then the streams, then the extensions, the temporary files
+// last: each stand-in looks at what the steps before it left.
 TEST_F(FrameTest, TeardownSavesSettingsAndGeometryThenStreamsThenExtensionsThenTemporaryFiles) {
   std::streambuf* const consoleOut = std::cout.rdbuf();
   std::streambuf* const consoleErr = std::cerr.rdbuf();
@@ -117,15 +110,10 @@ TEST_F(FrameTest, TeardownSavesSettingsAndGeometryThenStreamsThenExtensionsThenT
 
   const wxString tempDir = platform::ProgramTempDir();
   ASSERT_FALSE(tempDir.empty());
-  std::string xAtHost, xAtExtensions;
-  bool savedAtHost = true, savedAtExtensions = false;
-  bool streamsBackAtExtensions = false, streamsBackAtHost = true, tempAtExtensions = false;
+  std::string xAtExtensions;
+  bool savedAtExtensions = false;
+  bool streamsBackAtExtensions = false, tempAtExtensions = false;
   StandInCalls().watcher = [&](const wxString& call) {
-    if (call == "CloseScriptHost") {
-      xAtHost = Stored("/MainFrame/x");
-      savedAtHost = Has("/File/render_type");
-      streamsBackAtHost = std::cout.rdbuf() == consoleOut;
-    }
     if (call == "CloseCExtensions") {
       xAtExtensions = Stored("/MainFrame/x");
       savedAtExtensions = Has("/File/render_type");
@@ -136,14 +124,11 @@ TEST_F(FrameTest, TeardownSavesSettingsAndGeometryThenStreamsThenExtensionsThenT
   StandInCalls().calls.Clear();
   DestroyFrame();
 
-  EXPECT_EQ(xAtHost, "50");
-  EXPECT_FALSE(savedAtHost);
-  EXPECT_FALSE(streamsBackAtHost);
   EXPECT_TRUE(savedAtExtensions);
   EXPECT_EQ(xAtExtensions, x);
   EXPECT_TRUE(streamsBackAtExtensions);
   const wxArrayString& calls = StandInCalls().calls;
-  const char* order[] = {"CloseScriptHost", "CloseCExtensions", "CloseJSExtensions"};
+  const char* order[] = {"CloseCExtensions", "CloseJSExtensions"};
   int previous = -1;
   for (const char* call : order) {
     const int index = CallIndex(call);

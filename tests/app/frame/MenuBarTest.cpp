@@ -274,7 +274,7 @@ TEST_F(FrameTest, EveryMenuItemHasItsIdLabelHelpKindAndPicture) {
 TEST_F(FrameTest, RecentSubmenusShowPlaceholdersThenTheFirstNineEntries) {
   std::vector<std::string> beforeSettings;
   StandInCalls().watcher = [&](const wxString& call) {
-    if (call != "HostSetMainFrame") return;
+    if (call != "OnRefreshPlugInsList") return;
     // The frame being built is the newest top-level window.
     auto* building = dynamic_cast<MyFrame*>(wxTopLevelWindows.GetLast()->GetData());
     ASSERT_TRUE(building);

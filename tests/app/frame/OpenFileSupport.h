@@ -16,6 +16,7 @@
 #include "C3DFile/DataFile.h"
 #include "app/dialogs/ShellPrompts.h"
 #include "plot/page/MyPlotC3D.h"
+#include "host/HostData.h"
 
 namespace apptest {
 

@@ -23,6 +23,7 @@
 #include "canvas/MotionView.h"
 #include "plot/page/MyPlotC3D.h"
 #include "shape/trial/ShapeC3D.h"
+#include "host/HostData.h"
 
 namespace apptest {
 namespace {

@@ -21,6 +21,7 @@
 #include "canvas/MotionView.h"
 #include "platform/TempFolder.h"
 #include "shape/trial/ShapeC3D.h"
+#include "host/HostData.h"
 
 namespace apptest {
 namespace {
@@ -159,43 +160,45 @@ TEST_F(SavingClosing, DataPageOfTheHostsTrialClosesWithItsViews) {
   StandInCalls().calls.Clear();
   wxPropertyGrid* viewPage = frame->m_workspaceGrid;
   viewPage->Append(new wxBoolProperty("shown", "shown", true));
-  frame->CloseDataPage();
+  frame->CloseDataPage(HostGetCurrentData());
   ASSERT_EQ(book->GetPageCount(), 1u);
   EXPECT_EQ(book->GetPage(0), b);
   EXPECT_EQ(HostGetCurrentData(), nullptr);
-  EXPECT_GE(CallIndex("HostResetCurrentData"), 0);
   EXPECT_GT(viewPage->GetRoot()->GetChildCount(), 0u);  // another canvas is left
 
   frame->SetCurrentCanvas(b, true);
-  frame->CloseDataPage();
+  frame->CloseDataPage(HostGetCurrentData());
   EXPECT_EQ(book->GetPageCount(), 0u);
   EXPECT_EQ(viewPage->GetRoot()->GetChildCount(), 0u);
   // Without current data nothing closes, and the host stays without.
-  frame->CloseDataPage();
+  frame->CloseDataPage(HostGetCurrentData());
   EXPECT_EQ(HostGetCurrentData(), nullptr);
 }
 
 TEST_F(SavingClosing, LogIsSavedCopiedAndCleared) {
   frame->m_logText->SetValue("line one\nline two\n");
   const std::string userLog = frame->m_userDir.utf8_string() + "/log.txt";
-  HostOutputFileName().clear();
-  frame->SaveLog(false);
+  HostSaveOutput(wxString());  // the user folder's log
   EXPECT_EQ(Read(userLog), "line one\nline two\n");
   wxRemoveFile(userLog);
   EXPECT_TRUE(fileQuestions.empty());
 
   // Asked: the chooser starts at the output file; a cancel writes nothing.
-  HostOutputFileName() = scratch + "/out/messages.txt";
+  HostSaveOutput(scratch + "/out/messages.txt");
+  wxRemoveFile(HostGetOutputFileName());
+  fileQuestions.clear();
   frame->SaveLog(true);
   ASSERT_EQ(fileQuestions.size(), 1u);
   EXPECT_EQ(fileQuestions[0].message, "Save log file");
   EXPECT_EQ(fileQuestions[0].folder, scratch + "/out");
   EXPECT_EQ(fileQuestions[0].file, "messages.txt");
-  EXPECT_FALSE(wxFileExists(HostOutputFileName()));
+  EXPECT_FALSE(wxFileExists(HostGetOutputFileName()));
   fileAnswer = scratch + "/chosen.txt";
   frame->SaveLog(true);
   EXPECT_EQ(Read(fileAnswer), "line one\nline two\n");
-  HostOutputFileName().clear();
+  HostSetMainFrame(nullptr);  // only the name is cleared
+  HostSaveOutput(wxString());
+  HostSetMainFrame(frame);
 
   if (wxTheClipboard->Open()) {
     wxTheClipboard->Clear();
