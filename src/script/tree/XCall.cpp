@@ -279,8 +279,9 @@ int XCall::RunNested(XFunction* f) {
   activation_saves::SaveResult(f->value);
   // Every parameter gets the new argument's value before the body reads it.
   Var* const* params = f->params_.data();
+  const int savedParams = RecursionStack.top;
   for (int i = 0; i < n; ++i) SaveValue(params[i]->value);
-  BindValues(plainBindings);
+  BindValues(plainBindings, savedParams);
   // Inner variables start empty in the nested activation, as in any nested one.
   for (Var* v : inner) activation_saves::MoveValue(v->value);
   for (int i = 0; i < n; ++i) SkipArgument(children[i]);
@@ -311,12 +312,32 @@ int XCall::RunNested(XFunction* f) {
   return raised;
 }
 
-void XCall::BindValues(bool plainBindings) {
+void XCall::BindValues(bool plainBindings, int savedParams) {
   XFunction* f = func;
   if (!plainBindings) f->bindings_.assign(size_t(f->Args()), XFunction::Binding());
-  for (int i = 0; i < count; ++i) {
+  Var* const* params = f->params_.data();
+  const int n = count;
+  // An argument that reads a parameter of the interrupted activation (x in f(y - 1, x)) would
+  // see that parameter's object overwritten, or released, once an earlier binding has run: the
+  // parameters it reads are found before anything is bound, and the caller's value is taken
+  // from the payload noted when the parameter was saved.
+  argParam_.resize(size_t(n));
+  for (int i = 0; i < n; ++i) {
     const CType* v = children[i]->value;
-    CType*& p = f->params_[size_t(i)]->value;
+    int own = -1;
+    for (int j = 0; j < n && own < 0; ++j)
+      if (v && v == params[j]->value) own = j;
+    argParam_[size_t(i)] = own;
+  }
+  for (int i = 0; i < n; ++i) {
+    CType*& p = params[i]->value;
+    const int own = argParam_[size_t(i)];
+    if (own == i) continue;  // the parameter keeps the caller's value
+    if (own >= 0) {
+      activation_saves::AssignSaved(p, savedParams + own);
+      continue;
+    }
+    const CType* v = children[i]->value;
     if (AssignInPlace(p, v)) continue;
     // The copy is made before the old value goes.
     CType* fresh = v ? v->copy() : new CNil();
