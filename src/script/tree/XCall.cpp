@@ -189,8 +189,11 @@ bool XCall::ListPending(XFunction* f) {
   }
   nestedSaves_ = 1 + f->Args() + int(f->InnerVars().size()) +
                  int(pending_.size());
-  for (int i = 0; i < count; ++i)
+  argReadsVariable_ = false;
+  for (int i = 0; i < count; ++i) {
     if (children[i] && children[i]->nodeType != kNodeImmediate) ++nestedSaves_;
+    if (children[i] && children[i]->nodeType == kNodeVariable) argReadsVariable_ = true;
+  }
   return true;
 }
 
@@ -319,23 +322,33 @@ void XCall::BindValues(bool plainBindings, int savedParams) {
   const int n = count;
   // An argument that reads a parameter of the interrupted activation (x in f(y - 1, x)) would
   // see that parameter's object overwritten, or released, once an earlier binding has run: the
-  // parameters it reads are found before anything is bound, and the caller's value is taken
-  // from the payload noted when the parameter was saved.
-  argParam_.resize(size_t(n));
-  for (int i = 0; i < n; ++i) {
-    const CType* v = children[i]->value;
+  // parameter each argument reads is found before anything is bound, and such an argument
+  // takes the caller's value from the payload noted when the parameter was saved. Only a
+  // variable read shows a value it does not own; a parameter whose value was moved to the stack
+  // instead holds none and matches no argument.
+  constexpr int kListed = 8;
+  int listed[kListed];
+  if (n > kListed) argParam_.resize(size_t(n));
+  int* reads = n > kListed ? argParam_.data() : listed;
+  bool any = false;
+  for (int i = 0; i < n && argReadsVariable_; ++i) {
+    const Expression* arg = children[i];
     int own = -1;
-    for (int j = 0; j < n && own < 0; ++j)
-      if (v && v == params[j]->value) own = j;
-    argParam_[size_t(i)] = own;
+    if (arg->nodeType == kNodeVariable && arg->value)
+      for (int j = 0; j < n; ++j)
+        if (arg->value == params[j]->value) {
+          own = j;
+          any = true;
+          break;
+        }
+    reads[i] = own;
   }
   for (int i = 0; i < n; ++i) {
     CType*& p = params[i]->value;
-    const int own = argParam_[size_t(i)];
-    if (own == i) continue;  // the parameter keeps the caller's value
+    const int own = any ? reads[i] : -1;
     if (own >= 0) {
-      activation_saves::AssignSaved(p, savedParams + own);
-      continue;
+      if (own != i) activation_saves::AssignSaved(p, savedParams + own);
+      continue;  // a parameter passed on in its own place keeps its value
     }
     const CType* v = children[i]->value;
     if (AssignInPlace(p, v)) continue;

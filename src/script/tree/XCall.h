@@ -83,11 +83,12 @@ class ZELT_API XCall : public Expression {
 
   std::vector<Expression*> pending_;  // operand nodes whose values must survive the activation
   std::vector<Expression*> path_;     // the nodes from this call's parent up to the function
-  std::vector<int> argParam_;  // per argument, the parameter whose value it reads, or -1
+  std::vector<int> argParam_;  // BindValues' list for a call of more than 8 arguments
   const XFunction* pendingFor_ = nullptr;
   bool inside_ = false;
   // Recursion-stack entries a nested activation started here takes (listed with pending_).
   int nestedSaves_ = 0;
+  bool argReadsVariable_ = false;  // an argument is a variable read (listed with pending_)
 };
 
 class ZELT_API XDynamic : public XCall {
