@@ -104,6 +104,32 @@ inline void SaveResult(CType*& slot) {
 // A value made from a save whose object did not survive the nested activation.
 CType* Remake(const Kept& k);
 
+// Writes a kept payload back into now, a scalar of its kind, with the marks a fresh value has.
+inline void WritePayload(CType* now, const Kept& k) {
+  if (k.type == kTypeReal)
+    *static_cast<CDouble*>(now) = k.real;
+  else if (k.type == kTypeNumber)
+    *static_cast<CLong*>(now) = k.integer;
+  else
+    *static_cast<CBool*>(now) = k.integer;
+  if (!now->Unmarked()) now->ClearMarks();
+}
+
+// Gives slot the value noted by the save at recursion-stack entry `at`, which kept its value in
+// place (the object there may since have been overwritten): in place when slot holds an
+// unpinned scalar of that kind, otherwise as a new value.
+inline void AssignSaved(CType*& slot, int at) {
+  const Kept& k = gKept[at];
+  CType* now = slot;
+  if (now && now->GetTypeCode() == k.type && !IsPinned(now)) {
+    WritePayload(now, k);
+    return;
+  }
+  CType* fresh = Remake(k);
+  ReleaseValue(now);
+  slot = fresh;
+}
+
 // Undoes the last save, which was made for slot.
 inline void RestoreValue(CType*& slot) {
   const int at = --RecursionStack.top;
@@ -118,13 +144,7 @@ inline void RestoreValue(CType*& slot) {
   if (now == saved && now->GetTypeCode() == k.type && !IsPinned(now)) {
     // The place kept its object (or got one of the same kind at the same address, which it owns
     // alike): the payload comes back, and the marks a fresh value has.
-    if (k.type == kTypeReal)
-      *static_cast<CDouble*>(now) = k.real;
-    else if (k.type == kTypeNumber)
-      *static_cast<CLong*>(now) = k.integer;
-    else
-      *static_cast<CBool*>(now) = k.integer;
-    if (!now->Unmarked()) now->ClearMarks();
+    WritePayload(now, k);
     return;
   }
   // The nested activation replaced the value (and released the saved one, which nothing else

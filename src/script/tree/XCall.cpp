@@ -190,8 +190,11 @@ bool XCall::ListPending(XFunction* f) {
   }
   nestedSaves_ = 1 + f->Args() + int(f->InnerVars().size()) +
                  int(pending_.size());
-  for (int i = 0; i < count; ++i)
+  argReadsVariable_ = false;
+  for (int i = 0; i < count; ++i) {
     if (children[i] && children[i]->nodeType != kNodeImmediate) ++nestedSaves_;
+    if (children[i] && children[i]->nodeType == kNodeVariable) argReadsVariable_ = true;
+  }
   return true;
 }
 
@@ -280,8 +283,9 @@ int XCall::RunNested(XFunction* f) {
   activation_saves::SaveResult(f->value);
   // Every parameter gets the new argument's value before the body reads it.
   Var* const* params = f->params_.data();
+  const int savedParams = RecursionStack.top;
   for (int i = 0; i < n; ++i) SaveValue(params[i]->value);
-  BindValues(plainBindings);
+  BindValues(plainBindings, savedParams);
   // Inner variables start empty in the nested activation, as in any nested one.
   for (Var* v : inner) activation_saves::MoveValue(v->value);
   for (int i = 0; i < n; ++i) SkipArgument(children[i]);
@@ -312,12 +316,42 @@ int XCall::RunNested(XFunction* f) {
   return raised;
 }
 
-void XCall::BindValues(bool plainBindings) {
+void XCall::BindValues(bool plainBindings, int savedParams) {
   XFunction* f = func;
   if (!plainBindings) f->bindings_.assign(size_t(f->Args()), XFunction::Binding());
-  for (int i = 0; i < count; ++i) {
+  Var* const* params = f->params_.data();
+  const int n = count;
+  // An argument that reads a parameter of the interrupted activation (x in f(y - 1, x)) would
+  // see that parameter's object overwritten, or released, once an earlier binding has run: the
+  // parameter each argument reads is found before anything is bound, and such an argument
+  // takes the caller's value from the payload noted when the parameter was saved. Only a
+  // variable read shows a value it does not own; a parameter whose value was moved to the stack
+  // instead holds none and matches no argument.
+  constexpr int kListed = 8;
+  int listed[kListed];
+  if (n > kListed) argParam_.resize(size_t(n));
+  int* reads = n > kListed ? argParam_.data() : listed;
+  bool any = false;
+  for (int i = 0; i < n && argReadsVariable_; ++i) {
+    const Expression* arg = children[i];
+    int own = -1;
+    if (arg->nodeType == kNodeVariable && arg->value)
+      for (int j = 0; j < n; ++j)
+        if (arg->value == params[j]->value) {
+          own = j;
+          any = true;
+          break;
+        }
+    reads[i] = own;
+  }
+  for (int i = 0; i < n; ++i) {
+    CType*& p = params[i]->value;
+    const int own = any ? reads[i] : -1;
+    if (own >= 0) {
+      if (own != i) activation_saves::AssignSaved(p, savedParams + own);
+      continue;  // a parameter passed on in its own place keeps its value
+    }
     const CType* v = children[i]->value;
-    CType*& p = f->params_[size_t(i)]->value;
     if (AssignInPlace(p, v)) continue;
     // The copy is made before the old value goes.
     CType* fresh = v ? v->copy() : new CNil();

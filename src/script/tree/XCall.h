@@ -71,8 +71,10 @@ class ZELT_API XCall : public Expression {
   // Whether every argument binds by value (none is marked "*" or is a container).
   bool BindsByValue() const;
   // Tie(1) when BindsByValue holds and every parameter, listed, has its argument;
-  // plainBindings when the function's bindings are already one per parameter, all by value.
-  void BindValues(bool plainBindings);
+  // plainBindings when the function's bindings are already one per parameter, all by value;
+  // the interrupted activation's parameters were saved from recursion-stack entry savedParams
+  // on. Every argument is taken as the caller computed it, whatever the order of the bindings.
+  void BindValues(bool plainBindings, int savedParams);
   // Makes the call's value a Nil, as a result that was never set gives.
   void SetNilResult();
   // Lists the pending operands and the path for f; false when this call is not inside f.
@@ -81,10 +83,12 @@ class ZELT_API XCall : public Expression {
 
   std::vector<Expression*> pending_;  // operand nodes whose values must survive the activation
   std::vector<Expression*> path_;     // the nodes from this call's parent up to the function
+  std::vector<int> argParam_;  // BindValues' list for a call of more than 8 arguments
   const XFunction* pendingFor_ = nullptr;
   bool inside_ = false;
   // Recursion-stack entries a nested activation started here takes (listed with pending_).
   int nestedSaves_ = 0;
+  bool argReadsVariable_ = false;  // an argument is a variable read (listed with pending_)
 };
 
 class ZELT_API XDynamic : public XCall {
