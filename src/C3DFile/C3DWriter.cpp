@@ -24,7 +24,8 @@ namespace c3d {
 
 namespace {
 constexpr size_t kFrameBufferBytes = 1 << 20;
-constexpr float kHeaderScale = -0.0625f;
+// Residuals are written in sixteenths unless the trial holds larger ones.
+constexpr double kResidualStep = 0.0625;
 
 void SetError(TC3DData& t, const std::string& text) {
   platform::CopyBounded(t.errorText, sizeof t.errorText, text.c_str());
@@ -55,25 +56,30 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   }
   if (N_ <= 0) return false;
   if (!path) return false;
+  // A file without points is read with one point at the origin; it goes back without it.
+  if (HoldsOnlyTheStandInPoint()) P_ = 0;
   // The header holds these counts in 16 bits.
   if (P_ > 0xFFFF || (long long)C_ * M_ > 0xFFFF) {
     SetError(t, "Too many points or analog values per frame for a C3D file");
     return false;
   }
 
-  t.lastFrame = N_;
-  t.firstFrame = 1;
+  // The frame numbers of a trial read from a C3D file are kept: its events are timed from them.
+  const int first = t.firstFrame >= 1 && t.firstFrame <= 0x7FFFFFFF - N_ ? t.firstFrame : 1;
+  t.firstFrame = first;
+  t.lastFrame = first + N_ - 1;
   t.processor = kIntel;
+  residualStep_ = ChooseResidualStep();
 
   C3DHeader header;
   header.parameterBlock = 2;
   header.pointCount = P_;
   header.analogPerFrame = C_ * M_;
-  header.firstFrame = 1;
-  // A count of 65536 or more does not fit: the TRIAL group carries the full range.
-  header.lastFrame = std::min(N_, 0xFFFF);
+  // The header holds 16-bit frame numbers: the TRIAL group carries the full range.
+  header.firstFrame = std::min(first, 0xFFFF);
+  header.lastFrame = std::min(t.lastFrame, 0xFFFF);
   header.maxGap = 10;
-  header.scale = kHeaderScale;
+  header.scale = float(-residualStep_);
   header.samplesPerFrame = M_;
   header.frameRate = t.pointRate;
   header.eventKey = 12345;
@@ -83,7 +89,7 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
     for (int k = 0; k < events; ++k) {
       const TLabelItem* item = t.events->GetItem(k);
       if (!item || item->id < 0) continue;
-      header.eventTimes[k] = float(item->id * t.GetPointPeriod() / 1000.0f);
+      header.eventTimes[k] = float(EventSeconds(*item, true));
       memcpy(header.eventLabels[k], item->name, strnlen(item->name, 4));
     }
   }
@@ -132,6 +138,37 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   return true;
 }
 
+bool C3DTrialWriter::HoldsOnlyTheStandInPoint() const {
+  if (P_ != 1 || !t_.points) return false;
+  TC3DGroup* stored = t_.FindGroup("POINT");
+  const TC3DParam* used = stored ? stored->FindParam("USED") : nullptr;
+  if (!used || used->type != 2 || !used->int16Data || used->elementCount < 1 ||
+      used->int16Data[0] != 0)
+    return false;
+  const double* v = t_.points->GetData();
+  const long long n = (long long)t_.points->GetRows() * t_.points->GetCols();
+  for (long long i = 0; i < n; ++i)
+    if (v[i] != 0.0) return false;
+  return true;
+}
+
+double C3DTrialWriter::ChooseResidualStep() const {
+  const TC3DData& t = t_;
+  if (!t.points || t.dimension < 4 || P_ == 0) return kResidualStep;
+  double largest = 0.0;
+  const double* data = t.points->GetData();
+  const int rows = t.points->GetRows();
+  for (int f = 0; f < N_; ++f) {
+    const double* col = data + size_t(f) * size_t(rows);
+    for (int p = 0; p < P_; ++p) {
+      const double r = col[size_t(p) * size_t(t.dimension) + 3];
+      if (r > largest && r < 1e30) largest = r;
+    }
+  }
+  // 127 steps of the step chosen reach the largest residual.
+  return largest > 127.0 * kResidualStep ? double(float(largest / 127.0)) : kResidualStep;
+}
+
 bool C3DTrialWriter::WriteFrames(platform::SafeFileWriter& out) {
   TC3DData& t = t_;
   const int dim = t.dimension;
@@ -155,7 +192,8 @@ bool C3DTrialWriter::WriteFrames(platform::SafeFileWriter& out) {
           EncodeF32(o, float(v[0]));
           EncodeF32(o + 4, float(v[1]));
           EncodeF32(o + 8, float(v[2]));
-          EncodeF32(o + 12, EncodeResidualWord(dim, dim >= 4 ? v[3] : 0.0, dim >= 5 ? v[4] : 0.0));
+          EncodeF32(o + 12, EncodeResidualWord(dim, dim >= 4 ? v[3] : 0.0, dim >= 5 ? v[4] : 0.0,
+                                               residualStep_));
         }
       }
       const long long s0 = (long long)std::floor(double(f) * R_ + 0.5);

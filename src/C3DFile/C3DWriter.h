@@ -10,6 +10,10 @@
 
 namespace c3d {
 
+// The label an event gets in the header's table: its first four characters, without trailing
+// blanks.
+std::string HeaderLabel(const char* label);
+
 class C3DTrialWriter {
  public:
   explicit C3DTrialWriter(TC3DData& trial) : t_(trial) {}
@@ -41,6 +45,15 @@ class C3DTrialWriter {
   void WriteChannelFloats(int group, const char* name, const std::vector<float>& values,
                           Names* written);
   bool WriteFrames(platform::SafeFileWriter& out);
+  // True when the trial's one point is the stand-in a read gives a file without points: the
+  // stored POINT:USED is 0 and every value of the point is 0.
+  bool HoldsOnlyTheStandInPoint() const;
+  // The step of the written residuals: 1/16, or larger when the trial holds residuals beyond
+  // 127 sixteenths, so that none is cut.
+  double ChooseResidualStep() const;
+  // The time of an event in seconds: the time a read found for it (matched by label, the first
+  // four characters for a header event, and frame), else its frame over the point rate.
+  double EventSeconds(const TLabelItem& event, bool headerLabel);
 
   TC3DData& t_;
   C3DRecordWriter records_;
@@ -48,6 +61,7 @@ class C3DTrialWriter {
   size_t dataStartAt_ = 0;  // where POINT:DATA_START's value lies in the section
   int P_ = 0, C_ = 0, M_ = 0, N_ = 0;
   float R_ = 1.0f;
+  double residualStep_ = 0.0625;
 };
 
 }  // namespace c3d

@@ -68,7 +68,7 @@ TEST(C3DReader, IntegerFileWithSignedAndUnsignedAnalog) {
     EXPECT_EQ(t.points->Get(1, 1), -50.0);
     EXPECT_EQ(t.points->Get(3, 1), 1.5);  // residual byte 3 x scale 0.5
     EXPECT_EQ(t.points->Get(4, 1), 2.0);  // camera mask
-    EXPECT_EQ(t.points->Get(8, 1), 0.0);  // negative residual byte: invalidValue
+    EXPECT_EQ(t.points->Get(8, 1), 127.5);  // a positive word: byte 255 is a residual
     EXPECT_EQ(t.points->Get(9, 1), 1.0);
     if (!unsignedFormat) {
       EXPECT_EQ(t.analog->Get(0, 1), (10 + 2) * 0.5 * 2.0);

@@ -86,10 +86,11 @@ TEST(C3DWriter, RoundTripKeepsTheTrial) {
     TC3DData::SetLabelAt(("P" + std::to_string(p)).c_str(), p, t.pointLabels);
     for (int f = 0; f < 20; ++f) {
       t.points->Set(p * 5 + 3, f, (p % 128) / 16.0);  // residuals 0 .. 7.9375
-      t.points->Set(p * 5 + 4, f, p % 256);           // camera masks 0 .. 255
+      t.points->Set(p * 5 + 4, f, p % 128);           // camera masks 0 .. 127
     }
   }
-  t.points->Set(3, 0, -1.0);  // an unmeasured point keeps its negative residual
+  t.points->Set(3, 0, -1.0);  // an unmeasured point: the word -1, mask 255 when read
+  t.points->Set(4, 0, 255.0);
   t.pointUnits = TC3DData::CreateLabelList(1, nullptr);
   TC3DData::SetLabelAt("mm", 0, t.pointUnits);
   t.analog = new Matrix2D(3, 200);
@@ -158,11 +159,14 @@ TEST(C3DWriter, RoundTripKeepsTheTrial) {
   ASSERT_EQ(b.GetEventCount(), 3);
   EXPECT_STREQ(b.events->items[1]->name, "LONG");
   EXPECT_EQ(b.events->items[2]->id, 15);
-  ASSERT_EQ(b.GetExtendedEventCount(), 1);
+  // The EVENT group holds every event, the header's with their full labels.
+  ASSERT_EQ(b.GetExtendedEventCount(), 4);
   EXPECT_STREQ(b.extEvents->items[0]->name, "Foot Strike");
   EXPECT_EQ(b.extEvents->items[0]->id, 12);
   EXPECT_EQ(b.extEvents->items[0]->iconId, 4);
   EXPECT_EQ(b.extEvents->items[0]->genericFlag, 1);
+  EXPECT_STREQ(b.extEvents->items[2]->name, "LONGNAME");
+  EXPECT_EQ(b.extEvents->items[2]->id, 10);
   EXPECT_STREQ(b.dfnModel, "model.kv4");
   EXPECT_STREQ(b.dfnJoint, std::string(32, ' ').c_str());
   const TC3DGroup* custom = b.FindGroup("CUSTOM");
