@@ -82,6 +82,28 @@ TEST(C3DReader, IntegerFileWithSignedAndUnsignedAnalog) {
   }
 }
 
+// A float file keeps its coordinates as stored whatever POINT:SCALE says; the header scale's
+// magnitude gives the residual step.
+TEST(C3DReader, FloatCoordinatesIgnoreThePointScale) {
+  for (float pointScale : {-0.01f, 2.0f, -0.25f}) {
+    SCOPED_TRACE(pointScale);
+    C3DRecordWriter r;
+    r.Group(1, "POINT");
+    r.Float(1, "SCALE", pointScale, true);
+    std::vector<uint8_t> frames(16);
+    const float values[4] = {140.14f, -2.5f, 3.0f, float(0x7F00 + 206)};
+    for (int i = 0; i < 4; ++i) EncodeF32(&frames[4 * size_t(i)], values[i]);
+    C3DHeader h = IntegerHeader(1, 0, 1, 1);
+    h.scale = -0.25f;
+    Read rd(MakeFile(h, r, frames));
+    ASSERT_TRUE(rd.ok) << rd.t.GetErrorText();
+    EXPECT_FLOAT_EQ(float(rd.t.points->Get(0, 0)), 140.14f);
+    EXPECT_FLOAT_EQ(float(rd.t.points->Get(1, 0)), -2.5f);
+    EXPECT_DOUBLE_EQ(rd.t.points->Get(3, 0), 206 * 0.25);
+    EXPECT_DOUBLE_EQ(rd.t.points->Get(4, 0), 127.0);
+  }
+}
+
 TEST(C3DReader, ChannelsBeyondTheTrialArraysKeepTheirScales) {
   const int C = 200;
   C3DRecordWriter r;
