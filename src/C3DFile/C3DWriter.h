@@ -52,8 +52,9 @@ class C3DTrialWriter {
   // 127 sixteenths, so that none is cut.
   double ChooseResidualStep() const;
   // The time of an event in seconds: the time a read found for it (matched by label, the first
-  // four characters for a header event, and frame), else its frame over the point rate.
-  double EventSeconds(const TLabelItem& event, bool headerLabel);
+  // four characters for a header event, and frame), else its frame over the point rate. A
+  // header event's frame is a frame number, an extended event's a column of the trial.
+  double EventSeconds(const TLabelItem& event, bool headerEvent);
 
   TC3DData& t_;
   C3DRecordWriter records_;

@@ -209,8 +209,16 @@ void C3DTrialWriter::WriteForcePlatformGroup(bool all) {
 void C3DTrialWriter::WriteManufacturerGroup(const char* company, const char* software,
                                             const int* version) {
   // The maker of the file stays: readers choose their labelling by it. Ours then goes to
-  // parameters of our own, replaced at each save.
+  // parameters of our own, replaced at each save. A file we made ourselves is written afresh.
   const TC3DGroup* stored = t_.FindGroup("MANUFACTURER");
+  auto storedText = [&](const char* name) {
+    const TC3DParam* p = stored->FindParam(name);
+    return p && p->charData && p->type == -1 ? std::string(p->charData, size_t(p->elementCount))
+                                             : std::string();
+  };
+  if (stored && storedText("COMPANY") == (company ? company : "") &&
+      storedText("SOFTWARE") == (software ? software : ""))
+    stored = nullptr;
   const int g = BeginGroup("MANUFACTURER");
   std::string prefix;
   if (stored) {
@@ -252,8 +260,13 @@ void C3DTrialWriter::WriteTrialGroup(bool all) {
   if (all) WriteRemainingParameters("TRIAL", {"ACTUAL_START_FIELD", "ACTUAL_END_FIELD"}, g);
 }
 
-double C3DTrialWriter::EventSeconds(const TLabelItem& event, bool headerLabel) {
+double C3DTrialWriter::EventSeconds(const TLabelItem& event, bool headerEvent) {
   TC3DData& t = t_;
+  if (!(t.pointRate > 0)) return 0.0;
+  // Header events hold the frame number of their time; extended events the column of the
+  // trial, counted from its first frame (the reader takes the first frame's time off).
+  const int frame = headerEvent ? event.id : event.id + t.firstFrame - 1;
+  const bool headerLabel = headerEvent;
   // The time a read found for this event, when the event is still on the frame of that time:
   // times between two frames survive a read and a save.
   const TC3DGroup* stored = t.FindGroup("EVENT");
@@ -270,11 +283,10 @@ double C3DTrialWriter::EventSeconds(const TLabelItem& event, bool headerLabel) {
       if (headerLabel) label = HeaderLabel(label.c_str());
       if (label != name) continue;
       const double seconds = 60.0 * times->floatData[2 * j] + times->floatData[2 * j + 1];
-      if (std::floor(double(t.pointRate) * seconds + 0.5) == double(event.id)) return seconds;
+      if (std::floor(double(t.pointRate) * seconds + 0.5) == double(frame)) return seconds;
     }
   }
-  return headerLabel ? double(float(event.id * t.GetPointPeriod() / 1000.0f))
-                     : event.id / double(t.pointRate);
+  return frame / double(t.pointRate);
 }
 
 void C3DTrialWriter::WriteEventGroups() {
@@ -289,10 +301,12 @@ void C3DTrialWriter::WriteEventGroups() {
     const TLabelItem* h = t.events->items[i];
     if (h->id < 0) continue;
     bool shown = false;
-    for (size_t k = 0; k < extended && !shown; ++k)
-      shown = events[k]->id == h->id && (strcmp(events[k]->name, h->name) == 0 ||
-                                         (strnlen(h->name, 5) <= 4 &&
-                                          HeaderLabel(events[k]->name) == HeaderLabel(h->name)));
+    for (size_t k = 0; k < extended && !shown; ++k) {
+      const TLabelItem* e = events[k];
+      shown = e->id + t.firstFrame - 1 == h->id &&
+              (strcmp(e->name, h->name) == 0 ||
+               (strnlen(h->name, 5) <= 4 && HeaderLabel(e->name) == HeaderLabel(h->name)));
+    }
     if (!shown) events.push_back(h);
   }
   if (t.extEvents || !events.empty()) {
@@ -317,8 +331,9 @@ void C3DTrialWriter::WriteEventGroups() {
       std::vector<float> times;
       std::vector<int16_t> icons;
       std::vector<uint8_t> flags;
-      for (const TLabelItem* e : events) {
-        const double seconds = t.pointRate > 0 ? EventSeconds(*e, false) : 0.0;
+      for (size_t i = 0; i < events.size(); ++i) {
+        const TLabelItem* e = events[i];
+        const double seconds = EventSeconds(*e, i >= extended);
         const double minutes = std::floor(seconds / 60.0);
         times.push_back(float(minutes));
         times.push_back(float(seconds - minutes * 60.0));

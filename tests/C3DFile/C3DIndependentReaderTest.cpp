@@ -289,16 +289,17 @@ TEST_F(C3DIndependentReader, PublishedSamplesSavedReadAlike) {
 
 // A trial whose frames start at 705: the range and the events' frames are kept; an event added
 // to the header table keeps its full label in the EVENT group; a time read between two frames is
-// written as read.
+// written as read. Header events hold frame numbers, extended events columns of the trial.
 TEST_F(C3DIndependentReader, FirstFrameAndEventsKept) {
   TempDir dir;
   TDataFile t;
   MakeTrial(t);
   t.firstFrame = 705;
   ASSERT_TRUE(t.AddEvent(707, "Foot Strike"));
-  ASSERT_TRUE(t.AddExtendedEvent(708, "Heel Off", 0, 2, false));
-  // The EVENT group of the file the trial came from: "Heel Off" between frames 708 and 709.
-  const double heelOff = 708 / 50.0 + 0.007;
+  ASSERT_TRUE(t.AddExtendedEvent(3, "Heel Off", 0, 2, false));  // frame 708
+  // The EVENT group of the file the trial came from: "Heel Off" just after frame 708, whose
+  // time is 707 frames.
+  const double heelOff = 707 / 50.0 + 0.007;
   t.AddGroup("EVENT", 30, false);
   const uchar labelDims[2] = {8, 1}, timeDims[2] = {2, 1};
   const float times[2] = {0.0f, float(heelOff)};

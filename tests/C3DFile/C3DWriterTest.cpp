@@ -249,6 +249,31 @@ TEST(C3DWriter, HeaderEventsAndAnalogOnlyTrials) {
   EXPECT_EQ(b.analog->Get(1, 39), 3.0);
 }
 
+// A file we wrote, read and written again, is the same file: events, maker and residual step
+// included.
+TEST(C3DWriter, SavedAgainGivesTheSameBytes) {
+  TempDir dir;
+  TC3DData t;
+  MakePoints(t, 3, 30, 4, 60.0f);
+  t.points->Set(3, 4, 20.0);  // a residual beyond 127 sixteenths
+  t.firstFrame = 40;
+  t.events = new TLabelList;
+  t.events->Add(TLabelItem(45, "RHS"));
+  t.events->Add(TLabelItem(47, "Foot Strike"));
+  t.extEvents = new TLabelList;
+  t.extEvents->Add(TLabelItem(50, "Heel Off", "Left", 1));
+  const int version[3] = {4, 5, 6};
+  const std::string first = dir.File("a.c3d"), second = dir.File("b.c3d");
+  ASSERT_TRUE(t.WriteC3D(first.c_str(), "Maker", "Program", version, true));
+  TC3DData b;
+  ASSERT_TRUE(b.ReadC3D(first.c_str(), false, true, false)) << b.GetErrorText();
+  ASSERT_TRUE(b.WriteC3D(second.c_str(), "Maker", "Program", version, true));
+  EXPECT_TRUE(ReadBytes(first) == ReadBytes(second));
+  EXPECT_EQ(b.firstFrame, 40);
+  ASSERT_EQ(b.GetExtendedEventCount(), 3);
+  EXPECT_FLOAT_EQ(float(b.points->Get(3, 4)), 20.0f);
+}
+
 TEST(C3DWriter, FailuresLeaveTheTargetAlone) {
   TempDir dir;
   const std::string path = dir.File("keep.c3d");
