@@ -5,14 +5,11 @@
 #include <vector>
 
 #include "C3DFile/C3DData.h"
+#include "C3DFile/C3DHeader.h"
 #include "C3DFile/C3DParameterRecords.h"
 #include "platform/SafeFile.h"
 
 namespace c3d {
-
-// The label an event gets in the header's table: its first four characters, without trailing
-// blanks.
-std::string HeaderLabel(const char* label);
 
 class C3DTrialWriter {
  public:

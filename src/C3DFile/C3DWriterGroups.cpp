@@ -30,12 +30,6 @@ bool IsBlockOf(const char* name, const char* base) {
 
 }  // namespace
 
-std::string HeaderLabel(const char* label) {
-  std::string text(label, strnlen(label, 4));
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
-  return text;
-}
-
 int C3DTrialWriter::BeginGroup(const char* name) {
   ++groupNumber_;
   records_.Group(groupNumber_, name);
@@ -291,8 +285,8 @@ double C3DTrialWriter::EventSeconds(const TLabelItem& event, bool headerEvent) {
 
 void C3DTrialWriter::WriteEventGroups() {
   TC3DData& t = t_;
-  // Every event, the header's with their full labels included: a header event is left out
-  // only when an extended event at its frame carries its label.
+  // Every event, the header's with their full labels included (and no context, by which a read
+  // knows them again): a header event is left out only when an extended event carries it.
   std::vector<const TLabelItem*> events;
   for (int i = 0; t.extEvents && i < t.extEvents->count; ++i)
     if (t.extEvents->items[i]->id >= 0) events.push_back(t.extEvents->items[i]);
@@ -301,12 +295,8 @@ void C3DTrialWriter::WriteEventGroups() {
     const TLabelItem* h = t.events->items[i];
     if (h->id < 0) continue;
     bool shown = false;
-    for (size_t k = 0; k < extended && !shown; ++k) {
-      const TLabelItem* e = events[k];
-      shown = e->id + t.firstFrame - 1 == h->id &&
-              (strcmp(e->name, h->name) == 0 ||
-               (strnlen(h->name, 5) <= 4 && HeaderLabel(e->name) == HeaderLabel(h->name)));
-    }
+    for (size_t k = 0; k < extended && !shown; ++k)
+      shown = SameEvent(h->id, h->name, events[k]->id, events[k]->name, t.firstFrame);
     if (!shown) events.push_back(h);
   }
   if (t.extEvents || !events.empty()) {

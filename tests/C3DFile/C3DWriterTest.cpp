@@ -155,18 +155,16 @@ TEST(C3DWriter, RoundTripKeepsTheTrial) {
   EXPECT_EQ(b.plates[0].channels[5], 3);
   EXPECT_EQ(b.zeroStart, 1);
   EXPECT_EQ(b.zeroEnd, 10);
-  // Header events: same labels at frame/rate, cut to four characters.
+  // Header events at frame/rate, with their labels whole.
   ASSERT_EQ(b.GetEventCount(), 3);
-  EXPECT_STREQ(b.events->items[1]->name, "LONG");
+  EXPECT_STREQ(b.events->items[1]->name, "LONGNAME");
   EXPECT_EQ(b.events->items[2]->id, 15);
-  // The EVENT group holds every event, the header's with their full labels.
-  ASSERT_EQ(b.GetExtendedEventCount(), 4);
+  // The EVENT group held the header events with their full labels: they come back once.
+  ASSERT_EQ(b.GetExtendedEventCount(), 1);
   EXPECT_STREQ(b.extEvents->items[0]->name, "Foot Strike");
   EXPECT_EQ(b.extEvents->items[0]->id, 12);
   EXPECT_EQ(b.extEvents->items[0]->iconId, 4);
   EXPECT_EQ(b.extEvents->items[0]->genericFlag, 1);
-  EXPECT_STREQ(b.extEvents->items[2]->name, "LONGNAME");
-  EXPECT_EQ(b.extEvents->items[2]->id, 10);
   EXPECT_STREQ(b.dfnModel, "model.kv4");
   EXPECT_STREQ(b.dfnJoint, std::string(32, ' ').c_str());
   const TC3DGroup* custom = b.FindGroup("CUSTOM");
@@ -270,7 +268,12 @@ TEST(C3DWriter, SavedAgainGivesTheSameBytes) {
   ASSERT_TRUE(b.WriteC3D(second.c_str(), "Maker", "Program", version, true));
   EXPECT_TRUE(ReadBytes(first) == ReadBytes(second));
   EXPECT_EQ(b.firstFrame, 40);
-  ASSERT_EQ(b.GetExtendedEventCount(), 3);
+  // Each event once: the header's come back as header events, with their full labels.
+  ASSERT_EQ(b.GetEventCount(), 2);
+  EXPECT_STREQ(b.events->items[1]->name, "Foot Strike");
+  EXPECT_EQ(b.events->items[1]->id, 47);
+  ASSERT_EQ(b.GetExtendedEventCount(), 1);
+  EXPECT_EQ(b.extEvents->items[0]->id, 50);
   EXPECT_FLOAT_EQ(float(b.points->Get(3, 4)), 20.0f);
 }
 
