@@ -69,7 +69,7 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   t.firstFrame = first;
   t.lastFrame = first + N_ - 1;
   t.processor = kIntel;
-  residualStep_ = ChooseResidualStep();
+  residualStep_ = kResidualStep;
 
   C3DHeader header;
   header.parameterBlock = 2;
@@ -79,7 +79,6 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   header.firstFrame = std::min(first, 0xFFFF);
   header.lastFrame = std::min(t.lastFrame, 0xFFFF);
   header.maxGap = 10;
-  header.scale = float(-residualStep_);
   header.samplesPerFrame = M_;
   header.frameRate = t.pointRate;
   header.eventKey = 12345;
@@ -92,12 +91,6 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
       header.eventTimes[k] = float(EventSeconds(*item, true));
       memcpy(header.eventLabels[k], item->name, strnlen(item->name, 4));
     }
-  }
-
-  platform::SafeFileWriter out;
-  if (!out.Open(path)) {
-    SetError(t, "Unable to open C3D file for writing " + out.Error());
-    return false;
   }
 
   groupNumber_ = 0;
@@ -118,7 +111,6 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   const int dataStart = 2 + sectionBlocks;
   if (dataStart > 0x7FFF) {
     SetError(t, "The parameter section is too large for a C3D file");
-    out.Discard();
     return false;
   }
   // The preamble counts at most 255 blocks; readers find the data through DATA_START.
@@ -126,16 +118,38 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   records_.PatchU16(dataStartAt_, uint16_t(dataStart));
   header.dataStart = dataStart;
 
-  uint8_t block[kBlockSize];
-  header.Encode(block);
-  out.Write(block, kBlockSize);
-  out.Write(records_.Bytes().data(), records_.Bytes().size());
-  WriteFrames(out);
-  if (!out.Commit()) {
-    SetError(t, "Unable to write C3D file: " + out.Error());
-    return false;
+  // Residuals are written in sixteenths while the frames go out; a trial that holds a larger
+  // one is written again with a step that reaches it (the header scale and POINT:SCALE are the
+  // only other bytes that change), which spares the common trial a pass over its points.
+  for (;;) {
+    platform::SafeFileWriter out;
+    if (!out.Open(path)) {
+      SetError(t, "Unable to open C3D file for writing " + out.Error());
+      return false;
+    }
+    header.scale = float(-residualStep_);
+    uint8_t scale[4];
+    EncodeF32(scale, header.scale);
+    records_.PatchU16(scaleAt_, uint16_t(scale[0] | scale[1] << 8));
+    records_.PatchU16(scaleAt_ + 2, uint16_t(scale[2] | scale[3] << 8));
+    uint8_t block[kBlockSize];
+    header.Encode(block);
+    out.Write(block, kBlockSize);
+    out.Write(records_.Bytes().data(), records_.Bytes().size());
+    largestResidual_ = 0.0;
+    WriteFrames(out);
+    if (largestResidual_ > 127.0 * residualStep_ && residualStep_ == kResidualStep) {
+      out.Discard();
+      // 127 steps reach the largest residual.
+      residualStep_ = double(float(largestResidual_ / 127.0));
+      continue;
+    }
+    if (!out.Commit()) {
+      SetError(t, "Unable to write C3D file: " + out.Error());
+      return false;
+    }
+    return true;
   }
-  return true;
 }
 
 bool C3DTrialWriter::HoldsOnlyTheStandInPoint() const {
@@ -152,23 +166,6 @@ bool C3DTrialWriter::HoldsOnlyTheStandInPoint() const {
   return true;
 }
 
-double C3DTrialWriter::ChooseResidualStep() const {
-  const TC3DData& t = t_;
-  if (!t.points || t.dimension < 4 || P_ == 0) return kResidualStep;
-  double largest = 0.0;
-  const double* data = t.points->GetData();
-  const int rows = t.points->GetRows();
-  for (int f = 0; f < N_; ++f) {
-    const double* col = data + size_t(f) * size_t(rows);
-    for (int p = 0; p < P_; ++p) {
-      const double r = col[size_t(p) * size_t(t.dimension) + 3];
-      if (r > largest && r < 1e30) largest = r;
-    }
-  }
-  // 127 steps of the step chosen reach the largest residual.
-  return largest > 127.0 * kResidualStep ? double(float(largest / 127.0)) : kResidualStep;
-}
-
 bool C3DTrialWriter::WriteFrames(platform::SafeFileWriter& out) {
   TC3DData& t = t_;
   const int dim = t.dimension;
@@ -181,6 +178,7 @@ bool C3DTrialWriter::WriteFrames(platform::SafeFileWriter& out) {
   const int pointRows = t.points ? t.points->GetRows() : 0;
   const double* analog = t.analog ? t.analog->GetData() : nullptr;
   const long long analogCols = t.analog ? t.analog->GetCols() : 0;
+  double largest = 0.0;
   for (int f0 = 0; f0 < N_; f0 += int(perBuffer)) {
     const int n = int(std::min<size_t>(perBuffer, size_t(N_ - f0)));
     uint8_t* o = buffer.data();
@@ -192,7 +190,9 @@ bool C3DTrialWriter::WriteFrames(platform::SafeFileWriter& out) {
           EncodeF32(o, float(v[0]));
           EncodeF32(o + 4, float(v[1]));
           EncodeF32(o + 8, float(v[2]));
-          EncodeF32(o + 12, EncodeResidualWord(dim, dim >= 4 ? v[3] : 0.0, dim >= 5 ? v[4] : 0.0,
+          const double residual = dim >= 4 ? v[3] : 0.0;
+          if (residual > largest && residual < 1e30) largest = residual;
+          EncodeF32(o + 12, EncodeResidualWord(dim, residual, dim >= 5 ? v[4] : 0.0,
                                                residualStep_));
         }
       }
@@ -206,6 +206,7 @@ bool C3DTrialWriter::WriteFrames(platform::SafeFileWriter& out) {
     }
     if (!out.Write(buffer.data(), size_t(n) * frameBytes)) return false;
   }
+  largestResidual_ = largest;
   return true;
 }
 

@@ -92,6 +92,7 @@ void C3DTrialWriter::WritePointGroup(bool all) {
   // header must see float data, and scale residuals by the same step.
   mark("SCALE");
   records_.Float(g, "SCALE", float(-residualStep_), true);
+  scaleAt_ = records_.LastDataOffset();
   mark("RATE");
   // Without points the header's rate only paces the analog samples; a rate the file gave
   // (often 0) is kept.
