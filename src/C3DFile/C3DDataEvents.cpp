@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "C3DFile/C3DData.h"
+#include "C3DFile/C3DHeader.h"
 #include "platform/TextCase.h"
 
 namespace {
@@ -141,5 +142,20 @@ void TC3DData::ApplyEventParameters() {
       extEvents->items[i]->SetDescription(extEventDescriptions->items[i]->name);
     delete extEventDescriptions;
     extEventDescriptions = nullptr;
+  }
+  // The writer puts each header event in the EVENT group too, with its full label and no
+  // context: such an entry goes back into its header event, which takes its full label and
+  // description.
+  for (int i = extEvents->count - 1; events && i >= 0; --i) {
+    const TLabelItem* e = extEvents->items[i];
+    if (e->context[0]) continue;
+    for (int h = 0; h < events->count; ++h) {
+      const TLabelItem* header = events->items[h];
+      if (!c3d::SameEvent(header->id, header->name, e->id, e->name, firstFrame)) continue;
+      events->SetName(h, e->name);
+      events->items[h]->SetDescription(e->description);
+      extEvents->Remove(i);
+      break;
+    }
   }
 }

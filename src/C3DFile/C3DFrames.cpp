@@ -7,14 +7,11 @@
 
 namespace c3d {
 
-void C3DFrameDecoder::SetPoints(double* data, int rows, int dimension, float headerScale,
-                                float pointScale, double invalidValue) {
+void C3DFrameDecoder::SetPoints(double* data, int rows, int dimension, float headerScale) {
   points_ = data;
   pointRows_ = rows;
   dimension_ = dimension;
   headerScale_ = headerScale;
-  coordScale_ = pointScale == headerScale ? 1.0f : pointScale;
-  invalid_ = invalidValue;
 }
 
 void C3DFrameDecoder::SetAnalog(double* data, int rows, std::vector<float> offsets,
@@ -46,15 +43,13 @@ void C3DFrameDecoder::DecodePoints(const uint8_t* raw, int frame) const {
   const bool mask = dimension_ >= 5;
   const int dim = dimension_;
   if (format_.floatData) {
-    const float s = coordScale_;
     for (int p = 0; p < P; ++p, raw += 16) {
       double* out = col + size_t(p) * size_t(dim);
-      out[0] = DecodeF32(raw, proc) * s;
-      out[1] = DecodeF32(raw + 4, proc) * s;
-      out[2] = DecodeF32(raw + 8, proc) * s;
+      out[0] = DecodeF32(raw, proc);
+      out[1] = DecodeF32(raw + 4, proc);
+      out[2] = DecodeF32(raw + 8, proc);
       const uint16_t word = FloatResidualWord(DecodeF32(raw + 12, proc));
-      const int r = int8_t(word & 0xFF);
-      out[3] = double(float(-r) * headerScale_);
+      out[3] = DecodeResidual(int16_t(word), headerScale_);
       if (mask) out[4] = double(word >> 8);
     }
   } else {
@@ -65,8 +60,7 @@ void C3DFrameDecoder::DecodePoints(const uint8_t* raw, int frame) const {
       out[1] = float(DecodeI16(raw + 2, proc)) * s;
       out[2] = float(DecodeI16(raw + 4, proc)) * s;
       const uint16_t word = DecodeU16(raw + 6, proc);
-      const int r = int8_t(word & 0xFF);
-      out[3] = r > 0 ? double(float(r) * s) : invalid_;
+      out[3] = DecodeResidual(int16_t(word), s);
       if (mask) out[4] = double(word >> 8);
     }
   }
@@ -102,33 +96,22 @@ void C3DFrameDecoder::Decode(const uint8_t* raw, int first, int count) const {
   }
 }
 
-float EncodeResidualWord(int dimension, double residual, double cameraMask) {
+float EncodeResidualWord(int dimension, double residual, double cameraMask, double step) {
   if (dimension < 4) return 768.0f;  // camera mask 3, residual 0
-  // Residual in sixteenths, the header scale being -1/16. Positive residuals stop at 127 so
-  // that a measured point never turns into a negative (unmeasured) one.
-  double sixteenths = residual * 16.0;
-  int b;
-  if (!(sixteenths == sixteenths)) {
-    b = 0;
-  } else if (sixteenths >= 127.0) {
-    b = 127;
-  } else if (sixteenths <= -128.0) {
-    b = -128;
-  } else {
-    b = int(sixteenths);
-  }
-  // Without a stored camera mask a negative residual is written as the word -1, which every
-  // C3D reader takes for an unmeasured point; mask 3 with a negative residual byte would read
-  // elsewhere as a measured point with a large residual.
-  if (dimension == 4) return b < 0 ? -1.0f : float(3 * 256 + b);
-  // With a stored camera mask, the word is put together bit by bit so that mask and residual
-  // both come back; as a signed 16-bit number it is negative exactly when the high bit of the
-  // mask is set, as unmeasured points (-1) are.
+  // A point not measured is the word -1 for every reader, whatever its stored camera mask.
+  if (residual < 0) return -1.0f;
+  // Residual in steps of |scale|, truncated (the tolerance keeps a residual that is a whole
+  // number of steps from losing one to rounding). Residuals stop at 127: a residual byte of 128
+  // or more is taken by some readers for a point not measured.
+  const double steps = residual / step;
+  const int b = !(steps == steps) ? 0 : steps >= 127.0 ? 127 : int(steps + 1e-3);
+  if (dimension == 4) return float(3 * 256 + b);
+  // With a stored camera mask: mask x 256 + b, the mask's high bit left out, since it makes
+  // the word negative, which marks a point not measured.
   int mask = 0;
   if (cameraMask == cameraMask && cameraMask > -2147483648.0 && cameraMask < 2147483648.0)
-    mask = int(cameraMask) & 0xFF;
-  const uint16_t word = uint16_t((mask << 8) | (b & 0xFF));
-  return float(int16_t(word));
+    mask = int(cameraMask) & 0x7F;
+  return float(mask * 256 + b);
 }
 
 }  // namespace c3d

@@ -26,11 +26,10 @@ class C3DFrameDecoder {
  public:
   C3DFrameDecoder(const C3DFrameFormat& format) : format_(format) {}
 
-  // Points: headerScale is the header's scale S; pointScale multiplies float coordinates unless
-  // it equals S; dimension 4 or 5 (5 also keeps the camera mask); invalidValue is the residual
-  // of an integer point whose residual byte is 0 or negative.
-  void SetPoints(double* data, int rows, int dimension, float headerScale, float pointScale,
-                 double invalidValue);
+  // Points: headerScale is the header's scale S, which scales integer coordinates and, by its
+  // magnitude, every residual (float coordinates are stored in their units); dimension 4 or 5
+  // (5 also keeps the camera mask).
+  void SetPoints(double* data, int rows, int dimension, float headerScale);
   // Analog: value = (raw - offset[c]) x multiplier[c]; integer samples are signed unless
   // analogSigned is false.
   void SetAnalog(double* data, int rows, std::vector<float> offsets, std::vector<float> multipliers,
@@ -48,16 +47,21 @@ class C3DFrameDecoder {
   int pointRows_ = 0;
   int dimension_ = 4;
   float headerScale_ = 1.0f;
-  float coordScale_ = 1.0f;
-  double invalid_ = 0.0;
   double* analog_ = nullptr;
   int analogRows_ = 0;
   std::vector<float> offsets_, multipliers_;
   bool analogSigned_ = true;
 };
 
-// The residual word of a point as the writer stores it: mask x 256 + residual x 16 (low byte,
-// signed), for the header scale -1/16.
-float EncodeResidualWord(int dimension, double residual, double cameraMask);
+// The residual of a point from its residual word: the word read as a signed 16-bit number is
+// negative for a point that was not measured (residual -1); otherwise the high byte is the
+// camera mask and the low byte, unsigned, the residual in units of |scale|.
+inline double DecodeResidual(int16_t word, float scale) {
+  return word < 0 ? -1.0 : double(float(word & 0xFF) * (scale < 0 ? -scale : scale));
+}
+
+// The residual word of a point as the writer stores it: mask x 256 + the residual in steps of
+// `step` (at most 127), or -1 for a point not measured.
+float EncodeResidualWord(int dimension, double residual, double cameraMask, double step);
 
 }  // namespace c3d

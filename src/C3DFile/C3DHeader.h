@@ -1,11 +1,30 @@
 // The 512-byte header record that opens every C3D file (block 1).
 #pragma once
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 namespace c3d {
 
 constexpr int kBlockSize = 512;
 constexpr int kMaxHeaderEvents = 18;
+
+// The label an event gets in the header's table: its first four characters, without trailing
+// blanks.
+inline std::string HeaderLabel(const char* label) {
+  std::string text(label, strnlen(label, 4));
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+  return text;
+}
+
+// Whether a header event and an extended event (frame = column of the trial) are one event:
+// the same frame, and the same label or the header's four characters of it.
+inline bool SameEvent(int headerFrame, const char* headerLabel, int column, const char* label,
+                      int firstFrame) {
+  if (column + (firstFrame >= 1 ? firstFrame : 1) - 1 != headerFrame) return false;
+  return strcmp(label, headerLabel) == 0 ||
+         (strnlen(headerLabel, 5) <= 4 && HeaderLabel(label) == HeaderLabel(headerLabel));
+}
 
 struct C3DHeader {
   int parameterBlock = 2;   // byte 0: first block of the parameter section

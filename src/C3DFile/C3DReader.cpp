@@ -411,8 +411,7 @@ bool C3DTrialReader::ReadFrames(FILE* file, int frames, const C3DFrameFormat& fo
 
   C3DFrameDecoder decoder(format);
   if (points > 0)
-    decoder.SetPoints(t.points->GetData(), t.points->GetRows(), t.dimension, scale, t.pointScale,
-                      t.invalidValue);
+    decoder.SetPoints(t.points->GetData(), t.points->GetRows(), t.dimension, scale);
   if (t.analog && t.analog->GetData()) {
     const float general = c3dReaderState.generalScale;
     std::vector<float> offsets(static_cast<size_t>(channels));

@@ -24,7 +24,8 @@ namespace c3d {
 
 namespace {
 constexpr size_t kFrameBufferBytes = 1 << 20;
-constexpr float kHeaderScale = -0.0625f;
+// Residuals are written in sixteenths unless the trial holds larger ones.
+constexpr double kResidualStep = 0.0625;
 
 void SetError(TC3DData& t, const std::string& text) {
   platform::CopyBounded(t.errorText, sizeof t.errorText, text.c_str());
@@ -55,25 +56,29 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   }
   if (N_ <= 0) return false;
   if (!path) return false;
+  // A file without points is read with one point at the origin; it goes back without it.
+  if (HoldsOnlyTheStandInPoint()) P_ = 0;
   // The header holds these counts in 16 bits.
   if (P_ > 0xFFFF || (long long)C_ * M_ > 0xFFFF) {
     SetError(t, "Too many points or analog values per frame for a C3D file");
     return false;
   }
 
-  t.lastFrame = N_;
-  t.firstFrame = 1;
+  // The frame numbers of a trial read from a C3D file are kept: its events are timed from them.
+  const int first = t.firstFrame >= 1 && t.firstFrame <= 0x7FFFFFFF - N_ ? t.firstFrame : 1;
+  t.firstFrame = first;
+  t.lastFrame = first + N_ - 1;
   t.processor = kIntel;
+  residualStep_ = kResidualStep;
 
   C3DHeader header;
   header.parameterBlock = 2;
   header.pointCount = P_;
   header.analogPerFrame = C_ * M_;
-  header.firstFrame = 1;
-  // A count of 65536 or more does not fit: the TRIAL group carries the full range.
-  header.lastFrame = std::min(N_, 0xFFFF);
+  // The header holds 16-bit frame numbers: the TRIAL group carries the full range.
+  header.firstFrame = std::min(first, 0xFFFF);
+  header.lastFrame = std::min(t.lastFrame, 0xFFFF);
   header.maxGap = 10;
-  header.scale = kHeaderScale;
   header.samplesPerFrame = M_;
   header.frameRate = t.pointRate;
   header.eventKey = 12345;
@@ -83,15 +88,9 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
     for (int k = 0; k < events; ++k) {
       const TLabelItem* item = t.events->GetItem(k);
       if (!item || item->id < 0) continue;
-      header.eventTimes[k] = float(item->id * t.GetPointPeriod() / 1000.0f);
+      header.eventTimes[k] = float(EventSeconds(*item, true));
       memcpy(header.eventLabels[k], item->name, strnlen(item->name, 4));
     }
-  }
-
-  platform::SafeFileWriter out;
-  if (!out.Open(path)) {
-    SetError(t, "Unable to open C3D file for writing " + out.Error());
-    return false;
   }
 
   groupNumber_ = 0;
@@ -112,7 +111,6 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   const int dataStart = 2 + sectionBlocks;
   if (dataStart > 0x7FFF) {
     SetError(t, "The parameter section is too large for a C3D file");
-    out.Discard();
     return false;
   }
   // The preamble counts at most 255 blocks; readers find the data through DATA_START.
@@ -120,15 +118,51 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   records_.PatchU16(dataStartAt_, uint16_t(dataStart));
   header.dataStart = dataStart;
 
-  uint8_t block[kBlockSize];
-  header.Encode(block);
-  out.Write(block, kBlockSize);
-  out.Write(records_.Bytes().data(), records_.Bytes().size());
-  WriteFrames(out);
-  if (!out.Commit()) {
-    SetError(t, "Unable to write C3D file: " + out.Error());
-    return false;
+  // Residuals are written in sixteenths while the frames go out; a trial that holds a larger
+  // one is written again with a step that reaches it (the header scale and POINT:SCALE are the
+  // only other bytes that change), which spares the common trial a pass over its points.
+  for (;;) {
+    platform::SafeFileWriter out;
+    if (!out.Open(path)) {
+      SetError(t, "Unable to open C3D file for writing " + out.Error());
+      return false;
+    }
+    header.scale = float(-residualStep_);
+    uint8_t scale[4];
+    EncodeF32(scale, header.scale);
+    records_.PatchU16(scaleAt_, uint16_t(scale[0] | scale[1] << 8));
+    records_.PatchU16(scaleAt_ + 2, uint16_t(scale[2] | scale[3] << 8));
+    uint8_t block[kBlockSize];
+    header.Encode(block);
+    out.Write(block, kBlockSize);
+    out.Write(records_.Bytes().data(), records_.Bytes().size());
+    largestResidual_ = 0.0;
+    WriteFrames(out);
+    if (largestResidual_ > 127.0 * residualStep_ && residualStep_ == kResidualStep) {
+      out.Discard();
+      // 127 steps reach the largest residual.
+      residualStep_ = double(float(largestResidual_ / 127.0));
+      continue;
+    }
+    if (!out.Commit()) {
+      SetError(t, "Unable to write C3D file: " + out.Error());
+      return false;
+    }
+    return true;
   }
+}
+
+bool C3DTrialWriter::HoldsOnlyTheStandInPoint() const {
+  if (P_ != 1 || !t_.points) return false;
+  TC3DGroup* stored = t_.FindGroup("POINT");
+  const TC3DParam* used = stored ? stored->FindParam("USED") : nullptr;
+  if (!used || used->type != 2 || !used->int16Data || used->elementCount < 1 ||
+      used->int16Data[0] != 0)
+    return false;
+  const double* v = t_.points->GetData();
+  const long long n = (long long)t_.points->GetRows() * t_.points->GetCols();
+  for (long long i = 0; i < n; ++i)
+    if (v[i] != 0.0) return false;
   return true;
 }
 
@@ -144,6 +178,7 @@ bool C3DTrialWriter::WriteFrames(platform::SafeFileWriter& out) {
   const int pointRows = t.points ? t.points->GetRows() : 0;
   const double* analog = t.analog ? t.analog->GetData() : nullptr;
   const long long analogCols = t.analog ? t.analog->GetCols() : 0;
+  double largest = 0.0;
   for (int f0 = 0; f0 < N_; f0 += int(perBuffer)) {
     const int n = int(std::min<size_t>(perBuffer, size_t(N_ - f0)));
     uint8_t* o = buffer.data();
@@ -155,7 +190,10 @@ bool C3DTrialWriter::WriteFrames(platform::SafeFileWriter& out) {
           EncodeF32(o, float(v[0]));
           EncodeF32(o + 4, float(v[1]));
           EncodeF32(o + 8, float(v[2]));
-          EncodeF32(o + 12, EncodeResidualWord(dim, dim >= 4 ? v[3] : 0.0, dim >= 5 ? v[4] : 0.0));
+          const double residual = dim >= 4 ? v[3] : 0.0;
+          if (residual > largest && residual < 1e30) largest = residual;
+          EncodeF32(o + 12, EncodeResidualWord(dim, residual, dim >= 5 ? v[4] : 0.0,
+                                               residualStep_));
         }
       }
       const long long s0 = (long long)std::floor(double(f) * R_ + 0.5);
@@ -168,6 +206,7 @@ bool C3DTrialWriter::WriteFrames(platform::SafeFileWriter& out) {
     }
     if (!out.Write(buffer.data(), size_t(n) * frameBytes)) return false;
   }
+  largestResidual_ = largest;
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "C3DFile/C3DData.h"
+#include "C3DFile/C3DHeader.h"
 #include "C3DFile/C3DParameterRecords.h"
 #include "platform/SafeFile.h"
 
@@ -41,6 +42,13 @@ class C3DTrialWriter {
   void WriteChannelFloats(int group, const char* name, const std::vector<float>& values,
                           Names* written);
   bool WriteFrames(platform::SafeFileWriter& out);
+  // True when the trial's one point is the stand-in a read gives a file without points: the
+  // stored POINT:USED is 0 and every value of the point is 0.
+  bool HoldsOnlyTheStandInPoint() const;
+  // The time of an event in seconds: the time a read found for it (matched by label, the first
+  // four characters for a header event, and frame), else its frame over the point rate. A
+  // header event's frame is a frame number, an extended event's a column of the trial.
+  double EventSeconds(const TLabelItem& event, bool headerEvent);
 
   TC3DData& t_;
   C3DRecordWriter records_;
@@ -48,6 +56,11 @@ class C3DTrialWriter {
   size_t dataStartAt_ = 0;  // where POINT:DATA_START's value lies in the section
   int P_ = 0, C_ = 0, M_ = 0, N_ = 0;
   float R_ = 1.0f;
+  // The step of the written residuals: 1/16, or larger when the trial holds residuals beyond
+  // 127 sixteenths, so that none is cut; the largest residual of the frames written.
+  double residualStep_ = 0.0625;
+  double largestResidual_ = 0.0;
+  size_t scaleAt_ = 0;  // where POINT:SCALE's value lies in the section
 };
 
 }  // namespace c3d

@@ -89,11 +89,19 @@ void C3DTrialWriter::WritePointGroup(bool all) {
   mark("FRAMES");
   records_.Int16(g, "FRAMES", std::min(N_, 0xFFFF), true);
   // The scale carries the header's sign: readers that look at POINT:SCALE rather than the
-  // header must see float data, and scale residuals by the same 1/16.
+  // header must see float data, and scale residuals by the same step.
   mark("SCALE");
-  records_.Float(g, "SCALE", -0.0625f, true);
+  records_.Float(g, "SCALE", float(-residualStep_), true);
+  scaleAt_ = records_.LastDataOffset();
   mark("RATE");
-  records_.Float(g, "RATE", t.pointRate, true);
+  // Without points the header's rate only paces the analog samples; a rate the file gave
+  // (often 0) is kept.
+  const TC3DGroup* stored = t.FindGroup("POINT");
+  const TC3DParam* rate = stored && P_ == 0 ? stored->FindParam("RATE") : nullptr;
+  records_.Float(g, "RATE",
+                 rate && rate->floatData && rate->elementCount >= 1 ? rate->floatData[0]
+                                                                     : t.pointRate,
+                 true);
   WriteLabelParameter(g, "LABELS", t.pointLabels, t.labelWidth, &written);
   WriteLabelParameter(g, "DESCRIPTIONS", t.pointDescriptions, t.descriptionWidth, &written);
   WriteLabelParameter(g, "UNITS", t.pointUnits, t.unitWidth, &written);
@@ -168,28 +176,59 @@ void C3DTrialWriter::WriteForcePlatformGroup(bool all) {
     records_.Parameter(g, "CHANNEL", 2, {width, n}, channels.data(), false);
     const int16_t zero[2] = {int16_t(t.zeroStart), int16_t(t.zeroEnd)};
     records_.Parameter(g, "ZERO", 2, {2}, zero, false);
+    // A matrix for each plate of type 4, whose samples the trial holds uncalibrated. A read
+    // calibrates type-4 plates and makes them type 2: their matrices are not written again, so
+    // that no reader applies one twice.
     std::vector<float> matrices;
     int k = 0;
     for (int p = 0; p < n; ++p) {
-      const TForcePlate& plate = t.plates[p];
-      if (!plate.calMatrix) continue;
-      const int have = std::max(0, plate.calRows * plate.calCols);
-      for (int i = 0; i < 36; ++i) matrices.push_back(i < have ? plate.calMatrix[i] : 0.0f);
+      if (t.plates[p].type != 4) continue;
+      const TForcePlate& record = t.plates[k];
+      const int have = record.calMatrix ? std::max(0, record.calRows * record.calCols) : 0;
+      for (int i = 0; i < 36; ++i) matrices.push_back(i < have ? record.calMatrix[i] : 0.0f);
       ++k;
     }
     if (k > 0) records_.Parameter(g, "CAL_MATRIX", 4, {6, 6, k}, matrices.data(), false);
+  } else {
+    // No plate: the parameters keep their shape with a last dimension of 0, as readers that
+    // check the group's layout expect.
+    written.insert(written.end(), {"TYPE", "CORNERS", "ORIGIN", "CHANNEL"});
+    records_.Parameter(g, "TYPE", 2, {0}, nullptr, false);
+    records_.Parameter(g, "CORNERS", 4, {3, 4, 0}, nullptr, false);
+    records_.Parameter(g, "ORIGIN", 4, {3, 0}, nullptr, false);
+    records_.Parameter(g, "CHANNEL", 2, {6, 0}, nullptr, false);
   }
   if (all) WriteRemainingParameters("FORCE_PLATFORM", written, g);
 }
 
 void C3DTrialWriter::WriteManufacturerGroup(const char* company, const char* software,
                                             const int* version) {
+  // The maker of the file stays: readers choose their labelling by it. Ours then goes to
+  // parameters of our own, replaced at each save. A file we made ourselves is written afresh.
+  const TC3DGroup* stored = t_.FindGroup("MANUFACTURER");
+  auto storedText = [&](const char* name) {
+    const TC3DParam* p = stored->FindParam(name);
+    return p && p->charData && p->type == -1 ? std::string(p->charData, size_t(p->elementCount))
+                                             : std::string();
+  };
+  if (stored && storedText("COMPANY") == (company ? company : "") &&
+      storedText("SOFTWARE") == (software ? software : ""))
+    stored = nullptr;
   const int g = BeginGroup("MANUFACTURER");
-  if (company && *company) records_.String(g, "COMPANY", company, true);
-  if (software && *software) records_.String(g, "SOFTWARE", software, true);
+  std::string prefix;
+  if (stored) {
+    for (int i = 0; i < stored->paramCount; ++i) {
+      const TC3DParam* p = stored->params[i];
+      if (p && p->name && platform::CompareNoCaseN(p->name, "SAVED_", 6) != 0)
+        WriteStoredParameter(g, *p);
+    }
+    prefix = "SAVED_";
+  }
+  if (company && *company) records_.String(g, prefix + "COMPANY", company, true);
+  if (software && *software) records_.String(g, prefix + "SOFTWARE", software, true);
   if (version) {
     const int16_t v[3] = {int16_t(version[0]), int16_t(version[1]), int16_t(version[2])};
-    records_.Parameter(g, "VERSION", 2, {3}, v, true);
+    records_.Parameter(g, prefix + "VERSION", 2, {3}, v, true);
   }
 }
 
@@ -216,13 +255,53 @@ void C3DTrialWriter::WriteTrialGroup(bool all) {
   if (all) WriteRemainingParameters("TRIAL", {"ACTUAL_START_FIELD", "ACTUAL_END_FIELD"}, g);
 }
 
+double C3DTrialWriter::EventSeconds(const TLabelItem& event, bool headerEvent) {
+  TC3DData& t = t_;
+  if (!(t.pointRate > 0)) return 0.0;
+  // Header events hold the frame number of their time; extended events the column of the
+  // trial, counted from its first frame (the reader takes the first frame's time off).
+  const int frame = headerEvent ? event.id : event.id + t.firstFrame - 1;
+  const bool headerLabel = headerEvent;
+  // The time a read found for this event, when the event is still on the frame of that time:
+  // times between two frames survive a read and a save.
+  const TC3DGroup* stored = t.FindGroup("EVENT");
+  const TC3DParam* labels = stored ? stored->FindParam("LABELS") : nullptr;
+  const TC3DParam* times = stored ? stored->FindParam("TIMES") : nullptr;
+  if (labels && times && labels->charData && times->floatData && labels->dimCount == 2 &&
+      times->dimCount == 2 && times->dims[0] == 2 && t.pointRate > 0) {
+    const int width = labels->dims[0];
+    const int n = std::min(int(labels->dims[1]), int(times->dims[1]));
+    const std::string name = headerLabel ? HeaderLabel(event.name) : std::string(event.name);
+    for (int j = 0; j < n; ++j) {
+      std::string label(labels->charData + size_t(j) * size_t(width), size_t(width));
+      while (!label.empty() && (label.back() == ' ' || label.back() == '\0')) label.pop_back();
+      if (headerLabel) label = HeaderLabel(label.c_str());
+      if (label != name) continue;
+      const double seconds = 60.0 * times->floatData[2 * j] + times->floatData[2 * j + 1];
+      if (std::floor(double(t.pointRate) * seconds + 0.5) == double(frame)) return seconds;
+    }
+  }
+  return frame / double(t.pointRate);
+}
+
 void C3DTrialWriter::WriteEventGroups() {
   TC3DData& t = t_;
-  if (t.extEvents) {
+  // Every event, the header's with their full labels included (and no context, by which a read
+  // knows them again): a header event is left out only when an extended event carries it.
+  std::vector<const TLabelItem*> events;
+  for (int i = 0; t.extEvents && i < t.extEvents->count; ++i)
+    if (t.extEvents->items[i]->id >= 0) events.push_back(t.extEvents->items[i]);
+  const size_t extended = events.size();
+  for (int i = 0; t.events && i < t.events->count; ++i) {
+    const TLabelItem* h = t.events->items[i];
+    if (h->id < 0) continue;
+    bool shown = false;
+    for (size_t k = 0; k < extended && !shown; ++k)
+      shown = SameEvent(h->id, h->name, events[k]->id, events[k]->name, t.firstFrame);
+    if (!shown) events.push_back(h);
+  }
+  if (t.extEvents || !events.empty()) {
     const int g = BeginGroup("EVENT");
-    std::vector<const TLabelItem*> events;
-    for (int i = 0; i < t.extEvents->count; ++i)
-      if (t.extEvents->items[i]->id >= 0) events.push_back(t.extEvents->items[i]);
     // A parameter dimension holds 255 entries.
     if (events.size() > 255) events.resize(255);
     const int n = int(events.size());
@@ -243,8 +322,9 @@ void C3DTrialWriter::WriteEventGroups() {
       std::vector<float> times;
       std::vector<int16_t> icons;
       std::vector<uint8_t> flags;
-      for (const TLabelItem* e : events) {
-        const double seconds = t.pointRate > 0 ? e->id / double(t.pointRate) : 0.0;
+      for (size_t i = 0; i < events.size(); ++i) {
+        const TLabelItem* e = events[i];
+        const double seconds = EventSeconds(*e, i >= extended);
         const double minutes = std::floor(seconds / 60.0);
         times.push_back(float(minutes));
         times.push_back(float(seconds - minutes * 60.0));
@@ -278,7 +358,8 @@ void C3DTrialWriter::WriteEventGroups() {
 
 void C3DTrialWriter::WriteStoredParameter(int group, const TC3DParam& p) {
   const void* data = p.GetData();
-  if (!p.name || !*p.name || !data) return;
+  // An empty parameter keeps its dimensions.
+  if (!p.name || !*p.name || (!data && p.elementCount != 0)) return;
   std::vector<int> dims;
   for (int i = 0; i < p.dimCount; ++i) dims.push_back(p.dims[i]);
   records_.Parameter(group, p.name, p.type, dims, data, p.locked);

@@ -68,7 +68,7 @@ TEST(C3DReader, IntegerFileWithSignedAndUnsignedAnalog) {
     EXPECT_EQ(t.points->Get(1, 1), -50.0);
     EXPECT_EQ(t.points->Get(3, 1), 1.5);  // residual byte 3 x scale 0.5
     EXPECT_EQ(t.points->Get(4, 1), 2.0);  // camera mask
-    EXPECT_EQ(t.points->Get(8, 1), 0.0);  // negative residual byte: invalidValue
+    EXPECT_EQ(t.points->Get(8, 1), 127.5);  // a positive word: byte 255 is a residual
     EXPECT_EQ(t.points->Get(9, 1), 1.0);
     if (!unsignedFormat) {
       EXPECT_EQ(t.analog->Get(0, 1), (10 + 2) * 0.5 * 2.0);
@@ -79,6 +79,28 @@ TEST(C3DReader, IntegerFileWithSignedAndUnsignedAnalog) {
       EXPECT_EQ(t.analog->Get(1, 1), 65535 * 2.0);
       EXPECT_EQ(t.analogOffset[0], 65534.0f);
     }
+  }
+}
+
+// A float file keeps its coordinates as stored whatever POINT:SCALE says; the header scale's
+// magnitude gives the residual step.
+TEST(C3DReader, FloatCoordinatesIgnoreThePointScale) {
+  for (float pointScale : {-0.01f, 2.0f, -0.25f}) {
+    SCOPED_TRACE(pointScale);
+    C3DRecordWriter r;
+    r.Group(1, "POINT");
+    r.Float(1, "SCALE", pointScale, true);
+    std::vector<uint8_t> frames(16);
+    const float values[4] = {140.14f, -2.5f, 3.0f, float(0x7F00 + 206)};
+    for (int i = 0; i < 4; ++i) EncodeF32(&frames[4 * size_t(i)], values[i]);
+    C3DHeader h = IntegerHeader(1, 0, 1, 1);
+    h.scale = -0.25f;
+    Read rd(MakeFile(h, r, frames));
+    ASSERT_TRUE(rd.ok) << rd.t.GetErrorText();
+    EXPECT_FLOAT_EQ(float(rd.t.points->Get(0, 0)), 140.14f);
+    EXPECT_FLOAT_EQ(float(rd.t.points->Get(1, 0)), -2.5f);
+    EXPECT_DOUBLE_EQ(rd.t.points->Get(3, 0), 206 * 0.25);
+    EXPECT_DOUBLE_EQ(rd.t.points->Get(4, 0), 127.0);
   }
 }
 

@@ -181,39 +181,62 @@ TEST(C3DFrames, IntegerAndFloatFramesDecode) {
   put(16, 10), put(18, -10), put(20, 20), put(22, -20);             // s0: c0 c1, s1: c0 c1
   std::vector<double> points(10, 7.0), analog(4, 7.0);
   C3DFrameDecoder d(f);
-  d.SetPoints(points.data(), 10, 5, 0.5f, 1.0f, 0.0);
+  d.SetPoints(points.data(), 10, 5, 0.5f);
   d.SetAnalog(analog.data(), 2, {2.0f, 0.0f}, {0.5f, 2.0f}, true);
   d.Decode(raw.data(), 0, 1);
-  const double wantPoints[] = {50, -100, 150, 1.5, 5, 0.5, 1, 1.5, 0, 255};
+  const double wantPoints[] = {50, -100, 150, 1.5, 5, 0.5, 1, 1.5, -1, 255};
   for (int i = 0; i < 10; ++i) EXPECT_DOUBLE_EQ(points[i], wantPoints[i]) << i;
   const double wantAnalog[] = {4, -20, 9, -40};  // (raw - offset) x multiplier
   for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(analog[i], wantAnalog[i]) << i;
 
-  // Float data, Intel: residual word 752 (mask 2, residual byte -16) with scale -1/16.
+  // Float data, Intel: residual word 752 (mask 2, residual byte 240) with scale -1/16. The
+  // coordinates are stored in their units: no scale applies to them.
   C3DFrameFormat ff{1, 1, 1, true, kIntel};
   std::vector<uint8_t> fr(ff.FrameBytes());
   const float vals[5] = {1.5f, -2.5f, 3.25f, 752.0f, 65535.0f};
   for (int i = 0; i < 5; ++i) EncodeF32(&fr[4 * size_t(i)], vals[i]);
   std::vector<double> p(5), a(1);
   C3DFrameDecoder fd(ff);
-  fd.SetPoints(p.data(), 5, 5, -0.0625f, 2.0f, 0.0);  // POINT:SCALE 2 multiplies floats
+  fd.SetPoints(p.data(), 5, 5, -0.0625f);
   fd.SetAnalog(a.data(), 1, {32768.0f}, {1.0f}, true);
   fd.Decode(fr.data(), 0, 1);
-  EXPECT_DOUBLE_EQ(p[0], 3.0);
-  EXPECT_DOUBLE_EQ(p[2], 6.5);
-  EXPECT_DOUBLE_EQ(p[3], -1.0);
+  EXPECT_DOUBLE_EQ(p[0], 1.5);
+  EXPECT_DOUBLE_EQ(p[2], 3.25);
+  EXPECT_DOUBLE_EQ(p[3], 15.0);
   EXPECT_DOUBLE_EQ(p[4], 2.0);
   EXPECT_DOUBLE_EQ(a[0], 32767.0);
 }
 
+// The sign of the whole word marks a point not measured; the low byte is an unsigned residual.
+// The published samples hold words such as 0x7FCE (all seven cameras, byte 206) on points
+// whose coordinates continue their neighbours' path: measured points.
+TEST(C3DFrames, ResidualWordRule) {
+  const struct {
+    uint16_t word;
+    float scale;
+    double residual;
+  } cases[] = {
+      {0x7FCE, 0.5f, 103.0}, {0x0503, 0.5f, 1.5},     {0x00FF, -0.0625f, 255 / 16.0},
+      {0x0000, 0.5f, 0.0},   {0xFFFF, -0.0625f, -1.0}, {0x8003, 0.5f, -1.0},
+  };
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(DecodeResidual(int16_t(c.word), c.scale), c.residual) << std::hex << c.word;
+}
+
 TEST(C3DFrames, ResidualWordsOfTheWriter) {
-  EXPECT_EQ(EncodeResidualWord(3, 5.0, 0.0), 768.0f);
-  EXPECT_EQ(EncodeResidualWord(4, 0.5, 0.0), 776.0f);
-  EXPECT_EQ(EncodeResidualWord(4, -1.0, 0.0), -1.0f);  // unmeasured for every reader
-  EXPECT_EQ(EncodeResidualWord(4, 100.0, 0.0), 768.0f + 127);  // never turns negative
-  // Five values: mask and residual put together bit by bit, negative when the mask's high bit
-  // is set (as the -1 of an unmeasured point).
-  EXPECT_EQ(EncodeResidualWord(5, 1.25, 6.0), float(6 * 256 + 20));
-  EXPECT_EQ(EncodeResidualWord(5, -0.0625, 255.0), -1.0f);
-  EXPECT_EQ(EncodeResidualWord(5, 0.0, 0.0), 0.0f);
+  const double sixteenth = 0.0625;
+  EXPECT_EQ(EncodeResidualWord(3, 5.0, 0.0, sixteenth), 768.0f);
+  EXPECT_EQ(EncodeResidualWord(4, 0.5, 0.0, sixteenth), 776.0f);
+  EXPECT_EQ(EncodeResidualWord(4, -1.0, 0.0, sixteenth), -1.0f);  // unmeasured for every reader
+  EXPECT_EQ(EncodeResidualWord(4, -0.01, 0.0, sixteenth), -1.0f);
+  EXPECT_EQ(EncodeResidualWord(4, 100.0, 0.0, sixteenth), 768.0f + 127);  // never negative
+  // A larger step: the largest residual is the 127th step, not one below it.
+  const double step = double(float(999.0 / 127));
+  EXPECT_EQ(EncodeResidualWord(4, 999.0, 0.0, step), 768.0f + 127);
+  // Five values: mask and residual together; a mask's high bit would make the word negative
+  // (a point not measured), so it is left out; an unmeasured point is -1 whatever its mask.
+  EXPECT_EQ(EncodeResidualWord(5, 1.25, 6.0, sixteenth), float(6 * 256 + 20));
+  EXPECT_EQ(EncodeResidualWord(5, 1.25, 255.0, sixteenth), float(127 * 256 + 20));
+  EXPECT_EQ(EncodeResidualWord(5, -0.0625, 6.0, sixteenth), -1.0f);
+  EXPECT_EQ(EncodeResidualWord(5, 0.0, 0.0, sixteenth), 0.0f);
 }

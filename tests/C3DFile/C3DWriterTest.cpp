@@ -86,10 +86,11 @@ TEST(C3DWriter, RoundTripKeepsTheTrial) {
     TC3DData::SetLabelAt(("P" + std::to_string(p)).c_str(), p, t.pointLabels);
     for (int f = 0; f < 20; ++f) {
       t.points->Set(p * 5 + 3, f, (p % 128) / 16.0);  // residuals 0 .. 7.9375
-      t.points->Set(p * 5 + 4, f, p % 256);           // camera masks 0 .. 255
+      t.points->Set(p * 5 + 4, f, p % 128);           // camera masks 0 .. 127
     }
   }
-  t.points->Set(3, 0, -1.0);  // an unmeasured point keeps its negative residual
+  t.points->Set(3, 0, -1.0);  // an unmeasured point: the word -1, mask 255 when read
+  t.points->Set(4, 0, 255.0);
   t.pointUnits = TC3DData::CreateLabelList(1, nullptr);
   TC3DData::SetLabelAt("mm", 0, t.pointUnits);
   t.analog = new Matrix2D(3, 200);
@@ -154,10 +155,11 @@ TEST(C3DWriter, RoundTripKeepsTheTrial) {
   EXPECT_EQ(b.plates[0].channels[5], 3);
   EXPECT_EQ(b.zeroStart, 1);
   EXPECT_EQ(b.zeroEnd, 10);
-  // Header events: same labels at frame/rate, cut to four characters.
+  // Header events at frame/rate, with their labels whole.
   ASSERT_EQ(b.GetEventCount(), 3);
-  EXPECT_STREQ(b.events->items[1]->name, "LONG");
+  EXPECT_STREQ(b.events->items[1]->name, "LONGNAME");
   EXPECT_EQ(b.events->items[2]->id, 15);
+  // The EVENT group held the header events with their full labels: they come back once.
   ASSERT_EQ(b.GetExtendedEventCount(), 1);
   EXPECT_STREQ(b.extEvents->items[0]->name, "Foot Strike");
   EXPECT_EQ(b.extEvents->items[0]->id, 12);
@@ -243,6 +245,36 @@ TEST(C3DWriter, HeaderEventsAndAnalogOnlyTrials) {
   EXPECT_EQ(b.GetChannelCount(), 2);
   EXPECT_EQ(b.GetFrameCount(), 1);  // 40 samples at ratio 40
   EXPECT_EQ(b.analog->Get(1, 39), 3.0);
+}
+
+// A file we wrote, read and written again, is the same file: events, maker and residual step
+// included.
+TEST(C3DWriter, SavedAgainGivesTheSameBytes) {
+  TempDir dir;
+  TC3DData t;
+  MakePoints(t, 3, 30, 4, 60.0f);
+  t.points->Set(3, 4, 20.0);  // a residual beyond 127 sixteenths
+  t.firstFrame = 40;
+  t.events = new TLabelList;
+  t.events->Add(TLabelItem(45, "RHS"));
+  t.events->Add(TLabelItem(47, "Foot Strike"));
+  t.extEvents = new TLabelList;
+  t.extEvents->Add(TLabelItem(50, "Heel Off", "Left", 1));
+  const int version[3] = {4, 5, 6};
+  const std::string first = dir.File("a.c3d"), second = dir.File("b.c3d");
+  ASSERT_TRUE(t.WriteC3D(first.c_str(), "Maker", "Program", version, true));
+  TC3DData b;
+  ASSERT_TRUE(b.ReadC3D(first.c_str(), false, true, false)) << b.GetErrorText();
+  ASSERT_TRUE(b.WriteC3D(second.c_str(), "Maker", "Program", version, true));
+  EXPECT_TRUE(ReadBytes(first) == ReadBytes(second));
+  EXPECT_EQ(b.firstFrame, 40);
+  // Each event once: the header's come back as header events, with their full labels.
+  ASSERT_EQ(b.GetEventCount(), 2);
+  EXPECT_STREQ(b.events->items[1]->name, "Foot Strike");
+  EXPECT_EQ(b.events->items[1]->id, 47);
+  ASSERT_EQ(b.GetExtendedEventCount(), 1);
+  EXPECT_EQ(b.extEvents->items[0]->id, 50);
+  EXPECT_FLOAT_EQ(float(b.points->Get(3, 4)), 20.0f);
 }
 
 TEST(C3DWriter, FailuresLeaveTheTargetAlone) {

@@ -6,7 +6,8 @@ section of group and parameter records, then the frames. Only the Intel processo
 is read. It prints a few facts as "key=value" lines; any fault in the file is printed on
 stderr with exit status 2.
 
-Usage: independent_c3d_reader.py FILE
+Usage: independent_c3d_reader.py FILE...
+With several files, each file's lines follow a line "file=FILE".
 """
 import struct
 import sys
@@ -96,6 +97,7 @@ def main(path):
     if key != 0x50:
         raise C3DError("header key byte is %d, not 80" % key)
     h_points, h_analog_per_frame, h_first, h_last = take(data, 2, "<4H")
+    (h_event_count,) = take(data, 300, "<h")
     (h_scale,) = take(data, 12, "<f")
     (h_data_start, h_per_channel) = take(data, 16, "<2H")
     (h_rate,) = take(data, 20, "<f")
@@ -148,6 +150,47 @@ def main(path):
         if word >= 0:
             out.append("point0_residual=%r" % ((word & 0xFF) * abs(scale)))
             out.append("point0_cameras=%d" % (word >> 8))
+    out.append("header_first=%d" % h_first)
+    out.append("header_last=%d" % h_last)
+    for key in ("START", "END"):
+        words = values(p, "TRIAL:ACTUAL_%s_FIELD" % key)
+        if words and len(words) >= 2:
+            out.append("trial_%s=%d" % (key.lower(), (words[0] & 0xFFFF) + (words[1] & 0xFFFF) * 65536))
+    header_events = []
+    for i in range(max(0, min(h_event_count, 18))):
+        (time,) = take(data, 304 + 4 * i, "<f")
+        label = data[396 + 4 * i : 400 + 4 * i].decode("ascii", "replace").rstrip(" \0")
+        header_events.append("%s@%r" % (label, time))
+    out.append("header_events=%s" % ";".join(header_events))
+    used = first(p, "EVENT:USED", 0)
+    contexts = values(p, "EVENT:CONTEXTS") or [""] * used
+    event_labels = values(p, "EVENT:LABELS") or [""] * used
+    times = values(p, "EVENT:TIMES") or [0.0] * (2 * used)
+    out.append(
+        "events=%s"
+        % ";".join(
+            "%s|%s@%r" % (contexts[i], event_labels[i], times[2 * i] * 60.0 + times[2 * i + 1])
+            for i in range(used)
+        )
+    )
+    out.append("plate_types=%s" % ",".join("%d" % v for v in values(p, "FORCE_PLATFORM:TYPE") or []))
+    cal = p.get("FORCE_PLATFORM:CAL_MATRIX")
+    out.append("cal_matrices=%d" % (cal[1][2] if cal and len(cal[1]) == 3 else 0))
+    corners = p.get("FORCE_PLATFORM:CORNERS")
+    out.append("corners_dims=%s" % (",".join("%d" % d for d in corners[1]) if corners else ""))
+    for key in ("COMPANY", "SOFTWARE", "SAVED_SOFTWARE"):
+        text = values(p, "MANUFACTURER:" + key)
+        if text:
+            out.append("manufacturer_%s=%s" % (key.lower(), text[0]))
+    if channels:
+        sums = [0.0] * channels
+        for k in range(frames):
+            raw = frame(k)[points * 4 :]
+            for s in range(per_frame):
+                row = raw[s * channels : (s + 1) * channels]
+                for c in range(channels):
+                    sums[c] += (row[c] - offsets[c]) * scales[c] * gen_scale
+        out.append("analog_sums=%s" % ",".join("%r" % v for v in sums))
     samples = []
     for k in range(min(frames, 2)):
         raw = frame(k)[points * 4 :]
@@ -160,11 +203,18 @@ def main(path):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
+    if len(sys.argv) < 2:
         sys.stderr.write(__doc__)
         sys.exit(2)
-    try:
-        main(sys.argv[1])
-    except (OSError, C3DError, UnicodeError) as e:
-        sys.stderr.write("error: %s\n" % e)
-        sys.exit(2)
+    status = 0
+    for name in sys.argv[1:]:
+        if len(sys.argv) > 2:
+            print("file=%s" % name)
+        try:
+            main(name)
+        except (OSError, C3DError, UnicodeError) as e:
+            print("error=%s" % e)
+            sys.stderr.write("error: %s\n" % e)
+            status = 2
+        sys.stdout.flush()
+    sys.exit(status)
