@@ -124,7 +124,11 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   for (;;) {
     platform::SafeFileWriter out;
     if (!out.Open(path)) {
-      SetError(t, "Unable to open C3D file for writing " + out.Error());
+      // One sentence: the writer's reason follows our lead-in without its own.
+      std::string why = out.Error();
+      const std::string lead = "Unable to save ";
+      if (why.compare(0, lead.size(), lead) == 0) why.erase(0, lead.size());
+      SetError(t, "Unable to open C3D file for writing " + why);
       return false;
     }
     header.scale = float(-residualStep_);

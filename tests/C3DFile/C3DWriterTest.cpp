@@ -290,7 +290,8 @@ TEST(C3DWriter, FailuresLeaveTheTargetAlone) {
   const std::string nowhere = dir.File("missing/folder/x.c3d");
   EXPECT_FALSE(t.WriteC3D(nowhere.c_str(), nullptr, nullptr, nullptr, true));
   EXPECT_THAT(t.GetErrorText(), testing::StartsWith("Unable to open C3D file for writing "));
-  EXPECT_THAT(t.GetErrorText(), testing::HasSubstr("x.c3d"));
+  EXPECT_THAT(t.GetErrorText(), testing::HasSubstr("x.c3d: "));
+  EXPECT_THAT(t.GetErrorText(), testing::Not(testing::HasSubstr("Unable to save")));
   TC3DData empty;
   EXPECT_FALSE(empty.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
   EXPECT_EQ(ReadBytes(path).size(), 3u);
