@@ -58,8 +58,12 @@ void CTimeLine::OnCanvasDestroyed(wxWindowDestroyEvent& event) {
 
 void CTimeLine::SetCanvas(myGLCanvas* canvas) {
   // Bound with this time line as the sink: if the time line goes first, the binding goes too.
-  if (m_canvas) m_canvas->Unbind(wxEVT_DESTROY, &CTimeLine::OnCanvasDestroyed, this);
-  if (canvas) canvas->Bind(wxEVT_DESTROY, &CTimeLine::OnCanvasDestroyed, this);
+  // The same canvas again keeps its binding: the time line is attached from inside the canvas's
+  // own event handlers, and unbinding and binding there changes the table being dispatched.
+  if (canvas != m_canvas) {
+    if (m_canvas) m_canvas->Unbind(wxEVT_DESTROY, &CTimeLine::OnCanvasDestroyed, this);
+    if (canvas) canvas->Bind(wxEVT_DESTROY, &CTimeLine::OnCanvasDestroyed, this);
+  }
   m_canvas = canvas;
   m_pixelsPerFrame = 1.0;
   m_frameCount = 0;
