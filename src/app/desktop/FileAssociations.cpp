@@ -53,16 +53,19 @@ wxString DefaultsPath() {
   return AssociationConfigHome() + "/mimeapps.list";
 }
 
-bool ReadText(const wxString& path, wxString* text) {
+// An absent file is no error (a first start has none of them) and reads as empty.
+bool ReadText(const wxString& path, wxString* text, const wxMBConv& conv = wxConvUTF8) {
+  text->clear();
+  if (!wxFileExists(path)) return false;
   wxFFile file(path, "rb");
-  return file.IsOpened() && file.ReadAll(text, wxConvUTF8);
+  return file.IsOpened() && file.ReadAll(text, conv);
 }
 
 // Replaces path with text, never leaving a half-written file over the old one.
-bool WriteText(const wxString& path, const wxString& text) {
+bool WriteText(const wxString& path, const wxString& text, const wxMBConv& conv = wxConvUTF8) {
   wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
   platform::SafeFileWriter writer;
-  const wxScopedCharBuffer bytes = text.utf8_str();
+  const wxScopedCharBuffer bytes = text.mb_str(conv);
   if (!writer.Open(path.utf8_string()) || !writer.Write(bytes.data(), bytes.length()) ||
       !writer.Commit()) {
     wxLogError("%s", wxString::FromUTF8(writer.Error()));  // names the file and the reason
@@ -135,7 +138,14 @@ bool WriteDesktopEntry(const wxString& mime, const wxString& exePath) {
 // Sets the default application of the type in the user's mimeapps.list, keeping its other lines.
 bool WriteDefaultApplication(const wxString& mime) {
   wxString old;
-  ReadText(DefaultsPath(), &old);
+  // The file holds the user's other defaults, in whatever bytes they were written: it is read
+  // and written a byte a character, so every line but ours comes back as it was. One that is
+  // there but cannot be read is left alone rather than replaced by our line alone.
+  if (!ReadText(DefaultsPath(), &old, wxConvISO8859_1) && wxFileExists(DefaultsPath())) {
+    wxLogError(_("Unable to read \"%s\": the default applications are left as they are"),
+               DefaultsPath());
+    return false;
+  }
   wxArrayString lines = wxSplit(old, '\n', '\0');
   if (!lines.empty() && lines.Last().empty()) lines.RemoveAt(lines.size() - 1);
   const wxString entry = mime + "=" + kDesktopName + ";";
@@ -154,7 +164,7 @@ bool WriteDefaultApplication(const wxString& mime) {
       }
     if (!replaced) lines.Insert(entry, group + 1);
   }
-  return WriteText(DefaultsPath(), wxJoin(lines, '\n', '\0') + "\n");
+  return WriteText(DefaultsPath(), wxJoin(lines, '\n', '\0') + "\n", wxConvISO8859_1);
 }
 
 // Lets the desktop rebuild its type database from the user's packages, when the tool is there.

@@ -1,6 +1,8 @@
 // The file associations as the desktop reads them: the package of types, the desktop entry and
 // the default application, written under a data and a configuration folder of the test.
 #include <wx/ffile.h>
+#include <fstream>
+#include <iterator>
 #include <wx/stdpaths.h>
 
 #include "AppTestSupport.h"
@@ -187,6 +189,46 @@ TEST_F(Associations, AnsweringYesWritesTheSevenTypesAndTheCheckPasses) {
   EXPECT_EQ(Stored("/environment/check_associations"), "<missing>");
   MyApp::CheckAssociations();
   EXPECT_EQ(questions.size(), 1u);
+}
+
+// Errors logged while it lives.
+class ErrorLog : public wxLog {
+ public:
+  ErrorLog() : previous_(wxLog::SetActiveTarget(this)) {}
+  ~ErrorLog() override { wxLog::SetActiveTarget(previous_); }
+  std::vector<std::string> errors;
+
+ protected:
+  void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
+    if (level <= wxLOG_Error) errors.push_back(msg.utf8_string());
+  }
+
+ private:
+  wxLog* previous_;
+};
+
+TEST_F(Associations, AFirstStartWithoutAnyOfTheFilesLogsNoError) {
+  ASSERT_FALSE(std::filesystem::exists(Defaults()));
+  answer = wxYES;
+  ErrorLog log;
+  MyApp::CheckAssociations();
+  EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+  EXPECT_NE(ReadTextFile(Defaults()).find("application/x-varodyn-c3d=varodyn.desktop;"),
+            std::string::npos);
+}
+
+TEST_F(Associations, TheUsersOtherDefaultsKeepTheirBytes) {
+  // A line that is not UTF-8 and one that is: both must come back byte for byte.
+  const std::string userLines =
+      "[Default Applications]\ntext/plain=\xff\xfe-editor;\nimage/png=b\xc3\xa4r.desktop;\n";
+  WriteFile(Defaults(), userLines);
+  answer = wxYES;
+  MyApp::CheckAssociations();
+  std::ifstream in(Defaults(), std::ios::binary);
+  const std::string after{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_NE(after.find("\ntext/plain=\xff\xfe-editor;\n"), std::string::npos) << after;
+  EXPECT_NE(after.find("\nimage/png=b\xc3\xa4r.desktop;\n"), std::string::npos) << after;
+  EXPECT_NE(after.find("application/x-varodyn-c3d=varodyn.desktop;"), std::string::npos);
 }
 
 }  // namespace
