@@ -3,7 +3,11 @@
 // round, ten calls per run on one vector built once per run (the script is compiled each run
 // too). "calls" is the rate of calls; one call takes 1 / calls.
 //
-// Measured: see the closing figures of the change that added this benchmark.
+// Measured (Release, shared 8-core virtual machine at load 23-27, per call, CPU time): sqrt
+// 12.5-13.7 ms, sin 23-24 ms, round 13-18 ms; the vector alone 0.2 ms. About 60 % of a call is
+// the engine's and not the built-in's: the result is copied twice per call (from the function
+// into the call node, then into the variable), each copy a fresh 8 MB vector zero-filled before
+// it is filled. The built-in writes into the call's own vector, reused from the previous call.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -1,5 +1,5 @@
 // The mathematical built-ins of the core set: on a Number or Real, and most of them element by
-// element on an FVector (always into a new vector: the argument is never changed). A wrong
+// element on an FVector (into the call's own vector: the argument is never changed). A wrong
 // argument type is reported only with argument checking on; otherwise the call gives the
 // neutral value. Only log checks its domain.
 #include <cmath>
@@ -34,41 +34,61 @@ bool ReadArg(XUserFunction* f, int i, CType*& v) {
   return true;
 }
 
+// A scalar result: the call's Real (or Number) given v, the slot reused when it holds one.
+void SetReal(XUserFunction* f, double v) {
+  *builtin::Result<CDouble>(f, kTypeReal) = v;
+}
+void SetNumber(XUserFunction* f, int v) {
+  *builtin::Result<CLong>(f, kTypeNumber) = v;
+}
+
 // The neutral value, or the member's report and failure with argument checking on.
 int WrongType(const char* message) {
   return GetHostCheckArguments() ? builtin::Fail(message) : 0;
 }
+int WrongReal(XUserFunction* f, const char* message) {
+  SetReal(f, 0.0);
+  return WrongType(message);
+}
 
-// A new FVector of x's length whose element i is rule(x[i]), made the call's value.
+// The call's vector of n elements to be overwritten: the one it holds when that has the kind
+// and length (a call evaluated in a loop keeps one vector, and a large one is not zero-filled
+// again on every call), else a new one.
+template <typename Vector>
+Vector* VectorResult(XUserFunction* f, int typeCode, int n) {
+  if (f->value && f->value->type() == typeCode && f->value->size() == n)
+    return static_cast<Vector*>(f->value);
+  auto* v = new Vector(0);
+  v->reset(n);
+  delete f->value;
+  f->value = v;
+  return v;
+}
+
+// An FVector of x's length whose element i is rule(x[i]), made the call's value.
 template <typename Rule>
 void Transform(XUserFunction* f, const CFVector& x, Rule rule) {
   const int n = x.Length();
-  auto* out = new CFVector(0);
-  out->reset(n);
   const double* in = x.Elements();
-  double* o = out->Elements();
+  double* o = VectorResult<CFVector>(f, kTypeFVector, n)->Elements();
   for (int i = 0; i < n; ++i) o[i] = rule(in[i]);
-  delete f->value;
-  f->value = out;
 }
 
-// The family pattern: the value made a Real; a Number or Real gives rule(x), an FVector the
-// elementwise rule, any other type the Real 0 or the report.
+// The family pattern: a Number or Real gives the Real rule(x), an FVector the elementwise rule,
+// any other type the Real 0 or the report.
 template <typename Rule>
 int Elementwise(XUserFunction* f, const char* message, Rule rule) {
-  CDouble* result = builtin::Result<CDouble>(f, kTypeReal);
   CType* x = nullptr;
   if (!ReadArg(f, 0, x)) return 1;
   if (x && IsScalar(x)) {
-    *result = rule(x->value());
+    SetReal(f, rule(x->value()));
     return 0;
   }
   if (x && x->type() == kTypeFVector) {
     Transform(f, static_cast<const CFVector&>(*x), rule);
     return 0;
   }
-  *result = 0.0;
-  return WrongType(message);
+  return WrongReal(f, message);
 }
 
 // Outside [-1, 1] the nearer end; NaN passes.
@@ -138,7 +158,6 @@ int Sqrt(XUserFunction* f) {
   CType* x = nullptr;
   if (!ReadArg(f, 0, x)) return 1;
   if (x && x->type() == kTypeFVector) {
-    builtin::Result<CDouble>(f, kTypeReal);
     Transform(f, static_cast<const CFVector&>(*x),
               [](double e) { return e == 0 ? 0.0 : std::sqrt(e); });
     return 0;
@@ -149,71 +168,62 @@ int Sqrt(XUserFunction* f) {
 
 // Below 0 or NaN: the Real 0, "Log error DOMAIN" and failure, whatever the checking.
 int Log(XUserFunction* f) {
-  CDouble* result = builtin::Result<CDouble>(f, kTypeReal);
   CType* x = nullptr;
   if (!ReadArg(f, 0, x)) return 1;
   if (x && IsScalar(x)) {
     const double v = x->value();
     if (!(v >= 0)) {
-      *result = 0.0;
+      SetReal(f, 0.0);
       return builtin::Fail("Log error DOMAIN");
     }
-    *result = std::log(v);
+    SetReal(f, std::log(v));
     return 0;
   }
   if (x && x->type() == kTypeFVector) {
     const auto& in = static_cast<const CFVector&>(*x);
     for (int i = 0; i < in.Length(); ++i)
       if (!(in.Elements()[i] >= 0)) {
-        *result = 0.0;
+        SetReal(f, 0.0);
         return builtin::Fail("Log error DOMAIN");
       }
     Transform(f, in, [](double e) { return std::log(e); });
     return 0;
   }
-  *result = 0.0;
-  return WrongType("Wrong type in calling Log");
+  return WrongReal(f, "Wrong type in calling Log");
 }
 
 int ATan2(XUserFunction* f) {
-  CDouble* result = builtin::Result<CDouble>(f, kTypeReal);
   CType* y = nullptr;
   CType* x = nullptr;
   if (!ReadArg(f, 0, y) || !ReadArg(f, 1, x)) return 1;
-  *result = 0.0;
   if (y && x && IsScalar(y) && IsScalar(x)) {
-    *result = ArcTangent2(y->value(), x->value());
+    SetReal(f, ArcTangent2(y->value(), x->value()));
     return 0;
   }
   if (!y || !x || y->type() != kTypeFVector || x->type() != kTypeFVector)
-    return WrongType("Wrong type in calling tan2");
+    return WrongReal(f, "Wrong type in calling tan2");
   const auto& ys = static_cast<const CFVector&>(*y);
   const auto& xs = static_cast<const CFVector&>(*x);
   if (ys.Length() != xs.Length())
-    return WrongType("Wrong data size [ sizeof(x) <> sizeof(y) ] in calling tan2");
-  auto* out = new CFVector(0);
-  out->reset(ys.Length());
-  for (int i = 0; i < ys.Length(); ++i)
-    out->Elements()[i] = ArcTangent2(ys.Elements()[i], xs.Elements()[i]);
-  delete f->value;
-  f->value = out;
+    return WrongReal(f, "Wrong data size [ sizeof(x) <> sizeof(y) ] in calling tan2");
+  double* out = VectorResult<CFVector>(f, kTypeFVector, ys.Length())->Elements();
+  for (int i = 0; i < ys.Length(); ++i) out[i] = ArcTangent2(ys.Elements()[i], xs.Elements()[i]);
   return 0;
 }
 
 int Pow(XUserFunction* f) {
-  CDouble* result = builtin::Result<CDouble>(f, kTypeReal);
   CType* x = nullptr;
   CType* y = nullptr;
   if (!ReadArg(f, 0, x) || !ReadArg(f, 1, y)) return 1;
-  *result = 0.0;
-  if (!x || !y || !IsScalar(y)) return WrongType("Wrong type in calling pow");
+  if (!x || !y || !IsScalar(y)) return WrongReal(f, "Wrong type in calling pow");
   const double exponent = y->value();
   if (IsScalar(x)) {
-    *result = std::pow(x->value(), exponent);
+    SetReal(f, std::pow(x->value(), exponent));
     return 0;
   }
-  if (x->type() != kTypeFVector) return WrongType("Wrong type in calling pow");
-  Transform(f, static_cast<const CFVector&>(*x), [exponent](double e) { return std::pow(e, exponent); });
+  if (x->type() != kTypeFVector) return WrongReal(f, "Wrong type in calling pow");
+  Transform(f, static_cast<const CFVector&>(*x),
+            [exponent](double e) { return std::pow(e, exponent); });
   return 0;
 }
 
@@ -247,48 +257,40 @@ int Mod(XUserFunction* f) {
 }
 
 int Float(XUserFunction* f) {
-  CDouble* result = builtin::Result<CDouble>(f, kTypeReal);
   CType* x = nullptr;
   if (!ReadArg(f, 0, x)) return 1;
-  *result = 0.0;
   if (x && IsScalar(x)) {
-    *result = x->value();
+    SetReal(f, x->value());
     return 0;
   }
-  if (!x || x->type() != kTypeIVector) return WrongType("Wrong type in calling Float");
+  if (!x || x->type() != kTypeIVector) return WrongReal(f, "Wrong type in calling Float");
   const auto& in = static_cast<const CIVector&>(*x);
-  auto* out = new CFVector(0);
-  out->reset(in.Length());
-  for (int i = 0; i < in.Length(); ++i) out->Elements()[i] = in.Elements()[i];
-  delete f->value;
-  f->value = out;
+  double* out = VectorResult<CFVector>(f, kTypeFVector, in.Length())->Elements();
+  for (int i = 0; i < in.Length(); ++i) out[i] = in.Elements()[i];
   return 0;
 }
 
 int Integer(XUserFunction* f) {
-  CLong* result = builtin::Result<CLong>(f, kTypeNumber);
   CType* x = nullptr;
   if (!ReadArg(f, 0, x)) return 1;
-  *result = 0;
   if (x && IsScalar(x)) {
-    *result = ToInt32(x->value());
+    SetNumber(f, ToInt32(x->value()));
     return 0;
   }
-  CIVector* out = nullptr;
   if (x && x->type() == kTypeIVector) {
-    out = static_cast<CIVector*>(x->copy());
-    out->ClearMarks();
-  } else if (x && x->type() == kTypeFVector) {
-    const auto& in = static_cast<const CFVector&>(*x);
-    out = new CIVector(0);
-    out->reset(in.Length());
-    for (int i = 0; i < in.Length(); ++i) out->Elements()[i] = ToInt32(in.Elements()[i]);
-  } else {
-    return WrongType("Wrong type in calling Integer");
+    const auto& in = static_cast<const CIVector&>(*x);
+    int32_t* out = VectorResult<CIVector>(f, kTypeIVector, in.Length())->Elements();
+    for (int i = 0; i < in.Length(); ++i) out[i] = in.Elements()[i];
+    return 0;
   }
-  delete f->value;
-  f->value = out;
-  return 0;
+  if (x && x->type() == kTypeFVector) {
+    const auto& in = static_cast<const CFVector&>(*x);
+    int32_t* out = VectorResult<CIVector>(f, kTypeIVector, in.Length())->Elements();
+    for (int i = 0; i < in.Length(); ++i) out[i] = ToInt32(in.Elements()[i]);
+    return 0;
+  }
+  SetNumber(f, 0);
+  return WrongType("Wrong type in calling Integer");
 }
 
 }  // namespace core_builtins

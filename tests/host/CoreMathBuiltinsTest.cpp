@@ -159,3 +159,14 @@ TEST_F(CoreMath, TheArgumentVectorIsNeverChanged) {
   EXPECT_EQ(Numbers(*Probed()[0]), (std::vector<double>{-4, 0.25, 9}));
   EXPECT_EQ(Numbers(*Probed()[1]), (std::vector<double>{3, -3}));
 }
+
+TEST_F(CoreMath, AResultKeptInAVariableIsNotChangedByTheCallsNextValue) {
+  const ScriptRun run = RunWithVectors(
+      "VAR i, v := FV({4.0, 9.0}), kept, r;\n"
+      "FOR i := 1 TO 3 DO r := sqrt(v); IF i = 1 THEN kept := r; END; v[0] := v[0] * 4.0; END;\n"
+      "probe(kept); probe(r); probe(sqrt(IV({1})));");
+  ASSERT_FALSE(run.runTimeError) << run.errors;
+  EXPECT_EQ(Numbers(*Probed()[0]), (std::vector<double>{2, 3}));
+  EXPECT_EQ(Numbers(*Probed()[1]), (std::vector<double>{8, 3}));
+  EXPECT_EQ(Probed()[2]->type(), kTypeReal);
+}
