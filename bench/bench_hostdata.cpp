@@ -8,44 +8,21 @@
 // and written back in 8.2 ms (134 M frames/s); 9.1 ns per frame at 10^4 frames and 8.2 ns at
 // 10^6, so linear; the GetData / PutData loop at 13.5 million host calls/s.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "BenchScripts.h"
 #include "C3DFile/DataFile.h"
 #include "host/HostData.h"
 #include "host/ScriptHost.h"
-#include "script/CalcPlus.h"
-#include "script/RunTimeError.h"
 
 namespace {
 
 constexpr int kMarkers = 20;
 
-// A script file of its own, removed when done.
-class ScriptFile {
- public:
-  explicit ScriptFile(const std::string& source) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "hostdata-XXXXXX").string();
-    const int fd = mkstemp(&pattern[0]);
-    if (fd >= 0) close(fd);
-    path = pattern;
-    std::ofstream(path) << source;
-  }
-  ~ScriptFile() { std::filesystem::remove(path); }
-  std::string path;
-};
-
-bool Run(const ScriptFile& script) {
-  TErrorReport reports[4];
-  int count = 0;
-  CalcPlus parser(script.path.c_str());
-  return parser.Run(reports, count, 4) == 0 && !GetRunTimeError();
-}
+using bench_scripts::Run;
+using bench_scripts::ScriptFile;
 
 std::unique_ptr<TDataFile> Trial(int frames) {
   static const bool started = (InitScriptHost(wxString()), true);

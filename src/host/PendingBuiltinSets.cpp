@@ -1,9 +1,8 @@
 // The built-in sets not built yet register nothing. Each set's own files replace its entry
-// here: the core set (values, mathematics, strings, file I/O, system), the files set (file
-// names, folders, extension libraries), the OLE automation set and the user-interface set.
+// here: the files set (file names, folders, extension libraries), the OLE automation set and
+// the user-interface set.
 #include "host/BuiltinSets.h"
 
-void RegisterCoreFunctions() {}
 void RegisterFileFunctions() {}
 void RegisterOleFunctions() {}
 void RegisterGuiFunctions() {}

@@ -1,5 +1,6 @@
 #include "app/settings/ScriptSettings.h"
 
+#include "host/ArgumentChecking.h"
 #include "script/RunTimeError.h"
 
 namespace {
@@ -29,8 +30,10 @@ bool GetCheckArguments() {
   return Record().checkArguments;
 }
 
+// The built-ins read their own flag: the engine's user-error flag is cleared before every call.
 void SetCheckArguments(bool on) {
-  Record().checkArguments = SetUserError(on);
+  Record().checkArguments = on;
+  SetHostCheckArguments(on);
 }
 
 bool GetCheckVariables() {

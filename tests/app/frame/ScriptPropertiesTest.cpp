@@ -5,6 +5,7 @@
 #include <wx/propgrid/propgrid.h>
 
 #include "AppTestSupport.h"
+#include "host/ArgumentChecking.h"
 #include "script/RunTimeError.h"
 
 namespace apptest {
@@ -53,7 +54,7 @@ TEST_F(ScriptProperties, ZeltEditsReachTheEngineAtOnceAndAreSavedAtExit) {
   EXPECT_TRUE(grid->ChangePropertyValue("Number_Format", 3L));
   EXPECT_EQ(GetFormat(), 3);
   EXPECT_TRUE(grid->ChangePropertyValue("Check_Arguments", true));
-  EXPECT_TRUE(GetUserError());
+  EXPECT_TRUE(GetHostCheckArguments());
   EXPECT_TRUE(grid->ChangePropertyValue("Check_variables", false));
   EXPECT_FALSE(GetDebug());
   EXPECT_TRUE(grid->ChangePropertyValue("Load_extension", false));

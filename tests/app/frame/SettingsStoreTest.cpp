@@ -13,6 +13,7 @@
 #include "AppTestSupport.h"
 #include "app/desktop/Companion.h"
 #include "app/settings/FrameSettings.h"
+#include "host/ArgumentChecking.h"
 #include "script/RunTimeError.h"
 
 namespace apptest {
@@ -316,11 +317,13 @@ TEST(ScriptSettings, SettersReachTheEngineAtOnce) {
   SetCheckArguments(true);
   SetCheckVariables(false);
   EXPECT_EQ(GetFormat(), 8);
-  EXPECT_TRUE(GetUserError());
+  EXPECT_TRUE(GetHostCheckArguments());
+  // The engine's user-error flag, cleared before every built-in call, no longer carries it.
+  EXPECT_FALSE(GetUserError());
   EXPECT_FALSE(GetDebug());
   // What is saved is the choice, not what a script left in the engine's flags.
-  ResetUserError();
-  EXPECT_TRUE(GetCheckArguments());
+  SetDebug(true);
+  EXPECT_FALSE(GetCheckVariables());
 }
 
 }  // namespace
