@@ -18,6 +18,8 @@ namespace {
 
 // Any rate or duration below this counts as absent.
 constexpr double kTiny = 0.000025;
+// How many pictures a seek reads at most to meet one with its own time.
+constexpr int64_t kStampSearch = 256;
 
 double ToDouble(AVRational r) {
   return r.num == 0 || r.den == 0 ? 0.0 : static_cast<double>(r.num) / r.den;
@@ -180,6 +182,9 @@ bool CVideoDecoder::GrabFrame() {
   // guessed in some containers (MPEG program streams), those of key frames are not.
   ++position_;
   timestamp_ = picture_->best_effort_timestamp;
+  // A picture that starts its container packet carries that packet's own time; the others'
+  // times may be guessed by the parser.
+  stamped_ = picture_->pkt_pos >= 0 && picture_->pts != AV_NOPTS_VALUE;
   const bool converted = ConvertPicture();
   av_frame_unref(picture_);
   hasPicture_ = hasPicture_ || converted;
@@ -280,6 +285,7 @@ void CVideoDecoder::SeekFrame(int64_t n) {
   const double fps = GetFps();
   const double tick = ToDouble(stream_->time_base);
   if (fps <= 0 || tick <= 0) return;
+  const bool guessedTimes = (format_->iformat->flags & AVFMT_TS_DISCONT) != 0;
   int64_t delta = 16;
   for (;;) {
     const int64_t start = n >= 2 * delta ? n - delta : 0;
@@ -289,21 +295,31 @@ void CVideoDecoder::SeekFrame(int64_t n) {
                     AVSEEK_FLAG_BACKWARD);
     avcodec_flush_buffers(codec_);
     draining_ = false;
-    if (n == 0) {
-      position_ = -1;
+    position_ = -1;
+    if (start == 0) {
+      // At the start of the file: counted from the first picture.
+      while (position_ < n - 1 && GrabFrame()) {
+      }
       return;
     }
     // The picture the seek landed on tells where the reader stands.
-    position_ = -1;
     if (!GrabFrame()) return;
-    const int64_t k = timestamp_ == AV_NOPTS_VALUE ? -1 : FrameOfTimestamp(timestamp_);
+    if (guessedTimes) {
+      // After a seek into an MPEG stream the parser guesses times from a partial packet until
+      // it meets a picture stamped by its own packet.
+      int64_t read = 0;
+      while (!stamped_ && read < kStampSearch && GrabFrame()) ++read;
+    }
+    const int64_t k = timestamp_ == AV_NOPTS_VALUE || (guessedTimes && !stamped_)
+                          ? -1
+                          : FrameOfTimestamp(timestamp_);
     position_ = k;
     if (k >= 0 && k <= n - 1) {
       while (position_ < n - 1 && GrabFrame()) {
       }
       return;
     }
-    if (start == 0 || delta >= 536870911) return;
+    if (delta >= 536870911) return;
     delta = delta < 16 ? delta * 2 : delta * 3 / 2;
   }
 }

@@ -100,6 +100,7 @@ class CVideoDecoder {
   int width_ = 0, height_ = 0, step_ = 0;
   int64_t position_ = -1;
   int64_t timestamp_ = 0;       // stream ticks of the last picture, or AV_NOPTS_VALUE
+  bool stamped_ = false;        // the last picture's time is its packet's own
   int64_t firstTimestamp_ = 0;  // stream ticks of picture 0
   int64_t frameCount_ = 0;
   bool draining_ = false;  // the end of the file was handed to the decoder

@@ -162,6 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SeekCase{"mpeg4.avi", FourCC('X', 'V', 'I', 'D')},
                     // MPEG-2 with two B-frames: the first picture is stamped one tick late.
                     SeekCase{"mpeg2.avi", FourCC('M', 'P', 'E', 'G')},
+                    SeekCase{"mpeg2.mpg", FourCC('M', 'P', 'E', 'G')},
                     SeekCase{"mjpeg.mkv", FourCC('M', 'J', 'P', 'G')},
                     SeekCase{"mpeg4.mov", FourCC('m', 'p', '4', 'v')}));
 
