@@ -109,6 +109,7 @@ void CVideoDecoder::Close() {
   firstTimestamp_ = 0;
   frameCount_ = 0;
   draining_ = false;
+  held_ = false;
 }
 
 int CVideoDecoder::AllocFrameBuffer(int width, int height) {
@@ -176,6 +177,12 @@ bool CVideoDecoder::DecodeNext() {
 
 bool CVideoDecoder::GrabFrame() {
   if (!format_ || !codec_) return false;
+  if (held_) {
+    // A seek landed on the picture asked for: it is in the buffer already.
+    held_ = false;
+    ++position_;
+    return true;
+  }
   if (frameCount_ >= 1 && position_ >= frameCount_) return false;
   if (!DecodeNext()) return false;
   // In sequence a picture is the next one: the timestamps of pictures between key frames are
@@ -286,7 +293,10 @@ void CVideoDecoder::SeekFrame(int64_t n) {
   const double tick = ToDouble(stream_->time_base);
   if (fps <= 0 || tick <= 0) return;
   const bool guessedTimes = (format_->iformat->flags & AVFMT_TS_DISCONT) != 0;
-  int64_t delta = 16;
+  held_ = false;
+  // First straight to the target (a key frame at or before it); then from further back when
+  // the seek lands after it.
+  int64_t delta = 0;
   for (;;) {
     const int64_t start = n >= 2 * delta ? n - delta : 0;
     if (frameCount_ > 1)
@@ -314,12 +324,17 @@ void CVideoDecoder::SeekFrame(int64_t n) {
                           ? -1
                           : FrameOfTimestamp(timestamp_);
     position_ = k;
+    if (k == n) {
+      position_ = n - 1;
+      held_ = true;
+      return;
+    }
     if (k >= 0 && k <= n - 1) {
       while (position_ < n - 1 && GrabFrame()) {
       }
       return;
     }
     if (delta >= 536870911) return;
-    delta = delta < 16 ? delta * 2 : delta * 3 / 2;
+    delta = delta == 0 ? 16 : delta < 16 ? delta * 2 : delta * 3 / 2;
   }
 }

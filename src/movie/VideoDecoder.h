@@ -104,5 +104,6 @@ class CVideoDecoder {
   int64_t firstTimestamp_ = 0;  // stream ticks of picture 0
   int64_t frameCount_ = 0;
   bool draining_ = false;  // the end of the file was handed to the decoder
+  bool held_ = false;      // the buffer holds the picture the next grab hands out
   int status_ = kOk;
 };
