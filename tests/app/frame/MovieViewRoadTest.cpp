@@ -3,6 +3,7 @@
 // movie view that follows the 3D view's frame, with and without the link's delay, while playing
 // on the frame's own timer too; the sync button stores the delay in the link; a broken video
 // opens no page.
+#include <wx/clipbrd.h>
 #include <wx/dataview.h>
 #include <wx/filefn.h>
 #include <wx/textctrl.h>
@@ -140,6 +141,24 @@ TEST_F(MovieViewRoad, ABrokenVideoIsLoggedAndOpensNoPage) {
                            return line.find("Unable to open movie file") != std::string::npos;
                          }),
             CapturedLog().end());
+}
+
+// The clipboard is the display's: this runs alone (the serial entry of the suite's name).
+using ShownFrameMovieClipboard = MovieViewRoad;
+
+TEST_F(ShownFrameMovieClipboard, CopyImagePutsTheShownPictureThere) {
+  frame->Show();
+  CMovieView* view = OpenFromTree();
+  ASSERT_NE(view, nullptr);
+  view->GoToFrame(77);
+  view->CopyImage();
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxBitmapDataObject copied;
+  const bool read = wxTheClipboard->IsSupported(wxDF_BITMAP) && wxTheClipboard->GetData(copied);
+  wxTheClipboard->Close();
+  ASSERT_TRUE(read);
+  EXPECT_EQ(copied.GetBitmap().GetSize(), view->GetBitmap().GetSize());
+  EXPECT_EQ(IndexOfPicture(copied.GetBitmap().ConvertToImage()), 77);
 }
 
 }  // namespace
