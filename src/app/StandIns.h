@@ -16,7 +16,7 @@
 //     (ShellPrompts.h) -> the open dispatcher and the panes;
 //   - MyFrame::CanAddSegment and the other tests of what the model may gain (all false) -> the
 //     body-model editor.
-// The video pages (VideoPage.h) never open until the video player registers its factory.
+// The media page (VideoPage.h) never opens until the media player replaces it.
 #pragma once
 
 #include <wx/arrstr.h>

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "movie/VideoFileWriter.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -15,7 +17,7 @@ namespace movie_test {
 namespace {
 
 constexpr int kBlock = 16;
-constexpr int kBits = 6;
+constexpr int kBits = 8;
 
 void BlockOrigin(int bit, int* x, int* y) {
   *x = (bit % 4) * kBlock;
@@ -77,6 +79,19 @@ bool Drain(Demuxer& d, const AVPacket* packet, DecodedVideo& out) {
 
 }  // namespace
 
+int IndexOfPicture(const wxImage& image) {
+  // The block centres, scaled from the 64 x 48 layout to the image's size.
+  int index = 0;
+  for (int bit = 0; bit < kBits; ++bit) {
+    int x0, y0;
+    BlockOrigin(bit, &x0, &y0);
+    const int x = (x0 + kBlock / 2) * image.GetWidth() / kWidth;
+    const int y = (y0 + kBlock / 2) * image.GetHeight() / kHeight;
+    if (image.GetGreen(x, y) > 128) index |= 1 << bit;
+  }
+  return index;
+}
+
 wxImage IndexPicture(int index, int width, int height) {
   wxImage image(width, height, true);  // black
   for (int bit = 0; bit < kBits; ++bit) {
@@ -86,6 +101,14 @@ wxImage IndexPicture(int index, int width, int height) {
     image.SetRGB(wxRect(x0, y0, kBlock, kBlock), 255, 255, 255);
   }
   return image;
+}
+
+bool WriteIndexVideo(const std::string& path, int fourcc, int count, double fps) {
+  CVideoFileWriter writer;
+  if (!writer.Open(wxString::FromUTF8(path), fourcc, fps, wxSize(kWidth, kHeight))) return false;
+  for (int i = 0; i < count; ++i)
+    if (!writer.WriteFrame(IndexPicture(i))) return false;
+  return true;  // the destructor closes the file
 }
 
 DecodedVideo DecodeVideo(const std::string& path) {

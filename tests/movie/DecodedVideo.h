@@ -17,9 +17,14 @@ constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 constexpr int kPictures = 50;
 
-// The index as six 16 x 16 blocks (white for a set bit, black otherwise), bits 0-3 in the top
-// row of blocks and 4-5 in the second; the rest black. Larger pictures keep the blocks top-left.
+// The index (0..255) as eight 16 x 16 blocks (white for a set bit, black otherwise), bits 0-3 in
+// the top row of blocks and 4-7 in the second; the rest black. Larger pictures keep the blocks
+// top-left.
 wxImage IndexPicture(int index, int width = kWidth, int height = kHeight);
+// Writes the pictures 0..count-1 (64 x 48) through the program's own video writer.
+bool WriteIndexVideo(const std::string& path, int fourcc, int count, double fps = 25);
+// The index drawn in a 64 x 48 picture scaled to any size.
+int IndexOfPicture(const wxImage& image);
 
 struct DecodedVideo {
   std::string error;  // empty when the file could be read

@@ -1,7 +1,6 @@
 #include "app/pages/VideoPage.h"
 
 wxIMPLEMENT_ABSTRACT_CLASS(VideoPage, wxPanel);
-wxIMPLEMENT_ABSTRACT_CLASS(CMovieView, VideoPage);
 wxIMPLEMENT_ABSTRACT_CLASS(wxMediaPlayerPage, VideoPage);
 
 VideoPage::VideoPage(wxWindow* parent, MyFrame* frame, myGLCanvas* canvas, const wxString& fileName,
@@ -13,21 +12,15 @@ VideoPage::VideoPage(wxWindow* parent, MyFrame* frame, myGLCanvas* canvas, const
       m_number(number),
       m_delay(delay) {}
 
+void VideoPage::Record(const wxString& call) {
+  // A page that follows a playing view is asked for a time on every tick: keep the recent calls.
+  if (m_calls.size() >= kRecordedCalls) m_calls.RemoveAt(0);
+  m_calls.Add(call);
+}
+
 void VideoPage::SetTime(double seconds) {
   m_time = seconds;
   Record(wxString::Format("SetTime %g", seconds));
-}
-
-CMovieView::CMovieView(wxWindow* parent, MyFrame* frame, myGLCanvas* canvas,
-                       const wxString& fileName, double delay, int number)
-    : VideoPage(parent, frame, canvas, fileName, delay, number) {}
-
-void CMovieView::EnableControls(bool show) {
-  Record(wxString::Format("EnableControls %d", show));
-}
-
-void CMovieView::CopyImage() {
-  Record("CopyImage");
 }
 
 wxMediaPlayerPage::wxMediaPlayerPage(wxWindow* parent, MyFrame* frame, myGLCanvas* canvas,
