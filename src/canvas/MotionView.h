@@ -286,6 +286,7 @@ class myGLCanvas : public my3DCanvas {
   wxSlider* timeSlider = nullptr;
   wxGauge* gauge = nullptr;
   int activeHandle = -1;
+  int handleShapeId = -1;  // the pick id of the added shape whose handle is held; -1: the main one
   int cursorMode = 0;
   int lastSliderFrame = -1;
   double playSpeed = 1.0;

@@ -186,6 +186,27 @@ TEST(MotionViewPicking, PressesSelectHoverHighlights) {
   EXPECT_EQ(s.view->GetToolTipText(), "M1 [1:run]");
 }
 
+// A handle grabbed on an added shape drags that shape's selection; the main shape stays.
+TEST(MotionViewPicking, AHandleOfAnAddedShapeMovesThatShape) {
+  SelectionView s;
+  auto* main = new RecordingShape;
+  auto* added = new RecordingShape;
+  s.view->AdoptMain(main);
+  s.view->AdoptAdded(added, 1000);
+  s.Process(1, {{1, 1003, 5}}, false);  // item 3 of the added shape, handle 3
+  ASSERT_EQ(s.view->activeHandle, 3);
+  s.view->DragHandle(4, 0);
+  EXPECT_TRUE(main->drags.empty());
+  ASSERT_EQ(added->drags.size(), 1u);
+  EXPECT_EQ(added->drags[0][2], 3);
+
+  s.Process(1, {{1, 2, 4}}, false);  // the main shape's handle 2
+  s.view->DragHandle(4, 0);
+  ASSERT_EQ(main->drags.size(), 1u);
+  EXPECT_EQ(main->drags[0][2], 2);
+  EXPECT_EQ(added->drags.size(), 1u);
+}
+
 TEST(MotionViewPicking, SelectMarkerAndSelectedMarkersAcrossShapes) {
   SelectionView s;
   s.LoadTrial();
