@@ -340,6 +340,27 @@ TEST(MotionViewMenu, CommandsOnTheSelection) {
   EXPECT_NEAR(centre.z, 0.202, 1e-6);
 }
 
+// A gap in the selection orders is no marker: M3 alone makes no link, and only M3 is viewed.
+TEST(MotionViewMenu, ViewCommandsSkipGapsInTheSelection) {
+  SelectionView s;
+  shapeC3D* trial = s.LoadTrial();
+  trial->Select(1, 3, false);
+  trial->Select(3, 1, false);  // order 3 of two: a gap at order 2
+  wxArrayInt listed;
+  trial->GetSelection(listed);
+  ASSERT_EQ(listed.size(), 2u);
+  ASSERT_EQ(listed[1], -1);
+  Command(s.view, kMenuViewLink);
+  EXPECT_EQ(s.view->GetUndoCount(), 0);
+  EXPECT_EQ(trial->structure, nullptr);
+  Command(s.view, kMenuViewMarker);
+  ASSERT_NE(trial->structure, nullptr);
+  wxArrayString segments;
+  trial->structure->GetSegmentTexts(segments);
+  ASSERT_EQ(segments.size(), 1u);
+  EXPECT_EQ(segments[0], "3");
+}
+
 TEST(MotionViewMenu, OrientationTurnsTheShapeOrKeepsIt) {
   SelectionView s;
   s.view->SetOrientation(2);  // no main shape: nothing
