@@ -115,7 +115,8 @@ class myGLCanvas : public my3DCanvas {
 
   // ---- Document operations of the main shape ----
   virtual bool IsModified();
-  virtual void SaveData();
+  // Writes the trial shown to its file; false when nothing was written.
+  virtual bool SaveData();
   virtual void SetModified(bool modified);
   // A snapshot of the main shape, kept with the shape's modified mark of the moment.
   virtual bool PushUndo(const wxString& label);
