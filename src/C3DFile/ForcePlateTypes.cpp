@@ -8,9 +8,6 @@
 
 namespace {
 
-// Millimetres per metre: moments and the centre of pressure leave in metres.
-constexpr double kUnitScale = 1000.0;
-
 TVector3D Corner(const float corners[12], int n) {
   return TVector3D(corners[3 * n], corners[3 * n + 1], corners[3 * n + 2]);
 }
@@ -73,9 +70,10 @@ void GetPlateMomentPoint(const float corners[12], const float origin[3], double 
 }
 
 bool ComputePlateForces(int type, const float corners[12], float originZ, const double* s,
-                        float minForce, TPlateForces* out) {
+                        float minForce, TPlateForces* out, double unitsPerMetre) {
   const double zz = -static_cast<double>(originZ);
-  const double u = kUnitScale;
+  // Moments and the centre of pressure leave in metres, whatever unit the trial uses.
+  const double u = unitsPerMetre > 0 ? unitsPerMetre : 1000.0;
   TVector3D F, M, P(0, 0, zz);
   // The centre of pressure needs a vertical force above the threshold (and never divides by 0).
   auto hasPressure = [minForce](double fz) { return std::fabs(fz) > minForce && fz != 0.0; };

@@ -6,8 +6,8 @@
 //   type 1:      Fx, Fy, Fz, X, Y (centre of pressure in plate axes), Mz
 //   types 2, 4:  Fx, Fy, Fz, Mx, My, Mz  (type -2: the same with every sign reversed)
 //   type 3:      fx12, fx34, fy14, fy23, fz1, fz2, fz3, fz4 (eight-channel plate)
-// Forces are in the unit of the channels; moments and lengths come in millimetres and leave in
-// metres (divided by 1000).
+// Forces are in the unit of the channels; moments and lengths come in the trial's point unit
+// (unitsPerMetre of them to the metre: 1000 for millimetres) and leave in metres.
 #pragma once
 
 // Force, moment and centre of pressure of one plate at one analog sample, in laboratory axes.
@@ -40,7 +40,7 @@ void GetPlateMomentPoint(const float corners[12], const float origin[3], double 
 // centre of pressure is computed only when |Fz| is strictly above minForce; otherwise it lies
 // below the plate centre. False (out untouched) for a type other than 1, 2, 3, 4 and -2.
 bool ComputePlateForces(int type, const float corners[12], float originZ, const double* s,
-                        float minForce, TPlateForces* out);
+                        float minForce, TPlateForces* out, double unitsPerMetre = 1000.0);
 
 // w = M * v for a 6x6 calibration matrix stored first index fastest (element (r, c) at
 // c * 6 + r), in single precision.

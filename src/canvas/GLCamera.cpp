@@ -55,11 +55,11 @@ void wxGLCamera::SetProjection(bool reset) {
     // The near plane is fixed; znear is a depth range kept for the scene, not a clip plane.
     gluPerspective(lens_, aspect_, 0.1, zfar_);
   } else {
-    // The lens also sizes the orthographic box, so zooming works in both projections.
-    const double b = view_.Length() * std::sin(lens_ * 0.5 / 180 * M_PI);
-    const double cx = centre_.x;
-    const double cy = centre_.y;
-    glOrtho(cx - b * aspect_, cx + b * aspect_, cy - b, cy + b, cy - 20 * b, cy + 20 * b);
+    // The lens also sizes the orthographic box, so zooming works in both projections. The box
+    // is in eye coordinates: centred on the line of sight, its depth range about the centre.
+    const double d = view_.Length();
+    const double b = d * std::sin(lens_ * 0.5 / 180 * M_PI);
+    glOrtho(-b * aspect_, b * aspect_, -b, b, d - 20 * b, d + 20 * b);
   }
   glMatrixMode(GL_MODELVIEW);
 }

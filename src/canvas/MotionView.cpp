@@ -193,8 +193,9 @@ bool myGLCanvas::IsModified() {
   return mainShape && mainShape->IsModified();
 }
 
-void myGLCanvas::SaveData() {
-  if (auto* shape = dynamic_cast<shape3D*>(mainShape)) shape->Save();
+bool myGLCanvas::SaveData() {
+  auto* shape = dynamic_cast<shape3D*>(mainShape);
+  return shape && shape->Save();
 }
 
 void myGLCanvas::SetModified(bool modified) {

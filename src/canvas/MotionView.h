@@ -115,7 +115,8 @@ class myGLCanvas : public my3DCanvas {
 
   // ---- Document operations of the main shape ----
   virtual bool IsModified();
-  virtual void SaveData();
+  // Writes the trial shown to its file; false when nothing was written.
+  virtual bool SaveData();
   virtual void SetModified(bool modified);
   // A snapshot of the main shape, kept with the shape's modified mark of the moment.
   virtual bool PushUndo(const wxString& label);
@@ -286,6 +287,7 @@ class myGLCanvas : public my3DCanvas {
   wxSlider* timeSlider = nullptr;
   wxGauge* gauge = nullptr;
   int activeHandle = -1;
+  int handleShapeId = -1;  // the pick id of the added shape whose handle is held; -1: the main one
   int cursorMode = 0;
   int lastSliderFrame = -1;
   double playSpeed = 1.0;

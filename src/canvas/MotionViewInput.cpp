@@ -165,14 +165,19 @@ void myGLCanvas::Drag(wxMouseEvent& event) {
 }
 
 void myGLCanvas::DragHandle(float dx, float dy) {
-  if (!mainShape) return;
+  // The shape whose handle was grabbed moves its own selection.
+  object3D* held = handleShapeId < 0 ? mainShape : nullptr;
+  for (object3D* shape : shapes)
+    if (handleShapeId >= 0 && shape->GetId() == handleShapeId) held = shape;
+  if (!held) return;
   // Move arrows follow the drag at the view's scale; rotation rings turn a tenth per pixel.
   const double scale = activeHandle <= 2 ? dragFactor / camera.GetLens() : 0.1;
   if (!dragging) {
-    PushUndo(_("Move object"));
+    // The view's undo history is the main shape's.
+    if (held == mainShape) PushUndo(_("Move object"));
     dragging = true;
   }
-  mainShape->DragSelection(dx * scale, dy * scale, activeHandle);
+  held->DragSelection(dx * scale, dy * scale, activeHandle);
   movedCanvas = this;
   Notify(kCommandReloadMovedPlots);
 }

@@ -81,7 +81,13 @@ void myGLCanvas::PopupContextMenu(wxMenu* menu, const wxPoint& p) {
 void myGLCanvas::AppendSelectionToDisplayList(bool link) {
   shapeC3D* trial = AsTrial(mainShape);
   wxArrayInt selection;
-  if (trial) trial->GetSelection(selection);
+  if (trial) {
+    // Markers only: a gap in the orders (-1) or a model part is no point to link.
+    wxArrayInt listed;
+    trial->GetSelection(listed);
+    for (int m : listed)
+      if (m >= 0 && m < trial->markerCount) selection.Add(m);
+  }
   // Links need two markers; with fewer the command only refreshes.
   if (selection.size() >= (link ? 2u : 1u)) {
     PushUndo(link ? _("View link") : _("View marker"));

@@ -202,7 +202,10 @@ void myGLCanvas::ProcessHits(int hits, const GLuint* buffer) {
             statusBar->SetStatusText(shape->GetName(item), 0);
             if (frame) frame->Update();
           }
-          if (handle > 1) activeHandle = static_cast<int>(handle) - 2;
+          if (handle > 1) {
+            activeHandle = static_cast<int>(handle) - 2;
+            handleShapeId = shape == mainShape ? -1 : shape->GetId();
+          }
           break;
         }
         case 4:

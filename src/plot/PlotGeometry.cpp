@@ -109,8 +109,10 @@ std::vector<wxPoint> PlotDecimatedPoints(wxPlotCurve& curve, int i0, int i1, int
                                          int h) {
   std::vector<wxPoint> points;
   if (n < 1 || i1 < i0) return points;
-  points.reserve(static_cast<size_t>((i1 - i0 + 2) / n) * 2 + 2);
+  points.reserve(static_cast<size_t>((i1 - i0 + 2) / n) * 2 + 3);
+  int last = i0;
   for (int i = i0; i <= i1; i += n) {
+    last = i;
     const int x = PlotSampleX(i, pps);
     if (i > i0 && i < i1 - n) {
       double high = curve.GetY(i), low = high;
@@ -126,6 +128,8 @@ std::vector<wxPoint> PlotDecimatedPoints(wxPlotCurve& curve, int i0, int i1, int
     }
     if (i > i1 - n) break;  // the next step would pass i1 (and could overflow)
   }
+  // The line reaches the run's last sample, not the last group's start.
+  if (last < i1) points.emplace_back(PlotSampleX(i1, pps), PlotYPixel(curve, curve.GetY(i1), h));
   return points;
 }
 

@@ -62,7 +62,8 @@ inline bool PlotDecimates(bool curveFastDraw, bool zeroIsGap, bool fastPolyDraw)
 // decimation) below 6.
 int PlotDecimation(int i0, int i1, int w);
 // The polyline of a decimated run i0..i1 in groups of n: single points at the ends, inside the
-// largest then the smallest value of each group at the group's first column.
+// largest then the smallest value of each group at the group's first column, the run's last
+// sample ending the line.
 std::vector<wxPoint> PlotDecimatedPoints(wxPlotCurve& curve, int i0, int i1, int n, double pps,
                                          int h);
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "plot/PlotGeometry.h"
 #include "plot/PlotSettings.h"
@@ -438,10 +439,39 @@ void wxPlotArea::OnChar(wxKeyEvent& event) {
   m_owner->OnKey(event);
 }
 
+// The sample of an XY curve drawn nearest to (x, y), within reach on both axes; -1 when none.
+int wxPlotArea::XYSampleAt(wxPlotCurve* c, int x, int y) {
+  if (!PlotSpanUsable(c->m_startY, c->m_endY) || !PlotSpanUsable(c->m_startX, c->m_endX))
+    return -1;
+  const wxSize size = GetClientSize();
+  const bool gap = c->GetZeroIsGap();
+  int best = -1;
+  double nearest = 0;
+  for (int k = c->GetFirstIndex(); k <= c->GetLastIndex(); ++k) {
+    const double v = c->GetY(k), u = c->GetX(k);
+    if (gap && (v == 0 || u == 0)) continue;
+    const int dx = x - PlotXYPixel(*c, u, size.x), dy = y - PlotYPixel(*c, v, size.y);
+    if (std::abs(dx) >= kReach || std::abs(dy) >= kReach) continue;
+    const double d = std::hypot(dx, dy);
+    if (best < 0 || d < nearest) {
+      best = k;
+      nearest = d;
+    }
+  }
+  return best;
+}
+
 wxPlotCurve* wxPlotArea::CurveAt(int absX, int absY, int& sample) {
   const int h = GetClientSize().y;
   for (int i = 0; i < m_owner->GetCurveCount(); ++i) {
     wxPlotCurve* c = m_owner->GetCurve(i);
+    if (c->HasX()) {
+      // Drawn at (x, y) of each sample, not along time.
+      const int k = XYSampleAt(c, absX, absY);
+      if (k < 0) continue;
+      sample = k;
+      return c;
+    }
     PlotTimeScale scale;
     if (!ScaleOf(c, scale) || !PlotSpanUsable(c->m_startY, c->m_endY)) continue;
     const int k = PlotSampleAt(absX, scale.pps);

@@ -52,8 +52,10 @@ class wxPlotArea : public wxWindow {
   void DrawInvalidPart(wxDC& dc, wxPlotCurve* curve, const PlotTimeScale& scale, int from, int to);
   // While playing (or with the cursor locked) the view jumps a page when the cursor leaves it.
   void FollowCursor(int cursorPixel);
-  // The first curve, in list order, whose value at the column absX lies within 9 pixels of absY.
+  // The first curve, in list order, whose value at the column absX lies within 9 pixels of absY;
+  // an XY curve is hit by the sample drawn nearest to the point, 9 pixels at most on each axis.
   wxPlotCurve* CurveAt(int absX, int absY, int& sample);
+  int XYSampleAt(wxPlotCurve* curve, int x, int y);
   void Hover(int absX, int absY);
   void Drag(wxMouseEvent& event, int absX, int absY);
   void ShowContextMenu(const wxPoint& at);

@@ -218,10 +218,18 @@ bool objloader::BuildIndex(ObjectIndexEntry* entry) {
       }
     }
   }
+  // A file without any named group is one object under the file's own name.
+  if (objects == 0 && name.empty()) name = platform::SplitPath(objectPath).name;
   // The last object needs faces; its vertices may all lie in the groups before it.
   if (faces > 0 && !name.empty()) endObject();
   // An index that cannot be written leaves no objects to look up: the caller's load fails.
-  if (writable) out.Commit();
+  // Without objects none is kept, so that the file is scanned again once mended.
+  if (writable) {
+    if (objects > 0)
+      out.Commit();
+    else
+      out.Discard();
+  }
   if (entry) return entry->found;
   return objects > 0;
 }

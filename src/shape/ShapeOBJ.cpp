@@ -1,6 +1,7 @@
 #include "shape/ShapeOBJ.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,17 @@ bool shapeOBJ::Load(const wxString& path) {
   Clear();
   loaded = false;
   fileName = path;
+  const std::string indexPath = ObjectIndexPath(platform::FromWx(path));
+  const bool hadIndex = objloader::HasIndex(indexPath);
   objloader reader(path, true);
   if (!reader.HasPath()) return false;
   objectCount = reader.GetObjectCount();
-  if (objectIndex < 0) return false;
+  // An index this load wrote goes with a load that fails.
+  auto fail = [&]() {
+    if (!hadIndex) std::remove(indexPath.c_str());
+    return false;
+  };
+  if (objectIndex < 0) return fail();
 
   const bool all = objectIndex == 0 || objectIndex > objectCount;
   const std::vector<float> v =
@@ -38,7 +46,7 @@ bool shapeOBJ::Load(const wxString& path) {
   std::vector<int> f = all ? reader.GetAllFaces() : reader.GetObjectFaces(objectIndex, true);
   if (v.empty()) {
     LogMeshRefusal(kFunction, path, NoVerticesReason());
-    return false;
+    return fail();
   }
 
   const int count = static_cast<int>(v.size() / 3);
@@ -56,7 +64,7 @@ bool shapeOBJ::Load(const wxString& path) {
   f.resize(kept);
   if (f.empty()) {
     LogMeshRefusal(kFunction, path, NoFacesReason());
-    return false;
+    return fail();
   }
 
   vertexCount = count;

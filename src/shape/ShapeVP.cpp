@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "shape/VertexFit.h"
 
 namespace {
 
-void Cross(const float* a, const float* b, const float* c, float n[3]) {
+// The normal of the front face as DrawFaces sends it (corners reversed, so the front is the side
+// on which a, b, c run clockwise): (c - a) x (b - a).
+void FrontNormal(const float* a, const float* b, const float* c, float n[3]) {
+  std::swap(b, c);
   const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
   const float v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
   n[0] = u[1] * v[2] - u[2] * v[1];
@@ -170,7 +174,7 @@ void shapeVP::ComputeFaceNormal(int face, float normal[3]) {
   if (!vertices || face < 0 || face >= faceCount) return;
   const int* f = faces + 5 * face;
   if (!IsVertex(f[1]) || !IsVertex(f[2]) || !IsVertex(f[3])) return;
-  Cross(vertices + 3 * f[1], vertices + 3 * f[2], vertices + 3 * f[3], normal);
+  FrontNormal(vertices + 3 * f[1], vertices + 3 * f[2], vertices + 3 * f[3], normal);
   NormaliseIfNotZero(normal);
 }
 
@@ -182,7 +186,7 @@ void shapeVP::ComputeVertexNormals() {
     const int* face = faces + 5 * f;
     if (!IsVertex(face[1]) || !IsVertex(face[2]) || !IsVertex(face[3])) continue;
     float n[3];
-    Cross(vertices + 3 * face[1], vertices + 3 * face[2], vertices + 3 * face[3], n);
+    FrontNormal(vertices + 3 * face[1], vertices + 3 * face[2], vertices + 3 * face[3], n);
     NormaliseIfNotZero(n);
     for (int k = 1; k <= 3; ++k) {
       for (int a = 0; a < 3; ++a) normals[3 * face[k] + a] += n[a];

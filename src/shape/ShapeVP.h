@@ -37,8 +37,8 @@ class shapeVP : public shape3D {
   virtual void DrawFaces(unsigned flags);
   // Unit normals per vertex, averaged over the faces that use it.
   virtual void ComputeVertexNormals();
-  // (b - a) x (c - a) of the face's first three corners, normalised; (0, 0, 0) when one of them
-  // is not a vertex.
+  // The normal of the face's front as drawn, (c - a) x (b - a) of its first three corners,
+  // normalised; (0, 0, 0) when one of them is not a vertex.
   virtual void ComputeFaceNormal(int face, float normal[3]);
 
   wxString GetTypeName() override;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "C3DFile/C3DData.h"
+#include "C3DFile/ForcePlateTypes.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -191,4 +192,41 @@ TEST(C3DSamples, Sample10ForcePlates) {
     EXPECT_FLOAT_EQ(a.GetAnalogRate(), 960.0f);
     EXPECT_EQ(a.plateCount, 2);
   }
+}
+
+// The force-plate sample converted to metres (points, corners, origin and the moment channels
+// divided by 1000, the point unit "m") gives the forces, moments and centres of pressure of the
+// millimetre file.
+TEST(C3DSamples, Sample10PlateForcesInMetres) {
+  const std::string path = Sample("sample10", "TYPE-2.C3D");
+  REQUIRE_SAMPLE(path);
+  TC3DData mm, m;
+  ASSERT_TRUE(mm.ReadC3D(path.c_str(), true, true, true)) << mm.GetErrorText();
+  ASSERT_TRUE(m.ReadC3D(path.c_str(), true, true, true)) << m.GetErrorText();
+  for (int row = 0; row < m.points->GetRows(); ++row)
+    for (int f = 0; f < m.GetFrameCount(); ++f) m.points->Set(row, f, m.points->Get(row, f) / 1000);
+  ASSERT_NE(m.pointUnits, nullptr);
+  for (int p = 0; p < m.pointUnits->count; ++p) TC3DData::SetLabelAt("m", p, m.pointUnits);
+  ASSERT_EQ(m.GetUnitScale(0), 1.0);
+  TForcePlate& plate = m.plates[0];
+  for (float& v : plate.corners) v /= 1000;
+  for (float& v : plate.origin) v /= 1000;
+  for (int c = 3; c < 6; ++c)
+    for (int j = 0; j < m.analog->GetCols(); ++j) {
+      const int row = plate.channels[c] - 1;
+      m.analog->Set(row, j, m.analog->Get(row, j) / 1000);
+    }
+  int loaded = 0;
+  for (int j = 0; j < m.analog->GetCols(); j += 7) {
+    TPlateForces a, b;
+    ASSERT_TRUE(mm.GetPlateForces(0, j, &a, 10, false));
+    ASSERT_TRUE(m.GetPlateForces(0, j, &b, 10, false));
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(b.force[k], a.force[k], 1e-4 * (1 + std::fabs(a.force[k]))) << j;
+      EXPECT_NEAR(b.moment[k], a.moment[k], 1e-4 * (1 + std::fabs(a.moment[k]))) << j;
+      EXPECT_NEAR(b.centreOfPressure[k], a.centreOfPressure[k], 1e-5) << j;
+    }
+    if (std::fabs(a.force[2]) > 10) ++loaded;
+  }
+  EXPECT_GT(loaded, 50);  // the centres of pressure compared include loaded samples
 }

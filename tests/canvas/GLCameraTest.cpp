@@ -1,6 +1,7 @@
 // The camera's starting state, its projection and model-view matrices against their closed
 // forms, the standard views and the description line.
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <cmath>
 #include <functional>
@@ -143,7 +144,18 @@ TEST_F(CameraTest, OrthographicBoxIsSizedByTheLensAndTheDistance) {
   camera.SetPerspective(false);
   const double b = 5 * std::sin(Deg(22.5));
   ExpectMatrixNear(GetMatrix(GL_PROJECTION_MATRIX),
-                   OrthoOf(1 - 3 * b, 1 + 3 * b, 2 - b, 2 + b, 2 - 20 * b, 2 + 20 * b));
+                   OrthoOf(-3 * b, 3 * b, -b, b, 5 - 20 * b, 5 + 20 * b));
+  // The centre, off the origin, projects to the middle of the viewport.
+  camera.ApplyView();
+  const Matrix projection = GetMatrix(GL_PROJECTION_MATRIX);
+  const Matrix view = GetMatrix(GL_MODELVIEW_MATRIX);
+  const GLint viewport[4] = {0, 0, 300, 100};
+  GLdouble x = 0, y = 0, z = 0;
+  ASSERT_EQ(gluProject(1, 2, 3, view.data(), projection.data(), viewport, &x, &y, &z), GL_TRUE);
+  EXPECT_NEAR(x, 150, 1e-3);  // GL keeps the matrices in single precision
+  EXPECT_NEAR(y, 50, 1e-3);
+  EXPECT_GT(z, 0);
+  EXPECT_LT(z, 1);
 }
 
 TEST_F(CameraTest, ProjectionWithoutResetMultipliesOntoTheCurrentMatrix) {

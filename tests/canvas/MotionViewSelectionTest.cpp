@@ -186,6 +186,27 @@ TEST(MotionViewPicking, PressesSelectHoverHighlights) {
   EXPECT_EQ(s.view->GetToolTipText(), "M1 [1:run]");
 }
 
+// A handle grabbed on an added shape drags that shape's selection; the main shape stays.
+TEST(MotionViewPicking, AHandleOfAnAddedShapeMovesThatShape) {
+  SelectionView s;
+  auto* main = new RecordingShape;
+  auto* added = new RecordingShape;
+  s.view->AdoptMain(main);
+  s.view->AdoptAdded(added, 1000);
+  s.Process(1, {{1, 1003, 5}}, false);  // item 3 of the added shape, handle 3
+  ASSERT_EQ(s.view->activeHandle, 3);
+  s.view->DragHandle(4, 0);
+  EXPECT_TRUE(main->drags.empty());
+  ASSERT_EQ(added->drags.size(), 1u);
+  EXPECT_EQ(added->drags[0][2], 3);
+
+  s.Process(1, {{1, 2, 4}}, false);  // the main shape's handle 2
+  s.view->DragHandle(4, 0);
+  ASSERT_EQ(main->drags.size(), 1u);
+  EXPECT_EQ(main->drags[0][2], 2);
+  EXPECT_EQ(added->drags.size(), 1u);
+}
+
 TEST(MotionViewPicking, SelectMarkerAndSelectedMarkersAcrossShapes) {
   SelectionView s;
   s.LoadTrial();
@@ -317,6 +338,27 @@ TEST(MotionViewMenu, CommandsOnTheSelection) {
   EXPECT_NEAR(centre.x, 0.200, 1e-6);
   EXPECT_NEAR(centre.y, 0.201, 1e-6);
   EXPECT_NEAR(centre.z, 0.202, 1e-6);
+}
+
+// A gap in the selection orders is no marker: M3 alone makes no link, and only M3 is viewed.
+TEST(MotionViewMenu, ViewCommandsSkipGapsInTheSelection) {
+  SelectionView s;
+  shapeC3D* trial = s.LoadTrial();
+  trial->Select(1, 3, false);
+  trial->Select(3, 1, false);  // order 3 of two: a gap at order 2
+  wxArrayInt listed;
+  trial->GetSelection(listed);
+  ASSERT_EQ(listed.size(), 2u);
+  ASSERT_EQ(listed[1], -1);
+  Command(s.view, kMenuViewLink);
+  EXPECT_EQ(s.view->GetUndoCount(), 0);
+  EXPECT_EQ(trial->structure, nullptr);
+  Command(s.view, kMenuViewMarker);
+  ASSERT_NE(trial->structure, nullptr);
+  wxArrayString segments;
+  trial->structure->GetSegmentTexts(segments);
+  ASSERT_EQ(segments.size(), 1u);
+  EXPECT_EQ(segments[0], "3");
 }
 
 TEST(MotionViewMenu, OrientationTurnsTheShapeOrKeepsIt) {

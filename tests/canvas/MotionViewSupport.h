@@ -86,6 +86,7 @@ class TestView : public myGLCanvas {
   using my3DCanvas::renderWidth;
   using myGLCanvas::activeHandle;
   using myGLCanvas::cursorButtons;
+  using myGLCanvas::DragHandle;
   using myGLCanvas::lastSliderFrame;
   using myGLCanvas::PlaceTrialCamera;
   using myGLCanvas::saveConfig;

@@ -96,8 +96,8 @@ TEST(PlotGeometry, DecimationGroups) {
 }
 
 TEST(PlotGeometry, DecimatedPointsHoldMaxThenMinOfEachGroup) {
-  // 20 samples in groups of 6: a single point at sample 0, groups 6..11 and 12..17, and a
-  // single point at sample 18 (the last start that stays within the run).
+  // 20 samples in groups of 6: a single point at sample 0, groups 6..11 and 12..17, a single
+  // point at sample 18 (the last start that stays within the run) and the last sample, 19.
   std::vector<double> y = {3, 9, 9, 9,  9, 9,  //
                            4, 8, 1, 7,  2, 6,  // max 8, min 1
                            5, 5, 0, 10, 5, 5,  // max 10, min 0
@@ -105,9 +105,13 @@ TEST(PlotGeometry, DecimatedPointsHoldMaxThenMinOfEachGroup) {
   TestCurve curve(y, 0, 10);
   const int h = 100;  // y pixel of v: int((10 - v) / 10 x 100) - 1 = 99 - 10 v
   const std::vector<wxPoint> points = PlotDecimatedPoints(curve, 0, 19, 6, 2.0, h);
-  const std::vector<wxPoint> expected = {{0, 69}, {12, 19}, {12, 89}, {24, -1}, {24, 99}, {36, 39}};
+  const std::vector<wxPoint> expected = {{0, 69}, {12, 19}, {12, 89}, {24, -1}, {24, 99}, {36, 39}, {38, 79}};
   EXPECT_EQ(points, expected);
   EXPECT_TRUE(PlotDecimatedPoints(curve, 5, 4, 6, 2.0, h).empty());
+  // A run shorter than a group: its two ends; one that ends on a group's start: no extra point.
+  EXPECT_EQ(PlotDecimatedPoints(curve, 2, 5, 6, 2.0, h),
+            (std::vector<wxPoint>{{4, 9}, {10, 9}}));
+  EXPECT_EQ(PlotDecimatedPoints(curve, 0, 18, 6, 2.0, h).back(), wxPoint(36, 39));
 }
 
 TEST(PlotGeometry, ContextMenuByState) {

@@ -112,6 +112,29 @@ TEST_F(PlotMouse, AClickHitsACurveWithinNinePixels) {
   }
 }
 
+// An XY curve is hit where its samples are drawn: x runs backwards here, so the column of
+// sample 400 is that of time sample 601, whose value lies far from sample 400's.
+TEST_F(PlotMouse, AnXYCurveIsHitWhereItsSamplesAreDrawn) {
+  std::vector<double> y(1000), x(1000);
+  for (int i = 0; i < 1000; ++i) {
+    y[i] = i / 100.0;
+    x[i] = 30 - i * 0.03;
+  }
+  TestCurve* c = Add(y, 0, 10, "xy");
+  c->SetTimeStep(0.01);
+  c->SetX(x);
+  c->m_startX = 0;
+  c->m_endX = 30;
+  const int column = PlotXYPixel(*c, x[400], 1000);
+  Mouse(wxEVT_LEFT_DOWN, column, Y(4));
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].GetCurve(), c);
+  EXPECT_EQ(events[0].GetPosition(), 400);
+  events.clear();
+  Mouse(wxEVT_LEFT_DOWN, column, Y(6.01));  // on the time curve's sample 601, off the XY line
+  EXPECT_TRUE(events.empty());
+}
+
 TEST_F(PlotMouse, ACurveWithoutATimeScaleIsNotHit) {
   TestCurve* c = Flat(5);
   plot->SetDuration(0);  // no samples across the width

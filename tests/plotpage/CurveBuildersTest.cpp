@@ -2,6 +2,8 @@
 // and scale, the page's title and kind, and the selections they refuse.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ModelTrial.h"
 #include "PlotPageSupport.h"
 #include "plot/curves/MyCurve.h"
@@ -119,6 +121,32 @@ TEST_F(CurveBuilders, AnglesOfTwoThreeAndFourMarkers) {
   main->data->dimension = 1;  // one value per point makes no angle
   EXPECT_FALSE(planar->BuildAngleCurves(main, 0, 1, -1, -1, 0));
   EXPECT_EQ(planar->GetCurveCount(), 1);
+}
+
+// Markers picked in two trials: each is read from its own. Q5 exists in the added trial only.
+TEST_F(CurveBuilders, DistanceAndAngleOfMarkersInTwoTrials) {
+  PageTrial recipe;
+  recipe.markers = 6;
+  recipe.frames = 12;
+  recipe.pointPrefix = "Q";
+  ASSERT_NE(Add("other.c3d", recipe), nullptr);
+  wxArrayString files;
+  files.Add(wxString());
+  files.Add(wxString::FromUTF8(Path("other.c3d")));
+  auto* distance = Keep(new MyPlotC3D(frame, view, false, Items({0, 5}), files, 0, false, true));
+  EXPECT_EQ(distance->GetTitle(), "Distance [P0 - Q5]");
+  ASSERT_EQ(distance->GetCurveCount(), 4);
+  // Q5 lies 500 mm from P0 on each axis, over the 12 frames both trials hold.
+  EXPECT_EQ(distance->GetCurve(3)->GetLength(), 12);
+  EXPECT_NEAR(distance->GetCurve(0)->GetY(7), 0.5, 1e-9);
+  EXPECT_NEAR(distance->GetCurve(3)->GetY(7), std::sqrt(3.0) * 0.5, 1e-9);
+
+  auto* angle = Keep(new MyPlotC3D(frame, view, false, Items({0, 5}), files, 0, false, false));
+  EXPECT_EQ(angle->GetTitle(), "Angle [P0-Q5]");
+  ASSERT_EQ(angle->GetCurveCount(), 4);
+  // The segment along (1, 1, 1) against Z.
+  EXPECT_NEAR(angle->GetCurve(3)->GetY(4), std::acos(1 / std::sqrt(3.0)) * 57.29577951308232,
+              1e-9);
 }
 
 TEST_F(CurveBuilders, XYCurveNamesItsTwoComponents) {

@@ -1,6 +1,7 @@
 // The OBJ reader with its object index and the OBJ shape: the index file as written and read
 // back, single and all-object loads against the fixture's own numbers, and bad input.
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 #include <wx/log.h>
 
 #include <clocale>
@@ -208,6 +209,30 @@ TEST(ShapeOBJ, SharedVertexListLongLinesAndBadCorners) {
   }
 }
 
+// A cube with an "o" line and no group: one object under the file's name, all of it loaded.
+TEST(ShapeOBJ, AFileWithoutGroupsIsOneObject) {
+  TempFolder dir;
+  const std::string obj = dir.Write(
+      "cube.obj",
+      "o Cube\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
+      "f 1 4 3 2\nf 5 6 7 8\nf 1 2 6 5\nf 2 3 7 6\nf 3 4 8 7\nf 4 1 5 8\n");
+  for (long index : {0L, 1L}) {
+    SCOPED_TRACE(index);
+    shapeOBJ s;
+    s.SetObjectIndex(index);
+    ASSERT_TRUE(s.Load(platform::ToWx(obj)));
+    EXPECT_EQ(s.GetObjectCount(), 1);
+    EXPECT_EQ(s.GetVertexCount(), 8);
+    EXPECT_EQ(s.GetFaceCount(), 12);  // six quads as fans
+    EXPECT_EQ(Mesh(s).triangles[2], (std::vector<int>{4, 5, 6}));
+    wxArrayString names;
+    s.GetObjectList(&names);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], "cube");
+  }
+  EXPECT_EQ(ReadText(dir.File("cube.idx")), "# objidx\n2 10 cube 8 6\n");
+}
+
 TEST(ShapeOBJ, FilesThatGiveNoMesh) {
   TempFolder dir;
   shapeOBJ s;
@@ -224,8 +249,9 @@ TEST(ShapeOBJ, FilesThatGiveNoMesh) {
     s.GetObjectList(&names);
     EXPECT_TRUE(names.empty());
   }
-  // No named group; a last group with vertices but no faces: refused with the file's name.
-  for (const char* text : {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "g only\nv 0 0 0\n", ""}) {
+  // A last group with vertices but no faces, faces without vertices, nothing: refused with the
+  // file's name, and no index is left behind.
+  for (const char* text : {"g only\nv 0 0 0\n", "g only\nf 1 2 3\n", ""}) {
     SCOPED_TRACE(text);
     const std::string path = dir.Write("empty.obj", text);
     std::remove(dir.File("empty.idx").c_str());
@@ -234,8 +260,7 @@ TEST(ShapeOBJ, FilesThatGiveNoMesh) {
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_EQ(log.errors[0].rfind("empty.obj: The file holds no ", 0), 0u) << log.errors[0];
     EXPECT_FALSE(s.IsLoaded());
-    EXPECT_EQ(s.GetObjectCount(), 0);
-    EXPECT_EQ(ReadText(dir.File("empty.idx")), "# objidx\n");
+    EXPECT_FALSE(wxFileExists(dir.File("empty.idx")));
   }
   // A damaged index: records that do not read are objects that cannot be found.
   dir.Write("bad.obj", kThreeGroups);

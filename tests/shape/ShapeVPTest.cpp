@@ -32,7 +32,7 @@ class TestMesh : public shapeVP {
 };
 
 // The cube [-1, 1]^3 with its six faces stored clockwise seen from outside, the order that
-// DrawFaces turns into outer front faces; (b - a) x (c - a) of that order points inward.
+// DrawFaces turns into outer front faces; their normals point outward.
 void MakeCube(TestMesh& m) {
   m.SetMesh({-1, -1, -1, 1, -1, -1, 1, 1, -1, -1, 1, -1,  //
              -1, -1, 1,  1, -1, 1,  1, 1, 1,  -1, 1, 1},
@@ -112,11 +112,11 @@ TEST(ShapeVP, ComputeNormals) {
   TestMesh m;
   MakeCube(m);
   m.ComputeVertexNormals();
-  // Only the first three corners of a face take its normal. Expected: the sum of the inward
+  // Only the first three corners of a face take its normal. Expected: the sum of the outward
   // axis normals of the faces that list the vertex among their first three corners.
   const float* n = m.GetNormals();
   ASSERT_NE(n, nullptr);
-  const float axis[6][3] = {{0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}};
+  const float axis[6][3] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
   for (int i = 0; i < 8; ++i) {
     float sum[3] = {0, 0, 0};
     for (int f = 0; f < 6; ++f) {
@@ -130,8 +130,8 @@ TEST(ShapeVP, ComputeNormals) {
     for (int a = 0; a < 3; ++a) EXPECT_NEAR(n[3 * i + a], sum[a] / length, 1e-6) << i;
   }
   float face[3];
-  m.ComputeFaceNormal(0, face);  // z = -1 face, inward: +z
-  EXPECT_FLOAT_EQ(face[2], 1);
+  m.ComputeFaceNormal(0, face);  // z = -1 face, outward: -z
+  EXPECT_FLOAT_EQ(face[2], -1);
 
   // A face that names no vertex among its first three corners: (0, 0, 0), no normal added.
   m.SetMesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {3, 0, 1, 9, 0, 3, 0, -1, 2, 0, 3, 0, 1, 2, 0});
@@ -141,7 +141,7 @@ TEST(ShapeVP, ComputeNormals) {
   m.ComputeFaceNormal(1, face);
   EXPECT_EQ(face[2], 0);
   m.ComputeVertexNormals();
-  EXPECT_FLOAT_EQ(m.GetNormals()[2], 1);  // vertex 0: only the good face counts
+  EXPECT_FLOAT_EQ(m.GetNormals()[2], -1);  // vertex 0: only the good face counts
 }
 
 using ShapeVPDrawing = gltest::GLTest;
@@ -160,10 +160,11 @@ TEST_F(ShapeVPDrawing, FacesFromLastCornerToFirst) {
     EXPECT_FLOAT_EQ(quads[0][k].s, expected[k][2]) << k;
     EXPECT_FLOAT_EQ(quads[0][k].t, expected[k][3]) << k;
   }
-  // One face normal without a normal array: the last one sent is the face's.
+  // One face normal without a normal array: the last one sent is the face's, on the side of
+  // the front as sent (counter-clockwise seen from -z).
   GLfloat normal[3];
   glGetFloatv(GL_CURRENT_NORMAL, normal);
-  EXPECT_FLOAT_EQ(normal[2], 1);
+  EXPECT_FLOAT_EQ(normal[2], -1);
 
   // Wireframe: one closed loop per face.
   m.SetWireframe(true);
@@ -254,8 +255,8 @@ TEST_F(ShapeVPDrawing, LitCubeShowsItsFrontFaces) {
       glCullFace(cull);
       glEnable(GL_LIGHTING);
       glEnable(GL_LIGHT0);
-      // The face normals of this winding point inward: light them along -z.
-      const GLfloat light[4] = {0, 0, -1, 0};
+      // A light from the viewer's side lights the front faces.
+      const GLfloat light[4] = {0, 0, 1, 0};
       glLightfv(GL_LIGHT0, GL_POSITION, light);
       glPushMatrix();
       glRotatef(20, 1, 1, 0);

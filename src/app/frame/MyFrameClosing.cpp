@@ -20,8 +20,7 @@ int MyFrame::AskSaveChanges(const wxString& name, bool canCancel) {
 }
 
 bool MyFrame::SaveAskedCanvas(myGLCanvas* canvas) {
-  canvas->SaveData();
-  if (!canvas->IsModified()) return true;
+  if (canvas->SaveData()) return true;
   const shapeC3D* motion = GetMotion(canvas);
   wxLogError("%s", motion && motion->data && motion->data->GetErrorText()[0]
                        ? platform::ToWx(motion->data->GetErrorText())

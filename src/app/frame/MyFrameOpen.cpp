@@ -132,7 +132,8 @@ bool MyFrame::OpenInCanvas(const wxString& path, int importFlag, const wxSize& s
     if (canvas->IsModified()) {
       const int answer = AskSaveChanges(Caption(canvas->GetFileName()), true);
       if (answer == wxCANCEL) return false;
-      if (answer == wxYES) canvas->SaveData();
+      // A trial that could not be written stays: replacing it would lose the changes.
+      if (answer == wxYES && !SaveAskedCanvas(canvas)) return false;
     }
     CloseViewsOf(canvas);
     canvas->ClearScene();

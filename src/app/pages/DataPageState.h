@@ -12,6 +12,7 @@ struct DataPageState {
   // or movie page of another trial selected since) must not land in that other trial.
   myGLCanvas* canvas = nullptr;  // compared, never used
   int pointIndex = -1;  // the point page's 0-based point; -1 after a channel page
+  int drawingMarker = -1;  // the drawing page's 0-based marker; -1 when it shows none
   int plateIndex = -1;  // the force-plate page's 0-based plate
   int linkIndex = -1;   // the link page's link or the movie page's movie, whichever came last
   // The trial object of the point and drawing pages within the current canvas (empty: the

@@ -96,6 +96,7 @@ void MyFrame::ShowDrawingProperties(int marker, const wxString& fileName) {
   myGLCanvas* canvas = GetCurrentCanvas();
   object3D* shape = canvas ? canvas->FindShape(fileName) : nullptr;
   auto* object = shape && shape->GetTypeName() == "c3d" ? dynamic_cast<shapeC3D*>(shape) : nullptr;
+  m_dataPage.drawingMarker = -1;
   if (object && object->data) {
     const int count = object->markerCount;
     const std::vector<int> selected = SelectedMarkers(object);
@@ -109,8 +110,10 @@ void MyFrame::ShowDrawingProperties(int marker, const wxString& fileName) {
       m_dataPage.pointIndex = index;
       AppendPointProperties(grid, object->data, index, computed);
     }
-    if (!computed && inRange)
+    if (!computed && inRange) {
+      m_dataPage.drawingMarker = index;
       AppendMarkerDrawing(grid, object->markers[index], selected.size() > 1);
+    }
     grid->SetPropertyBackgroundColour("Drawaing", kDrawingBackground);
   }
   FinishDataPage(grid);
@@ -157,7 +160,7 @@ bool ApplyDrawingChange(MyFrame& frame, wxPropertyGrid* grid, myGLCanvas* canvas
   }
 
   // The per-marker properties go to every selected marker when several are selected, else to
-  // the first selected one (marker 0 when none is).
+  // the marker the page shows (none when it shows none).
   static const char* const kMarkerNames[] = {"show_marker",     "marker_size",  "show_marker_name",
                                              "show_marker_num", "marker_color", "show_trajectory",
                                              "Trajectory_size", "Before",       "After"};
@@ -166,7 +169,7 @@ bool ApplyDrawingChange(MyFrame& frame, wxPropertyGrid* grid, myGLCanvas* canvas
     return false;
   const std::vector<int> selected = SelectedMarkers(object);
   std::vector<int> targets = selected;
-  if (selected.size() <= 1) targets = {selected.empty() ? 0 : selected.front()};
+  if (selected.size() <= 1) targets = {frame.m_dataPage.drawingMarker};
   const int frames = object->GetFrameCount();
   int number = 0;
   if (name == "Before" || name == "After")

@@ -3,6 +3,7 @@
 // item data stand for (type, index and trial file), never by their place, so an item of an added
 // trial is told apart from the main trial's item of the same number.
 #include <wx/dataview.h>
+#include <wx/propgrid/propgrid.h>
 
 #include "app/tree/DataTreeItems.h"
 #include "app/frame/MyFrame.h"
@@ -85,6 +86,8 @@ void MyFrame::SelectMarkersInTree(myGLCanvas*, shapeC3D* object, wxDataViewItemA
                                   int marker) {
   if (!object || !object->markers) return;
   const wxString file = object->GetFileName();
+  // An update of the selection keeps an event page the user is on; a marker named gets its page.
+  const bool keepPage = marker == -1 && m_dataGrid && m_dataGrid->GetPropertyByName("event_name");
   if (marker < 0 || marker >= object->markerCount) {
     wxArrayInt selected;
     object->GetSelection(selected);
@@ -96,7 +99,7 @@ void MyFrame::SelectMarkersInTree(myGLCanvas*, shapeC3D* object, wxDataViewItemA
   } else {
     SelectDataViewItems(m_dataTree, 0, marker, file, &selection);
   }
-  if (marker >= 0) ShowDrawingProperties(marker, file);
+  if (marker >= 0 && !keepPage) ShowDrawingProperties(marker, file);
 }
 
 void MyFrame::SelectModelPartsInTree(myGLCanvas*, shapeC3D* object,

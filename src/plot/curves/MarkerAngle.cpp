@@ -1,6 +1,8 @@
 #include "plot/curves/MarkerAngle.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "model/MyFilter.h"
 #include "plot/curves/TrialPoints.h"
@@ -87,11 +89,12 @@ void UnwrapAngles(double* values, int count, double missing) {
 }
 
 MyMarkerAngle::MyMarkerAngle(shapeC3D* source, int markerA, int markerB, int markerC, int markerD,
-                             int angleKind, int derivativeOrder, double scale)
+                             int angleKind, int derivativeOrder, double scale,
+                             const std::vector<shapeC3D*>& sources)
     : MyCurve(wxString()) {
   m_zeroIsGap = true;
   m_derivativeOrder = derivativeOrder;
-  LoadAngle(source, markerA, markerB, markerC, markerD, angleKind, scale);
+  LoadAngle(source, markerA, markerB, markerC, markerD, angleKind, scale, sources);
 }
 
 wxString MyMarkerAngle::GetTypeName() {
@@ -99,36 +102,46 @@ wxString MyMarkerAngle::GetTypeName() {
 }
 
 void MyMarkerAngle::LoadAngle(shapeC3D* source, int a, int b, int c, int d, int angleKind,
-                              double scale) {
+                              double scale, const std::vector<shapeC3D*>& sources) {
   FreeData();
   m_source = source;
+  auto sourceOf = [&](size_t k) {
+    return k < sources.size() && sources[k] && sources[k]->data ? sources[k] : source;
+  };
   m_markerA = a;
   m_markerB = b;
   // Without D the second segment starts at A: the angle at A between A-B and A-C.
   m_markerC = d < 0 ? a : c;
   m_markerD = d < 0 ? c : d;
+  m_markerSources = {sourceOf(0), sourceOf(1), d < 0 ? sourceOf(0) : sourceOf(2),
+                     d < 0 ? sourceOf(2) : sourceOf(3)};
   if (c < 0) m_markerC = m_markerD = -1;
   m_angleKind = angleKind;
   m_scale = scale;
   if (!source) return;
   m_fileName = source->GetFileName();
-  const TrialPoints points(source->data);
   const bool single = m_markerC < 0 || m_markerD < 0;
-  if (!points.HasPoints() || !points.IsPoint(a) || !points.IsPoint(b) ||
-      (!single && (!points.IsPoint(m_markerC) || !points.IsPoint(m_markerD))))
-    return;
+  const int marker[4] = {a, b, m_markerC, m_markerD};
+  std::vector<TrialPoints> points;
+  int frames = 0;
+  for (int k = 0; k < (single ? 2 : 4); ++k) {
+    points.emplace_back(m_markerSources[k] ? m_markerSources[k]->data : nullptr);
+    if (!points[k].HasPoints() || !points[k].IsPoint(marker[k])) return;
+    frames = k == 0 ? points[k].Frames() : std::min(frames, points[k].Frames());
+  }
   m_rate = source->data->GetPointRate();
-  AllocateSamples(points.Frames(), false);
+  AllocateSamples(frames, false);
   std::fill(m_y.begin(), m_y.end(), m_missingValue);
-  const bool planar = points.Dimension() <= 2;
-  auto read = [&](int marker, int frame, double p[3]) {
-    for (int k = 0; k < 3; ++k) p[k] = k < 2 || !planar ? points.Value(marker, k, frame) : 0.0;
+  const bool planar = points[0].Dimension() <= 2;
+  auto read = [&](int k, int frame, double p[3]) {
+    for (int j = 0; j < 3; ++j)
+      p[j] = j < 2 || !planar ? points[k].Value(marker[k], j, frame) : 0.0;
     return planar || !(p[0] == m_missingValue && p[1] == m_missingValue && p[2] == m_missingValue);
   };
   for (int i = 0; i < m_count; ++i) {
     double pa[3], pb[3], pc[3], pd[3];
-    if (!read(a, i, pa) || !read(b, i, pb)) continue;
-    if (!single && (!read(m_markerC, i, pc) || !read(m_markerD, i, pd))) continue;
+    if (!read(0, i, pa) || !read(1, i, pb)) continue;
+    if (!single && (!read(2, i, pc) || !read(3, i, pd))) continue;
     const double u[3] = {pb[0] - pa[0], pb[1] - pa[1], pb[2] - pa[2]};
     double angle;
     bool found;
@@ -152,5 +165,6 @@ void MyMarkerAngle::LoadAngle(shapeC3D* source, int a, int b, int c, int d, int 
 }
 
 void MyMarkerAngle::Reload() {
-  LoadAngle(m_source, m_markerA, m_markerB, m_markerC, m_markerD, m_angleKind, m_scale);
+  LoadAngle(m_source, m_markerA, m_markerB, m_markerC, m_markerD, m_angleKind, m_scale,
+            m_markerSources);
 }

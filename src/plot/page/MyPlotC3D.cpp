@@ -82,19 +82,22 @@ MyPlotC3D::MyPlotC3D(wxWindow* parent, myGLCanvas* view, bool channels, const wx
   if (!channels) {
     shapeC3D* source = GetSourceShape(0, false);
     const size_t n = items.size();
+    // Each marker is read from the trial it was picked in.
+    std::vector<shapeC3D*> sources;
+    for (size_t i = 0; i < n && i < 4; ++i) sources.push_back(GetSourceShape(int(i), false));
     bool built = false;
     if (n == 1)
       built = BuildMarkerCurves(source, items[0], true, order);
     else if (n == 2 && xy)
       built = BuildXYCurve(source, items[0] / 3, items[0] % 3, items[1] / 3, items[1] % 3);
     else if (n == 2 && distance)
-      built = BuildDistanceCurves(source, items[0], items[1], order);
+      built = BuildDistanceCurves(source, items[0], items[1], order, sources[1]);
     else if (n == 2)
-      built = BuildAngleCurves(source, items[0], items[1], -1, -1, order);
+      built = BuildAngleCurves(source, items[0], items[1], -1, -1, order, sources);
     else if (n == 3)
-      built = BuildAngleCurves(source, items[0], items[1], items[2], -1, order);
+      built = BuildAngleCurves(source, items[0], items[1], items[2], -1, order, sources);
     else if (n == 4)
-      built = BuildAngleCurves(source, items[0], items[1], items[2], items[3], order);
+      built = BuildAngleCurves(source, items[0], items[1], items[2], items[3], order, sources);
     // No other count of markers makes a plot, not even an empty one.
     if (!built && n >= 1 && n <= 4) AddPlaceholder();
   }
@@ -262,7 +265,8 @@ bool MyPlotC3D::AddCurves(const wxArrayInt& points, const wxArrayInt& channels,
   for (const wxString& f : pointFiles) markerFiles.Add(f);
   for (const wxString& f : channelFileList) channelFiles.Add(f);
   if (points.size() == 2 && distance)
-    return BuildDistanceCurves(GetSourceShape(m0, false), points[0] - 1, points[1] - 1, order);
+    return BuildDistanceCurves(GetSourceShape(m0, false), points[0] - 1, points[1] - 1, order,
+                               GetSourceShape(m0 + 1, false));
   bool built = false;
   for (size_t j = 0; j < points.size(); ++j)
     built |= BuildMarkerCurves(GetSourceShape(m0 + static_cast<int>(j), false), points[j] - 1,

@@ -17,6 +17,8 @@
 #include <wx/colour.h>
 #include <wx/dynarray.h>
 
+#include <vector>
+
 #include "plot/wxPlotWindow.h"
 
 class MyCurve;
@@ -91,8 +93,11 @@ class MyPlotC3D : public wxPlotWindow {
   bool BuildMarkerCurves(shapeC3D* source, int point, bool setTitle, int order);
   bool BuildAnalogCurve(shapeC3D* source, int channel, bool setTitle, int paletteIndex, int order);
   bool BuildEmgCurve(shapeC3D* source, int channel, bool setTitle, int paletteIndex);
-  bool BuildAngleCurves(shapeC3D* source, int a, int b, int c, int d, int order);
-  bool BuildDistanceCurves(shapeC3D* source, int a, int b, int order);
+  // Markers picked in several trials: sources gives each marker's trial (A, B, C, D; missing or
+  // null: source), sourceB that of B.
+  bool BuildAngleCurves(shapeC3D* source, int a, int b, int c, int d, int order,
+                        const std::vector<shapeC3D*>& sources = {});
+  bool BuildDistanceCurves(shapeC3D* source, int a, int b, int order, shapeC3D* sourceB = nullptr);
   bool BuildXYCurve(shapeC3D* source, int pointX, int componentX, int pointY, int componentY);
   bool BuildModelCurves(const wxString& fileName, int segment, int secondSegment, int joint,
                         int quantityCode);

@@ -89,13 +89,18 @@ bool MyPlotC3D::BuildEmgCurve(shapeC3D* source, int channel, bool setTitle, int 
   return BuildAnalogCurve(source, channel, setTitle, paletteIndex, kEmgOrder);
 }
 
-bool MyPlotC3D::BuildAngleCurves(shapeC3D* source, int a, int b, int c, int d, int order) {
+bool MyPlotC3D::BuildAngleCurves(shapeC3D* source, int a, int b, int c, int d, int order,
+                                 const std::vector<shapeC3D*>& sources) {
   if (!source || !source->data) return false;
   UpdateTimeBaseFrom(source);
   TC3DData* trial = source->data;
-  const int n = trial->GetNumPoints();
-  auto optional = [n](int p) { return p >= -1 && p < n; };
-  if (!ValidPoint(trial, a) || !ValidPoint(trial, b) || !optional(c) || !optional(d)) return false;
+  auto trialOf = [&](size_t k) {
+    return k < sources.size() && sources[k] && sources[k]->data ? sources[k]->data : trial;
+  };
+  auto optional = [&](size_t k, int p) { return p >= -1 && p < trialOf(k)->GetNumPoints(); };
+  if (!ValidPoint(trialOf(0), a) || !ValidPoint(trialOf(1), b) || !optional(2, c) ||
+      !optional(3, d))
+    return false;
   const double rate = trial->GetPointRate();
   if (!(rate > 0)) return false;
   unitScale = 1;
@@ -103,14 +108,15 @@ bool MyPlotC3D::BuildAngleCurves(shapeC3D* source, int a, int b, int c, int d, i
   const int dimension = trial->GetDimension();
   if (dimension < 2) return false;
   if (dimension == 2) {
-    auto* curve = new MyMarkerAngle(source, a, b, c, d, 3, order, kDegreesPerRadian);
+    auto* curve = new MyMarkerAngle(source, a, b, c, d, 3, order, kDegreesPerRadian, sources);
     UsePalettePens(curve, 0);
     curve->SetLabel(_("Angle"));
     curve->SetTimeStep(1 / rate);
     AddCurve(curve);
   } else {
     for (int kind = 0; kind < 4; ++kind) {
-      auto* curve = new MyMarkerAngle(source, a, b, c, d, kind, order, kDegreesPerRadian);
+      auto* curve =
+          new MyMarkerAngle(source, a, b, c, d, kind, order, kDegreesPerRadian, sources);
       UsePalettePens(curve, kind);
       curve->SetLabel(kAngleLabels[kind]);
       curve->SetTimeStep(1 / rate);
@@ -120,12 +126,12 @@ bool MyPlotC3D::BuildAngleCurves(shapeC3D* source, int a, int b, int c, int d, i
   wxString title = _("Angle ");
   if (order == 1) title << _("Velocity ");
   if (order == 2) title << _("Acceleration ");
-  const wxString la = PointLabel(trial, a), lb = PointLabel(trial, b);
+  const wxString la = PointLabel(trialOf(0), a), lb = PointLabel(trialOf(1), b);
   if (d >= 0)
-    title << "[" << la << "-" << lb << "," << PointLabel(trial, c) << "-" << PointLabel(trial, d)
-          << "]";
+    title << "[" << la << "-" << lb << "," << PointLabel(trialOf(2), c) << "-"
+          << PointLabel(trialOf(3), d) << "]";
   else if (c >= 0)
-    title << "[" << la << "-" << lb << "," << la << "-" << PointLabel(trial, c) << "]";
+    title << "[" << la << "-" << lb << "," << la << "-" << PointLabel(trialOf(2), c) << "]";
   else
     title << "[" << la << "-" << lb << "]";
   SetPageTitle(title);
@@ -133,19 +139,21 @@ bool MyPlotC3D::BuildAngleCurves(shapeC3D* source, int a, int b, int c, int d, i
   return true;
 }
 
-bool MyPlotC3D::BuildDistanceCurves(shapeC3D* source, int a, int b, int order) {
+bool MyPlotC3D::BuildDistanceCurves(shapeC3D* source, int a, int b, int order,
+                                    shapeC3D* sourceB) {
   if (order < 0 || order > 2) order = 0;
   if (!source || !source->data) return false;
   UpdateTimeBaseFrom(source);
   TC3DData* trial = source->data;
-  if (!ValidPoint(trial, a) || !ValidPoint(trial, b)) return false;
+  if (!sourceB || !sourceB->data) sourceB = source;
+  if (!ValidPoint(trial, a) || !ValidPoint(sourceB->data, b)) return false;
   const double rate = trial->GetPointRate();
   if (!(rate > 0)) return false;
   const double scale = PointScale(trial, a);
   unitScale = scale;
   const int m = std::min(trial->GetDimension(), 3);
   for (int i = 0; i <= m; ++i) {
-    auto* curve = new MyMarkerDistance(source, a, b, i, order, scale);
+    auto* curve = new MyMarkerDistance(source, a, b, i, order, scale, sourceB);
     UsePalettePens(curve, i);
     curve->SetLabel(kDistanceLabels[order][i]);
     curve->SetTimeStep(1 / rate);
@@ -154,7 +162,7 @@ bool MyPlotC3D::BuildDistanceCurves(shapeC3D* source, int a, int b, int order) {
   const wxString format = order == 1   ? _("Relative velocity [%s - %s]")
                           : order == 2 ? _("Relative acceleration [%s - %s]")
                                        : _("Distance [%s - %s]");
-  SetPageTitle(wxString::Format(format, PointLabel(trial, a), PointLabel(trial, b)));
+  SetPageTitle(wxString::Format(format, PointLabel(trial, a), PointLabel(sourceB->data, b)));
   plotKind = kPlotDistance;
   return true;
 }

@@ -122,6 +122,20 @@ TEST_F(DataPages, RenamingAHeaderEvent) {
   EXPECT_EQ(Event(object, "Strike"), "30 2 0");
 }
 
+// An update of the selection leaves the event page the user is on; a marker named replaces it.
+TEST_F(DataPages, AnUpdateKeepsTheEventPage) {
+  myGLCanvas* canvas = Open();
+  shapeC3D* object = Motion(canvas);
+  ASSERT_TRUE(object->data->AddEvent(10, "HS"));
+  Rebuild(canvas);
+  object->Select(1, 2, false);
+  frame->ShowEventProperties(0);
+  frame->UpdateTreeSelection(-1);
+  EXPECT_EQ(Categories(), (std::vector<std::string>{"Event_params"}));
+  frame->UpdateTreeSelection(1);
+  EXPECT_EQ(Value("marker_name"), "P1");
+}
+
 // Frames 1 to the frame count are taken, with an undo point; others are ignored.
 TEST_F(DataPages, MovingAnEvent) {
   myGLCanvas* canvas = Open(0, 40);

@@ -103,6 +103,21 @@ TEST_F(DrawingPage, MarkerEditsFollowTheSelection) {
   EXPECT_TRUE(object->markers[0].visible);
 }
 
+// Without a selection an edit goes to the marker the page shows, never to marker 0.
+TEST_F(DrawingPage, WithoutASelectionEditsGoToThePagesMarker) {
+  const MarkerDisplay first = object->markers[0];
+  Select({2});
+  frame->ShowDrawingProperties(-1, wxString());
+  Select({});  // the selection cleared under the page
+  Edit("marker_size", wxVariant(0.75));
+  EXPECT_FLOAT_EQ(object->markers[2].size, 0.75f);
+  frame->ShowDrawingProperties(3, wxString());  // the page of one marker, nothing selected
+  Edit("show_marker", wxVariant(false));
+  EXPECT_FALSE(object->markers[3].visible);
+  EXPECT_FLOAT_EQ(object->markers[0].size, first.size);
+  EXPECT_EQ(object->markers[0].visible, first.visible);
+}
+
 // Frames before and after: -1 at least, the frame count - 1 at most, shown corrected.
 TEST_F(DrawingPage, TrajectoryFramesAreCorrected) {
   Select({1});

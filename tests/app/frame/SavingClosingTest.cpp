@@ -128,6 +128,31 @@ TEST_F(SavingClosing, ATrialWhoseSaveFailsKeepsTheFrame) {
   EXPECT_EQ(frame, nullptr);
 }
 
+// Opening another file into the page of a modified trial: Yes whose save fails keeps the trial
+// and its changes on the page, and the canvas answers whether it saved.
+TEST_F(SavingClosing, ATrialWhoseSaveFailsIsNotReplacedByTheNextFile) {
+  const std::string path = WriteTrial("walk.c3d");
+  const std::string next = WriteTrial("next.c3d");
+  ASSERT_TRUE(frame->OpenFile(path, 0));
+  myGLCanvas* canvas = frame->GetSelectedCanvas();
+  canvas->SetModified(true);
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  EXPECT_FALSE(canvas->SaveData());
+
+  frame->m_open_new_tab = false;
+  answers = {wxYES};
+  EXPECT_FALSE(frame->OpenFile(next, 0));
+  EXPECT_EQ(questions.size(), 1u);
+  EXPECT_EQ(frame->GetSelectedCanvas(), canvas);
+  EXPECT_EQ(canvas->GetFileName(), path);
+  EXPECT_TRUE(canvas->IsModified());
+
+  std::filesystem::remove(path);
+  EXPECT_TRUE(canvas->SaveData());
+  EXPECT_FALSE(canvas->IsModified());
+}
+
 TEST_F(SavingClosing, ClosingTheViewsOfACanvasRemovesExactlyThose) {
   ASSERT_TRUE(frame->OpenFile(WriteTrial("a.c3d"), 0));
   myGLCanvas* a = frame->GetSelectedCanvas();
