@@ -148,8 +148,8 @@ int NewAnalogEx(XUserFunction* f) {
   CType* texts[3];
   for (int i = 0; i < 3; ++i)
     if (!(texts[i] = Arg(f, i, kTypeString))) return 1;
-  return SetBool(f, HostNewAnalog(Text(texts[0]).c_str(), Text(texts[1]).c_str(),
-                                  Text(texts[2]).c_str()));
+  return SetBool(
+      f, HostNewAnalog(Text(texts[0]).c_str(), Text(texts[1]).c_str(), Text(texts[2]).c_str()));
 }
 
 int DeleteAnalog(XUserFunction* f) {
@@ -176,24 +176,58 @@ int RenameAnalogChannelEx(XUserFunction* f) {
                                      Text(texts[1]).c_str(), Text(texts[2]).c_str()));
 }
 
-int AddC3DScalar(XUserFunction* f) { return AddKind(f, HostNewScalar); }
-int AddC3DScalarEx(XUserFunction* f) { return AddKindEx(f, HostNewScalar); }
-int AddC3DAngle(XUserFunction* f) { return AddKind(f, HostNewAngle); }
-int AddC3DAngleEx(XUserFunction* f) { return AddKindEx(f, HostNewAngle); }
-int AddC3DPower(XUserFunction* f) { return AddKind(f, HostNewPower); }
-int AddC3DPowerEx(XUserFunction* f) { return AddKindEx(f, HostNewPower); }
-int AddC3DForce(XUserFunction* f) { return AddKind(f, HostNewForce); }
-int AddC3DForceEx(XUserFunction* f) { return AddKindEx(f, HostNewForce); }
-int AddC3DMoment(XUserFunction* f) { return AddKind(f, HostNewMoment); }
-int AddC3DMomentEx(XUserFunction* f) { return AddKindEx(f, HostNewMoment); }
-int AddC3DReaction(XUserFunction* f) { return AddKind(f, HostNewReaction); }
-int AddC3DReactionEx(XUserFunction* f) { return AddKindEx(f, HostNewReaction); }
+int AddC3DScalar(XUserFunction* f) {
+  return AddKind(f, HostNewScalar);
+}
+int AddC3DScalarEx(XUserFunction* f) {
+  return AddKindEx(f, HostNewScalar);
+}
+int AddC3DAngle(XUserFunction* f) {
+  return AddKind(f, HostNewAngle);
+}
+int AddC3DAngleEx(XUserFunction* f) {
+  return AddKindEx(f, HostNewAngle);
+}
+int AddC3DPower(XUserFunction* f) {
+  return AddKind(f, HostNewPower);
+}
+int AddC3DPowerEx(XUserFunction* f) {
+  return AddKindEx(f, HostNewPower);
+}
+int AddC3DForce(XUserFunction* f) {
+  return AddKind(f, HostNewForce);
+}
+int AddC3DForceEx(XUserFunction* f) {
+  return AddKindEx(f, HostNewForce);
+}
+int AddC3DMoment(XUserFunction* f) {
+  return AddKind(f, HostNewMoment);
+}
+int AddC3DMomentEx(XUserFunction* f) {
+  return AddKindEx(f, HostNewMoment);
+}
+int AddC3DReaction(XUserFunction* f) {
+  return AddKind(f, HostNewReaction);
+}
+int AddC3DReactionEx(XUserFunction* f) {
+  return AddKindEx(f, HostNewReaction);
+}
 
-int GetScalarNames(XUserFunction* f) { return KindNames(f, HostGetScalarCount, HostGetScalarName); }
-int GetAngleNames(XUserFunction* f) { return KindNames(f, HostGetAngleCount, HostGetAngleName); }
-int GetPowerNames(XUserFunction* f) { return KindNames(f, HostGetPowerCount, HostGetPowerName); }
-int GetForceNames(XUserFunction* f) { return KindNames(f, HostGetForceCount, HostGetForceName); }
-int GetMomentNames(XUserFunction* f) { return KindNames(f, HostGetMomentCount, HostGetMomentName); }
+int GetScalarNames(XUserFunction* f) {
+  return KindNames(f, HostGetScalarCount, HostGetScalarName);
+}
+int GetAngleNames(XUserFunction* f) {
+  return KindNames(f, HostGetAngleCount, HostGetAngleName);
+}
+int GetPowerNames(XUserFunction* f) {
+  return KindNames(f, HostGetPowerCount, HostGetPowerName);
+}
+int GetForceNames(XUserFunction* f) {
+  return KindNames(f, HostGetForceCount, HostGetForceName);
+}
+int GetMomentNames(XUserFunction* f) {
+  return KindNames(f, HostGetMomentCount, HostGetMomentName);
+}
 int GetReactionNames(XUserFunction* f) {
   return KindNames(f, HostGetReactionCount, HostGetReactionName);
 }

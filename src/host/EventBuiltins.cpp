@@ -59,8 +59,8 @@ int SetEventPositionEx(XUserFunction* f) {
   if (!context) return 1;
   CType* icon = Arg(f, 3, kTypeNumber);
   if (!icon) return 1;
-  return SetBool(f, HostAddEvent(TruncatedFrame(frame), Text(name).c_str(), Number(context),
-                                 Number(icon)));
+  return SetBool(
+      f, HostAddEvent(TruncatedFrame(frame), Text(name).c_str(), Number(context), Number(icon)));
 }
 
 int GetEventPosition(XUserFunction* f) {

@@ -46,9 +46,8 @@ struct PlateVectors {
 
   // Whether the vectors hold enough values, channelCount channels among them.
   bool Enough(int channelCount) const {
-    return channels->Length() >= channelCount && channels->Elements() &&
-           corners->Length() >= 12 && corners->Elements() && origin->Length() >= 3 &&
-           origin->Elements();
+    return channels->Length() >= channelCount && channels->Elements() && corners->Length() >= 12 &&
+           corners->Elements() && origin->Length() >= 3 && origin->Elements();
   }
 
   // The first channel numbers, the rest 0.
