@@ -2,18 +2,8 @@
 // count and whether it is a procedure (a statement that yields Nil) or a function.
 #include "host/DataBuiltins.h"
 
-#include "script/RunTimeError.h"
 #include "script/tree/FunctionRegistry.h"
 #include "script/tree/XFunction.h"
-
-namespace data_builtins {
-
-int NotBuiltYet(XUserFunction* f) {
-  RunTimeError(wxString(f->GetName() ? f->GetName() : "") + " : not built yet");
-  return 1;
-}
-
-}  // namespace data_builtins
 
 namespace {
 
@@ -28,7 +18,6 @@ struct DataBuiltin {
 
 constexpr bool F = false;
 constexpr bool P = true;
-const ZeltCallback Later = NotBuiltYet;
 
 const DataBuiltin kDataBuiltins[] = {
     {"OpenFile", OpenFile, 1, F},
@@ -48,9 +37,9 @@ const DataBuiltin kDataBuiltins[] = {
     {"PutData", PutData, 3, P},
     {"GetDataBuffer", GetDataBuffer, 1, F},
     {"PutDataBuffer", PutDataBuffer, 2, P},
-    {"GetPlotBuffer", Later, 0, F},
-    {"GetPlotFirst", Later, 0, F},
-    {"GetPlotLast", Later, 0, F},
+    {"GetPlotBuffer", GetPlotBuffer, 0, F},
+    {"GetPlotFirst", GetPlotFirst, 0, F},
+    {"GetPlotLast", GetPlotLast, 0, F},
     {"GetFirstFrame", GetFirstFrame, 0, F},
     {"SetFirstFrame", SetFirstFrame, 1, P},
     {"GetLastFrame", GetLastFrame, 0, F},
@@ -64,58 +53,58 @@ const DataBuiltin kDataBuiltins[] = {
     {"NewMarker", NewMarker, 1, F},
     {"NewMarkerEx", NewMarkerEx, 3, F},
     {"DeleteMarker", DeleteMarker, 1, F},
-    {"GetAnalogNbCol", Later, 0, F},
-    {"GetAnalogChannels", Later, 0, F},
-    {"GetAnalogNbLig", Later, 0, F},
-    {"GetAnalogFrames", Later, 0, F},
-    {"GetAnalogName", Later, 1, F},
-    {"GetAnalogRate", Later, 0, F},
-    {"GetAnalogNum", Later, 1, F},
-    {"GetAnalogData", Later, 2, F},
-    {"PutAnalogData", Later, 3, P},
-    {"SetAnalogData", Later, 1, F},
-    {"GetAnalogDataBuffer", Later, 1, F},
-    {"PutAnalogDataBuffer", Later, 2, P},
-    {"NewAnalog", Later, 1, F},
-    {"NewAnalogEx", Later, 3, F},
-    {"DeleteAnalog", Later, 1, F},
-    {"RenameAnalogChannel", Later, 2, F},
-    {"RenameAnalogChannelEx", Later, 4, F},
-    {"AddC3DScalar", Later, 1, P},
-    {"AddC3DScalarEx", Later, 3, P},
-    {"AddC3DAngle", Later, 1, P},
-    {"AddC3DAngleEx", Later, 3, P},
-    {"AddC3DPower", Later, 1, P},
-    {"AddC3DPowerEx", Later, 3, P},
-    {"AddC3DForce", Later, 1, P},
-    {"AddC3DForceEx", Later, 3, P},
-    {"AddC3DMoment", Later, 1, P},
-    {"AddC3DMomentEx", Later, 3, P},
-    {"AddC3DReaction", Later, 1, P},
-    {"AddC3DReactionEx", Later, 3, P},
-    {"GetScalarNames", Later, 0, F},
-    {"GetAngleNames", Later, 0, F},
-    {"GetPowerNames", Later, 0, F},
-    {"GetForceNames", Later, 0, F},
-    {"GetMomentNames", Later, 0, F},
-    {"GetReactionNames", Later, 0, F},
-    {"GetC3DParam", Later, 2, F},
-    {"SetEventPositionEx", Later, 4, F},
-    {"SetEventPosition", Later, 2, F},
-    {"GetEventPosition", Later, 1, F},
-    {"GetEventPositions", Later, 0, F},
-    {"GetEventNumber", Later, 0, F},
-    {"GetEventNames", Later, 0, F},
-    {"GetEventName", Later, 1, F},
-    {"GetEventContext", Later, 1, F},
-    {"GetEventContexts", Later, 0, F},
-    {"DeleteEvent", Later, 1, F},
-    {"GetEventNameFromFrame", Later, 1, F},
-    {"GetNbForcePlates", Later, 0, F},
-    {"AddForcePlate", Later, 4, F},
-    {"GetForcePlateInfo", Later, 5, F},
-    {"SetForcePlateInfo", Later, 5, F},
-    {"GetForcePlateData", Later, 2, F},
+    {"GetAnalogNbCol", GetAnalogChannels, 0, F},
+    {"GetAnalogChannels", GetAnalogChannels, 0, F},
+    {"GetAnalogNbLig", GetAnalogFrames, 0, F},
+    {"GetAnalogFrames", GetAnalogFrames, 0, F},
+    {"GetAnalogName", GetAnalogName, 1, F},
+    {"GetAnalogRate", GetAnalogRate, 0, F},
+    {"GetAnalogNum", GetAnalogNum, 1, F},
+    {"GetAnalogData", GetAnalogData, 2, F},
+    {"PutAnalogData", PutAnalogData, 3, P},
+    {"SetAnalogData", SetAnalogData, 1, F},
+    {"GetAnalogDataBuffer", GetAnalogDataBuffer, 1, F},
+    {"PutAnalogDataBuffer", PutAnalogDataBuffer, 2, P},
+    {"NewAnalog", NewAnalog, 1, F},
+    {"NewAnalogEx", NewAnalogEx, 3, F},
+    {"DeleteAnalog", DeleteAnalog, 1, F},
+    {"RenameAnalogChannel", RenameAnalogChannel, 2, F},
+    {"RenameAnalogChannelEx", RenameAnalogChannelEx, 4, F},
+    {"AddC3DScalar", AddC3DScalar, 1, P},
+    {"AddC3DScalarEx", AddC3DScalarEx, 3, P},
+    {"AddC3DAngle", AddC3DAngle, 1, P},
+    {"AddC3DAngleEx", AddC3DAngleEx, 3, P},
+    {"AddC3DPower", AddC3DPower, 1, P},
+    {"AddC3DPowerEx", AddC3DPowerEx, 3, P},
+    {"AddC3DForce", AddC3DForce, 1, P},
+    {"AddC3DForceEx", AddC3DForceEx, 3, P},
+    {"AddC3DMoment", AddC3DMoment, 1, P},
+    {"AddC3DMomentEx", AddC3DMomentEx, 3, P},
+    {"AddC3DReaction", AddC3DReaction, 1, P},
+    {"AddC3DReactionEx", AddC3DReactionEx, 3, P},
+    {"GetScalarNames", GetScalarNames, 0, F},
+    {"GetAngleNames", GetAngleNames, 0, F},
+    {"GetPowerNames", GetPowerNames, 0, F},
+    {"GetForceNames", GetForceNames, 0, F},
+    {"GetMomentNames", GetMomentNames, 0, F},
+    {"GetReactionNames", GetReactionNames, 0, F},
+    {"GetC3DParam", GetC3DParam, 2, F},
+    {"SetEventPositionEx", SetEventPositionEx, 4, F},
+    {"SetEventPosition", SetEventPosition, 2, F},
+    {"GetEventPosition", GetEventPosition, 1, F},
+    {"GetEventPositions", GetEventPositions, 0, F},
+    {"GetEventNumber", GetEventNumber, 0, F},
+    {"GetEventNames", GetEventNames, 0, F},
+    {"GetEventName", GetEventName, 1, F},
+    {"GetEventContext", GetEventContext, 1, F},
+    {"GetEventContexts", GetEventContexts, 0, F},
+    {"DeleteEvent", DeleteEvent, 1, F},
+    {"GetEventNameFromFrame", GetEventNameFromFrame, 1, F},
+    {"GetNbForcePlates", GetNbForcePlates, 0, F},
+    {"AddForcePlate", AddForcePlate, 4, F},
+    {"GetForcePlateInfo", GetForcePlateInfo, 5, F},
+    {"SetForcePlateInfo", SetForcePlateInfo, 5, F},
+    {"GetForcePlateData", GetForcePlateData, 2, F},
     {"SetFullModelName", SetFullModelName, 1, P},
 };
 

@@ -6,6 +6,7 @@
 
 #include "host/BuiltinCall.h"
 #include "host/DataBuiltins.h"
+#include "host/DataResults.h"
 #include "host/HostData.h"
 #include "platform/Text8.h"
 #include "script/values/CArray.h"
@@ -18,45 +19,6 @@ using builtin::Result;
 using builtin::Text;
 
 namespace data_builtins {
-
-namespace {
-
-int SetNumber(XUserFunction* f, int value) {
-  *Result<CLong>(f, kTypeNumber) = int32_t(value);
-  return 0;
-}
-
-int SetReal(XUserFunction* f, double value) {
-  *Result<CDouble>(f, kTypeReal) = value;
-  return 0;
-}
-
-int SetBool(XUserFunction* f, bool value) {
-  *Result<CBool>(f, kTypeBool) = value ? 1 : 0;
-  return 0;
-}
-
-int SetText(XUserFunction* f, const char* text) {
-  *Result<CString>(f, kTypeString) = text;
-  return 0;
-}
-
-int Number(const CType* v) {
-  return *static_cast<const int32_t*>(v->data());
-}
-
-double Real(const CType* v) {
-  return *static_cast<const double*>(v->data());
-}
-
-// A frame given as any value: its numeric value truncated toward zero.
-int TruncatedFrame(const CType* v) {
-  const double x = v->value();
-  if (!(x > INT32_MIN && x < INT32_MAX)) return -1;
-  return int(x);
-}
-
-}  // namespace
 
 int OpenFile(XUserFunction* f) {
   CType* path = Arg(f, 0, kTypeString);

@@ -124,6 +124,9 @@ bool HostGetEventContext(int index, char* out);
 // The first header event of that name (case ignored), else the first extended event of
 // exactly that name; -1 when none.
 int HostGetEventFrameFromName(const char* name);
+// out := the name of the first header event at frame, else of the first extended event there;
+// false (out empty) when none is.
+bool HostGetEventNameFromFrame(int frame, char* out);
 int HostFindEventFrame(const char* name);
 bool HostHasEvent(int frame, const char* name);
 bool HostAddHeaderEvent(int frame, const char* name);

@@ -130,3 +130,13 @@ bool HostDeleteHeaderEvent(int frame) {
 bool HostDeleteEvent(int frame) {
   return Data() && Data()->RemoveExtendedEvent(frame);
 }
+
+bool HostGetEventNameFromFrame(int frame, char* out) {
+  if (!out) return false;
+  out[0] = 0;
+  if (!Data()) return false;
+  for (const TLabelList* list : {Data()->events, Data()->extEvents})
+    for (int i = 0; i < Count(list); ++i)
+      if (list->items[i]->id == frame) return CopyName(out, list->items[i]->name);
+  return false;
+}

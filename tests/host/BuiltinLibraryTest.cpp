@@ -96,16 +96,6 @@ TEST(DataSet, RegistersTheEightySixNamesInOrderWithTheirKinds) {
   EXPECT_EQ(Registered("GetNbLig")->callback, Registered("GetNbFrames")->callback);
 }
 
-TEST(DataSet, MembersOfTheLaterPartsFailAsNotBuiltYet) {
-  for (const char* call : {"GetAnalogRate()", "GetEventNumber()", "GetPlotBuffer()"}) {
-    SCOPED_TRACE(call);
-    const ScriptRun run = RunMain(std::string("VAR x := ") + call + ";");
-    EXPECT_TRUE(run.runTimeError);
-    const std::string name = std::string(call).substr(0, std::string(call).find('('));
-    EXPECT_NE(run.errors.find(name + " : not built yet"), std::string::npos) << run.errors;
-  }
-}
-
 class Contract : public HostTest {};
 
 TEST_F(Contract, ProcedureYieldsNilAndAFunctionLeavingNoValueYieldsTrue) {
