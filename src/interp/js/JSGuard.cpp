@@ -44,8 +44,9 @@ struct Run {
   std::string file;
   JSStopWindow* window = nullptr;
   sigjmp_buf escape;
-  volatile sig_atomic_t armed = 0;
-  volatile sig_atomic_t escaped = 0;
+  // Read by the watchdog thread and the signal handler (lock-free, so safe in a handler).
+  std::atomic<bool> armed{false};
+  std::atomic<bool> escaped{false};
 };
 Run g_run;
 
@@ -87,8 +88,8 @@ uintptr_t InterruptedPc(void* uc) {
 void OnWatchdogSignal(int, siginfo_t*, void* uc) {
   if (!g_run.armed || jsguard::hostDepth.load() != 0) return;
   if (!InMujs(InterruptedPc(uc))) return;
-  g_run.armed = 0;
-  g_run.escaped = 1;
+  g_run.armed = false;
+  g_run.escaped = true;
   siglongjmp(g_run.escape, 1);
 }
 
@@ -217,7 +218,7 @@ JSGuardOutcome RunJSGuarded(js_State* J, const std::string& file, void (*body)(j
   g_run.raising = false;
   g_run.startNs = g_run.lastYieldNs = NowNs();
   g_run.progressNs = g_run.startNs;
-  g_run.escaped = 0;
+  g_run.escaped = false;
   jsguard::hostDepth = 0;
 
   std::mutex mutex;
@@ -235,10 +236,10 @@ JSGuardOutcome RunJSGuarded(js_State* J, const std::string& file, void (*body)(j
 
   if (sigsetjmp(g_run.escape, 1) == 0) {
     g_run.J = J;
-    g_run.armed = 1;
+    g_run.armed = true;
     body(J, data);
   }
-  g_run.armed = 0;
+  g_run.armed = false;
   g_run.J = nullptr;
   {
     std::lock_guard<std::mutex> lock(mutex);
