@@ -24,9 +24,11 @@ namespace {
 
 JSRunLimits g_limits;
 
+// The coarse clock (a few ms of resolution) is enough for yields every 100 ms and a watchdog
+// limit in seconds, and costs a check point almost nothing.
 int64_t NowNs() {
   timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
   return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 int64_t ToNs(double seconds) { return int64_t(seconds * 1e9); }
@@ -106,6 +108,38 @@ void InstallHandlerOnce() {
   sa.sa_flags = SA_SIGINFO | SA_RESTART;
   sigemptyset(&sa.sa_mask);
   sigaction(g_signal, &sa, nullptr);
+}
+
+// One watchdog thread for the process, idle between runs (a thread per run cost an empty run
+// more than the rest of it). It signals only while a run is on, under its lock.
+struct Watchdog {
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool on = false;
+  int64_t limitNs = 0;
+  pthread_t gui{};
+};
+
+Watchdog& TheWatchdog() {
+  static Watchdog* dog = [] {
+    auto* d = new Watchdog;
+    std::thread([d] {
+      std::unique_lock<std::mutex> lock(d->mutex);
+      for (;;) {
+        if (!d->on) {
+          d->wake.wait(lock);
+          continue;
+        }
+        d->wake.wait_for(lock, std::chrono::milliseconds(10));
+        if (!d->on || !g_run.armed) continue;
+        // After Stop, passing check points that raise is no progress.
+        const int64_t since = g_run.stopSeen ? g_run.stopSeenNs.load() : g_run.progressNs.load();
+        if (NowNs() - since > d->limitNs) pthread_kill(d->gui, g_signal);
+      }
+    }).detach();
+    return d;
+  }();
+  return *dog;
 }
 
 void Yield(int64_t now) {
@@ -221,18 +255,14 @@ JSGuardOutcome RunJSGuarded(js_State* J, const std::string& file, void (*body)(j
   g_run.escaped = false;
   jsguard::hostDepth = 0;
 
-  std::mutex mutex;
-  std::condition_variable wake;
-  bool done = false;
-  const int64_t limit = ToNs(g_limits.watchdogSeconds);
-  std::thread watchdog([&] {
-    std::unique_lock<std::mutex> lock(mutex);
-    while (!wake.wait_for(lock, std::chrono::milliseconds(10), [&] { return done; })) {
-      // After Stop, passing check points that raise is no progress.
-      const int64_t since = g_run.stopSeen ? g_run.stopSeenNs.load() : g_run.progressNs.load();
-      if (g_run.armed && NowNs() - since > limit) pthread_kill(gui, g_signal);
-    }
-  });
+  Watchdog& dog = TheWatchdog();
+  {
+    std::lock_guard<std::mutex> lock(dog.mutex);
+    dog.on = true;
+    dog.limitNs = ToNs(g_limits.watchdogSeconds);
+    dog.gui = gui;
+  }
+  dog.wake.notify_one();
 
   if (sigsetjmp(g_run.escape, 1) == 0) {
     g_run.J = J;
@@ -242,11 +272,9 @@ JSGuardOutcome RunJSGuarded(js_State* J, const std::string& file, void (*body)(j
   g_run.armed = false;
   g_run.J = nullptr;
   {
-    std::lock_guard<std::mutex> lock(mutex);
-    done = true;
+    std::lock_guard<std::mutex> lock(dog.mutex);
+    dog.on = false;
   }
-  wake.notify_one();
-  watchdog.join();
   if (g_run.window) {
     g_run.window->Destroy();
     g_run.window = nullptr;

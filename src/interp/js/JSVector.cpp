@@ -322,23 +322,12 @@ void SetJSVectorElement(JSVector* record, int64_t index, double value) {
   record->elements[index] = ConvertJSVectorValue(record->type, value);
 }
 
-double* GetJSNumberArray(js_State* J, int k, int* count) {
-  *count = 0;
-  if (k < 0) k += js_gettop(J);  // elements are pushed while reading
-  if (js_isuserdata(J, k, kTag)) {
-    const auto* v = static_cast<JSVector*>(js_touserdata(J, k, kTag));
-    if (!v || v->count == 0 || !v->elements) return nullptr;
-    double* copy = new double[v->count];
-    std::memcpy(copy, v->elements, v->count * sizeof(double));
-    *count = static_cast<int>(v->count);
-    return copy;
-  }
-  if (!js_isobject(J, k)) js_typeerror(J, "not an array or vector");
-  if (!js_isarray(J, k)) return nullptr;
-  const int n = js_getlength(J, k);
-  if (n <= 0) return nullptr;
-  double* values = new double[n]();
-  // Reading an element can run script code that raises: the array must not leak then.
+namespace {
+
+// Element i of the Array at k: 0 unless present and neither undefined nor null; a value that is
+// no number is read from its text. Reading can run script code that raises: the array must not
+// leak then.
+void ReadNumberArray(js_State* J, int k, double* values, int n) {
   if (JS_HOST_TRY(J)) {
     delete[] values;
     js_throw(J);
@@ -352,6 +341,27 @@ double* GetJSNumberArray(js_State* J, int k, int* count) {
     js_pop(J, 1);
   }
   js_endtry(J);
+}
+
+}  // namespace
+
+double* GetJSNumberArray(js_State* J, int index, int* count) {
+  *count = 0;
+  const int k = index < 0 ? index + js_gettop(J) : index;  // elements are pushed while reading
+  if (js_isuserdata(J, k, kTag)) {
+    const auto* v = static_cast<JSVector*>(js_touserdata(J, k, kTag));
+    if (!v || v->count == 0 || !v->elements) return nullptr;
+    double* copy = new double[v->count];
+    std::memcpy(copy, v->elements, v->count * sizeof(double));
+    *count = static_cast<int>(v->count);
+    return copy;
+  }
+  if (!js_isobject(J, k)) js_typeerror(J, "not an array or vector");
+  if (!js_isarray(J, k)) return nullptr;
+  const int n = js_getlength(J, k);
+  if (n <= 0) return nullptr;
+  double* values = new double[n]();
+  ReadNumberArray(J, k, values, n);
   *count = n;
   return values;
 }
