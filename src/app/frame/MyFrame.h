@@ -27,6 +27,7 @@
 #include "app/settings/FrameSettings.h"
 #include "canvas/ViewFrame.h"
 #include "host/HostFrame.h"
+#include "interp/js/JSFrame.h"
 #include "plot/commands/PlotFrameCalls.h"
 
 class CTimeLine;
@@ -74,7 +75,8 @@ class CMovieView;
 // Timer ids of the frame.
 enum { kPlayTimerId = 7018, kProcessTimerId = 7019 };
 
-class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, public HostFrame {
+class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, public HostFrame,
+                public JSFrame {
  public:
   // The recent-file lists keep at most this many entries.
   static constexpr size_t kHistorySize = 9;
@@ -143,6 +145,9 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   // Closes the page whose motion holds the trial and leaves the script host without current
   // data, also when no page matched (MyFrameHostFrame.cpp).
   void CloseDataPage(TDataFile* trial) override;
+  // The JavaScript host's console and error stream (MyFrameJSFrame.cpp).
+  void WriteJSConsole(const wxString& text) override;
+  void WriteJSErrors(const wxString& text) override;
   // The panes and view after a script changed the current trial.
   void UpdateCurrentData() override;
   // Reads display settings into the current trial; an empty path asks for the file (and

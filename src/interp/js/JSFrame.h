@@ -1,0 +1,17 @@
+// What the JavaScript host needs of the main frame: its console (the "Log" page) and its error
+// stream (the "RunTime Errors" page). The main frame implements it; the host's tests use a
+// recording fake, so that scripts run without the frame.
+#pragma once
+
+#include <wx/string.h>
+
+class JSFrame {
+ public:
+  // Appends text to the console.
+  virtual void WriteJSConsole(const wxString& text) = 0;
+  // Appends text to the error stream: uncaught values with their trace, interpreter failures.
+  virtual void WriteJSErrors(const wxString& text) = 0;
+
+ protected:
+  ~JSFrame() = default;
+};

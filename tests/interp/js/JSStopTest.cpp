@@ -1,0 +1,102 @@
+// Ending runs that do not end: the Stop button of the running script's window, and the
+// watchdog for loops that pass no check point. A run after them works as before.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/timer.h>
+
+#include "JSTestSupport.h"
+#include "interp/js/JSErrors.h"
+#include "interp/js/JSGuard.h"
+#include "interp/js/JSRunner.h"
+#include "interp/js/JSStopWindow.h"
+
+namespace {
+
+class QuickLimits {
+ public:
+  explicit QuickLimits(double watchdog) : m_saved(GetJSRunLimits()) {
+    JSRunLimits limits;
+    limits.watchdogSeconds = watchdog;
+    limits.windowDelaySeconds = 0.05;
+    limits.yieldIntervalSeconds = 0.01;
+    SetJSRunLimits(limits);
+  }
+  ~QuickLimits() { SetJSRunLimits(m_saved); }
+
+ private:
+  JSRunLimits m_saved;
+};
+
+// Presses Stop in the running script's window as soon as it shows, from a timer that fires
+// during the run's safe yields.
+class StopPresser {
+ public:
+  StopPresser() {
+    m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      auto* window = static_cast<JSStopWindow*>(GetJSStopWindow());
+      if (!window || m_pressed) return;
+      m_label = wxWindow::FindWindowByLabel(label, window) != nullptr;
+      wxCommandEvent click(wxEVT_BUTTON, window->GetStopButton()->GetId());
+      click.SetEventObject(window->GetStopButton());
+      window->GetStopButton()->GetEventHandler()->ProcessEvent(click);
+      m_pressed = true;
+    });
+    m_timer.Start(20);
+  }
+  wxString label;
+  bool Pressed() const { return m_pressed; }
+  bool LabelSeen() const { return m_label; }
+
+ private:
+  wxTimer m_timer;
+  bool m_pressed = false;
+  bool m_label = false;
+};
+
+}  // namespace
+
+TEST(JSStop, StopButtonEndsAnAllocatingLoop) {
+  QuickLimits limits(10);
+  ScriptFolder folder;
+  RecordingJSFrame frame;
+  StopPresser presser;
+  presser.label = "Running endless.js";
+  const std::string path = folder.Write("endless.js", "var a;\nwhile (true) { a = [1, 2, 3]; }\n");
+  EXPECT_FALSE(RunJSScript(path.c_str(), true, nullptr, nullptr, nullptr, &frame));
+  EXPECT_TRUE(presser.Pressed());
+  EXPECT_TRUE(presser.LabelSeen());
+  EXPECT_EQ(GetJSLastErrorMessage(), "Script stopped by the user");
+  ASSERT_EQ(GetJSErrorCount(), 1);
+  EXPECT_EQ(GetJSErrorList()[0].line, 2);
+  EXPECT_EQ(GetJSStopWindow(), nullptr);
+}
+
+TEST(JSStop, CatchingTheStopDoesNotKeepTheRunGoing) {
+  QuickLimits limits(10);
+  ScriptFolder folder;
+  RecordingJSFrame frame;
+  StopPresser presser;
+  // Every check point after Stop raises, also the one of the catch block's own scope.
+  const std::string path =
+      folder.Write("stubborn.js", "while (true) { try { var a = [1]; } catch (e) {} }\n");
+  EXPECT_FALSE(RunJSScript(path.c_str(), true, nullptr, nullptr, nullptr, &frame));
+  EXPECT_TRUE(presser.Pressed());
+  EXPECT_EQ(GetJSLastErrorMessage(), "Script stopped by the user");
+}
+
+TEST(JSStop, WatchdogEndsLoopsWithoutCheckPoints) {
+  QuickLimits limits(0.3);
+  ScriptFolder folder;
+  {
+    RecordingJSFrame frame;
+    const std::string path = folder.Write("spin.js", "var i = 0;\nwhile (true) { i = i + 1; }\n");
+    EXPECT_FALSE(RunJSScript(path.c_str(), true, nullptr, nullptr, nullptr, &frame));
+    EXPECT_EQ(GetJSLastErrorMessage(), "Script stopped: no progress for 0.3 s");
+    EXPECT_NE(frame.errors.Find("Script stopped: no progress for 0.3 s"), wxNOT_FOUND);
+  }
+  RecordingJSFrame frame;
+  const std::string path = folder.Write(
+      "after.js", "var v = new Int8Vector(2);\nv.set(1, 200);\nif (v.get(1) != -56) throw 1;\n");
+  EXPECT_TRUE(RunJSScript(path.c_str(), true, nullptr, nullptr, nullptr, &frame)) << frame.errors;
+  EXPECT_EQ(GetJSErrorCount(), 0);
+}

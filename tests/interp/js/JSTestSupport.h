@@ -1,0 +1,43 @@
+// Helpers of the JavaScript host's tests: a recording frame and script files in a folder of
+// their own.
+#pragma once
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/string.h>
+
+#include <fstream>
+#include <string>
+
+#include "interp/js/JSFrame.h"
+
+class RecordingJSFrame : public JSFrame {
+ public:
+  void WriteJSConsole(const wxString& text) override { console += text; }
+  void WriteJSErrors(const wxString& text) override {
+    errors += text;
+    folderAtError = wxGetCwd();
+  }
+  wxString console, errors, folderAtError;
+};
+
+// A temporary folder removed with its files at the end of the test.
+class ScriptFolder {
+ public:
+  ScriptFolder() {
+    char pattern[] = "/tmp/varodyn-js-XXXXXX";
+    m_path = mkdtemp(pattern) ? pattern : "";
+  }
+  ~ScriptFolder() {
+    if (!m_path.empty()) wxFileName::Rmdir(wxString::FromUTF8(m_path), wxPATH_RMDIR_RECURSIVE);
+  }
+  const std::string& Path() const { return m_path; }
+  std::string Write(const std::string& name, const std::string& text) const {
+    const std::string file = m_path + "/" + name;
+    std::ofstream(file) << text;
+    return file;
+  }
+
+ private:
+  std::string m_path;
+};
