@@ -1,8 +1,9 @@
 // GLU quadric shapes: cylinders, cones, spheres and ellipsoids. Each call makes and deletes its
-// own quadric.
+// own quadric; solid spheres come from display lists while a set is in use (SphereLists.h).
 #include <GL/glu.h>
 
 #include "shape/DrawPrimitives.h"
+#include "shape/SphereLists.h"
 
 namespace {
 
@@ -75,6 +76,10 @@ void DrawWireCone(double radius, double height) {
 }
 
 void DrawSphere(float radius, float slices, float stacks, bool filled, bool textured) {
+  if (SphereLists* lists = SphereListsInUse::Current(); lists && filled && !textured) {
+    lists->Draw(radius, OrDefault(slices, kDefaultSlices), OrDefault(stacks, kDefaultStacks));
+    return;
+  }
   GLUquadric* q = NewQuadric(filled, textured);
   if (!q) return;
   glPushMatrix();

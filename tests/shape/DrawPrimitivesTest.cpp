@@ -12,6 +12,7 @@
 
 #include "GLTestContext.h"
 #include "shape/DrawPrimitives.h"
+#include "shape/SphereLists.h"
 
 namespace {
 
@@ -451,6 +452,65 @@ TEST_F(DrawPrimitives, CubeAndTeapotShowTheirColour) {
   int green = 0;
   for (const auto& q : image) green += q.g == 255 && q.r == 0;
   EXPECT_GT(green, 200);
+}
+
+}  // namespace
+
+namespace {
+
+bool SameColours(const std::vector<gltest::Rgba>& a, const std::vector<gltest::Rgba>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const gltest::Rgba& x, const gltest::Rgba& y) {
+                      return x.r == y.r && x.g == y.g && x.b == y.b;
+                    });
+}
+
+// Solid spheres from display lists are the spheres GLU draws directly, pixel for pixel, lit and
+// coloured, for each size asked; a list is made once per size, and a sphere drawn while another
+// list is being recorded is recorded as it stands.
+TEST_F(DrawPrimitives, SphereListsDrawTheSameSpheres) {
+  const auto scene = [] {
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_DEPTH_TEST);
+    const float sizes[][3] = {{0.9f, 10, 15}, {0.4f, 10, 15}, {0.9f, 10, 15}, {0.6f, 0, 0}};
+    for (int i = 0; i < 4; ++i) {
+      glPushMatrix();
+      glTranslatef(-2.5f + 1.7f * i, 0.3f * i, 0);
+      glColor3f(0.3f * i, 1 - 0.2f * i, 0.5f);
+      DrawSolidSphere(sizes[i][0], sizes[i][1], sizes[i][2]);
+      glPopMatrix();
+    }
+    glDisable(GL_COLOR_MATERIAL);
+    glDisable(GL_LIGHT0);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+  };
+  const auto direct = gltest::RenderPixels(scene);
+  SphereLists lists;
+  {
+    const SphereListsInUse use(&lists);
+    EXPECT_EQ(SphereListsInUse::Current(), &lists);
+    const auto first = gltest::RenderPixels(scene);   // lists made
+    const auto second = gltest::RenderPixels(scene);  // lists called
+    EXPECT_TRUE(SameColours(first, direct));
+    EXPECT_TRUE(SameColours(second, direct));
+    // Inside another list's recording the sphere is recorded directly, and drawn when called.
+    const GLuint outer = glGenLists(1);
+    glNewList(outer, GL_COMPILE);
+    DrawSolidSphere(0.7f, 12, 9);
+    glEndList();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const auto fromOuter = gltest::RenderPixels([&] { glCallList(outer); });
+    const SphereListsInUse none(nullptr);
+    const auto plain = gltest::RenderPixels([] { DrawSolidSphere(0.7f, 12, 9); });
+    EXPECT_TRUE(SameColours(fromOuter, plain));
+    glDeleteLists(outer, 1);
+  }
+  EXPECT_EQ(SphereListsInUse::Current(), nullptr);
+  lists.Free();
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 }  // namespace

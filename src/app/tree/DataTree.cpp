@@ -9,6 +9,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include <map>
 #include <vector>
 
 #include "C3DFile/DataFile.h"
@@ -81,6 +82,59 @@ int PictureContext(TDataFile* trial, int context) {
   return 2;
 }
 
+// A group of more leaves than this gets them when it is first expanded or searched (see
+// FillDataTreeGroup): a trial of tens of thousands of markers would otherwise spend seconds in
+// the tree's store before its page shows, and again when it goes.
+constexpr size_t kLeavesMadeAtOnce = 1000;
+
+struct PendingLeaf {
+  wxString text;
+  int index;
+  wxString name;
+};
+
+struct PendingGroup {
+  std::vector<PendingLeaf> leaves;
+  wxString file;
+};
+
+// The groups of each tree still waiting for their leaves, by item; each stands under one
+// placeholder child so that it shows as closed and can be opened.
+using PendingGroups = std::map<void*, PendingGroup>;
+std::map<const wxDataViewTreeCtrl*, PendingGroups>& Pending() {
+  static std::map<const wxDataViewTreeCtrl*, PendingGroups> pending;
+  return pending;
+}
+
+void ForgetPendingGroups(wxDataViewTreeCtrl* tree) {
+  auto found = Pending().find(tree);
+  if (found != Pending().end()) found->second.clear();
+}
+
+// The marker leaves of one group: made now when they are few, else left for the first expand.
+void AddMarkerLeaves(wxDataViewTreeCtrl* tree, const wxDataViewItem& group,
+                     std::vector<PendingLeaf> leaves, const wxString& file) {
+  if (leaves.size() <= kLeavesMadeAtOnce) {
+    for (const PendingLeaf& leaf : leaves)
+      AddLeaf(tree, group, leaf.text, kMarkerPicture, 0, leaf.index, leaf.name, file);
+    return;
+  }
+  auto inserted = Pending().try_emplace(tree);
+  if (inserted.second) {
+    tree->Bind(wxEVT_DATAVIEW_ITEM_EXPANDING,
+               [tree](wxDataViewEvent& event) {
+                 FillDataTreeGroup(tree, event.GetItem());
+                 event.Skip();
+               });
+    tree->Bind(wxEVT_DESTROY, [tree](wxWindowDestroyEvent& event) {
+      if (event.GetEventObject() == tree) Pending().erase(tree);
+      event.Skip();
+    });
+  }
+  tree->AppendItem(group, wxString());  // the placeholder: no item data, never found or plotted
+  inserted.first->second[group.GetID()] = PendingGroup{std::move(leaves), file};
+}
+
 void AddMarkers(wxDataViewTreeCtrl* tree, const wxDataViewItem& root, TDataFile* trial,
                 const wxString& file, int select) {
   const int points = trial->GetPointCount();
@@ -98,23 +152,30 @@ void AddMarkers(wxDataViewTreeCtrl* tree, const wxDataViewItem& root, TDataFile*
       const wxString subject = SubjectName(trial, s);
       const wxString prefix = subject + kSubjectSeparator;
       const wxDataViewItem group = tree->AppendContainer(markers, subject);
+      std::vector<PendingLeaf> leaves;
       for (int p = 0; p < points; ++p) {
         if (computed[p]) continue;
         const wxString label = PointLabel(trial, p);
         wxString marker;
         if (!label.StartsWith(prefix, &marker)) continue;
-        AddLeaf(tree, group, Numbered(marker, p + 1), kMarkerPicture, 0, p, label, file);
+        leaves.push_back({Numbered(marker, p + 1), p, label});
       }
+      AddMarkerLeaves(tree, group, std::move(leaves), file);
     }
   } else {
+    std::vector<PendingLeaf> leaves;
+    leaves.reserve(points - computedCount);
     for (int p = 0; p < points; ++p) {
       if (computed[p]) continue;
       const wxString text = Numbered(PointLabel(trial, p), p + 1);
-      AddLeaf(tree, markers, text, kMarkerPicture, 0, p, text, file);
+      leaves.push_back({text, p, text});
     }
+    AddMarkerLeaves(tree, markers, std::move(leaves), file);
   }
-  if (select >= 0)
+  if (select >= 0) {
+    FillDataTreeGroup(tree, markers);
     tree->Expand(markers);
+  }
   else
     tree->Collapse(markers);
 }
@@ -188,6 +249,21 @@ void AddDisplayList(wxDataViewTreeCtrl* tree, const wxDataViewItem& root, shapeC
 
 }  // namespace
 
+bool FillDataTreeGroup(wxDataViewTreeCtrl* tree, const wxDataViewItem& group) {
+  auto groups = Pending().find(tree);
+  if (groups == Pending().end()) return false;
+  auto found = groups->second.find(group.GetID());
+  if (found == groups->second.end()) return false;
+  const PendingGroup pending = std::move(found->second);
+  groups->second.erase(found);
+  tree->Freeze();
+  tree->DeleteChildren(group);  // the placeholder
+  for (const PendingLeaf& leaf : pending.leaves)
+    AddLeaf(tree, group, leaf.text, kMarkerPicture, 0, leaf.index, leaf.name, pending.file);
+  tree->Thaw();
+  return true;
+}
+
 int EventTreePicture(int context, int icon) {
   const int picture = kFirstEventPicture + 3 * context + icon;
   return picture >= kFirstEventPicture && picture <= kLastEventPicture ? picture : kNoPicture;
@@ -197,6 +273,7 @@ void MyFrame::UpdateDataTree(myGLCanvas* canvas, int select) {
   if (!m_dataTree) return;
   if (!canvas) {
     m_treeCanvas = nullptr;
+    ForgetPendingGroups(m_dataTree);
     m_dataTree->DeleteAllItems();
     if (m_markerSetChoice) m_markerSetChoice->Clear();
     if (m_modelChoice) m_modelChoice->Clear();
@@ -204,6 +281,7 @@ void MyFrame::UpdateDataTree(myGLCanvas* canvas, int select) {
   }
   if (canvas == m_treeCanvas || !canvas->GetMainShape()) return;
   m_dataTree->Freeze();
+  ForgetPendingGroups(m_dataTree);
   m_dataTree->DeleteAllItems();
   object3D* main = canvas->GetMainShape();
   if (main->GetTypeName() == "c3d") AddDataToTree(dynamic_cast<shapeC3D*>(main), true, select);

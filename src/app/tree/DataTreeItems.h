@@ -20,3 +20,7 @@ bool SelectDataViewItems(wxDataViewTreeCtrl* tree, int type, int index, const wx
 // The same search below one container; a find in a child container ends the walk.
 bool SelectDataViewItemsUnder(wxDataViewTreeCtrl* tree, const wxDataViewItem& container, int type,
                               int index, const wxString& fileName, wxDataViewItemArray* selection);
+
+// Makes the leaves of a group of the data tree that were left for its first expand (large
+// marker groups stand under one placeholder until then); false when none were pending.
+bool FillDataTreeGroup(wxDataViewTreeCtrl* tree, const wxDataViewItem& group);

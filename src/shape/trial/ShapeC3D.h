@@ -26,6 +26,7 @@
 #include "shape/ForcePlateDisplay.h"
 #include "shape/MarkerDisplay.h"
 #include "shape/Shape3D.h"
+#include "shape/SphereLists.h"
 
 struct BitmapFont;
 class C3DModel;
@@ -268,6 +269,7 @@ class shapeC3D : public shape3D {
   float invalidValue = 0;     // a sample whose three coordinates all equal it is missing
   int plateCount = 0;
   GLuint plateList = 0;  // force-plate display list; 0: none
+  SphereLists sphereLists;  // the marker spheres, in the view's context
   bool showStructureMarkers = true;
   bool showLinks = true;
   bool showOtherMarkers = false;  // markers outside the stick structure are drawn

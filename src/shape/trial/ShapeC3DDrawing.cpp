@@ -8,6 +8,7 @@
 #include "OpenGL/FontEncodings.h"
 #include "model/gl/C3DModel.h"
 #include "shape/DrawPrimitives.h"
+#include "shape/SphereLists.h"
 #include "shape/StickStructure.h"
 #include "shape/TrialSettings.h"
 #include "shape/trial/ShapeC3D.h"
@@ -47,6 +48,12 @@ void shapeC3D::Render(GLenum mode, int activeHandle) {
 void shapeC3D::DrawMarkers(GLenum mode, int activeHandle) {
   if (!data) return;
   const int n = data->GetNumPoints();
+  // The structure's spheres come from the lists too. Picking and feedback passes draw them
+  // directly: the software renderer fails on a list called in selection mode.
+  GLint renderMode = GL_RENDER;
+  glGetIntegerv(GL_RENDER_MODE, &renderMode);
+  const SphereListsInUse spheres(mode == GL_RENDER && renderMode == GL_RENDER ? &sphereLists
+                                                                               : nullptr);
   drawnBoundsReset = true;
   for (int m = 0; m < n; ++m) {
     const bool linked = structure && structure->HasPoint(m + 1);

@@ -229,6 +229,33 @@ TEST_F(DataTree, SelectionFollowsTheCanvasPerTrial) {
             (std::vector<std::string>{"0 2 M2 [3]|M2 [3]|" + path, "0 2 Q2 [3]|Q2 [3]|" + other}));
 }
 
+// A large marker group gets its leaves when it is opened, or when a marker selected in the view
+// is looked for in it: the same leaves, in the same order, as a small group has at once.
+TEST_F(DataTree, LargeMarkerGroupsAreFilledWhenOpenedOrSearched) {
+  const std::string path = WriteTrial("big.c3d", Labels("M", 1500), 0, 2, 100);
+  myGLCanvas* canvas = AddCanvas(path);
+  Rebuild(canvas);
+  const wxDataViewItem markers = Path({"big", "Marker [1500] [100Hz]"});
+  EXPECT_FALSE(Tree()->IsExpanded(markers));
+  ASSERT_EQ(Tree()->GetChildCount(markers), 1);  // a placeholder of no data
+  EXPECT_EQ(DataText(Tree()->GetNthChild(markers, 0)), "<none>");
+
+  Tree()->Expand(markers);
+  ASSERT_EQ(Tree()->GetChildCount(markers), 1500);
+  EXPECT_EQ(DataText(Tree()->GetNthChild(markers, 0)), "0 0 M0 [1]|M0 [1]|" + path);
+  EXPECT_EQ(DataText(Tree()->GetNthChild(markers, 1234)), "0 1234 M1234 [1235]|M1234 [1235]|" + path);
+  EXPECT_EQ(Picture(Tree()->GetNthChild(markers, 1499)), 9);
+
+  // Rebuilt closed, then a marker selected in the view: found through the unopened group.
+  Rebuild(canvas);
+  Motion(canvas)->Select(1, 1300, false);
+  frame->UpdateTreeSelection(-1);
+  EXPECT_EQ(SelectedData(), (std::vector<std::string>{"0 1299 M1299 [1300]|M1299 [1300]|" + path}));
+  // A marker asked for opens the group with its leaves.
+  Rebuild(canvas, 0);
+  EXPECT_EQ(Tree()->GetChildCount(Path({"big", "Marker [1500] [100Hz]"})), 1500);
+}
+
 // A selected joint selects the joint's item, never the segment with the same number.
 TEST_F(DataTree, ASelectedJointSelectsTheJointItem) {
   const std::string path = scratch + "/leg.c3d";

@@ -1,0 +1,105 @@
+// libs: app
+// A trial of 30,000 unlabelled markers (10 frames, a few MB) opened in the main frame as the
+// user opens it (OpenFile: reading, the 3D page, the data tree), one repaint of its view, and
+// the page closed again. Run under xvfb-run; the process size before, after opening and after
+// closing is printed in MB.
+#include <benchmark/benchmark.h>
+#include <wx/aui/auibook.h>
+#include <wx/config.h>
+#include <wx/fileconf.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "BenchHome.h"
+#include "BenchWx.h"
+#include "C3DFile/DataFile.h"
+#include "app/MyApp.h"
+#include "app/StandIns.h"
+#include "app/frame/MyFrame.h"
+#include "canvas/MotionView.h"
+
+namespace {
+
+constexpr int kMarkers = 30000;
+constexpr int kFrames = 10;
+
+std::string WriteTrial(const std::string& folder) {
+  TDataFile trial(kMarkers, kFrames, 100, 0, 1, 3);
+  for (int p = 0; p < kMarkers; ++p)
+    for (int f = 0; f < kFrames; ++f)
+      for (int d = 0; d < 3; ++d)
+        trial.points->Set(p * 3 + d, f, 10.0 * (p % 173) + 50.0 * d + f + 7.0 * (p / 173));
+  const std::string path = folder + "/big.c3d";
+  return trial.SaveAs(path.c_str(), kTypeC3D) ? path : std::string();
+}
+
+// Resident size of this process in MB.
+double ResidentMB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * (4096.0 / (1 << 20));
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void BM_OpenBigTrial(benchmark::State& state) {
+  const std::string home = ScratchHome();
+  if (home.empty() || !StartWx("bench_bigtrial")) {
+    state.SkipWithError("no display or scratch folder: run under xvfb-run");
+    return;
+  }
+  delete wxConfigBase::Set(new wxFileConfig("Varodyn", "Corvenna", home + "/config.ini",
+                                            wxString(), wxCONFIG_USE_LOCAL_FILE));
+  ApplicationInstallDir() = home + "/install";
+  const std::string path = WriteTrial(home);
+  auto* frame =
+      new MyFrame(nullptr, "bench", wxPoint(0, 0), wxSize(1200, 900), wxDEFAULT_FRAME_STYLE);
+  frame->Show();
+  wxTheApp->Yield(true);
+  double open = 0, paint = 0, before = 0, opened = 0, closed = 0;
+  for (auto _ : state) {
+    before = ResidentMB();
+    auto start = std::chrono::steady_clock::now();
+    if (path.empty() || !frame->OpenFile(path, 0)) {
+      state.SkipWithError("the trial did not open");
+      break;
+    }
+    frame->wxFrame::Update();
+    open = Seconds(start);
+    opened = ResidentMB();
+    myGLCanvas* canvas = frame->GetCurrentCanvas();
+    start = std::chrono::steady_clock::now();
+    if (canvas) {
+      canvas->Redraw();
+      glFinish();
+    }
+    paint = Seconds(start);
+    if (canvas) {  // as the page's close button does
+      frame->CloseViewsOf(canvas);
+      canvas->ClearScene();
+      frame->ResetPanesIfNoCanvas(1);
+      frame->GetViewsBook()->DeletePage(frame->GetViewsBook()->GetPageIndex(canvas));
+    }
+    wxTheApp->Yield(true);
+    StandInCalls().calls.Clear();
+    closed = ResidentMB();
+  }
+  state.counters["open_s"] = open;
+  state.counters["repaint_ms"] = paint * 1000;
+  state.counters["MB_before"] = before;
+  state.counters["MB_open"] = opened;
+  state.counters["MB_closed"] = closed;
+  delete frame;
+  delete wxConfigBase::Set(nullptr);
+  std::filesystem::remove_all(home);
+}
+BENCHMARK(BM_OpenBigTrial)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
