@@ -17,6 +17,7 @@
 #include "platform/SafeFile.h"
 #include "TrialCanvasSupport.h"
 #include "app/frame/CommandIds.h"
+#include "app/panes/MyStatusBar.h"
 #include "movie/VideoCodecInfo.h"
 #include "canvas/Canvas3D.h"
 
