@@ -107,6 +107,7 @@ class TrialCanvasTest : public FrameWithBookTest {
     frame->m_dataTree->DeleteAllItems();
     frame->m_treeCanvas = nullptr;
     frame->m_dataGrid->Clear();
+    frame->m_modelGrid->Clear();
     frame->m_modelGrid->Append(new wxStringProperty("stale", "stale"));
   }
   // The model page was rebuilt since ForgetPanes.
