@@ -165,9 +165,6 @@ void MyHtmlWindow::OnLinkClicked(const wxHtmlLinkInfo& link) {
 }
 
 // ---- Panes, pages and host calls the frame makes ----
-void MyFrame::FillModelPage() {
-  RecordStandIn("FillModelPage");
-}
 void MyFrame::UpdateModelTree() {
   RecordStandIn("UpdateModelTree");
 }

@@ -12,7 +12,7 @@
 //     dispatcher;
 //   - PendingOptions: settings kept for parts that do not read them yet (start-up, BVH import,
 //     model segments, movie pages);
-//   - MyFrame::FillModelPage, UpdateModelTree and the shell's file prompt
+//   - MyFrame::UpdateModelTree and the shell's file prompt
 //     (ShellPrompts.h) -> the open dispatcher and the panes;
 //   - MyFrame::CanAddSegment and the other tests of what the model may gain (all false) -> the
 //     body-model editor.

@@ -45,6 +45,7 @@ class MyPlotC3D;
 class MyStatusBar;
 class myGLCanvas;
 class shapeC3D;
+class TModelObject;
 class wxAuiNotebook;
 class wxAuiNotebookEvent;
 class wxAuiToolBar;
@@ -180,8 +181,27 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   // gauge lent to it meanwhile; the working folder is left as it was.
   void SaveCurrentAnimation(const wxString& fileName);
 
-  // ---- Panes, pages and host calls of other parts (stand-ins, StandIns.cpp) ----
+  // ---- The body-model pages of the model grid (app/model) ----
+  // Each page is rebuilt whole from the current canvas's trial; without a current canvas the
+  // grid keeps what it shows. The model page: the model's parameters and display, and the
+  // model files beside the trial in the model-file choice; a trial without model leaves the
+  // grid empty, anything but a trial leaves the choice too.
   void FillModelPage();
+  // The page of segment index, or of the centre of mass for the segment count; any other index
+  // empties the grid. Sets the selection state first, whatever it then finds.
+  void FillSegmentPage(int index);
+  // The page of joint index; sets the selection state first, then leaves the grid as it is
+  // when the trial's model has no such joint.
+  void FillJointPage(int index);
+  // Appends the rows of a segment's, joint's or the centre of mass's 3D object to the grid
+  // being built, after its "3D properties" category; nothing for a null object.
+  void FillSegmentBodyPage(TModelObject* object);
+  // What the model grid shows: a segment (the segment count: the centre of mass) or a joint,
+  // -1 for none.
+  int CurrentSegmentIndex = -1;
+  int CurrentJointIndex = -1;
+
+  // ---- Panes, pages and host calls of other parts (stand-ins, StandIns.cpp) ----
   void UpdateModelTree();
   bool CanAddSegment();
   bool CanAddFirstJoint();

@@ -298,7 +298,7 @@ TEST_F(CutBorder, KeepsTheRangeAndTheFrameShown) {
   EXPECT_EQ(canvas->GetUndoLabel(), "Cut Border");
   // The current data refreshed with its panes (the data tree first), the model page, the videos.
   EXPECT_TRUE(TreeShows(canvas));
-  EXPECT_TRUE(Called("FillModelPage"));
+  EXPECT_TRUE(ModelPageRebuilt());
   // The video skips what was cut: 100 frames before the range and the first one at 100 Hz.
   EXPECT_NEAR(video->GetStartOffset(), 1.01, 1e-9);
 

@@ -6,6 +6,7 @@
 #include <wx/dataview.h>
 #include <wx/filename.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/propgrid/props.h>
 
 #include <deque>
 #include <filesystem>
@@ -100,12 +101,17 @@ class TrialCanvasTest : public FrameWithBookTest {
     return plot;
   }
 
-  // The data tree and the data page emptied, so that what rebuilds them shows.
+  // The data tree and the data page emptied, and a stale row left on the model page, so that
+  // what rebuilds them shows.
   void ForgetPanes() {
     frame->m_dataTree->DeleteAllItems();
     frame->m_treeCanvas = nullptr;
     frame->m_dataGrid->Clear();
+    frame->m_modelGrid->Clear();
+    frame->m_modelGrid->Append(new wxStringProperty("stale", "stale"));
   }
+  // The model page was rebuilt since ForgetPanes.
+  bool ModelPageRebuilt() const { return !frame->m_modelGrid->GetPropertyByName("stale"); }
   // The data tree shows the trial of the canvas (its root item named after the file).
   bool TreeShows(myGLCanvas* canvas) const {
     wxDataViewTreeCtrl* tree = frame->m_dataTree;

@@ -87,7 +87,7 @@ TEST_F(UndoCommand, PanesSliderPlotsAndTimeLineFollowTheRestoredTrial) {
   EXPECT_EQ(frame->m_timeSlider->GetMax(), 199);
   EXPECT_EQ(plot->GetCurve(0)->GetLength(), 200);
   EXPECT_TRUE(TreeShows(canvas));
-  EXPECT_TRUE(Called("FillModelPage"));
+  EXPECT_TRUE(ModelPageRebuilt());
 }
 
 TEST_F(UndoCommand, AModelThatFailsToRunIsSaidAndTheRestStillFollows) {
