@@ -2,6 +2,7 @@
 // message boxes and the text-entry box, the console ("Log" page) and the main window's state.
 // Every dialog is modal and has no parent; arguments marked optional take their default for
 // any other type.
+#include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
 #include <wx/textdlg.h>
@@ -78,7 +79,8 @@ int UpdateGauge(XUserFunction* f) {
     const bool goOn = gauge->Update(shown, text, &skip);
     *stop = !goOn || skip ? 1 : 0;
   }
-  wxSafeYield(nullptr, false);
+  // Draws the dialog and lets its Cancel button work while the script computes.
+  if (wxTheApp) wxSafeYield(nullptr, false);
   return 0;
 }
 
