@@ -171,12 +171,16 @@ TEST_F(GuiBuiltins, UpdatesMoveTheGaugeAndAfterCancelEveryUpdateAsksToStop) {
   EXPECT_TRUE(RunMain("VAR b := UpdateGauge(1.5);").runTimeError);
 }
 
-TEST_F(GuiBuiltins, AValueBeyondTheMaximumIsShownAsTheMaximum) {
-  const ScriptRun run =
-      RunMain("CreateGauge('m', 50); probe(UpdateGauge(500, 0)); gui_test_probe_gauge();");
+TEST_F(GuiBuiltins, ValuesAndMaximaTheDialogRefusesAreBroughtIntoItsRange) {
+  // The assertion handler fails the test if the dialog is given what it refuses.
+  const ScriptRun run = RunMain(
+      "CreateGauge('m', 50); probe(UpdateGauge(500, 0)); gui_test_probe_gauge();\n"
+      "CreateGauge('z', 0); probe(UpdateGauge(1, 0)); gui_test_probe_gauge();");
   ASSERT_FALSE(run.runTimeError) << run.errors;
-  ASSERT_EQ(Probed().size(), 2u);
+  ASSERT_EQ(Probed().size(), 4u);
   EXPECT_EQ(ProbedText(1), "50 m");
+  EXPECT_EQ(ProbedText(3), "1 z");
+  EXPECT_EQ(Gauges().at(0)->GetRange(), 1);
 }
 
 TEST_F(GuiBuiltins, GetMessageProposesTheDefaultsTextAndGivesTheAnswer) {
