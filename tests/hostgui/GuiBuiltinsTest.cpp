@@ -1,0 +1,255 @@
+// The user-interface built-ins on the display: the script gauge, the message and text boxes
+// (answered with wxTEST_DIALOG) and the main window's state.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/progdlg.h>
+#include <wx/testing.h>
+#include <wx/textdlg.h>
+
+#include "HostTestSupport.h"
+#include "host/ScriptWindow.h"
+
+using namespace host_test;
+
+namespace gui_test {
+
+std::vector<wxGenericProgressDialog*> Gauges() {
+  std::vector<wxGenericProgressDialog*> out;
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* gauge = dynamic_cast<wxGenericProgressDialog*>(w)) out.push_back(gauge);
+  return out;
+}
+
+// A test procedure: presses the Cancel button of every gauge.
+int PressCancel(XUserFunction*) {
+  for (wxGenericProgressDialog* gauge : Gauges()) {
+    wxWindow* cancel = gauge->FindWindow(wxID_CANCEL);
+    if (!cancel) continue;
+    wxCommandEvent press(wxEVT_BUTTON, wxID_CANCEL);
+    press.SetEventObject(cancel);
+    cancel->GetEventHandler()->ProcessEvent(press);
+  }
+  return 0;
+}
+
+// A test procedure: probes the gauge's value and message as one String.
+int ProbeGauge(XUserFunction*) {
+  const auto gauges = Gauges();
+  const std::string shown = gauges.empty() ? "none"
+                                            : std::to_string(gauges[0]->GetValue()) + " " +
+                                                  gauges[0]->GetMessage().utf8_string();
+  Probed().emplace_back(new CString(shown.c_str()));
+  return 0;
+}
+
+struct ShownBox {
+  std::string caption, message, text;
+  long style = 0;
+};
+
+// A message box answered with the button id, noting what it showed.
+class AnswerMessage : public wxExpectModalBase<wxMessageDialog, AnswerMessage> {
+ public:
+  AnswerMessage(ShownBox& shown, int id) : shown_(shown), id_(id) {}
+
+ protected:
+  int OnInvoked(wxMessageDialog* box) const override {
+    shown_.caption = box->GetCaption().utf8_string();
+    shown_.message = box->GetMessage().utf8_string();
+    shown_.style = box->GetMessageDialogStyle();
+    return id_;
+  }
+
+ private:
+  ShownBox& shown_;
+  int id_;
+};
+
+// The text box answered with a text, or cancelled when answer is null.
+class AnswerText : public wxExpectModalBase<wxTextEntryDialog, AnswerText> {
+ public:
+  AnswerText(ShownBox& shown, const char* answer) : shown_(shown), answer_(answer) {}
+
+ protected:
+  int OnInvoked(wxTextEntryDialog* box) const override {
+    shown_.caption = box->GetTitle().utf8_string();
+    shown_.text = box->GetValue().utf8_string();
+    if (!answer_) return wxID_CANCEL;
+    box->SetValue(wxString::FromUTF8(answer_));
+    return wxID_OK;
+  }
+
+ private:
+  ShownBox& shown_;
+  const char* answer_;
+};
+
+// Keeps the state the window procedures set and records each request.
+class RecordingWindow : public wxFrame {
+ public:
+  RecordingWindow() : wxFrame(nullptr, wxID_ANY, "main") {}
+  std::vector<std::string> calls;
+  bool iconized = false, maximized = false;
+
+  void Iconize(bool on) override {
+    calls.push_back(on ? "Iconize" : "Deiconize");
+    iconized = on;
+  }
+  bool IsIconized() const override { return iconized; }
+  void Maximize(bool on) override {
+    calls.push_back(on ? "Maximize" : "Unmaximize");
+    maximized = on;
+  }
+  bool IsMaximized() const override { return maximized; }
+  bool Show(bool on) override {
+    calls.push_back(on ? "Show" : "Hide");
+    return true;
+  }
+};
+
+std::string ProbedText(size_t i) {
+  char text[64];
+  Probed().at(i)->printstr(text, sizeof text);
+  return text;
+}
+
+}  // namespace gui_test
+
+using namespace gui_test;
+
+class GuiBuiltins : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RunMain("");  // the host's sets first
+    RegProc("gui_test_cancel", PressCancel, 0);
+    RegProc("gui_test_probe_gauge", ProbeGauge, 0);
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
+                          const wxString& cond, const wxString& msg) {
+      ADD_FAILURE_AT(file.utf8_str(), line) << "wx assertion in " << func << ": " << cond << " "
+                                            << msg;
+    });
+  }
+  void TearDown() override {
+    DestroyScriptGauge();
+    SetScriptMainWindow(nullptr);
+  }
+};
+
+TEST_F(GuiBuiltins, AGaugeIsTitledVarodynAndASecondOneReplacesTheFirst) {
+  ScriptRun run = RunMain("probe(CreateGauge('first', 50));");
+  ASSERT_FALSE(run.runTimeError) << run.errors;
+  ASSERT_EQ(Gauges().size(), 1u);
+  EXPECT_EQ(Gauges()[0]->GetTitle(), "Varodyn");
+  EXPECT_EQ(Gauges()[0]->GetRange(), 50);
+  EXPECT_TRUE(Gauges()[0]->IsShown());
+
+  run = RunMain("probe(CreateGauge('second', 50.0));");
+  ASSERT_EQ(Gauges().size(), 1u);
+  EXPECT_EQ(Gauges()[0]->GetMessage(), "second");
+  EXPECT_EQ(Gauges()[0]->GetRange(), 100);  // a Real maximum is not taken
+  EXPECT_EQ(ProbedText(0), "TRUE");
+
+  // What the runner does after every run.
+  DestroyScriptGauge();
+  EXPECT_TRUE(Gauges().empty());
+  EXPECT_TRUE(RunMain("VAR b := CreateGauge(3, 50);").runTimeError);
+}
+
+TEST_F(GuiBuiltins, UpdatesMoveTheGaugeAndAfterCancelEveryUpdateAsksToStop) {
+  const ScriptRun run = RunMain(
+      "CreateGauge('m', 50);\n"
+      "probe(UpdateGauge(10, 5)); gui_test_probe_gauge();\n"
+      "probe(UpdateGauge(20, 'n')); gui_test_probe_gauge();\n"
+      "probe(UpdateGauge(-4, 0)); gui_test_probe_gauge();\n"
+      "gui_test_cancel(); probe(UpdateGauge(30)); probe(UpdateGauge(31, 'o'));");
+  ASSERT_FALSE(run.runTimeError) << run.errors;
+  const char* const expected[] = {"FALSE", "10 m", "FALSE", "20 n", "FALSE", "0 n", "TRUE",
+                                  "TRUE"};
+  ASSERT_EQ(Probed().size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(ProbedText(i), expected[i]) << i;
+  EXPECT_TRUE(RunMain("VAR b := UpdateGauge(1.5);").runTimeError);
+}
+
+TEST_F(GuiBuiltins, ValuesAndMaximaTheDialogRefusesAreBroughtIntoItsRange) {
+  // The assertion handler fails the test if the dialog is given what it refuses.
+  const ScriptRun run = RunMain(
+      "CreateGauge('m', 50); probe(UpdateGauge(500, 0)); gui_test_probe_gauge();\n"
+      "CreateGauge('z', 0); probe(UpdateGauge(1, 0)); gui_test_probe_gauge();");
+  ASSERT_FALSE(run.runTimeError) << run.errors;
+  ASSERT_EQ(Probed().size(), 4u);
+  EXPECT_EQ(ProbedText(1), "50 m");
+  EXPECT_EQ(ProbedText(3), "1 z");
+  EXPECT_EQ(Gauges().at(0)->GetRange(), 1);
+}
+
+TEST_F(GuiBuiltins, GetMessageProposesTheDefaultsTextAndGivesTheAnswer) {
+  // The first use: the default's slot still holds Nil.
+  ShownBox first, number, cancelled, text;
+  wxTEST_DIALOG(RunMain("probe(GetMessage('c'));"), AnswerText(first, "typed"));
+  wxTEST_DIALOG(RunMain("probe(GetMessage('c', 12));"), AnswerText(number, "x"));
+  wxTEST_DIALOG(RunMain("probe(GetMessage('c', 'abc'));"), AnswerText(cancelled, nullptr));
+  const std::string longText(300, 'y'), longAnswer = longText + "z";
+  wxTEST_DIALOG(RunMain("probe(GetMessage('c', '" + longText + "'));"),
+                AnswerText(text, longAnswer.c_str()));
+  EXPECT_EQ(first.text, "NIL");
+  EXPECT_EQ(first.caption, "c");
+  EXPECT_EQ(number.text, "12");
+  EXPECT_EQ(cancelled.text, "abc");
+  EXPECT_EQ(text.text, longText);  // whole
+  ASSERT_EQ(Probed().size(), 1u);  // the probes of the last run
+  EXPECT_EQ(Probed()[0]->s(nullptr), longAnswer);
+}
+
+TEST_F(GuiBuiltins, MessageBoxesShowTheirButtonsAndIconsAndGiveTheAnswer) {
+  struct Case {
+    const char* call;
+    int pressed;
+    const char* answer;
+    long buttons, icon;
+  };
+  const Case cases[] = {
+      {"MessageYesNo('m', 'c')", wxID_NO, "8", wxYES_NO, wxICON_QUESTION},
+      {"MessageYesNo('m', 'c')", wxID_YES, "2", wxYES_NO, wxICON_QUESTION},
+      {"MessageBox('m', 'c', 20)", wxID_CANCEL, "16", wxOK | wxCANCEL, wxICON_INFORMATION},
+      {"MessageBox('m', 'c', 4 + 512)", wxID_OK, "4", wxOK, wxICON_ERROR},
+      // A Yes without a No is shown with both.
+      {"MessageBox('m', 'c', 2)", wxID_NO, "8", wxYES_NO, wxICON_QUESTION},
+  };
+  for (const Case& c : cases) {
+    ShownBox shown;
+    wxTEST_DIALOG(RunMain(std::string("probe(") + c.call + ");"),
+                  AnswerMessage(shown, c.pressed));
+    ASSERT_EQ(Probed().size(), 1u) << c.call;
+    EXPECT_EQ(ProbedText(0), c.answer) << c.call;
+    EXPECT_EQ(shown.caption, "c");
+    EXPECT_EQ(shown.message, "m");
+    EXPECT_EQ(shown.style & (wxYES_NO | wxOK | wxCANCEL), c.buttons) << c.call;
+    EXPECT_EQ(shown.style & wxICON_MASK, c.icon) << c.call;
+  }
+  EXPECT_TRUE(RunMain("VAR a := MessageBox('m', 'c', 4.0);").runTimeError);
+}
+
+TEST_F(GuiBuiltins, MessageShowsTheTextFormOfAnyValueUpTo1022Characters) {
+  ShownBox array, text;
+  wxTEST_DIALOG(RunMain("Message({1, 'a'});"), AnswerMessage(array, wxID_OK));
+  wxTEST_DIALOG(RunMain("VAR s := '', i; FOR i := 1 TO 1100 DO s := s + 'x'; END; Message(s);"),
+                AnswerMessage(text, wxID_OK));
+  EXPECT_EQ(array.caption, "Zelt");
+  EXPECT_EQ(array.message, "{1,a}");
+  EXPECT_EQ(text.message, std::string(1022, 'x'));
+}
+
+TEST_F(GuiBuiltins, WindowProceduresActOnTheMainWindowAndRestoreUndoesOneStep) {
+  RecordingWindow window;
+  SetScriptMainWindow(&window);
+  const ScriptRun run = RunMain(
+      "MaximizeWindow(); MinimizeWindow(); RestoreWindow(); RestoreWindow(); RestoreWindow();\n"
+      "HideWindow(); ShowWindow();");
+  ASSERT_FALSE(run.runTimeError) << run.errors;
+  // Restoring an iconised maximised window leaves it maximised; a normal one stays as it is.
+  const std::vector<std::string> expected = {"Maximize",   "Iconize", "Deiconize",
+                                             "Unmaximize", "Hide",    "Show"};
+  EXPECT_EQ(window.calls, expected);
+  SetScriptMainWindow(nullptr);
+}
