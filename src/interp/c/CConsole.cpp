@@ -1,0 +1,32 @@
+#include "interp/c/CConsole.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+CConsoleWriter g_writer;
+}
+
+void SetCConsoleWriter(CConsoleWriter writer) { g_writer = std::move(writer); }
+
+void PutConsoleBytes(const char* text, size_t size) {
+  if (size == 0) return;
+  if (g_writer) {
+    g_writer(text, size);
+    return;
+  }
+  std::fwrite(text, 1, size, stdout);
+  std::fflush(stdout);
+}
+
+void PutConsoleChar(char c) { PutConsoleBytes(&c, 1); }
+
+void PutConsoleText(const char* text) {
+  if (text) PutConsoleBytes(text, std::strlen(text));
+}
+
+void PutConsoleExitLine(int value) {
+  char line[64];
+  const int n = std::snprintf(line, sizeof line, "\nProgram exits with return value =  %d\n", value);
+  PutConsoleBytes(line, size_t(n));
+}
