@@ -1,7 +1,7 @@
 #include "interp/c/CConsole.h"
 
-#include <cstdio>
 #include <cstring>
+#include <iostream>
 
 namespace {
 CConsoleWriter g_writer;
@@ -15,8 +15,7 @@ void PutConsoleBytes(const char* text, size_t size) {
     g_writer(text, size);
     return;
   }
-  std::fwrite(text, 1, size, stdout);
-  std::fflush(stdout);
+  std::cout.write(text, std::streamsize(size)).flush();  // the frame shows std::cout in "Log"
 }
 
 void PutConsoleChar(char c) { PutConsoleBytes(&c, 1); }

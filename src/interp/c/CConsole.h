@@ -1,5 +1,5 @@
-// The console of C scripts: the "Log" page. The program's frame sets the writer; without one
-// the text goes to the standard output.
+// The console of C scripts: the program's standard output stream (std::cout), which the main
+// frame shows in its "Log" page. Tests put a writer of their own in its place.
 #pragma once
 
 #include <cstddef>

@@ -3,14 +3,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iostream>
+#include <sstream>
 
 #include "CTestSupport.h"
 #include "interp/c/CRunner.h"
 #include "interp/c/StubCEngine.h"
 
 namespace {
-
-constexpr int kStack = 512 * 1024;
 
 // A record that a run must not touch.
 void FillRecord() { SetLastCScriptError("before.c", 7, "before\n"); }
@@ -20,10 +20,10 @@ void FillRecord() { SetLastCScriptError("before.c", 7, "before\n"); }
 TEST(CRunEntries, RejectNothingToRunAndLeaveTheRecord) {
   const char* none[] = {nullptr};
   FillRecord();
-  EXPECT_EQ(PicocRunFiles(nullptr, 1, kStack, 1), -1);
-  EXPECT_EQ(PicocRunFiles(none, 0, kStack, 1), -1);
-  EXPECT_EQ(PicocRunFiles(none, -2, kStack, 1), -1);
-  EXPECT_EQ(PicocRunFile(nullptr, kStack, 1), -1);
+  EXPECT_EQ(PicocRunFiles(nullptr, 1, kTestStack, 1), -1);
+  EXPECT_EQ(PicocRunFiles(none, 0, kTestStack, 1), -1);
+  EXPECT_EQ(PicocRunFiles(none, -2, kTestStack, 1), -1);
+  EXPECT_EQ(PicocRunFile(nullptr, kTestStack, 1), -1);
   const RecordCopy r = ReadRecord();
   EXPECT_EQ(r.file, "before.c");
   EXPECT_EQ(r.line, 7);
@@ -50,7 +50,7 @@ TEST(CRunEntries, ResultOfARun) {
     const std::string path = folder.Write("run.c", c.source);
     FillRecord();
     ConsoleCapture console;
-    EXPECT_EQ(PicocRunFile(path.c_str(), kStack, c.callMain), c.result);
+    EXPECT_EQ(PicocRunFile(path.c_str(), kTestStack, c.callMain), c.result);
     EXPECT_EQ(console.Text(), c.console);
     const RecordCopy r = ReadRecord();
     EXPECT_EQ(r.file, "");
@@ -62,9 +62,9 @@ TEST(CRunEntries, ResultOfARun) {
 TEST(CRunEntries, AListOfNullEntriesRunsNothing) {
   const char* none[] = {nullptr, nullptr};
   ConsoleCapture console;
-  EXPECT_EQ(PicocRunFiles(none, 2, kStack, 0), 0);
+  EXPECT_EQ(PicocRunFiles(none, 2, kTestStack, 0), 0);
   EXPECT_EQ(ReadRecord().message, "");
-  EXPECT_EQ(PicocRunFiles(none, 2, kStack, 1), 1);
+  EXPECT_EQ(PicocRunFiles(none, 2, kTestStack, 1), 1);
   EXPECT_EQ(ReadRecord().message, "main() is not defined\n");
   EXPECT_EQ(ReadRecord().file, "");
   EXPECT_EQ(console.Text(), "\nProgram exits with return value =  1\n");
@@ -75,14 +75,14 @@ TEST(CRunEntries, FilesOfAProjectShareOneProgram) {
   const std::string a = folder.Write("a.c", "int twice(int x) { return 2 * x; }\n");
   const std::string b = folder.Write("b.c", "int twice(int);\nint main(void) { return twice(21); }\n");
   const char* files[] = {a.c_str(), nullptr, b.c_str()};
-  EXPECT_EQ(PicocRunFiles(files, 3, kStack, 1), 42);
+  EXPECT_EQ(PicocRunFiles(files, 3, kTestStack, 1), 42);
 }
 
 TEST(CRunErrors, CompileErrorFillsTheRecordAndShowsTheLine) {
   ScriptFolder folder;
   const std::string path = folder.Write("bad.c", "int main(void) {\n\t  int x = y;\n  return 0;\n}\n");
   ConsoleCapture console;
-  EXPECT_EQ(PicocRunFile(path.c_str(), kStack, 1), 1);
+  EXPECT_EQ(PicocRunFile(path.c_str(), kTestStack, 1), 1);
   const RecordCopy r = ReadRecord();
   EXPECT_EQ(r.file, path);
   EXPECT_EQ(r.line, 2);
@@ -92,7 +92,7 @@ TEST(CRunErrors, CompileErrorFillsTheRecordAndShowsTheLine) {
 
   // The next clean run empties the record.
   const std::string good = folder.Write("good.c", "int main(void) { return 0; }\n");
-  EXPECT_EQ(PicocRunFile(good.c_str(), kStack, 1), 0);
+  EXPECT_EQ(PicocRunFile(good.c_str(), kTestStack, 1), 0);
   EXPECT_EQ(ReadRecord().message, "");
   EXPECT_EQ(ReadRecord().file, "");
 }
@@ -101,7 +101,7 @@ TEST(CRunErrors, LinkErrorHasNoPosition) {
   ScriptFolder folder;
   const std::string path = folder.Write("link.c", "int nowhere(void);\nint main(void) { return nowhere(); }\n");
   ConsoleCapture console;
-  EXPECT_EQ(PicocRunFile(path.c_str(), kStack, 0), 1);  // also when only loading
+  EXPECT_EQ(PicocRunFile(path.c_str(), kTestStack, 0), 1);  // also when only loading
   const RecordCopy r = ReadRecord();
   EXPECT_EQ(r.file, "");
   EXPECT_EQ(r.line, 0);
@@ -114,7 +114,7 @@ TEST(CRunErrors, ErrorInTheSecondFileNamesIt) {
   const std::string a = folder.Write("first.c", "int main(void) { return 0; }\n");
   const std::string b = folder.Write("second \"x\".c", "int f(void) {\n  return 1\n}\n");
   const char* files[] = {a.c_str(), b.c_str()};
-  EXPECT_EQ(PicocRunFiles(files, 2, kStack, 1), 1);
+  EXPECT_EQ(PicocRunFiles(files, 2, kTestStack, 1), 1);
   const RecordCopy r = ReadRecord();
   EXPECT_EQ(r.file, b);
   EXPECT_EQ(r.line, 3);
@@ -178,9 +178,13 @@ TEST(CRunConsole, PrintfReachesTheConsoleAndPutsDoesNot) {
   char expected[128];
   const int n = std::snprintf(expected, sizeof expected, "pi %.12f hash %u\n", compiled::Series(100000),
                               compiled::Hash("Varodyn"));
-  ConsoleCapture console;
-  EXPECT_EQ(PicocRunFile(path.c_str(), kStack, 1), n);
-  EXPECT_EQ(console.Text(), expected);
+  // The console is std::cout, which the frame shows in its "Log" page.
+  std::ostringstream log;
+  std::streambuf* const saved = std::cout.rdbuf(log.rdbuf());
+  const int result = PicocRunFile(path.c_str(), kTestStack, 1);
+  std::cout.rdbuf(saved);
+  EXPECT_EQ(result, n);
+  EXPECT_EQ(log.str(), expected);
   EXPECT_NEAR(compiled::Series(100000), M_PI, 1e-4);  // the reference itself is sound
 }
 
@@ -190,7 +194,7 @@ TEST(CRunConsole, LongPrintfIsWhole) {
       "long.c", "#include <stdio.h>\n#include <string.h>\nchar text[3001];\nint main(void) {\n"
                 "  memset(text, 'x', 3000);\n  return printf(\"<%s>%d\", text, 7) == 3003;\n}\n");
   ConsoleCapture console;
-  EXPECT_EQ(PicocRunFile(path.c_str(), kStack, 1), 1);
+  EXPECT_EQ(PicocRunFile(path.c_str(), kTestStack, 1), 1);
   EXPECT_EQ(console.Text(), "<" + std::string(3000, 'x') + ">7");
 }
 

@@ -7,6 +7,9 @@
 #include "interp/c/CConsole.h"
 #include "interp/c/CScriptError.h"
 
+// The stack size the program passes by default (512 KiB).
+constexpr int kTestStack = 512 * 1024;
+
 // Captures the console while it lives.
 class ConsoleCapture {
  public:
