@@ -29,6 +29,8 @@ int64_t ToNs(double seconds) { return int64_t(seconds * 1e9); }
 struct Run {
   std::atomic<bool> armed{false};     // the script's code may be running
   std::atomic<bool> inYield{false};  // the toolkit handles events inside a check point
+  std::atomic<bool> codeLocked{false};  // the watchdog took the script's code away
+  int64_t limitNs = 0;
   CCodeRange code;
   pthread_t gui{};
   sigjmp_buf escape;
@@ -75,8 +77,25 @@ void Chain(int signal, siginfo_t* info, void* uc) {
   }
 }
 
+void LockCode(bool locked) {
+  g_run.codeLocked = locked;
+  const int access = locked ? PROT_NONE : PROT_READ | PROT_WRITE | PROT_EXEC;  // as tcc leaves it
+  mprotect(reinterpret_cast<void*>(g_run.code.lo), g_run.code.hi - g_run.code.lo, access);
+}
+
+uintptr_t InterruptedPc(void* uc);
+
 void OnFault(int signal, siginfo_t* info, void* uc) {
-  if (g_run.armed && !g_run.inYield && OnGuiThread()) Escape(CRunEnd::Fault, 1, signal);
+  if (g_run.armed && !g_run.inYield && OnGuiThread()) {
+    if (g_run.codeLocked && g_run.code.Contains(reinterpret_cast<uintptr_t>(info->si_addr))) {
+      // Touched while the watchdog holds the code: on the way back into the script, the run
+      // ends; the C library reading the script's data goes on, and the watchdog tries again.
+      LockCode(false);
+      if (g_run.code.Contains(InterruptedPc(uc))) Escape(CRunEnd::Watchdog, 1, 0);
+      return;
+    }
+    Escape(CRunEnd::Fault, 1, signal);
+  }
   Chain(signal, info, uc);
 }
 
@@ -92,11 +111,14 @@ uintptr_t InterruptedPc(void* uc) {
 #endif
 }
 
-// Anywhere but the script's code (the C library, a lock, the program) the run cannot be left
-// safely; the watchdog tries again shortly.
+// Anywhere but the script's code (the C library holding a lock, the program) the run cannot be
+// left safely: the script's code is made inaccessible instead, so that the next return or jump
+// into it faults, and the run ends there (OnFault).
 void OnWatchdog(int, siginfo_t*, void* uc) {
-  if (g_run.armed && !g_run.inYield && g_run.code.Contains(InterruptedPc(uc)))
-    Escape(CRunEnd::Watchdog, 1, 0);
+  if (!g_run.armed || g_run.inYield || g_run.codeLocked) return;
+  if (NowNs() - g_run.progressNs.load() <= g_run.limitNs) return;  // a check point just passed
+  if (g_run.code.Contains(InterruptedPc(uc))) Escape(CRunEnd::Watchdog, 1, 0);
+  LockCode(true);
 }
 
 void InstallWatchdogHandlerOnce() {
@@ -196,6 +218,8 @@ CRunOutcome RunCGuarded(CMainFunction main, CCodeRange code, const std::string& 
   g_run.startNs = g_run.lastYieldNs = NowNs();
   g_run.progressNs = g_run.startNs;
   g_run.outcome = CRunOutcome();
+  g_run.codeLocked = false;
+  g_run.limitNs = ToNs(GetJSRunLimits().watchdogSeconds);
   InstallFaultHandlers();
   SetWatchdog(true);
   if (sigsetjmp(g_run.escape, 1) == 0) {
@@ -205,6 +229,7 @@ CRunOutcome RunCGuarded(CMainFunction main, CCodeRange code, const std::string& 
     g_run.outcome = {CRunEnd::Returned, value, 0};
   }
   SetWatchdog(false);
+  if (g_run.codeLocked) LockCode(false);
   RestoreFaultHandlers();
   if (g_run.window) {
     g_run.window->Destroy();
@@ -218,6 +243,7 @@ void CCheckPoint() {
   if (g_run.stop) Escape(CRunEnd::Stopped, 1, 0);
   const int64_t now = NowNs();
   g_run.progressNs.store(now, std::memory_order_relaxed);
+  if (g_run.codeLocked) LockCode(false);  // progress after all
   if (now - g_run.lastYieldNs >= ToNs(GetJSRunLimits().yieldIntervalSeconds)) {
     Yield(now);
     if (g_run.stop) Escape(CRunEnd::Stopped, 1, 0);

@@ -8,7 +8,8 @@
 // progress, keep the "Running <file>" window with its Stop button live (the JavaScript host's
 // window and run limits) and end the run after Stop. A run that passes no check point for the
 // watchdog limit is ended from the watchdog's signal, but only when the interrupted instruction
-// lies in the script's own code, never inside the C library or the program.
+// lies in the script's own code, never inside the C library or the program: interrupted there,
+// the script's code is made inaccessible until the library returns into it.
 //
 // Leaving a run jumps over the script's frames and host functions: a host function must pass
 // its check point before it builds any object with a destructor.

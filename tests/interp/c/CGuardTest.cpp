@@ -5,6 +5,7 @@
 #include <wx/button.h>
 #include <wx/timer.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "CTestSupport.h"
@@ -75,16 +76,20 @@ TEST(CGuard, FaultsEndTheRunAndTheProgramGoesOn) {
   EXPECT_EQ(RunSource(folder, "int main(void) { return 6; }\n"), 6);
 }
 
-TEST(CGuard, WatchdogEndsALoopOnlyInTheScriptsOwnCode) {
+TEST(CGuard, WatchdogEndsLoopsOnTheirWayThroughTheScriptsOwnCode) {
   QuickWatchdog limits(0.2);
   ScriptFolder folder;
-  ConsoleCapture console;
-  // Interrupted inside the C library (usleep) the run goes on: the script still prints.
-  EXPECT_EQ(RunSource(folder, "#include <stdio.h>\n#include <unistd.h>\n"
-                              "int main(void) { usleep(600000); printf(\"awake\"); for (;;) {} }\n"),
-            1);
-  EXPECT_EQ(console.Text(), "awake\nProgram exits with return value =  1\n");
-  EXPECT_EQ(ReadRecord().message, "Script stopped: no progress for 0.2 s");
+  // Left inside malloc, the C library's lock would stay taken and the program would hang.
+  for (const char* loop : {"for (;;) {}", "for (;;) free(malloc(100));", "for (;;) usleep(1000000);"}) {
+    SCOPED_TRACE(loop);
+    ConsoleCapture console;
+    EXPECT_EQ(RunSource(folder, std::string("#include <stdlib.h>\n#include <unistd.h>\nint main(void) { ") +
+                                    loop + " }\n"),
+              1);
+    EXPECT_EQ(console.Text(), "\nProgram exits with return value =  1\n");
+    EXPECT_EQ(ReadRecord().message, "Script stopped: no progress for 0.2 s");
+    free(malloc(100));
+  }
   EXPECT_EQ(RunSource(folder, "int main(void) { return 6; }\n"), 6);
 }
 

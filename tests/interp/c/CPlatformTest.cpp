@@ -6,26 +6,22 @@
 #include "interp/c/CPlatform.h"
 #include "interp/c/CRunner.h"
 
-namespace {
-
 // Library and include folders for one test; the lists are emptied again after it.
-class FolderLists : public ::testing::Test {
+class CFolderLists : public ::testing::Test {
  protected:
-  FolderLists() {
+  CFolderLists() {
     for (const char* sub : {"lib1", "lib2", "inc", "work"}) mkdir((folder.Path() + "/" + sub).c_str(), 0700);
     SetCLibPaths({folder.Path() + "/lib1", folder.Path() + "/lib2"});
     SetCIncludePaths({folder.Path() + "/inc"});
   }
-  ~FolderLists() override {
+  ~CFolderLists() override {
     SetCLibPaths({});
     SetCIncludePaths({});
   }
   ScriptFolder folder;
 };
 
-}  // namespace
-
-TEST_F(FolderLists, NameMissingHereIsReadFromALibraryFolderBeforeAnIncludeFolder) {
+TEST_F(CFolderLists, NameMissingHereIsReadFromALibraryFolderBeforeAnIncludeFolder) {
   folder.Write("lib2/found.c", "int main(void) { return 12; }\n");
   folder.Write("inc/found.c", "int main(void) { return 13; }\n");
   folder.Write("inc/only.c", "int main(void) { return 14; }\n");
@@ -40,7 +36,7 @@ TEST_F(FolderLists, NameMissingHereIsReadFromALibraryFolderBeforeAnIncludeFolder
   EXPECT_EQ(ReadRecord().message, "<stat> can't read file gone.c\n");
 }
 
-TEST_F(FolderLists, LibraryThenIncludeFoldersServeIncludes) {
+TEST_F(CFolderLists, LibraryThenIncludeFoldersServeIncludes) {
   folder.Write("lib1/twice.h", "#define TWICE(x) (2 * (x))\n");
   folder.Write("inc/twice.h", "#define TWICE(x) (3 * (x))\n");
   folder.Write("inc/plus.h", "#define PLUS(x) ((x) + 1)\n");
@@ -49,7 +45,7 @@ TEST_F(FolderLists, LibraryThenIncludeFoldersServeIncludes) {
   EXPECT_EQ(PicocRunFile(path.c_str(), kTestStack, 1), 11);
 }
 
-TEST_F(FolderLists, ResolveTakesTheFirstFolderThatHasTheFile) {
+TEST_F(CFolderLists, ResolveTakesTheFirstFolderThatHasTheFile) {
   folder.Write("lib2/x.h", "\n");
   folder.Write("inc/x.h", "\n");
   EXPECT_EQ(ResolveCIncludePath("x.h", GetCLibPaths()), folder.Path() + "/lib2/x.h");
