@@ -35,9 +35,14 @@ extern "C" void VarodynCExit(int value) {
   EndCScript(value);
 }
 
+// A function registered with the C library's atexit would be called when the program ends,
+// long after the run's code is gone: registration fails, as the C standard allows.
+extern "C" int VarodynCAtExit(void (*)(void)) { return -1; }
+
 }  // namespace
 
 std::vector<CHostSymbol> CConsoleHostSymbols() {
   return {{"printf", reinterpret_cast<const void*>(&VarodynCPrintf)},
-          {"exit", reinterpret_cast<const void*>(&VarodynCExit)}};
+          {"exit", reinterpret_cast<const void*>(&VarodynCExit)},
+          {"atexit", reinterpret_cast<const void*>(&VarodynCAtExit)}};
 }

@@ -78,6 +78,10 @@ bool ReadCSourceFile(const std::string& path, std::string* text, std::string* me
     return false;
   }
   text->resize(got);
+  if (text->find('\0') != std::string::npos) {  // the compiler would stop there without a word
+    *message = "not a text file: " + path + "\n";
+    return false;
+  }
   if (text->compare(0, 2, "#!") == 0) {
     for (char& c : *text) {
       if (c == '\n' || c == '\r') break;

@@ -19,5 +19,5 @@ std::string ResolveCSourceName(const std::string& name);
 
 // Reads the whole file. A first line "#!..." is blanked, keeping the line numbers. On failure
 // writes the console's line (if the failure has one) and returns false with the record's
-// message, e.g. "can't read file <path>\n".
+// message, e.g. "can't read file <path>\n"; a file holding a NUL byte is not a text file.
 bool ReadCSourceFile(const std::string& path, std::string* text, std::string* message);

@@ -73,12 +73,14 @@ TEST(CSourceFiles, CommandLineFirstLineIsBlankedAndLinesKeepTheirNumbers) {
 TEST(CSourceFiles, UnreadableFilesEndTheRunWithTheirName) {
   ScriptFolder folder;
   const std::string empty = folder.Write("empty.c", "");
+  const std::string binary = folder.Write("binary.c", std::string("int main(void) { return 0; }\n\0x", 31));
   struct Case {
     std::string name, console, message;
   } cases[] = {
       {empty, "<byte> can't read file " + empty + "\n", "can't read file " + empty + "\n"},
       {folder.Path() + "/sub/gone.c", "", "<stat> can't read file " + folder.Path() + "/sub/gone.c\n"},
       {folder.Path(), "", "<stat> can't read file " + folder.Path() + "\n"},  // a folder
+      {binary, "", "not a text file: " + binary + "\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -44,6 +44,8 @@ TEST(CRunEntries, ResultOfARun) {
       {"#include <stdlib.h>\nint main(void) { exit(5); return 2; }\n", 1, 5,
        "\nProgram exits with return value =  5\n"},
       {"#include <stdlib.h>\nint main(void) { exit(5); }\n", 0, 0, ""},  // load only
+      {"#include <stdlib.h>\nvoid later(void) {}\nint main(void) { return atexit(later) ? 8 : 0; }\n", 1, 8,
+       ""},  // would be called after the run's code is gone
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
