@@ -9,6 +9,8 @@
 
 namespace {
 
+std::vector<CHostSymbol> g_apiSymbols;
+
 extern "C" int VarodynCPrintf(const char* format, ...) {
   CCheckPoint();  // first: leaving the run skips this frame
   if (!format) return -1;
@@ -46,3 +48,6 @@ std::vector<CHostSymbol> CConsoleHostSymbols() {
           {"exit", reinterpret_cast<const void*>(&VarodynCExit)},
           {"atexit", reinterpret_cast<const void*>(&VarodynCAtExit)}};
 }
+
+void SetCHostApiSymbols(const std::vector<CHostSymbol>& symbols) { g_apiSymbols = symbols; }
+const std::vector<CHostSymbol>& GetCHostApiSymbols() { return g_apiSymbols; }

@@ -8,3 +8,8 @@
 #include "interp/c/CEngine.h"
 
 std::vector<CHostSymbol> CConsoleHostSymbols();
+
+// The host's further functions (its API for scripts), given to every later run. A host function
+// passes CCheckPoint (CGuard.h) before it builds any object with a destructor.
+void SetCHostApiSymbols(const std::vector<CHostSymbol>& symbols);
+const std::vector<CHostSymbol>& GetCHostApiSymbols();

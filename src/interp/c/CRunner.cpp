@@ -131,6 +131,7 @@ int Run(const char* const* files, int count, int stackSize, bool callMain) {
   setup.includeFolders = GetCLibPaths();
   setup.includeFolders.insert(setup.includeFolders.end(), GetCIncludePaths().begin(), GetCIncludePaths().end());
   setup.symbols = CConsoleHostSymbols();
+  setup.symbols.insert(setup.symbols.end(), GetCHostApiSymbols().begin(), GetCHostApiSymbols().end());
   setup.sink = [&run](const char* text) { run.OnDiagnostic(text); };
 
   std::unique_ptr<CEngine> engine = MakeCEngine();

@@ -5,11 +5,13 @@
 #include <wx/button.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
 #include "CTestSupport.h"
 #include "interp/c/CGuard.h"
+#include "interp/c/CHostCalls.h"
 #include "interp/c/CRunner.h"
 #include "interp/js/JSGuard.h"
 #include "interp/js/JSStopWindow.h"
@@ -79,8 +81,8 @@ TEST(CGuard, FaultsEndTheRunAndTheProgramGoesOn) {
 TEST(CGuard, WatchdogEndsLoopsOnTheirWayThroughTheScriptsOwnCode) {
   QuickWatchdog limits(0.2);
   ScriptFolder folder;
-  // Left inside malloc, the C library's lock would stay taken and the program would hang.
-  for (const char* loop : {"for (;;) {}", "for (;;) free(malloc(100));", "for (;;) usleep(1000000);"}) {
+  // Left inside rand, the C library's lock would stay taken and the program would hang.
+  for (const char* loop : {"for (;;) {}", "for (;;) rand();", "for (;;) usleep(1000000);"}) {
     SCOPED_TRACE(loop);
     ConsoleCapture console;
     EXPECT_EQ(RunSource(folder, std::string("#include <stdlib.h>\n#include <unistd.h>\nint main(void) { ") +
@@ -88,9 +90,31 @@ TEST(CGuard, WatchdogEndsLoopsOnTheirWayThroughTheScriptsOwnCode) {
               1);
     EXPECT_EQ(console.Text(), "\nProgram exits with return value =  1\n");
     EXPECT_EQ(ReadRecord().message, "Script stopped: no progress for 0.2 s");
-    free(malloc(100));
+    std::rand();
   }
   EXPECT_EQ(RunSource(folder, "int main(void) { return 6; }\n"), 6);
+}
+
+namespace {
+bool g_hostReturned = false;
+// A host function that takes longer than the watchdog allows, passing no check point.
+extern "C" void SlowHostCall() {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  while (std::chrono::steady_clock::now() < end) {
+  }
+  g_hostReturned = true;
+}
+}  // namespace
+
+TEST(CGuard, WatchdogLetsAHostCallReturnBeforeItEndsTheRun) {
+  QuickWatchdog limits(0.1);
+  ScriptFolder folder;
+  SetCHostApiSymbols({{"SlowHostCall", reinterpret_cast<const void*>(&SlowHostCall)}});
+  g_hostReturned = false;
+  EXPECT_EQ(RunSource(folder, "void SlowHostCall(void);\nint main(void) { SlowHostCall(); for (;;) {} }\n"), 1);
+  SetCHostApiSymbols({});
+  EXPECT_TRUE(g_hostReturned);
+  EXPECT_EQ(ReadRecord().message, "Script stopped: no progress for 0.1 s");
 }
 
 TEST(CGuard, StopButtonEndsARunAtItsNextCheckPoint) {
