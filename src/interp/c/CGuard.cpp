@@ -77,13 +77,23 @@ void Chain(int signal, siginfo_t* info, void* uc) {
   }
 }
 
+uintptr_t InterruptedPc(void* uc) {
+  const auto* ctx = static_cast<ucontext_t*>(uc);
+#if defined(__x86_64__)
+  return uintptr_t(ctx->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__aarch64__)
+  return uintptr_t(ctx->uc_mcontext.pc);
+#else
+  (void)ctx;
+  return 0;
+#endif
+}
+
 void LockCode(bool locked) {
   g_run.codeLocked = locked;
   const int access = locked ? PROT_NONE : PROT_READ | PROT_WRITE | PROT_EXEC;  // as tcc leaves it
   mprotect(reinterpret_cast<void*>(g_run.code.lo), g_run.code.hi - g_run.code.lo, access);
 }
-
-uintptr_t InterruptedPc(void* uc);
 
 void OnFault(int signal, siginfo_t* info, void* uc) {
   if (g_run.armed && !g_run.inYield && OnGuiThread()) {
@@ -97,18 +107,6 @@ void OnFault(int signal, siginfo_t* info, void* uc) {
     Escape(CRunEnd::Fault, 1, signal);
   }
   Chain(signal, info, uc);
-}
-
-uintptr_t InterruptedPc(void* uc) {
-  const auto* ctx = static_cast<ucontext_t*>(uc);
-#if defined(__x86_64__)
-  return uintptr_t(ctx->uc_mcontext.gregs[REG_RIP]);
-#elif defined(__aarch64__)
-  return uintptr_t(ctx->uc_mcontext.pc);
-#else
-  (void)ctx;
-  return 0;
-#endif
 }
 
 // Anywhere but the script's code (the C library holding a lock, the program) the run cannot be
