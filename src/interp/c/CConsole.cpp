@@ -1,0 +1,31 @@
+#include "interp/c/CConsole.h"
+
+#include <cstring>
+#include <iostream>
+
+namespace {
+CConsoleWriter g_writer;
+}
+
+void SetCConsoleWriter(CConsoleWriter writer) { g_writer = std::move(writer); }
+
+void PutConsoleBytes(const char* text, size_t size) {
+  if (size == 0) return;
+  if (g_writer) {
+    g_writer(text, size);
+    return;
+  }
+  std::cout.write(text, std::streamsize(size)).flush();  // the frame shows std::cout in "Log"
+}
+
+void PutConsoleChar(char c) { PutConsoleBytes(&c, 1); }
+
+void PutConsoleText(const char* text) {
+  if (text) PutConsoleBytes(text, std::strlen(text));
+}
+
+void PutConsoleExitLine(int value) {
+  char line[64];
+  const int n = std::snprintf(line, sizeof line, "\nProgram exits with return value =  %d\n", value);
+  PutConsoleBytes(line, size_t(n));
+}
