@@ -3,6 +3,5 @@
 // the user-interface set.
 #include "host/BuiltinSets.h"
 
-void RegisterFileFunctions() {}
 void RegisterOleFunctions() {}
 void RegisterGuiFunctions() {}
