@@ -47,12 +47,11 @@ class CoreFiles : public CoreTest {
 
 TEST_F(CoreFiles, CopyMoveAndDeleteByNameAnswerWhetherTheyDidItQuietly) {
   const std::string a = File("a.txt", "new"), b = File("b.txt", "old");
-  const ScriptRun run = RunMain("probe(fcopy(" + a + ", " + b + "));\n" +
-                                "probe(fcopy(" + Quoted("none") + ", " + b + "));\n" +
-                                "probe(frename(" + a + ", " + Quoted("c.txt") + "));\n" +
-                                "probe(fmove(" + a + ", " + Quoted("d.txt") + "));\n" +
-                                "probe(fdelete(" + Quoted("c.txt") + "));\n" +
-                                "probe(fdelete(" + Quoted("c.txt") + "));");
+  const ScriptRun run =
+      RunMain("probe(fcopy(" + a + ", " + b + "));\n" + "probe(fcopy(" + Quoted("none") + ", " + b +
+              "));\n" + "probe(frename(" + a + ", " + Quoted("c.txt") + "));\n" + "probe(fmove(" +
+              a + ", " + Quoted("d.txt") + "));\n" + "probe(fdelete(" + Quoted("c.txt") + "));\n" +
+              "probe(fdelete(" + Quoted("c.txt") + "));");
   ASSERT_FALSE(run.runTimeError) << run.errors;
   const int expected[] = {1, 0, 1, 0, 1, 0};
   ASSERT_EQ(Probed().size(), std::size(expected));
@@ -135,7 +134,8 @@ TEST_F(CoreFiles, WritesRawValuesAndSeeksFromEachOrigin) {
   ASSERT_FALSE(run.runTimeError) << run.errors;
   const int expected[] = {1, 1, 0, 1, 0, 9, 0, 7, 0, 1, 0};
   ASSERT_EQ(Probed().size(), std::size(expected));
-  for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(Probed()[i]->value(), expected[i]) << i;
+  for (size_t i = 0; i < std::size(expected); ++i)
+    EXPECT_EQ(Probed()[i]->value(), expected[i]) << i;
   EXPECT_EQ(Read(dir / "out.bin"), std::string("\x05\0\0\0abc\x07\0", 9));
 }
 
@@ -156,8 +156,8 @@ TEST_F(CoreFiles, EmptySlotsAndSlotsOutsideTheTableAreEmpty) {
 
 TEST_F(CoreFiles, TheTableHoldsTwoHundredFiftySixFilesAcrossRuns) {
   const std::string path = File("many.txt", "kept");
-  const std::string open256 = "VAR i, last; FOR i := 1 TO 256 DO last := fopen(" + path +
-                              ", 'r'); END; probe(last);\n";
+  const std::string open256 =
+      "VAR i, last; FOR i := 1 TO 256 DO last := fopen(" + path + ", 'r'); END; probe(last);\n";
   ScriptRun run = RunMain("checkon(FALSE);\n" + open256 + "probe(fopen(" + path + ", 'r'));");
   ASSERT_FALSE(run.runTimeError) << run.errors;
   ASSERT_EQ(Probed().size(), 2u);
@@ -175,9 +175,8 @@ TEST_F(CoreFiles, TheTableHoldsTwoHundredFiftySixFilesAcrossRuns) {
 TEST_F(CoreFiles, SlotsOffsetsAndTextsOfAnotherTypeAreRefused) {
   for (const char* call :
        {"x := fopen(5, 'r')", "x := fopen('x', 1)", "fclose(0.0)", "x := fread(0.0, 'LINE', 0)",
-        "x := fread(0, 3, 0)", "x := fwrite(0, 1, 0)", "x := eof('0')",
-        "x := fseek(0, 1.0, 'EOF')", "x := fseek(0, 0, 0)", "x := fdelete(1)",
-        "x := fcopy('a', NIL)"}) {
+        "x := fread(0, 3, 0)", "x := fwrite(0, 1, 0)", "x := eof('0')", "x := fseek(0, 1.0, 'EOF')",
+        "x := fseek(0, 0, 0)", "x := fdelete(1)", "x := fcopy('a', NIL)"}) {
     const ScriptRun run = RunMain(std::string("VAR x; ") + call + "; PRINT 'after';");
     EXPECT_TRUE(run.runTimeError) << call;
     EXPECT_NE(run.errors.find("Wrong type or number of argument"), std::string::npos) << call;

@@ -24,7 +24,10 @@ const std::string kDir = HOST_TEST_EXTENSIONS;
 // Each test starts and ends with no library in the table.
 class Extensions : public CoreTest {
  protected:
-  void SetUp() override { RunMain(""); CloseExtension(true); }
+  void SetUp() override {
+    RunMain("");
+    CloseExtension(true);
+  }
   void TearDown() override {
     CloseExtension(true);
     CoreTest::TearDown();
@@ -39,10 +42,10 @@ TEST_F(Extensions, LoadingTwiceOrByAnotherCaseGivesTheSameSlot) {
   fs::copy_file(kDir + "/zext_valid.so", dir / "ZEXT_VALID.so");
   std::ofstream(dir / "fake.so") << "not a library";
   const std::string valid = kDir + "/zext_valid.so", other = (dir / "ZEXT_VALID.so").string();
-  const ScriptRun run = RunMain(
-      "probe(loadlibrary('" + valid + "')); probe(loadlibrary('" + valid + "'));\n" +
-      "probe(loadlibrary('" + other + "')); probe(loadlibrary('" + (dir / "none.so").string() +
-      "'));\n" + "probe(loadlibrary('" + (dir / "fake.so").string() + "'));");
+  const ScriptRun run = RunMain("probe(loadlibrary('" + valid + "')); probe(loadlibrary('" + valid +
+                                "'));\n" + "probe(loadlibrary('" + other +
+                                "')); probe(loadlibrary('" + (dir / "none.so").string() + "'));\n" +
+                                "probe(loadlibrary('" + (dir / "fake.so").string() + "'));");
   fs::remove_all(dir);
   ASSERT_FALSE(run.runTimeError) << run.errors;
   ASSERT_EQ(Probed().size(), 5u);
@@ -62,10 +65,12 @@ TEST_F(Extensions, LoadingTwiceOrByAnotherCaseGivesTheSameSlot) {
 
 TEST_F(Extensions, ALoadedLibraryTellsItsNameAndFunctionsAndEmptySlotsTellNothing) {
   const ScriptRun run = RunMain(
-      "VAR s := loadlibrary('" + kDir + "/zext_valid.so'), a;\n"
+      "VAR s := loadlibrary('" + kDir +
+      "/zext_valid.so'), a;\n"
       "probe(getLibraryname(s)); probe(getLibraryfunctions(s)); probe(getlibrarydescription(s));\n"
       "a := getLibraryfunctions(s); a := getLibraryfunctions(s + 1); probe(a);\n"
-      "probe(getLibraryname(5000)); probe(getLibraryname(-1)); probe(getlibrarydescription(5000));");
+      "probe(getLibraryname(5000)); probe(getLibraryname(-1)); "
+      "probe(getlibrarydescription(5000));");
   ASSERT_FALSE(run.runTimeError) << run.errors;
   ASSERT_EQ(Probed().size(), 7u);
   EXPECT_EQ(Text(*Probed()[0]), kDir + "/zext_valid.so");  // it has no name entry of its own
@@ -82,11 +87,11 @@ TEST_F(Extensions, OnlyALoadedLibraryClosesAndItsFunctionsThenFailWithoutACrash)
   // Installed from the program folder by its bare name: it stays.
   const wxString kept = GetZeltPrgmPath();
   SetZeltPrgmPath(kDir);
-  ScriptRun run = RunMain(
-      "VAR i := Installlibrary('zext_three.dll'), l := loadlibrary('" + kDir +
-      "/zext_valid.so');\n"
-      "probe(i); probe(closelibrary(i)); probe(closelibrary(l)); probe(closelibrary(l));\n"
-      "probe(closelibrary(5000)); probe(closelibrary(-3));");
+  ScriptRun run =
+      RunMain("VAR i := Installlibrary('zext_three.dll'), l := loadlibrary('" + kDir +
+              "/zext_valid.so');\n"
+              "probe(i); probe(closelibrary(i)); probe(closelibrary(l)); probe(closelibrary(l));\n"
+              "probe(closelibrary(5000)); probe(closelibrary(-3));");
   SetZeltPrgmPath(kept);
   ASSERT_FALSE(run.runTimeError) << run.errors;
   ASSERT_EQ(Probed().size(), 6u);

@@ -50,8 +50,11 @@ TEST_F(Folders, WellKnownFoldersAndTheCurrentOne) {
   const ScriptRun run = RunMain(
       "probe(GetWindowsDirectory()); probe(GetOsDirectory()); probe(GetProgDirectory());\n"
       "probe(GetTempDirectory());\n"
-      "SetCurrentDirectory('" + sub + "'); probe(GetCurrentDirectory());\n"
-      "SetCurrentDirectory('" + sub + "/missing'); probe(GetCurrentDirectory());");
+      "SetCurrentDirectory('" +
+      sub +
+      "'); probe(GetCurrentDirectory());\n"
+      "SetCurrentDirectory('" +
+      sub + "/missing'); probe(GetCurrentDirectory());");
   ASSERT_FALSE(run.runTimeError) << run.errors;
   ASSERT_EQ(Probed().size(), 6u);
   EXPECT_EQ(Text(*Probed()[0]), "/");
@@ -78,9 +81,9 @@ TEST_F(Folders, TheSourceFolderIsTheEnginesUnchanged) {
 
 TEST_F(Folders, FileExistsOnlyForFilesThatAreNoFolders) {
   Touch("a.c3d");
-  const ScriptRun run = RunMain("probe(FileExists('" + (dir / "a.c3d").string() + "'));" +
-                                "probe(FileExists('" + dir.string() + "'));" +
-                                "probe(FileExists('" + (dir / "none").string() + "'));");
+  const ScriptRun run =
+      RunMain("probe(FileExists('" + (dir / "a.c3d").string() + "'));" + "probe(FileExists('" +
+              dir.string() + "'));" + "probe(FileExists('" + (dir / "none").string() + "'));");
   ASSERT_FALSE(run.runTimeError) << run.errors;
   ASSERT_EQ(Probed().size(), 3u);
   EXPECT_EQ(Probed()[0]->value(), 1);
@@ -96,11 +99,11 @@ TEST_F(Folders, ListingsDescendOnlyWithTheBoolTrueAndFollowNoLinks) {
   Touch(".hidden.c3d");
   fs::create_directory_symlink(dir, dir / "s" / "loop");  // leads back up: must not be followed
   const std::string d = "'" + dir.string() + "'";
-  const ScriptRun run = RunMain(
-      "probe(GetDirectoryList(" + d + ", '*.c3d', TRUE)); probe(GetDirectoryList(" + d +
-      ", '*.c3d', 1));\n"
-      "probe(GetDirectoryList(" + d + ", '', NIL)); probe(GetDirectoryList('" + dir.string() +
-      "/none', '*', TRUE));");
+  const ScriptRun run =
+      RunMain("probe(GetDirectoryList(" + d + ", '*.c3d', TRUE)); probe(GetDirectoryList(" + d +
+              ", '*.c3d', 1));\n"
+              "probe(GetDirectoryList(" +
+              d + ", '', NIL)); probe(GetDirectoryList('" + dir.string() + "/none', '*', TRUE));");
   ASSERT_FALSE(run.runTimeError) << run.errors;
   ASSERT_EQ(Probed().size(), 4u);
   const std::string root = dir.string() + "/";
@@ -112,8 +115,9 @@ TEST_F(Folders, ListingsDescendOnlyWithTheBoolTrueAndFollowNoLinks) {
 }
 
 TEST_F(Folders, PathsOfAnotherTypeAreRefused) {
-  for (const char* call : {"SetCurrentDirectory(1)", "x := FileExists(NIL)",
-                           "x := GetDirectoryList('.', 1, TRUE)", "x := GetDirectoryList(1, '*', TRUE)"}) {
+  for (const char* call :
+       {"SetCurrentDirectory(1)", "x := FileExists(NIL)", "x := GetDirectoryList('.', 1, TRUE)",
+        "x := GetDirectoryList(1, '*', TRUE)"}) {
     const ScriptRun run = RunMain(std::string("VAR x; ") + call + "; PRINT 'after';");
     EXPECT_TRUE(run.runTimeError) << call;
     EXPECT_NE(run.errors.find("Wrong type or number of argument"), std::string::npos) << call;

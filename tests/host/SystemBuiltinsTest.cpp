@@ -27,13 +27,18 @@ class SystemBuiltins : public HostTest {
 }  // namespace
 
 TEST_F(SystemBuiltins, TheFilesSetRegistersItsTwentyThreeNamesInOrder) {
-  const char* const names[] = {
-      "GetFileName 2", "GetNewFileName 1", "GetWindowsDirectory 0", "GetOsDirectory 0",
-      "GetCurrentDirectory 0", "GetProgDirectory 0", "GetSourceDirectory 0",
-      "GetUserDirectory 0", "GetFileList 2", "SelectFileList 2", "GetTempDirectory 0",
-      "GetDirectory 2", "SetCurrentDirectory 1P", "Wait 1P", "GetTickCount 0", "FileExists 1",
-      "GetDirectoryList 3", "Installlibrary 1", "loadlibrary 1", "getLibraryfunctions 1",
-      "getLibraryname 1", "getlibrarydescription 1", "closelibrary 1"};
+  const char* const names[] = {"GetFileName 2",          "GetNewFileName 1",
+                               "GetWindowsDirectory 0",  "GetOsDirectory 0",
+                               "GetCurrentDirectory 0",  "GetProgDirectory 0",
+                               "GetSourceDirectory 0",   "GetUserDirectory 0",
+                               "GetFileList 2",          "SelectFileList 2",
+                               "GetTempDirectory 0",     "GetDirectory 2",
+                               "SetCurrentDirectory 1P", "Wait 1P",
+                               "GetTickCount 0",         "FileExists 1",
+                               "GetDirectoryList 3",     "Installlibrary 1",
+                               "loadlibrary 1",          "getLibraryfunctions 1",
+                               "getLibraryname 1",       "getlibrarydescription 1",
+                               "closelibrary 1"};
   RunMain("");  // starts the host
   wxArrayString registered;
   GetRegisteredFunctionNames(registered);
@@ -57,7 +62,8 @@ TEST_F(SystemBuiltins, DatesComeFromDayFirstTextsDayNumbersOrToday) {
   // 739966 is 16 December 2026 counted from 1 January of year 1 as day 1.
   const ScriptRun run = RunMain(
       "probe(date('16/12/2026')); probe(date(739966)); probe(date(NIL)); probe(date(1.5));\n"
-      "probe(date('" + std::string(400, '7') + "')); probe(getdatetime());");
+      "probe(date('" +
+      std::string(400, '7') + "')); probe(getdatetime());");
   ASSERT_FALSE(run.runTimeError) << run.errors;
   ASSERT_EQ(Probed().size(), 6u);
   for (int i = 0; i < 2; ++i) {

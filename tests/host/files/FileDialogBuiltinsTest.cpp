@@ -123,8 +123,8 @@ TEST_F(FileDialogs, AFileNameIsTheChosenPathAndACancelEmptiesItAgain) {
   Shown first, second, third;
   ScriptRun run;
   wxTEST_DIALOG(run = RunMain("VAR n; n := GetNewFileName(NIL); probe(n);\n"
-                          "n := GetFileName(5, 'Pick'); probe(n);\n"
-                          "n := GetFileName('C3D (*.c3d)|*.c3d', NIL); probe(n);\n"),
+                              "n := GetFileName(5, 'Pick'); probe(n);\n"
+                              "n := GetFileName('C3D (*.c3d)|*.c3d', NIL); probe(n);\n"),
                 AnswerFile(a, third), AnswerFile(a, first), AnswerFile(wxString(), second));
   ASSERT_FALSE(run.runTimeError) << run.errors;
   ASSERT_EQ(Probed().size(), 3u);
@@ -145,7 +145,7 @@ TEST_F(FileDialogs, AFileListHoldsTheChosenPathsOrNothing) {
   Shown chosen, cancelled;
   ScriptRun run;
   wxTEST_DIALOG(run = RunMain("VAR l; l := GetFileList(NIL, NIL); probe(l);\n"
-                          "l := SelectFileList('*.c3d', 'Which'); probe(l);"),
+                              "l := SelectFileList('*.c3d', 'Which'); probe(l);"),
                 AnswerFile(a, chosen), AnswerFile(wxString(), cancelled));
   ASSERT_FALSE(run.runTimeError) << run.errors;
   ASSERT_EQ(Probed().size(), 2u);
@@ -161,9 +161,10 @@ TEST_F(FileDialogs, AConfirmedFolderBecomesTheCurrentOne) {
   const std::string sub = (dir / "sub").string();
   Shown chosen, cancelled;
   ScriptRun run;
-  wxTEST_DIALOG(run = RunMain("VAR d; d := GetDirectory(NIL, NIL); probe(d); probe(GetCurrentDirectory());\n"
-                          "d := GetDirectory('Where', '/'); probe(d); probe(GetCurrentDirectory());"),
-                AnswerFolder(sub, chosen), AnswerFolder(wxString(), cancelled));
+  wxTEST_DIALOG(
+      run = RunMain("VAR d; d := GetDirectory(NIL, NIL); probe(d); probe(GetCurrentDirectory());\n"
+                    "d := GetDirectory('Where', '/'); probe(d); probe(GetCurrentDirectory());"),
+      AnswerFolder(sub, chosen), AnswerFolder(wxString(), cancelled));
   ASSERT_FALSE(run.runTimeError) << run.errors;
   ASSERT_EQ(Probed().size(), 4u);
   EXPECT_EQ(Text(*Probed()[0]), sub);

@@ -62,12 +62,16 @@ TEST(ExecBuiltin, StartsAFoundProgramAtOnceAndAMissingOneNot) {
   std::ofstream(program) << "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.out\"\n";
   fs::permissions(program, fs::perms::owner_all);
   std::ofstream(dir / "plain") << "not executable";
-  const ScriptRun run = RunMain(
-      "probe(exec('" + program.string() + "', 'one \"two three\"', TRUE));\n"
-      "probe(exec('no-such-program-here', '', FALSE));\n"
-      "probe(exec('" + (dir / "plain").string() + "', '', TRUE));\n"
-      "probe(exec('" + dir.string() + "', '', TRUE));\n"
-      "probe(exec('sleep', '5', TRUE));");
+  const ScriptRun run = RunMain("probe(exec('" + program.string() +
+                                "', 'one \"two three\"', TRUE));\n"
+                                "probe(exec('no-such-program-here', '', FALSE));\n"
+                                "probe(exec('" +
+                                (dir / "plain").string() +
+                                "', '', TRUE));\n"
+                                "probe(exec('" +
+                                dir.string() +
+                                "', '', TRUE));\n"
+                                "probe(exec('sleep', '5', TRUE));");
   ASSERT_FALSE(run.runTimeError) << run.errors;
   ASSERT_EQ(Probed().size(), 5u);
   EXPECT_EQ(Probed()[0]->type(), kTypeBool);
