@@ -31,7 +31,7 @@ inline std::vector<std::string> Sorted(const CType& v) {
   return out;
 }
 
-inline XUserFunction* Registered(const std::string& name) {
+inline XUserFunction* FileSetNode(const std::string& name) {
   auto* entry = static_cast<LexFunc*>(XUserFunction::funcs(name.c_str()));
   return entry ? static_cast<XUserFunction*>(entry->func) : nullptr;
 }

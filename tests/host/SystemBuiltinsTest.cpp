@@ -49,13 +49,13 @@ TEST_F(SystemBuiltins, TheFilesSetRegistersItsTwentyThreeNamesInOrder) {
     const std::string entry = names[i];
     const std::string name = entry.substr(0, entry.find(' '));
     EXPECT_EQ(registered[first + i].utf8_string(), wxString(name).Lower().utf8_string()) << i;
-    XUserFunction* f = Registered(name);
+    XUserFunction* f = FileSetNode(name);
     ASSERT_NE(f, nullptr) << name;
     EXPECT_EQ(f->Args(), entry[entry.find(' ') + 1] - '0') << name;
     EXPECT_EQ(f->isProc, entry.back() == 'P' ? 1 : 0) << name;
   }
-  EXPECT_EQ(Registered("GetFileList")->callback, Registered("SelectFileList")->callback);
-  EXPECT_EQ(Registered("GetWindowsDirectory")->callback, Registered("GetOsDirectory")->callback);
+  EXPECT_EQ(FileSetNode("GetFileList")->callback, FileSetNode("SelectFileList")->callback);
+  EXPECT_EQ(FileSetNode("GetWindowsDirectory")->callback, FileSetNode("GetOsDirectory")->callback);
 }
 
 TEST_F(SystemBuiltins, DatesComeFromDayFirstTextsDayNumbersOrToday) {
