@@ -1,21 +1,15 @@
 // The registration table of the core set: every name in its fixed order, with its argument
-// count and whether it is a procedure. The file and system members fail until they are built.
+// count and whether it is a procedure.
 #include "host/CoreBuiltins.h"
 
 #include <iterator>
 
 #include "host/BuiltinSets.h"
-#include "script/RunTimeError.h"
 #include "script/tree/FunctionRegistry.h"
 
 namespace {
 
 using namespace core_builtins;
-
-int NotBuiltYet(XUserFunction* f) {
-  RunTimeError(wxString(f->GetName() ? f->GetName() : "") + " : not built yet");
-  return 1;
-}
 
 struct CoreBuiltin {
   const char* name;
@@ -26,7 +20,6 @@ struct CoreBuiltin {
 
 constexpr bool F = false;
 constexpr bool P = true;
-const ZeltCallback Later = NotBuiltYet;
 
 const CoreBuiltin kCoreBuiltins[] = {
     {"array", Array, 1, F},       {"fvector", FVector, 3, F},
@@ -34,12 +27,12 @@ const CoreBuiltin kCoreBuiltins[] = {
     {"typeof", TypeOf, 1, F},     {"structure", Structure, 1, F},
     {"adel", ADel, 2, F},         {"aadd", AAdd, 2, P},
     {"vadd", VAdd, 2, F},         {"defined", Defined, 1, F},
-    {"argv", Later, 1, F},        {"getenv", Later, 1, F},
-    {"empty", Empty, 1, F},       {"quit", Later, 1, P},
-    {"stop", Later, 1, P},        {"checkon", Later, 1, P},
-    {"argc", Later, 0, F},        {"date", Later, 1, F},
-    {"getdatetime", Later, 0, F}, {"system", Later, 1, F},
-    {"exec", Later, 3, F},        {"abs", Abs, 1, F},
+    {"argv", ArgV, 1, F},        {"getenv", GetEnv, 1, F},
+    {"empty", Empty, 1, F},       {"quit", Quit, 1, P},
+    {"stop", Stop, 1, P},        {"checkon", CheckOn, 1, P},
+    {"argc", ArgC, 0, F},        {"date", Date, 1, F},
+    {"getdatetime", GetDateTime, 0, F}, {"system", System, 1, F},
+    {"exec", Exec, 3, F},        {"abs", Abs, 1, F},
     {"acos", ACos, 1, F},         {"asin", ASin, 1, F},
     {"atan", ATan, 1, F},         {"atan2", ATan2, 2, F},
     {"cos", Cos, 1, F},           {"cosh", CosH, 1, F},
@@ -58,15 +51,15 @@ const CoreBuiltin kCoreBuiltins[] = {
     {"chr", Chr, 1, F},           {"strupr", StrUpr, 1, F},
     {"strlwr", StrLwr, 1, F},     {"asciitobyte", AsciiToByte, 1, F},
     {"bytetoascii", ByteToAscii, 1, F},
-    {"fdelete", Later, 1, F},     {"fcopy", Later, 2, F},
-    {"fmove", Later, 2, F},       {"frename", Later, 2, F},
-    {"fopen", Later, 2, F},       {"fclose", Later, 1, P},
-    {"fwrite", Later, 3, F},      {"fread", Later, 3, F},
-    {"eof", Later, 1, F},         {"ftell", Later, 1, F},
-    {"fsize", Later, 1, F},       {"fseek", Later, 3, F},
-    {"CREDITS", Later, 0, P},     {"GETVERSION", Later, 0, F},
-    {"GETVERSIONNUMBER", Later, 0, F},
-    {"GETHOST", Later, 0, F},
+    {"fdelete", FDelete, 1, F},     {"fcopy", FCopy, 2, F},
+    {"fmove", FMove, 2, F},       {"frename", FMove, 2, F},
+    {"fopen", FOpen, 2, F},       {"fclose", FClose, 1, P},
+    {"fwrite", FWrite, 3, F},      {"fread", FRead, 3, F},
+    {"eof", Eof, 1, F},         {"ftell", FTell, 1, F},
+    {"fsize", FSize, 1, F},       {"fseek", FSeek, 3, F},
+    {"CREDITS", Credits, 0, P},     {"GETVERSION", GetVersion, 0, F},
+    {"GETVERSIONNUMBER", GetVersionNumber, 0, F},
+    {"GETHOST", GetHost, 0, F},
 };
 
 static_assert(std::size(kCoreBuiltins) == 73, "the core set has 73 names");

@@ -1,5 +1,5 @@
-// The callbacks of the core set, in three families: values, Arrays and vectors; mathematics;
-// strings and conversions. RegisterCoreFunctions (BuiltinSets.h) registers them.
+// The callbacks of the core set, in five families: values, Arrays and vectors; mathematics;
+// strings and conversions; files by name and open files; the system and the run. RegisterCoreFunctions (BuiltinSets.h) registers them.
 #pragma once
 
 #include "script/tree/XFunction.h"
@@ -58,6 +58,35 @@ int StrUpr(XUserFunction* f);
 int StrLwr(XUserFunction* f);
 int AsciiToByte(XUserFunction* f);
 int ByteToAscii(XUserFunction* f);
+
+// Files by name, and the scripts' open files.
+int FDelete(XUserFunction* f);
+int FCopy(XUserFunction* f);
+int FMove(XUserFunction* f);
+int FOpen(XUserFunction* f);
+int FClose(XUserFunction* f);
+int FWrite(XUserFunction* f);
+int FRead(XUserFunction* f);
+int Eof(XUserFunction* f);
+int FTell(XUserFunction* f);
+int FSize(XUserFunction* f);
+int FSeek(XUserFunction* f);
+
+// The system and the run.
+int ArgV(XUserFunction* f);
+int GetEnv(XUserFunction* f);
+int Quit(XUserFunction* f);
+int Stop(XUserFunction* f);
+int CheckOn(XUserFunction* f);
+int ArgC(XUserFunction* f);
+int Date(XUserFunction* f);
+int GetDateTime(XUserFunction* f);
+int System(XUserFunction* f);
+int Exec(XUserFunction* f);
+int Credits(XUserFunction* f);
+int GetVersion(XUserFunction* f);
+int GetVersionNumber(XUserFunction* f);
+int GetHost(XUserFunction* f);
 
 // A double truncated toward zero to 32 bits; NaN and values outside the range give the most
 // negative integer, as the processor's conversion does.

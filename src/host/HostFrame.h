@@ -30,6 +30,9 @@ class HostFrame {
   virtual void ClearLog() = 0;
   virtual void CopyLog() = 0;
   virtual void SaveLog(bool ask) = 0;
+  // A script asked to end the program: once the current run has returned, the frame closes as
+  // when the user closes it (modified documents asked about, settings saved).
+  virtual void RequestQuit() = 0;
 
  protected:
   ~HostFrame() = default;

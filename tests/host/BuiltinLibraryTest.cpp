@@ -110,7 +110,14 @@ TEST_F(Contract, ProcedureYieldsNilAndAFunctionLeavingNoValueYieldsTrue) {
 }
 
 TEST_F(Contract, WrongOrMissingArgumentsStopTheScriptNamingTheBuiltIn) {
-  // A bare call first: its slots still hold Nil (later calls leave their values there).
+  // Slots keep the values of the last call, whichever test made it: the bare call must find
+  // them empty.
+  XUserFunction* getData = Registered("GetData");
+  ASSERT_NE(getData, nullptr);
+  for (int i = 0; i < getData->Args(); ++i) {
+    delete getData->Param(i)->value;
+    getData->Param(i)->value = nullptr;
+  }
   for (const char* call : {"GetData()", "GetData(1.0, 0)", "PutData(5, 0, 0)",
                            "GetMarkerNum(3)", "SaveCopyAs('x.c3d', 1.0)"}) {
     SCOPED_TRACE(call);

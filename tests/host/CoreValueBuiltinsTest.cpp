@@ -58,16 +58,6 @@ TEST_F(CoreValues, RegistersTheSeventyThreeNamesFirstInOrderWithTheirKinds) {
   EXPECT_EQ(CoreRegistered("fmove")->callback, CoreRegistered("frename")->callback);
 }
 
-TEST_F(CoreValues, FileAndSystemMembersFailAsNotBuiltYet) {
-  for (const char* call : {"fdelete('x')", "fseek(1, 0, 0)", "argv(0)", "GETHOST()"}) {
-    const ScriptRun run = RunMain(std::string("VAR x := ") + call + "; PRINT 'after';");
-    EXPECT_TRUE(run.runTimeError) << call;
-    const std::string name = std::string(call).substr(0, std::string(call).find('('));
-    EXPECT_NE(run.errors.find(name + " : not built yet"), std::string::npos) << run.errors;
-    EXPECT_EQ(run.out.find("after"), std::string::npos);
-  }
-}
-
 TEST_F(CoreValues, ArraysAreMadeGrownAndShrunkInTheCallersVariable) {
   const ScriptRun run = RunMain(
       "VAR a := array(3), b := array(0), c := array(-2), v := 7, r;\n"

@@ -61,6 +61,7 @@ class RecordingFrame : public HostFrame {
   void ClearLog() override { calls.push_back("ClearLog"); }
   void CopyLog() override { calls.push_back("CopyLog"); }
   void SaveLog(bool ask) override { calls.push_back(ask ? "SaveLog ask" : "SaveLog"); }
+  void RequestQuit() override { calls.push_back("RequestQuit"); }
 
   int Count(const std::string& call) const {
     return int(std::count(calls.begin(), calls.end(), call));

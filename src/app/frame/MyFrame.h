@@ -146,6 +146,8 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   // Closes the page whose motion holds the trial and leaves the script host without current
   // data, also when no page matched (MyFrameHostFrame.cpp).
   void CloseDataPage(TDataFile* trial) override;
+  // Closes the frame the normal way once the event that ran the script has returned.
+  void RequestQuit() override;
   // The JavaScript host's console and error stream (MyFrameJSFrame.cpp).
   void WriteJSConsole(const wxString& text) override;
   void WriteJSErrors(const wxString& text) override;

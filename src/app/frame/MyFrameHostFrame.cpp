@@ -21,3 +21,7 @@ void MyFrame::CloseDataPage(TDataFile* trial) {
   }
   HostResetCurrentData();
 }
+
+void MyFrame::RequestQuit() {
+  CallAfter([this] { Close(); });
+}

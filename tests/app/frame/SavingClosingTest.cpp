@@ -285,5 +285,26 @@ TEST_F(SavingClosing, TemporaryFilesOfThisProcessGoOthersStay) {
   wxRemoveFile(foreign);
 }
 
+// A script's quit: nothing happens while the script's event runs; afterwards the frame closes
+// as the user's close does, asking about modified work and staying when the user cancels.
+TEST_F(SavingClosing, QuitRequestedByAScriptClosesAfterTheRunThroughTheQuestions) {
+  ModifiedEditor("work.zlt");
+  answers = {wxCANCEL};
+  frame->RequestQuit();
+  EXPECT_TRUE(questions.empty());
+  wxTheApp->ProcessPendingEvents();
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0].text, "work.zlt has been changed;\nSave file before closing ?");
+  EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(frame));
+
+  answers = {wxNO};
+  frame->RequestQuit();
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_EQ(questions.size(), 2u);
+  ASSERT_TRUE(wxTheApp->IsScheduledForDestruction(frame));
+  frame = nullptr;
+  wxTheApp->ProcessIdle();
+}
+
 }  // namespace
 }  // namespace apptest
