@@ -3,11 +3,14 @@
 #include <wx/choice.h>
 #include <wx/testing.h>
 
+#include <cmath>
 #include <cstdio>
+#include <utility>
 #include <fstream>
 
 #include "ChoiceAnswers.h"
 #include "ModelCommandsSupport.h"
+#include "C3DFile/geometry/Matrix2D.h"
 #include "model/MeasurementFile.h"
 #include "platform/ByteOrder.h"
 
@@ -253,7 +256,8 @@ TEST_F(ModelCommands, AFailedSaveChangesNoName) {
   EXPECT_FALSE(std::filesystem::exists(scratch + "/missing"));
 }
 
-// Run: a success refills the tree and clears the out-of-date mark; a failure says so.
+// Run: a success refills the tree, clears the out-of-date mark and computes the segment; a
+// failure says so.
 TEST_F(ModelCommands, RunRefillsTheTreeOrSaysItFailed) {
   myGLCanvas* canvas = OpenBareLeg();
   Motion(canvas)->CreateModel(wxString());
@@ -265,6 +269,21 @@ TEST_F(ModelCommands, RunRefillsTheTreeOrSaysItFailed) {
   EXPECT_TRUE(TreeItem("Segments [1]").IsOk());
   EXPECT_TRUE(model->ComApplied);
   EXPECT_FALSE(Logged("Error running current model"));
+  // The segment S0A-S0B-S0C turns about the vertical through S0A by 0.01 rad a frame, S0B
+  // 400 mm above it: its centre of mass (CG 0.5) stays half-way, its angle about z, the axis of
+  // its rotation and its quaternion follow the turn.
+  ASSERT_TRUE(model->Kinematics);
+  for (int f : {0, 7, 15}) {
+    SCOPED_TRACE(f);
+    const double a = 0.01 * f;
+    const std::pair<int, double> rows[] = {
+        {kRowCoM, 0.1},          {kRowCoM + 1, 0.2},           {kRowCoM + 2, 0.7},
+        {kRowAngles, 0},         {kRowAngles + 1, 0},          {kRowAngles + 2, a},
+        {kRowLength, 0.4},       {kRowAxisAngle + 3, a},       {kRowQuaternion, std::cos(a / 2)},
+        {kRowQuaternion + 3, std::sin(a / 2)}};
+    for (const auto& [row, value] : rows)
+      EXPECT_NEAR(model->Kinematics->Get(row, f), value, 1e-6) << row;
+  }
 
   ASSERT_TRUE(model->AddSegment(4, 5, 6, Trial(canvas), 0));
   wxRemoveFile(model->WorkFile);
