@@ -148,7 +148,8 @@ void MyFrame::LoadModelFile(const wxString& path) {
   // trial has, with whatever edits it holds.
   const bool replaced = motion->ReplaceModel(path);
   if (myGLCanvas* canvas = GetCurrentCanvas()) canvas->Refresh();
-  UpdateModelTree(motion);
+  // Emptied for a trial still without a model.
+  motion->FillTree(m_modelTree);
   if (!replaced) return;
   SetModelStrings(motion->data, platform::FromWx(wxFileName(path).GetFullName()).c_str());
   ShowBookPage(m_settingsBook, "Model");

@@ -168,6 +168,7 @@ TEST_F(ModelCommands, AFileThatBuildsNothingKeepsWhatTheTrialHad) {
     return scratch + "/" + dir + "/empty.kv4";
   };
   myGLCanvas* bare = OpenBareLeg();
+  ModelTree()->AppendItem(wxDataViewItem(), "another trial's model");
   files = {writeEmpty("bare")};
   Command(kIdLoadModel);
   EXPECT_FALSE(Model(bare));
