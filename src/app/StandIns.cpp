@@ -165,30 +165,10 @@ void MyHtmlWindow::OnLinkClicked(const wxHtmlLinkInfo& link) {
 }
 
 // ---- Panes, pages and host calls the frame makes ----
-void MyFrame::UpdateModelTree() {
-  RecordStandIn("UpdateModelTree");
-}
 void MyFrame::LoadCProject(const wxString& path, bool open) {
   RecordStandIn(wxString::Format("LoadCProject %s %d", path, open));
 }
 bool MyFrame::RunScript(const wxString& path, bool, bool) {
   RecordStandIn("RunScript " + path);
-  return false;
-}
-
-// ---- Body-model editor: what the current selection allows (asked at every menu update) ----
-bool MyFrame::CanAddSegment() {
-  return false;
-}
-bool MyFrame::CanAddFirstJoint() {
-  return false;
-}
-bool MyFrame::CanAddJoint() {
-  return false;
-}
-bool MyFrame::CanAddLastJoint() {
-  return false;
-}
-bool MyFrame::CanAddNode() {
   return false;
 }

@@ -12,10 +12,7 @@
 //     dispatcher;
 //   - PendingOptions: settings kept for parts that do not read them yet (start-up, BVH import,
 //     model segments, movie pages);
-//   - MyFrame::UpdateModelTree and the shell's file prompt
-//     (ShellPrompts.h) -> the open dispatcher and the panes;
-//   - MyFrame::CanAddSegment and the other tests of what the model may gain (all false) -> the
-//     body-model editor.
+//   - the shell's file prompt (ShellPrompts.h) -> the open dispatcher and the panes.
 // The media page (VideoPage.h) never opens until the media player replaces it.
 #pragma once
 

@@ -45,6 +45,7 @@ class MyPlotC3D;
 class MyStatusBar;
 class myGLCanvas;
 class shapeC3D;
+class C3DModel;
 class TModelObject;
 class wxAuiNotebook;
 class wxAuiNotebookEvent;
@@ -203,13 +204,28 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   int CurrentSegmentIndex = -1;
   int CurrentJointIndex = -1;
 
-  // ---- Panes, pages and host calls of other parts (stand-ins, StandIns.cpp) ----
-  void UpdateModelTree();
+  // ---- Body-model commands (app/model/ModelCommands.cpp, StructureCommands.cpp) ----
+  // The model tree refilled from the shape's model; nothing without shape, tree or model.
+  void UpdateModelTree(shapeC3D* shape);
+  // Re-runs the current trial's model (the run command, and property changes): the tree is
+  // refilled on success, "Error running current model" logged on failure, the canvas
+  // refreshed. False without a model or when the run failed.
+  bool DoRunModel();
+  // Builds the model file into the current trial (load command, model-file choice); nothing for
+  // an empty path. A file that builds no segment leaves the trial's model as it was; a built
+  // one names the file (without folder) in the trial's three model strings.
+  void LoadModelFile(const wxString& path);
+  // Writes the current model to path (made absolute); on success the trial's model strings
+  // hold the full path and the trial is marked modified. A failed write changes no name.
+  bool SaveModelTo(const wxString& path);
+  // Whether the selection allows each structure command (the Model menu's enabling).
   bool CanAddSegment();
   bool CanAddFirstJoint();
   bool CanAddJoint();
   bool CanAddLastJoint();
   bool CanAddNode();
+
+  // ---- Panes, pages and host calls of other parts (stand-ins, StandIns.cpp) ----
   void LoadCProject(const wxString& path, bool open);
   bool RunScript(const wxString& path, bool debug, bool compileOnly);
   // Shows the compiled help of the script language; false when it cannot.
@@ -571,6 +587,20 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   // The motion-or-mesh branch of OpenFile: loads path into the selected canvas or a new one of
   // that size.
   bool OpenInCanvas(const wxString& path, int importFlag, const wxSize& size);
+
+  // ---- Body-model helpers (app/model) ----
+  // The model of the current canvas's trial, or null.
+  C3DModel* EditedModel();
+  // The save-as road: the user chooses a ".kv4" file, then SaveModelTo.
+  void SaveModelAs();
+  // The measurement file of a new Hanavan model, made by the install folder's Hanavan.zlt in
+  // the user folder; empty when there is none, and typeCode becomes free when the script or
+  // its result is missing (logged).
+  wxString HanavanMeasurementPath(int& typeCode);
+  // Where a structure change rebuilds the model parameters page in its finish.
+  enum class ModelPageStep { BeforeTree, AfterTree, AfterRun };
+  // After an accepted structure change: tree, parameters page, auto-run, canvas.
+  void FinishStructureEdit(ModelPageStep pageStep);
 
   // ---- Command handlers: the frame's static event table (MyFrameEvents.cpp) ----
   // Those that later parts of the shell fill in are stand-ins (MyFrameCommandStandIns.cpp).

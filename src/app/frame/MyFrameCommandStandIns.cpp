@@ -1,5 +1,5 @@
 // STAND-INS of the command table: the handlers that later parts of the shell, the panes, the
-// body-model editor, the script host and the video pages fill in. Each keeps the table's name and
+// script host and the video pages fill in. Each keeps the table's name and
 // does nothing but note its call (StandIns.h): commands in the record; update and idle events,
 // which arrive all the time, only to the watcher. Window events are passed on
 // (Skip) so that the toolkit's default keeps the frame whole: closing destroys it, notebooks
@@ -47,27 +47,12 @@ COMMAND_STAND_IN(OnRunJSPlugIns)
 
 // ---- Animation ----
 
-// ---- Body model ----
-COMMAND_STAND_IN(OnMenuLoadModel)
-COMMAND_STAND_IN(OnMenuSaveModel)
-COMMAND_STAND_IN(OnMenuSaveModelAs)
-COMMAND_STAND_IN(OnMenuNewModel)
-COMMAND_STAND_IN(OnMenuRunModel)
-COMMAND_STAND_IN(OnMenuAddSegment)
-COMMAND_STAND_IN(OnMenuAddFirstJoint)
-COMMAND_STAND_IN(OnMenuAddJoint)
-COMMAND_STAND_IN(OnMenuAddLastJoint)
-COMMAND_STAND_IN(OnMenuAddNode)
-COMMAND_STAND_IN(OnMenuDeleteModel)
-COMMAND_STAND_IN(OnMenuDeleteJointModel)
-
 // ---- Pane buttons and controls ----
 COMMAND_STAND_IN(OnAddCSource)
 COMMAND_STAND_IN(OnRemoveCSource)
 COMMAND_STAND_IN(OnCHelp)
 COMMAND_STAND_IN(OnOpenCLib)
 COMMAND_STAND_IN(OnJSHelp)
-COMMAND_STAND_IN(OnModelChoice)
 void MyFrame::OnPropertyModelChange(wxPropertyGridEvent&) {
   RecordStandIn("OnPropertyModelChange");
 }
@@ -76,9 +61,6 @@ void MyFrame::OnErrorListActivated(wxListEvent&) {
 }
 
 // ---- Trees ----
-void MyFrame::OnModelTreeSelect(wxDataViewEvent&) {
-  RecordStandIn("OnModelTreeSelect");
-}
 void MyFrame::OnFunctionTreeActivated(wxDataViewEvent&) {
   RecordStandIn("OnFunctionTreeActivated");
 }

@@ -38,7 +38,7 @@ void MyFrame::CutBorder(int first, int last) {
     motion->CutFrames(f0, f1);
     if (C3DModel* model = motion->GetModel()) {
       if (model->UpdateModel(motion->data, false, false))
-        UpdateModelTree();
+        UpdateModelTree(motion);
       else
         wxLogWarning(_("Error running current model"));
     }

@@ -169,7 +169,7 @@ bool MyFrame::OpenInCanvas(const wxString& path, int importFlag, const wxSize& s
       caption = Caption(canvas->GetFileName());
       if (shapeC3D* motion = GetMotion(canvas)) {
         HostSetCurrentData(motion->data);
-        UpdateModelTree();
+        UpdateModelTree(motion);
         if (motion->GetModel()) ShowBookPage(m_settingsBook, "Model");
       }
     }
@@ -229,7 +229,7 @@ void MyFrame::ActivateCanvas(myGLCanvas* canvas, bool refreshPanes) {
   if (refreshPanes) ShowBookPage(m_messageBook, "Time Line");
   if (shapeC3D* motion = GetMotion(canvas)) {
     HostSetCurrentData(motion->data);
-    UpdateModelTree();
+    UpdateModelTree(motion);
   }
   // The speed slider counts quarter steps.
   const double speed = canvas->GetPlaySpeed();

@@ -235,6 +235,10 @@ class shapeC3D : public shape3D {
   // Builds the model from modelFile (empty: the file the trial names, or none). A build that
   // fails or gives no segment leaves the trial without model; the build's result is returned.
   virtual bool RunModelFile(const wxString& modelFile);
+  // Builds a model from modelFile beside the one the trial has; only a build that succeeds with
+  // at least one segment replaces it (its undo snapshots and chain state carried over). False,
+  // the trial's model untouched, otherwise.
+  virtual bool ReplaceModel(const wxString& modelFile);
 
   // Follow mode: a marker (0-based) or a model part (100000 + index), or -1.
   virtual int GetFollowMarker();

@@ -4,6 +4,7 @@
 #include <wx/log.h>
 
 #include <cmath>
+#include <memory>
 
 #include "model/gl/C3DModel.h"
 #include "shape/StickStructure.h"
@@ -58,6 +59,24 @@ bool shapeC3D::RunModelFile(const wxString& modelFile) {
   const bool built = model->BuildModel(data, modelFile, false);
   if (!built || model->SegmentCount <= 0) DeleteModel();
   return built;
+}
+
+bool shapeC3D::ReplaceModel(const wxString& modelFile) {
+  if (!data || modelFile.empty()) return false;
+  auto built = std::make_unique<C3DModel>();
+  built->Divide = TrialUnitScale();
+  if (!built->BuildModel(data, modelFile, false) || built->SegmentCount <= 0) return false;
+  if (model) {
+    // Undo entries of the trial keep their model snapshots; the chain being built stays as it
+    // was, as it does for a file loaded into the model in place.
+    for (size_t i = 0; i < model->UndoList.GetCount(); ++i) built->UndoList.Add(model->UndoList[i]);
+    model->UndoList.DoEmpty();
+    built->ChainStarted = model->ChainStarted;
+    DestroyModel();
+  }
+  model = built.release();
+  SetModelLinks(true);
+  return true;
 }
 
 void shapeC3D::check_model() {

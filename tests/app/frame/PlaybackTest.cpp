@@ -335,11 +335,15 @@ TEST_F(CutBorder, AModelThatFailsToRunLeavesTheTrialCut) {
   wxRemoveFile(model->WorkFile);
   model->WorkFile = scratch + "/missing/work.kv4";
   CapturedLog().clear();
-  StandInCalls().calls.Clear();  // selecting the canvas's page refilled the model tree
+  // A tree the run would refill.
+  frame->m_modelTree->DeleteAllItems();
+  frame->m_modelTree->AppendItem(wxDataViewItem(), "stale");
   frame->CutBorder(-1, -1);
   EXPECT_EQ(canvas->GetFrameCount(), 301);
   EXPECT_TRUE(Logged("Error running current model"));
-  EXPECT_FALSE(Called("UpdateModelTree"));
+  ASSERT_EQ(frame->m_modelTree->GetChildCount(wxDataViewItem()), 1);
+  EXPECT_EQ(frame->m_modelTree->GetItemText(frame->m_modelTree->GetNthChild(wxDataViewItem(), 0)),
+            "stale");
 }
 
 TEST_F(CutBorder, WithoutACanvasOnlyTheMenusAreUpdated) {
