@@ -16,7 +16,6 @@
 //     (ShellPrompts.h) -> the open dispatcher and the panes;
 //   - MyFrame::CanAddSegment and the other tests of what the model may gain (all false) -> the
 //     body-model editor.
-// The media page (VideoPage.h) never opens until the media player replaces it.
 #pragma once
 
 #include <wx/arrstr.h>
