@@ -1,4 +1,4 @@
-// libs: movie
+// libs: movie canvas
 // Encoding 1280 x 720 pictures held in memory into a video file, through the file writer the
 // animation export uses: pictures per second for Motion-JPEG and MPEG-4 (AVI). The pictures are
 // a moving gradient with a block on it, so that the encoders see motion and detail. Wall time:
@@ -7,15 +7,24 @@
 // (Motion-JPEG, MPEG-4, and MPEG-2 with B-frames, in AVI): pictures per second grabbed in
 // sequence, the mean time of a seek to a random frame, and opening a one-minute 1080p Matroska
 // file (counted at open, since Matroska keeps no picture count).
+// Exporting the walking sample's animation from a 720 x 576 motion view as Motion-JPEG AVI
+// (render, read-back, encode; no progress dialog): pictures per second. Run under xvfb-run.
 #include <benchmark/benchmark.h>
+#include <wx/frame.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "BenchWx.h"
+#include "canvas/AnimationProgress.h"
+#include "canvas/MotionView.h"
+#include "canvas/ViewSettings.h"
 #include "movie/VideoCodecInfo.h"
 #include "movie/VideoDecoder.h"
 #include "movie/VideoFileWriter.h"
@@ -183,5 +192,54 @@ BENCHMARK(BM_SeekMotionJpeg1080p)->Unit(benchmark::kMillisecond)->MinTime(2)->Us
 BENCHMARK(BM_SeekMpeg4_1080p)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_SeekMpeg2BFrames1080p)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_OpenMinuteOf1080pMkv)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+struct QuietProgress : AnimationProgress {
+  bool Update(int, const wxString&) override { return true; }
+};
+
+void BM_ExportWalkAnimation720x576(benchmark::State& state) {
+  const std::filesystem::path walk =
+      std::filesystem::path(VARODYN_SHARED_DATA) / "c3d" / "sample01" / "Eb015pi.c3d";
+  if (!std::filesystem::exists(walk)) {
+    state.SkipWithError("no sample data");
+    return;
+  }
+  if (!StartWx("bench_video")) {
+    state.SkipWithError("no display: run under xvfb-run");
+    return;
+  }
+  AnimationProgressMaker() = [](auto&&...) { return std::make_unique<QuietProgress>(); };
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
+  frame->SetClientSize(720, 576);
+  auto* view = new myGLCanvas(frame, wxID_ANY, wxDefaultPosition, wxSize(720, 576));
+  view->ShowButtons(false);
+  frame->Show();
+  for (int i = 0; i < 100 && !view->GetInitializedFlag()->initialised; ++i) {
+    wxTheApp->Yield(true);
+    wxMilliSleep(10);
+  }
+  char path[] = "/tmp/bench-export-XXXXXX.avi";
+  const int fd = mkstemps(path, 4);
+  if (fd >= 0) close(fd);
+  if (fd < 0 || !view->LoadShapeAndMotion(walk.string(), 0)) {
+    state.SkipWithError("the walk does not load");
+  } else {
+    SetTimecodeRateIndex(2);  // 25 pictures a second
+    const double seconds = view->GetLastTime() - view->GetFirstTime();
+    const int pictures = static_cast<int>(seconds * GetTimecodeRate(-1) + 1e-9) + 1;
+    double elapsed = 0;
+    for (auto _ : state) {
+      const auto start = std::chrono::steady_clock::now();
+      if (!view->SaveAnimation(path, 2)) state.SkipWithError("the export failed");
+      elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["pictures"] = pictures;
+    state.counters["fps"] = elapsed > 0 ? pictures * double(state.iterations()) / elapsed : 0;
+  }
+  std::remove(path);
+  AnimationProgressMaker() = nullptr;
+  delete frame;
+}
+BENCHMARK(BM_ExportWalkAnimation720x576)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -13,7 +13,6 @@
 //   - PendingOptions: settings kept for parts that do not read them yet (start-up, BVH import,
 //     model segments, movie pages);
 //   - the shell's file prompt (ShellPrompts.h) -> the open dispatcher and the panes.
-// The media page (VideoPage.h) never opens until the media player replaces it.
 #pragma once
 
 #include <wx/arrstr.h>

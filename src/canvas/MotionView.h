@@ -200,10 +200,18 @@ class myGLCanvas : public my3DCanvas {
   virtual void GoToLastFrame();
   virtual void GoToNextEvent();
   virtual void GoToPreviousEvent();
-  // Writes the frames of the range as a video of the codec row codecIndex, advancing the gauge
-  // when one is lent; true when the video could be written. The video writer is not part of this
-  // build yet: nothing is written and the answer is false.
+  // Writes the main shape's range as a video of the codec row codecIndex (0 .. 13 of
+  // kVideoCodecTable) at the current timecode rate: playback stops, the log text is cleared, and
+  // for t = first time + k / rate up to the last time the view is set to t and rendered at its
+  // client size rounded down to even (a picture of another size is scaled to the first). A
+  // progress (AnimationProgress.h) can cancel: what was written makes a complete file. The lent
+  // gauge runs 0 .. pictures - 1. True when the video was written (cancelled too); false, with
+  // the reason in GetAnimationError, for an empty name, no main shape, a range of one frame, a
+  // row outside the table, a writer that does not open or a picture it refuses (that one logs
+  // "Error writing video file : " and the name). The view stays at the last time written.
   virtual bool SaveAnimation(const wxString& fileName, int codecIndex);
+  enum class AnimationError { None, NothingToWrite, WriterNotOpened, PictureRefused };
+  AnimationError GetAnimationError() const { return animationError; }
   // The event frames of a trial main shape (simple, then extended events), sorted.
   virtual void GetEventFrames(wxArrayInt& frames);
   virtual void Stop() { playing = false; }
@@ -286,6 +294,7 @@ class myGLCanvas : public my3DCanvas {
   wxTextCtrl* timeText = nullptr;
   wxSlider* timeSlider = nullptr;
   wxGauge* gauge = nullptr;
+  AnimationError animationError = AnimationError::None;
   int activeHandle = -1;
   int handleShapeId = -1;  // the pick id of the added shape whose handle is held; -1: the main one
   int cursorMode = 0;

@@ -181,10 +181,6 @@ void myGLCanvas::GoToPreviousEvent() {
   }
 }
 
-bool myGLCanvas::SaveAnimation(const wxString&, int) {
-  return false;
-}
-
 void myGLCanvas::TogglePlay() {
   if (!mainShape || mainShape->GetFrameCount() == 0 || !frame) return;
   SendMenuCommand(playing ? kCommandStop : kCommandPlay);

@@ -24,3 +24,9 @@ struct VideoCodecInfo {
 // The formats, then a row of empty texts and fourcc -1 that ends the table.
 constexpr int kVideoCodecCount = 14;
 extern const VideoCodecInfo kVideoCodecTable[kVideoCodecCount + 1];
+
+// The row a stored index stands for: itself inside the table, else the first row (an old or
+// edited configuration).
+constexpr int VideoCodecRow(int index) {
+  return index >= 0 && index < kVideoCodecCount ? index : 0;
+}

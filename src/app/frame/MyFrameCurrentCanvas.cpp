@@ -4,12 +4,15 @@
 #include <wx/aui/auibook.h>
 #include <wx/filefn.h>
 #include <wx/gauge.h>
+#include <wx/intl.h>
+#include <wx/log.h>
 
 #include "app/panes/CTimeLine.h"
 #include "app/frame/MyFrame.h"
 #include "app/panes/MyStatusBar.h"
 #include "app/StandIns.h"
 #include "canvas/MotionView.h"
+#include "movie/VideoCodecInfo.h"
 #include "shape/trial/ShapeC3D.h"
 
 void MyFrame::SetCurrentCanvas(myGLCanvas* canvas, bool refreshPanes) {
@@ -62,7 +65,10 @@ void MyFrame::SaveCurrentAnimation(const wxString& fileName) {
   wxGauge* gauge = m_statusBar ? m_statusBar->GetGauge() : nullptr;
   if (gauge) gauge->Show();
   canvas->SetGauge(gauge);
-  canvas->SaveAnimation(fileName, m_video_format);
+  // A stored index outside the table writes the first format, as the file question offered it.
+  if (!canvas->SaveAnimation(fileName, VideoCodecRow(m_video_format)) &&
+      canvas->GetAnimationError() == myGLCanvas::AnimationError::WriterNotOpened)
+    wxLogError("%s", _("Unable to write video file : ") + fileName);  // the reason is on stderr
   if (gauge) gauge->Hide();
   canvas->SetGauge(nullptr);
   wxSetWorkingDirectory(folder);

@@ -48,8 +48,10 @@ void MyFrame::OpenVideoFiles(const wxString& path) {
     request.internal = m_use_internal_player;
     request.backend = m_media_backend;
     VideoPage* page = MakeVideoPage(request);
-    if (!page->IsOpened() && !request.internal && !m_media_backend.empty()) {
-      // The chosen back end cannot play it: once more with the toolkit's choice, which stays.
+    auto* media = dynamic_cast<wxMediaPlayerPage*>(page);
+    if (!page->IsOpened() && media && media->IsFileReadable() && !m_media_backend.empty()) {
+      // The chosen back end cannot play it: once more with the toolkit's choice, which stays. A
+      // file that is no video keeps the choice.
       page->Destroy();
       m_media_backend.clear();
       request.backend.clear();

@@ -107,9 +107,7 @@ void MyFrame::OnMenuSaveImage(wxCommandEvent&) {
 
 void MyFrame::OnMenuSaveSequence(wxCommandEvent&) {
   if (!GetSelectedCanvas()) return;
-  // A stored index outside the table (an old or edited configuration) means the first format.
-  const int format = m_video_format >= 0 && m_video_format < kVideoCodecCount ? m_video_format : 0;
-  const wxString extension = kVideoCodecTable[format].extension;
+  const wxString extension = kVideoCodecTable[VideoCodecRow(m_video_format)].extension;
   const wxString name =
       ShellFilePrompt()(_("Save Sequence"), m_renderDir, wxString(), extension,
                         _("Movie files|*") + extension, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);

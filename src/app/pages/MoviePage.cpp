@@ -13,6 +13,7 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <iostream>
@@ -106,6 +107,12 @@ void MyFrame::ShowMovieProperties(const wxString& movieName, const wxString& /*d
       m_dataPage.linkIndex = link;
     }
   }
+  if (wxMediaPlayerPage* media = GetSelectedMediaPage()) {
+    const int volume = static_cast<int>(std::lround(media->GetVolume() * 100));
+    wxPGProperty* row = grid->Append(new wxIntProperty(_("Volume"), "video_volume", volume));
+    row->SetAttribute(wxPG_ATTR_MIN, 0);
+    row->SetAttribute(wxPG_ATTR_MAX, 100);
+  }
   grid->SetPropertyBackgroundColour("movie_params", kDataPageBackground);
   FinishDataPage(grid);
   grid->ExpandAll();
@@ -129,6 +136,11 @@ bool MyFrame::ChangePageMovie(myGLCanvas* canvas, shapeC3D* object, const wxStri
     SyncMoviePagesToCanvas(canvas);
   } else if (name == "use_video_delay") {
     m_media_use_delay = value.GetBool();
+    SyncMoviePagesToCanvas(canvas);
+  } else if (name == "video_volume") {
+    // The player takes 0 .. 1; a typed value outside 0 .. 100 is held at the nearer end.
+    if (wxMediaPlayerPage* media = GetSelectedMediaPage())
+      media->SetVolume(std::clamp(value.GetLong(), 0L, 100L) / 100.0);
     SyncMoviePagesToCanvas(canvas);
   } else if (name == "video_delay") {
     const float delay = static_cast<float>(value.GetLong()) / 1000.0f;

@@ -1,7 +1,6 @@
 #include "app/pages/VideoPage.h"
 
 wxIMPLEMENT_ABSTRACT_CLASS(VideoPage, wxPanel);
-wxIMPLEMENT_ABSTRACT_CLASS(wxMediaPlayerPage, VideoPage);
 
 VideoPage::VideoPage(wxWindow* parent, MyFrame* frame, myGLCanvas* canvas, const wxString& fileName,
                      double delay, int number)
@@ -21,24 +20,6 @@ void VideoPage::Record(const wxString& call) {
 void VideoPage::SetTime(double seconds) {
   m_time = seconds;
   Record(wxString::Format("SetTime %g", seconds));
-}
-
-wxMediaPlayerPage::wxMediaPlayerPage(wxWindow* parent, MyFrame* frame, myGLCanvas* canvas,
-                                     const wxString& backend, const wxString& fileName, int number,
-                                     double delay)
-    : VideoPage(parent, frame, canvas, fileName, delay, number), m_backend(backend) {}
-
-void wxMediaPlayerPage::Pause() {
-  m_playing = false;
-  Record("Pause");
-}
-
-void wxMediaPlayerPage::ShowPlayerControls(bool show) {
-  Record(wxString::Format("ShowPlayerControls %d", show));
-}
-
-void wxMediaPlayerPage::RefreshMedia(bool) {
-  Record("RefreshMedia");
 }
 
 double VideoPosition(const VideoPage& page, double time, bool useDelay) {

@@ -1,8 +1,8 @@
 // The pages of the views book that play a video of a motion view's trial: the movie view (our
 // own decoder) and the media page (the toolkit's media player). Both are bound to one motion
 // view, whose time they follow; the view outlives them (the frame closes a view's video pages
-// first). Pages are made by one factory (tests register their own); the media page is still a
-// stand-in that never opens. The pages record what the frame asks of them.
+// first). Pages are made by one factory (tests register their own). The pages record what the
+// frame asks of them.
 //
 // Position of a page at view time t: t, or, when the frame uses the delays, t - delay + start
 // offset (never below 0). The delay comes from the trial's movie link, the start offset from the
@@ -25,6 +25,8 @@ class CVideoDecoder;
 class MyFrame;
 class myGLCanvas;
 class wxBitmapButton;
+class wxMediaCtrl;
+class wxMediaEvent;
 class wxDC;
 class wxSlider;
 
@@ -184,25 +186,48 @@ class CMovieView : public VideoPage {
   wxDECLARE_ABSTRACT_CLASS(CMovieView);
 };
 
-// A video played by the toolkit's media player, which can play on its own. backend names the
-// player's back end (empty: the toolkit's choice).
+// A video played by the toolkit's media player (wxMediaCtrl, named "mediaCtrl", with the page's
+// number as id), which can play on its own. backend names the player's back end (empty: the
+// toolkit's choice); the page is opened when the control was created with it and loaded the file.
+// A file the program's own reader cannot read as a video gets no player.
+// The player seeks asynchronously: its position settles while events are processed. A page that
+// loops plays its video again from the start when it finishes.
 class wxMediaPlayerPage : public VideoPage {
  public:
   wxMediaPlayerPage(wxWindow* parent, MyFrame* frame, myGLCanvas* canvas, const wxString& backend,
                     const wxString& fileName, int number, double delay);
   wxString GetBackend() const { return m_backend; }
-  virtual bool IsPlaying() const { return m_playing; }
-  void SetPlaying(bool on) { m_playing = on; }
+  // Whether the program's own reader read the file as a video (else no player was made).
+  virtual bool IsFileReadable() const { return m_fileReadable; }
+  // The player; null when it could not be created at all.
+  wxMediaCtrl* GetMediaCtrl() const { return m_mediaCtrl; }
+  bool GetLoop() const { return m_loop; }
+  void SetLoop(bool on) { m_loop = on; }
+  virtual bool IsPlaying() const;
   // Stops the player where it is; recorded as "Pause".
   virtual void Pause();
   // The player's step and volume controls, or none; recorded as "ShowPlayerControls 1|0".
   virtual void ShowPlayerControls(bool show);
   // Repaints the player; recorded as "RefreshMedia".
   virtual void RefreshMedia(bool erase);
+  // Seeks the player from the start to the nearest millisecond (recorded as SetTime).
+  void SetTime(double seconds) override;
+  // As SetTime; true when the player answered with a position other than 0.
+  bool SeekTo(double seconds);
+  // Volume 0 .. 1 of the player (0 without one).
+  virtual void SetVolume(double volume);
+  virtual double GetVolume() const;
 
  private:
+  // The player of an opened page, else null.
+  wxMediaCtrl* Player() const;
+  void OnMediaFinished(wxMediaEvent& event);
+  void OnSize(wxSizeEvent& event);
+
   wxString m_backend;
-  bool m_playing = false;
+  wxMediaCtrl* m_mediaCtrl = nullptr;  // a child window
+  bool m_loop = true;
+  bool m_fileReadable = false;
   wxDECLARE_ABSTRACT_CLASS(wxMediaPlayerPage);
 };
 

@@ -2,6 +2,7 @@
 // pages.
 #include <wx/aui/auibook.h>
 
+#include "RecordingVideoPages.h"
 #include "TrialCanvasSupport.h"
 #include "app/frame/CommandIds.h"
 #include "app/pages/VideoPage.h"
@@ -17,7 +18,13 @@ class FrameStepCommands : public TrialCanvasTest {
     TrialCanvasTest::SetUp();
     walk = AddCanvas("walk.c3d", 20, 100);
     run = AddCanvas("run.c3d", 30, 100);
-    media = new wxMediaPlayerPage(book, frame, walk, wxString(), "walk.avi", 20000, 0);
+    VideoPageRequest request;
+    request.parent = book;
+    request.frame = frame;
+    request.canvas = walk;
+    request.fileName = "walk.avi";
+    request.number = 20000;
+    media = new RecordingMediaPage(request);
     media->SetPlaying(true);
     book->AddPage(media, "walk.avi", false);
     movie = new CMovieView(book, frame, run, "run.avi", 0, 20001);
@@ -41,7 +48,7 @@ class FrameStepCommands : public TrialCanvasTest {
 
   myGLCanvas* walk = nullptr;
   myGLCanvas* run = nullptr;
-  wxMediaPlayerPage* media = nullptr;
+  RecordingMediaPage* media = nullptr;
   CMovieView* movie = nullptr;
 };
 

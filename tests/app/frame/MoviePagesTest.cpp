@@ -156,6 +156,7 @@ TEST_F(MoviePages, WithoutACanvasNoPageIsAsked) {
   EXPECT_EQ(book->GetPageCount(), 0u);
 }
 
+// A file that is no video is not the back end's fault: it is not retried.
 TEST_F(MoviePages, AMediaBackEndThatFailsIsRetriedOnceWithTheAutomaticChoice) {
   struct Case {
     const char* what;
@@ -166,7 +167,7 @@ TEST_F(MoviePages, AMediaBackEndThatFailsIsRetriedOnceWithTheAutomaticChoice) {
   };
   frame->m_use_internal_player = false;
   for (const Case& c : {Case{"retried and opened", "b.avi", "bad", {"bad", ""}, true},
-                        Case{"retried and failed", "broken.avi", "bad", {"bad", ""}, false},
+                        Case{"no video: the choice stays", "broken.avi", "bad", {"bad"}, false},
                         Case{"automatic and failed", "broken.avi", "", {""}, false},
                         Case{"chosen and opened", "other.avi", "good", {"good"}, true}}) {
     SCOPED_TRACE(c.what);

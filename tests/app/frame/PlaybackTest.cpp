@@ -9,6 +9,7 @@
 #include <fstream>
 #include <type_traits>
 
+#include "RecordingVideoPages.h"
 #include "TrialCanvasSupport.h"
 #include "app/panes/CTimeLine.h"
 #include "app/frame/CommandIds.h"
@@ -44,8 +45,13 @@ class Playback : public TrialCanvasTest {
     request.frame = frame;
     request.canvas = canvas;
     request.fileName = "/data/walk.avi";
-    request.internal = std::is_same_v<Page, CMovieView>;
-    auto* page = dynamic_cast<Page*>(MakeVideoPage(request));
+    request.internal = std::is_same_v<Page, CMovieView>;  // media pages: recording ones
+    VideoPage* made = nullptr;
+    if constexpr (std::is_same_v<Page, RecordingMediaPage>)
+      made = new RecordingMediaPage(request);
+    else
+      made = MakeVideoPage(request);
+    auto* page = dynamic_cast<Page*>(made);
     page->SetDelay(delay);
     page->SetStartOffset(offset);
     book->AddPage(page, "walk.avi");
@@ -85,7 +91,7 @@ TEST_F(Playback, TimerIntervalFollowsTheDisplayRateAndASecondStartChangesNothing
 
 TEST_F(Playback, StartMarksEveryCanvasPlayingAndPausesItsMediaPages) {
   TwoCanvases();
-  auto* media = AddVideo<wxMediaPlayerPage>(four, 0, 0);
+  auto* media = AddVideo<RecordingMediaPage>(four, 0, 0);
   media->SetPlaying(true);
   four->SetTime(1.5, true);
   Command(kIdPlayBackward);
@@ -204,9 +210,9 @@ TEST_F(Playback, StepForwardMovesEveryCanvasBySpanOver200WhileTheTimerPlaysThemI
 
 TEST_F(Playback, VideosFollowTheirCanvasWithTheirOwnDelays) {
   TwoCanvases();
-  auto* late = AddVideo<wxMediaPlayerPage>(ten, 1.5, 0.2);
+  auto* late = AddVideo<RecordingMediaPage>(ten, 1.5, 0.2);
   auto* movie = AddVideo<CMovieView>(ten, 0.25, 0.5);
-  auto* playing = AddVideo<wxMediaPlayerPage>(ten, 0, 0);
+  auto* playing = AddVideo<RecordingMediaPage>(ten, 0, 0);
   playing->SetPlaying(true);
   auto* off = AddVideo<CMovieView>(ten, 0, 0);
   off->SetFollowEnabled(false);

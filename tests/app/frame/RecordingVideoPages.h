@@ -20,11 +20,23 @@ struct RecordingMovieView : CMovieView {
     SetOpened(RecordingPageOpens(r));
   }
 };
+// Plays when told to (SetPlaying), as if its player had started on its own.
 struct RecordingMediaPage : wxMediaPlayerPage {
   explicit RecordingMediaPage(const VideoPageRequest& r)
       : wxMediaPlayerPage(r.parent, r.frame, r.canvas, r.backend, r.fileName, r.number, r.delay) {
     SetOpened(RecordingPageOpens(r));
   }
+  bool IsFileReadable() const override {
+    return !wxFileName(GetFileName()).GetName().StartsWith("broken");
+  }
+  bool IsPlaying() const override { return playing; }
+  void SetPlaying(bool on) { playing = on; }
+  void Pause() override {
+    playing = false;
+    wxMediaPlayerPage::Pause();
+  }
+  void SetTime(double seconds) override { VideoPage::SetTime(seconds); }
+  bool playing = false;
 };
 
 // While it lives, pages are recording pages and each request is kept; the factory and the page

@@ -287,5 +287,40 @@ TEST_F(SaveCommands, ImageAndSequenceOnlyOfASelectedCanvas) {
   }
 }
 
+// A sequence the writer cannot open is reported with its name; nothing is left behind. A stored
+// format outside the table writes in the first format, whose extension the question offered.
+TEST_F(SaveCommands, SequenceNamesAFileItCannotWriteAndMendsAFormatOutsideTheTable) {
+  myGLCanvas* canvas = AddCanvas("walk.c3d", 20, 100);
+  book->SetSelection(book->GetPageIndex(canvas));
+  frame->m_video_format = 2;
+  fileAnswer = "/proc/anim.avi";
+  {
+    SourceLog log;
+    Command(kIdSaveSequence);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].level, wxLOG_Error);
+    EXPECT_EQ(log.lines[0].text, "Unable to write video file : /proc/anim.avi");
+  }
+  EXPECT_FALSE(std::filesystem::exists(fileAnswer));
+
+  struct WatchedView : myGLCanvas {
+    using myGLCanvas::myGLCanvas;
+    bool SaveAnimation(const wxString&, int codecIndex) override {
+      rows.push_back(codecIndex);
+      return true;
+    }
+    std::vector<int> rows;
+  };
+  auto* watched = new WatchedView(book, wxID_ANY, wxDefaultPosition, wxSize(60, 40));
+  book->AddPage(watched, "watched", true);
+  frame->SetCurrentCanvas(watched, false);
+  fileAnswer = scratch + "/anim.avi";
+  for (int format : {kVideoCodecCount, -1, 13}) {
+    frame->m_video_format = format;
+    Command(kIdSaveSequence);
+  }
+  EXPECT_EQ(watched->rows, (std::vector<int>{0, 0, 13}));
+}
+
 }  // namespace
 }  // namespace apptest
