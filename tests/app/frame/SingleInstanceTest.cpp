@@ -14,6 +14,7 @@
 #include "AppTestSupport.h"
 #include "ShellTestSupport.h"
 #include "app/desktop/SingleInstance.h"
+#include "app/desktop/HandOverMessage.h"
 #include "app/desktop/stServer.h"
 #include "canvas/MotionView.h"
 #include "platform/ProcessLocale.h"
@@ -278,41 +279,36 @@ TEST_F(HandOver, ProgramLaunchedAgainHandsItsFileOver) {
   EXPECT_EQ(Shown(), (std::vector<std::string>{trial, Trial("two.c3d")}));
 }
 
-// The running window's side, fed directly: the path is read up to its first zero byte and never
-// past the received size; bytes that are not UTF-8 open nothing.
-TEST_F(HandOver, ReceivedPathIsReadWithinItsSize) {
-  const std::string one = Trial("one.c3d"), two = Trial("two.c3d"), three = Trial("three.c3d");
+// The running window's side, fed directly: a UTF-8 path opens; bytes that are not UTF-8 (or a
+// zero byte) open nothing and are logged escaped.
+TEST_F(HandOver, ReceivedPathOpensOnlyWhenItIsUTF8) {
+  const std::string one = Trial("one.c3d"), two = Trial("two.c3d");
+  const std::string notUtf8 = one.substr(0, one.size() - 7) + "\xff\xfe.c3d";
   struct Case {
     const char* name;
     std::string bytes;
-    size_t size;  // what the connection reports as received
     std::string opens;
+    std::string logged;
   };
   const Case cases[] = {
-      {"empty", std::string(1, '\0'), 1, ""},
-      {"not UTF-8", one.substr(0, one.size() - 7) + "\xff\xfe.c3d" + '\0', one.size() + 1, ""},
-      {"with its zero byte", one + '\0', one.size() + 1, one},
-      {"bytes after the zero byte", two + '\0' + "junk", two.size() + 5, two},
-      {"no zero byte within the size", three + "junk", three.size(), three},
+      {"empty", "", "", ""},
+      {"not UTF-8", notUtf8, "", EscapedBytes(notUtf8)},
+      {"a zero byte", two + '\0' + "junk", "", EscapedBytes(two) + "\\x00junk"},
+      {"UTF-8", one, one, ""},
   };
-  stConnection connection;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<std::string> before = Shown();
     const size_t from = CapturedLog().size();
-    InEventLoop([&] {
-      EXPECT_TRUE(connection.OnExecute("Varodyn", c.bytes.data(), c.size, wxIPC_UTF8TEXT));
-    });
+    InEventLoop([&] { EXPECT_TRUE(TakeHandOver(c.bytes)); });
     std::vector<std::string> expected = before;
     if (!c.opens.empty()) expected.push_back(c.opens);
     EXPECT_EQ(Shown(), expected);
     EXPECT_EQ(Logged(from,
                      "Unable to open the file handed over by another launch: its name is "
-                     "not UTF-8 text."),
-              std::string(c.name) == "not UTF-8");
+                     "not UTF-8 text (" + c.logged + ")."),
+              !c.logged.empty());
   }
-  // Never attached to a socket: nothing to send when it goes.
-  connection.SetConnected(false);
 }
 
 }  // namespace
