@@ -28,6 +28,8 @@ bool TakeHandOver(const std::string& bytes) {
   if (!frame) return true;
   if (frame->IsIconized()) frame->Iconize(false);
   if (!frame->IsActive()) frame->RequestUserAttention();
-  if (readable && !path.empty()) frame->OpenFile(path, 0);
+  // The launch waits for this answer, and opening a trial can take seconds: the file opens
+  // right after the answer has gone, unless the window closes first.
+  if (readable && !path.empty()) frame->CallAfter([frame, path] { frame->OpenFile(path, 0); });
   return true;
 }

@@ -24,15 +24,19 @@ struct stServer::Shared {
 
 namespace {
 
-// The window's answer to one hand-over, awaited by the server's thread.
+// The window's answer to one hand-over, awaited by the server's thread. Once the server has
+// told the launch that the window is busy, the answer is given up: a window that gets to it
+// later takes nothing, so a launch told "busy" never has its file opened behind its back.
 struct Answer {
   std::mutex mutex;
   std::condition_variable ready;
   int taken = -1;  // -1 until answered
+  bool givenUp = false;
 };
 
 // How long the server's thread waits for the window's answer before it tells the launch that
-// the window is busy.
+// the window is busy. The window answers before it opens the file (TakeHandOver), so only a
+// window held up by other work runs out of it.
 constexpr std::chrono::milliseconds kAnswerWait{2000};
 
 }  // namespace
@@ -110,15 +114,18 @@ void stServer::Handle(int client) {
     auto answer = std::make_shared<Answer>();
     std::shared_ptr<Shared> shared = m_shared;
     wxTheApp->CallAfter([shared, answer, path = std::move(read.path)] {
-      const bool yes = shared->alive && shared->receiver(path);
+      // Held while the receiver decides (it only decides; the opening comes later), so that
+      // the server either gets this answer or has given up before the receiver runs.
       std::lock_guard<std::mutex> lock(answer->mutex);
-      answer->taken = yes ? 1 : 0;
+      if (answer->givenUp) return;
+      answer->taken = shared->alive && shared->receiver(path) ? 1 : 0;
       answer->ready.notify_one();
     });
     std::unique_lock<std::mutex> lock(answer->mutex);
     const auto until = HandOverClock::now() + kAnswerWait;
     while (answer->taken < 0 && !m_stopping && HandOverClock::now() < until)
       answer->ready.wait_for(lock, std::chrono::milliseconds(50));
+    if (answer->taken < 0) answer->givenUp = true;
     taken = answer->taken == 1;
   }
   const std::string reply(1, taken ? kHandOverTaken : kHandOverBusy);

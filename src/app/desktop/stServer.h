@@ -15,13 +15,15 @@
 
 // The window's side of a hand-over (stConnection.cpp), on the window's thread: false, taking
 // nothing, while a modal dialog is shown (no file is opened behind an open dialog); otherwise the
-// main window comes forward and opens path, unless the path is not UTF-8 text, which is logged
-// with its bytes escaped.
+// main window comes forward and, once this answer has returned, opens path, unless the path is
+// not UTF-8 text, which is logged with its bytes escaped.
 bool TakeHandOver(const std::string& path);
 
 class stServer {
  public:
   // Called on the window's thread with each path received; false when it cannot be taken now.
+  // It decides at once (the launch waits for the answer) and leaves slow work for later. When
+  // the window gets to it only after the launch was told that it is busy, it is not called.
   using Receiver = std::function<bool(const std::string& path)>;
 
   explicit stServer(Receiver receiver = TakeHandOver);

@@ -6,10 +6,14 @@
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/ffile.h>
+#include <wx/process.h>
+#include <wx/stream.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 
 #include "AppTestSupport.h"
 #include "ShellTestSupport.h"
@@ -40,11 +44,63 @@ wxString Quoted(const wxString& text) {
   return "\"" + text + "\"";
 }
 
+// A later launch, its output kept.
+class LaterLaunch : public wxProcess {
+ public:
+  LaterLaunch() { Redirect(); }
+  void OnTerminate(int, int) override {
+    Drain();
+    ended = true;
+  }
+  // Reads what the launch wrote so far (its pipe must not fill up while it runs).
+  void Drain() {
+    for (int c; IsInputAvailable() && (c = GetInputStream()->GetC()) != wxEOF;)
+      text += static_cast<char>(c);
+    while (IsErrorAvailable() && GetErrorStream()->GetC() != wxEOF) {
+    }
+  }
+  // Runs an event loop, as the window's main loop runs, until the launch ended or for ms.
+  void RunFor(int ms) {
+    wxGUIEventLoop loop;
+    const wxLongLong until = wxGetLocalTimeMillis() + ms;
+    wxTimer tick;
+    tick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      Drain();
+      if (ended || wxGetLocalTimeMillis() >= until) loop.Exit();
+    });
+    tick.Start(10);
+    if (!ended) loop.Run();
+  }
+  std::string text;
+  bool ended = false;
+};
+
 // Runs a later launch to its end, this process's events flowing meanwhile; its output lines.
+// A launch that has not ended within a minute (one waiting for a click on a message box, say)
+// fails the test and is killed, rather than hanging the suite.
 std::vector<std::string> Launch(const wxString& command) {
-  wxArrayString output, errors;
-  wxExecute(command, output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE);
-  return Strings(output);
+  auto* launch = new LaterLaunch;
+  const long pid = wxExecute(command, wxEXEC_ASYNC | wxEXEC_NODISABLE, launch);
+  if (pid <= 0) {
+    delete launch;
+    ADD_FAILURE() << "unable to start " << command;
+    return {};
+  }
+  launch->RunFor(60000);
+  if (!launch->ended) {
+    ADD_FAILURE() << "the launch did not end within a minute: " << command;
+    wxProcess::Kill(pid, wxSIGKILL);
+    launch->RunFor(5000);
+  }
+  if (!launch->ended) {
+    launch->Detach();  // the toolkit deletes it when it ends
+    return {};
+  }
+  std::vector<std::string> lines;
+  std::istringstream text(launch->text);
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  delete launch;
+  return lines;
 }
 
 // Lets this process's events run until done() holds (a bound keeps a failure from hanging).
@@ -279,8 +335,9 @@ TEST_F(HandOver, ProgramLaunchedAgainHandsItsFileOver) {
   EXPECT_EQ(Shown(), (std::vector<std::string>{trial, Trial("two.c3d")}));
 }
 
-// The running window's side, fed directly: a UTF-8 path opens; bytes that are not UTF-8 (or a
-// zero byte) open nothing and are logged escaped.
+// The running window's side, fed directly: a UTF-8 path opens, after the answer (the launch is
+// not kept waiting while the trial loads); bytes that are not UTF-8 (or a zero byte) open nothing
+// and are logged escaped.
 TEST_F(HandOver, ReceivedPathOpensOnlyWhenItIsUTF8) {
   const std::string one = Trial("one.c3d"), two = Trial("two.c3d");
   const std::string notUtf8 = one.substr(0, one.size() - 7) + "\xff\xfe.c3d";
@@ -300,7 +357,11 @@ TEST_F(HandOver, ReceivedPathOpensOnlyWhenItIsUTF8) {
     SCOPED_TRACE(c.name);
     const std::vector<std::string> before = Shown();
     const size_t from = CapturedLog().size();
-    InEventLoop([&] { EXPECT_TRUE(TakeHandOver(c.bytes)); });
+    InEventLoop([&] {
+      EXPECT_TRUE(TakeHandOver(c.bytes));
+      EXPECT_EQ(Shown(), before) << "opened before the launch had its answer";
+    });
+    wxTheApp->ProcessPendingEvents();
     std::vector<std::string> expected = before;
     if (!c.opens.empty()) expected.push_back(c.opens);
     EXPECT_EQ(Shown(), expected);

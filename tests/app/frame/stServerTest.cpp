@@ -149,6 +149,17 @@ TEST_F(HandOverServer, WellFormedPathsArriveByteForByteAndABusyWindowSaysSo) {
   EXPECT_EQ(received.size(), 3u);
 }
 
+// A window whose thread is held up by other work answers too late: the launch hears that it is
+// busy, and the window, getting to the hand-over afterwards, takes nothing.
+TEST_F(HandOverServer, AHandOverAnsweredTooLateIsNotTakenLater) {
+  auto late = std::async(std::launch::async, [] { return HandOverFile(SocketPath(), "/tmp/a.c3d"); });
+  ASSERT_EQ(late.wait_for(10s), std::future_status::ready) << "no events flow here meanwhile";
+  EXPECT_FALSE(late.get());
+  // The window's calls run in order: the late one has had its turn before the next is taken.
+  EXPECT_TRUE(HandOver("/tmp/b.c3d"));
+  EXPECT_EQ(received, std::vector<std::string>{"/tmp/b.c3d"});
+}
+
 TEST(HandOverWindow, AModalDialogRefusesTheHandOver) {
   wxDialog dialog(nullptr, wxID_ANY, "modal");
   bool refused = false;
