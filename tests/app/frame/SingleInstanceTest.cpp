@@ -112,6 +112,19 @@ bool PumpUntil(const std::function<bool()>& done) {
   return done();
 }
 
+// Lets window finish what it has queued (its first drawing, a new trial's page) until a round of
+// events takes no time: a later launch then finds the window idle, as a user's mostly is, and
+// not one held up for seconds by drawing on a loaded test machine (it would answer "busy").
+void Settle(wxWindow* window) {
+  window->Update();
+  for (int i = 0; i < 100; ++i) {
+    const wxLongLong start = wxGetLocalTimeMillis();
+    wxYield();
+    if (wxGetLocalTimeMillis() - start < 20) break;
+    wxMilliSleep(5);
+  }
+}
+
 // Runs work inside an event loop, as the toolkit runs a connection's callbacks.
 void InEventLoop(const std::function<void()>& work) {
   wxGUIEventLoop loop;
@@ -241,6 +254,7 @@ class RunningInstance : public SingleInstanceTest {
     MakeFrame();
     frame->Show();
     wxTheApp->SetTopWindow(frame);
+    Settle(frame);
     instance = std::make_unique<SingleInstance>();
     ASSERT_EQ(instance->Claim(), SingleInstance::Role::Running);
   }
@@ -324,6 +338,7 @@ TEST_F(HandOver, ProgramLaunchedAgainHandsItsFileOver) {
              Quoted(wxString::FromUTF8(trial)) + " " + Quoted(wxString::FromUTF8(Trial("one.c3d"))))
           .empty());
   EXPECT_TRUE(PumpUntil([&] { return !Shown().empty(); }));
+  Settle(frame);
   EXPECT_EQ(Shown(), std::vector<std::string>{trial});
   EXPECT_EQ(book->GetPageText(0), "Eb015pi.c3d");
 
