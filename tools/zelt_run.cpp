@@ -5,13 +5,15 @@
 // Writes what the script prints, then "--- compile" with one line per compile or link record
 // (file name without folder, line, column, message) and "--- run-time" with the run-time error
 // state. Exit status: 0 after a clean run, 1 after compile or link errors, 2 when the run
-// stopped on a run-time error.
+// stopped on a run-time error. Ctrl+C (SIGINT) stops the script at its next loop pass or call,
+// as a run-time error; Ctrl+\ (SIGQUIT) still ends the program at once.
 //
 // Host functions offered to the scripts (a real host registers its own library instead):
 //   twice(x)       2 * x for a Number or a Real
 //   fvector(n)     a new FVector of n zeros
 //   fail(text)     reports text as a run-time error of fail and fails
 //   callback(name) procedure: runs the script function name through the current parser
+#include <signal.h>
 #include <wx/filename.h>
 
 #include <iostream>
@@ -24,6 +26,7 @@
 #include "script/CalcPlus.h"
 #include "script/tree/FunctionRegistry.h"
 #include "script/RunTimeError.h"
+#include "script/StopRequest.h"
 #include "script/tree/XFunction.h"
 
 namespace {
@@ -67,6 +70,10 @@ int CallBackProc(XUserFunction* f) {
   return 0;
 }
 
+void OnInterrupt(int) {
+  ZeltRequestStop();
+}
+
 std::string BaseName(const std::string& path) {
   return platform::FromWx(wxFileName(platform::ToWx(path)).GetFullName());
 }
@@ -82,6 +89,10 @@ int main(int argc, char** argv) {
   RegFunc("fvector", FVector, 1, 0);
   RegFunc("fail", Fail, 1, 0);
   RegProc("callback", CallBackProc, 1);
+  struct sigaction interrupt = {};
+  interrupt.sa_handler = OnInterrupt;
+  sigemptyset(&interrupt.sa_mask);
+  sigaction(SIGINT, &interrupt, nullptr);
 
   // Not cleared: the engine writes every field of each record it lists, and clearing 300
   // records (a third of a megabyte) was a fifth of the start-up of an empty script.

@@ -6,6 +6,7 @@
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
@@ -50,6 +51,11 @@ bool MyApp::OnInit() {
   wxArrayString arguments = argv.GetArguments();
   if (!arguments.empty()) arguments.RemoveAt(0);
   const wxString input = FirstExistingFile(arguments);
+  // Names the toolkit could not decode are not lost silently: a later launch hands the first
+  // to the running window, which logs it; a window of its own logs them all below.
+  const std::vector<std::string> undecodable = UndecodableArguments();
+  const std::string handed =
+      !input.empty() || undecodable.empty() ? input.utf8_string() : undecodable.front();
 
   SetVendorName("Corvenna");
   SetAppName("Varodyn");
@@ -64,7 +70,7 @@ bool MyApp::OnInit() {
     wxMessageBox(BusyInstanceMessage(), "Varodyn", wxOK | wxICON_INFORMATION);
   };
   wxString unguarded;
-  if (!KeepSingleInstance(config, input, &m_instance, busy, &unguarded)) {
+  if (!KeepSingleInstance(config, handed, &m_instance, busy, &unguarded)) {
     // No window was made: the configuration goes without writing anything.
     delete wxConfigBase::Set(nullptr);
     delete wxHelpProvider::Set(nullptr);
@@ -84,6 +90,7 @@ bool MyApp::OnInit() {
   SetTopWindow(m_frame);
   // The Log page stands now: a launch without a single-instance guard says why there.
   if (!unguarded.empty()) std::cout << unguarded.utf8_string() << std::endl;
+  for (const std::string& name : undecodable) wxLogWarning("%s", UndecodableArgumentMessage(name));
   wxSafeYield();
 
   ShowSplash(m_frame, ApplicationInstallDir());

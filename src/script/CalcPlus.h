@@ -75,7 +75,8 @@ class ZELT_API CalcPlus : public YLex, public PrintObj {
   virtual int Err(TErrorReport* reports, int& count, int max);
 
  public:
-  // Compile, Link and Exec, stopping at the first that fails: 0 when all succeeded.
+  // Compile, Link and Exec, stopping at the first that fails: 0 when all succeeded. A stop
+  // request (script/StopRequest.h) left from before is withdrawn first.
   virtual int Run(TErrorReport* reports, int& count, int max, const char* removeFile = nullptr);
   // Compile and Link only. The fourth argument is not used.
   virtual int Make(TErrorReport* reports, int& count, int max, const char* unused = nullptr);

@@ -12,6 +12,7 @@
 #include "script/ext/ExtLibraries.h"
 #include "script/tree/FunctionRegistry.h"
 #include "script/RunTimeError.h"
+#include "script/StopRequest.h"
 #include "script/tree/Var.h"
 #include "script/tree/XBlock.h"
 #include "script/tree/XCall.h"
@@ -98,6 +99,8 @@ int CalcPlus::Err(TErrorReport* reports, int& count, int max) {
 }
 
 int CalcPlus::Run(TErrorReport* reports, int& count, int max, const char* removeFile) {
+  // A Stop pressed after the last script ended must not end this one.
+  ZeltClearStop();
   if (Compile(reports, count, max) != 0) return 1;
   if (Link(reports, count, max) != 0) return 1;
   return Exec(reports, count, max, removeFile) != 0 ? 1 : 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ namespace {
 std::vector<std::string> events;
 
 const std::string kDir = ZELT_TEST_EXTENSIONS;
+const wxString kDirWx = ZELT_TEST_EXTENSIONS;
 std::string Lib(const char* name) {
   return kDir + "/" + name + ".so";
 }
@@ -54,8 +56,7 @@ class Extensions : public EngineTest {
     EngineTest::SetUp();
     CloseExtension(true);
     SetParser(nullptr);
-    SetZeltPrgmPath(platform::ToWx(kDir));
-    SetZeltExtensionPaths(wxArrayString());
+    SetZeltExtensionPaths(wxArrayString(1, &kDirWx));
     events.clear();
   }
   void TearDown() override {
@@ -129,17 +130,36 @@ TEST_F(Extensions, EmptySlotsAndPositionsAnswerNothing) {
   EXPECT_EQ(LoadExtLibrary(nullptr), -1);
 }
 
-TEST_F(Extensions, TheProgramFolderComesBeforeTheExtensionPathsInTheirOrder) {
-  TempDir empty;
-  SetZeltPrgmPath(platform::ToWx(empty.path()));
-  EXPECT_EQ(InstallExtLibrary("zext_named.dll"), -1);
+// A library planted in the working folder (or the program folder, which falls back to it) must
+// not run: a name that is not an absolute path is looked for in the extension folders only.
+TEST_F(Extensions, NamesAreLookedForInTheExtensionPathsInOrderNeverTheWorkingFolder) {
+  TempDir work;
+  std::filesystem::create_directories(work.path() + "/sub");
+  for (const char* planted : {"/planted.so", "/sub/planted.so", "/zext_named.so"})
+    std::filesystem::copy_file(Lib("zext_valid"), work.path() + planted);
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(work.path());
+  SetZeltPrgmPath(platform::ToWx(work.path()));
   wxArrayString paths;
-  paths.Add(platform::ToWx(empty.path() + "/none"));
+  paths.Add(wxString());  // an empty entry is not the working folder
+  paths.Add(platform::ToWx(work.path() + "/none"));
+  SetZeltExtensionPaths(paths);
+  EXPECT_EQ(InstallExtLibrary("planted.dll"), -1);
+  EXPECT_EQ(InstallExtLibrary("planted"), -1);
+  EXPECT_EQ(InstallExtLibrary("sub/planted.so"), -1);
+  EXPECT_EQ(InstallExtLibrary("./planted.so"), -1);
+  EXPECT_TRUE(events.empty()) << events.front();
+
   paths.Add(platform::ToWx(kDir + "/"));  // a separator already there is not doubled
   SetZeltExtensionPaths(paths);
   const int slot = InstallExtLibrary("zext_named.dll");
+  std::filesystem::current_path(cwd);
   ASSERT_GE(slot, 0);
   EXPECT_STREQ(GetLibraryFileName(0), Lib("zext_named").c_str());
+  // An absolute path is the author's explicit choice.
+  EXPECT_EQ(std::count(events.begin(), events.end(), "valid:init"), 0);
+  EXPECT_GE(InstallExtLibrary((work.path() + "/planted.so").c_str()), 0);
+  EXPECT_EQ(events.back(), "valid:init");
 }
 
 TEST_F(Extensions, MissingUnloadableAndInvalidLibrariesAreReportedAndNotKept) {

@@ -9,9 +9,12 @@
 #include <wx/splash.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "app/MyApp.h"
 #include "app/desktop/FileAssociations.h"
+#include "app/desktop/HandOverMessage.h"
 #include "platform/ProcessLocale.h"
 
 void DeclareCommandLine(wxCmdLineParser& parser) {
@@ -23,6 +26,33 @@ wxString FirstExistingFile(const wxArrayString& arguments) {
   for (const wxString& argument : arguments)
     if (wxFileName::FileExists(argument)) return argument;
   return wxString();
+}
+
+std::vector<std::string> UndecodableArguments(const std::string* cmdline) {
+  std::string text;
+  if (cmdline) {
+    text = *cmdline;
+  } else {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::vector<std::string> undecodable;
+  size_t start = text.find('\0');  // past the program's name
+  while (start != std::string::npos && start + 1 < text.size()) {
+    const size_t end = text.find('\0', start + 1);
+    const std::string argument =
+        text.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+    if (!argument.empty() && wxString::FromUTF8(argument.data(), argument.size()).empty())
+      undecodable.push_back(argument);
+    start = end;
+  }
+  return undecodable;
+}
+
+wxString UndecodableArgumentMessage(const std::string& bytes) {
+  return wxString::Format(
+      _("Unable to open the file named on the command line: its name is not UTF-8 text (%s)."),
+      wxString::FromUTF8(EscapedBytes(bytes)));
 }
 
 wxSplashScreen* ShowSplash(wxWindow* parent, const wxString& installDir) {

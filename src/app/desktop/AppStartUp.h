@@ -5,6 +5,9 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <string>
+#include <vector>
+
 class wxCmdLineParser;
 class wxLocale;
 class wxSplashScreen;
@@ -16,6 +19,15 @@ void DeclareCommandLine(wxCmdLineParser& parser);
 // The first of the arguments (the program's name left out) that names an existing file, or
 // empty; later ones are not looked at.
 wxString FirstExistingFile(const wxArrayString& arguments);
+
+// The arguments (the program's name left out) whose bytes are not UTF-8 text, from the command
+// line as the system keeps it (cmdline: arguments each ending in a zero byte, as in
+// /proc/self/cmdline; read from there when not given). The toolkit cannot decode them, so they
+// would otherwise be dropped without a word.
+std::vector<std::string> UndecodableArguments(const std::string* cmdline = nullptr);
+// "Unable to open the file named on the command line: its name is not UTF-8 text (<bytes>).",
+// with the bytes escaped (translated).
+wxString UndecodableArgumentMessage(const std::string& bytes);
 
 // Shows installDir/"header.png" centred on the screen for 6000 ms over parent, when it exists
 // and loads as a PNG picture; otherwise nothing, and nothing is said.

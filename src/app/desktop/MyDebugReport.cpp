@@ -10,8 +10,13 @@
 #include <wx/txtstrm.h>
 #include <wx/utils.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+#include <wx/stdpaths.h>
+
 #include "app/MyApp.h"
 #include "app/dialogs/ShellPrompts.h"
+#include "platform/RuntimeFolder.h"
 
 namespace {
 
@@ -35,15 +40,35 @@ wxArrayString ReadLines(wxInputStream* in) {
 
 }  // namespace
 
+wxString CrashReportFolder() {
+  const std::string data = wxStandardPaths::Get().GetUserDataDir().utf8_string();
+  const std::string folder = data + "/crash-reports";
+  mkdir(data.c_str(), 0700);
+  mkdir(folder.c_str(), 0700);
+  // A folder an earlier version made open to others is closed, when it is the user's own.
+  struct stat info;
+  if (lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid())
+    chmod(folder.c_str(), 0700);
+  std::string why;
+  if (!platform::IsPrivateFolder(folder, &why)) {
+    wxLogError(_("Unable to keep the report: %s."), wxString::FromUTF8(why));
+    return wxString();
+  }
+  return wxString::FromUTF8(folder);
+}
+
 // The toolkit's upload needs some address: without one, a placeholder that is never used.
 MyDebugReport::MyDebugReport()
     : wxDebugReportUpload(ReportAddress().empty() ? wxString("/") : ReportAddress(), "report:file",
                           "action", "curl") {
   const wxString address = ReportAddress();
-  if (!address.empty())
+  if (!address.empty()) {
     m_url = address + "action";
-  else
-    SetCompressedFileDirectory(wxFileName::GetTempDir());  // kept there after the report ends
+  } else {
+    // Kept after the report ends, where only the user can read it.
+    m_keptIn = CrashReportFolder();
+    if (!m_keptIn.empty()) SetCompressedFileDirectory(m_keptIn);
+  }
 }
 
 bool MyDebugReport::OnServerReply(const wxArrayString& reply) {
@@ -60,7 +85,10 @@ bool MyDebugReport::OnServerReply(const wxArrayString& reply) {
 // The toolkit's upload, with curl's arguments passed one by one rather than through a command
 // line, so that a blank or a quote in the address or the archive's path cannot add options.
 bool MyDebugReport::DoProcess() {
+  // Without a private folder to keep it in, no archive is made at all.
+  if (m_url.empty() && m_keptIn.empty()) return false;
   if (!wxDebugReportCompress::DoProcess()) return false;
+  chmod(GetCompressedFileName().utf8_string().c_str(), 0600);
   if (m_url.empty()) {
     wxLogMessage(_("Report generated in \"%s\"."), GetCompressedFileName());
     return true;

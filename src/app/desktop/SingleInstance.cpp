@@ -67,11 +67,11 @@ bool SingleInstance::Serve() {
   return true;
 }
 
-bool SingleInstance::HandOver(const wxString& path) {
+bool SingleInstance::HandOver(const std::string& path) {
   return !m_folder.empty() && HandOverFile(SocketPath(), path);
 }
 
-bool KeepSingleInstance(wxConfigBase* config, const wxString& input,
+bool KeepSingleInstance(wxConfigBase* config, const std::string& input,
                         std::unique_ptr<SingleInstance>* instance,
                         const std::function<void()>& busyPrompt, wxString* unguarded) {
   instance->reset();

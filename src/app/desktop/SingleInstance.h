@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class stServer;
 class wxConfigBase;
@@ -41,9 +42,9 @@ class SingleInstance {
   // For the lock's holder: listens for hand-overs. False, with "Failed to create IPC Service."
   // logged, when the socket cannot be made; the program runs on without it.
   bool Serve();
-  // For a later launch: hands path (empty: only bring the window forward) to the running
-  // window. False when no connection was made (refused or not answered).
-  bool HandOver(const wxString& path);
+  // For a later launch: hands path (its bytes, normally UTF-8; empty: only bring the window
+  // forward) to the running window. False when it did not take it (refused or not answered).
+  bool HandOver(const std::string& path);
 
   // Why Claim left this process unguarded (one line), empty otherwise.
   const wxString& Reason() const { return m_reason; }
@@ -62,11 +63,11 @@ class SingleInstance {
 
 // The start-up step: when "/File/one_instance" (read without writing a default; on when
 // missing) is on, claims the single instance. Returns false when this process must end: its file
-// (input, empty for none) went to the running window, or that window refused it, in which case
+// (input: its name's bytes, empty for none) went to the running window, or that window refused it, in which case
 // busyPrompt was called. Otherwise true, with *instance holding the lock and server of this
 // window, or null when the setting is off or no private folder exists; in that last case
 // *unguarded gets the reason, which the caller shows in its log once its window exists (a plain
 // ssh or container session has no run-time folder, and that is no cause for a dialog).
-bool KeepSingleInstance(wxConfigBase* config, const wxString& input,
+bool KeepSingleInstance(wxConfigBase* config, const std::string& input,
                         std::unique_ptr<SingleInstance>* instance,
                         const std::function<void()>& busyPrompt, wxString* unguarded);

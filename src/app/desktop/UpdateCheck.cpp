@@ -1,14 +1,18 @@
 // The "Check for update" command: the newest version's number is read from the update server
-// ("/Update/host", optionally with ":port"; the file "/varodyn/version.txt") and compared with
-// this program's.
+// ("/Update/host", optionally with ":port"; the file "/varodyn/version.txt") on a thread of its
+// own, within an overall deadline and at most 64 bytes (VersionFetch.h), and compared with this
+// program's on the window's thread.
+#include <wx/app.h>
 #include <wx/config.h>
 #include <wx/log.h>
-#include <wx/protocol/http.h>
-#include <wx/sstream.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
-#include <memory>
+#include <algorithm>
+#include <thread>
 
+#include "app/desktop/HandOverMessage.h"
+#include "app/desktop/VersionFetch.h"
 #include "app/frame/MyFrame.h"
 #include "app/dialogs/ShellPrompts.h"
 
@@ -16,25 +20,9 @@ namespace {
 
 const char kProgramVersion[] = "1.9";
 
-// A decimal number and nothing else: digits with at most one point.
-bool ReadDecimal(const wxString& text, double* value) {
-  bool digit = false, point = false;
-  for (wxUniChar c : text) {
-    if (c >= '0' && c <= '9')
-      digit = true;
-    else if (c == '.' && !point)
-      point = true;
-    else
-      return false;
-  }
-  return digit && text.ToCDouble(value);
-}
-
 }  // namespace
 
-bool MyFrame::CheckForUpdate(wxString& version) {
-  version.clear();
-  wxBusyCursor busy;
+void MyFrame::CheckForUpdate(std::function<void(bool newer, const wxString& version)> done) {
   wxString host = wxConfigBase::Get()->Read("/Update/host", wxString());
   unsigned short port = 80;
   wxString portText;
@@ -44,43 +32,47 @@ bool MyFrame::CheckForUpdate(wxString& version) {
     host = name;
     port = static_cast<unsigned short>(number);
   }
-
-  wxHTTP http;
-  http.SetHeader("Content-type", "text/html; charset=utf-8");
-  http.SetTimeout(2);
-  // An empty host contacts nothing: it fails like a name that does not resolve.
-  if (host.empty() || !http.Connect(host, port)) {
-    wxLogError(_("Unable to connect %s"), host);
-  } else {
-    std::unique_ptr<wxInputStream> in(http.GetInputStream("/varodyn/version.txt"));
-    if (!in || http.GetResponse() != 200) {
-      wxLogError(_("Unable to read version info from %s"), host);
-    } else {
-      wxStringOutputStream out;
-      in->Read(out);
-      version = out.GetString();
-      version.Trim(true).Trim(false);
-    }
-  }
-  http.Close();
-
-  if (version.empty()) {
-    wxLogError(_("Unable to find version info from %s"), host);
-    return false;
-  }
-  double newest = 0, current = 0;
-  if (ReadDecimal(version, &newest) && ReadDecimal(kProgramVersion, &current) && newest > current)
-    return true;
-  wxLogMessage("%s %s", "Varodyn", _("is up-to-date !"));
-  return false;
+  // The thread owns copies only and never touches this window: its answer goes to the
+  // application, which hands it on only while this window is still one of its windows.
+  const wxWindow* const self = this;
+  std::thread([self, host, port, done = std::move(done)] {
+    const VersionFetch fetched = FetchVersionText(host.utf8_string(), port);
+    wxTheApp->CallAfter([self, host, fetched, done] {
+      if (std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), self) ==
+          wxTopLevelWindows.end())
+        return;
+      if (fetched.outcome == VersionFetch::kNoConnection)
+        wxLogError(_("Unable to connect %s"), host);
+      else if (fetched.outcome == VersionFetch::kNoAnswer)
+        wxLogError(_("Unable to read version info from %s"), host);
+      double newest = 0, current = 0;
+      std::string version;
+      const bool isVersion = ReadVersionNumber(fetched.body, &newest, &version);
+      if (version.empty()) {
+        wxLogError(_("Unable to find version info from %s"), host);
+        done(false, wxString());
+        return;
+      }
+      if (!isVersion) {
+        wxLogError(_("The answer of %s is not a version number: %s"), host,
+                   wxString::FromUTF8(EscapedBytes(version)));
+        done(false, wxString());
+        return;
+      }
+      const bool newer = ReadVersionNumber(kProgramVersion, &current, nullptr) && newest > current;
+      if (!newer) wxLogMessage("%s %s", "Varodyn", _("is up-to-date !"));
+      done(newer, wxString::FromUTF8(version));
+    });
+  }).detach();
 }
 
 void MyFrame::OnCheckForUpdate(wxCommandEvent&) {
-  wxString version;
-  if (!CheckForUpdate(version)) return;
-  if (ShellQuestionPrompt()(_("A new version exists.\nDownload the new version ") + version,
-                            "Varodyn", wxYES_NO, this) != wxYES)
-    return;
-  const wxString page = wxConfigBase::Get()->Read("/Update/download_page", wxString());
-  if (!page.empty()) wxLaunchDefaultBrowser(page);
+  CheckForUpdate([this](bool newer, const wxString& version) {
+    if (!newer) return;
+    if (ShellQuestionPrompt()(_("A new version exists.\nDownload the new version ") + version,
+                              "Varodyn", wxYES_NO, this) != wxYES)
+      return;
+    const wxString page = wxConfigBase::Get()->Read("/Update/download_page", wxString());
+    if (!page.empty()) wxLaunchDefaultBrowser(page);
+  });
 }

@@ -1,26 +1,36 @@
 #include "app/desktop/stClient.h"
 
-#include <wx/log.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
-#include "app/desktop/stServer.h"
+#include <cstring>
 
-stClient::~stClient() {
-  delete m_connection;
-}
+#include "app/desktop/HandOverMessage.h"
 
-wxConnectionBase* stClient::OnMakeConnection() {
-  m_connection = new stConnection;
-  return m_connection;
-}
+namespace {
 
-bool HandOverFile(const wxString& socketPath, const wxString& path) {
-  // A socket path always holds a '/': the toolkit would take a bare name for a TCP port.
-  if (!socketPath.Contains("/")) return false;
-  wxLogNull quiet;
-  stClient client;
-  wxConnectionBase* connection = client.MakeConnection("localhost", socketPath, "Varodyn");
-  if (!connection) return false;
-  const wxScopedCharBuffer text = path.utf8_str();
-  connection->Execute(text.data(), text.length() + 1, wxIPC_UTF8TEXT);
-  return true;
+// The window may first be finishing another launch's delivery (a second at most) and then
+// answers from its own thread.
+constexpr std::chrono::milliseconds kAnswerDeadline{4000};
+
+}  // namespace
+
+bool HandOverFile(const wxString& socketPath, const std::string& path) {
+  const std::string where = socketPath.utf8_string();
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (where.empty() || where.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, where.c_str(), where.size() + 1);
+  const std::string message = EncodeHandOver(path);
+  if (message.empty()) return false;
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return false;
+  const auto deadline = HandOverClock::now() + kAnswerDeadline;
+  char answer = 0;
+  const bool taken = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     SendBefore(fd, message, deadline) && WaitReadable(fd, deadline, -1) &&
+                     recv(fd, &answer, 1, 0) == 1 && answer == kHandOverTaken;
+  close(fd);
+  return taken;
 }

@@ -1,21 +1,13 @@
 // The hand-over client of a later launch: one connection to the running window's socket, one
-// Execute of the file's path, then the connection closes.
+// message with the file's path (HandOverMessage.h), one byte of answer.
 #pragma once
 
-#include <wx/ipc.h>
+#include <wx/string.h>
 
-class stClient : public wxClient {
- public:
-  stClient() = default;
-  // Deletes the connection it made, which disconnects it.
-  ~stClient() override;
-  wxConnectionBase* OnMakeConnection() override;
+#include <string>
 
- private:
-  wxConnectionBase* m_connection = nullptr;
-};
-
-// Sends path (UTF-8, with its terminating zero byte, as UTF-8 text) to the server listening on
-// socketPath under the topic "Varodyn". False when no connection was made: the server refused it
-// (a modal dialog is open there) or did not answer. Logs nothing.
-bool HandOverFile(const wxString& socketPath, const wxString& path);
+// Sends path (its bytes as given, normally UTF-8; empty: only bring the window forward) to the
+// server listening on socketPath. False when the window did not take it: nothing listens, a
+// modal dialog is open there, no answer came within a few seconds, or the path is longer than a
+// hand-over carries. Logs nothing.
+bool HandOverFile(const wxString& socketPath, const std::string& path);

@@ -1,27 +1,35 @@
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/toplevel.h>
 
-#include <cstring>
-
-#include "app/frame/MyFrame.h"
+#include "app/desktop/HandOverMessage.h"
 #include "app/desktop/stServer.h"
+#include "app/frame/MyFrame.h"
 
-bool stConnection::OnExecute(const wxString&, const void* data, size_t size, wxIPCFormat) {
-  const char* bytes = static_cast<const char*>(data);
-  const size_t length = bytes ? strnlen(bytes, size) : 0;
-  const wxString path = wxString::FromUTF8(bytes, length);
-  // The conversion gives nothing for bytes that are not UTF-8: no guessed name is opened.
-  const bool readable = length == 0 || !path.empty();
+bool TakeHandOver(const std::string& bytes) {
+  for (wxWindow* window : wxTopLevelWindows) {
+    // dynamic_cast: the toolkit's cast macro converts the pointer before it checks the type.
+    auto* dialog = dynamic_cast<wxDialog*>(window);
+    if (dialog && dialog->IsModal()) return false;
+  }
+  // The conversion gives nothing for bytes that are not UTF-8, and a zero byte is in no name:
+  // no guessed name is opened.
+  const wxString path = wxString::FromUTF8(bytes.data(), bytes.size());
+  const bool readable = bytes.find('\0') == std::string::npos && (bytes.empty() || !path.empty());
   if (!readable)
     wxLogWarning(
-        _("Unable to open the file handed over by another launch: its name is not "
-          "UTF-8 text."));
+        _("Unable to open the file handed over by another launch: its name is not UTF-8 text "
+          "(%s)."),
+        wxString::FromUTF8(EscapedBytes(bytes)));
 
   auto* frame = dynamic_cast<MyFrame*>(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
   if (!frame) return true;
   if (frame->IsIconized()) frame->Iconize(false);
   if (!frame->IsActive()) frame->RequestUserAttention();
-  if (readable && !path.empty()) frame->OpenFile(path, 0);
+  // The launch waits for this answer, and opening a trial can take seconds: the file opens
+  // right after the answer has gone, unless the window closes first.
+  if (readable && !path.empty()) frame->CallAfter([frame, path] { frame->OpenFile(path, 0); });
   return true;
 }

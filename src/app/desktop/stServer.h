@@ -1,21 +1,53 @@
-// The single-instance server: the first instance listens on a private socket and accepts the
-// connections of later instances that hand over the file they were started with.
+// The single-instance server: the first instance listens on a private socket for the later
+// launches that hand over the file they were started with (HandOverMessage.h). A thread of its
+// own accepts and reads them, one at a time and each within a deadline, so that a launch that
+// sends too much, too slowly or nonsense never holds up the window: it is dropped, the drop is
+// logged, and the socket keeps serving. Only a well-formed path reaches the window's thread.
 #pragma once
 
-#include <wx/ipc.h>
+#include <wx/string.h>
 
-// One hand-over connection; the IPC layer owns an accepted one until it disconnects (the default
-// disconnect handler deletes it).
-class stConnection : public wxConnection {
- public:
-  // The running window's side (stConnection.cpp): the path (UTF-8 up to the first zero byte,
-  // never past size) is opened in the main window, which comes forward first. Always true.
-  bool OnExecute(const wxString& topic, const void* data, size_t size, wxIPCFormat format) override;
-};
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
 
-class stServer : public wxServer {
+// The window's side of a hand-over (stConnection.cpp), on the window's thread: false, taking
+// nothing, while a modal dialog is shown (no file is opened behind an open dialog); otherwise the
+// main window comes forward and, once this answer has returned, opens path, unless the path is
+// not UTF-8 text, which is logged with its bytes escaped.
+bool TakeHandOver(const std::string& path);
+
+class stServer {
  public:
-  // Accepts the topic "Varodyn" (with case) unless a modal dialog is shown: no file is opened
-  // behind an open dialog.
-  wxConnectionBase* OnAcceptConnection(const wxString& topic) override;
+  // Called on the window's thread with each path received; false when it cannot be taken now.
+  // It decides at once (the launch waits for the answer) and leaves slow work for later. When
+  // the window gets to it only after the launch was told that it is busy, it is not called.
+  using Receiver = std::function<bool(const std::string& path)>;
+
+  explicit stServer(Receiver receiver = TakeHandOver);
+  // Stops the thread and removes the socket it made.
+  ~stServer();
+  stServer(const stServer&) = delete;
+  stServer& operator=(const stServer&) = delete;
+
+  // Listens at socketPath, replacing what a crashed instance left there (not a folder). False
+  // when the socket cannot be made.
+  bool Create(const wxString& socketPath);
+
+  struct Shared;
+
+ private:
+  void Serve();
+  void Handle(int client);
+  // Logs, on the window's thread, why a launch's message was dropped.
+  void Drop(const std::string& reason);
+
+  std::shared_ptr<Shared> m_shared;
+  std::string m_path;
+  int m_listen = -1;
+  int m_wake[2] = {-1, -1};
+  std::atomic<bool> m_stopping{false};
+  std::thread m_thread;
 };

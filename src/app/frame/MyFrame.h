@@ -311,9 +311,11 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   // Whether the next start checks the file associations: "/environment/check_associations"
   // := 1 or 0 (MyFrameAssociations.cpp).
   void SetCheckAssociations(bool on);
-  // Reads the newest version's number from the update server (UpdateCheck.cpp); true when it is
-  // newer than this program's.
-  bool CheckForUpdate(wxString& version);
+  // Starts reading the newest version's number from the update server on a thread of its own
+  // (UpdateCheck.cpp) and returns at once. done runs later on this window's thread, after what
+  // failed is logged: whether the version is newer than this program's, and its text (empty
+  // when none came, or it was not a version number).
+  void CheckForUpdate(std::function<void(bool newer, const wxString& version)> done);
   // The menu and toolbar rule applied (MyFrameMenuState.cpp, MenuStateRule.h).
   void UpdateMenuState() override;
   // Starts a new idle pass of the menu rule, then the window's own idle work.

@@ -91,19 +91,20 @@ int FindExtension(const std::string& name) {
 }
 
 std::string InFolder(const wxString& folder, const std::string& name) {
-  std::string dir = platform::FromWx(folder.empty() ? wxGetCwd() : folder);
-  if (dir.empty() || dir.back() != '/') dir += '/';
+  std::string dir = platform::FromWx(folder);
+  if (dir.back() != '/') dir += '/';
   return dir + name;
 }
 
-// The file that InstallExtLibrary loads: the name itself, else in the program folder, else in
-// the first extension folder that has it. Empty when none has.
+// The file that InstallExtLibrary loads: an absolute path as it stands (the author's explicit
+// choice), any other name in the first extension folder that has it, user's before install's.
+// Never the working folder: a library planted there would run its constructors on loading.
+// Empty when none has.
 std::string Locate(const std::string& name) {
-  if (platform::FileExists(name)) return name;
-  std::string path = InFolder(GetZeltPrgmPath(), name);
-  if (platform::FileExists(path)) return path;
+  if (!name.empty() && name.front() == '/') return platform::FileExists(name) ? name : std::string();
   for (const wxString& folder : GetZeltExtensionPaths()) {
-    path = InFolder(folder, name);
+    if (folder.empty()) continue;
+    const std::string path = InFolder(folder, name);
     if (platform::FileExists(path)) return path;
   }
   return std::string();

@@ -21,8 +21,9 @@ extern "C" {
 
 // Empties every slot without unloading anything.
 ZELT_API void InitExtension();
-// Finds the library by name, in the program folder or in the extension paths, loads it, lets it
-// register its functions and keeps it for the life of the process. Answers its slot, or -1.
+// Finds the library (an absolute path as it stands, any other name in the extension paths only,
+// never the working folder), loads it, lets it register its functions and keeps it for the life
+// of the process. Answers its slot, or -1.
 ZELT_API int InstallExtLibrary(const char* name);
 // Loads the library at path, not installed. Answers its slot, or -1.
 ZELT_API int LoadExtLibrary(const char* name);

@@ -10,6 +10,7 @@
 #include "script/values/CScalars.h"
 #include "script/values/CString.h"
 #include "script/RunTimeError.h"
+#include "script/StopRequest.h"
 #include "script/values/ValuePins.h"
 #include "script/values/ValueReuse.h"
 #include "script/tree/ActivationSaves.h"
@@ -111,6 +112,11 @@ void XCall::Invoke() {
   XFunction* f = func;
   if (!f) {
     flags |= kFlagError;
+    return;
+  }
+  if (StopRequested()) {
+    TakeStopRequest();
+    flags = (flags | kFlagError) & ~kFlagReturn;
     return;
   }
   const bool nested = f->active != 0;

@@ -6,6 +6,7 @@
 #include "script/values/ValueReuse.h"
 #include "script/values/Values.h"
 #include "script/tree/XBlock.h"
+#include "script/StopRequest.h"
 #include "script/tree/XFunction.h"
 
 namespace {
@@ -112,6 +113,11 @@ void XWhile::Calc() {
     return;
   }
   for (;;) {
+    if (StopRequested()) {
+      TakeStopRequest();
+      flags = kFlagError;
+      return;
+    }
     cond->Calculate();
     const CType* c = cond->value;
     if (!c || (cond->flags & kFlagError)) {

@@ -1,5 +1,6 @@
 // The crash report: its files, the preview's answer, and the upload through a curl of the test
 // that records its arguments and answers "OK" (nothing leaves the machine).
+#include <sys/stat.h>
 #include <wx/ffile.h>
 
 #include <cstdlib>
@@ -97,8 +98,21 @@ TEST_F(CrashReport, DeclinedOrWithoutAddressNothingIsSent) {
   });
   ASSERT_NE(line, log.end());
   ASSERT_TRUE(std::regex_search(*line, match, generated));
-  EXPECT_TRUE(std::filesystem::exists(match[1].str()));
-  std::filesystem::remove(match[1].str());
+  // Kept in the user's private folder, readable by the user only.
+  const std::filesystem::path kept = match[1].str();
+  EXPECT_EQ(kept.parent_path().string(), CrashReportFolder().utf8_string());
+  struct stat file, folder;
+  ASSERT_EQ(stat(kept.c_str(), &file), 0);
+  ASSERT_EQ(stat(kept.parent_path().c_str(), &folder), 0);
+  EXPECT_EQ(file.st_mode & 0777, 0600u);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
+  std::filesystem::remove(kept);
+
+  // A folder left open to others is closed again before anything goes in.
+  std::filesystem::permissions(kept.parent_path(), std::filesystem::perms::all);
+  EXPECT_EQ(CrashReportFolder().utf8_string(), kept.parent_path().string());
+  ASSERT_EQ(stat(kept.parent_path().c_str(), &folder), 0);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
 }
 
 TEST(MyDebugReportReply, LinesAreLoggedAndNoneIsAFailure) {

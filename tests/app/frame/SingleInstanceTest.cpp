@@ -6,14 +6,19 @@
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/ffile.h>
+#include <wx/process.h>
+#include <wx/stream.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 
 #include "AppTestSupport.h"
 #include "ShellTestSupport.h"
 #include "app/desktop/SingleInstance.h"
+#include "app/desktop/HandOverMessage.h"
 #include "app/desktop/stServer.h"
 #include "canvas/MotionView.h"
 #include "platform/ProcessLocale.h"
@@ -39,11 +44,63 @@ wxString Quoted(const wxString& text) {
   return "\"" + text + "\"";
 }
 
+// A later launch, its output kept.
+class LaterLaunch : public wxProcess {
+ public:
+  LaterLaunch() { Redirect(); }
+  void OnTerminate(int, int) override {
+    Drain();
+    ended = true;
+  }
+  // Reads what the launch wrote so far (its pipe must not fill up while it runs).
+  void Drain() {
+    for (int c; IsInputAvailable() && (c = GetInputStream()->GetC()) != wxEOF;)
+      text += static_cast<char>(c);
+    while (IsErrorAvailable() && GetErrorStream()->GetC() != wxEOF) {
+    }
+  }
+  // Runs an event loop, as the window's main loop runs, until the launch ended or for ms.
+  void RunFor(int ms) {
+    wxGUIEventLoop loop;
+    const wxLongLong until = wxGetLocalTimeMillis() + ms;
+    wxTimer tick;
+    tick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      Drain();
+      if (ended || wxGetLocalTimeMillis() >= until) loop.Exit();
+    });
+    tick.Start(10);
+    if (!ended) loop.Run();
+  }
+  std::string text;
+  bool ended = false;
+};
+
 // Runs a later launch to its end, this process's events flowing meanwhile; its output lines.
+// A launch that has not ended within a minute (one waiting for a click on a message box, say)
+// fails the test and is killed, rather than hanging the suite.
 std::vector<std::string> Launch(const wxString& command) {
-  wxArrayString output, errors;
-  wxExecute(command, output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE);
-  return Strings(output);
+  auto* launch = new LaterLaunch;
+  const long pid = wxExecute(command, wxEXEC_ASYNC | wxEXEC_NODISABLE, launch);
+  if (pid <= 0) {
+    delete launch;
+    ADD_FAILURE() << "unable to start " << command;
+    return {};
+  }
+  launch->RunFor(60000);
+  if (!launch->ended) {
+    ADD_FAILURE() << "the launch did not end within a minute: " << command;
+    wxProcess::Kill(pid, wxSIGKILL);
+    launch->RunFor(5000);
+  }
+  if (!launch->ended) {
+    launch->Detach();  // the toolkit deletes it when it ends
+    return {};
+  }
+  std::vector<std::string> lines;
+  std::istringstream text(launch->text);
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  delete launch;
+  return lines;
 }
 
 // Lets this process's events run until done() holds (a bound keeps a failure from hanging).
@@ -53,6 +110,19 @@ bool PumpUntil(const std::function<bool()>& done) {
     wxMilliSleep(5);
   }
   return done();
+}
+
+// Lets window finish what it has queued (its first drawing, a new trial's page) until a round of
+// events takes no time: a later launch then finds the window idle, as a user's mostly is, and
+// not one held up for seconds by drawing on a loaded test machine (it would answer "busy").
+void Settle(wxWindow* window) {
+  window->Update();
+  for (int i = 0; i < 100; ++i) {
+    const wxLongLong start = wxGetLocalTimeMillis();
+    wxYield();
+    if (wxGetLocalTimeMillis() - start < 20) break;
+    wxMilliSleep(5);
+  }
 }
 
 // Runs work inside an event loop, as the toolkit runs a connection's callbacks.
@@ -184,6 +254,7 @@ class RunningInstance : public SingleInstanceTest {
     MakeFrame();
     frame->Show();
     wxTheApp->SetTopWindow(frame);
+    Settle(frame);
     instance = std::make_unique<SingleInstance>();
     ASSERT_EQ(instance->Claim(), SingleInstance::Role::Running);
   }
@@ -267,6 +338,7 @@ TEST_F(HandOver, ProgramLaunchedAgainHandsItsFileOver) {
              Quoted(wxString::FromUTF8(trial)) + " " + Quoted(wxString::FromUTF8(Trial("one.c3d"))))
           .empty());
   EXPECT_TRUE(PumpUntil([&] { return !Shown().empty(); }));
+  Settle(frame);
   EXPECT_EQ(Shown(), std::vector<std::string>{trial});
   EXPECT_EQ(book->GetPageText(0), "Eb015pi.c3d");
 
@@ -278,41 +350,41 @@ TEST_F(HandOver, ProgramLaunchedAgainHandsItsFileOver) {
   EXPECT_EQ(Shown(), (std::vector<std::string>{trial, Trial("two.c3d")}));
 }
 
-// The running window's side, fed directly: the path is read up to its first zero byte and never
-// past the received size; bytes that are not UTF-8 open nothing.
-TEST_F(HandOver, ReceivedPathIsReadWithinItsSize) {
-  const std::string one = Trial("one.c3d"), two = Trial("two.c3d"), three = Trial("three.c3d");
+// The running window's side, fed directly: a UTF-8 path opens, after the answer (the launch is
+// not kept waiting while the trial loads); bytes that are not UTF-8 (or a zero byte) open nothing
+// and are logged escaped.
+TEST_F(HandOver, ReceivedPathOpensOnlyWhenItIsUTF8) {
+  const std::string one = Trial("one.c3d"), two = Trial("two.c3d");
+  const std::string notUtf8 = one.substr(0, one.size() - 7) + "\xff\xfe.c3d";
   struct Case {
     const char* name;
     std::string bytes;
-    size_t size;  // what the connection reports as received
     std::string opens;
+    std::string logged;
   };
   const Case cases[] = {
-      {"empty", std::string(1, '\0'), 1, ""},
-      {"not UTF-8", one.substr(0, one.size() - 7) + "\xff\xfe.c3d" + '\0', one.size() + 1, ""},
-      {"with its zero byte", one + '\0', one.size() + 1, one},
-      {"bytes after the zero byte", two + '\0' + "junk", two.size() + 5, two},
-      {"no zero byte within the size", three + "junk", three.size(), three},
+      {"empty", "", "", ""},
+      {"not UTF-8", notUtf8, "", EscapedBytes(notUtf8)},
+      {"a zero byte", two + '\0' + "junk", "", EscapedBytes(two) + "\\x00junk"},
+      {"UTF-8", one, one, ""},
   };
-  stConnection connection;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<std::string> before = Shown();
     const size_t from = CapturedLog().size();
     InEventLoop([&] {
-      EXPECT_TRUE(connection.OnExecute("Varodyn", c.bytes.data(), c.size, wxIPC_UTF8TEXT));
+      EXPECT_TRUE(TakeHandOver(c.bytes));
+      EXPECT_EQ(Shown(), before) << "opened before the launch had its answer";
     });
+    wxTheApp->ProcessPendingEvents();
     std::vector<std::string> expected = before;
     if (!c.opens.empty()) expected.push_back(c.opens);
     EXPECT_EQ(Shown(), expected);
     EXPECT_EQ(Logged(from,
                      "Unable to open the file handed over by another launch: its name is "
-                     "not UTF-8 text."),
-              std::string(c.name) == "not UTF-8");
+                     "not UTF-8 text (" + c.logged + ")."),
+              !c.logged.empty());
   }
-  // Never attached to a socket: nothing to send when it goes.
-  connection.SetConnected(false);
 }
 
 }  // namespace

@@ -85,6 +85,28 @@ TEST(StartUp, TheFirstArgumentNamingAnExistingFileIsOpened) {
   std::filesystem::remove_all(folder);
 }
 
+// Names the toolkit cannot decode are picked out of the system's command line byte for byte,
+// and the message shows their bytes escaped.
+TEST(StartUp, UndecodableArgumentsAreFoundAndShownEscaped) {
+  using Args = std::vector<std::string>;
+  const std::string bad = "/tmp/tri\xe9l.c3d", alsoBad = std::string("\xc3(", 2);
+  const struct {
+    std::string cmdline;
+    Args expected;
+  } cases[] = {
+      {"", {}},
+      {std::string("varodyn\0", 8), {}},
+      {std::string("\xff-not-the-program\0/tmp/a.c3d\0", 29), {}},
+      {std::string("varodyn\0/tmp/\xc3\xa9.c3d\0", 20) + bad + '\0' + alsoBad + '\0',
+       {bad, alsoBad}},
+      {"varodyn" + std::string(1, '\0') + bad, {bad}},  // the last one without its zero byte
+  };
+  for (const auto& c : cases) EXPECT_EQ(UndecodableArguments(&c.cmdline), c.expected);
+  EXPECT_EQ(UndecodableArgumentMessage(bad).utf8_string(),
+            "Unable to open the file named on the command line: its name is not UTF-8 text "
+            "(/tmp/tri\\xe9l.c3d).");
+}
+
 // A fatal error leads to the crash report (here declined at its preview).
 TEST(StartUp, FatalErrorOffersTheCrashReport) {
   ProgramApp app;

@@ -1,41 +1,180 @@
-// The single-instance server's accept rule, on a socket in the test's private folder.
+// The single-instance server against hostile and clumsy launches of the same user: each is
+// dropped and logged within about a second, the window's thread is never held, and a normal
+// hand-over right after it is served.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <wx/dialog.h>
 
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <thread>
+
 #include "AppTestSupport.h"
+#include "app/desktop/HandOverMessage.h"
+#include "app/desktop/stClient.h"
 #include "app/desktop/stServer.h"
 
 namespace apptest {
 namespace {
 
-// A connection the IPC layer never attached to a socket: marked closed so that deleting it
-// sends nothing.
-void Discard(wxConnectionBase* connection) {
-  if (!connection) return;
-  connection->SetConnected(false);
-  delete connection;
+using namespace std::chrono_literals;
+
+std::string SocketPath() {
+  return TestHome() + "/runtime/varodyn-server-test";
 }
 
-TEST(SingleInstanceServer, AcceptsTheProgramsTopicUnlessAModalDialogIsShown) {
-  stServer server;
-  ASSERT_TRUE(server.Create(TestHome() + "/runtime/varodyn-server-test"));
-  wxConnectionBase* accepted = server.OnAcceptConnection("Varodyn");
-  EXPECT_NE(dynamic_cast<stConnection*>(accepted), nullptr);
-  Discard(accepted);
-  EXPECT_EQ(server.OnAcceptConnection("varodyn"), nullptr);
+// A raw client: connects, sends bytes, keeps the connection open for hold (or with no hold ends
+// its sending at once), then reads the answer (empty when the server closed without one).
+std::string RawClient(const std::string& bytes, std::chrono::milliseconds hold = 0ms) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", SocketPath().c_str());
+  std::string answer;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (hold.count() == 0) shutdown(fd, SHUT_WR);
+    std::this_thread::sleep_for(hold);
+    timeval wait{5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    char c = 0;
+    if (recv(fd, &c, 1, 0) == 1) answer = c;
+  }
+  close(fd);
+  return answer;
+}
 
+// Runs work on another thread while this one keeps dispatching events, as the window's does;
+// answers its result and how long the slowest gap between two dispatches was.
+template <typename T>
+T WhilePumping(std::function<T()> work, std::chrono::milliseconds* longestGap = nullptr) {
+  std::future<T> result = std::async(std::launch::async, std::move(work));
+  auto last = std::chrono::steady_clock::now();
+  std::chrono::milliseconds gap{0};
+  while (result.wait_for(0ms) != std::future_status::ready) {
+    wxTheApp->Yield(true);
+    const auto now = std::chrono::steady_clock::now();
+    gap = std::max(gap, std::chrono::duration_cast<std::chrono::milliseconds>(now - last));
+    last = now;
+    std::this_thread::sleep_for(5ms);
+  }
+  if (longestGap) *longestGap = gap;
+  return result.get();
+}
+
+// The header of a message announcing size bytes of path.
+std::string Header(uint32_t size) {
+  std::string h("VDHO", 4);
+  h += 'O';
+  for (int shift = 24; shift >= 0; shift -= 8) h += char((size >> shift) & 0xff);
+  return h;
+}
+
+class HandOverServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.Create(SocketPath()));
+  }
+  // A normal hand-over of path, with events flowing here.
+  bool HandOver(const std::string& path) {
+    return WhilePumping<bool>([&] { return HandOverFile(SocketPath(), path); });
+  }
+
+  std::vector<std::string> received;
+  bool busy = false;
+  stServer server{[this](const std::string& path) {
+    if (busy) return false;
+    received.push_back(path);
+    return true;
+  }};
+};
+
+TEST_F(HandOverServer, HostileOrClumsyLaunchesAreDroppedAndTheNextOneIsServed) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::chrono::milliseconds hold;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"junk", "GET / HTTP/1.0\r\n\r\nnot a hand-over at all", 0ms,
+       "it is not a hand-over message"},
+      {"a 4 GB path announced", Header(0xffffffffu), 1500ms, "longer than 4096"},
+      {"one byte over the bound", Header(4097) + std::string(4097, 'x'), 0ms, "longer than 4096"},
+      {"slow: the path never comes", Header(10) + "/tmp", 1500ms,
+       "did not arrive within a second"},
+      {"closed halfway", Header(10) + "/tmp", 0ms, "closed the connection"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t from = CapturedLog().size();
+    const std::string next = "/data/after " + std::to_string(++n) + ".c3d";
+    std::chrono::milliseconds gap{0};
+    // The bad launch and, while it still holds its connection, a good one.
+    const std::pair<std::string, bool> answers = WhilePumping<std::pair<std::string, bool>>(
+        [&] {
+          auto bad = std::async(std::launch::async, [&] { return RawClient(c.bytes, c.hold); });
+          std::this_thread::sleep_for(100ms);
+          const bool handed = HandOverFile(SocketPath(), next);
+          return std::make_pair(bad.get(), handed);
+        },
+        &gap);
+    EXPECT_EQ(answers.first, "") << "no answer to a dropped message";
+    EXPECT_TRUE(answers.second);
+    EXPECT_EQ(received.back(), next);
+    bool logged = false;
+    for (size_t i = from; i < CapturedLog().size(); ++i)
+      logged = logged || (CapturedLog()[i].find("A hand-over from another launch was dropped: ") !=
+                              std::string::npos &&
+                          CapturedLog()[i].find(c.logged) != std::string::npos);
+    EXPECT_TRUE(logged);
+    // The window's thread kept dispatching while the bad launch held on (1.5 s for the slow ones).
+    EXPECT_LT(gap.count(), 2000);
+  }
+  EXPECT_EQ(received.size(), std::size(cases));
+}
+
+TEST_F(HandOverServer, WellFormedPathsArriveByteForByteAndABusyWindowSaysSo) {
+  const std::string odd = std::string("/tmp/\xff\xfe") + '\0' + "x.c3d";
+  EXPECT_TRUE(HandOver(""));
+  EXPECT_TRUE(HandOver(odd));
+  EXPECT_TRUE(HandOver(std::string(4096, 'a')));
+  EXPECT_FALSE(HandOver(std::string(4097, 'a'))) << "the launch does not send what is refused";
+  EXPECT_EQ(received, (std::vector<std::string>{"", odd, std::string(4096, 'a')}));
+  busy = true;
+  EXPECT_FALSE(HandOver("/tmp/a.c3d"));
+  EXPECT_EQ(received.size(), 3u);
+}
+
+// A window whose thread is held up by other work answers too late: the launch hears that it is
+// busy, and the window, getting to the hand-over afterwards, takes nothing.
+TEST_F(HandOverServer, AHandOverAnsweredTooLateIsNotTakenLater) {
+  auto late = std::async(std::launch::async, [] { return HandOverFile(SocketPath(), "/tmp/a.c3d"); });
+  ASSERT_EQ(late.wait_for(10s), std::future_status::ready) << "no events flow here meanwhile";
+  EXPECT_FALSE(late.get());
+  // The window's calls run in order: the late one has had its turn before the next is taken.
+  EXPECT_TRUE(HandOver("/tmp/b.c3d"));
+  EXPECT_EQ(received, std::vector<std::string>{"/tmp/b.c3d"});
+}
+
+TEST(HandOverWindow, AModalDialogRefusesTheHandOver) {
   wxDialog dialog(nullptr, wxID_ANY, "modal");
   bool refused = false;
   dialog.CallAfter([&] {
-    wxConnectionBase* during = server.OnAcceptConnection("Varodyn");
-    refused = during == nullptr;
-    Discard(during);
+    refused = !TakeHandOver("");
     dialog.EndModal(wxID_OK);
   });
   dialog.ShowModal();
   EXPECT_TRUE(refused);
-  accepted = server.OnAcceptConnection("Varodyn");
-  EXPECT_NE(accepted, nullptr);
-  Discard(accepted);
+  EXPECT_TRUE(TakeHandOver(""));
+}
+
+TEST(HandOverMessage, NamesAreEscapedByteForByte) {
+  EXPECT_EQ(EscapedBytes(std::string("/t\\mp/\xff") + '\0' + "\n\xc3\xa9.c3d"),
+            "/t\\x5cmp/\\xff\\x00\\x0a\\xc3\\xa9.c3d");
 }
 
 }  // namespace

@@ -21,11 +21,15 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) arguments.Add(wxString(argv[i]));
   wxFileConfig config(wxString(), wxString(), wxString::FromUTF8(argv[1]), wxString(),
                       wxCONFIG_USE_LOCAL_FILE);
+  const wxString input = FirstExistingFile(arguments);
+  const std::vector<std::string> undecodable = UndecodableArguments();
+  const std::string handed =
+      !input.empty() || undecodable.empty() ? input.utf8_string() : undecodable.front();
   bool busy = false;
   std::unique_ptr<SingleInstance> instance;
   wxString unguarded;
   const bool ownWindow = KeepSingleInstance(
-      &config, FirstExistingFile(arguments), &instance,
+      &config, handed, &instance,
       [&] {
         busy = true;
         std::printf("busy: %s\n", static_cast<const char*>(BusyInstanceMessage().utf8_str()));

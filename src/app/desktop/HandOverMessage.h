@@ -1,0 +1,41 @@
+// The message a later launch sends to the running window over the private socket, and the
+// reading of it with a deadline. A message is the magic "VDHO", one command byte, the length of
+// the path as four bytes (most significant first, at most kHandOverMaxPath) and the path's bytes
+// as the launch got them (normally UTF-8). The window answers one byte: kHandOverTaken, or
+// kHandOverBusy when a modal dialog is open there.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+constexpr char kHandOverMagic[] = "VDHO";
+constexpr char kHandOverOpen = 'O';  // open the path (empty: only bring the window forward)
+constexpr char kHandOverTaken = 'A';
+constexpr char kHandOverBusy = 'B';
+constexpr size_t kHandOverMaxPath = 4096;  // PATH_MAX on Linux
+// How long a launch has to deliver its message: anything slower is dropped.
+constexpr std::chrono::milliseconds kHandOverDeadline{1000};
+
+using HandOverClock = std::chrono::steady_clock;
+
+// The message for path; empty when the path is longer than kHandOverMaxPath.
+std::string EncodeHandOver(const std::string& path);
+
+struct HandOverRead {
+  bool ok = false;
+  std::string path;    // when ok
+  std::string reason;  // when not ok: why the message was dropped (untranslated, for the log)
+};
+
+// Reads one message from the non-blocking socket fd before deadline. wakeFd (or -1) becoming
+// readable ends the wait, as a dropped message. Never reads more than a message's bounds.
+HandOverRead ReadHandOver(int fd, HandOverClock::time_point deadline, int wakeFd);
+
+// Sends all of bytes on the non-blocking socket fd before deadline: false when it could not.
+bool SendBefore(int fd, const std::string& bytes, HandOverClock::time_point deadline);
+// Waits until fd is readable (or wakeFd, then false) before deadline.
+bool WaitReadable(int fd, HandOverClock::time_point deadline, int wakeFd);
+
+// bytes with every byte outside printable ASCII, and the backslash, written as \xHH: a name that
+// is not UTF-8 can be shown in the log as it was received.
+std::string EscapedBytes(const std::string& bytes);
