@@ -12,6 +12,7 @@
 #include "interp/js/JSGuard.h"
 #include "interp/js/JSPrompts.h"
 #include "interp/js/JSRunner.h"
+#include "interp/js/JSText.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ std::string g_loadPath;
 std::string g_promptAnswer;
 
 wxString Text(js_State* J, int index) {
-  return wxString::FromUTF8(js_tostring(J, index));
+  return JSTextToWx(js_tostring(J, index));
 }
 
 JSFrame* Console(js_State* J) {
@@ -42,7 +43,7 @@ void Output(js_State* J, bool endLine) {
     for (int i = 1; i < top; ++i) text += js_tostring(J, i);
     if (console) {
       if (endLine) text += '\n';
-      if (!text.empty()) console->WriteJSConsole(wxString::FromUTF8(text));
+      if (!text.empty()) console->WriteJSConsole(JSTextToWx(text.c_str()));
       console->ShowJSConsoleEnd();
     } else {
       std::cout << text;
@@ -62,12 +63,14 @@ void Write(js_State* J) {
 
 // A modal question takes the user's time, not the script's: the run counts as progressing.
 void Alert(js_State* J) {
+  js_tostring(J, 1);  // may raise: before any C++ object exists
   JSMessagePrompt()(Text(J, 1), "Vd JavaScript", wxOK | wxCENTRE);
   JSCheckPoint(J);
   js_pushundefined(J);
 }
 
 void Confirm(js_State* J) {
+  js_tostring(J, 1);
   const bool yes = JSMessagePrompt()(Text(J, 1), "Varodyn", wxYES_NO | wxICON_QUESTION) == wxYES;
   JSCheckPoint(J);
   js_pushboolean(J, yes);

@@ -47,13 +47,15 @@ TEST(JSGlobals, OutputGoesToTheConsoleAndScrollsIt) {
       // print declares one argument: the interpreter passes undefined for a missing one.
       {"writeln('x'); write('y', 2.5); print();", "x\ny2.5undefined\n", 3},
       {"print(undefined, null, {toString: function () { return 'o'; }});", "undefinednullo\n", 1},
+      // Outside the basic plane the interpreter hands over surrogates: joined, none lost.
+      {"write('\\uD83D\\uDE00 \\u00e9 \\uD800!');", "\U0001F600 \u00e9 \uFFFD!", 1},
   };
   ScriptFolder folder;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     RecordingJSFrame frame;
     EXPECT_TRUE(RunScript(folder.Write("out.js", c.script), &frame)) << frame.errors;
-    EXPECT_EQ(frame.console, c.console);
+    EXPECT_EQ(frame.console, wxString::FromUTF8(c.console));
     EXPECT_EQ(frame.scrolls, c.scrolls);
   }
 }
