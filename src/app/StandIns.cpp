@@ -56,14 +56,8 @@ PendingOptions& PendingProgramOptions() {
 void InitCExtensions() {
   RecordStandIn("InitCExtensions");
 }
-void InitJSExtensions() {
-  RecordStandIn("InitJSExtensions");
-}
 void CloseCExtensions() {
   RecordStandIn("CloseCExtensions");
-}
-void CloseJSExtensions() {
-  RecordStandIn("CloseJSExtensions");
 }
 void MyFrame::LoadCExtensions() {
   RecordStandIn("LoadCExtensions");

@@ -37,11 +37,9 @@ struct StandInRecord {
 StandInRecord& StandInCalls();
 void RecordStandIn(const wxString& call);
 
-// ---- Extension tables of the C and JavaScript interpreters ----
+// ---- Extension table of the C interpreter ----
 void InitCExtensions();
-void InitJSExtensions();
 void CloseCExtensions();
-void CloseJSExtensions();
 
 // ---- Options that no built part reads yet ----
 struct PendingOptions {

@@ -151,6 +151,7 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   void RequestQuit() override;
   // The JavaScript host's console and error stream (MyFrameJSFrame.cpp).
   void WriteJSConsole(const wxString& text) override;
+  void ShowJSConsoleEnd() override;
   void WriteJSErrors(const wxString& text) override;
   // The panes and view after a script changed the current trial.
   void UpdateCurrentData() override;

@@ -8,6 +8,11 @@ void MyFrame::WriteJSConsole(const wxString& text) {
   if (m_logText) m_logText->AppendText(text);
 }
 
+void MyFrame::ShowJSConsoleEnd() {
+  if (m_logText && m_logText->GetLastPosition() != 0)
+    m_logText->ShowPosition(m_logText->GetLastPosition());
+}
+
 void MyFrame::WriteJSErrors(const wxString& text) {
   if (m_runTimeErrorText) m_runTimeErrorText->AppendText(text);
 }

@@ -9,6 +9,8 @@ class JSFrame {
  public:
   // Appends text to the console.
   virtual void WriteJSConsole(const wxString& text) = 0;
+  // Scrolls the console so that its end is visible.
+  virtual void ShowJSConsoleEnd() = 0;
   // Appends text to the error stream: uncaught values with their trace, interpreter failures.
   virtual void WriteJSErrors(const wxString& text) = 0;
 

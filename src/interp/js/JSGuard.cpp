@@ -238,6 +238,13 @@ void JSCheckPoint(js_State* J) {
   if (g_run.J == J) CheckPoint(J);
 }
 
+void JSYieldNow(js_State* J) {
+  if (g_run.J != J || g_run.raising) return;
+  if (g_run.stop) RaiseStopped(J);
+  Yield(NowNs());
+  if (g_run.stop) RaiseStopped(J);
+}
+
 void RequestJSStop() { g_run.stop = true; }
 
 wxWindow* GetJSStopWindow() { return g_run.window; }

@@ -64,6 +64,8 @@ void JSHostFree(js_State* J, void* block);
 
 // A check point for host functions; may raise.
 void JSCheckPoint(js_State* J);
+// A check point that lets pending events run now (after console output); may raise.
+void JSYieldNow(js_State* J);
 // Ask the running script to stop (the Stop button).
 void RequestJSStop();
 // The window of the running script, null before it is shown.

@@ -7,8 +7,11 @@
 #include <iostream>
 #include <string>
 
+#include "interp/js/JSCheck.h"
 #include "interp/js/JSErrors.h"
+#include "interp/js/JSExtension.h"
 #include "interp/js/JSFrame.h"
+#include "interp/js/JSGlobals.h"
 #include "interp/js/JSGuard.h"
 #include "interp/js/JSVector.h"
 
@@ -37,10 +40,13 @@ void Report(js_State* J, const char* message) {
   WriteErrors(context ? context->frame : nullptr, std::string(message) + "\n");
 }
 
-// The uncaught value on top of the stack: captured when it is an Error, its text and trace
-// written to the error stream. Reading it may run script code (getters, toString), so it is
-// read inside a try and the C++ strings are built only afterwards.
-void ReportUncaught(js_State* J, JSFrame* frame) {
+}  // namespace
+
+// Reading the value may run script code (getters, toString), so it is read inside a try and
+// the C++ strings are built only afterwards.
+void ReportJSUncaught(js_State* J, bool capture, bool write) {
+  auto* context = static_cast<JSRunContext*>(js_getcontext(J));
+  JSFrame* const frame = context ? context->frame : nullptr;
   // Set between the try and a possible jump back to it.
   const char* volatile text = nullptr;
   const char* volatile message = nullptr;
@@ -71,14 +77,16 @@ void ReportUncaught(js_State* J, JSFrame* frame) {
     out = "Run time error : out of memory\n";
   else
     out = std::string(text ? text : "") + (trace ? trace : "") + "\n";
-  if (isError) CaptureJSError(message, trace);
-  WriteErrors(frame, out);
+  if (isError && capture) CaptureJSError(message, trace);
+  if (write) WriteErrors(frame, out);
 }
+
+namespace {
 
 struct RunJob {
   const char* path;
   bool run;
-  JSFrame* frame;
+  wxArrayString* functionList;
   bool failed;
 };
 
@@ -87,13 +95,15 @@ void RunBody(js_State* J, void* data) {
   auto* job = static_cast<RunJob*>(data);
   const int top = js_gettop(J);
   if (!job->path) return;
-  if (js_ploadfile(J, job->path)) {
-    ReportUncaught(J, job->frame);
+  if (!job->run) {
+    job->failed = CheckJSScript(J, job->path, job->functionList);
+  } else if (js_ploadfile(J, job->path)) {
+    ReportJSUncaught(J, true, true);
     job->failed = true;
-  } else if (job->run) {
+  } else {
     js_pushundefined(J);
     if (js_pcall(J, 0)) {
-      ReportUncaught(J, job->frame);
+      ReportJSUncaught(J, true, true);
       job->failed = true;
     }
   }
@@ -131,9 +141,12 @@ js_State* OpenJSHostState(JSFrame* frame, const char* file) {
     CloseJSHostState(J);
     return nullptr;
   }
-  // The host's globals, in their order, none enumerable.
+  // The host's globals, in their order, none enumerable; the extensions' last, so that one
+  // named like a host global replaces it.
   RegisterJSVectorConstructors(J);
+  RegisterJSGlobalFunctions(J);
   js_endtry(J);
+  RegisterJSExtensions(J);
   js_dostring(J, kPrelude);
   return J;
 }
@@ -148,7 +161,6 @@ void CloseJSHostState(js_State* J) {
 bool RunJSScript(const char* path, bool run, const wxArrayString* libraryFolders,
                  const wxArrayString* extensionFolders, wxArrayString* functionList,
                  JSFrame* frame) {
-  (void)functionList;  // filled by the compile check
   if (g_running) {
     WriteErrors(frame, "Unable to run a script while another one runs\n");
     return false;
@@ -158,6 +170,7 @@ bool RunJSScript(const char* path, bool run, const wxArrayString* libraryFolders
   g_frame = frame;
   g_libraryFolders = nullptr;
   ResetJSErrors();
+  ResetJSLoadedFiles();
   g_functionNames.clear();
   g_libraryFolders = libraryFolders;
 
@@ -170,7 +183,7 @@ bool RunJSScript(const char* path, bool run, const wxArrayString* libraryFolders
       failed = true;
     } else {
       auto* context = static_cast<JSRunContext*>(js_getcontext(J));
-      RunJob job{path, run, frame, false};
+      RunJob job{path, run, functionList, false};
       const JSGuardOutcome outcome = RunJSGuarded(J, path ? path : "", RunBody, &job);
       failed = job.failed;
       if (outcome == JSGuardOutcome::Abandoned) {
@@ -191,6 +204,7 @@ bool RunJSScript(const char* path, bool run, const wxArrayString* libraryFolders
   }
   g_frame = nullptr;
   g_extensionFolders = nullptr;
+  CleanupJSExtensions();
   g_running = false;
   return !failed;
 }

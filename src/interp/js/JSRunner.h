@@ -25,6 +25,10 @@ JSFrame* GetJSFrame();
 // for GetJSFunctionNames.
 void AddJSMethod(js_State* J, const char* name, js_CFunction function, int length, bool listed);
 
+// Reports the uncaught value on top of the stack: captured when it is an Error (capture), its
+// text and trace written to the frame's error stream (write). Leaves values on the stack.
+void ReportJSUncaught(js_State* J, bool capture, bool write);
+
 // A fresh strict state with the host's globals and the prelude, its memory in its own context
 // (js_getcontext); CloseJSHostState releases both. For the runner and for measurements.
 js_State* OpenJSHostState(JSFrame* frame, const char* file);

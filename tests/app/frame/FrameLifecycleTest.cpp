@@ -76,8 +76,8 @@ TEST_F(FrameTest, ConstructionStartsTheScriptHostAndLoadsSettingsBeforeTheProper
   EXPECT_EQ(GetScriptProgramFolder(), wxString(install));
   EXPECT_EQ(HostGetMainFrame(), static_cast<HostFrame*>(frame));
 
-  const char* order[] = {"OnRefreshPlugInsList", "InitCExtensions", "InitJSExtensions",
-                         "LoadCExtensions", "LoadJSExtensions"};
+  const char* order[] = {"OnRefreshPlugInsList", "InitCExtensions", "LoadCExtensions",
+                         "LoadJSExtensions"};
   int previous = -1;
   for (const char* call : order) {
     const int index = CallIndex(call);
@@ -115,11 +115,11 @@ TEST_F(FrameTest, TeardownSavesSettingsAndGeometryThenStreamsThenExtensionsThenT
   bool streamsBackAtExtensions = false, tempAtExtensions = false;
   StandInCalls().watcher = [&](const wxString& call) {
     if (call == "CloseCExtensions") {
+      tempAtExtensions = wxDirExists(tempDir);
       xAtExtensions = Stored("/MainFrame/x");
       savedAtExtensions = Has("/File/render_type");
       streamsBackAtExtensions = std::cout.rdbuf() == consoleOut && std::cerr.rdbuf() == consoleErr;
     }
-    if (call == "CloseJSExtensions") tempAtExtensions = wxDirExists(tempDir);
   };
   StandInCalls().calls.Clear();
   DestroyFrame();
@@ -128,14 +128,7 @@ TEST_F(FrameTest, TeardownSavesSettingsAndGeometryThenStreamsThenExtensionsThenT
   EXPECT_EQ(xAtExtensions, x);
   EXPECT_TRUE(streamsBackAtExtensions);
   const wxArrayString& calls = StandInCalls().calls;
-  const char* order[] = {"CloseCExtensions", "CloseJSExtensions"};
-  int previous = -1;
-  for (const char* call : order) {
-    const int index = CallIndex(call);
-    EXPECT_GT(index, previous) << call;
-    previous = index;
-  }
-  EXPECT_EQ(calls.Last(), "CloseJSExtensions");
+  EXPECT_EQ(calls.Last(), "CloseCExtensions");
   EXPECT_TRUE(tempAtExtensions);
   EXPECT_FALSE(wxDirExists(tempDir));
   EXPECT_EQ(GetPrintData(), nullptr);

@@ -114,7 +114,6 @@ const SettingsCase kCases[] = {
      [](MyFrame* f) {
        EXPECT_FALSE(f->m_load_extension);
        EXPECT_GE(StandInCalls().calls.Index("InitCExtensions"), 0);
-       EXPECT_GE(StandInCalls().calls.Index("InitJSExtensions"), 0);
        for (const char* call : {"LoadCExtensions", "LoadJSExtensions"})
          EXPECT_EQ(StandInCalls().calls.Index(call), wxNOT_FOUND) << call;
      }},

@@ -4,9 +4,13 @@
 #include <wx/button.h>
 #include <wx/timer.h>
 
+#include <chrono>
+#include <thread>
+
 #include "JSTestSupport.h"
 #include "interp/js/JSErrors.h"
 #include "interp/js/JSGuard.h"
+#include "interp/js/JSPrompts.h"
 #include "interp/js/JSRunner.h"
 #include "interp/js/JSStopWindow.h"
 
@@ -99,4 +103,34 @@ TEST(JSStop, WatchdogEndsLoopsWithoutCheckPoints) {
       "after.js", "var v = new Int8Vector(2);\nv.set(1, 200);\nif (v.get(1) != -56) throw 1;\n");
   EXPECT_TRUE(RunJSScript(path.c_str(), true, nullptr, nullptr, nullptr, &frame)) << frame.errors;
   EXPECT_EQ(GetJSErrorCount(), 0);
+}
+
+// A file that load runs is no host work of its own: the watchdog ends a loop in it as well.
+TEST(JSStop, WatchdogEndsALoopInALoadedFile) {
+  QuickLimits limits(0.3);
+  ScriptFolder folder;
+  RecordingJSFrame frame;
+  folder.Write("spin.js", "var i = 0;\nwhile (true) { i = i + 1; }\n");
+  const std::string path = folder.Write("main.js", "load('spin.js');\nprint('not reached');\n");
+  EXPECT_FALSE(RunJSScript(path.c_str(), true, nullptr, nullptr, nullptr, &frame));
+  EXPECT_EQ(GetJSLastErrorMessage(), "Script stopped: no progress for 0.3 s");
+  EXPECT_TRUE(frame.console.empty());
+}
+
+// The time a user takes to answer a question is no hang of the script.
+TEST(JSStop, ASlowAnswerIsNoHang) {
+  QuickLimits limits(0.3);
+  const JSMessageQuestion saved = JSMessagePrompt();
+  JSMessagePrompt() = [](const wxString&, const wxString&, long) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return wxYES;
+  };
+  ScriptFolder folder;
+  RecordingJSFrame frame;
+  const std::string path = folder.Write(
+      "ask.js", "var yes = confirm('go on?');\nvar n = 0;\nfor (var i = 0; i < 20000; i++) n += i;\n"
+                "print(yes, n);\n");
+  EXPECT_TRUE(RunJSScript(path.c_str(), true, nullptr, nullptr, nullptr, &frame)) << frame.errors;
+  EXPECT_EQ(frame.console, "true199990000\n");
+  JSMessagePrompt() = saved;
 }

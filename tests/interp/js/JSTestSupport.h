@@ -14,11 +14,13 @@
 class RecordingJSFrame : public JSFrame {
  public:
   void WriteJSConsole(const wxString& text) override { console += text; }
+  void ShowJSConsoleEnd() override { ++scrolls; }
   void WriteJSErrors(const wxString& text) override {
     errors += text;
     folderAtError = wxGetCwd();
   }
   wxString console, errors, folderAtError;
+  int scrolls = 0;
 };
 
 // A temporary folder removed with its files at the end of the test.
