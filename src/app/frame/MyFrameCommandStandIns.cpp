@@ -71,9 +71,6 @@ COMMAND_STAND_IN(OnModelChoice)
 void MyFrame::OnPropertyModelChange(wxPropertyGridEvent&) {
   RecordStandIn("OnPropertyModelChange");
 }
-void MyFrame::OnErrorListActivated(wxListEvent&) {
-  RecordStandIn("OnErrorListActivated");
-}
 
 // ---- Trees ----
 void MyFrame::OnModelTreeSelect(wxDataViewEvent&) {

@@ -9,6 +9,7 @@
 #include "app/frame/MyFrame.h"
 #include "app/panes/MyStatusBar.h"
 #include "app/StandIns.h"
+#include "host/editor/ScriptEditor.h"
 #include "canvas/MotionView.h"
 #include "shape/trial/ShapeC3D.h"
 
