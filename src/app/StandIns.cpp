@@ -67,67 +67,7 @@ void MyFrame::LoadJSExtensions() {
 }
 
 // ---- Pages ----
-wxIMPLEMENT_CLASS(wxSTEditorSafe, wxStyledTextCtrl);
 wxIMPLEMENT_CLASS(MyHtmlWindow, wxHtmlWindow);
-
-wxSTEditorSafe::wxSTEditorSafe(wxWindow* parent, wxWindowID id, const wxPoint& pos,
-                               const wxSize& size, long style, const wxString& name, int language)
-    : wxStyledTextCtrl(parent, id, pos, size, style, name), m_language(language) {}
-
-wxSTEditorSafe::wxSTEditorSafe(wxWindow* parent, const wxString& fileName)
-    : wxStyledTextCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "wxSTEditor"),
-      m_fileName(fileName) {}
-
-bool wxSTEditorSafe::LoadFile(const wxString& path, const wxString&) {
-  RecordStandIn("wxSTEditorSafe::LoadFile " + path);
-  std::string bytes;
-  if (!platform::ReadWholeFile(path.utf8_string(), bytes)) return false;
-  SetText(platform::ToWx(bytes));
-  EmptyUndoBuffer();
-  SetSavePoint();
-  m_fileName = path;
-  return true;
-}
-
-bool wxSTEditorSafe::SaveFile(bool useDialog) {
-  RecordStandIn(wxString::Format("wxSTEditorSafe::SaveFile %d", useDialog));
-  wxString path = m_fileName;
-  if (useDialog || path.empty()) {
-    path = ShellFilePrompt()(_("Save file"), wxPathOnly(m_fileName),
-                             wxFileName(m_fileName).GetFullName(), wxString(), _("All files|*"),
-                             wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
-    if (path.empty()) return false;
-  }
-  std::string error;
-  if (!platform::WriteWholeFile(path.utf8_string(), GetText().utf8_string(), &error)) {
-    wxLogError("%s", wxString::FromUTF8(error));
-    return false;
-  }
-  m_fileName = path;
-  SetSavePoint();
-  return true;
-}
-
-void wxSTEditorSafe::ShowFindReplaceDialog(bool find) {
-  RecordStandIn(find ? "wxSTEditorSafe::ShowFindReplaceDialog find"
-                     : "wxSTEditorSafe::ShowFindReplaceDialog replace");
-}
-void wxSTEditorSafe::ShowGotoDialog() {
-  RecordStandIn("wxSTEditorSafe::ShowGotoDialog");
-}
-void wxSTEditorSafe::ShowSetZoomDialog() {
-  RecordStandIn("wxSTEditorSafe::ShowSetZoomDialog");
-}
-void wxSTEditorSafe::ShowPrintDialog() {
-  RecordStandIn("wxSTEditorSafe::ShowPrintDialog");
-}
-void wxSTEditorSafe::ShowPrintSetupDialog() {
-  RecordStandIn("wxSTEditorSafe::ShowPrintSetupDialog");
-}
-
-void ShowEditorPrintPreview(wxSTEditorSafe*) {
-  RecordStandIn("ShowEditorPrintPreview");
-}
 
 // The compiled help of the script language is not part of this build: the caller falls back to
 // the language's HTML book.

@@ -113,6 +113,7 @@ MyFrame::MyFrame(wxLocale* locale, const wxString& title, const wxPoint& pos, co
   }
   UpdateTitle();
   InitPrintData();
+  RouteEditorPrompts();
 }
 
 MyFrame::~MyFrame() {

@@ -302,6 +302,21 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   // The first editor page whose file name is exactly fileName: file names on this system are
   // case-sensitive, and no separator or relative part is normalised.
   wxSTEditorSafe* FindEditor(const wxString& fileName);
+
+  // ---- Error markers (MyFrameErrorMarks.cpp) ----
+  // Marks the lines that the "Errors" list names in every open editor: marker 2 for "Error"
+  // rows, marker 1 for the others; the first matched "Error" row is selected and its editor
+  // moved to the line. True when no "Error" row matched an open editor.
+  bool MarkScriptErrors();
+  // What one marking pass has matched so far, over all editors.
+  struct ErrorMarkCounts {
+    int errors = 0;
+    int others = 0;
+    int firstLine = -1;  // 1-based line of the first matched "Error" row
+  };
+  void MarkEditorErrors(wxSTEditorSafe* editor, ErrorMarkCounts& counts);
+  // Brings the file's editor forward at a 0-based line, opening the file when no editor shows it.
+  void GoToSourceLine(const wxString& path, int line);
   // The canvas's main scene object when it is a motion trial ("c3d"), else null.
   static shapeC3D* GetMotion(myGLCanvas* canvas);
   shapeC3D* GetCurrentMotion() override;
@@ -875,6 +890,10 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
 // The application-wide print data and page-setup data (margins 15 mm), made by the frame's
 // constructor and deleted by its destructor.
 void InitPrintData();
+// Every run of slashes or backslashes becomes one "/": \a\b.zlt and /a//b.zlt give /a/b.zlt.
+wxString NormalizePathSeparators(const wxString& path);
+// The script editors ask for files and print set-ups through the shell's prompts.
+void RouteEditorPrompts();
 void ClosePrintData();
 class wxPrintData;
 class wxPageSetupDialogData;

@@ -9,6 +9,7 @@
 #include "app/frame/PageCast.h"
 #include "app/dialogs/ShellPrompts.h"
 #include "app/StandIns.h"
+#include "host/editor/ScriptEditor.h"
 #include "canvas/MotionView.h"
 #include "platform/Text8.h"
 #include "shape/trial/ShapeC3D.h"

@@ -56,9 +56,6 @@ COMMAND_STAND_IN(OnJSHelp)
 void MyFrame::OnPropertyModelChange(wxPropertyGridEvent&) {
   RecordStandIn("OnPropertyModelChange");
 }
-void MyFrame::OnErrorListActivated(wxListEvent&) {
-  RecordStandIn("OnErrorListActivated");
-}
 
 // ---- Trees ----
 void MyFrame::OnFunctionTreeActivated(wxDataViewEvent&) {

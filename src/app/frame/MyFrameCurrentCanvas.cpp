@@ -11,6 +11,7 @@
 #include "app/frame/MyFrame.h"
 #include "app/panes/MyStatusBar.h"
 #include "app/StandIns.h"
+#include "host/editor/ScriptEditor.h"
 #include "canvas/MotionView.h"
 #include "movie/VideoCodecInfo.h"
 #include "shape/trial/ShapeC3D.h"

@@ -15,6 +15,7 @@
 #include "app/frame/PageCast.h"
 #include "app/dialogs/ShellPrompts.h"
 #include "app/StandIns.h"
+#include "host/editor/ScriptEditor.h"
 #include "app/pages/VideoPage.h"
 #include "canvas/MotionView.h"
 #include "plot/page/MyPlotC3D.h"

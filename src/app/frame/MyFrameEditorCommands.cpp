@@ -8,6 +8,7 @@
 #include "app/frame/MyFrame.h"
 #include "app/dialogs/PrintSetupDialogs.h"
 #include "app/StandIns.h"
+#include "host/editor/ScriptEditor.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "app/frame/MyFrame.h"
 #include "app/frame/PageCast.h"
 #include "app/StandIns.h"
+#include "host/editor/ScriptEditor.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "app/panes/MyStatusBar.h"
 #include "app/frame/OpenFileKind.h"
 #include "app/StandIns.h"
+#include "host/editor/ScriptEditor.h"
 #include "host/HostData.h"
 #include "canvas/MotionView.h"
 #include "shape/trial/ShapeC3D.h"

@@ -5,6 +5,7 @@
 #include "app/frame/MyFrame.h"
 #include "app/frame/PageCast.h"
 #include "app/StandIns.h"
+#include "host/editor/ScriptEditor.h"
 #include "app/pages/VideoPage.h"
 #include "canvas/MotionView.h"
 #include "plot/page/MyPlotC3D.h"

@@ -18,6 +18,7 @@
 #include "app/frame/MyFrame.h"
 #include "app/settings/ScriptSettings.h"
 #include "app/StandIns.h"
+#include "host/editor/ScriptEditor.h"
 #include "canvas/MotionView.h"
 #include "canvas/GLCamera.h"
 #include "canvas/ViewSettings.h"

@@ -46,6 +46,8 @@ class CommandTable : public FrameTest {
     PrintSetupPrompt() = [](auto&&...) { return false; };
     previousPageSetup = PageSetupPrompt();
     PageSetupPrompt() = [](auto&&...) {};
+    previousEditorNumber = EditorPrompts().number;  // go to line and zoom of new script pages
+    EditorPrompts().number = [](auto&&...) { return false; };
     StandInCalls().calls.Clear();
   }
   void TearDown() override {
@@ -55,6 +57,7 @@ class CommandTable : public FrameTest {
     AboutBoxPrompt() = previousAbout;
     PrintSetupPrompt() = previousPrintSetup;
     PageSetupPrompt() = previousPageSetup;
+    EditorPrompts().number = previousEditorNumber;
     FrameTest::TearDown();
   }
   // Sends the event to the frame; the calls it made, oldest first, with what the sending
@@ -88,6 +91,7 @@ class CommandTable : public FrameTest {
   AboutPresenter previousAbout;
   PrintSetupQuestion previousPrintSetup;
   PageSetupQuestion previousPageSetup;
+  decltype(ScriptEditorPrompts::number) previousEditorNumber;
 };
 
 // The undo item's own handler names the change to undo (none here); the general handler runs
@@ -197,7 +201,7 @@ TEST_F(CommandTable, PlugInRangesAndModelQuantitiesReachTheirMembers) {
   for (wxEventType type :
        {wxEVT_LIST_ITEM_SELECTED, wxEVT_LIST_ITEM_ACTIVATED, wxEVT_LIST_ITEM_FOCUSED}) {
     wxListEvent event(type, kIdErrorList);
-    EXPECT_EQ(Send(event), (Calls{"OnErrorListActivated", "handled"}));
+    EXPECT_EQ(Send(event), (Calls{"handled"}));  // no row: nothing to go to
   }
 }
 

@@ -1,9 +1,12 @@
 // The Edit menu on the selected script editor (paste through the real clipboard, find next, the
-// editor kit's dialogs) and the print set-ups of the program-wide print data.
+// editor's dialogs) and the print set-ups of the program-wide print data.
 #include <wx/aui/auibook.h>
 #include <wx/clipbrd.h>
 #include <wx/cmndata.h>
 #include <wx/dataobj.h>
+#include <wx/fdrepdlg.h>
+#include <wx/testing.h>
+#include <wx/textdlg.h>
 
 #include "AppTestSupport.h"
 #include "app/frame/CommandIds.h"
@@ -103,15 +106,13 @@ TEST_F(EditorCommands, CutAndPasteMoveTextThroughTheClipboard) {
 TEST_F(EditorCommands, FindNextSearchesForwardWithTheLastFlagsOrAsksFirst) {
   editor->SetText("Ab ab xAB ab");
   editor->GotoPos(0);
-  StandInCalls().calls.Clear();
   Command(kIdEditorFindNext);
-  EXPECT_EQ(Strings(StandInCalls().calls),
-            std::vector<std::string>{"wxSTEditorSafe::ShowFindReplaceDialog find"});
+  ASSERT_TRUE(editor->GetFindReplaceDialog());
+  EXPECT_FALSE(editor->GetFindReplaceDialog()->HasFlag(wxFR_REPLACEDIALOG));
   EXPECT_EQ(editor->GetSelectionStart(), editor->GetSelectionEnd());
 
   editor->SetFindString("ab");
   editor->SetFindFlags(wxSTC_FIND_MATCHCASE);
-  StandInCalls().calls.Clear();
   const std::pair<int, int> matches[] = {{3, 5}, {10, 12}, {10, 12}};
   for (const auto& [from, to] : matches) {
     Command(kIdEditorFindNext);
@@ -124,30 +125,43 @@ TEST_F(EditorCommands, FindNextSearchesForwardWithTheLastFlagsOrAsksFirst) {
   EXPECT_EQ(editor->GetSelectionStart(), 3);
   Command(kIdEditorFindNext);
   EXPECT_EQ(editor->GetSelectionStart(), 10);  // "xAB" is no whole word
-  EXPECT_TRUE(StandInCalls().calls.IsEmpty());
 }
 
+// Find and replace open the editor's modeless dialog; go to line and zoom ask in boxes; print
+// and its set-up ask through the shell's print question; the preview opens its frame. With
+// another page in front none of them reaches the editor.
 TEST_F(EditorCommands, DialogCommandsReachTheSelectedEditorOnly) {
-  const std::pair<int, const char*> commands[] = {
-      {wxID_FIND, "wxSTEditorSafe::ShowFindReplaceDialog find"},
-      {wxID_REPLACE, "wxSTEditorSafe::ShowFindReplaceDialog replace"},
-      {kIdEditorGotoLine, "wxSTEditorSafe::ShowGotoDialog"},
-      {kIdEditorSetZoom, "wxSTEditorSafe::ShowSetZoomDialog"},
-      {kIdPrint, "wxSTEditorSafe::ShowPrintDialog"},
-      {kIdPrintPreview, "ShowEditorPrintPreview"},
-      {kIdPrintSetup, "wxSTEditorSafe::ShowPrintSetupDialog"}};
-  for (const auto& [id, call] : commands) {
-    StandInCalls().calls.Clear();
-    Command(id);
-    EXPECT_EQ(Strings(StandInCalls().calls), std::vector<std::string>{call}) << id;
-  }
-  SelectOtherPage();
   const PrintSetupQuestion saved = PrintSetupPrompt();
-  PrintSetupPrompt() = [](auto&&...) { return false; };
-  StandInCalls().calls.Clear();
-  for (const auto& [id, call] : commands) Command(id);
+  int printQuestions = 0;
+  PrintSetupPrompt() = [&](auto&&...) { return ++printQuestions, false; };
+  Command(wxID_FIND);
+  ASSERT_TRUE(editor->GetFindReplaceDialog());
+  EXPECT_FALSE(editor->GetFindReplaceDialog()->HasFlag(wxFR_REPLACEDIALOG));
+  Command(wxID_REPLACE);
+  ASSERT_TRUE(editor->GetFindReplaceDialog());
+  EXPECT_TRUE(editor->GetFindReplaceDialog()->HasFlag(wxFR_REPLACEDIALOG));
+  editor->GetFindReplaceDialog()->Close();
+  wxTEST_DIALOG(Command(kIdEditorGotoLine),
+                wxExpectDismissableModal<wxTextEntryDialog>(wxID_CANCEL));
+  wxTEST_DIALOG(Command(kIdEditorSetZoom),
+                wxExpectDismissableModal<wxTextEntryDialog>(wxID_CANCEL));
+  Command(kIdPrint);
+  Command(kIdPrintSetup);
+  EXPECT_EQ(printQuestions, 2);
+  Command(kIdPrintPreview);
+  wxWindow* preview = wxWindow::FindWindowByName("frame", editor);
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(preview->GetLabel(), "Print Preview");
+  delete preview;
+
+  SelectOtherPage();
+  editor->SetText("a\nb\n");
+  for (int id : {int{wxID_FIND}, int{wxID_REPLACE}, int{kIdEditorGotoLine}, int{kIdEditorSetZoom},
+                 int{kIdPrintPreview}})
+    Command(id);  // none of them may open anything here
+  EXPECT_EQ(editor->GetFindReplaceDialog(), nullptr);
+  EXPECT_EQ(wxWindow::FindWindowByName("frame", editor), nullptr);
   PrintSetupPrompt() = saved;
-  EXPECT_TRUE(StandInCalls().calls.IsEmpty());
 }
 
 // Without an editor, print set-up works on a copy of the shared print data and keeps it only when
