@@ -223,8 +223,8 @@ TEST(ContactJoint, PlateContactHoldsOnlyNearTheSurface) {
   StillTrial still;
   AddPlate(still.trial.data);
   still.SetChannel(2, 600);
-  // The centre of pressure lies at z = 0.04 m (the origin is 40 mm below the surface) and the
-  // labelled marker at 1.0 m: out of reach of a 0.1 m contact distance ...
+  // The centre of pressure lies on the surface (z = 0) and the labelled marker at 1.0 m: out of
+  // reach of a 0.1 m contact distance ...
   TKelvraModel m;
   Prepare(m, still.trial, 1);
   m.checkcontact = true;
@@ -240,14 +240,16 @@ TEST(ContactJoint, PlateContactHoldsOnlyNearTheSurface) {
                                0, "Marker 1", "Marker 2"));
   EXPECT_NEAR(m.Joints[1]->Force->Get(2, 3), 600, 1e-3);
 
-  // The plate's channels become 0-based and its origin the offsets, in trial units.
+  // The plate's channels become 0-based and its sensor's origin the offsets, in trial units: the
+  // plate's Z points up here, and ORIGIN (1, 2, -40) runs from the sensor to the surface centre.
   TModelJoint* j = m.Joints[0];
   ASSERT_TRUE(m.AssignForcePlate(j, &still.trial.data));
   EXPECT_EQ(j->Channels[0], 0);
   EXPECT_EQ(j->Channels[5], 5);
   EXPECT_EQ(j->Channels[6], -1);
-  EXPECT_DOUBLE_EQ(j->Delta[0], 1);
-  EXPECT_DOUBLE_EQ(j->Delta[2], -40);
+  EXPECT_DOUBLE_EQ(j->Delta[0], -1);
+  EXPECT_DOUBLE_EQ(j->Delta[1], -2);
+  EXPECT_DOUBLE_EQ(j->Delta[2], 40);
   EXPECT_DOUBLE_EQ(j->Delta[3], 0);
   j->PF = 5;  // no such plate: nothing changes
   EXPECT_TRUE(m.AssignForcePlate(j, &still.trial.data));
