@@ -136,15 +136,18 @@ void TurnSensorLoads(const Matrix2D& origin, const Matrix2D& kinematics, int bas
 }
 
 // Zero loads in the frames where the marker does not touch plate `plate` (0-based): its height
-// more than `distance` from the centre of pressure raised by 5 cm, or no vertical force.
-void DropLoadsWithoutContact(TC3DData* trial, int plate, const Matrix2D& marker, double threshold,
-                             double distance, const ContactTables& t) {
+// more than `distance` from the centre of pressure raised by 5 cm, or no vertical force. Heights
+// in metres: the plate gives its centre of pressure in metres from the trial's point unit, so the
+// marker (in model units, trial units over Divide) is brought to metres by that same unit
+// (toMetres = Divide / trial units per metre), whatever Divide the model holds.
+void DropLoadsWithoutContact(TC3DData* trial, int plate, const Matrix2D& marker, double toMetres,
+                             double threshold, double distance, const ContactTables& t) {
   const double ratio = trial->GetAnalogRatio();
   for (int i = 0; i < t.n; ++i) {
     TPlateForces pf;
     if (!trial->GetPlateForces(plate, AnalogSample(i, ratio), &pf, float(threshold), false))
       continue;
-    const double zm = marker.Get(2, i);
+    const double zm = marker.Get(2, i) * toMetres;
     const bool contact = std::fabs(pf.centreOfPressure[2] + 0.05 - zm) <= distance &&
                          std::fabs(pf.force[2]) > threshold;
     if (contact) continue;
@@ -296,7 +299,8 @@ bool TKelvraModel::MakeFirstJoint(int plate, const double delta[4], const int ch
   if (checkcontact && contactdistance > 0 && marker >= 0 && plate > 0 &&
       trial->GetPlate(plate - 1, nullptr, nullptr, nullptr, nullptr)) {
     Owned P(MarkerTrajectory(trial, marker));
-    DropLoadsWithoutContact(trial, plate - 1, *P, FZseuil, contactdistance, tables);
+    const double toMetres = Divide / trial->GetUnitScale(0);
+    DropLoadsWithoutContact(trial, plate - 1, *P, toMetres, FZseuil, contactdistance, tables);
   }
 
   const int position = positionFromSegment ? position1 - 1 : position2 - 1;

@@ -256,6 +256,50 @@ TEST(ContactJoint, PlateContactHoldsOnlyNearTheSurface) {
   EXPECT_FALSE(m.AssignForcePlate(nullptr, &still.trial.data));
 }
 
+// The contact test compares heights in metres whatever unit the trial's points use: a trial and
+// its copy in metres (points and plate divided by 1000, point unit "m"; no moments) drop
+// the same frames under one model, the marker rising from 20 mm to 400 mm above the plate.
+TEST(ContactJoint, AMetreTrialDropsTheFramesOfItsMillimetreCopy) {
+  constexpr int kFrames = 20;
+  auto droppedFrames = [&](bool metres) {
+    Trial trial(kFrames, 100, 3);
+    trial.AddSegment(
+        0, [](double t) { return Vec{100, 50, 20 + 2000 * t}; }, [](double) { return Rot(); });
+    trial.data.analogRate = 200;
+    trial.data.analog = new Matrix2D(6, 2 * kFrames);
+    for (int s = 0; s < 2 * kFrames; ++s) trial.data.analog->Set(2, s, 600);
+    AddPlate(trial.data);
+    const double scale = metres ? 1000 : 1;
+    if (metres) {
+      for (int i = 0; i < trial.data.points->size; ++i) trial.data.points->data[i] /= scale;
+      for (int p = 0; p < 3; ++p) {
+        char label[256];
+        trial.data.GetPointLabel(label, p);
+        trial.data.SetPointInfo(label, p, "m", "");
+      }
+      EXPECT_EQ(trial.data.GetUnitScale(0), 1.0);
+      for (float& v : trial.data.plates[0].corners) v /= scale;
+      for (float& v : trial.data.plates[0].origin) v /= scale;
+    }
+    TKelvraModel m;  // the same model (Divide 1000) for both trials
+    Prepare(m, trial, 1);
+    m.checkcontact = true;
+    m.contactdistance = 0.1;
+    double delta[4] = {0, 0, 0, 0};
+    EXPECT_TRUE(m.MakeFirstJoint(1, delta, kPlateChannels, 1, true, true, &trial.data, 1, 2, true,
+                                 0, 0, "Marker 1", "Marker 2"));
+    std::vector<int> dropped;
+    for (int f = 0; f < kFrames; ++f)
+      if (m.Joints[0]->Force->Get(2, f) == 0.0) dropped.push_back(f);
+    return dropped;
+  };
+  // |0 + 0.05 - z| <= 0.1 holds up to z = 0.15 m: frames 0 to 6 (z = 20 + 20 f mm) touch.
+  const std::vector<int> millimetres = droppedFrames(false);
+  ASSERT_EQ(millimetres.size(), 13u);
+  EXPECT_EQ(millimetres.front(), 7);
+  EXPECT_EQ(droppedFrames(true), millimetres);
+}
+
 TEST(SegmentJoint, CentreAtAMarkerWithAxisTable) {
   Trial trial(30, 100, 6);
   trial.AddSegment(
