@@ -121,7 +121,8 @@ TEST(ContactJoint, ChannelsCentreOfPressureAndContactRows) {
   still.SetChannel(4, -12);  // My
   TKelvraModel m;
   Prepare(m, still.trial, 1);
-  // The file says no centre of pressure, but six channels of 3-D data give one: (-My, Mx) / Fz.
+  // The file says no centre of pressure, but six channels of 3-D data give one: (-My, Mx) / Fz
+  // from the point the moments are measured about, the offsets (0.1, -0.05, 0.02) m.
   double delta[4] = {100, -50, 20, 0.01};
   ASSERT_TRUE(m.MakeFirstJoint(0, delta, kPlateChannels, 1, true, false, &still.trial.data, 1, 2, true,
                                0, 0, "p1", "p2"));
@@ -130,8 +131,9 @@ TEST(ContactJoint, ChannelsCentreOfPressureAndContactRows) {
   EXPECT_EQ(j->ContactRow, 0);
   EXPECT_EQ(j->Position, 0);
   EXPECT_STREQ(j->BaseName, "p1");
-  EXPECT_NEAR(m.ContactPositions->Get(0, 5), 12.0 / 400, 1e-12);
-  EXPECT_NEAR(m.ContactPositions->Get(1, 5), 8.0 / 400, 1e-12);
+  EXPECT_NEAR(m.ContactPositions->Get(0, 5), 0.1 + 12.0 / 400, 1e-12);
+  EXPECT_NEAR(m.ContactPositions->Get(1, 5), -0.05 + 8.0 / 400, 1e-12);
+  EXPECT_NEAR(m.ContactPositions->Get(2, 5), 0.02, 1e-12);
   EXPECT_NEAR(m.ContactForces->Get(2, 5), 400, 1e-12);
   EXPECT_NEAR(j->Force->Get(0, 5), 20, 1e-12);
   EXPECT_NEAR(j->Moment->Get(1, 5), -12, 1e-12);
@@ -179,8 +181,8 @@ TEST(ContactJoint, SensorCarriedBySegmentMeasuresInItsAxes) {
   trial.data.analogRate = 100;
   trial.data.analog = new Matrix2D(6, 20);
   for (int s = 0; s < 20; ++s) {
-    trial.data.analog->Set(0, s, 30);  // fx along the sensor's x
-    trial.data.analog->Set(2, s, 0);
+    trial.data.analog->Set(0, s, 30);   // fx along the sensor's x
+    trial.data.analog->Set(2, s, 100);  // fz: a point of pressure, under the offset point
   }
   TKelvraModel m;
   Prepare(m, trial, 1);
@@ -195,6 +197,8 @@ TEST(ContactJoint, SensorCarriedBySegmentMeasuresInItsAxes) {
   EXPECT_NEAR(j->Center->Get(0, 4), 0.5, 1e-9);
   EXPECT_NEAR(j->Center->Get(1, 4), 0.31, 1e-9);
   EXPECT_NEAR(j->Center->Get(2, 4), 1.0, 1e-9);
+  // No moment about the offset point: the force acts there.
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(m.ContactPositions->Get(k, 4), j->Center->Get(k, 4), 1e-9);
 
   // A marker offset (local < 0) puts the point at that marker: marker 2 is 400 mm up.
   ASSERT_TRUE(
