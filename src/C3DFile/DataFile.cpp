@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -225,8 +226,102 @@ bool TDataFile::LoadKeepingPath(const char* path_, int type) {
   return ok;
 }
 
+namespace {
+
+// The analog data of a trial, held aside while another analog file is read so that a failed
+// read can give it back. The holder owns what it holds.
+struct AnalogHolding {
+  Matrix2D* analog = nullptr;
+  TLabelList* labels = nullptr;
+  TLabelList* descriptions = nullptr;
+  TLabelList* units = nullptr;
+  char* path = nullptr;
+  float scale[TC3DData::kMaxChannels], gain[TC3DData::kMaxChannels],
+      offset[TC3DData::kMaxChannels];
+  int type[TC3DData::kMaxChannels];
+  TForcePlate plates[TC3DData::kMaxPlates];
+  int plateCount = 0, zeroStart = 0, zeroEnd = 0, used = 0, bits = 12;
+  float rate = 0.0f;
+  bool isSigned = true, modified = false;
+};
+
+template <typename T>
+void MoveOut(T*& from, T*& to) {
+  to = from;
+  from = nullptr;
+}
+
+}  // namespace
+
 bool TDataFile::LoadAnalogFile(const char* path_) {
+  // Read into an emptied analog store; the data held before is given back when the read fails.
+  AnalogHolding held;
+  MoveOut(analog, held.analog);
+  MoveOut(analogLabels, held.labels);
+  MoveOut(analogDescriptions, held.descriptions);
+  MoveOut(analogUnits, held.units);
+  MoveOut(analogPath, held.path);
+  std::copy(analogScale, analogScale + kMaxChannels, held.scale);
+  std::copy(analogGain, analogGain + kMaxChannels, held.gain);
+  std::copy(analogOffset, analogOffset + kMaxChannels, held.offset);
+  std::copy(analogType, analogType + kMaxChannels, held.type);
+  for (int p = 0; p < kMaxPlates; ++p) {
+    held.plates[p] = plates[p];
+    plates[p].calMatrix = nullptr;
+    plates[p].calRows = plates[p].calCols = 0;
+  }
+  held.plateCount = plateCount;
+  held.zeroStart = zeroStart;
+  held.zeroEnd = zeroEnd;
+  held.used = analogUsed;
+  held.bits = analogBits;
+  held.rate = analogRate;
+  held.isSigned = analogSigned;
+  held.modified = modified;
   RemoveAnalog();
+  const bool ok = ReadAnalogFile(path_);
+  if (ok) {
+    // The descriptions and units of the channels before stay when the file brings none.
+    if (!analogDescriptions) MoveOut(held.descriptions, analogDescriptions);
+    if (!analogUnits) MoveOut(held.units, analogUnits);
+  } else {
+    const std::string reason = errorText;
+    RemoveAnalog();
+    delete analogDescriptions;
+    delete analogUnits;
+    MoveOut(held.analog, analog);
+    MoveOut(held.labels, analogLabels);
+    MoveOut(held.descriptions, analogDescriptions);
+    MoveOut(held.units, analogUnits);
+    MoveOut(held.path, analogPath);
+    std::copy(held.scale, held.scale + kMaxChannels, analogScale);
+    std::copy(held.gain, held.gain + kMaxChannels, analogGain);
+    std::copy(held.offset, held.offset + kMaxChannels, analogOffset);
+    std::copy(held.type, held.type + kMaxChannels, analogType);
+    for (int p = 0; p < kMaxPlates; ++p) {
+      plates[p] = held.plates[p];
+      held.plates[p].calMatrix = nullptr;
+    }
+    plateCount = held.plateCount;
+    zeroStart = held.zeroStart;
+    zeroEnd = held.zeroEnd;
+    analogUsed = held.used;
+    analogBits = held.bits;
+    analogRate = held.rate;
+    analogSigned = held.isSigned;
+    modified = held.modified;
+    SetErrorText(reason.c_str());
+  }
+  delete held.analog;
+  delete held.labels;
+  delete held.descriptions;
+  delete held.units;
+  FreeText(held.path);
+  for (TForcePlate& plate : held.plates) delete[] plate.calMatrix;
+  return ok;
+}
+
+bool TDataFile::ReadAnalogFile(const char* path_) {
   errorText[0] = 0;
   const int own = fileType;
   DetectType(path_);

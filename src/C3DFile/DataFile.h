@@ -62,6 +62,8 @@ class TDataFile : public TC3DData {
   bool Load(const char* path, int type, bool readFrames);
   // Load, then the trial's path is put back to what it was.
   bool LoadKeepingPath(const char* path, int type);
+  // Replaces the trial's analog data (and plates) by an analog file's. A failed read leaves the
+  // trial's analog data as it was, with the reason in errorText.
   bool LoadAnalogFile(const char* path);
   void RemoveAnalog();
   // Writes the trial over its own file in its own type. On success modified becomes false.
@@ -255,6 +257,8 @@ class TDataFile : public TC3DData {
   double bvhScale = 1.0;
 
  private:
+  // The read of LoadAnalogFile into the emptied analog store.
+  bool ReadAnalogFile(const char* path);
   void Init();
   // Empties the trial before a load.
   void Empty();

@@ -282,6 +282,6 @@ bool TC3DData::GetPlateForces(int plate, int sample, TPlateForces* out, float mi
   for (int k = 0; k < count; ++k) s[k] = analog->Get(rows[k], sample) - base[k];
   const TForcePlate& record = plates[plate];
   // Corners, origin and moments are in the trial's point unit.
-  return ComputePlateForces(record.type, record.corners, record.origin[2], s, minForce, out,
+  return ComputePlateForces(record.type, record.corners, record.origin, s, minForce, out,
                             GetUnitScale(0));
 }

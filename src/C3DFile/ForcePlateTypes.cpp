@@ -33,6 +33,16 @@ TMatrix4 PlateToLaboratory(const float corners[12]) {
   return m;
 }
 
+// Where the sensor's origin lies from the centre of the working surface, in plate axes. The
+// format stores ORIGIN as the vector from the sensor's origin to that centre, in axes whose Z
+// points into the plate, so its Z is negative; some writers store the reversed vector (Z
+// positive), as the published samples of one laboratory show side by side. Both forms give the
+// same offset: the sensor lies along +Z, beneath the surface.
+TVector3D SensorOffset(const float origin[3]) {
+  const double sign = origin[2] > 0 ? 1.0 : -1.0;
+  return TVector3D(sign * origin[0], sign * origin[1], sign * origin[2]);
+}
+
 }  // namespace
 
 int GetPlateChannelCount(int type) {
@@ -60,7 +70,7 @@ float GetPlateAngleFromCorners(const float corners[12]) {
 }
 
 void GetPlateMomentPoint(const float corners[12], const float origin[3], double point[3]) {
-  TVector3D offset(origin[0], origin[1], origin[2]);
+  TVector3D offset = SensorOffset(origin);
   PlateToLaboratory(corners).Transform(&offset, offset);
   float centre[3];
   GetPlateCentreFromCorners(corners, centre);
@@ -69,9 +79,11 @@ void GetPlateMomentPoint(const float corners[12], const float origin[3], double 
   point[2] = centre[2] + offset.z;
 }
 
-bool ComputePlateForces(int type, const float corners[12], float originZ, const double* s,
-                        float minForce, TPlateForces* out, double unitsPerMetre) {
-  const double zz = -static_cast<double>(originZ);
+bool ComputePlateForces(int type, const float corners[12], const float origin[3],
+                        const double* s, float minForce, TPlateForces* out, double unitsPerMetre) {
+  // The sensor measures about its own origin; zz is the height of the surface over it (plate Z).
+  const TVector3D sensor = SensorOffset(origin);
+  const double zz = -sensor.z;
   // Moments and the centre of pressure leave in metres, whatever unit the trial uses.
   const double u = unitsPerMetre > 0 ? unitsPerMetre : 1000.0;
   TVector3D F, M, P(0, 0, zz);
@@ -112,6 +124,8 @@ bool ComputePlateForces(int type, const float corners[12], float originZ, const 
   const TMatrix4 toLab = PlateToLaboratory(corners);
   float centre[3];
   GetPlateCentreFromCorners(corners, centre);
+  // P is measured from the sensor's origin: the sensor offset puts it back on the surface.
+  P.Plus(&P, sensor);
   toLab.Transform(&F, F);
   toLab.Transform(&M, M);
   toLab.Transform(&P, P);

@@ -30,17 +30,22 @@ void GetPlateCentreFromCorners(const float corners[12], float centre[3]);
 // edge is vertical).
 float GetPlateAngleFromCorners(const float corners[12]);
 
-// The point about which the plate measures its moments, in laboratory coordinates and the unit
-// of the corners: the plate centre plus the origin turned from plate into laboratory axes by the
-// rotation that ComputePlateForces applies to its results.
+// The point about which the plate measures its moments (the sensor's origin), in laboratory
+// coordinates and the unit of the corners: the plate centre plus the sensor offset that the
+// origin gives, turned from plate into laboratory axes by the rotation that ComputePlateForces
+// applies to its results. The origin is read in either sign (see ComputePlateForces).
 void GetPlateMomentPoint(const float corners[12], const float origin[3], double point[3]);
 
 // Computes the forces of a plate from the baseline-corrected samples s of its channels
-// (GetPlateChannelCount(type) values). originZ is the third value of the plate's origin. The
-// centre of pressure is computed only when |Fz| is strictly above minForce; otherwise it lies
-// below the plate centre. False (out untouched) for a type other than 1, 2, 3, 4 and -2.
-bool ComputePlateForces(int type, const float corners[12], float originZ, const double* s,
-                        float minForce, TPlateForces* out, double unitsPerMetre = 1000.0);
+// (GetPlateChannelCount(type) values). The origin is the plate's ORIGIN: the vector from the
+// sensor's origin to the centre of the surface in plate axes (Z into the plate, so Z <= 0), or
+// that vector reversed (Z > 0) as some writers store it; both put the sensor beneath the surface.
+// Moments stay about the sensor's origin (GetPlateMomentPoint); the centre of pressure lies on
+// the surface, computed only when |Fz| is strictly above minForce (otherwise it is the surface
+// point above the sensor's origin). False (out untouched) for a type other than 1, 2, 3, 4, -2.
+bool ComputePlateForces(int type, const float corners[12], const float origin[3],
+                        const double* s, float minForce, TPlateForces* out,
+                        double unitsPerMetre = 1000.0);
 
 // w = M * v for a 6x6 calibration matrix stored first index fastest (element (r, c) at
 // c * 6 + r), in single precision.

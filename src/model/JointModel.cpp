@@ -47,8 +47,11 @@ struct ContactTables {
 };
 
 // Force, moment and point of pressure of one analog sample, in the axes they were measured in.
+// fromMoments: the point was found from the moments, so it is relative to the point they are
+// measured about.
 struct ContactLoads {
   Vec3 force, moment, pressure;
+  bool fromMoments = false;
 };
 
 // Makes room for three more contact rows in the model's contact matrices (created on first
@@ -88,7 +91,10 @@ ContactLoads SampleLoads(TC3DData* trial, int plate, const int channels[8], bool
     l.moment = {channel(3), channel(4), channel(5)};
     if (copMode) {
       const double fz = l.force.z;
-      if (std::fabs(fz) > threshold) l.pressure = {-l.moment.y / fz, l.moment.x / fz, 0.0};
+      if (std::fabs(fz) > threshold) {
+        l.pressure = {-l.moment.y / fz, l.moment.x / fz, 0.0};
+        l.fromMoments = true;
+      }
     } else {
       l.pressure = {channel(6), channel(7), 0.0};
     }
@@ -97,7 +103,9 @@ ContactLoads SampleLoads(TC3DData* trial, int plate, const int channels[8], bool
 }
 
 // Every frame's loads from the nearest analog sample. Planar data put the first two force and
-// pressure components on x and z, and the moment about y.
+// pressure components on x and z, and the moment about y. A point found from the moments is
+// placed from the joint's centre, the point the moments are measured about (a plate's centre of
+// pressure is already in laboratory coordinates, placed from its sensor's origin).
 void ReadContactLoads(TC3DData* trial, int plate, const int channels[8], bool copMode, bool planar,
                       double threshold, const ContactTables& t) {
   const double ratio = trial->GetAnalogRatio();
@@ -106,6 +114,7 @@ void ReadContactLoads(TC3DData* trial, int plate, const int channels[8], bool co
         SampleLoads(trial, plate, channels, copMode, AnalogSample(i, ratio), threshold);
     Vec3 p = l.pressure, f = l.force, m = l.moment;
     if (planar) p = {p.x, 0.0, p.y}, f = {f.x, 0.0, f.y}, m = {0.0, m.y, 0.0};
+    if (l.fromMoments) p = p + ReadVec3(t.centre, 0, i);
     WriteVec3(t.positions, t.row, i, p);
     WriteVec3(t.forces, t.row, i, f);
     WriteVec3(t.force, 0, i, f);
@@ -115,7 +124,8 @@ void ReadContactLoads(TC3DData* trial, int plate, const int channels[8], bool co
 
 // A sensor carried by the segment measures in the segment's axes: its force, moment and point
 // of pressure (on the sensor surface at height h) are turned into laboratory axes by the
-// segment's rotation, and placed from the origin marker's trajectory.
+// segment's rotation, and placed from the origin marker's trajectory. The moments are measured
+// about the offset point (the joint's centre), so the point of pressure is placed from there.
 void TurnSensorLoads(const Matrix2D& origin, const Matrix2D& kinematics, int base, Vec3 offset,
                      double h, int normal, double threshold, const ContactTables& t) {
   for (int i = 0; i < t.n; ++i) {
@@ -131,20 +141,23 @@ void TurnSensorLoads(const Matrix2D& origin, const Matrix2D& kinematics, int bas
     WriteVec3(t.moment, 0, i, m);
     WriteVec3(t.forces, t.row, i, f);
     WriteVec3(t.centre, 0, i, o + d);
-    WriteVec3(t.positions, t.row, i, o + p);
+    WriteVec3(t.positions, t.row, i, o + d + p);
   }
 }
 
 // Zero loads in the frames where the marker does not touch plate `plate` (0-based): its height
-// more than `distance` from the centre of pressure raised by 5 cm, or no vertical force.
-void DropLoadsWithoutContact(TC3DData* trial, int plate, const Matrix2D& marker, double threshold,
-                             double distance, const ContactTables& t) {
+// more than `distance` from the centre of pressure raised by 5 cm, or no vertical force. Heights
+// in metres: the plate gives its centre of pressure in metres from the trial's point unit, so the
+// marker (in model units, trial units over Divide) is brought to metres by that same unit
+// (toMetres = Divide / trial units per metre), whatever Divide the model holds.
+void DropLoadsWithoutContact(TC3DData* trial, int plate, const Matrix2D& marker, double toMetres,
+                             double threshold, double distance, const ContactTables& t) {
   const double ratio = trial->GetAnalogRatio();
   for (int i = 0; i < t.n; ++i) {
     TPlateForces pf;
     if (!trial->GetPlateForces(plate, AnalogSample(i, ratio), &pf, float(threshold), false))
       continue;
-    const double zm = marker.Get(2, i);
+    const double zm = marker.Get(2, i) * toMetres;
     const bool contact = std::fabs(pf.centreOfPressure[2] + 0.05 - zm) <= distance &&
                          std::fabs(pf.force[2]) > threshold;
     if (contact) continue;
@@ -296,7 +309,8 @@ bool TKelvraModel::MakeFirstJoint(int plate, const double delta[4], const int ch
   if (checkcontact && contactdistance > 0 && marker >= 0 && plate > 0 &&
       trial->GetPlate(plate - 1, nullptr, nullptr, nullptr, nullptr)) {
     Owned P(MarkerTrajectory(trial, marker));
-    DropLoadsWithoutContact(trial, plate - 1, *P, FZseuil, contactdistance, tables);
+    const double toMetres = Divide / trial->GetUnitScale(0);
+    DropLoadsWithoutContact(trial, plate - 1, *P, toMetres, FZseuil, contactdistance, tables);
   }
 
   const int position = positionFromSegment ? position1 - 1 : position2 - 1;

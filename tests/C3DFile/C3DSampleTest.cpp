@@ -230,3 +230,42 @@ TEST(C3DSamples, Sample10PlateForcesInMetres) {
   }
   EXPECT_GT(loaded, 50);  // the centres of pressure compared include loaded samples
 }
+
+// The published plates: Eb015pi and type-2a store ORIGIN as the format defines it (Z negative,
+// plate Z into the floor), pc_int and TYPE-2 reversed (their readmes warn of it). Read either
+// way, every sensor lies beneath its plate's surface by the origin's depth, and the centre of
+// pressure of a loaded sample lies on the surface.
+TEST(C3DSamples, PlateSensorsLieBeneathTheSurfaceInEitherSignOfOrigin) {
+  const struct {
+    const char* set;
+    const char* file;
+  } files[] = {{"sample01", "Eb015pi.c3d"},
+               {"sample02", "pc_int.c3d"},
+               {"sample10", "TYPE-2.C3D"},
+               {"sample10", "type-2a.c3d"}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.file);
+    const std::string path = Sample(f.set, f.file);
+    REQUIRE_SAMPLE(path);
+    TC3DData t;
+    ASSERT_TRUE(t.ReadC3D(path.c_str(), true, true, true)) << t.GetErrorText();
+    ASSERT_GT(t.plateCount, 0);
+    for (int p = 0; p < t.plateCount; ++p) {
+      const TForcePlate& plate = t.plates[p];
+      float centre[3];
+      GetPlateCentreFromCorners(plate.corners, centre);
+      double sensor[3];
+      GetPlateMomentPoint(plate.corners, plate.origin, sensor);
+      // The plates are level to within a few millimetres.
+      EXPECT_NEAR(sensor[2], centre[2] - std::fabs(plate.origin[2]), 1.0) << "plate " << p;
+      int loaded = 0;
+      for (int j = 0; j < t.analog->GetCols(); j += 3) {
+        TPlateForces out;
+        if (!t.GetPlateForces(p, j, &out, 50, false) || std::fabs(out.force[2]) <= 50) continue;
+        ++loaded;
+        EXPECT_NEAR(out.centreOfPressure[2] * 1000, centre[2], 1.0) << "plate " << p << " " << j;
+      }
+      EXPECT_GT(loaded, 0) << "plate " << p;
+    }
+  }
+}

@@ -192,6 +192,61 @@ TEST(DamagedFiles, RefusalsNameTheFileAndTheReason) {
   EXPECT_THAT(trial.GetErrorText(), StartsWith("plate.c3d: "));
 }
 
+// An analog file that cannot be attached (absent, without samples, damaged, of a type without
+// analog data) leaves the trial's analog data, channel names, plates with their calibration and
+// analog file name as they were, and the trial unmodified; only the reason is new.
+TEST(DamagedFiles, AFailedAnalogAttachKeepsTheAnalogDataThere) {
+  Scratch dir;
+  TDataFile trial;
+  MakePoints(trial, 3, 4, 3, 4);
+  ASSERT_TRUE(trial.LoadAnalogFile(dir.Write("good.emg", cs::Emg(2, 1)).c_str()));
+  const double corners[12] = {300, 300, 0, -300, 300, 0, -300, -300, 0, 300, -300, 0};
+  const int channels[6] = {1, 2, 1, 2, 1, 2};
+  ASSERT_TRUE(trial.AddPlate(4, channels, corners, nullptr));
+  trial.plates[0].calMatrix = new float[36]();
+  trial.plates[0].calMatrix[7] = 2.5f;
+  trial.plates[0].calRows = trial.plates[0].calCols = 6;
+  trial.modified = false;
+  const Matrix2D before = *trial.analog;
+  char label[256];
+  trial.GetChannelLabel(label, 1);
+  const std::string channel = label;
+
+  const std::string emg = cs::Emg(2, 1);
+  const struct {
+    const char* name;
+    std::string bytes;  // empty: the file is absent
+  } cases[] = {
+      {"absent.emg", ""},
+      {"none.emg", emg.substr(0, 1024)},
+      {"plate.c3d", "x"},
+      {"cut.taf", "not a table"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = c.bytes.empty() ? dir.File(c.name) : dir.Write(c.name, c.bytes);
+    EXPECT_FALSE(trial.LoadAnalogFile(path.c_str()));
+    EXPECT_THAT(trial.GetErrorText(), StartsWith(std::string(c.name) + ": "));
+    ASSERT_NE(trial.analog, nullptr);
+    ASSERT_EQ(trial.analog->rows, before.rows);
+    ASSERT_EQ(trial.analog->cols, before.cols);
+    for (int i = 0; i < before.size; ++i) EXPECT_EQ(trial.analog->data[i], before.data[i]) << i;
+    trial.GetChannelLabel(label, 1);
+    EXPECT_EQ(label, channel);
+    ASSERT_EQ(trial.plateCount, 1);
+    EXPECT_EQ(trial.plates[0].type, 4);
+    ASSERT_NE(trial.plates[0].calMatrix, nullptr);
+    EXPECT_EQ(trial.plates[0].calMatrix[7], 2.5f);
+    trial.GetAnalogFileName(label);
+    EXPECT_STREQ(label, "good.emg");
+    EXPECT_FALSE(trial.modified);
+  }
+  // A good file still replaces them.
+  ASSERT_TRUE(trial.LoadAnalogFile(dir.Write("three.emg", cs::Emg(3, 1)).c_str()));
+  EXPECT_EQ(trial.GetChannelCount(), 3);
+  EXPECT_EQ(trial.plateCount, 0);
+}
+
 // A name the program does not know is read as a text table only when it looks like one, and any
 // text table needs a line of numbers.
 TEST(DamagedFiles, UnknownExtensionsMustBeTextTables) {

@@ -284,16 +284,17 @@ TEST(ForcePlates, ForcesOfATurnedPlateInLaboratoryAxes) {
   for (int c = 0; c < 6; ++c) t.trial.analog->Set(c, 2, load[c]);
   TPlateForces out;
   ASSERT_TRUE(t.trial.GetPlateForces(0, 2, &out, 10, false));
-  // Plate vector (vx, vy, vz) is (-vy, vx, vz) in the laboratory; the centre of pressure in
-  // plate axes is ((40*10 + 4000) / -500, (40*20 + 3000) / -500, 40) = (-8.8, -7.6, 40), the
-  // plate centre (1000, 500, 0).
+  // Plate vector (vx, vy, vz) is (-vy, vx, vz) in the laboratory; the plate's Z points up, so the
+  // origin puts the sensor 40 along +Z; the centre of pressure from the sensor is
+  // ((-40*10 + 4000) / -500, (-40*20 + 3000) / -500, -40) = (-7.2, -4.4, -40), on the surface
+  // (-7.2, -4.4, 0) from the plate centre (1000, 500, 0).
   EXPECT_NEAR(out.force[0], -20, 1e-4);
   EXPECT_NEAR(out.force[1], 10, 1e-4);
   EXPECT_NEAR(out.force[2], -500, 1e-4);
   EXPECT_NEAR(out.moment[0], 4, 1e-6);
   EXPECT_NEAR(out.moment[1], 3, 1e-6);
   EXPECT_NEAR(out.moment[2], 1, 1e-6);
-  EXPECT_NEAR(out.centreOfPressure[0], 1.0076, 1e-6);
-  EXPECT_NEAR(out.centreOfPressure[1], 0.4912, 1e-6);
-  EXPECT_NEAR(out.centreOfPressure[2], 0.040, 1e-6);
+  EXPECT_NEAR(out.centreOfPressure[0], 1.0044, 1e-6);
+  EXPECT_NEAR(out.centreOfPressure[1], 0.4928, 1e-6);
+  EXPECT_NEAR(out.centreOfPressure[2], 0, 1e-6);
 }

@@ -8,8 +8,10 @@ namespace {
 // axis runs along laboratory +Y and its Y axis along laboratory -X, so a plate vector (vx, vy, vz)
 // is (-vy, vx, vz) in the laboratory. Corners (plate +-300, +-200) placed by hand.
 const float kTurnedCorners[12] = {800, 800, 0, 800, 200, 0, 1200, 200, 0, 1200, 800, 0};
-// The origin lies 40 mm below the surface's centre in the plate's third axis: zz = 40.
-const float kOriginZ = -40;
+// Plate Z points up here (corner order), so this origin puts the sensor 40 mm along +Z from the
+// surface centre and the surface at zz = -40 from the sensor.
+const float kOrigin[3] = {0, 0, -40};
+const float kNoOrigin[3] = {0, 0, 0};
 
 void ExpectVector(const float* actual, double x, double y, double z, double tol = 1e-4) {
   EXPECT_NEAR(actual[0], x, tol);
@@ -48,83 +50,111 @@ TEST(ForcePlateTypes, ForcesOfATurnedPlateInLaboratoryAxes) {
     double s[8];
     double force[3], moment[3], cop[3];
   } cases[] = {
-      // F = (10, 20, -500); M = (3000, -4000, 1000) / 1000;
-      // P = ((40*10 + 4000) / -500, (40*20 + 3000) / -500, 40) = (-8.8, -7.6, 40).
+      // F = (10, 20, -500); M = (3000, -4000, 1000) / 1000; from the sensor
+      // P = ((-40*10 + 4000) / -500, (-40*20 + 3000) / -500, -40) = (-7.2, -4.4, -40), on the
+      // surface (-7.2, -4.4, 0) from its centre.
       {"type 2",
        2,
        {10, 20, -500, 3000, -4000, 1000},
        {-20, 10, -500},
        {4, 3, 1},
-       {1.0076, 0.4912, 0.040}},
+       {1.0044, 0.4928, 0}},
       {"type 4 as type 2",
        4,
        {10, 20, -500, 3000, -4000, 1000},
        {-20, 10, -500},
        {4, 3, 1},
-       {1.0076, 0.4912, 0.040}},
+       {1.0044, 0.4928, 0}},
       // Every sign reversed: the same physical load as above.
       {"type -2",
        -2,
        {-10, -20, 500, -3000, 4000, -1000},
        {-20, 10, -500},
        {4, 3, 1},
-       {1.0076, 0.4912, 0.040}},
-      // F = (10, 20, -500), P = (15, -25, 40);
-      // M = ((20*40 + 500*25) / 1000, (500*15 - 10*40) / 1000, (20*15 + 2000 + 10*25) / 1000)
-      //   = (13.3, 7.1, 2.55).
+       {1.0044, 0.4928, 0}},
+      // F = (10, 20, -500), P = (15, -25, -40) from the sensor;
+      // M = ((-20*40 + 500*25) / 1000, (500*15 + 10*40) / 1000, (20*15 + 2000 + 10*25) / 1000)
+      //   = (11.7, 7.9, 2.55).
       {"type 1",
        1,
        {10, 20, -500, 15, -25, 2000},
        {-20, 10, -500},
-       {-7.1, 13.3, 2.55},
-       {1.025, 0.515, 0.040}},
+       {-7.9, 11.7, 2.55},
+       {1.025, 0.515, 0}},
       // F = (5 + 7, 11 + 13, -100 - 160 - 120 - 120) = (12, 24, -500);
       // M = (300 * (-100 - 160 + 120 + 120), 200 * (-160 - 120 + 100 + 120),
       //      300 * (7 - 5) + 200 * (11 - 13)) = (-6000, -12000, 200);
-      // P = ((40*12 + 12000) / -500, (40*24 - 6000) / -500, 40) = (-24.96, 10.08, 40).
+      // P = ((-40*12 + 12000) / -500, (-40*24 - 6000) / -500, -40) = (-23.04, 13.92, -40).
       {"type 3",
        3,
        {5, 7, 11, 13, -100, -160, -120, -120},
        {-24, 12, -500},
        {12, -6, 0.2},
-       {0.98992, 0.47504, 0.040}},
+       {0.98608, 0.47696, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TPlateForces out;
-    ASSERT_TRUE(ComputePlateForces(c.type, kTurnedCorners, kOriginZ, c.s, 10.0f, &out));
+    ASSERT_TRUE(ComputePlateForces(c.type, kTurnedCorners, kOrigin, c.s, 10.0f, &out));
     ExpectVector(out.force, c.force[0], c.force[1], c.force[2]);
     ExpectVector(out.moment, c.moment[0], c.moment[1], c.moment[2]);
     ExpectVector(out.centreOfPressure, c.cop[0], c.cop[1], c.cop[2], 1e-6);
   }
 }
 
+// A plate away from the laboratory origin, its Z into the floor (as the makers' plates and the
+// published samples have it): corner 1 - corner 2 along +x, corner 2 - corner 3 along -y, so a
+// plate vector (vx, vy, vz) is (vx, -vy, -vz) in the laboratory; centre (1250, 900, 0). Its
+// origin, in the format's sign (4, -3, -40) or reversed, puts the sensor at S = (1246, 897, -40).
+// A force F = (30, -60, 800) N applied at Q = (1310, 860, 0) on the surface gives, about S, the
+// moment (Q - S) x F = (64, -37, 40) x F = (-27200, -50000, -2730) N mm. The channels hold both
+// in plate axes; the plate must give back Q, the moment about S, and S as its moment point.
+TEST(ForcePlateTypes, ALoadAppliedAtAKnownPointComesBackThere) {
+  const float corners[12] = {1500, 700, 0, 1000, 700, 0, 1000, 1100, 0, 1500, 1100, 0};
+  const double s[6] = {30, 60, -800, -27200, 50000, 2730};
+  const float origins[2][3] = {{4, -3, -40}, {-4, 3, 40}};
+  for (const float* origin : origins) {
+    SCOPED_TRACE(origin[2]);
+    TPlateForces out;
+    ASSERT_TRUE(ComputePlateForces(2, corners, origin, s, 10.0f, &out));
+    ExpectVector(out.force, 30, -60, 800);
+    ExpectVector(out.moment, -27.2, -50, -2.73);
+    ExpectVector(out.centreOfPressure, 1.310, 0.860, 0, 1e-6);
+    double point[3];
+    GetPlateMomentPoint(corners, origin, point);
+    EXPECT_NEAR(point[0], 1246, 1e-3);
+    EXPECT_NEAR(point[1], 897, 1e-3);
+    EXPECT_NEAR(point[2], -40, 1e-3);
+  }
+}
+
 TEST(ForcePlateTypes, CentreOfPressureNeedsAVerticalForceAboveTheThreshold) {
-  // |Fz| of 0 and of exactly minForce: the centre of pressure stays under the plate centre.
+  // |Fz| of 0 and of exactly minForce: the centre of pressure stays at the surface point over
+  // the sensor (here the plate centre).
   for (double fz : {0.0, -10.0}) {
     const double s[6] = {10, 20, fz, 3000, -4000, 1000};
     TPlateForces out;
-    ASSERT_TRUE(ComputePlateForces(2, kTurnedCorners, kOriginZ, s, 10.0f, &out));
-    ExpectVector(out.centreOfPressure, 1.0, 0.5, 0.040, 1e-6);
+    ASSERT_TRUE(ComputePlateForces(2, kTurnedCorners, kOrigin, s, 10.0f, &out));
+    ExpectVector(out.centreOfPressure, 1.0, 0.5, 0, 1e-6);
   }
   // A negative threshold never divides by a zero force.
   const double s[6] = {10, 20, 0, 3000, -4000, 1000};
   TPlateForces out;
-  ASSERT_TRUE(ComputePlateForces(2, kTurnedCorners, kOriginZ, s, -1.0f, &out));
-  ExpectVector(out.centreOfPressure, 1.0, 0.5, 0.040, 1e-6);
+  ASSERT_TRUE(ComputePlateForces(2, kTurnedCorners, kOrigin, s, -1.0f, &out));
+  ExpectVector(out.centreOfPressure, 1.0, 0.5, 0, 1e-6);
 }
 
 TEST(ForcePlateTypes, UnknownTypesAndDegenerateCorners) {
   const double s[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   TPlateForces out = {{7, 7, 7}, {7, 7, 7}, {7, 7, 7}};
   for (int type : {0, 5, -1, -3}) {
-    EXPECT_FALSE(ComputePlateForces(type, kTurnedCorners, 0, s, 0, &out));
+    EXPECT_FALSE(ComputePlateForces(type, kTurnedCorners, kNoOrigin, s, 0, &out));
     EXPECT_EQ(out.force[0], 7);
   }
   // A plate without corners keeps its own axes at the laboratory origin.
   const float none[12] = {};
   const double t[6] = {10, 20, -500, 0, 0, 0};
-  ASSERT_TRUE(ComputePlateForces(2, none, 0, t, 0, &out));
+  ASSERT_TRUE(ComputePlateForces(2, none, kNoOrigin, t, 0, &out));
   ExpectVector(out.force, 10, 20, -500);
   ExpectVector(out.centreOfPressure, 0, 0, 0);
 }

@@ -135,9 +135,12 @@ void AddTurnedPlate(TC3DData& data, Vec centre, double turn, Vec origin) {
 }  // namespace
 
 TEST(InverseDynamics, FootAndShankOnAPlateAnywhereGiveTheLeverArmMoments) {
-  // The plate measures its moment about the point its origin puts in the laboratory: the plate
-  // centre plus the origin turned into laboratory axes. Feet, shank and centre of pressure stand
-  // at the same place relative to the plate in every case, so every case has the same answer.
+  // The plate measures its moment about its sensor's origin, which the plate's origin places in
+  // the laboratory: ORIGIN runs from the sensor to the surface centre in plate axes (Z here up, so
+  // a negative Z puts the sensor above) or is stored reversed (positive Z). Feet, shank and
+  // centre of pressure stand at the same place relative to the plate in every case, so every
+  // case has the same answer, and the contact's centre of pressure is the point the force acts
+  // at.
   struct Case {
     const char* what;
     Vec centre;  // mm
@@ -148,6 +151,7 @@ TEST(InverseDynamics, FootAndShankOnAPlateAnywhereGiveTheLeverArmMoments) {
       {"away from the origin, a quarter turn", {600, 400, 0}, kPi / 2, {15, -25, -40}},
       {"away from the origin, not turned", {600, 400, 0}, 0, {0, 0, -40}},
       {"on the origin, a quarter turn", {0, 0, 0}, kPi / 2, {0, 0, -40}},
+      {"away, a quarter turn, origin stored reversed", {600, 400, 0}, kPi / 2, {-15, 25, 40}},
   };
   constexpr int kFrames = 30;
   constexpr double kTotal = 70, kFootShare = 0.0145, kShankShare = 0.0465;
@@ -168,7 +172,8 @@ TEST(InverseDynamics, FootAndShankOnAPlateAnywhereGiveTheLeverArmMoments) {
     AddTurnedPlate(trial.data, c.centre, c.turn, c.origin);
     // The channels, in plate axes: the force, and its moment about the measuring point (N mm).
     const Rot toPlate = Transpose(RotZ(c.turn));
-    const Vec measuringPoint = c.centre + RotZ(c.turn) * c.origin;
+    const Vec sensor = c.origin.z > 0 ? c.origin : -1.0 * c.origin;
+    const Vec measuringPoint = c.centre + RotZ(c.turn) * sensor;
     const Vec channelForce = toPlate * F, channelMoment = toPlate * Cross(cop - measuringPoint, F);
     for (int s = 0; s < 2 * kFrames; ++s)
       for (int k = 0; k < 3; ++k) {
@@ -213,6 +218,8 @@ TEST(InverseDynamics, FootAndShankOnAPlateAnywhereGiveTheLeverArmMoments) {
                            Cross(mm * (shankCentre - knee), shankWeight);
     for (int f : {3, 15, 26}) {
       for (int k = 0; k < 3; ++k) {
+        const int row = m.Joints[0]->ContactRow + k;
+        EXPECT_NEAR(m.ContactPositions->Get(row, f), mm * cop[k], 1e-6) << "frame " << f;
         EXPECT_NEAR(Force(*m.Joints[1], f)[k], ankleForce[k], 1e-3) << "frame " << f;
         EXPECT_NEAR(Moment(*m.Joints[1], f)[k], ankleMoment[k], 1e-3) << "frame " << f;
         EXPECT_NEAR(Force(*m.Joints[2], f)[k], kneeForce[k], 1e-3) << "frame " << f;

@@ -121,7 +121,8 @@ TEST(ContactJoint, ChannelsCentreOfPressureAndContactRows) {
   still.SetChannel(4, -12);  // My
   TKelvraModel m;
   Prepare(m, still.trial, 1);
-  // The file says no centre of pressure, but six channels of 3-D data give one: (-My, Mx) / Fz.
+  // The file says no centre of pressure, but six channels of 3-D data give one: (-My, Mx) / Fz
+  // from the point the moments are measured about, the offsets (0.1, -0.05, 0.02) m.
   double delta[4] = {100, -50, 20, 0.01};
   ASSERT_TRUE(m.MakeFirstJoint(0, delta, kPlateChannels, 1, true, false, &still.trial.data, 1, 2, true,
                                0, 0, "p1", "p2"));
@@ -130,8 +131,9 @@ TEST(ContactJoint, ChannelsCentreOfPressureAndContactRows) {
   EXPECT_EQ(j->ContactRow, 0);
   EXPECT_EQ(j->Position, 0);
   EXPECT_STREQ(j->BaseName, "p1");
-  EXPECT_NEAR(m.ContactPositions->Get(0, 5), 12.0 / 400, 1e-12);
-  EXPECT_NEAR(m.ContactPositions->Get(1, 5), 8.0 / 400, 1e-12);
+  EXPECT_NEAR(m.ContactPositions->Get(0, 5), 0.1 + 12.0 / 400, 1e-12);
+  EXPECT_NEAR(m.ContactPositions->Get(1, 5), -0.05 + 8.0 / 400, 1e-12);
+  EXPECT_NEAR(m.ContactPositions->Get(2, 5), 0.02, 1e-12);
   EXPECT_NEAR(m.ContactForces->Get(2, 5), 400, 1e-12);
   EXPECT_NEAR(j->Force->Get(0, 5), 20, 1e-12);
   EXPECT_NEAR(j->Moment->Get(1, 5), -12, 1e-12);
@@ -179,8 +181,8 @@ TEST(ContactJoint, SensorCarriedBySegmentMeasuresInItsAxes) {
   trial.data.analogRate = 100;
   trial.data.analog = new Matrix2D(6, 20);
   for (int s = 0; s < 20; ++s) {
-    trial.data.analog->Set(0, s, 30);  // fx along the sensor's x
-    trial.data.analog->Set(2, s, 0);
+    trial.data.analog->Set(0, s, 30);   // fx along the sensor's x
+    trial.data.analog->Set(2, s, 100);  // fz: a point of pressure, under the offset point
   }
   TKelvraModel m;
   Prepare(m, trial, 1);
@@ -195,6 +197,8 @@ TEST(ContactJoint, SensorCarriedBySegmentMeasuresInItsAxes) {
   EXPECT_NEAR(j->Center->Get(0, 4), 0.5, 1e-9);
   EXPECT_NEAR(j->Center->Get(1, 4), 0.31, 1e-9);
   EXPECT_NEAR(j->Center->Get(2, 4), 1.0, 1e-9);
+  // No moment about the offset point: the force acts there.
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(m.ContactPositions->Get(k, 4), j->Center->Get(k, 4), 1e-9);
 
   // A marker offset (local < 0) puts the point at that marker: marker 2 is 400 mm up.
   ASSERT_TRUE(
@@ -223,8 +227,8 @@ TEST(ContactJoint, PlateContactHoldsOnlyNearTheSurface) {
   StillTrial still;
   AddPlate(still.trial.data);
   still.SetChannel(2, 600);
-  // The centre of pressure lies at z = 0.04 m (the origin is 40 mm below the surface) and the
-  // labelled marker at 1.0 m: out of reach of a 0.1 m contact distance ...
+  // The centre of pressure lies on the surface (z = 0) and the labelled marker at 1.0 m: out of
+  // reach of a 0.1 m contact distance ...
   TKelvraModel m;
   Prepare(m, still.trial, 1);
   m.checkcontact = true;
@@ -240,18 +244,64 @@ TEST(ContactJoint, PlateContactHoldsOnlyNearTheSurface) {
                                0, "Marker 1", "Marker 2"));
   EXPECT_NEAR(m.Joints[1]->Force->Get(2, 3), 600, 1e-3);
 
-  // The plate's channels become 0-based and its origin the offsets, in trial units.
+  // The plate's channels become 0-based and its sensor's origin the offsets, in trial units: the
+  // plate's Z points up here, and ORIGIN (1, 2, -40) runs from the sensor to the surface centre.
   TModelJoint* j = m.Joints[0];
   ASSERT_TRUE(m.AssignForcePlate(j, &still.trial.data));
   EXPECT_EQ(j->Channels[0], 0);
   EXPECT_EQ(j->Channels[5], 5);
   EXPECT_EQ(j->Channels[6], -1);
-  EXPECT_DOUBLE_EQ(j->Delta[0], 1);
-  EXPECT_DOUBLE_EQ(j->Delta[2], -40);
+  EXPECT_DOUBLE_EQ(j->Delta[0], -1);
+  EXPECT_DOUBLE_EQ(j->Delta[1], -2);
+  EXPECT_DOUBLE_EQ(j->Delta[2], 40);
   EXPECT_DOUBLE_EQ(j->Delta[3], 0);
   j->PF = 5;  // no such plate: nothing changes
   EXPECT_TRUE(m.AssignForcePlate(j, &still.trial.data));
   EXPECT_FALSE(m.AssignForcePlate(nullptr, &still.trial.data));
+}
+
+// The contact test compares heights in metres whatever unit the trial's points use: a trial and
+// its copy in metres (points and plate divided by 1000, point unit "m"; no moments) drop
+// the same frames under one model, the marker rising from 20 mm to 400 mm above the plate.
+TEST(ContactJoint, AMetreTrialDropsTheFramesOfItsMillimetreCopy) {
+  constexpr int kFrames = 20;
+  auto droppedFrames = [&](bool metres) {
+    Trial trial(kFrames, 100, 3);
+    trial.AddSegment(
+        0, [](double t) { return Vec{100, 50, 20 + 2000 * t}; }, [](double) { return Rot(); });
+    trial.data.analogRate = 200;
+    trial.data.analog = new Matrix2D(6, 2 * kFrames);
+    for (int s = 0; s < 2 * kFrames; ++s) trial.data.analog->Set(2, s, 600);
+    AddPlate(trial.data);
+    const double scale = metres ? 1000 : 1;
+    if (metres) {
+      for (int i = 0; i < trial.data.points->size; ++i) trial.data.points->data[i] /= scale;
+      for (int p = 0; p < 3; ++p) {
+        char label[256];
+        trial.data.GetPointLabel(label, p);
+        trial.data.SetPointInfo(label, p, "m", "");
+      }
+      EXPECT_EQ(trial.data.GetUnitScale(0), 1.0);
+      for (float& v : trial.data.plates[0].corners) v /= scale;
+      for (float& v : trial.data.plates[0].origin) v /= scale;
+    }
+    TKelvraModel m;  // the same model (Divide 1000) for both trials
+    Prepare(m, trial, 1);
+    m.checkcontact = true;
+    m.contactdistance = 0.1;
+    double delta[4] = {0, 0, 0, 0};
+    EXPECT_TRUE(m.MakeFirstJoint(1, delta, kPlateChannels, 1, true, true, &trial.data, 1, 2, true,
+                                 0, 0, "Marker 1", "Marker 2"));
+    std::vector<int> dropped;
+    for (int f = 0; f < kFrames; ++f)
+      if (m.Joints[0]->Force->Get(2, f) == 0.0) dropped.push_back(f);
+    return dropped;
+  };
+  // |0 + 0.05 - z| <= 0.1 holds up to z = 0.15 m: frames 0 to 6 (z = 20 + 20 f mm) touch.
+  const std::vector<int> millimetres = droppedFrames(false);
+  ASSERT_EQ(millimetres.size(), 13u);
+  EXPECT_EQ(millimetres.front(), 7);
+  EXPECT_EQ(droppedFrames(true), millimetres);
 }
 
 TEST(SegmentJoint, CentreAtAMarkerWithAxisTable) {
