@@ -84,15 +84,17 @@ TEST_F(Extensions, ALoadedLibraryTellsItsNameAndFunctionsAndEmptySlotsTellNothin
 }
 
 TEST_F(Extensions, OnlyALoadedLibraryClosesAndItsFunctionsThenFailWithoutACrash) {
-  // Installed from the program folder by its bare name: it stays.
-  const wxString kept = GetZeltPrgmPath();
-  SetZeltPrgmPath(kDir);
+  // Installed from an extension folder by its bare name: it stays.
+  const wxArrayString kept = GetZeltExtensionPaths();
+  wxArrayString folders;
+  folders.Add(wxString::FromUTF8(kDir));
+  SetZeltExtensionPaths(folders);
   ScriptRun run =
       RunMain("VAR i := Installlibrary('zext_three.dll'), l := loadlibrary('" + kDir +
               "/zext_valid.so');\n"
               "probe(i); probe(closelibrary(i)); probe(closelibrary(l)); probe(closelibrary(l));\n"
               "probe(closelibrary(5000)); probe(closelibrary(-3));");
-  SetZeltPrgmPath(kept);
+  SetZeltExtensionPaths(kept);
   ASSERT_FALSE(run.runTimeError) << run.errors;
   ASSERT_EQ(Probed().size(), 6u);
   EXPECT_GE(Probed()[0]->value(), 0);
