@@ -26,6 +26,7 @@
 #include "shape/ForcePlateDisplay.h"
 #include "shape/MarkerDisplay.h"
 #include "shape/Shape3D.h"
+#include "shape/SphereBatch.h"
 #include "shape/SphereLists.h"
 
 struct BitmapFont;
@@ -274,6 +275,10 @@ class shapeC3D : public shape3D {
   int plateCount = 0;
   GLuint plateList = 0;  // force-plate display list; 0: none
   SphereLists sphereLists;  // the marker spheres, in the view's context
+  // Markers that cover a pixel or two, gathered while DrawMarkers paints (smallSpheres
+  // points at markerBatch then); kept between paints for its arrays' room.
+  SphereBatch markerBatch;
+  SphereBatch* smallSpheres = nullptr;
   bool showStructureMarkers = true;
   bool showLinks = true;
   bool showOtherMarkers = false;  // markers outside the stick structure are drawn

@@ -52,13 +52,19 @@ void shapeC3D::DrawMarkers(GLenum mode, int activeHandle) {
   // directly: the software renderer fails on a list called in selection mode.
   GLint renderMode = GL_RENDER;
   glGetIntegerv(GL_RENDER_MODE, &renderMode);
-  const SphereListsInUse spheres(mode == GL_RENDER && renderMode == GL_RENDER ? &sphereLists
-                                                                               : nullptr);
+  const bool painting = mode == GL_RENDER && renderMode == GL_RENDER;
+  const SphereListsInUse spheres(painting ? &sphereLists : nullptr);
+  if (painting) {
+    markerBatch.Begin();
+    smallSpheres = &markerBatch;
+  }
   drawnBoundsReset = true;
   for (int m = 0; m < n; ++m) {
     const bool linked = structure && structure->HasPoint(m + 1);
     if (IsMarkerVisible(m)) DrawMarker(m, mode, linked, activeHandle);
   }
+  smallSpheres = nullptr;
+  markerBatch.Draw();
   // No marker drawn: the box of the previous pass stays.
   if (!drawnBoundsReset) {
     centre.Set((drawnBoundsMin[0] + drawnBoundsMax[0]) / 2,
@@ -139,6 +145,8 @@ void shapeC3D::DrawMarker(int m, GLenum mode, bool linked, int activeHandle) {
   const bool selectedMarker = record.selectionOrder != 0;
   if (mode == GL_SELECT)
     DrawSolidSphere(s, 10, 15);
+  else if (!linked && smallSpheres && !selectedMarker && smallSpheres->IsSmall(p, s))
+    smallSpheres->Add(p, s, record.red, record.green, record.blue);
   else if (!linked)
     DrawSolidSphere(selectedMarker ? 1.5f * s : s, 10, 15);
   if (selectedMarker) {

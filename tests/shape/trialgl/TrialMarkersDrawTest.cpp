@@ -179,6 +179,34 @@ TEST_F(TrialMarkersDraw, SpheresTakeTheirSizeAndColourAndTheBoxItsZoom) {
 
 // The name or number beside a marker, read as lit pixels and compared with the expected text
 // drawn by the font at the same raster position.
+// Markers about a pixel in radius on the screen are gathered and drawn after the others: each
+// still shows in its own colour at its own place, a selected one among them as well.
+TEST_F(TrialMarkersDraw, MarkersAPixelWideShowInTheirColourWhereTheyStand) {
+  auto trial = MakeTrial(4, 1, Spread);
+  for (int m = 0; m < 4; ++m) {
+    trial->markers[m].size = 0.025f;  // 1.25 pixels at 50 pixels a metre
+    trial->markers[m].red = 0.25f * float(m + 1);
+    trial->markers[m].green = 1 - 0.25f * float(m);
+    trial->markers[m].blue = 0.5f;
+    trial->markers[m].zoom = 0.001f;
+  }
+  trial->Select(1, 3, false);  // marker 3, drawn as a full sphere half as large again
+  const float range = 2.56f;
+  const auto image = gltest::RenderPixels([&] { trial->Render(GL_RENDER, -1); }, range);
+  for (int m = 0; m < 4; ++m) {
+    SCOPED_TRACE(m);
+    int x = 0, y = 0;
+    gltest::WindowOf(range, 0.5 * m - 1, 0.3, 0.1, &x, &y);
+    const gltest::Rgba pixel = gltest::PixelAt(image, x, y);
+    EXPECT_NEAR(pixel.r, 255 * 0.25 * (m + 1), 2);
+    EXPECT_NEAR(pixel.g, 255 * (1 - 0.25 * m), 2);
+    EXPECT_NEAR(pixel.b, 128, 2);
+    // Nothing of it four pixels away.
+    const gltest::Rgba aside = gltest::PixelAt(image, x + 4, y);
+    EXPECT_EQ(aside.r + aside.g + aside.b, 0);
+  }
+}
+
 TEST_F(TrialMarkersDraw, NamesAndNumbersShowTheTextAsItStands) {
   const float white[4] = {1, 1, 1, 1};
   BitmapFont* font = CreateBitmapFont("Times", 20, white, 0, 0);

@@ -1,0 +1,37 @@
+// Marker spheres that cover only a few pixels, gathered into one vertex array and drawn with
+// one call. A trial of tens of thousands of markers seen whole draws each sphere a couple of
+// pixels wide: the software renderer then spends its time on the vertices and the calls of
+// the full spheres, not on the pixels. Such spheres are drawn from a coarse mesh instead; its
+// outline differs from the full sphere's by less than a tenth of a pixel at this size. Spheres
+// larger on the screen keep the full tessellation.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <vector>
+
+class SphereBatch {
+ public:
+  // A sphere whose radius on the screen is below this many pixels counts as small.
+  static constexpr double kSmallRadiusPixels = 1.5;
+
+  // Reads the current model-view and projection matrices and the viewport: the spheres added
+  // are placed in the model-view space current now.
+  void Begin();
+  // True when a sphere of that radius centred at centre (current model-view space) covers
+  // less than kSmallRadiusPixels on the screen; false when it lies at or behind the eye.
+  bool IsSmall(const double centre[3], float radius) const;
+  // Adds a sphere of that radius and colour (the colour the full sphere's glColor3f sets).
+  void Add(const double centre[3], float radius, float red, float green, float blue);
+  // Draws the spheres added since the last draw and forgets them; the current colour and the
+  // client arrays are left as they were.
+  void Draw();
+  bool Empty() const { return positions_.empty(); }
+
+ private:
+  double modelView_[16] = {};
+  double projection_[16] = {};
+  double halfHeight_ = 0;  // half the viewport's height in pixels
+  std::vector<float> positions_, normals_, colours_;
+  std::vector<GLuint> indices_;
+};

@@ -1,0 +1,170 @@
+// Small marker spheres gathered into one array: which spheres count as small, by their radius
+// on the screen found with gluProject, and the pixels they cover against the full spheres.
+#include <gtest/gtest.h>
+
+#include <GL/glu.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "GLTestContext.h"
+#include "shape/DrawPrimitives.h"
+#include "shape/SphereBatch.h"
+
+namespace {
+
+using SphereBatchTest = gltest::GLTest;
+
+// The radius in pixels of a sphere at centre under the current matrices, the way a reader of
+// the screen sees it: the distance between the projections of its centre and of a point on
+// its rim beside it (the eye looks down -z, so +y lies across the view).
+double ProjectedRadius(const double centre[3], double radius) {
+  GLdouble modelView[16], projection[16];
+  GLint viewport[4];
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  GLdouble x0, y0, z0, x1, y1, z1;
+  gluProject(centre[0], centre[1], centre[2], modelView, projection, viewport, &x0, &y0, &z0);
+  gluProject(centre[0], centre[1] + radius, centre[2], modelView, projection, viewport, &x1, &y1,
+             &z1);
+  return std::hypot(x1 - x0, y1 - y0);
+}
+
+TEST_F(SphereBatchTest, SpheresAreSmallBelowOneAndAHalfPixelsOnTheScreen) {
+  struct Case {
+    const char* what;
+    bool perspective;
+    double scale;      // of the model-view
+    double centre[3];  // in model-view space
+    float radius;
+    bool small;
+  };
+  // Orthographic: 256 pixels over 8 units, 32 pixels a unit. Perspective: 60 degrees over
+  // 256 pixels, about 221.7 pixels a unit at distance 1.
+  const Case cases[] = {
+      {"ortho, 0.96 px", false, 1, {0.5, 0.5, 0}, 0.03f, true},
+      {"ortho, 1.6 px", false, 1, {0.5, 0.5, 0}, 0.05f, false},
+      {"ortho scaled twice, 1.9 px", false, 2, {0.5, 0.5, 0}, 0.03f, false},
+      {"perspective far, 1.1 px", true, 1, {0, 0, -10}, 0.05f, true},
+      {"perspective near, 2.2 px", true, 1, {0, 0, -5}, 0.05f, false},
+      {"perspective, scaled down, 1.1 px", true, 0.5, {0, 0, -20}, 0.1f, true},
+      {"behind the eye", true, 1, {0, 0, 10}, 0.05f, false},
+      {"around the eye", true, 1, {0, 0, -0.01}, 0.05f, false},
+  };
+  for (const Case& c : cases) {
+    glViewport(0, 0, gltest::kWidth, gltest::kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (c.perspective)
+      gluPerspective(60, 1, 0.001, 100);
+    else
+      glOrtho(-4, 4, -4, 4, -4, 4);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glScaled(c.scale, c.scale, c.scale);
+    SphereBatch batch;
+    batch.Begin();
+    EXPECT_EQ(batch.IsSmall(c.centre, c.radius), c.small) << c.what;
+    if (!c.perspective || c.centre[2] < -1) {  // in front of the eye
+      const double pixels = ProjectedRadius(c.centre, c.radius);
+      EXPECT_EQ(pixels < SphereBatch::kSmallRadiusPixels * 0.95, c.small)
+          << c.what << ": " << pixels << " px";
+    }
+  }
+}
+
+// Lit spheres of about 1.2 pixels: the coarse ones cover the full spheres' pixels, a pixel
+// more or less at the rim, in their colour; the colour and arrays in use are left as they were.
+TEST_F(SphereBatchTest, SmallSpheresCoverThePixelsOfTheFullSpheres) {
+  const float radius = 0.0375f;  // 1.2 px at 32 pixels a unit
+  const int rows = 6, columns = 8;
+  auto centreOf = [&](int i, double c[3]) {
+    // Off the pixel grid by different fractions, so rims fall at many positions.
+    c[0] = -3 + 0.8 * (i % columns) + 0.013 * i;
+    c[1] = -2.5 + 0.9 * (i / columns) + 0.007 * i;
+    c[2] = 0.1 * (i % 3);
+  };
+  auto colourOf = [](int i, float rgb[3]) {
+    rgb[0] = 0.2f + 0.1f * (i % 8);
+    rgb[1] = 1 - 0.15f * (i % 6);
+    rgb[2] = 0.5f;
+  };
+  const auto lit = [](const std::function<void()>& spheres) {
+    return gltest::RenderPixels([&] {
+      glEnable(GL_LIGHTING);
+      glEnable(GL_LIGHT0);
+      glEnable(GL_COLOR_MATERIAL);
+      glEnable(GL_DEPTH_TEST);
+      spheres();
+    });
+  };
+  const auto full = lit([&] {
+    for (int i = 0; i < rows * columns; ++i) {
+      double c[3];
+      float rgb[3];
+      centreOf(i, c);
+      colourOf(i, rgb);
+      glColor3fv(rgb);
+      glPushMatrix();
+      glTranslated(c[0], c[1], c[2]);
+      DrawSolidSphere(radius, 10, 15);
+      glPopMatrix();
+    }
+  });
+  GLfloat colourAfter[4] = {};
+  GLboolean arrayAfter = GL_TRUE;
+  const auto coarse = lit([&] {
+    glColor3f(0.25f, 0.5f, 0.75f);
+    SphereBatch batch;
+    batch.Begin();
+    for (int i = 0; i < rows * columns; ++i) {
+      double c[3];
+      float rgb[3];
+      centreOf(i, c);
+      colourOf(i, rgb);
+      ASSERT_TRUE(batch.IsSmall(c, radius));
+      batch.Add(c, radius, rgb[0], rgb[1], rgb[2]);
+    }
+    batch.Draw();
+    EXPECT_TRUE(batch.Empty());
+    glGetFloatv(GL_CURRENT_COLOR, colourAfter);
+    arrayAfter = glIsEnabled(GL_COLOR_ARRAY);
+  });
+  EXPECT_FLOAT_EQ(colourAfter[0], 0.25f);
+  EXPECT_FLOAT_EQ(colourAfter[2], 0.75f);
+  EXPECT_EQ(arrayAfter, GL_FALSE);
+
+  int covered = 0, differing = 0;
+  for (int i = 0; i < rows * columns; ++i) {
+    double c[3];
+    centreOf(i, c);
+    int x = 0, y = 0;
+    gltest::WindowOf(4, c[0], c[1], c[2], &x, &y);
+    int coveredHere = 0, differingHere = 0;
+    for (int dy = -3; dy <= 3; ++dy) {
+      for (int dx = -3; dx <= 3; ++dx) {
+        const gltest::Rgba a = gltest::PixelAt(full, x + dx, y + dy);
+        const gltest::Rgba b = gltest::PixelAt(coarse, x + dx, y + dy);
+        const bool inA = a.r || a.g || a.b, inB = b.r || b.g || b.b;
+        coveredHere += inA;
+        if (inA != inB) {
+          ++differingHere;
+        } else if (inA) {
+          // Same pixel lit by both: the same colour but for the shading of a coarser mesh.
+          EXPECT_LE(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 48)
+              << "sphere " << i << " at " << dx << "," << dy;
+        }
+      }
+    }
+    EXPECT_GT(coveredHere, 0) << "sphere " << i;
+    EXPECT_LE(differingHere, 2) << "sphere " << i;
+    covered += coveredHere;
+    differing += differingHere;
+  }
+  EXPECT_LE(differing * 10, covered) << differing << " of " << covered << " pixels differ";
+}
+
+}  // namespace
