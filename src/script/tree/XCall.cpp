@@ -253,9 +253,11 @@ bool XCall::BindsByValue() const {
   for (int i = 0; i < count; ++i) {
     Expression* arg = children[i];
     if (!arg) return false;
-    // Only variable reads and sets answer xref with a marker; every other node answers 0.
+    // What xref answers, without the virtual call: a variable access its marker, a set -1,
+    // every other node 0.
     const int kind = arg->nodeType;
-    const int marker = kind == kNodeVariable || kind == kNodeSet ? arg->xref(-1) : 0;
+    const int marker =
+        kind == kNodeVariable ? static_cast<const XVariable*>(arg)->ref : kind == kNodeSet ? -1 : 0;
     if (marker > 0 || (marker == 0 && IsContainer(arg->value))) return false;
   }
   return true;
