@@ -163,6 +163,42 @@ void XCall::Invoke() {
   flags = (flags | raised) & ~kFlagReturn;
 }
 
+namespace {
+
+// The nodes whose Push and Pop only move their value: their values may stay in place.
+bool PlainValueNode(const Expression* node) {
+  switch (node->nodeType) {
+    case kNodeAr1:
+    case kNodeAr2:
+    case kNodeBool1:
+    case kNodeBool2:
+    case kNodeComparison:
+    case kNodeCall:
+    case kNodeDynamic:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void SaveNode(Expression* node) {
+  if (PlainValueNode(node))
+    activation_saves::SaveValue(node->value);
+  else
+    node->Push();
+}
+
+void RestoreNode(Expression* node) {
+  if (PlainValueNode(node)) {
+    activation_saves::RestoreValue(node->value);
+    node->flags = 0;
+  } else {
+    node->Pop();
+  }
+}
+
+}  // namespace
+
 bool XCall::ListPending(XFunction* f) {
   pendingFor_ = f;
   pending_.clear();
@@ -197,9 +233,18 @@ bool XCall::ListPending(XFunction* f) {
   nestedSaves_ = 1 + f->Args() + int(f->InnerVars().size()) +
                  int(pending_.size());
   argReadsVariable_ = false;
+  argPushes_.clear();
+  argSkips_ = 0;
   for (int i = 0; i < count; ++i) {
-    if (children[i] && children[i]->nodeType != kNodeImmediate) ++nestedSaves_;
-    if (children[i] && children[i]->nodeType == kNodeVariable) argReadsVariable_ = true;
+    Expression* arg = children[i];
+    if (arg && arg->nodeType != kNodeImmediate) ++nestedSaves_;
+    if (arg && arg->nodeType == kNodeVariable) argReadsVariable_ = true;
+    if (!arg) continue;
+    // A plain variable read (no children) borrows the variable's value and owns nothing.
+    if (PlainValueNode(arg) || (arg->nodeType == kNodeVariable && arg->count == 0))
+      ++argSkips_;
+    else
+      argPushes_.push_back(arg);
   }
   return true;
 }
@@ -208,67 +253,15 @@ bool XCall::BindsByValue() const {
   for (int i = 0; i < count; ++i) {
     Expression* arg = children[i];
     if (!arg) return false;
-    const int marker = arg->xref(-1);
+    // What xref answers, without the virtual call: a variable access its marker, a set -1,
+    // every other node 0.
+    const int kind = arg->nodeType;
+    const int marker =
+        kind == kNodeVariable ? static_cast<const XVariable*>(arg)->ref : kind == kNodeSet ? -1 : 0;
     if (marker > 0 || (marker == 0 && IsContainer(arg->value))) return false;
   }
   return true;
 }
-
-namespace {
-
-// The nodes whose Push and Pop only move their value: their values may stay in place.
-bool PlainValueNode(const Expression* node) {
-  switch (node->nodeType) {
-    case kNodeAr1:
-    case kNodeAr2:
-    case kNodeBool1:
-    case kNodeBool2:
-    case kNodeComparison:
-    case kNodeCall:
-    case kNodeDynamic:
-      return true;
-    default:
-      return false;
-  }
-}
-
-void SaveNode(Expression* node) {
-  if (PlainValueNode(node))
-    activation_saves::SaveValue(node->value);
-  else
-    node->Push();
-}
-
-// An argument of the call: what the nested activation leaves in a node whose value the node
-// owns is as good as the saved one, since the arguments' values were read when they were bound,
-// and nothing reads them again before they are evaluated again. Only the recursion-stack entry
-// is taken, so that the depth a recursion may reach stays the same.
-void SkipArgument(Expression* node) {
-  if (PlainValueNode(node))
-    ++RecursionStack.top;
-  else
-    node->Push();
-}
-
-void RestoreArgument(Expression* node) {
-  if (PlainValueNode(node)) {
-    --RecursionStack.top;
-    node->flags = 0;
-  } else {
-    node->Pop();
-  }
-}
-
-void RestoreNode(Expression* node) {
-  if (PlainValueNode(node)) {
-    activation_saves::RestoreValue(node->value);
-    node->flags = 0;
-  } else {
-    node->Pop();
-  }
-}
-
-}  // namespace
 
 int XCall::RunNested(XFunction* f) {
   RecursionStack.ClearOverflow();
@@ -294,7 +287,13 @@ int XCall::RunNested(XFunction* f) {
   BindValues(plainBindings, savedParams);
   // Inner variables start empty in the nested activation, as in any nested one.
   for (Var* v : inner) activation_saves::MoveValue(v->value);
-  for (int i = 0; i < n; ++i) SkipArgument(children[i]);
+  // The arguments: their values were read when they were bound, and nothing reads them again
+  // before they are evaluated again, so what the nested activation leaves in a node that owns
+  // its value, or in a plain variable read that only borrows one, is as good as the saved one.
+  // Such a node only takes its recursion-stack entry, so that the depth a recursion may reach
+  // stays the same; the others are saved.
+  for (Expression* arg : argPushes_) arg->Push();
+  RecursionStack.top += argSkips_;
   for (Expression* node : pending_) SaveNode(node);
 
   int raised = kFlagError;
@@ -304,7 +303,8 @@ int XCall::RunNested(XFunction* f) {
   }
 
   for (auto node = pending_.rbegin(); node != pending_.rend(); ++node) RestoreNode(*node);
-  for (int i = n - 1; i >= 0; --i) RestoreArgument(children[i]);
+  RecursionStack.top -= argSkips_;
+  for (auto arg = argPushes_.rbegin(); arg != argPushes_.rend(); ++arg) (*arg)->Pop();
   for (auto v = inner.rbegin(); v != inner.rend(); ++v) RestoreValue((*v)->value);
   // The call's value. A nested activation that ended without RETURN found the result empty
   // in the other way of saving, and the body's end made it a Nil.

@@ -89,6 +89,10 @@ class ZELT_API XCall : public Expression {
   // Recursion-stack entries a nested activation started here takes (listed with pending_).
   int nestedSaves_ = 0;
   bool argReadsVariable_ = false;  // an argument is a variable read (listed with pending_)
+  // The arguments a nested activation saves, and how many only take their recursion-stack entry
+  // (listed with pending_).
+  std::vector<Expression*> argPushes_;
+  int argSkips_ = 0;
 };
 
 class ZELT_API XDynamic : public XCall {
