@@ -34,6 +34,7 @@ class CTimeLine;
 struct MenuFacts;
 class TLabelList;
 class wxVariant;
+enum class EditOutcome;
 class TextCtrlStreamBuf;
 class wxChoice;
 class wxDataViewTreeCtrl;
@@ -225,6 +226,10 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   bool CanAddJoint();
   bool CanAddLastJoint();
   bool CanAddNode();
+  // Asks for a mesh file for a model object, starting in defaultFolder, and test-loads it; for a
+  // file of several objects, asks which one (objectIndex, -1 for all). Empty when cancelled or
+  // when the file does not load. The working folder is left as it was.
+  wxString ChooseShapeFile(int& objectIndex, const wxString& defaultFolder);
 
   // ---- Panes, pages and host calls of other parts (stand-ins, StandIns.cpp) ----
   void LoadCProject(const wxString& path, bool open);
@@ -615,6 +620,11 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   // the user folder; empty when there is none, and typeCode becomes free when the script or
   // its result is missing (logged).
   wxString HanavanMeasurementPath(int& typeCode);
+  // Parts of the model grid's change handler (app/model/PropertyChange.cpp): the object the
+  // grid shows, and the two edits that may ask or run something.
+  TModelObject* ShownModelObject(C3DModel& model);
+  EditOutcome ApplyModelTypeEdit(C3DModel& model, long type);
+  EditOutcome ApplyUserShapeEdit(TModelObject& object);
   // Where a structure change rebuilds the model parameters page in its finish.
   enum class ModelPageStep { BeforeTree, AfterTree, AfterRun };
   // After an accepted structure change: tree, parameters page, auto-run, canvas.

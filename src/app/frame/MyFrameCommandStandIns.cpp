@@ -53,9 +53,6 @@ COMMAND_STAND_IN(OnRemoveCSource)
 COMMAND_STAND_IN(OnCHelp)
 COMMAND_STAND_IN(OnOpenCLib)
 COMMAND_STAND_IN(OnJSHelp)
-void MyFrame::OnPropertyModelChange(wxPropertyGridEvent&) {
-  RecordStandIn("OnPropertyModelChange");
-}
 
 // ---- Trees ----
 void MyFrame::OnFunctionTreeActivated(wxDataViewEvent&) {

@@ -2,6 +2,7 @@
 // (Free), three markers selected, Model > Create a new body segment, Model > Run; the segment is
 // drawn where it projects. Undo changes takes it back off the screen.
 #include <wx/menu.h>
+#include <wx/propgrid/propgrid.h>
 #include <wx/testing.h>
 
 #include <GL/glu.h>
@@ -9,11 +10,13 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "ChoiceAnswers.h"
 #include "ModelTrial.h"
 #include "ShownFrameSupport.h"
+#include "app/dialogs/ShellPrompts.h"
 #include "app/frame/CommandIds.h"
 #include "model/gl/C3DModel.h"
 
@@ -52,19 +55,26 @@ class ShownFrameModelRoad : public ShownFrameTest {
     glPopMatrix();
     return wxPoint(int(win[0]), view->GetClientSize().y - int(win[1]));
   }
-  // Whether the screen shows something other than the background at the points.
-  std::vector<bool> Lit(myGLCanvas* view, shapeC3D* trial, std::vector<std::array<double, 3>> at) {
+  // The screen's colours at the points.
+  std::vector<wxColour> Seen(myGLCanvas* view, shapeC3D* trial,
+                             std::vector<std::array<double, 3>> at) {
     EXPECT_TRUE(MakeViewCurrent(view));
     std::vector<wxPoint> points;
     for (const auto& p : at) points.push_back(InView(view, trial, p.data()));
     view->Refresh(false);
     const wxImage image = GrabFrame();
-    std::vector<bool> lit;
+    std::vector<wxColour> seen;
     for (const wxPoint& p : points) {
       const wxPoint onScreen = view->ClientToScreen(p) - area.GetTopLeft();
       EXPECT_TRUE(wxRect(image.GetSize()).Contains(onScreen));
-      lit.push_back(!Near(Pixel(image, onScreen), BackgroundOf(view), 8));
+      seen.push_back(Pixel(image, onScreen));
     }
+    return seen;
+  }
+  // Whether the screen shows something other than the background at the points.
+  std::vector<bool> Lit(myGLCanvas* view, shapeC3D* trial, std::vector<std::array<double, 3>> at) {
+    std::vector<bool> lit;
+    for (const wxColour& c : Seen(view, trial, at)) lit.push_back(!Near(c, BackgroundOf(view), 8));
     return lit;
   }
 };
@@ -102,6 +112,50 @@ TEST_F(ShownFrameModelRoad, NewModelSegmentRunAndUndo) {
   Send(kIdUndoChanges);
   EXPECT_EQ(ModelRoot(), "Segments [0]");
   EXPECT_EQ(Lit(view, trial, bone), (std::vector<bool>{false, false}));
+}
+
+// "User shape" on a segment's page: the cube of the chosen OBJ file, fitted to the segment's
+// length (0.4 m), is drawn in the object's colour about its centre of mass, where the thin bone
+// left the background.
+TEST_F(ShownFrameModelRoad, UserShapeOnASegmentPage) {
+  const std::string path = scratch + "/leg.c3d", model = scratch + "/leg.kv4",
+                    cube = scratch + "/cube.obj";
+  ASSERT_TRUE(trial_test::WriteModelTrial(path));
+  trial_test::WriteModelFile(model);
+  {
+    std::ofstream out(cube);
+    for (int i = 0; i < 8; ++i)
+      out << "v " << (i & 1 ? 1 : -1) << " " << (i & 2 ? 1 : -1) << " " << (i & 4 ? 1 : -1) << "\n";
+    for (const char* face : {"1 3 4 2", "5 6 8 7", "1 2 6 5", "3 7 8 4", "1 5 7 3", "2 4 8 6"})
+      out << "f " << face << "\n";
+  }
+  ShowFrame();
+  ASSERT_TRUE(frame->OpenFile(wxString::FromUTF8(path), 0));
+  myGLCanvas* view = frame->GetSelectedCanvas();
+  shapeC3D* trial = MyFrame::GetMotion(view);
+  ASSERT_NE(trial, nullptr);
+  ASSERT_TRUE(
+      WaitFor([&] { return view->GetInitializedFlag()->initialised && MakeViewCurrent(view); }));
+  ASSERT_TRUE(trial->RunModelFile(wxString::FromUTF8(model)));
+  frame->FillSegmentPage(0);
+
+  // Points 0.12 m to either side of the segment's axis, by its centre of mass (0.1, 0.2, 0.7).
+  const std::vector<std::array<double, 3>> at = {{0.1, 0.32, 0.7}, {0.1, 0.08, 0.8}};
+  EXPECT_EQ(Lit(view, trial, at), (std::vector<bool>{false, false}));
+  const ShellFileQuestion kept = ShellFilePrompt();
+  ShellFilePrompt() = [&](const wxString&, const wxString&, const wxString&, const wxString&,
+                          const wxString&, int, wxWindow*) { return wxString::FromUTF8(cube); };
+  wxVariant red;
+  red << wxColour(255, 0, 0);
+  frame->m_modelGrid->ChangePropertyValue("body_color", red);
+  frame->m_modelGrid->ChangePropertyValue("Shape_type", wxVariant(4L));
+  ShellFilePrompt() = kept;
+  EXPECT_EQ(trial->GetModel()->GetSegmentObject(0)->Type, kModelShapeFile);
+  const std::vector<wxColour> seen = Seen(view, trial, at);
+  for (const wxColour& c : seen) {
+    EXPECT_GT(c.Red(), 60) << c.GetAsString().utf8_string();
+    EXPECT_LT(c.Green() + c.Blue(), c.Red() / 2) << c.GetAsString().utf8_string();
+  }
 }
 
 }  // namespace
