@@ -10,6 +10,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "platform/Text8.h"
 #include "script/CalcPlus.h"
 #include "script/RunTimeError.h"
+#include "script/StopRequest.h"
 #include "script/ext/ExtLibraries.h"
 #include "script/files/ZeltCompiled.h"
 #include "script/files/ZeltPaths.h"
@@ -66,6 +68,33 @@ TrialCounts CountsOf(TDataFile* trial) {
 bool CountChanged(int before, int now) {
   return before != 0 && before != now;
 }
+
+// While a Zelt script runs, an interrupt (Ctrl+C in the terminal the program was started from,
+// or kill -INT) asks the script to stop instead of ending the program: the engine ends the run
+// with "Script stopped by the user" at its next loop pass or call, and the window stays.
+extern "C" void RequestStopOnInterrupt(int) {
+  ZeltRequestStop();
+}
+
+class InterruptStopsScript {
+ public:
+  InterruptStopsScript() {
+    struct sigaction action = {};
+    action.sa_handler = RequestStopOnInterrupt;
+    sigemptyset(&action.sa_mask);
+    m_installed = sigaction(SIGINT, &action, &m_previous) == 0;
+  }
+  ~InterruptStopsScript() {
+    if (m_installed) sigaction(SIGINT, &m_previous, nullptr);
+    ZeltClearStop();  // a request that came after the script's last test
+  }
+  InterruptStopsScript(const InterruptStopsScript&) = delete;
+  InterruptStopsScript& operator=(const InterruptStopsScript&) = delete;
+
+ private:
+  struct sigaction m_previous = {};
+  bool m_installed = false;
+};
 
 }  // namespace
 
@@ -205,7 +234,11 @@ MyFrame::ZeltRunOutcome MyFrame::RunZeltFile(const wxString& path) {
   std::vector<TErrorReport> reports(kZeltErrorCapacity);
   int count = 0;
   m_scriptRunning = true;
-  const int r = parser.Run(reports.data(), count, kZeltErrorCapacity);
+  int r = 0;
+  {
+    InterruptStopsScript interruptStops;
+    r = parser.Run(reports.data(), count, kZeltErrorCapacity);
+  }
   // A last PRINT without an end of line still reaches the Log.
   std::cout.flush();
 

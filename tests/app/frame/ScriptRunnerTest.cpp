@@ -9,7 +9,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
+#include <csignal>
+#include <thread>
+#include <unistd.h>
 
 #include "AppTestSupport.h"
 #include "C3DFile/DataFile.h"
@@ -135,6 +137,34 @@ TEST_F(ScriptRunner, ErrorsBecomeRowsAndTheTrialIsNotRefreshed) {
   frame->ClearErrorList();
   EXPECT_FALSE(frame->RunScript(Write("nomain.zlt", "VAR x := 1;\n"), false));
   EXPECT_EQ(Rows(), 0);
+}
+
+// An interrupt stops an endless script and leaves the program running.
+TEST_F(ScriptRunner, InterruptStopsAnEndlessScript) {
+  const std::string endless =
+      Write("endless.zlt", "PROCEDURE MAIN()\n  VAR i := 0;\n  WHILE TRUE DO\n    i := i + 1;\n"
+                           "  END;\nEND;\n");
+  struct sigaction before = {};
+  sigaction(SIGINT, nullptr, &before);
+  // Sent once the run has begun (the flag is set just before the engine starts).
+  const volatile bool* running = &frame->m_scriptRunning;
+  std::thread interrupt([running] {
+    for (int wait = 0; wait < 500 && !*running; ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(getpid(), SIGINT);
+  });
+  const bool ran = frame->RunScript(endless, false);
+  interrupt.join();
+  EXPECT_FALSE(ran);
+  ASSERT_EQ(Rows(), 1);
+  EXPECT_EQ(Cell(0, 0), "RunTime Error");
+  EXPECT_NE(Cell(0, 3).find("Script stopped by the user"), std::string::npos) << Cell(0, 3);
+  // Afterwards the interrupt is the program's own again, and the next run is not stopped.
+  struct sigaction now = {};
+  sigaction(SIGINT, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, before.sa_handler);
+  EXPECT_TRUE(frame->RunScript(Write("after.zlt", "PROCEDURE MAIN()\nEND;\n"), false));
 }
 
 TEST_F(ScriptRunner, CompiledScriptRunsFromAPrivateCopyInItsOwnFolder) {
