@@ -69,13 +69,6 @@ void MyFrame::LoadJSExtensions() {
 // ---- Pages ----
 wxIMPLEMENT_CLASS(MyHtmlWindow, wxHtmlWindow);
 
-// The compiled help of the script language is not part of this build: the caller falls back to
-// the language's HTML book.
-bool MyFrame::ShowZeltHelp() {
-  RecordStandIn("ShowZeltHelp");
-  return false;
-}
-
 MyHtmlWindow::MyHtmlWindow(wxWindow* parent, const wxString& fileName)
     : wxHtmlWindow(parent, wxID_ANY), m_fileName(fileName) {}
 
@@ -101,8 +94,4 @@ void MyHtmlWindow::OnLinkClicked(const wxHtmlLinkInfo& link) {
 // ---- Panes, pages and host calls the frame makes ----
 void MyFrame::LoadCProject(const wxString& path, bool open) {
   RecordStandIn(wxString::Format("LoadCProject %s %d", path, open));
-}
-bool MyFrame::RunScript(const wxString& path, bool, bool) {
-  RecordStandIn("RunScript " + path);
-  return false;
 }

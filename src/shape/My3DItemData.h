@@ -15,6 +15,10 @@ class My3DItemData : public wxTreeItemData {
   static constexpr int kModelJoint = 101;
   static constexpr int kExtensionLibrary = 200;
   static constexpr int kExtensionFunction = 201;
+  // A function of a compiled script (index: its 1-based line, name: its file, fileName: its
+  // description); Zelt and JavaScript.
+  static constexpr int kZeltFunction = 203;
+  static constexpr int kJSFunction = 223;
 
   My3DItemData(int type, int index, const wxString& name, const wxString& extra = wxString(),
                const wxString& fileName = wxString())

@@ -3,6 +3,8 @@
 // after the panes and before the property pages that show them), and the teardown saves the
 // settings while the panes they describe still exist.
 #include "app/frame/MyFrame.h"
+#include "host/ScriptWindow.h"
+#include "script/tree/FunctionRegistry.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/cmndata.h>
@@ -122,7 +124,11 @@ MyFrame::~MyFrame() {
     m_functionDlg = nullptr;
   }
   if (m_playTimer.IsRunning()) m_playTimer.Stop();
+  // The window built-ins must not reach the frame once it is gone.
+  if (GetScriptMainWindow() == this) SetScriptMainWindow(nullptr);
+  DestroyScriptGauge();
   CloseScriptHost();
+  DeleteFuncList();
 
   if (wxConfigBase* config = wxConfigBase::Get(true)) {
     SaveSettings(config);

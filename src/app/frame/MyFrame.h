@@ -31,6 +31,8 @@
 #include "plot/commands/PlotFrameCalls.h"
 
 class CTimeLine;
+class TDataFile;
+struct TErrorReport;
 struct MenuFacts;
 class TLabelList;
 class wxVariant;
@@ -233,9 +235,24 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
 
   // ---- Panes, pages and host calls of other parts (stand-ins, StandIns.cpp) ----
   void LoadCProject(const wxString& path, bool open);
-  bool RunScript(const wxString& path, bool debug, bool compileOnly);
+
+  // ---- The script runner and the script menu (MyFrameScriptRun.cpp, MyFrameScriptMenu.cpp) ----
+  // Runs the script file on the trial of the last canvas page (an undo step on that canvas) and
+  // lists its errors; true when it ran without any. After a clean run the trial is rebuilt and
+  // its views refreshed; with activatePage its canvas becomes the current one. A missing file
+  // gives false and changes nothing.
+  bool RunScript(const wxString& path, bool activatePage);
+  // Compiles the file without linking or running it (Zelt; C and JavaScript are checked by
+  // their own interpreters) and lists its errors; with an editor, the editor is saved first and
+  // a clean check fills the function list.
+  void CompileScript(const wxString& path, wxSTEditorSafe* editor);
   // Shows the compiled help of the script language; false when it cannot.
   bool ShowZeltHelp();
+  // The Zelt function tree (1220) from the engine's function list after a clean compile.
+  void ListScriptFunctions();
+  // The JavaScript function tree (1232) from the entries of a check ("name,params,file,line"
+  // or "Object.method,0,file,line"); no entries leave the tree as it is.
+  void ListJSFunctions(const wxString& scriptPath, const wxArrayString& entries);
 
   // ---- User functions (MyFrameUserFunctions.cpp) ----
   // Runs (or with checkOnly only checks) the user-function file over the current trial as one
@@ -559,6 +576,21 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   myGLCanvas* m_treeCanvas = nullptr;  // the canvas the data tree shows; compared, never used
   DataPageState m_dataPage;             // what the data grid's page was built for
   bool m_scriptRunning = false;
+  // The runner's parts (MyFrameScriptRun.cpp).
+  static constexpr int kZeltErrorCapacity = 256;
+  enum class ZeltRunOutcome { Clean, Failed, Unloadable };
+  ZeltRunOutcome RunZeltFile(const wxString& path);
+  void ShowMessagePage(wxWindow* page);
+  void AppendErrorRow(const wxString& type, int image, const wxString& file, const wxString& line,
+                      const wxString& comment, bool atTop);
+  void AppendCompileErrorRows(const TErrorReport* reports, int count);
+  // The canvas when it is still a page and still shows trial, else null.
+  myGLCanvas* FindCanvasShowing(myGLCanvas* canvas, TDataFile* trial);
+  // Saves the selected editor as the "Save Script file" command does.
+  void SaveSelectedScript(wxSTEditorSafe* editor);
+  void ShowLanguagePane(int kind);
+  // Opens the file of the tree's selected function item of type at its line.
+  void GoToFunctionOf(wxDataViewTreeCtrl* tree, int type);
   CTimeLine* m_timeLine = nullptr;
   wxDialog* m_functionDlg = nullptr;  // the user-function dialog, made on first use
   std::streambuf* m_savedCout = nullptr;  // what the standard streams used before the panes

@@ -31,16 +31,9 @@ void NoteFrequentStandIn(const char* call) {
 // clang-format off
 
 // ---- Scripts and plug-ins ----
-COMMAND_STAND_IN(OnOpenScriptFile)
-COMMAND_STAND_IN(OnSaveScriptFile)
-COMMAND_STAND_IN(OnSaveScriptFileAs)
 COMMAND_STAND_IN(OnSaveAsPlugIn)
-COMMAND_STAND_IN(OnShowExtensions)
 COMMAND_STAND_IN(OnOpenPlugInsFolder)
 COMMAND_STAND_IN(OnRefreshPlugInsList)
-COMMAND_STAND_IN(OnCompileScript)
-COMMAND_STAND_IN(OnRunScript)
-COMMAND_STAND_IN(OnDebugScript)
 COMMAND_STAND_IN(OnRunZeltPlugIns)
 COMMAND_STAND_IN(OnRunCPlugIns)
 COMMAND_STAND_IN(OnRunJSPlugIns)
@@ -55,12 +48,6 @@ COMMAND_STAND_IN(OnOpenCLib)
 COMMAND_STAND_IN(OnJSHelp)
 
 // ---- Trees ----
-void MyFrame::OnFunctionTreeActivated(wxDataViewEvent&) {
-  RecordStandIn("OnFunctionTreeActivated");
-}
-void MyFrame::OnLibraryTreeSelect(wxDataViewEvent&) {
-  RecordStandIn("OnLibraryTreeSelect");
-}
 
 // ---- Window events ----
 void MyFrame::OnIdleProcesses(wxIdleEvent& event) {

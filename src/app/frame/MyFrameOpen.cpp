@@ -105,7 +105,7 @@ bool MyFrame::OpenFile(const wxString& requested, int importFlag) {
       return true;
     }
     case OpenTarget::Run:
-      RunScript(path, false, false);
+      RunScript(path, false);
       return true;
     case OpenTarget::Html: {
       auto* html = new MyHtmlWindow(m_viewsBook, wxString());

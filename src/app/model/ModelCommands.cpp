@@ -60,7 +60,7 @@ int ModelTypeCode(int position) {
 
 ModelScriptRunner& ModelScriptRun() {
   static ModelScriptRunner runner = [](MyFrame& frame, const wxString& script) {
-    return frame.RunScript(script, false, false);
+    return frame.RunScript(script, false);
   };
   return runner;
 }

@@ -4,6 +4,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/dataview.h>
 #include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/mediactrl.h>
@@ -25,6 +26,7 @@
 #include "movie/VideoCodecInfo.h"
 #include "plot/commands/PipelineCommands.h"
 #include "plot/wxPlotEvent.h"
+#include "script/files/ZeltCompiled.h"
 
 namespace apptest {
 namespace {
@@ -128,19 +130,35 @@ TEST_F(CommandTable, PlotToolsRunTheirCommandAndTheirArrowsTheDropDownMenu) {
 // Compiled scripts: opening one runs it and makes no page.
 TEST_F(CommandTable, RecentItemsOpenTheirEntryOfTheList) {
   const std::string a = scratch + "/a.zlc", c = scratch + "/c.zlc", two = scratch + "/two.zlc";
-  for (const std::string& path : {a, c, two}) wxFFile(path, "w").Write("x");
+  // Each compiled script prints its own name, so the Log tells which one ran.
+  for (const std::string& path : {a, c, two}) {
+    const std::string source = path + ".zlt";
+    wxFFile(source, "w").Write("PROCEDURE MAIN()\n  PRINT '" + wxFileName(path).GetName() +
+                               "';\nEND;\n");
+    ASSERT_TRUE(Crypte(source, path, 0));
+  }
+  const auto ran = [&] {
+    wxString log = frame->m_logText->GetValue();
+    frame->m_logText->Clear();
+    return log.Trim().AfterLast('\n').utf8_string();
+  };
   frame->m_fileHistory = wxArrayString{};
   for (const std::string& path : {a, scratch + "/b.zlc", c}) frame->m_fileHistory.Add(path);
   frame->m_scriptHistory.Clear();
   frame->m_scriptHistory.Add(scratch + "/one.zlc");
   frame->m_scriptHistory.Add(two);
-  EXPECT_EQ(Command(6003), (Calls{"RunScript " + c, "handled"}));
-  EXPECT_EQ(Command(6001), (Calls{"RunScript " + a, "handled"}));
-  EXPECT_EQ(Command(6013), (Calls{"RunScript " + two, "handled"}));
+  frame->m_logText->Clear();
+  EXPECT_EQ(Command(6003).back(), "handled");  // the run lets idle events pass
+  EXPECT_EQ(ran(), "c");
+  EXPECT_EQ(Command(6001).back(), "handled");  // the run lets idle events pass
+  EXPECT_EQ(ran(), "a");
+  EXPECT_EQ(Command(6013).back(), "handled");  // the run lets idle events pass
+  EXPECT_EQ(ran(), "two");
   // Ids past the end of the list open nothing.
-  EXPECT_EQ(Command(6004), (Calls{"handled"}));
-  EXPECT_EQ(Command(6010), (Calls{"handled"}));
-  EXPECT_EQ(Command(6014), (Calls{"handled"}));
+  for (int id : {6004, 6010, 6014}) {
+    EXPECT_EQ(Command(id), (Calls{"handled"}));
+    EXPECT_EQ(ran(), "");
+  }
 }
 
 TEST_F(CommandTable, LayoutIdsLoadTheirSavedLayoutAndOthersNothing) {

@@ -127,9 +127,12 @@ TEST_F(HelpAndAbout, ContextHelpPicksTheBookForThePageInFront) {
   AddEditor(0);
   StandInCalls().calls.Clear();
   Command(kIdContextHelp);
-  EXPECT_EQ(StandInCalls().calls.Index("ShowZeltHelp"), 0);
   ASSERT_EQ(book->GetPageCount(), 4u);
   EXPECT_EQ(HtmlPage(3)->GetFileName(), Book("Zelt"));
+  // Only the missing compiled help was reported.
+  ASSERT_EQ(log->entries.size(), 1u);
+  EXPECT_EQ(log->entries[0].text, "Zelt Help file not found !");
+  log->entries.clear();
 
   // A 3D view, then an HTML page, then no page at all: the program's book each time.
   for (int step = 0; step < 3; ++step) {
@@ -151,9 +154,11 @@ TEST_F(HelpAndAbout, ContextHelpPicksTheBookForThePageInFront) {
 TEST_F(HelpAndAbout, ContextHelpOverAScriptEditorWithoutBooksWarnsOnce) {
   AddEditor(0);
   Command(kIdContextHelp);
-  ASSERT_EQ(log->entries.size(), 1u);
-  EXPECT_EQ(log->entries[0].text, "Unable to find Varodyn Help file\n" + Book("Zelt"));
-  EXPECT_EQ(log->entries[0].source, "MyFrame::OnMenuZeltHelp");
+  // The compiled help first, then the book.
+  ASSERT_EQ(log->entries.size(), 2u);
+  EXPECT_EQ(log->entries[0].text, "Zelt Help file not found !");
+  EXPECT_EQ(log->entries[1].text, "Unable to find Varodyn Help file\n" + Book("Zelt"));
+  EXPECT_EQ(log->entries[1].source, "MyFrame::OnMenuZeltHelp");
 }
 
 // The versions are read here from the headers the program was built with, which on this system
