@@ -16,25 +16,6 @@
 
 namespace {
 
-// Runs the source on a host state; gives String(r), or "error: <text>".
-std::string Eval(const std::string& source, RecordingJSFrame* frame = nullptr) {
-  js_State* J = OpenJSHostState(frame, "data");
-  std::string out;
-  if (js_ploadstring(J, "[data]", ("var r;\n" + source).c_str())) {
-    out = std::string("error: ") + js_trystring(J, -1, "?");
-  } else {
-    js_pushundefined(J);
-    if (js_pcall(J, 0)) {
-      out = std::string("error: ") + js_trystring(J, -1, "?");
-    } else {
-      js_getglobal(J, "r");
-      out = js_trystring(J, -1, "?");
-    }
-  }
-  CloseJSHostState(J);
-  return out;
-}
-
 class JSData : public host_test::HostTest {};
 
 TEST_F(JSData, TrialCases) {
@@ -85,7 +66,7 @@ TEST_F(JSData, TrialCases) {
     HostRenameAnalog(0, "EMG1", "V", "");
     HostRenameAnalog(1, "EMG2", "V", "");
     frame.calls.clear();
-    EXPECT_EQ(Eval(c.source), c.result) << c.source;
+    EXPECT_EQ(EvalJSSource(c.source), c.result) << c.source;
   }
   EXPECT_EQ(frame.Count("CutBorder 10 10"), 0);
   EXPECT_FALSE(HostRefreshAfterRun());
@@ -93,10 +74,10 @@ TEST_F(JSData, TrialCases) {
 }
 
 TEST_F(JSData, NoDataAndMissingFiles) {
-  EXPECT_EQ(Eval("r = Vd.OpenDataFile('/nonexistent/x.c3d')"), "false");
+  EXPECT_EQ(EvalJSSource("r = Vd.OpenDataFile('/nonexistent/x.c3d')"), "false");
   EXPECT_TRUE(frame.calls.empty());
   HostResetCurrentData();
-  EXPECT_EQ(Eval("r = [Vd.GetDataFileName(), Vd.GetFrameCount(), Vd.GetKineDataBuffer(0, 0)]"
+  EXPECT_EQ(EvalJSSource("r = [Vd.GetDataFileName(), Vd.GetFrameCount(), Vd.GetKineDataBuffer(0, 0)]"
                  ".map(String).join()"),
             "undefined,0,undefined");
 }
@@ -104,33 +85,33 @@ TEST_F(JSData, NoDataAndMissingFiles) {
 TEST_F(JSData, PlotBufferStaysInsideItsSamples) {
   const double y[] = {1, 2, 3, 4, 5};
   HostSetPlotBuffer(nullptr, y, 5, 2, 40);  // the canvas shows more frames than the buffer
-  EXPECT_EQ(Eval("var v = Vd.GetCurrentYBuffer64(); r = [v.size(), v.get(0), v.get(2)]"),
+  EXPECT_EQ(EvalJSSource("var v = Vd.GetCurrentYBuffer64(); r = [v.size(), v.get(0), v.get(2)]"),
             "3,3,5");
-  EXPECT_EQ(Eval("var v = Vd.GetCurrentXBuffer64(); r = [v.size(), v.get(0)]"), "3,2");
+  EXPECT_EQ(EvalJSSource("var v = Vd.GetCurrentXBuffer64(); r = [v.size(), v.get(0)]"), "3,2");
   HostSetPlotBuffer(nullptr, nullptr, 0, 0, 0);
-  EXPECT_EQ(Eval("r = Vd.GetCurrentYBuffer64()"), "undefined");
+  EXPECT_EQ(EvalJSSource("r = Vd.GetCurrentYBuffer64()"), "undefined");
 }
 
 TEST_F(JSData, ForcePlates) {
   for (int i = 0; i < 6; ++i) HostNewAnalog(("F" + std::to_string(i)).c_str(), "N", "");
   const std::string geometry = "[0,0,0, 1,0,0, 1,1,0, 0,1,0], [0,0,0]";
-  EXPECT_EQ(Eval("r = [Vd.AddForcePlate(3, [0,1,2,3,4,5,6,7], " + geometry +
+  EXPECT_EQ(EvalJSSource("r = [Vd.AddForcePlate(3, [0,1,2,3,4,5,6,7], " + geometry +
                  "), Vd.AddForcePlate(2, [2,3,4,5,6,7], " + geometry +
                  "), Vd.GetForcePlateChannels(0).length, Vd.GetForcePlateChannels(1).length,"
                  "Vd.GetForcePlateType(1), Vd.GetForcePlateType(5)]"),
             "true,true,8,6,2,-1");
   // Arrays shorter than what the host reads are refused and add nothing.
-  EXPECT_EQ(Eval("r = [Vd.AddForcePlate(3, [0,1,2,3,4,5], " + geometry +
+  EXPECT_EQ(EvalJSSource("r = [Vd.AddForcePlate(3, [0,1,2,3,4,5], " + geometry +
                  "), Vd.AddForcePlate(2, [2,3,4,5,6,7], [0,0,0], [0,0,0]),"
                  "Vd.SetForcePlateInfo(1, 2, [1], " + geometry + "), Vd.GetForcePlateCount()]"),
             "false,false,false,2");
-  EXPECT_EQ(Eval("r = String(Vd.GetForcePlateData(0, 9, false))"), "undefined");
+  EXPECT_EQ(EvalJSSource("r = String(Vd.GetForcePlateData(0, 9, false))"), "undefined");
   const std::unique_ptr<Matrix2D> data(HostGetForcePlateData(1, true));
   ASSERT_TRUE(data && data->rows == 9);
   std::string expected = std::to_string(data->cols);
   for (int j : {0, data->cols - 1}) expected += "," + wxString::FromDouble(data->Get(2, j)).ToStdString();
   EXPECT_EQ(expected.substr(0, 3), "100");
-  EXPECT_EQ(Eval("var a = Vd.GetForcePlateData(1, 2, true); r = [a.length, a[0], a[99]]"),
+  EXPECT_EQ(EvalJSSource("var a = Vd.GetForcePlateData(1, 2, true); r = [a.length, a[0], a[99]]"),
             expected);
 }
 
@@ -149,13 +130,13 @@ TEST_F(JSData, FilesFoldersAndTime) {
       dir + "', true), Vd.RemoveFile('" + dir + "/missing'), Vd.RemoveDirectory('" + dir +
       "/full'), Vd.MakeDirectory('" + dir + "/a/b'), Vd.DirExists('" + dir +
       "/a'), Vd.MakeDirectory('" + dir + "/c'), Vd.DirExists('" + dir + "/c')]";
-  EXPECT_EQ(Eval(source), ",," + dir + "/full/a.txt,false,false,false,false,true,true");
+  EXPECT_EQ(EvalJSSource(source), ",," + dir + "/full/a.txt,false,false,false,false,true,true");
   EXPECT_EQ(asked, "Select a directory");
   JSDirectoryPrompt() = nullptr;
-  const std::string temp = Eval("r = Vd.GetTmpFileName()");
+  const std::string temp = EvalJSSource("r = Vd.GetTmpFileName()");
   EXPECT_TRUE(wxFileExists(temp)) << temp;
   wxRemoveFile(temp);
-  EXPECT_EQ(Eval("var a = Vd.GetTickCount(), b = Vd.GetTickCount(); r = b >= a && a > 1.7e12"),
+  EXPECT_EQ(EvalJSSource("var a = Vd.GetTickCount(), b = Vd.GetTickCount(); r = b >= a && a > 1.7e12"),
             "true");
 }
 
