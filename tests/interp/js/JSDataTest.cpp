@@ -120,6 +120,7 @@ TEST_F(JSData, FilesFoldersAndTime) {
   const std::string dir = folder.Path();
   wxMkdir(dir + "/full");
   folder.Write("full/a.txt", "x");
+  const JSPathQuestion directoryPrompt = JSDirectoryPrompt(), filePrompt = JSFilePrompt();
   wxString asked = "none";
   JSDirectoryPrompt() = [&](const JSFileQuestion& q) {
     asked = q.message;
@@ -132,7 +133,17 @@ TEST_F(JSData, FilesFoldersAndTime) {
       "/a'), Vd.MakeDirectory('" + dir + "/c'), Vd.DirExists('" + dir + "/c')]";
   EXPECT_EQ(EvalJSSource(source), ",," + dir + "/full/a.txt,false,false,false,false,true,true");
   EXPECT_EQ(asked, "Select a directory");
-  JSDirectoryPrompt() = nullptr;
+  JSDirectoryPrompt() = directoryPrompt;
+  std::string files;
+  JSFilePrompt() = [&](const JSFileQuestion& q) {
+    files += (q.filter + "|" + q.message + "|" + q.folder + (q.several ? "|*;" : ";")).ToStdString();
+    return q.several ? wxArrayString() : wxArrayString(1, &q.folder);
+  };
+  EXPECT_EQ(EvalJSSource("r = [Vd.GetFileName(undefined, 'T', '/s'), Vd.GetFileList('*.c3d')]"),
+            "/s,");
+  EXPECT_EQ(files, "All files (*.*)|*.*|T|/s;*.c3d|Choose files|" + wxGetCwd().ToStdString() +
+                       "|*;");
+  JSFilePrompt() = filePrompt;
   const std::string temp = EvalJSSource("r = Vd.GetTmpFileName()");
   EXPECT_TRUE(wxFileExists(temp)) << temp;
   wxRemoveFile(temp);
