@@ -49,9 +49,12 @@ JSPathQuestion& JSFilePrompt() {
 namespace jsdata {
 namespace {
 
-// Argument k's text, or fallback when it is undefined.
-wxString TextOr(js_State* J, int k, const wxString& fallback) {
-  return js_isundefined(J, k) ? fallback : wxString::FromUTF8(Text(J, k));
+// Argument k's text, null when it is undefined. The texts of all arguments are taken before any
+// object with a destructor exists: a text conversion may raise.
+const char* TextOrNull(js_State* J, int k) { return js_isundefined(J, k) ? nullptr : Text(J, k); }
+
+wxString Or(const char* text, const wxString& fallback) {
+  return text ? wxString::FromUTF8(text) : fallback;
 }
 
 void PushPaths(js_State* J, const wxArrayString& paths) {
@@ -67,10 +70,13 @@ void PushPaths(js_State* J, const wxArrayString& paths) {
 }
 
 void AskFile(js_State* J, bool several) {
+  const char* filter = TextOrNull(J, 1);
+  const char* title = TextOrNull(J, 2);
+  const char* folder = TextOrNull(J, 3);
   JSFileQuestion question;
-  question.filter = TextOr(J, 1, "All files (*.*)|*.*");
-  question.message = TextOr(J, 2, several ? _("Choose files") : _("Choose file"));
-  question.folder = TextOr(J, 3, wxGetCwd());
+  question.filter = Or(filter, "All files (*.*)|*.*");
+  question.message = Or(title, several ? _("Choose files") : _("Choose file"));
+  question.folder = Or(folder, wxGetCwd());
   question.several = several;
   const wxArrayString chosen = JSFilePrompt()(question);
   if (several)
@@ -82,9 +88,11 @@ void AskFile(js_State* J, bool several) {
 }  // namespace
 
 void GetDirectory(js_State* J) {
+  const char* message = TextOrNull(J, 1);
+  const char* folder = TextOrNull(J, 2);
   JSFileQuestion question;
-  question.message = TextOr(J, 1, "Select a directory");
-  question.folder = TextOr(J, 2, wxEmptyString);
+  question.message = Or(message, "Select a directory");
+  question.folder = Or(folder, wxEmptyString);
   const wxArrayString chosen = JSDirectoryPrompt()(question);
   PushWxText(J, chosen.empty() ? wxString() : chosen[0]);
 }
@@ -93,9 +101,11 @@ void GetFileName(js_State* J) { AskFile(J, false); }
 void GetFileList(js_State* J) { AskFile(J, true); }
 
 void GetDirList(js_State* J) {
-  const wxString pattern = wxString::FromUTF8(Text(J, 1));
-  const wxString folder = wxString::FromUTF8(Text(J, 2));
+  const char* patternText = Text(J, 1);
+  const char* folderText = Text(J, 2);
   const bool recursive = js_toboolean(J, 3);
+  const wxString pattern = wxString::FromUTF8(patternText);
+  const wxString folder = wxString::FromUTF8(folderText);
   wxArrayString files;
   if (wxDirExists(folder)) {
     wxLogNull quiet;

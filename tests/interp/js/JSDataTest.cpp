@@ -146,6 +146,7 @@ TEST_F(JSData, FilesFoldersAndTime) {
   JSFilePrompt() = filePrompt;
   const std::string temp = EvalJSSource("r = Vd.GetTmpFileName()");
   EXPECT_TRUE(wxFileExists(temp)) << temp;
+  EXPECT_EQ(temp.rfind(wxFileName::GetTempDir().ToStdString() + "/", 0), 0u) << temp;
   wxRemoveFile(temp);
   EXPECT_EQ(EvalJSSource("var a = Vd.GetTickCount(), b = Vd.GetTickCount(); r = b >= a && a > 1.7e12"),
             "true");
