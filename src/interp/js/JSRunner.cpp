@@ -8,8 +8,10 @@
 #include <string>
 
 #include "interp/js/JSCheck.h"
+#include "interp/js/JSData.h"
 #include "interp/js/JSErrors.h"
 #include "interp/js/JSExtension.h"
+#include "interp/js/JSFile.h"
 #include "interp/js/JSFrame.h"
 #include "interp/js/JSGlobals.h"
 #include "interp/js/JSGuard.h"
@@ -143,8 +145,10 @@ js_State* OpenJSHostState(JSFrame* frame, const char* file) {
   }
   // The host's globals, in their order, none enumerable; the extensions' last, so that one
   // named like a host global replaces it.
+  RegisterJSFileConstructor(J);
   RegisterJSVectorConstructors(J);
   RegisterJSGlobalFunctions(J);
+  RegisterJSDataObject(J);
   js_endtry(J);
   RegisterJSExtensions(J);
   js_dostring(J, kPrelude);

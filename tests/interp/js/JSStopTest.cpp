@@ -2,6 +2,7 @@
 // watchdog for loops that pass no check point. A run after them works as before.
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/time.h>
 #include <wx/timer.h>
 
 #include <chrono>
@@ -133,4 +134,17 @@ TEST(JSStop, ASlowAnswerIsNoHang) {
   EXPECT_TRUE(RunJSScript(path.c_str(), true, nullptr, nullptr, nullptr, &frame)) << frame.errors;
   EXPECT_EQ(frame.console, "true199990000\n");
   JSMessagePrompt() = saved;
+}
+
+TEST(JSStop, StopEndsALongSleep) {
+  QuickLimits limits(10);
+  ScriptFolder folder;
+  RecordingJSFrame frame;
+  StopPresser presser;
+  const std::string path = folder.Write("sleep.js", "Vd.MilliSleep(60000);\n");
+  const wxLongLong start = wxGetLocalTimeMillis();
+  EXPECT_FALSE(RunJSScript(path.c_str(), true, nullptr, nullptr, nullptr, &frame));
+  EXPECT_TRUE(presser.Pressed());
+  EXPECT_EQ(GetJSLastErrorMessage(), "Script stopped by the user");
+  EXPECT_LT((wxGetLocalTimeMillis() - start).ToDouble(), 30000.0);
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "interp/js/JSFrame.h"
+#include "interp/js/JSRunner.h"
 
 class RecordingJSFrame : public JSFrame {
  public:
@@ -43,3 +44,21 @@ class ScriptFolder {
  private:
   std::string m_path;
 };
+
+// Runs the source (r declared) on the state; gives String(r), or "error: <text>".
+inline std::string RunJSSource(js_State* J, const std::string& source) {
+  if (js_ploadstring(J, "[test]", ("var r;\n" + source).c_str()))
+    return std::string("error: ") + js_trystring(J, -1, "?");
+  js_pushundefined(J);
+  if (js_pcall(J, 0)) return std::string("error: ") + js_trystring(J, -1, "?");
+  js_getglobal(J, "r");
+  return js_trystring(J, -1, "?");
+}
+
+// The same on a fresh host state of its own.
+inline std::string EvalJSSource(const std::string& source, JSFrame* frame = nullptr) {
+  js_State* J = OpenJSHostState(frame, "test");
+  const std::string out = RunJSSource(J, source);
+  CloseJSHostState(J);
+  return out;
+}
