@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "host/HostData.h"
-#include "host/HostRefresh.h"
+#include "host/ScriptRunRefresh.h"
 #include "interp/js/JSDataMethods.h"
 #include "interp/js/JSGuard.h"
 #include "interp/js/JSRunner.h"
@@ -261,7 +261,7 @@ void DeleteMarkerFromName(js_State* J) { js_pushboolean(J, HostDeleteMarkerFromN
 void DeleteAnalog(js_State* J) { js_pushboolean(J, HostDeleteAnalog(Int(J, 1))); }
 
 void ResetData(js_State* J) {
-  HostSetRefreshAfterRun(js_toboolean(J, 1));
+  SetScriptRefreshAfterRun(js_toboolean(J, 1));
   js_pushundefined(J);
 }
 

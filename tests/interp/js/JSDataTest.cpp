@@ -9,7 +9,7 @@
 
 #include "../../host/HostTestSupport.h"
 #include "C3DFile/geometry/Matrix2D.h"
-#include "host/HostRefresh.h"
+#include "host/ScriptRunRefresh.h"
 #include "interp/js/JSData.h"
 #include "interp/js/JSRunner.h"
 #include "JSTestSupport.h"
@@ -69,8 +69,8 @@ TEST_F(JSData, TrialCases) {
     EXPECT_EQ(EvalJSSource(c.source), c.result) << c.source;
   }
   EXPECT_EQ(frame.Count("CutBorder 10 10"), 0);
-  EXPECT_FALSE(HostRefreshAfterRun());
-  HostSetRefreshAfterRun(true);
+  EXPECT_FALSE(GetScriptRefreshAfterRun());
+  SetScriptRefreshAfterRun(true);
 }
 
 TEST_F(JSData, NoDataAndMissingFiles) {
