@@ -92,6 +92,19 @@ TEST_F(CHostApi, NoTrialGivesNeutralAnswers) {
             "1 1 1");
 }
 
+// Each host function marks progress: a script busy in its own code that keeps calling them is
+// not taken for a hung one.
+TEST_F(CHostApi, HostCallsAreCheckPoints) {
+  QuickWatchdog limits(0.1);
+  int result = -1;
+  EXPECT_EQ(RunVd("float end = vdGetTickCount() + 500; long spins = 0;"
+                  "while (vdGetTickCount() < end) for (int i = 0; i < 100000; ++i) ++spins;"
+                  "printf(\"%d\", spins > 0);",
+                  &result),
+            "1");
+  EXPECT_EQ(result, 0) << ReadRecord().message;
+}
+
 // Every name of the header, spelled as scripts call it, links to a host function.
 TEST(CHostApiHeader, EveryFunctionLinks) {
   const char* names[] = {
