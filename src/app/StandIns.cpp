@@ -53,12 +53,6 @@ PendingOptions& PendingProgramOptions() {
 }
 
 // ---- Extension tables ----
-void InitCExtensions() {
-  RecordStandIn("InitCExtensions");
-}
-void CloseCExtensions() {
-  RecordStandIn("CloseCExtensions");
-}
 void MyFrame::LoadCExtensions() {
   RecordStandIn("LoadCExtensions");
 }

@@ -35,10 +35,6 @@ struct StandInRecord {
 StandInRecord& StandInCalls();
 void RecordStandIn(const wxString& call);
 
-// ---- Extension table of the C interpreter ----
-void InitCExtensions();
-void CloseCExtensions();
-
 // ---- Options that no built part reads yet ----
 struct PendingOptions {
   bool oneInstance = true;    // "/File/one_instance": start-up keeps a single instance

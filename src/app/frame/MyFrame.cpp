@@ -21,6 +21,7 @@
 #include "app/StandIns.h"
 #include "host/HostData.h"
 #include "host/ScriptHost.h"
+#include "interp/c/CExtensions.h"
 #include "interp/js/JSExtension.h"
 #include "app/pictures/VarodynIcon.xpm"
 #include "canvas/MotionView.h"

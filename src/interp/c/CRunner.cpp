@@ -8,6 +8,7 @@
 #include <string>
 
 #include "interp/c/CConsole.h"
+#include "interp/c/CExtensions.h"
 #include "interp/c/CGuard.h"
 #include "interp/c/CHostCalls.h"
 #include "interp/c/CPlatform.h"
@@ -133,9 +134,16 @@ int Run(const char* const* files, int count, int stackSize, bool callMain) {
   setup.symbols = CConsoleHostSymbols();
   setup.symbols.insert(setup.symbols.end(), GetCHostApiSymbols().begin(), GetCHostApiSymbols().end());
   setup.sink = [&run](const char* text) { run.OnDiagnostic(text); };
+  CRunHeaders headers;  // "vdAPI.h" and the extensions' headers, for this run only
+  std::string message;
+  if (!headers.Prepare(setup, &message)) {
+    run.Fail(message);
+    return CRun::Failed();
+  }
 
   std::unique_ptr<CEngine> engine = MakeCEngine();
   if (!engine->Start(setup)) return CRun::Failed();
+  headers.Setup(engine.get());
   std::string first;
   for (int i = 0; i < count; ++i) {
     if (!files[i]) continue;

@@ -12,6 +12,7 @@
 #include "platform/TempFolder.h"
 #include "app/panes/MyStatusBar.h"
 #include "host/HostData.h"
+#include "interp/c/CExtensions.h"
 #include "host/ScriptHost.h"
 
 namespace apptest {
@@ -76,7 +77,7 @@ TEST_F(FrameTest, ConstructionStartsTheScriptHostAndLoadsSettingsBeforeTheProper
   EXPECT_EQ(GetScriptProgramFolder(), wxString(install));
   EXPECT_EQ(HostGetMainFrame(), static_cast<HostFrame*>(frame));
 
-  const char* order[] = {"OnRefreshPlugInsList", "InitCExtensions", "LoadCExtensions",
+  const char* order[] = {"OnRefreshPlugInsList", "LoadCExtensions",
                          "LoadJSExtensions"};
   int previous = -1;
   for (const char* call : order) {
@@ -110,26 +111,14 @@ TEST_F(FrameTest, TeardownSavesSettingsAndGeometryThenStreamsThenExtensionsThenT
 
   const wxString tempDir = platform::ProgramTempDir();
   ASSERT_FALSE(tempDir.empty());
-  std::string xAtExtensions;
-  bool savedAtExtensions = false;
-  bool streamsBackAtExtensions = false, tempAtExtensions = false;
-  StandInCalls().watcher = [&](const wxString& call) {
-    if (call == "CloseCExtensions") {
-      tempAtExtensions = wxDirExists(tempDir);
-      xAtExtensions = Stored("/MainFrame/x");
-      savedAtExtensions = Has("/File/render_type");
-      streamsBackAtExtensions = std::cout.rdbuf() == consoleOut && std::cerr.rdbuf() == consoleErr;
-    }
-  };
-  StandInCalls().calls.Clear();
+  // A record in the C extension table (no library behind it) that the frame must release.
+  ASSERT_EQ(AddCExtension(new CExtension("/nonexistent/none.so")), 0);
   DestroyFrame();
 
-  EXPECT_TRUE(savedAtExtensions);
-  EXPECT_EQ(xAtExtensions, x);
-  EXPECT_TRUE(streamsBackAtExtensions);
-  const wxArrayString& calls = StandInCalls().calls;
-  EXPECT_EQ(calls.Last(), "CloseCExtensions");
-  EXPECT_TRUE(tempAtExtensions);
+  EXPECT_EQ(Stored("/MainFrame/x"), x);
+  EXPECT_TRUE(Has("/File/render_type"));
+  EXPECT_TRUE(std::cout.rdbuf() == consoleOut && std::cerr.rdbuf() == consoleErr);
+  EXPECT_EQ(GetCExtensionCount(), 0);
   EXPECT_FALSE(wxDirExists(tempDir));
   EXPECT_EQ(GetPrintData(), nullptr);
 }

@@ -7,6 +7,7 @@
 
 #include "AppTestSupport.h"
 #include "app/panes/CTimeLine.h"
+#include "interp/c/CExtensions.h"
 
 namespace apptest {
 namespace {
@@ -113,7 +114,7 @@ const SettingsCase kCases[] = {
      {{"/Zelt/Load_extension", "0"}},
      [](MyFrame* f) {
        EXPECT_FALSE(f->m_load_extension);
-       EXPECT_GE(StandInCalls().calls.Index("InitCExtensions"), 0);
+       EXPECT_EQ(GetCExtensionCount(), 0);
        for (const char* call : {"LoadCExtensions", "LoadJSExtensions"})
          EXPECT_EQ(StandInCalls().calls.Index(call), wxNOT_FOUND) << call;
      }},

@@ -255,10 +255,9 @@ TEST_F(ScriptExtensions, PagesAreBuiltAfterTheSettingsAndBeforeTheLoaders) {
   StandInCalls().watcher = [&](const wxString& call) {
     auto* building = dynamic_cast<MyFrame*>(wxTopLevelWindows.GetLast()->GetData());
     if (!building) return;
-    if (call == "InitCExtensions")
+    if (call == "LoadCExtensions")
       pagesBeforeTables = building->m_scriptGrid->GetPropertyByName("Number_Format") &&
-                          building->m_cScriptGrid->GetPropertyByName("c_stack_size") &&
-                          GetExtensionNumber() == 0;
+                          building->m_cScriptGrid->GetPropertyByName("c_stack_size");
     wxDataViewItemArray top;
     if (call == "LoadCExtensions")
       treeBeforeC = building->m_functionTree->GetStore()->GetChildren(wxDataViewItem(), top) == 1;

@@ -18,21 +18,6 @@
 
 namespace {
 
-class QuickWatchdog {
- public:
-  explicit QuickWatchdog(double seconds) : m_saved(GetJSRunLimits()) {
-    JSRunLimits limits;
-    limits.watchdogSeconds = seconds;
-    limits.windowDelaySeconds = 0.05;
-    limits.yieldIntervalSeconds = 0.01;
-    SetJSRunLimits(limits);
-  }
-  ~QuickWatchdog() { SetJSRunLimits(m_saved); }
-
- private:
-  JSRunLimits m_saved;
-};
-
 int RunSource(const ScriptFolder& folder, const std::string& source) {
   const std::string path = folder.Write("script.c", source);
   return PicocRunFile(path.c_str(), kTestStack, 1);

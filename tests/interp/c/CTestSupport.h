@@ -6,6 +6,7 @@
 #include "JSTestSupport.h"  // ScriptFolder
 #include "interp/c/CConsole.h"
 #include "interp/c/CScriptError.h"
+#include "interp/js/JSGuard.h"
 
 // The stack size the program passes by default (512 KiB).
 constexpr int kTestStack = 512 * 1024;
@@ -34,3 +35,19 @@ inline RecordCopy ReadRecord() {
   r.message = message;
   return r;
 }
+
+// Short run limits while it lives.
+class QuickWatchdog {
+ public:
+  explicit QuickWatchdog(double seconds) : m_saved(GetJSRunLimits()) {
+    JSRunLimits limits;
+    limits.watchdogSeconds = seconds;
+    limits.windowDelaySeconds = 0.05;
+    limits.yieldIntervalSeconds = 0.01;
+    SetJSRunLimits(limits);
+  }
+  ~QuickWatchdog() { SetJSRunLimits(m_saved); }
+
+ private:
+  JSRunLimits m_saved;
+};
