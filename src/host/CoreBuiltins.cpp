@@ -5,23 +5,16 @@
 #include <iterator>
 
 #include "host/BuiltinSets.h"
+#include "host/BuiltinTable.h"
 #include "script/tree/FunctionRegistry.h"
 
 namespace {
 
 using namespace core_builtins;
 
-struct CoreBuiltin {
-  const char* name;
-  ZeltCallback callback;
-  int arguments;
-  bool procedure;
-};
+using namespace builtin_kind;
 
-constexpr bool F = false;
-constexpr bool P = true;
-
-const CoreBuiltin kCoreBuiltins[] = {
+const BuiltinRow kCoreBuiltins[] = {
     {"array", Array, 1, F},       {"fvector", FVector, 3, F},
     {"ivector", IVector, 3, F},   {"sizeOf", SizeOf, 1, F},
     {"typeof", TypeOf, 1, F},     {"structure", Structure, 1, F},
@@ -67,5 +60,5 @@ static_assert(std::size(kCoreBuiltins) == 73, "the core set has 73 names");
 }  // namespace
 
 void RegisterCoreFunctions() {
-  for (const CoreBuiltin& b : kCoreBuiltins) RegFunc(b.name, b.callback, b.arguments, b.procedure);
+  RegisterBuiltinRows(kCoreBuiltins);
 }

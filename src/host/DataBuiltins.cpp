@@ -2,6 +2,7 @@
 // count and whether it is a procedure (a statement that yields Nil) or a function.
 #include "host/DataBuiltins.h"
 
+#include "host/BuiltinTable.h"
 #include "script/tree/FunctionRegistry.h"
 #include "script/tree/XFunction.h"
 
@@ -9,17 +10,9 @@ namespace {
 
 using namespace data_builtins;
 
-struct DataBuiltin {
-  const char* name;
-  ZeltCallback callback;
-  int arguments;
-  bool procedure;
-};
+using namespace builtin_kind;
 
-constexpr bool F = false;
-constexpr bool P = true;
-
-const DataBuiltin kDataBuiltins[] = {
+const BuiltinRow kDataBuiltins[] = {
     {"OpenFile", OpenFile, 1, F},
     {"CloseData", CloseData, 0, P},
     {"GetDataFileName", GetDataFileName, 0, F},
@@ -111,5 +104,5 @@ const DataBuiltin kDataBuiltins[] = {
 }  // namespace
 
 void RegisterDataFunctions() {
-  for (const DataBuiltin& b : kDataBuiltins) RegFunc(b.name, b.callback, b.arguments, b.procedure);
+  RegisterBuiltinRows(kDataBuiltins);
 }

@@ -5,23 +5,16 @@
 #include <iterator>
 
 #include "host/BuiltinSets.h"
+#include "host/BuiltinTable.h"
 #include "script/tree/FunctionRegistry.h"
 
 namespace {
 
 using namespace file_builtins;
 
-struct FileBuiltin {
-  const char* name;
-  ZeltCallback callback;
-  int arguments;
-  bool procedure;
-};
+using namespace builtin_kind;
 
-constexpr bool F = false;
-constexpr bool P = true;
-
-const FileBuiltin kFileBuiltins[] = {
+const BuiltinRow kFileBuiltins[] = {
     {"GetFileName", GetFileName, 2, F},
     {"GetNewFileName", GetNewFileName, 1, F},
     {"GetWindowsDirectory", GetOsDirectory, 0, F},
@@ -52,5 +45,5 @@ static_assert(std::size(kFileBuiltins) == 23, "the files set has 23 names");
 }  // namespace
 
 void RegisterFileFunctions() {
-  for (const FileBuiltin& b : kFileBuiltins) RegFunc(b.name, b.callback, b.arguments, b.procedure);
+  RegisterBuiltinRows(kFileBuiltins);
 }

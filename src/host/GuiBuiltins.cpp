@@ -18,6 +18,7 @@
 #include "host/HostData.h"
 #include "host/ScriptWindow.h"
 #include "platform/Text8.h"
+#include "host/BuiltinTable.h"
 #include "script/tree/FunctionRegistry.h"
 #include "script/values/Values.h"
 
@@ -199,17 +200,9 @@ void Restore(wxTopLevelWindow& w) {
     w.Maximize(false);
 }
 
-struct GuiBuiltin {
-  const char* name;
-  ZeltCallback callback;
-  int arguments;
-  bool procedure;
-};
+using namespace builtin_kind;
 
-constexpr bool F = false;
-constexpr bool P = true;
-
-const GuiBuiltin kGuiBuiltins[] = {
+const BuiltinRow kGuiBuiltins[] = {
     {"CreateGauge", CreateGauge, 2, F},
     {"UpdateGauge", UpdateGauge, 2, F},
     {"DeleteGauge", DeleteGauge, 0, P},
@@ -238,7 +231,7 @@ static_assert(std::size(kGuiBuiltins) == 21, "the user-interface set has 21 name
 }  // namespace
 
 void RegisterGuiFunctions() {
-  for (const GuiBuiltin& b : kGuiBuiltins) RegFunc(b.name, b.callback, b.arguments, b.procedure);
+  RegisterBuiltinRows(kGuiBuiltins);
 }
 
 void SetScriptMainWindow(wxTopLevelWindow* window) {

@@ -11,6 +11,7 @@
 #include "host/Controller.h"
 #include "platform/Text8.h"
 #include "script/RunTimeError.h"
+#include "host/BuiltinTable.h"
 #include "script/tree/FunctionRegistry.h"
 #include "script/values/Values.h"
 
@@ -307,17 +308,9 @@ int OleMethodObject(XUserFunction* f) {
                                   });
 }
 
-struct OleBuiltin {
-  const char* name;
-  ZeltCallback callback;
-  int arguments;
-  bool procedure;
-};
+using namespace builtin_kind;
 
-constexpr bool F = false;
-constexpr bool P = true;
-
-const OleBuiltin kOleBuiltins[] = {
+const BuiltinRow kOleBuiltins[] = {
     {"OleCreateObject", OleCreateObject, 2, F},
     {"OleSetBoolProp", OleSetBoolProp, 3, P},
     {"OleGetBoolProp", OleGetBoolProp, 2, F},
@@ -351,5 +344,5 @@ static_assert(std::size(kOleBuiltins) == 26, "the OLE set has 26 names");
 }  // namespace
 
 void RegisterOleFunctions() {
-  for (const OleBuiltin& b : kOleBuiltins) RegFunc(b.name, b.callback, b.arguments, b.procedure);
+  RegisterBuiltinRows(kOleBuiltins);
 }
