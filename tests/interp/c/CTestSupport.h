@@ -36,18 +36,3 @@ inline RecordCopy ReadRecord() {
   return r;
 }
 
-// Short run limits while it lives.
-class QuickWatchdog {
- public:
-  explicit QuickWatchdog(double seconds) : m_saved(GetJSRunLimits()) {
-    JSRunLimits limits;
-    limits.watchdogSeconds = seconds;
-    limits.windowDelaySeconds = 0.05;
-    limits.yieldIntervalSeconds = 0.01;
-    SetJSRunLimits(limits);
-  }
-  ~QuickWatchdog() { SetJSRunLimits(m_saved); }
-
- private:
-  JSRunLimits m_saved;
-};

@@ -17,21 +17,6 @@
 
 namespace {
 
-class QuickLimits {
- public:
-  explicit QuickLimits(double watchdog) : m_saved(GetJSRunLimits()) {
-    JSRunLimits limits;
-    limits.watchdogSeconds = watchdog;
-    limits.windowDelaySeconds = 0.05;
-    limits.yieldIntervalSeconds = 0.01;
-    SetJSRunLimits(limits);
-  }
-  ~QuickLimits() { SetJSRunLimits(m_saved); }
-
- private:
-  JSRunLimits m_saved;
-};
-
 // Presses Stop in the running script's window as soon as it shows, from a timer that fires
 // during the run's safe yields.
 class StopPresser {
@@ -61,7 +46,7 @@ class StopPresser {
 }  // namespace
 
 TEST(JSStop, StopButtonEndsAnAllocatingLoop) {
-  QuickLimits limits(10);
+  QuickWatchdog limits(10);
   ScriptFolder folder;
   RecordingJSFrame frame;
   StopPresser presser;
@@ -77,7 +62,7 @@ TEST(JSStop, StopButtonEndsAnAllocatingLoop) {
 }
 
 TEST(JSStop, CatchingTheStopDoesNotKeepTheRunGoing) {
-  QuickLimits limits(10);
+  QuickWatchdog limits(10);
   ScriptFolder folder;
   RecordingJSFrame frame;
   StopPresser presser;
@@ -90,7 +75,7 @@ TEST(JSStop, CatchingTheStopDoesNotKeepTheRunGoing) {
 }
 
 TEST(JSStop, WatchdogEndsLoopsWithoutCheckPoints) {
-  QuickLimits limits(0.3);
+  QuickWatchdog limits(0.3);
   ScriptFolder folder;
   {
     RecordingJSFrame frame;
@@ -108,7 +93,7 @@ TEST(JSStop, WatchdogEndsLoopsWithoutCheckPoints) {
 
 // A file that load runs is no host work of its own: the watchdog ends a loop in it as well.
 TEST(JSStop, WatchdogEndsALoopInALoadedFile) {
-  QuickLimits limits(0.3);
+  QuickWatchdog limits(0.3);
   ScriptFolder folder;
   RecordingJSFrame frame;
   folder.Write("spin.js", "var i = 0;\nwhile (true) { i = i + 1; }\n");
@@ -120,7 +105,7 @@ TEST(JSStop, WatchdogEndsALoopInALoadedFile) {
 
 // The time a user takes to answer a question is no hang of the script.
 TEST(JSStop, ASlowAnswerIsNoHang) {
-  QuickLimits limits(0.3);
+  QuickWatchdog limits(0.3);
   const JSMessageQuestion saved = JSMessagePrompt();
   JSMessagePrompt() = [](const wxString&, const wxString&, long) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -137,7 +122,7 @@ TEST(JSStop, ASlowAnswerIsNoHang) {
 }
 
 TEST(JSStop, StopEndsALongSleep) {
-  QuickLimits limits(10);
+  QuickWatchdog limits(10);
   ScriptFolder folder;
   RecordingJSFrame frame;
   StopPresser presser;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "interp/js/JSFrame.h"
+#include "interp/js/JSGuard.h"
 #include "interp/js/JSRunner.h"
 
 class RecordingJSFrame : public JSFrame {
@@ -62,3 +63,19 @@ inline std::string EvalJSSource(const std::string& source, JSFrame* frame = null
   CloseJSHostState(J);
   return out;
 }
+
+// Short run limits while it lives.
+class QuickWatchdog {
+ public:
+  explicit QuickWatchdog(double seconds) : m_saved(GetJSRunLimits()) {
+    JSRunLimits limits;
+    limits.watchdogSeconds = seconds;
+    limits.windowDelaySeconds = 0.05;
+    limits.yieldIntervalSeconds = 0.01;
+    SetJSRunLimits(limits);
+  }
+  ~QuickWatchdog() { SetJSRunLimits(m_saved); }
+
+ private:
+  JSRunLimits m_saved;
+};
