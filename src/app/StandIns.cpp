@@ -86,6 +86,6 @@ void MyHtmlWindow::OnLinkClicked(const wxHtmlLinkInfo& link) {
 }
 
 // ---- Panes, pages and host calls the frame makes ----
-void MyFrame::LoadCProject(const wxString& path, bool open) {
-  RecordStandIn(wxString::Format("LoadCProject %s %d", path, open));
+void MyFrame::FillCLibraryTree() {
+  RecordStandIn("FillCLibraryTree");
 }

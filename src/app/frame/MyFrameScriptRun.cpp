@@ -16,6 +16,7 @@
 
 #include "C3DFile/DataFile.h"
 #include "app/frame/MyFrame.h"
+#include "app/frame/WorkingFolderScope.h"
 #include "canvas/MotionView.h"
 #include "host/HostData.h"
 #include "host/ScriptRunRefresh.h"
@@ -33,20 +34,6 @@
 #include "shape/trial/ShapeC3D.h"
 
 namespace {
-
-// Restores the working folder on every way out.
-class WorkingFolderScope {
- public:
-  WorkingFolderScope() : m_saved(wxGetCwd()) {}
-  ~WorkingFolderScope() {
-    if (!m_saved.empty()) wxSetWorkingDirectory(m_saved);
-  }
-  WorkingFolderScope(const WorkingFolderScope&) = delete;
-  WorkingFolderScope& operator=(const WorkingFolderScope&) = delete;
-
- private:
-  wxString m_saved;
-};
 
 // The trial counts a run is compared against: a count that was not 0 and changed marks the
 // trial modified.
@@ -165,8 +152,10 @@ bool MyFrame::RunScript(const wxString& path, bool activatePage) {
   wxWakeUpIdle();
 
   const wxString ext = wxFileName(path).GetExt();
-  if (ext.CmpNoCase(_("c")) == 0 || ext.CmpNoCase(_("js")) == 0) {
-    // The C and JavaScript interpreters are not wired to the runner yet: nothing runs.
+  if (ext.CmpNoCase(_("c")) == 0) {
+    result = RunCBranch(path);
+  } else if (ext.CmpNoCase(_("js")) == 0) {
+    result = RunJSBranch(path);
   } else if (ext.CmpNoCase(_("zlc")) == 0 || ext.CmpNoCase(_("zlt")) == 0) {
     const ZeltRunOutcome outcome = RunZeltFile(path);
     if (outcome == ZeltRunOutcome::Unloadable) return false;
