@@ -1,6 +1,7 @@
 // C scripts made of several files: the frame's project list handed to the C interpreter with the
 // script, and the project file (".cmk") that a clean run leaves beside the script and that
 // opening the script reads back.
+#include <wx/filefn.h>
 #include <wx/filename.h>
 
 #include <climits>
@@ -9,7 +10,6 @@
 #include <vector>
 
 #include "app/frame/MyFrame.h"
-#include "app/frame/WorkingFolderScope.h"
 #include "interp/c/CPlatform.h"
 #include "interp/c/CRunner.h"
 #include "platform/SafeFile.h"
@@ -41,21 +41,25 @@ int StackBytes(int kib) {
 }  // namespace
 
 int MyFrame::RunCScript(const wxString& path, int run) {
-  WorkingFolderScope workingFolder;
+  const wxString folder = wxGetCwd();  // a script may change it
   SetCLibPaths(Strings8(m_cLibraryDirs));
   SetCIncludePaths(Strings8(m_cIncludeDirs));
   const int stack = StackBytes(m_cStackSize);
   const std::string script = platform::FromWx(path);
 
-  if (m_cProject.empty() || run == 0) return PicocRunFile(script.c_str(), stack, run);
-
-  // Names are compared exactly: on this system two names that differ by case are two files.
-  std::vector<std::string> files = Strings8(m_cProject);
-  if (m_cProject.Index(path, true) == wxNOT_FOUND) files.push_back(script);
-  std::vector<const char*> names;
-  for (const std::string& file : files) names.push_back(file.c_str());
-  const int r = PicocRunFiles(names.data(), static_cast<int>(names.size()), stack, run);
-  if (r == 0) SaveCProject(path);
+  int r = 0;
+  if (m_cProject.empty() || run == 0) {
+    r = PicocRunFile(script.c_str(), stack, run);
+  } else {
+    // Names are compared exactly: on this system two names that differ by case are two files.
+    std::vector<std::string> files = Strings8(m_cProject);
+    if (m_cProject.Index(path, true) == wxNOT_FOUND) files.push_back(script);
+    std::vector<const char*> names;
+    for (const std::string& file : files) names.push_back(file.c_str());
+    r = PicocRunFiles(names.data(), static_cast<int>(names.size()), stack, run);
+    if (r == 0) SaveCProject(path);
+  }
+  if (!folder.empty()) wxSetWorkingDirectory(folder);
   return r;
 }
 

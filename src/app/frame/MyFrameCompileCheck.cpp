@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/frame/MyFrame.h"
-#include "app/frame/WorkingFolderScope.h"
 #include "host/ScriptWindow.h"
 #include "host/editor/ScriptEditor.h"
 #include "host/editor/ScriptKind.h"
@@ -40,7 +39,7 @@ void MyFrame::OnCompileScript(wxCommandEvent&) {
 
 void MyFrame::CompileScript(const wxString& path, wxSTEditorSafe* editor) {
   if (path.empty()) return;
-  WorkingFolderScope workingFolder;
+  const wxString saved = wxGetCwd();
   if (wxFileName::FileExists(path)) wxSetWorkingDirectory(wxFileName(path).GetPath());
 
   if (editor) {
@@ -89,6 +88,7 @@ void MyFrame::CompileScript(const wxString& path, wxSTEditorSafe* editor) {
     }
     SetParser(nullptr);
   }
+  wxSetWorkingDirectory(saved);
 }
 
 void MyFrame::CompileCScript(const wxString& path, wxSTEditorSafe* editor) {

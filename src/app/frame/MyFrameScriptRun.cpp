@@ -16,7 +16,6 @@
 
 #include "C3DFile/DataFile.h"
 #include "app/frame/MyFrame.h"
-#include "app/frame/WorkingFolderScope.h"
 #include "canvas/MotionView.h"
 #include "host/HostData.h"
 #include "host/ScriptRunRefresh.h"
@@ -34,6 +33,20 @@
 #include "shape/trial/ShapeC3D.h"
 
 namespace {
+
+// Restores the working folder on every way out.
+class WorkingFolderScope {
+ public:
+  WorkingFolderScope() : m_saved(wxGetCwd()) {}
+  ~WorkingFolderScope() {
+    if (!m_saved.empty()) wxSetWorkingDirectory(m_saved);
+  }
+  WorkingFolderScope(const WorkingFolderScope&) = delete;
+  WorkingFolderScope& operator=(const WorkingFolderScope&) = delete;
+
+ private:
+  wxString m_saved;
+};
 
 // The trial counts a run is compared against: a count that was not 0 and changed marks the
 // trial modified.
