@@ -263,6 +263,10 @@ TEST_F(ScriptBranches, CProjectRunsAndItsFile) {
   EXPECT_EQ(frame->RunCScript(a, 1), 0);
   EXPECT_EQ(Read(cmk), b + "\r\n");
   EXPECT_EQ(Project(), (std::vector<std::string>{b}));
+  // A C plug-in loads the project beside it before it runs, so it links with b.c again.
+  SetProject({});
+  EXPECT_TRUE(frame->LoadCProject(a, false));
+  EXPECT_TRUE(frame->RunScript(a, true));
 
   // {a.c, b.c}: used as it stands.
   SetProject({a, b});
