@@ -6,6 +6,7 @@
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -303,11 +304,15 @@ TEST_F(ScriptBranches, CRunGetsTheFramesFoldersAndStackAndKeepsTheWorkingFolder)
   EXPECT_EQ(GetCLibPaths(), (std::vector<std::string>{lib}));
   EXPECT_EQ(GetCIncludePaths(), (std::vector<std::string>{inc}));
 
-  // The setting is in KiB, the interpreter takes bytes.
+  // The setting is in KiB, the interpreter takes bytes; a setting whose bytes overflow an int
+  // gives the largest int.
   SetCEngineFactory(StubCEngine::Make);
-  frame->m_cStackSize = 2048;
-  EXPECT_NE(frame->RunCScript(script, 1), 0);
-  EXPECT_EQ(StubCEngine::LastStackSize(), 2048u * 1024u);
+  for (const auto& [kib, bytes] :
+       {std::pair<int, size_t>{2048, 2048u * 1024u}, {INT_MAX / 2, size_t(INT_MAX)}}) {
+    frame->m_cStackSize = kib;
+    EXPECT_NE(frame->RunCScript(script, 1), 0);
+    EXPECT_EQ(StubCEngine::LastStackSize(), bytes) << kib;
+  }
   SetCEngineFactory(nullptr);
 }
 
