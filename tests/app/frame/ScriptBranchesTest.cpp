@@ -159,6 +159,23 @@ TEST_F(ScriptBranches, JavaScriptErrorsAreListedInCaptureOrderAboveEarlierRows) 
   EXPECT_TRUE(Marked(editor, 1));
 }
 
+// While a script runs, a data file it opens keeps the Log in front (the time line would hide
+// what the script prints).
+TEST_F(ScriptBranches, ADataFileOpenedByAScriptKeepsTheLogInFront) {
+  const std::string sample = Sample(), copy = scratch + "/copy.c3d";
+  std::filesystem::copy_file(sample, copy);
+  const std::string scripts[] = {
+      Write("opens.c", "#include \"vdAPI.h\"\nint main() { return vdOpenDataFile(\"" + sample +
+                           "\") ? 0 : 4; }\n"),
+      Write("opens.js", "if (!Vd.OpenDataFile('" + copy + "')) throw new Error('no');\n")};
+  for (const std::string& script : scripts) {
+    const int canvases = frame->GetCanvasCount();
+    EXPECT_TRUE(frame->RunScript(script, false)) << script;
+    EXPECT_EQ(frame->GetCanvasCount(), canvases + 1) << script;
+    EXPECT_EQ(Selected(), "Log") << script;
+  }
+}
+
 // ResetData(false) keeps the trial object and the plots as they were after a clean run, while
 // the script's change is in the data.
 TEST_F(ScriptBranches, ACleanJavaScriptRunRefreshesUnlessTheScriptSaysNot) {
