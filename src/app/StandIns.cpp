@@ -60,6 +60,6 @@ void MyFrame::LoadJSExtensions() {
 }
 
 // ---- Panes, pages and host calls the frame makes ----
-void MyFrame::LoadCProject(const wxString& path, bool open) {
-  RecordStandIn(wxString::Format("LoadCProject %s %d", path, open));
+void MyFrame::FillCLibraryTree() {
+  RecordStandIn("FillCLibraryTree");
 }
