@@ -132,18 +132,22 @@ TEST_F(PlugInMenu, AtMost256PerLanguageAndNoLeadingSeparator) {
 
 TEST_F(PlugInMenu, ChoosingAnItemRunsItsScriptUnlessItIsGone) {
   const std::string script = Write("zelt/hello.zlt", "PROCEDURE MAIN()\n  PRINT 'hello';\nEND;\n");
-  const std::string c = Write("c/x.c", "int main() { return 0; }\n");
-  Write("js/s.js", "var a = 1;\n");
+  const std::string c =
+      Write("c/x.c", "#include <stdio.h>\nint main() { printf(\"from C\\n\"); return 0; }\n");
+  Write("js/s.js", "print('from JS');\n");
   Command(kIdRefreshPlugIns);
   frame->m_logText->Clear();
   Command(kIdZeltPlugInFirst);
   EXPECT_NE(Log().find("hello"), std::string::npos) << Log();
 
-  // A C plug-in first loads the project beside it.
-  StandInCalls().calls.Clear();
+  // The C and JavaScript items run through the same runner (a C item's project file is
+  // tested with the runner's C branch).
+  frame->m_logText->Clear();
   Command(kIdCPlugInFirst);
-  EXPECT_GE(CallIndex("LoadCProject " + c + " 0"), 0);
+  EXPECT_NE(Log().find("from C"), std::string::npos) << Log();
+  frame->m_logText->Clear();
   Command(kIdJSPlugInFirst);
+  EXPECT_NE(Log().find("from JS"), std::string::npos) << Log();
   EXPECT_TRUE(CapturedLog().empty());
 
   // Past a language's list: nothing.
