@@ -187,10 +187,10 @@ TEST_F(ScriptRunner, StopWindowEndsAnEndlessScript) {
   quick.yieldIntervalSeconds = 0.02;
   SetJSRunLimits(quick);
 
-  const std::string endless = Write(
-      "endless.zlt",
-      "PROCEDURE MAIN()\n  VAR i := 0;\n  VAR ok := NewMarker('ADDED');\n  WHILE TRUE DO\n"
-      "    i := i + 1;\n  END;\nEND;\n");
+  const std::string endless =
+      Write("endless.zlt",
+            "PROCEDURE MAIN()\n  VAR i := 0;\n  VAR ok := NewMarker('ADDED');\n  WHILE TRUE DO\n"
+            "    i := i + 1;\n  END;\nEND;\n");
   const std::string other = Write("other.zlt", kAddMarker);
   wxString title;
   int nested = -1;
