@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -31,14 +32,29 @@ int AskStop(XUserFunction*) {
   return 0;
 }
 
+// A host procedure that asks for a poll, as the host's ticking thread does.
+int AskPoll(XUserFunction*) {
+  ZeltRequestPoll();
+  return 0;
+}
+
+// The host's poll hook: counts its calls and asks for a stop at the third.
+int g_polls = 0;
+void PollAndStopAtTheThird() {
+  if (++g_polls == 3) ZeltRequestStop();
+}
+
 class StopRequestTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     ZeltClearStop();
     RegProc("zt_ask_stop", AskStop, 0);
+    RegProc("zt_ask_poll", AskPoll, 0);
+    g_polls = 0;
   }
   void TearDown() override {
+    ZeltSetPollHook(nullptr);
     ZeltClearStop();
     EngineTest::TearDown();
   }
@@ -119,6 +135,42 @@ TEST_F(StopRequestTest, ARequestLeftFromBeforeTheRunDoesNotStopTheNextScript) {
             0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "10");
   EXPECT_FALSE(GetRunTimeError());
+}
+
+// A poll asked for calls the host's hook once at the next pass or call, and the script goes on;
+// a stop asked from the hook ends it there.
+TEST_F(StopRequestTest, APollCallsTheHostsHookAndMayStop) {
+  ZeltSetPollHook(PollAndStopAtTheThird);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Run("PROCEDURE MAIN() VAR n := 0; WHILE TRUE DO n := n + 1; PRINT n; zt_ask_poll(); "
+                "END; END;"),
+            0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "123");
+  EXPECT_EQ(g_polls, 3);
+  EXPECT_TRUE(StoppedByUser());
+  // Without a hook a poll changes nothing.
+  ZeltSetPollHook(nullptr);
+  ZeltRequestPoll();
+  ExpectEngineUsable();
+}
+
+// Polls asked for from another thread as fast as it can: the script's result is untouched.
+TEST_F(StopRequestTest, PollsFromAnotherThreadLeaveTheResult) {
+  ZeltSetPollHook([] { ++g_polls; });
+  std::atomic<bool> done{false};
+  std::thread poller([&done] {
+    while (!done) ZeltRequestPoll();
+  });
+  testing::internal::CaptureStdout();
+  const int result = Run(
+      "FUNCTION sum(n) IF n = 0 THEN RETURN 0; END; RETURN n + sum(n - 1); END;\n"
+      "PROCEDURE MAIN() VAR i, s := 0; FOR i := 1 TO 20000 DO s := s + sum(3); END; PRINT s; END;");
+  done = true;
+  poller.join();
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "120000");
+  EXPECT_FALSE(GetRunTimeError());
+  EXPECT_GT(g_polls, 0);
 }
 
 #ifdef ZELT_RUN

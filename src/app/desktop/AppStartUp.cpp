@@ -2,6 +2,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/cmdline.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
@@ -23,8 +24,12 @@ void DeclareCommandLine(wxCmdLineParser& parser) {
 }
 
 wxString FirstExistingFile(const wxArrayString& arguments) {
-  for (const wxString& argument : arguments)
-    if (wxFileName::FileExists(argument)) return argument;
+  for (const wxString& argument : arguments) {
+    if (!wxFileName::FileExists(argument)) continue;
+    // A launch hands the name to a running window whose working folder is another one.
+    if (wxIsAbsolutePath(argument)) return argument;
+    return wxGetCwd() + wxFILE_SEP_PATH + argument;
+  }
   return wxString();
 }
 

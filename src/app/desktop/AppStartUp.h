@@ -17,7 +17,7 @@ class wxWindow;
 void DeclareCommandLine(wxCmdLineParser& parser);
 
 // The first of the arguments (the program's name left out) that names an existing file, or
-// empty; later ones are not looked at.
+// empty; later ones are not looked at. A relative name comes back joined to the working folder.
 wxString FirstExistingFile(const wxArrayString& arguments);
 
 // The arguments (the program's name left out) whose bytes are not UTF-8 text, from the command

@@ -16,6 +16,7 @@
 
 #include "C3DFile/DataFile.h"
 #include "app/frame/MyFrame.h"
+#include "app/frame/ZeltStopGuard.h"
 #include "canvas/MotionView.h"
 #include "host/HostData.h"
 #include "host/ScriptRunRefresh.h"
@@ -141,6 +142,9 @@ bool MyFrame::RunScript(const wxString& path, bool activatePage) {
   // Messages the interpreters and built-ins send to the toolkit log are dropped for the run.
   wxLogNull noLog;
   if (path.empty() || !wxFileName::FileExists(path)) return false;
+  // A run asked for while a script runs (from the events its Stop window lets through) would
+  // take the engine and the current data from under it.
+  if (m_scriptRunning) return false;
 
   SetScriptRefreshAfterRun(true);
   bool result = false;
@@ -239,6 +243,7 @@ MyFrame::ZeltRunOutcome MyFrame::RunZeltFile(const wxString& path) {
   int r = 0;
   {
     InterruptStopsScript interruptStops;
+    ZeltStopGuard stopWindow(path);
     r = parser.Run(reports.data(), count, kZeltErrorCapacity);
   }
   // A last PRINT without an end of line still reaches the Log.

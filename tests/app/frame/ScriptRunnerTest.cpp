@@ -5,8 +5,11 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/listctrl.h>
+#include <wx/button.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <csignal>
@@ -14,10 +17,13 @@
 #include <unistd.h>
 
 #include "AppTestSupport.h"
+#include "app/frame/ZeltStopGuard.h"
 #include "C3DFile/DataFile.h"
 #include "canvas/MotionView.h"
 #include "host/HostData.h"
+#include "interp/js/JSGuard.h"
 #include "platform/TempFolder.h"
+#include "script/StopRequest.h"
 #include "script/files/ZeltCompiled.h"
 #include "shape/trial/ShapeC3D.h"
 
@@ -161,6 +167,74 @@ TEST_F(ScriptRunner, InterruptStopsAnEndlessScript) {
   sigaction(SIGINT, nullptr, &now);
   EXPECT_EQ(now.sa_handler, before.sa_handler);
   EXPECT_TRUE(frame->RunScript(Write("after.zlt", "PROCEDURE MAIN()\nEND;\n"), false));
+}
+
+// The "Running <file>" window's Stop ends an endless script; the trial, its view and the
+// program stay, and a run asked for from the events the window lets through is refused.
+TEST_F(ScriptRunner, StopWindowEndsAnEndlessScript) {
+  myGLCanvas* canvas = AddBoundCanvas(Sample());
+  shapeC3D* motion = MyFrame::GetMotion(canvas);
+  TDataFile* trial = motion->data;
+  const int points = trial->GetNumPoints();
+  motion->SetModified(false);
+  const JSRunLimits saved = GetJSRunLimits();
+  JSRunLimits quick = saved;
+  quick.windowDelaySeconds = 0.2;
+  quick.yieldIntervalSeconds = 0.02;
+  SetJSRunLimits(quick);
+
+  const std::string endless =
+      Write("endless.zlt",
+            "PROCEDURE MAIN()\n  VAR i := 0;\n  VAR ok := NewMarker('ADDED');\n  WHILE TRUE DO\n"
+            "    i := i + 1;\n  END;\nEND;\n");
+  const std::string other = Write("other.zlt", kAddMarker);
+  wxString title;
+  int nested = -1;
+  // Ticks only inside the run's yields: the frame runs no event loop of its own meanwhile.
+  wxTimer press;
+  press.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    wxWindow* window = ZeltStopGuard::Window();
+    if (!window || !window->IsShown() || nested != -1) return;
+    title = window->GetLabel();
+    nested = frame->RunScript(other, false);
+    auto* stop = dynamic_cast<wxButton*>(window->FindWindow(wxID_STOP));
+    ASSERT_NE(stop, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, wxID_STOP);
+    click.SetEventObject(stop);
+    stop->ProcessWindowEvent(click);
+  });
+  press.Start(20);
+  // Without a window the run would never end: stopped through the request after a while.
+  std::atomic<bool> ended{false};
+  std::thread backstop([&ended] {
+    for (int wait = 0; wait < 3000 && !ended; ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!ended) ZeltRequestStop();
+  });
+  const bool ran = frame->RunScript(endless, false);
+  ended = true;
+  backstop.join();
+  press.Stop();
+  SetJSRunLimits(saved);
+
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(nested, 0);
+  EXPECT_EQ(title, "Zelt");
+  ASSERT_EQ(Rows(), 1);
+  EXPECT_EQ(Cell(0, 0), "RunTime Error");
+  EXPECT_EQ(Cell(0, 2), "5");
+  EXPECT_NE(Cell(0, 3).find("Script stopped by the user"), std::string::npos) << Cell(0, 3);
+  EXPECT_EQ(ZeltStopGuard::Window(), nullptr);
+  // The trial is the view's still, as the script left it and not rebuilt; one undo step back.
+  ASSERT_EQ(frame->GetCanvasCount(), 1);
+  EXPECT_EQ(MyFrame::GetMotion(canvas)->data, trial);
+  EXPECT_EQ(trial->GetNumPoints(), points + 1);
+  EXPECT_FALSE(motion->IsModified());
+  EXPECT_EQ(canvas->GetUndoLabel(), "Run Script <endless>");
+  ASSERT_TRUE(canvas->Undo());
+  EXPECT_EQ(MyFrame::GetMotion(canvas)->data->GetNumPoints(), points);
+  // The next run is not stopped.
+  EXPECT_TRUE(frame->RunScript(other, false));
 }
 
 TEST_F(ScriptRunner, CompiledScriptRunsFromAPrivateCopyInItsOwnFolder) {

@@ -78,9 +78,12 @@ class LaterLaunch : public wxProcess {
 // Runs a later launch to its end, this process's events flowing meanwhile; its output lines.
 // A launch that has not ended within a minute (one waiting for a click on a message box, say)
 // fails the test and is killed, rather than hanging the suite.
-std::vector<std::string> Launch(const wxString& command) {
+std::vector<std::string> Launch(const wxString& command, const wxString& folder = wxString()) {
   auto* launch = new LaterLaunch;
-  const long pid = wxExecute(command, wxEXEC_ASYNC | wxEXEC_NODISABLE, launch);
+  wxExecuteEnv env;
+  env.cwd = folder;
+  wxGetEnvMap(&env.env);
+  const long pid = wxExecute(command, wxEXEC_ASYNC | wxEXEC_NODISABLE, launch, &env);
   if (pid <= 0) {
     delete launch;
     ADD_FAILURE() << "unable to start " << command;
@@ -348,6 +351,17 @@ TEST_F(HandOver, ProgramLaunchedAgainHandsItsFileOver) {
             std::vector<std::string>{"handed over"});
   EXPECT_TRUE(PumpUntil([&] { return Shown().size() == 2; }));
   EXPECT_EQ(Shown(), (std::vector<std::string>{trial, Trial("two.c3d")}));
+}
+
+// A launch given a relative name from another folder than this window's: the file it means
+// opens here.
+TEST_F(HandOver, RelativeNameFromAnotherFolderOpensTheFileItNames) {
+  ASSERT_TRUE(instance->Serve());
+  ASSERT_NE(wxGetCwd(), wxString::FromUTF8(folder));
+  EXPECT_TRUE(Launch(Quoted(VARODYN_PROGRAM) + " one.c3d", wxString::FromUTF8(folder)).empty());
+  EXPECT_TRUE(PumpUntil([&] { return !Shown().empty(); }));
+  Settle(frame);
+  EXPECT_EQ(Shown(), std::vector<std::string>{Trial("one.c3d")});
 }
 
 // The running window's side, fed directly: a UTF-8 path opens, after the answer (the launch is

@@ -1,6 +1,7 @@
 // The start-up steps that stand on their own: the command line, the splash picture, the title,
 // the association question at start-up, and the crash report of a fatal error.
 #include <wx/cmdline.h>
+#include <wx/filefn.h>
 #include <wx/ffile.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
@@ -82,6 +83,13 @@ TEST(StartUp, TheFirstArgumentNamingAnExistingFileIsOpened) {
     SCOPED_TRACE(wxJoin(test.arguments, ' ').utf8_string());
     EXPECT_EQ(FirstExistingFile(test.arguments), test.expected);
   }
+  // A relative name is found from the working folder and comes back whole, for a running window
+  // whose working folder is another.
+  const wxString saved = wxGetCwd();
+  ASSERT_TRUE(wxSetWorkingDirectory(wxString::FromUTF8(folder)));
+  EXPECT_EQ(FirstExistingFile(wxSplit("a.txt;c.c3d", ';')), c);
+  EXPECT_EQ(FirstExistingFile(wxSplit("./b.c3d", ';')), wxString(folder) + "/./b.c3d");
+  wxSetWorkingDirectory(saved);
   std::filesystem::remove_all(folder);
 }
 

@@ -1,0 +1,97 @@
+#include "app/frame/ZeltStopGuard.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "interp/js/JSGuard.h"
+#include "interp/js/JSStopWindow.h"
+#include "script/StopRequest.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One run at a time; read only on the GUI thread, inside the engine's poll.
+struct Run {
+  bool on = false;
+  std::string file;
+  Clock::time_point start;
+  JSStopWindow* window = nullptr;
+};
+Run g_run;
+
+// One ticker thread for the process, idle between runs: while a run is on it asks the engine
+// for a poll every yield interval.
+struct Ticker {
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool on = false;
+  std::chrono::microseconds interval{100000};
+};
+
+Ticker& TheTicker() {
+  static Ticker* ticker = [] {
+    auto* t = new Ticker;
+    std::thread([t] {
+      std::unique_lock<std::mutex> lock(t->mutex);
+      for (;;) {
+        if (!t->on) {
+          t->wake.wait(lock);
+          continue;
+        }
+        t->wake.wait_for(lock, t->interval);
+        if (t->on) ZeltRequestPoll();
+      }
+    }).detach();
+    return t;
+  }();
+  return *ticker;
+}
+
+void SetTicker(bool on) {
+  Ticker& ticker = TheTicker();
+  {
+    std::lock_guard<std::mutex> lock(ticker.mutex);
+    ticker.on = on;
+    const double seconds = GetJSRunLimits().yieldIntervalSeconds;
+    ticker.interval = std::chrono::microseconds(static_cast<long long>(seconds * 1e6));
+  }
+  ticker.wake.notify_one();
+}
+
+void Poll() {
+  if (!g_run.on || !JSStopWindow::CanShow()) return;
+  const std::chrono::duration<double> age = Clock::now() - g_run.start;
+  if (!g_run.window && age.count() >= GetJSRunLimits().windowDelaySeconds) {
+    g_run.window = new JSStopWindow(g_run.file, [] { ZeltRequestStop(); });
+    g_run.window->SetTitle(_("Zelt"));
+  }
+  JSStopWindow::SafeYield(g_run.window);
+}
+
+}  // namespace
+
+ZeltStopGuard::ZeltStopGuard(const wxString& file) {
+  g_run.on = true;
+  g_run.file = file.utf8_string();
+  g_run.start = Clock::now();
+  g_run.window = nullptr;
+  ZeltSetPollHook(Poll);
+  SetTicker(true);
+}
+
+ZeltStopGuard::~ZeltStopGuard() {
+  SetTicker(false);
+  ZeltSetPollHook(nullptr);
+  g_run.on = false;
+  if (g_run.window) {
+    g_run.window->Destroy();
+    g_run.window = nullptr;
+  }
+}
+
+wxWindow* ZeltStopGuard::Window() {
+  return g_run.window;
+}
