@@ -23,7 +23,6 @@
 
 #include "script/values/CScalars.h"
 #include "script/values/ValuePins.h"
-#include "script/values/ValueReuse.h"
 #include "script/tree/Expression.h"
 
 namespace activation_saves {
@@ -95,14 +94,17 @@ inline void Recycle(CType* v) {
 inline CType* CopyOf(const CType* v) {
   if (!v) return new CNil();
   const int t = v->GetTypeCode();
-  if (SpareKind(t) && gSpares.count[t] > 0) {
-    CType* spare = gSpares.items[t][gSpares.count[t] - 1];
-    if (AssignInPlace(spare, v)) {
-      --gSpares.count[t];
-      return spare;
-    }
-  }
-  return v->copy();
+  if (!SpareKind(t) || gSpares.count[t] == 0) return v->copy();
+  // A spare is referred to by nothing (see Recycle), so it may be overwritten at once.
+  CType* spare = gSpares.items[t][--gSpares.count[t]];
+  if (t == kTypeNumber)
+    *static_cast<CLong*>(spare) = int32_t(*static_cast<const CLong*>(v));
+  else if (t == kTypeReal)
+    *static_cast<CDouble*>(spare) = double(*static_cast<const CDouble*>(v));
+  else
+    *static_cast<CBool*>(spare) = int(*static_cast<const CBool*>(v));
+  if (!v->Unmarked() || !spare->Unmarked()) spare->TakeMarksOf(*v, true);
+  return spare;
 }
 
 // Puts the value of a place on the recursion stack as it is, untouched, and gives the place v
