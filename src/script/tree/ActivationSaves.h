@@ -8,7 +8,7 @@
 // scalars that earlier activations left behind, so a recursion over numbers makes and releases
 // no value per call.
 //
-// Operand values and results: a scalar (Bool, Number, Real) that nothing pins and that carries
+// Operand values: a scalar (Bool, Number, Real) that nothing pins and that carries
 // no variable name stays in its place: its kind and payload are noted, the nested activation
 // overwrites it in place, and the restore writes the payload back. Any other value is moved to
 // the recursion stack, leaving its place empty, and moved back afterwards, as Expression::Push
@@ -67,15 +67,12 @@ inline void MoveValue(CType*& slot) {
   slot = nullptr;
 }
 
-// MoveValue for a function's result, whose place the nested activation only writes (RETURN)
-// before the caller reads it: the place gets a spare scalar to be overwritten in place.
-inline void MoveResult(CType*& slot) {
-  MoveValue(slot);
+// A spare scalar of any kind, for a place that is overwritten before it is read; null when none
+// is left.
+inline CType* TakeSpare() {
   for (int t : {kTypeNumber, kTypeReal, kTypeBool})
-    if (gSpares.count[t] > 0) {
-      slot = gSpares.items[t][--gSpares.count[t]];
-      return;
-    }
+    if (gSpares.count[t] > 0) return gSpares.items[t][--gSpares.count[t]];
+  return nullptr;
 }
 
 // Releases v, or keeps it as a spare when it is a plain scalar nothing else refers to.
@@ -141,10 +138,6 @@ inline bool KeepInPlace(CType* v) {
 
 inline void SaveValue(CType*& slot) {
   if (!KeepInPlace(slot)) MoveValue(slot);
-}
-
-inline void SaveResult(CType*& slot) {
-  if (!KeepInPlace(slot)) MoveResult(slot);
 }
 
 // A value made from a save whose object did not survive the nested activation.

@@ -291,8 +291,12 @@ int XCall::RunNested(XFunction* f) {
     f->SaveBindings();
     f->bindings_.assign(size_t(f->Args()), XFunction::Binding());
   }
-  // The result: the nested activation sets it only through RETURN (see the restore below).
-  activation_saves::SaveResult(f->value);
+  // The result: the nested activation sets it only through RETURN, and only for this call, so
+  // the interrupted activation's result waits aside and RETURN writes into this call's own
+  // earlier value (or a spare), which becomes the call's value without a copy.
+  CType* earlier = value;
+  value = nullptr;
+  MoveAside(f->value, earlier ? earlier : activation_saves::TakeSpare());
   // Inner variables start empty in the nested activation, as in any nested one.
   for (Var* v : inner) activation_saves::MoveValue(v->value);
   // The arguments: their values were read when they were bound, and nothing reads them again
@@ -314,13 +318,13 @@ int XCall::RunNested(XFunction* f) {
   RecursionStack.top -= argSkips_;
   for (auto arg = argPushes_.rbegin(); arg != argPushes_.rend(); ++arg) (*arg)->Pop();
   for (auto v = inner.rbegin(); v != inner.rend(); ++v) RestoreValue((*v)->value);
-  // The call's value. A nested activation that ended without RETURN found the result empty
-  // in the other way of saving, and the body's end made it a Nil.
-  if (raised & kFlagReturn)
-    SetResult();
-  else
-    SetNilResult();
-  RestoreValue(f->value);
+  // The call's value. What a deeper activation started at this call left here is stale. A
+  // nested activation that ended without RETURN gives a Nil, as in the other way of saving.
+  CType* result = f->value;
+  f->value = RecursionStack.items[--RecursionStack.top];
+  if (value != result) activation_saves::Recycle(value);
+  value = result;
+  if (!(raised & kFlagReturn)) SetNilResult();
   f->flags = 0;
   if (!plainBindings) f->RestoreBindings();
   for (int i = n - 1; i >= 0; --i) TakeBack(params[i]->value);
