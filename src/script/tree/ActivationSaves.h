@@ -92,7 +92,7 @@ inline CType* CopyOf(const CType* v) {
   if (!v) return new CNil();
   const int t = v->GetTypeCode();
   if (!SpareKind(t) || gSpares.count[t] == 0) return v->copy();
-  // A spare is referred to by nothing (see Recycle), so it may be overwritten at once.
+  // Nothing reads a spare before it gets a new value (see Recycle): it is overwritten at once.
   CType* spare = gSpares.items[t][--gSpares.count[t]];
   if (t == kTypeNumber)
     *static_cast<CLong*>(spare) = int32_t(*static_cast<const CLong*>(v));

@@ -18,7 +18,8 @@
 // node of the function is evaluated again before anyone reads its value. When every argument
 // binds by value, the nested activation gets parameters of its own, copies of the arguments as
 // the caller computed them, while the interrupted activation's parameters wait untouched on the
-// stack; other plain scalars stay in their places and only their payloads are saved
+// stack; its RETURN writes into the call's own earlier value, which becomes the call's value;
+// other plain scalars stay in their places and only their payloads are saved
 // (ActivationSaves.h), so a recursion over numbers makes and releases no value per call. A call
 // that is not inside the function it starts (mutual recursion) saves the whole function subtree
 // instead.
