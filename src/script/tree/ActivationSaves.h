@@ -24,6 +24,7 @@
 #include "script/values/CScalars.h"
 #include "script/values/ValuePins.h"
 #include "script/tree/Expression.h"
+#include "script/tree/Var.h"
 
 namespace activation_saves {
 
@@ -115,6 +116,17 @@ inline void MoveAside(CType*& slot, CType* v) {
 inline void TakeBack(CType*& slot) {
   Recycle(slot);
   slot = RecursionStack.items[--RecursionStack.top];
+}
+
+// TakeBack for the values of n variables moved aside in order, last first.
+inline void TakeBackAll(Var* const* vars, int n) {
+  const int top = RecursionStack.top - n;
+  CType* const* saved = RecursionStack.items + top;
+  for (int i = n - 1; i >= 0; --i) {
+    Recycle(vars[i]->value);
+    vars[i]->value = saved[i];
+  }
+  RecursionStack.top = top;
 }
 
 // Keeps v in its place and notes its payload, when it may stay there; false (and nothing

@@ -120,8 +120,8 @@ void XCall::Invoke() {
     return;
   }
   const bool nested = f->active != 0;
-  int saves = f->saves_;
-  if (nested && FindPending(f)) saves = nestedSaves_;
+  const bool inside = nested && FindPending(f);
+  const int saves = inside ? nestedSaves_ : f->saves_;
   if (nested && saves >= 0 && RecursionStack.top + saves > kRecursionStackSize) {
     // No room to save the running activation: the nested one is not started.
     RunTimeError(wxGetTranslation("Recursion stack overflow!"));
@@ -138,7 +138,7 @@ void XCall::Invoke() {
     f->Calculate();
     raised = f->flags;
     Tie(0, false);
-  } else if (FindPending(f)) {
+  } else if (inside) {
     raised = RunNested(f);
   } else {
     const int before = RecursionStack.top;
@@ -276,8 +276,9 @@ int XCall::RunNested(XFunction* f) {
   const int n = count;
   // Every argument was computed from the caller's values, and those stay where the arguments
   // read them (only moved aside) until the call ends: later parameters see no new binding.
+  Expression* const* args = children;
   for (int i = 0; i < n; ++i) {
-    Expression* arg = children[i];
+    const Expression* arg = args[i];
     if (!BindsArgByValue(arg)) {
       for (int j = i - 1; j >= 0; --j) TakeBack(params[j]->value);
       return RunNestedMoving(f);
@@ -327,7 +328,7 @@ int XCall::RunNested(XFunction* f) {
   if (!(raised & kFlagReturn)) SetNilResult();
   f->flags = 0;
   if (!plainBindings) f->RestoreBindings();
-  for (int i = n - 1; i >= 0; --i) TakeBack(params[i]->value);
+  activation_saves::TakeBackAll(params, n);
   for (Expression* node : path_) node->flags = 0;
   flags = 0;
   if (raised & kFlagError) f->Recursion(&Expression::ClearFlags, 0, 0);
