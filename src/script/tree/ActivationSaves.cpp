@@ -6,8 +6,10 @@ Kept gKept[kRecursionStackSize];
 Spares gSpares;
 
 Spares::~Spares() {
-  for (int i = 0; i < count; ++i) delete items[i];
-  count = 0;
+  for (int t = 0; t < kKinds; ++t) {
+    for (int i = 0; i < count[t]; ++i) delete items[t][i];
+    count[t] = 0;
+  }
 }
 
 CType* Remake(const Kept& k) {

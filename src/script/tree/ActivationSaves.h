@@ -1,12 +1,19 @@
 // Saving what an interrupted activation still needs around a nested activation of the same
 // function, without taking the values out of their places where that is safe.
 //
-// A scalar (Bool, Number, Real) that nothing pins and that carries no variable name stays in
-// its place: its kind and payload are noted, the nested activation overwrites it in place, and
-// the restore writes the payload back, so a recursive call makes and releases no value. Any
-// other value is moved to the recursion stack, leaving its place empty, and moved back
-// afterwards, as Expression::Push and Pop do. Either way a save takes one recursion-stack entry,
-// so how deep a recursion may go does not depend on the kinds of the values.
+// Parameters bound by value get a frame of their own: the interrupted activation's values are
+// moved to the recursion stack untouched (MoveAside) and the places get copies of the new
+// arguments, so every argument is read as the caller computed it, whichever parameter it
+// reads, and the old values come back unchanged (TakeBack). The copies are made from spare
+// scalars that earlier activations left behind, so a recursion over numbers makes and releases
+// no value per call.
+//
+// Operand values: a scalar (Bool, Number, Real) that nothing pins and that carries
+// no variable name stays in its place: its kind and payload are noted, the nested activation
+// overwrites it in place, and the restore writes the payload back. Any other value is moved to
+// the recursion stack, leaving its place empty, and moved back afterwards, as Expression::Push
+// and Pop do. Every save takes one recursion-stack entry, so how deep a recursion may go does
+// not depend on the kinds of the values.
 //
 // Only a place whose value the nested activation sets again before reading it may keep its
 // value: a place that must look empty to the nested activation is saved with MoveValue.
@@ -17,6 +24,7 @@
 #include "script/values/CScalars.h"
 #include "script/values/ValuePins.h"
 #include "script/tree/Expression.h"
+#include "script/tree/Var.h"
 
 namespace activation_saves {
 
@@ -38,15 +46,20 @@ inline bool Ready() {
   return RecursionStack.items != nullptr;
 }
 
-// Scalars that restores took back from nested activations, unmarked and unpinned, for
-// MoveResult to hand out again.
+// Scalars that restores took back from nested activations, unmarked and unpinned, one list per
+// scalar kind (indexed by type code), for the next activations to overwrite in place.
 struct Spares {
-  static constexpr int kRoom = 8;
-  CType* items[kRoom] = {};
-  int count = 0;
+  static constexpr int kRoom = 64;
+  static constexpr int kKinds = kTypeReal + 1;
+  CType* items[kKinds][kRoom] = {};
+  int count[kKinds] = {};
   ~Spares();
 };
 extern Spares gSpares;
+
+inline bool SpareKind(int t) {
+  return t == kTypeNumber || t == kTypeReal || t == kTypeBool;
+}
 
 inline void MoveValue(CType*& slot) {
   const int at = RecursionStack.top++;
@@ -55,23 +68,65 @@ inline void MoveValue(CType*& slot) {
   slot = nullptr;
 }
 
-// MoveValue for a function's result, whose place the nested activation only writes (RETURN)
-// before the caller reads it: the place gets a spare scalar to be overwritten in place.
-inline void MoveResult(CType*& slot) {
-  MoveValue(slot);
-  if (gSpares.count > 0) slot = gSpares.items[--gSpares.count];
+// A spare scalar of any kind, for a place that is overwritten before it is read; null when none
+// is left.
+inline CType* TakeSpare() {
+  for (int t : {kTypeNumber, kTypeReal, kTypeBool})
+    if (gSpares.count[t] > 0) return gSpares.items[t][--gSpares.count[t]];
+  return nullptr;
 }
 
 // Releases v, or keeps it as a spare when it is a plain scalar nothing else refers to.
 inline void Recycle(CType* v) {
   if (!v) return;
   const int t = v->GetTypeCode();
-  if ((t == kTypeNumber || t == kTypeReal || t == kTypeBool) && gSpares.count < Spares::kRoom &&
-      v->Unmarked() && !IsPinned(v)) {
-    gSpares.items[gSpares.count++] = v;
+  if (SpareKind(t) && gSpares.count[t] < Spares::kRoom && v->Unmarked() && !IsPinned(v)) {
+    gSpares.items[t][gSpares.count[t]++] = v;
     return;
   }
   ReleaseValue(v);
+}
+
+// A copy of v (a Nil for none), as v->copy() makes it, from a spare of v's kind when there is
+// one.
+inline CType* CopyOf(const CType* v) {
+  if (!v) return new CNil();
+  const int t = v->GetTypeCode();
+  if (!SpareKind(t) || gSpares.count[t] == 0) return v->copy();
+  // Nothing reads a spare before it gets a new value (see Recycle): it is overwritten at once.
+  CType* spare = gSpares.items[t][--gSpares.count[t]];
+  if (t == kTypeNumber)
+    *static_cast<CLong*>(spare) = int32_t(*static_cast<const CLong*>(v));
+  else if (t == kTypeReal)
+    *static_cast<CDouble*>(spare) = double(*static_cast<const CDouble*>(v));
+  else
+    *static_cast<CBool*>(spare) = int(*static_cast<const CBool*>(v));
+  if (!v->Unmarked() || !spare->Unmarked()) spare->TakeMarksOf(*v, true);
+  return spare;
+}
+
+// Puts the value of a place on the recursion stack as it is, untouched, and gives the place v
+// (owned by the place from now on).
+inline void MoveAside(CType*& slot, CType* v) {
+  RecursionStack.items[RecursionStack.top++] = slot;
+  slot = v;
+}
+
+// Undoes the last MoveAside, made for slot: its value goes and the saved one comes back.
+inline void TakeBack(CType*& slot) {
+  Recycle(slot);
+  slot = RecursionStack.items[--RecursionStack.top];
+}
+
+// TakeBack for the values of n variables moved aside in order, last first.
+inline void TakeBackAll(Var* const* vars, int n) {
+  const int top = RecursionStack.top - n;
+  CType* const* saved = RecursionStack.items + top;
+  for (int i = n - 1; i >= 0; --i) {
+    Recycle(vars[i]->value);
+    vars[i]->value = saved[i];
+  }
+  RecursionStack.top = top;
 }
 
 // Keeps v in its place and notes its payload, when it may stay there; false (and nothing
@@ -97,10 +152,6 @@ inline void SaveValue(CType*& slot) {
   if (!KeepInPlace(slot)) MoveValue(slot);
 }
 
-inline void SaveResult(CType*& slot) {
-  if (!KeepInPlace(slot)) MoveResult(slot);
-}
-
 // A value made from a save whose object did not survive the nested activation.
 CType* Remake(const Kept& k);
 
@@ -113,21 +164,6 @@ inline void WritePayload(CType* now, const Kept& k) {
   else
     *static_cast<CBool*>(now) = k.integer;
   if (!now->Unmarked()) now->ClearMarks();
-}
-
-// Gives slot the value noted by the save at recursion-stack entry `at`, which kept its value in
-// place (the object there may since have been overwritten): in place when slot holds an
-// unpinned scalar of that kind, otherwise as a new value.
-inline void AssignSaved(CType*& slot, int at) {
-  const Kept& k = gKept[at];
-  CType* now = slot;
-  if (now && now->GetTypeCode() == k.type && !IsPinned(now)) {
-    WritePayload(now, k);
-    return;
-  }
-  CType* fresh = Remake(k);
-  ReleaseValue(now);
-  slot = fresh;
 }
 
 // Undoes the last save, which was made for slot.

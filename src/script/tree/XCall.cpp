@@ -120,8 +120,8 @@ void XCall::Invoke() {
     return;
   }
   const bool nested = f->active != 0;
-  int saves = f->saves_;
-  if (nested && FindPending(f)) saves = nestedSaves_;
+  const bool inside = nested && FindPending(f);
+  const int saves = inside ? nestedSaves_ : f->saves_;
   if (nested && saves >= 0 && RecursionStack.top + saves > kRecursionStackSize) {
     // No room to save the running activation: the nested one is not started.
     RunTimeError(wxGetTranslation("Recursion stack overflow!"));
@@ -138,7 +138,7 @@ void XCall::Invoke() {
     f->Calculate();
     raised = f->flags;
     Tie(0, false);
-  } else if (FindPending(f)) {
+  } else if (inside) {
     raised = RunNested(f);
   } else {
     const int before = RecursionStack.top;
@@ -230,15 +230,12 @@ bool XCall::ListPending(XFunction* f) {
     path_.clear();
     return false;
   }
-  nestedSaves_ = 1 + f->Args() + int(f->InnerVars().size()) +
-                 int(pending_.size());
-  argReadsVariable_ = false;
+  nestedSaves_ = 1 + f->Args() + int(f->InnerVars().size()) + int(pending_.size());
   argPushes_.clear();
   argSkips_ = 0;
   for (int i = 0; i < count; ++i) {
     Expression* arg = children[i];
     if (arg && arg->nodeType != kNodeImmediate) ++nestedSaves_;
-    if (arg && arg->nodeType == kNodeVariable) argReadsVariable_ = true;
     if (!arg) continue;
     // A plain variable read (no children) borrows the variable's value and owns nothing.
     if (PlainValueNode(arg) || (arg->nodeType == kNodeVariable && arg->count == 0))
@@ -249,42 +246,58 @@ bool XCall::ListPending(XFunction* f) {
   return true;
 }
 
-bool XCall::BindsByValue() const {
-  for (int i = 0; i < count; ++i) {
-    Expression* arg = children[i];
-    if (!arg) return false;
-    // What xref answers, without the virtual call: a variable access its marker, a set -1,
-    // every other node 0.
-    const int kind = arg->nodeType;
-    const int marker =
-        kind == kNodeVariable ? static_cast<const XVariable*>(arg)->ref : kind == kNodeSet ? -1 : 0;
-    if (marker > 0 || (marker == 0 && IsContainer(arg->value))) return false;
-  }
-  return true;
+namespace {
+
+// Whether an argument binds by value: not marked "*" and not a container. What xref answers,
+// without the virtual call: a variable access its marker, a set -1, every other node 0.
+bool BindsArgByValue(const Expression* arg) {
+  if (!arg) return false;
+  const int kind = arg->nodeType;
+  const int marker = kind == kNodeVariable ? static_cast<const XVariable*>(arg)->ref
+                     : kind == kNodeSet    ? -1
+                                           : 0;
+  return marker < 0 || (marker == 0 && !IsContainer(arg->value));
 }
+
+}  // namespace
 
 int XCall::RunNested(XFunction* f) {
   RecursionStack.ClearOverflow();
-  // A script function called with every parameter bound by value: the values stay in their
-  // places where they can (see ActivationSaves.h). Otherwise everything the interrupted
-  // activation needs is moved to the recursion stack.
+  // A script function called with every parameter bound by value gets a frame of parameters of
+  // its own (see ActivationSaves.h). Otherwise everything the interrupted activation needs is
+  // moved to the recursion stack and the arguments are bound as for any call.
   if (f->nodeType != kNodeFunction || count != f->Args() || !f->ParamsListed() ||
-      !activation_saves::Ready() || !BindsByValue())
+      !activation_saves::Ready())
     return RunNestedMoving(f);
+  using activation_saves::MoveAside;
   using activation_saves::RestoreValue;
-  using activation_saves::SaveValue;
-  const std::vector<Var*>& inner = f->InnerVars();
+  using activation_saves::TakeBack;
+  Var* const* params = f->params_.data();
   const int n = count;
+  // Every argument was computed from the caller's values, and those stay where the arguments
+  // read them (only moved aside) until the call ends: later parameters see no new binding.
+  Expression* const* args = children;
+  for (int i = 0; i < n; ++i) {
+    const Expression* arg = args[i];
+    if (!BindsArgByValue(arg)) {
+      for (int j = i - 1; j >= 0; --j) TakeBack(params[j]->value);
+      return RunNestedMoving(f);
+    }
+    MoveAside(params[i]->value, activation_saves::CopyOf(arg->value));
+  }
+  const std::vector<Var*>& inner = f->InnerVars();
   // Bindings all by value are what the nested activation leaves behind too.
   const bool plainBindings = f->BindsAllByValue();
-  if (!plainBindings) f->SaveBindings();
-  // The result: the nested activation sets it only through RETURN (see the restore below).
-  activation_saves::SaveResult(f->value);
-  // Every parameter gets the new argument's value before the body reads it.
-  Var* const* params = f->params_.data();
-  const int savedParams = RecursionStack.top;
-  for (int i = 0; i < n; ++i) SaveValue(params[i]->value);
-  BindValues(plainBindings, savedParams);
+  if (!plainBindings) {
+    f->SaveBindings();
+    f->bindings_.assign(size_t(f->Args()), XFunction::Binding());
+  }
+  // The result: the nested activation sets it only through RETURN, and only for this call, so
+  // the interrupted activation's result waits aside and RETURN writes into this call's own
+  // earlier value (or a spare), which becomes the call's value without a copy.
+  CType* earlier = value;
+  value = nullptr;
+  MoveAside(f->value, earlier ? earlier : activation_saves::TakeSpare());
   // Inner variables start empty in the nested activation, as in any nested one.
   for (Var* v : inner) activation_saves::MoveValue(v->value);
   // The arguments: their values were read when they were bound, and nothing reads them again
@@ -306,64 +319,20 @@ int XCall::RunNested(XFunction* f) {
   RecursionStack.top -= argSkips_;
   for (auto arg = argPushes_.rbegin(); arg != argPushes_.rend(); ++arg) (*arg)->Pop();
   for (auto v = inner.rbegin(); v != inner.rend(); ++v) RestoreValue((*v)->value);
-  // The call's value. A nested activation that ended without RETURN found the result empty
-  // in the other way of saving, and the body's end made it a Nil.
-  if (raised & kFlagReturn)
-    SetResult();
-  else
-    SetNilResult();
-  for (int i = n - 1; i >= 0; --i) RestoreValue(params[i]->value);
-  RestoreValue(f->value);
+  // The call's value. What a deeper activation started at this call left here is stale. A
+  // nested activation that ended without RETURN gives a Nil, as in the other way of saving.
+  CType* result = f->value;
+  f->value = RecursionStack.items[--RecursionStack.top];
+  if (value != result) activation_saves::Recycle(value);
+  value = result;
+  if (!(raised & kFlagReturn)) SetNilResult();
   f->flags = 0;
   if (!plainBindings) f->RestoreBindings();
+  activation_saves::TakeBackAll(params, n);
   for (Expression* node : path_) node->flags = 0;
   flags = 0;
   if (raised & kFlagError) f->Recursion(&Expression::ClearFlags, 0, 0);
   return raised;
-}
-
-void XCall::BindValues(bool plainBindings, int savedParams) {
-  XFunction* f = func;
-  if (!plainBindings) f->bindings_.assign(size_t(f->Args()), XFunction::Binding());
-  Var* const* params = f->params_.data();
-  const int n = count;
-  // An argument that reads a parameter of the interrupted activation (x in f(y - 1, x)) would
-  // see that parameter's object overwritten, or released, once an earlier binding has run: the
-  // parameter each argument reads is found before anything is bound, and such an argument
-  // takes the caller's value from the payload noted when the parameter was saved. Only a
-  // variable read shows a value it does not own; a parameter whose value was moved to the stack
-  // instead holds none and matches no argument.
-  constexpr int kListed = 8;
-  int listed[kListed];
-  if (n > kListed) argParam_.resize(size_t(n));
-  int* reads = n > kListed ? argParam_.data() : listed;
-  bool any = false;
-  for (int i = 0; i < n && argReadsVariable_; ++i) {
-    const Expression* arg = children[i];
-    int own = -1;
-    if (arg->nodeType == kNodeVariable && arg->value)
-      for (int j = 0; j < n; ++j)
-        if (arg->value == params[j]->value) {
-          own = j;
-          any = true;
-          break;
-        }
-    reads[i] = own;
-  }
-  for (int i = 0; i < n; ++i) {
-    CType*& p = params[i]->value;
-    const int own = any ? reads[i] : -1;
-    if (own >= 0) {
-      if (own != i) activation_saves::AssignSaved(p, savedParams + own);
-      continue;  // a parameter passed on in its own place keeps its value
-    }
-    const CType* v = children[i]->value;
-    if (AssignInPlace(p, v)) continue;
-    // The copy is made before the old value goes.
-    CType* fresh = v ? v->copy() : new CNil();
-    ReleaseValue(p);
-    p = fresh;
-  }
 }
 
 void XCall::SetNilResult() {

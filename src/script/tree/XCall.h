@@ -16,7 +16,10 @@
 // variables of its inner blocks, and the operand values pending on the path from the call up to
 // the function (operands evaluated before the call that their node reads after it). Every other
 // node of the function is evaluated again before anyone reads its value. When every argument
-// binds by value, plain scalars stay in their places and only their payloads are saved
+// binds by value, the nested activation gets parameters of its own, copies of the arguments as
+// the caller computed them, while the interrupted activation's parameters wait untouched on the
+// stack; its RETURN writes into the call's own earlier value, which becomes the call's value;
+// other plain scalars stay in their places and only their payloads are saved
 // (ActivationSaves.h), so a recursion over numbers makes and releases no value per call. A call
 // that is not inside the function it starts (mutual recursion) saves the whole function subtree
 // instead.
@@ -64,17 +67,10 @@ class ZELT_API XCall : public Expression {
   void Tie(int bind, bool nested);
   void SetResult();
   // The nested activation of f started from inside f: saves what the interrupted one needs,
-  // runs f and restores; the flags f raised.
+  // binds the arguments, runs f and restores; the flags f raised.
   int RunNested(XFunction* f);
   // RunNested moving every saved value to the recursion stack.
   int RunNestedMoving(XFunction* f);
-  // Whether every argument binds by value (none is marked "*" or is a container).
-  bool BindsByValue() const;
-  // Tie(1) when BindsByValue holds and every parameter, listed, has its argument;
-  // plainBindings when the function's bindings are already one per parameter, all by value;
-  // the interrupted activation's parameters were saved from recursion-stack entry savedParams
-  // on. Every argument is taken as the caller computed it, whatever the order of the bindings.
-  void BindValues(bool plainBindings, int savedParams);
   // Makes the call's value a Nil, as a result that was never set gives.
   void SetNilResult();
   // Lists the pending operands and the path for f; false when this call is not inside f.
@@ -83,12 +79,10 @@ class ZELT_API XCall : public Expression {
 
   std::vector<Expression*> pending_;  // operand nodes whose values must survive the activation
   std::vector<Expression*> path_;     // the nodes from this call's parent up to the function
-  std::vector<int> argParam_;  // BindValues' list for a call of more than 8 arguments
   const XFunction* pendingFor_ = nullptr;
   bool inside_ = false;
   // Recursion-stack entries a nested activation started here takes (listed with pending_).
   int nestedSaves_ = 0;
-  bool argReadsVariable_ = false;  // an argument is a variable read (listed with pending_)
   // The arguments a nested activation saves, and how many only take their recursion-stack entry
   // (listed with pending_).
   std::vector<Expression*> argPushes_;
