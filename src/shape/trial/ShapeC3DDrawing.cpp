@@ -58,12 +58,17 @@ void shapeC3D::DrawMarkers(GLenum mode, int activeHandle) {
     markerBatch.Begin();
     smallSpheres = &markerBatch;
   }
+  if (mode == GL_SELECT && renderMode == GL_SELECT) {
+    pickVolume.Capture();
+    pickCull = &pickVolume;
+  }
   drawnBoundsReset = true;
   for (int m = 0; m < n; ++m) {
     const bool linked = structure && structure->HasPoint(m + 1);
     if (IsMarkerVisible(m)) DrawMarker(m, mode, linked, activeHandle);
   }
   smallSpheres = nullptr;
+  pickCull = nullptr;
   markerBatch.Draw();
   // No marker drawn: the box of the previous pass stays.
   if (!drawnBoundsReset) {
@@ -122,16 +127,20 @@ void shapeC3D::DrawMarker(int m, GLenum mode, bool linked, int activeHandle) {
 
   const MarkerDisplay& record = markers[m];
   const GLuint pickName = GLuint(id + m + 1);
-  if (mode == GL_SELECT) {
-    glLoadName(pickName);
-    glPushName(pickName);
-  }
   float s = std::fabs(record.size);
   if (s < 1e-6f || s > 100) s = kDefaultMarkerSize;
-  if (mode == GL_RENDER) glColor3f(record.red, record.green, record.blue);
+  const bool selectedMarker = record.selectionOrder != 0;
   float box = std::fabs(record.zoom * s);
   if (box > 0.1f || box < 1e-5f) box = kDefaultBoxSize;
   size[0] = size[1] = size[2] = box;
+  if (mode == GL_SELECT) {
+    glLoadName(pickName);
+    // Out of the pick's reach: no record either way (a selected marker's handles reach
+    // further than its sphere). The loaded name keeps the stack as the drawing leaves it.
+    if (pickCull && !selectedMarker && !pickCull->MayHit(p, s)) return;
+    glPushName(pickName);
+  }
+  if (mode == GL_RENDER) glColor3f(record.red, record.green, record.blue);
 
   glPushMatrix();
   glTranslated(p[0], p[1], p[2]);
@@ -142,7 +151,6 @@ void shapeC3D::DrawMarker(int m, GLenum mode, bool linked, int activeHandle) {
     else if (record.showNumber)
       DrawMarkerNumber(o, o, o, m);
   }
-  const bool selectedMarker = record.selectionOrder != 0;
   if (mode == GL_SELECT)
     DrawSolidSphere(s, 10, 15);
   else if (!linked && smallSpheres && !selectedMarker && smallSpheres->IsSmall(p, s))
