@@ -283,6 +283,10 @@ class shapeC3D : public shape3D {
   // What a picking pass can hit, read while DrawMarkers picks (pickCull points at it then).
   PickVolume pickVolume;
   const PickVolume* pickCull = nullptr;
+  // One marker's path as DrawTrajectory sends it: the vertices, and the length of each strip;
+  // kept between paints for their room.
+  std::vector<float> pathVertices;
+  std::vector<GLsizei> pathStrips;
   bool showStructureMarkers = true;
   bool showLinks = true;
   bool showOtherMarkers = false;  // markers outside the stick structure are drawn

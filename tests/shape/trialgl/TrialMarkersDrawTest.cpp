@@ -425,4 +425,89 @@ TEST_F(TrialMarkersDraw, TrajectoriesRunAroundTheCurrentFrame) {
   EXPECT_EQ(PathOf(CaptureFeedback([&] { trial->Render(GL_RENDER, -1); })).segments, 0);
 }
 
+// The paths drawn from arrays give the picture of one glVertex per sample: every pixel the
+// same, in thin and wide lines, plain and smoothed with blending as the view draws them.
+TEST_F(TrialMarkersDraw, TrajectoriesFromArraysPaintWhatOneVertexAtATimePaints) {
+  SettingsGuard settings;
+  // Three loops of 2 m across (the capture shows 8 m), marker 1 missing frames 100 to 119.
+  const auto sample = [](int p, int f, int d) {
+    if (p == 1 && f >= 100 && f < 120) return 0.0;
+    const double t = 0.02 * f + p;
+    const double metres[3] = {std::sin(t) + 0.3 * p, std::cos(1.3 * t) - 0.2 * p, 0.1 * p};
+    return 1000 * metres[d];
+  };
+  auto trial = MakeTrial(3, 400, sample);
+  const float colours[3][3] = {{1, 0, 0}, {0, 1, 0.5f}, {0.3f, 0.4f, 1}};
+  for (int m = 0; m < 3; ++m) {
+    MarkerDisplay& record = trial->markers[m];
+    record.trajectory = true;
+    record.before = record.after = -1;
+    record.red = colours[m][0], record.green = colours[m][1], record.blue = colours[m][2];
+    record.trajectoryWidth = m == 2 ? 3 : 1;
+  }
+  GoToFrame(*trial, 200);
+  // The same strips, a vertex at a time.
+  const auto oneByOne = [&] {
+    for (int m = 0; m < 3; ++m) {
+      glColor3fv(colours[m]);
+      glLineWidth(m == 2 ? 3 : 1);
+      bool open = false;
+      for (int f = 0; f < 400; ++f) {
+        if (m == 1 && f >= 100 && f < 120) {
+          if (open) glEnd();
+          open = false;
+          continue;
+        }
+        if (!open) glBegin(GL_LINE_STRIP);
+        open = true;
+        glVertex3f(float(sample(m, f, 0) / 1000), float(sample(m, f, 1) / 1000),
+                   float(sample(m, f, 2) / 1000));
+      }
+      if (open) glEnd();
+    }
+    glLineWidth(1);
+  };
+  for (const bool smooth : {false, true}) {
+    SCOPED_TRACE(smooth ? "smoothed" : "plain");
+    const auto look = [&](const std::function<void()>& draw) {
+      return gltest::RenderPixels([&] {
+        glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        if (smooth) {
+          glEnable(GL_LINE_SMOOTH);
+          glEnable(GL_BLEND);
+          glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        draw();
+        glPopAttrib();
+      });
+    };
+    const auto drawn = look([&] { trial->DrawTrajectories(); });
+    const auto expected = look(oneByOne);
+    EXPECT_EQ(LitPixels(drawn).size(), LitPixels(expected).size());
+    int differing = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      const gltest::Rgba a = drawn[i], b = expected[i];
+      differing += a.r != b.r || a.g != b.g || a.b != b.b;
+    }
+    EXPECT_EQ(differing, 0);
+    // The picture is there: each marker's colour where its samples project.
+    if (!smooth) {
+      for (int m = 0; m < 3; ++m) {
+        int wx = 0, wy = 0;
+        gltest::WindowOf(4, sample(m, 50, 0) / 1000, sample(m, 50, 1) / 1000, 0, &wx, &wy);
+        bool found = false;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const gltest::Rgba c = gltest::PixelAt(drawn, wx + dx, wy + dy);
+            found = found || (std::abs(c.r - 255 * colours[m][0]) < 2 &&
+                              std::abs(c.g - 255 * colours[m][1]) < 2 &&
+                              std::abs(c.b - 255 * colours[m][2]) < 2);
+          }
+        EXPECT_TRUE(found) << "marker " << m;
+      }
+    }
+  }
+}
+
 }  // namespace
