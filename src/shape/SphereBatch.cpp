@@ -105,7 +105,19 @@ void SphereBatch::Add(const double centre[3], float radius, float red, float gre
 
 void SphereBatch::Draw() {
   if (positions_.empty()) return;
-  glPushAttrib(GL_CURRENT_BIT);
+  // A sphere's far half lies behind its near half: with the depth test on and faces filled,
+  // the renderer may drop the far half's triangles before setting them up (a closed sphere's
+  // outline is the same from either half).
+  GLint faces[2] = {GL_FILL, GL_FILL};
+  glGetIntegerv(GL_POLYGON_MODE, faces);
+  const bool cull = glIsEnabled(GL_DEPTH_TEST) && !glIsEnabled(GL_CULL_FACE) &&
+                    faces[0] == GL_FILL && faces[1] == GL_FILL;
+  glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_POLYGON_BIT);
+  if (cull) {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // the mesh's triangles turn clockwise seen from outside
+  }
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);

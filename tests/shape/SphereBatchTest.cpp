@@ -167,4 +167,28 @@ TEST_F(SphereBatchTest, SmallSpheresCoverThePixelsOfTheFullSpheres) {
   EXPECT_LE(differing * 10, covered) << differing << " of " << covered << " pixels differ";
 }
 
+// Faces drawn as lines hide nothing behind them: the far half of each sphere is drawn too,
+// whether the depth test is on or not.
+TEST_F(SphereBatchTest, InWireframeTheFarHalfIsDrawnToo) {
+  const auto litPixels = [](bool depth) {
+    const auto image = gltest::RenderPixels([&] {
+      glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
+      if (depth) glEnable(GL_DEPTH_TEST);
+      glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+      SphereBatch batch;
+      batch.Begin();
+      const double centre[3] = {0.3, -0.2, 0};
+      batch.Add(centre, 2.5f, 1, 1, 1);  // 160 px across: the edges apart
+      batch.Draw();
+      glPopAttrib();
+    });
+    int lit = 0;
+    for (const gltest::Rgba& c : image) lit += c.r || c.g || c.b;
+    return lit;
+  };
+  const int withDepth = litPixels(true);
+  EXPECT_GT(withDepth, 500);
+  EXPECT_EQ(withDepth, litPixels(false));
+}
+
 }  // namespace

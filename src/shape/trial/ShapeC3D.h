@@ -25,6 +25,7 @@
 #include "C3DFile/geometry/Vector3D.h"
 #include "shape/ForcePlateDisplay.h"
 #include "shape/MarkerDisplay.h"
+#include "shape/PickVolume.h"
 #include "shape/Shape3D.h"
 #include "shape/SphereBatch.h"
 #include "shape/SphereLists.h"
@@ -273,12 +274,19 @@ class shapeC3D : public shape3D {
   double unitScale = 1000.0;  // trial length units per metre
   float invalidValue = 0;     // a sample whose three coordinates all equal it is missing
   int plateCount = 0;
-  GLuint plateList = 0;  // force-plate display list; 0: none
+  GLuint plateList = 0;     // force-plate display list; 0: none
   SphereLists sphereLists;  // the marker spheres, in the view's context
   // Markers that cover a pixel or two, gathered while DrawMarkers paints (smallSpheres
   // points at markerBatch then); kept between paints for its arrays' room.
   SphereBatch markerBatch;
   SphereBatch* smallSpheres = nullptr;
+  // What a picking pass can hit, read while DrawMarkers picks (pickCull points at it then).
+  PickVolume pickVolume;
+  const PickVolume* pickCull = nullptr;
+  // One marker's path as DrawTrajectory sends it: the vertices, and the length of each strip;
+  // kept between paints for their room.
+  std::vector<float> pathVertices;
+  std::vector<GLsizei> pathStrips;
   bool showStructureMarkers = true;
   bool showLinks = true;
   bool showOtherMarkers = false;  // markers outside the stick structure are drawn

@@ -3,6 +3,7 @@
 // The same pass serves picking: in GL_SELECT each marker's sphere is named id + marker + 1.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "OpenGL/BitmapFont.h"
 #include "OpenGL/FontEncodings.h"
@@ -58,12 +59,17 @@ void shapeC3D::DrawMarkers(GLenum mode, int activeHandle) {
     markerBatch.Begin();
     smallSpheres = &markerBatch;
   }
+  if (mode == GL_SELECT && renderMode == GL_SELECT) {
+    pickVolume.Capture();
+    pickCull = &pickVolume;
+  }
   drawnBoundsReset = true;
   for (int m = 0; m < n; ++m) {
     const bool linked = structure && structure->HasPoint(m + 1);
     if (IsMarkerVisible(m)) DrawMarker(m, mode, linked, activeHandle);
   }
   smallSpheres = nullptr;
+  pickCull = nullptr;
   markerBatch.Draw();
   // No marker drawn: the box of the previous pass stays.
   if (!drawnBoundsReset) {
@@ -122,16 +128,20 @@ void shapeC3D::DrawMarker(int m, GLenum mode, bool linked, int activeHandle) {
 
   const MarkerDisplay& record = markers[m];
   const GLuint pickName = GLuint(id + m + 1);
-  if (mode == GL_SELECT) {
-    glLoadName(pickName);
-    glPushName(pickName);
-  }
   float s = std::fabs(record.size);
   if (s < 1e-6f || s > 100) s = kDefaultMarkerSize;
-  if (mode == GL_RENDER) glColor3f(record.red, record.green, record.blue);
+  const bool selectedMarker = record.selectionOrder != 0;
   float box = std::fabs(record.zoom * s);
   if (box > 0.1f || box < 1e-5f) box = kDefaultBoxSize;
   size[0] = size[1] = size[2] = box;
+  if (mode == GL_SELECT) {
+    glLoadName(pickName);
+    // Out of the pick's reach: no record either way (a selected marker's handles reach
+    // further than its sphere). The loaded name keeps the stack as the drawing leaves it.
+    if (pickCull && !selectedMarker && !pickCull->MayHit(p, s)) return;
+    glPushName(pickName);
+  }
+  if (mode == GL_RENDER) glColor3f(record.red, record.green, record.blue);
 
   glPushMatrix();
   glTranslated(p[0], p[1], p[2]);
@@ -142,7 +152,6 @@ void shapeC3D::DrawMarker(int m, GLenum mode, bool linked, int activeHandle) {
     else if (record.showNumber)
       DrawMarkerNumber(o, o, o, m);
   }
-  const bool selectedMarker = record.selectionOrder != 0;
   if (mode == GL_SELECT)
     DrawSolidSphere(s, 10, 15);
   else if (!linked && smallSpheres && !selectedMarker && smallSpheres->IsSmall(p, s))
@@ -212,30 +221,50 @@ void shapeC3D::DrawTrajectory(int m, int first, int last) {
   if (!data || m < 0 || m >= data->GetNumPoints() || m >= std::min(markerCount, markerRecordCount))
     return;
   const MarkerDisplay& record = markers[m];
-  glColor3f(record.red, record.green, record.blue);
-  glLineWidth(record.trajectoryWidth);
   const bool shifted = followFrozen && followMarker >= 0;
+  // The path's strips (broken at missing samples) go into one array first and are drawn from
+  // it, a call per strip: the same vertices in the same order as one glVertex each, without
+  // the renderer's cost of a call per vertex.
+  std::vector<float>& vertices = pathVertices;
+  std::vector<GLsizei>& strips = pathStrips;
+  vertices.clear();
+  strips.clear();
   bool open = false;
   for (int f = std::max(first, 0); f <= last; ++f) {
     double raw[3];
     if (!trial_samples::Read(data, m, f, raw)) break;  // past the stored frames
     if (trial_samples::Missing(raw, invalidValue)) {
-      if (open) glEnd();
       open = false;
       continue;
     }
     float v[3];
     for (int k = 0; k < 3; ++k) v[k] = float(raw[k] / unitScale);
-    if (!open) glBegin(GL_LINE_STRIP);
+    if (!open) strips.push_back(0);
     open = true;
     if (shifted) {
       v[0] -= float(followPoint.x);
       v[1] -= float(followPoint.y);
       v[2] -= float(followPoint.z);
     }
-    glVertex3fv(v);
+    vertices.insert(vertices.end(), v, v + 3);
+    ++strips.back();
   }
-  if (open) glEnd();
+  glColor3f(record.red, record.green, record.blue);
+  glLineWidth(record.trajectoryWidth);
+  if (!vertices.empty()) {
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, vertices.data());
+    GLint start = 0;
+    for (GLsizei count : strips) {
+      glDrawArrays(GL_LINE_STRIP, start, count);
+      start += count;
+    }
+    glPopClientAttrib();
+  }
   glLineWidth(1);
 }
 

@@ -1,6 +1,7 @@
 // The markers of a trial as the view draws and picks them: pick names from GL_SELECT hit
 // records, sphere sizes and colours from GL_FEEDBACK, names and numbers by the pixels of the
 // text, and the trajectories around the current frame.
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,6 +98,81 @@ TEST_F(TrialMarkersDraw, MarkersArePickedByTheirOwnNamesAndSpheres) {
   EXPECT_NEAR(HitRadius(hits[1]), 0.015, 1e-3);  // marker 2 (marker 1 carries its handles)
   trial->showStructureMarkers = false;
   EXPECT_TRUE(CaptureSelect([&] { trial->Render(GL_SELECT, -1); }).empty());
+}
+
+// A pick around the pointer leaves out the spheres it cannot reach and must record exactly what
+// drawing every marker records: the same names, in the same order, with the same depths.
+TEST_F(TrialMarkersDraw, APickAroundThePointerRecordsWhatDrawingEveryMarkerRecords) {
+  SettingsGuard settings;
+  CurrentTrialSettings().useEditData = true;
+  // A 7 x 7 grid 0.2 m apart at rising depths; every fifth marker 0.08 m wide, marker 24
+  // missing, marker 32 selected (its handles reach beyond its sphere).
+  auto trial = MakeTrial(49, 1, [](int p, int, int d) {
+    if (p == 24) return 0.0;
+    const double metres[3] = {0.2 * (p % 7) - 0.6, 0.2 * (p / 7) - 0.6, 0.03 * p - 0.7};
+    return 1000 * metres[d];
+  });
+  for (int m = 0; m < 49; m += 5) trial->markers[m].size = 0.08f;
+  trial->Select(1, 33, true);
+  GoToFrame(*trial, 0);
+  GLint viewport[4] = {0, 0, gltest::kWidth, gltest::kHeight};
+  // In the orthographic view below, 128 px a metre: centres 25.6 px apart, radii 1.9 and
+  // 10.2 px.
+  const auto x = [](int m) { return 128 + 25.6 * (m % 7 - 3); };
+  const auto y = [](int m) { return 128 + 25.6 * (m / 7 - 3); };
+
+  struct Case {
+    const char* what;
+    double x, y;  // pick centre, window pixels; the pick is 5 x 5
+    bool perspective;
+    int hits;  // -1: not checked
+  };
+  const Case cases[] = {
+      {"on marker 16", x(16), y(16), false, 1},
+      {"on a wide marker's rim", x(10) + 9, y(10), false, 1},
+      {"just past that rim", x(10) + 13, y(10), false, 0},
+      {"between four markers", x(16) + 12.8, y(16) + 12.8, false, 0},
+      {"on the missing marker", x(24), y(24), false, 0},
+      {"on the selected marker's handle", x(32) + 4, y(32), false, 1},
+      {"outside the grid", 5, 250, false, 0},
+      {"in perspective, centre", 128, 128, true, -1},
+      {"in perspective, a corner", 60, 60, true, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto pick = [&](const std::function<void()>& draw) {
+      return CaptureSelect([&] {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPickMatrix(c.x, c.y, 5, 5, viewport);
+        if (c.perspective)
+          gluPerspective(40, 1, 0.5, 10);
+        else
+          glOrtho(-1, 1, -1, 1, -2, 2);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        if (c.perspective) gluLookAt(0.3, -0.4, 2.5, 0, 0, -0.2, 0, 1, 0);
+        draw();
+        glPopMatrix();
+      });
+    };
+    const auto picked = pick([&] { trial->Render(GL_SELECT, -1); });
+    // Every marker drawn one by one, none left out.
+    const auto drawn = pick([&] {
+      for (int m = 0; m < 49; ++m)
+        if (trial->IsMarkerVisible(m)) trial->DrawMarker(m, GL_SELECT, false, -1);
+    });
+    if (c.hits >= 0) {
+      EXPECT_EQ(!drawn.empty(), c.hits == 1);
+    }
+    ASSERT_EQ(picked.size(), drawn.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      EXPECT_EQ(picked[i].names, drawn[i].names) << i;
+      EXPECT_EQ(picked[i].zmin, drawn[i].zmin) << i;
+      EXPECT_EQ(picked[i].zmax, drawn[i].zmax) << i;
+    }
+  }
 }
 
 TEST_F(TrialMarkersDraw, SpheresTakeTheirSizeAndColourAndTheBoxItsZoom) {
@@ -347,6 +423,91 @@ TEST_F(TrialMarkersDraw, TrajectoriesRunAroundTheCurrentFrame) {
   EXPECT_EQ(PathOf(CaptureFeedback([&] { trial->Render(GL_RENDER, -1); })).segments, 500);
   CurrentTrialSettings().showSelectedTrajectories = false;
   EXPECT_EQ(PathOf(CaptureFeedback([&] { trial->Render(GL_RENDER, -1); })).segments, 0);
+}
+
+// The paths drawn from arrays give the picture of one glVertex per sample: every pixel the
+// same, in thin and wide lines, plain and smoothed with blending as the view draws them.
+TEST_F(TrialMarkersDraw, TrajectoriesFromArraysPaintWhatOneVertexAtATimePaints) {
+  SettingsGuard settings;
+  // Three loops of 2 m across (the capture shows 8 m), marker 1 missing frames 100 to 119.
+  const auto sample = [](int p, int f, int d) {
+    if (p == 1 && f >= 100 && f < 120) return 0.0;
+    const double t = 0.02 * f + p;
+    const double metres[3] = {std::sin(t) + 0.3 * p, std::cos(1.3 * t) - 0.2 * p, 0.1 * p};
+    return 1000 * metres[d];
+  };
+  auto trial = MakeTrial(3, 400, sample);
+  const float colours[3][3] = {{1, 0, 0}, {0, 1, 0.5f}, {0.3f, 0.4f, 1}};
+  for (int m = 0; m < 3; ++m) {
+    MarkerDisplay& record = trial->markers[m];
+    record.trajectory = true;
+    record.before = record.after = -1;
+    record.red = colours[m][0], record.green = colours[m][1], record.blue = colours[m][2];
+    record.trajectoryWidth = m == 2 ? 3 : 1;
+  }
+  GoToFrame(*trial, 200);
+  // The same strips, a vertex at a time.
+  const auto oneByOne = [&] {
+    for (int m = 0; m < 3; ++m) {
+      glColor3fv(colours[m]);
+      glLineWidth(m == 2 ? 3 : 1);
+      bool open = false;
+      for (int f = 0; f < 400; ++f) {
+        if (m == 1 && f >= 100 && f < 120) {
+          if (open) glEnd();
+          open = false;
+          continue;
+        }
+        if (!open) glBegin(GL_LINE_STRIP);
+        open = true;
+        glVertex3f(float(sample(m, f, 0) / 1000), float(sample(m, f, 1) / 1000),
+                   float(sample(m, f, 2) / 1000));
+      }
+      if (open) glEnd();
+    }
+    glLineWidth(1);
+  };
+  for (const bool smooth : {false, true}) {
+    SCOPED_TRACE(smooth ? "smoothed" : "plain");
+    const auto look = [&](const std::function<void()>& draw) {
+      return gltest::RenderPixels([&] {
+        glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        if (smooth) {
+          glEnable(GL_LINE_SMOOTH);
+          glEnable(GL_BLEND);
+          glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        draw();
+        glPopAttrib();
+      });
+    };
+    const auto drawn = look([&] { trial->DrawTrajectories(); });
+    const auto expected = look(oneByOne);
+    EXPECT_EQ(LitPixels(drawn).size(), LitPixels(expected).size());
+    int differing = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      const gltest::Rgba a = drawn[i], b = expected[i];
+      differing += a.r != b.r || a.g != b.g || a.b != b.b;
+    }
+    EXPECT_EQ(differing, 0);
+    // The picture is there: each marker's colour where its samples project.
+    if (!smooth) {
+      for (int m = 0; m < 3; ++m) {
+        int wx = 0, wy = 0;
+        gltest::WindowOf(4, sample(m, 50, 0) / 1000, sample(m, 50, 1) / 1000, 0, &wx, &wy);
+        bool found = false;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const gltest::Rgba c = gltest::PixelAt(drawn, wx + dx, wy + dy);
+            found = found || (std::abs(c.r - 255 * colours[m][0]) < 2 &&
+                              std::abs(c.g - 255 * colours[m][1]) < 2 &&
+                              std::abs(c.b - 255 * colours[m][2]) < 2);
+          }
+        EXPECT_TRUE(found) << "marker " << m;
+      }
+    }
+  }
 }
 
 }  // namespace
