@@ -52,14 +52,6 @@ PendingOptions& PendingProgramOptions() {
   return options;
 }
 
-// ---- Extension tables ----
-void MyFrame::LoadCExtensions() {
-  RecordStandIn("LoadCExtensions");
-}
-void MyFrame::LoadJSExtensions() {
-  RecordStandIn("LoadJSExtensions");
-}
-
 // ---- Pages ----
 wxIMPLEMENT_CLASS(MyHtmlWindow, wxHtmlWindow);
 

@@ -5,8 +5,7 @@
 //   - the property pages -> main window panes and plot pages; the
 //     command handlers of the frame's event table that others fill in are in
 //     MyFrameCommandStandIns.cpp;
-//   - the C and JavaScript extension tables and their loading and the HTML pages -> the script
-//     host and the other interpreters;
+//   - the HTML pages and the C project files -> the script host and the other interpreters;
 //   - MyFrame::DeleteTempFiles -> saving, closing and housekeeping; the drop target -> the open
 //     dispatcher;
 //   - PendingOptions: settings kept for parts that do not read them yet (start-up, BVH import,

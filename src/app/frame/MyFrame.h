@@ -173,6 +173,12 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   // The Zelt function tree (1220) from the loaded extension libraries: a root, one container per
   // library and one item per function. Without a library the tree keeps what it shows.
   void FillExtensionTree();
+  // The JavaScript library tree (1232), always rebuilt: the host object "Vd" with the host's
+  // functions, then each loaded extension library with its functions and objects.
+  void FillJSExtensionTree();
+  // The C library tree (1230): the C project's sources, the built-in headers and the loaded
+  // extension libraries. Without a source and an extension the tree keeps what it shows.
+  void FillCLibraryTree();
 
   // ---- The current canvas (MyFrameCurrentCanvas.cpp) ----
   // The canvas becomes the active one and the only one driving the time slider, its page

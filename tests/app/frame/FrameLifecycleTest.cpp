@@ -77,8 +77,7 @@ TEST_F(FrameTest, ConstructionStartsTheScriptHostAndLoadsSettingsBeforeTheProper
   EXPECT_EQ(GetScriptProgramFolder(), wxString(install));
   EXPECT_EQ(HostGetMainFrame(), static_cast<HostFrame*>(frame));
 
-  const char* order[] = {"OnRefreshPlugInsList", "LoadCExtensions",
-                         "LoadJSExtensions"};
+  const char* order[] = {"OnRefreshPlugInsList"};
   int previous = -1;
   for (const char* call : order) {
     const int index = CallIndex(call);
