@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CProject : public FrameTest {
+class LibraryButtons : public FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
@@ -102,7 +102,7 @@ class CProject : public FrameTest {
   wxAuiNotebook* book = nullptr;
 };
 
-TEST_F(CProject, AddingKeepsOneEntryPerFileAndPutsTheWorkingFolderBack) {
+TEST_F(LibraryButtons, AddingKeepsOneEntryPerFileAndPutsTheWorkingFolderBack) {
   ASSERT_FALSE(frame->m_cLibraryDirs.empty());
   const std::string before = wxGetCwd().utf8_string();
   const std::string a = scratch + "/a.c", b = scratch + "/b.c", upper = scratch + "/A.c";
@@ -121,7 +121,7 @@ TEST_F(CProject, AddingKeepsOneEntryPerFileAndPutsTheWorkingFolderBack) {
   EXPECT_EQ(frame->m_cProject.size(), 3u);
 }
 
-TEST_F(CProject, RemovingAsksAndYesRemovesTheSelectedSource) {
+TEST_F(LibraryButtons, RemovingAsksAndYesRemovesTheSelectedSource) {
   const std::string a = scratch + "/a.c", b = scratch + "/b.c";
   Add({a, b});
   std::vector<std::string> asked;
@@ -156,7 +156,7 @@ TEST_F(CProject, RemovingAsksAndYesRemovesTheSelectedSource) {
   EXPECT_EQ(asked.size(), 3u);
 }
 
-TEST_F(CProject, OpenShowsTheSourceAndTheFirstHeaderOfTheLibraryFolders) {
+TEST_F(LibraryButtons, OpenShowsTheSourceAndTheFirstHeaderOfTheLibraryFolders) {
   ASSERT_EQ(frame->m_cLibraryDirs.size(), 2u);
   const std::string source = File(scratch + "/src/gait.c");
   File(frame->m_cLibraryDirs[1].utf8_string() + "/gait.h", "int gait(void);\n");
@@ -178,7 +178,7 @@ TEST_F(CProject, OpenShowsTheSourceAndTheFirstHeaderOfTheLibraryFolders) {
 }
 
 // Each help button looks in its documentation folders for the page named after the selection.
-TEST_F(CProject, HelpOpensThePageOfTheSelectionOrReportsEachFolderWithoutIt) {
+TEST_F(LibraryButtons, HelpOpensThePageOfTheSelectionOrReportsEachFolderWithoutIt) {
   Add({scratch + "/walk.c"});
   frame->FillJSExtensionTree();
   struct Case {
