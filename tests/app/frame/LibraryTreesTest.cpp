@@ -8,6 +8,7 @@
 
 #include "AppTestSupport.h"
 #include "ExtensionTestSupport.h"
+#include "app/frame/CommandIds.h"
 #include "interp/c/CExtensions.h"
 #include "interp/js/JSExtension.h"
 #include "interp/js/JSRunner.h"
@@ -291,6 +292,22 @@ TEST_F(LibraryTrees, CTreeListsTheLoadedExtensionsByFileName) {
   ExpectData(extensions.children[0], 210, 0, (CBin() / "sub" / "tools.so").string(), "");
   EXPECT_TRUE(top.children[0].children[0].children.empty());
   EXPECT_EQ(CountNodes(top), 12u);
+}
+
+// "Show extensions" refills the library trees too.
+TEST_F(LibraryTrees, ShowExtensionsRefillsBothLibraryTrees) {
+  CopyLibrary(C_TEST_EXTENSION, CBin() / "tools.so");
+  CopyLibrary(JS_TEST_EXTENSION_FRAME, JSBin() / "jsext_frame.so");
+  MakeFrame();
+  frame->m_cLibraryTree->DeleteAllItems();
+  frame->m_jsLibraryTree->DeleteAllItems();
+  wxCommandEvent command(wxEVT_MENU, kIdShowExtensions);
+  command.SetEventObject(frame);
+  frame->ProcessWindowEvent(command);
+  EXPECT_EQ(CountNodes(CTree()), 12u);
+  const Node js = JSTree();
+  ASSERT_EQ(js.children.size(), 1u);
+  EXPECT_EQ(Texts(js.children[0]), (std::vector<std::string>{"Vd", "jsext_frame"}));
 }
 
 }  // namespace
