@@ -76,8 +76,3 @@ void MyHtmlWindow::OnLinkClicked(const wxHtmlLinkInfo& link) {
   else
     wxHtmlWindow::OnLinkClicked(link);
 }
-
-// ---- Panes, pages and host calls the frame makes ----
-void MyFrame::LoadCProject(const wxString& path, bool open) {
-  RecordStandIn(wxString::Format("LoadCProject %s %d", path, open));
-}

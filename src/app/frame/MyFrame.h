@@ -239,8 +239,20 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   // when the file does not load. The working folder is left as it was.
   wxString ChooseShapeFile(int& objectIndex, const wxString& defaultFolder);
 
-  // ---- Panes, pages and host calls of other parts (stand-ins, StandIns.cpp) ----
-  void LoadCProject(const wxString& path, bool open);
+  // ---- C scripts and C project files (MyFrameCProject.cpp) ----
+  // Runs (run 1) or only loads and checks (run 0) the C script with the frame's C folders and
+  // stack size: a run takes the project list, with the script appended when the list does not
+  // hold it, or the script alone when the list is empty; a check loads the script alone. The
+  // interpreter's exit value (0: no error); after a clean project run the list is written to the
+  // script's ".cmk". The working folder is restored.
+  int RunCScript(const wxString& path, int run);
+  // Writes the project list to the ".cmk" named after path, one path a line (CR LF); false when
+  // the list is empty or the file cannot be written.
+  bool SaveCProject(const wxString& path);
+  // Replaces the project list with the existing files the ".cmk" named after path lists, each
+  // once, every line echoed to the Log with " > "; false, the list unchanged, when the file is
+  // missing or names no existing file. With refreshTree the C library tree is refilled.
+  bool LoadCProject(const wxString& path, bool refreshTree);
 
   // ---- The script runner and the script menu (MyFrameScriptRun.cpp, MyFrameScriptMenu.cpp) ----
   // Runs the script file on the trial of the last canvas page (an undo step on that canvas) and
@@ -248,9 +260,9 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   // its views refreshed; with activatePage its canvas becomes the current one. A missing file
   // gives false and changes nothing.
   bool RunScript(const wxString& path, bool activatePage);
-  // Compiles the file without linking or running it (Zelt; C and JavaScript are checked by
-  // their own interpreters) and lists its errors; with an editor, the editor is saved first and
-  // a clean check fills the function list.
+  // Checks the file without running it (Zelt parsed without linking, C loaded without calling
+  // main, JavaScript compiled with the modules it requires) and lists its errors; with an
+  // editor, the editor is saved first and a clean check fills the function list.
   void CompileScript(const wxString& path, wxSTEditorSafe* editor);
   // Shows the compiled help of the script language; false when it cannot.
   bool ShowZeltHelp();
@@ -586,6 +598,15 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   static constexpr int kZeltErrorCapacity = 256;
   enum class ZeltRunOutcome { Clean, Failed, Unloadable };
   ZeltRunOutcome RunZeltFile(const wxString& path);
+  // The runner's C and JavaScript branches and the rows of their errors
+  // (MyFrameScriptBranches.cpp); the compile check lists errors the same way.
+  bool RunCBranch(const wxString& path);
+  bool RunJSBranch(const wxString& path);
+  void ListCScriptError();
+  void ListJSScriptErrors();
+  // The C and JavaScript compile checks (MyFrameCompileCheck.cpp).
+  void CompileCScript(const wxString& path, wxSTEditorSafe* editor);
+  void CompileJSScript(const wxString& path);
   void ShowMessagePage(wxWindow* page);
   void AppendErrorRow(const wxString& type, int image, const wxString& file, const wxString& line,
                       const wxString& comment, bool atTop);

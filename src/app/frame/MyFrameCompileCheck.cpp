@@ -1,5 +1,6 @@
-// The compile check of the selected script: parsed without linking or running, its errors
-// listed and marked, and on a clean check its function list refreshed.
+// The compile check of the selected script: a Zelt script is parsed without linking or running,
+// a C script loaded without calling main, a JavaScript script compiled with the modules it
+// requires; its errors listed and marked, and on a clean check its function list refreshed.
 #include <wx/busyinfo.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -14,6 +15,8 @@
 #include "host/ScriptWindow.h"
 #include "host/editor/ScriptEditor.h"
 #include "host/editor/ScriptKind.h"
+#include "interp/js/JSErrors.h"
+#include "interp/js/JSRunner.h"
 #include "platform/Text8.h"
 #include "script/CalcPlus.h"
 #include "script/ext/ExtLibraries.h"
@@ -50,10 +53,13 @@ void MyFrame::CompileScript(const wxString& path, wxSTEditorSafe* editor) {
     }
   }
 
-  // C and JavaScript files are checked by their own interpreters, which the runner does not
-  // reach yet; other extensions are not compiled.
+  // Other extensions are not compiled.
   const wxString ext = wxFileName(path).GetExt();
-  if (ext.CmpNoCase(_("zlh")) == 0 || ext.CmpNoCase(_("zlt")) == 0) {
+  if (ext.CmpNoCase(_("c")) == 0 || ext.CmpNoCase(_("h")) == 0) {
+    CompileCScript(path, editor);
+  } else if (ext.CmpNoCase(_("js")) == 0) {
+    CompileJSScript(path);
+  } else if (ext.CmpNoCase(_("zlh")) == 0 || ext.CmpNoCase(_("zlt")) == 0) {
     // The engine refills its function list at each compile only when one exists.
     if (!GetFuncList()) InitFuncList();
     CalcPlus parser;
@@ -83,4 +89,32 @@ void MyFrame::CompileScript(const wxString& path, wxSTEditorSafe* editor) {
     SetParser(nullptr);
   }
   wxSetWorkingDirectory(saved);
+}
+
+void MyFrame::CompileCScript(const wxString& path, wxSTEditorSafe* editor) {
+  wxBusyCursor busy;
+  wxBusyInfo notice(_("\nWorking, please wait..."), this);
+  if (RunCScript(path, 0) == 0) {
+    std::cout << (_("No error on ") + path).utf8_string() << std::endl;
+    ShowMessagePage(m_logText);
+  } else {
+    ListCScriptError();
+    ShowMessagePage(m_errorList);
+  }
+  if (editor) MarkScriptErrors();
+}
+
+void MyFrame::CompileJSScript(const wxString& path) {
+  wxArrayString entries;
+  RunJSScript(platform::FromWx(path).c_str(), false, &m_jsLibraryDirs, &m_jsExtensionDirs,
+              &entries, this);
+  if (GetJSErrorCount() == 0) {
+    std::cout << (_("Compile Ok : ") + path).utf8_string() << std::endl;
+    ShowMessagePage(m_logText);
+    ListJSFunctions(path, entries);
+  } else {
+    ListJSScriptErrors();
+    ShowMessagePage(m_errorList);
+  }
+  MarkScriptErrors();
 }

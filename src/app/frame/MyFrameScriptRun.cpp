@@ -165,8 +165,10 @@ bool MyFrame::RunScript(const wxString& path, bool activatePage) {
   wxWakeUpIdle();
 
   const wxString ext = wxFileName(path).GetExt();
-  if (ext.CmpNoCase(_("c")) == 0 || ext.CmpNoCase(_("js")) == 0) {
-    // The C and JavaScript interpreters are not wired to the runner yet: nothing runs.
+  if (ext.CmpNoCase(_("c")) == 0) {
+    result = RunCBranch(path);
+  } else if (ext.CmpNoCase(_("js")) == 0) {
+    result = RunJSBranch(path);
   } else if (ext.CmpNoCase(_("zlc")) == 0 || ext.CmpNoCase(_("zlt")) == 0) {
     const ZeltRunOutcome outcome = RunZeltFile(path);
     if (outcome == ZeltRunOutcome::Unloadable) return false;

@@ -47,6 +47,17 @@ inline bool ShowsPicture(wxDataViewTreeCtrl* tree, const wxIcon& icon, int index
                     picture.GetData());
 }
 
+// The texts of the sources the C library tree shows under "C-Sources".
+inline std::vector<std::string> ShownCSources(wxDataViewTreeCtrl* tree) {
+  wxDataViewItemArray top, groups, sources;
+  std::vector<std::string> texts;
+  if (!tree->GetStore()->GetChildren(wxDataViewItem(), top)) return texts;
+  tree->GetStore()->GetChildren(top[0], groups);
+  tree->GetStore()->GetChildren(groups[0], sources);
+  for (const wxDataViewItem& item : sources) texts.push_back(tree->GetItemText(item).utf8_string());
+  return texts;
+}
+
 // Called whenever the library built from ext/jsext_frame.c is asked how many functions it has,
 // which the frame does while it loads the library.
 inline std::function<void()>& JSExtensionLoadingWatcher() {

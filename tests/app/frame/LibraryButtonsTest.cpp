@@ -74,17 +74,7 @@ class LibraryButtons : public FrameTest {
       }
     return false;
   }
-  std::vector<std::string> SourceNodes() const {
-    wxDataViewTreeCtrl* tree = frame->m_cLibraryTree;
-    wxDataViewItemArray top, groups, sources;
-    if (!tree->GetStore()->GetChildren(wxDataViewItem(), top)) return {};
-    tree->GetStore()->GetChildren(top[0], groups);
-    tree->GetStore()->GetChildren(groups[0], sources);
-    std::vector<std::string> texts;
-    for (const wxDataViewItem& item : sources)
-      texts.push_back(tree->GetItemText(item).utf8_string());
-    return texts;
-  }
+  std::vector<std::string> SourceNodes() const { return ShownCSources(frame->m_cLibraryTree); }
   std::vector<std::string> PageNames() const {
     std::vector<std::string> names;
     for (size_t i = 0; i < book->GetPageCount(); ++i)

@@ -93,12 +93,17 @@ TEST_F(OpenFile, SourcesOpenInAnEditorOfTheirLanguageOnce) {
                       {"main.c", 1, "C Script"},
                       {"tool.JS", 2, "JavaScript"}};
   frame->m_zoom = 3;
+  // Only a C source loads the project file beside it.
+  const std::string listed = Write("defs.h", "// defs.h\n");
+  Write("main.cmk", listed + "\r\n");
+  Write("defs.cmk", listed + "\r\n");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const std::string path = Write(row.name, std::string("// ") + row.name + "\n");
     frame->m_settingsBook->SetSelection(0);
     const size_t pages = book->GetPageCount();
     StandInCalls().calls.Clear();
+    frame->m_cProject.Clear();
     ASSERT_TRUE(frame->OpenFile(path, 0));
     ASSERT_EQ(book->GetPageCount(), pages + 1);
     wxSTEditorSafe* editor = frame->GetSelectedEditor();
@@ -114,7 +119,7 @@ TEST_F(OpenFile, SourcesOpenInAnEditorOfTheirLanguageOnce) {
     // No canvas is open: the selected editor's language page shows (the frame's page change).
     const char* languagePages[] = {"Zelt Script", "C Script", "JavaScript"};
     EXPECT_EQ(SettingsPage(), languagePages[row.language]);
-    EXPECT_EQ(CallIndex("LoadCProject " + path + " 1") >= 0, row.language == 1 && row.sidePage);
+    EXPECT_EQ(frame->m_cProject.size(), row.language == 1 && row.sidePage ? 1u : 0u);
     EXPECT_EQ(frame->GetScriptHistory().Last(), path);
 
     // Asked again, the page is brought forward and nothing is loaded.

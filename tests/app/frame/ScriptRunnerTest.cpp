@@ -59,13 +59,9 @@ TEST_F(ScriptRunner, WhatRunsAndWhatDoesNot) {
   EXPECT_NE(Log().find("upper"), std::string::npos);
   EXPECT_EQ(Selected(), "Log");
 
-  // A header, the languages not run here, a missing file and an empty path: false, nothing runs.
-  struct Case {
-    std::string path;
-  };
+  // A header, a missing file and an empty path: false, nothing runs.
   for (const std::string& path :
        {Write("h.zlh", "PROCEDURE MAIN()\n  PRINT 'header';\nEND;\n"),
-        Write("s.js", "print('js');\n"), Write("s.c", "int main() { return 0; }\n"),
         scratch + "/missing.zlt", std::string()}) {
     frame->m_logText->Clear();
     EXPECT_FALSE(frame->RunScript(path, false)) << path;

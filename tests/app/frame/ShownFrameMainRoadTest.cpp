@@ -12,6 +12,7 @@
 #include <functional>
 #include <filesystem>
 
+#include "ProgramStart.h"
 #include "ShownFrameSupport.h"
 #include "app/frame/CommandIds.h"
 #include "app/dialogs/ShellPrompts.h"
@@ -19,43 +20,6 @@
 
 namespace apptest {
 namespace {
-
-// The program's application object, started with a command line and ended as the program ends
-// it; the test process's own application stays the running one. Start-up changes the file layout
-// of the standard paths, the install folder and the configuration: all put back afterwards.
-class ProgramStart {
- public:
-  explicit ProgramStart(const std::vector<std::string>& arguments)
-      : previousApp_(wxApp::GetInstance()),
-        previousLayout_(wxStandardPaths::Get().GetFileLayout()),
-        app_(new MyApp),
-        arguments_(arguments) {
-    wxApp::SetInstance(previousApp_);
-    for (std::string& argument : arguments_) argv_.push_back(argument.data());
-    argv_.push_back(nullptr);
-    app_->argc = static_cast<int>(arguments_.size());
-    app_->argv.Init(app_->argc, argv_.data());
-  }
-  ~ProgramStart() {
-    if (auto* frame = Frame()) delete frame;
-    if (started_) app_->OnExit();
-    delete app_;
-    wxApp::SetInstance(previousApp_);
-    wxHandleFatalExceptions(false);
-    wxStandardPaths::Get().SetFileLayout(previousLayout_);
-    ApplicationInstallDir().clear();
-  }
-  bool Start() { return started_ = app_->OnInit(); }
-  MyFrame* Frame() const { return dynamic_cast<MyFrame*>(app_->GetTopWindow()); }
-
- private:
-  wxAppConsole* previousApp_;
-  wxStandardPaths::FileLayout previousLayout_;
-  MyApp* app_;
-  std::vector<std::string> arguments_;
-  std::vector<char*> argv_;
-  bool started_ = false;
-};
 
 class ShownFrameMainRoad : public ShownFrameTest {
  protected:
