@@ -10,6 +10,7 @@
 #include "ExtensionTestSupport.h"
 #include "app/dialogs/ShellPrompts.h"
 #include "app/frame/CommandIds.h"
+#include "host/html/MyHtmlWindow.h"
 #include "shape/My3DItemData.h"
 
 namespace apptest {
