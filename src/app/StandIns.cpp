@@ -50,16 +50,3 @@ PendingOptions& PendingProgramOptions() {
   static PendingOptions options;
   return options;
 }
-
-// ---- Extension tables ----
-void MyFrame::LoadCExtensions() {
-  RecordStandIn("LoadCExtensions");
-}
-void MyFrame::LoadJSExtensions() {
-  RecordStandIn("LoadJSExtensions");
-}
-
-// ---- Panes, pages and host calls the frame makes ----
-void MyFrame::FillCLibraryTree() {
-  RecordStandIn("FillCLibraryTree");
-}

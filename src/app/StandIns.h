@@ -5,7 +5,6 @@
 //   - the property pages -> main window panes and plot pages; the
 //     command handlers of the frame's event table that others fill in are in
 //     MyFrameCommandStandIns.cpp;
-//   - the C and JavaScript extension tables and their loading -> the other interpreters;
 //   - MyFrame::DeleteTempFiles -> saving, closing and housekeeping; the drop target -> the open
 //     dispatcher;
 //   - PendingOptions: settings kept for parts that do not read them yet (start-up, BVH import,

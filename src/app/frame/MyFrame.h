@@ -174,6 +174,12 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   // The Zelt function tree (1220) from the loaded extension libraries: a root, one container per
   // library and one item per function. Without a library the tree keeps what it shows.
   void FillExtensionTree();
+  // The JavaScript library tree (1232), always rebuilt: the host object "Vd" with the host's
+  // functions, then each loaded extension library with its functions and objects.
+  void FillJSExtensionTree();
+  // The C library tree (1230): the C project's sources, the built-in headers and the loaded
+  // extension libraries. Without a source and an extension the tree keeps what it shows.
+  void FillCLibraryTree();
 
   // ---- The current canvas (MyFrameCurrentCanvas.cpp) ----
   // The canvas becomes the active one and the only one driving the time slider, its page
@@ -233,10 +239,6 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   // file of several objects, asks which one (objectIndex, -1 for all). Empty when cancelled or
   // when the file does not load. The working folder is left as it was.
   wxString ChooseShapeFile(int& objectIndex, const wxString& defaultFolder);
-
-  // ---- Panes, pages and host calls of other parts (stand-ins, StandIns.cpp) ----
-  // The C library tree (1230) with the project list under "C-Sources".
-  void FillCLibraryTree();
 
   // ---- C scripts and C project files (MyFrameCProject.cpp) ----
   // Runs (run 1) or only loads and checks (run 0) the C script with the frame's C folders and

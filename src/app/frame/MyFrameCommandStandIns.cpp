@@ -20,13 +20,6 @@
 
 // ---- Animation ----
 
-// ---- Pane buttons and controls ----
-COMMAND_STAND_IN(OnAddCSource)
-COMMAND_STAND_IN(OnRemoveCSource)
-COMMAND_STAND_IN(OnCHelp)
-COMMAND_STAND_IN(OnOpenCLib)
-COMMAND_STAND_IN(OnJSHelp)
-
 // ---- Trees ----
 // clang-format on
 

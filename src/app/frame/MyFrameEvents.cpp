@@ -259,6 +259,8 @@ wxBEGIN_EVENT_TABLE(MyFrame, ViewFrame)
   EVT_CUSTOM(wxEVT_DATAVIEW_ITEM_ACTIVATED, kIdLibraryTree, MyFrame::OnIgnoreEvent)
   EVT_DATAVIEW_ITEM_START_EDITING(kIdLibraryTree, MyFrame::OnTreeStartEditing)
   EVT_CUSTOM(wxEVT_DATAVIEW_ITEM_EDITING_DONE, kIdLibraryTree, MyFrame::OnIgnoreEvent)
+  EVT_DATAVIEW_ITEM_START_EDITING(kIdCLibraryTree, MyFrame::OnTreeStartEditing)
+  EVT_CUSTOM(wxEVT_DATAVIEW_ITEM_EDITING_DONE, kIdCLibraryTree, MyFrame::OnIgnoreEvent)
 
   // ---- Window events, any id ----
   EVT_CLOSE(MyFrame::OnClose)

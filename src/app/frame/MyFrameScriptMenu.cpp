@@ -77,6 +77,8 @@ void MyFrame::OnSaveScriptFileAs(wxCommandEvent&) {
 
 void MyFrame::OnShowExtensions(wxCommandEvent&) {
   FillExtensionTree();
+  FillJSExtensionTree();
+  FillCLibraryTree();
 }
 
 void MyFrame::OnRunScript(wxCommandEvent&) {

@@ -177,7 +177,7 @@ TEST_F(CommandTable, LayoutIdsLoadTheirSavedLayoutAndOthersNothing) {
 }
 
 TEST_F(CommandTable, TreesRefuseInPlaceEditingAndNotebooksConsumeDrags) {
-  for (int id : {kIdDataTree, kIdModelTree, kIdFunctionTree, kIdLibraryTree}) {
+  for (int id : {kIdDataTree, kIdModelTree, kIdFunctionTree, kIdLibraryTree, kIdCLibraryTree}) {
     wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_START_EDITING, Tree(), wxDataViewItem());
     event.SetId(id);
     EXPECT_EQ(Send(event), (Calls{"handled"})) << id;

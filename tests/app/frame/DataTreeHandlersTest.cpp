@@ -117,9 +117,9 @@ TEST_F(DataTreeHandlers, EachKindOfItemShowsItsPage) {
   EXPECT_EQ(CanvasMarkers(canvas), (std::vector<int>{1}));
 }
 
-// No label of the data, model, Zelt function and JavaScript library trees is edited in place.
+// No label of the data, model, Zelt function and the two library trees is edited in place.
 TEST_F(DataTreeHandlers, LabelEditingIsRefused) {
-  for (int id : {1210, 1211, 1220, 1232}) {
+  for (int id : {1210, 1211, 1220, 1230, 1232}) {
     wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_START_EDITING, Tree(), wxDataViewItem());
     event.SetId(id);
     frame->GetEventHandler()->ProcessEvent(event);

@@ -70,13 +70,6 @@ TEST_F(FrameTest, ConstructionStartsTheScriptHostAndLoadsSettingsBeforeTheProper
   EXPECT_EQ(GetScriptProgramFolder(), wxString(install));
   EXPECT_EQ(HostGetMainFrame(), static_cast<HostFrame*>(frame));
 
-  const char* order[] = {"LoadCExtensions", "LoadJSExtensions"};
-  int previous = -1;
-  for (const char* call : order) {
-    const int index = CallIndex(call);
-    EXPECT_GT(index, previous) << call;
-    previous = index;
-  }
   // The Graph and Calc pages are filled while the frame is built.
   EXPECT_TRUE(frame->GetGraphGrid()->GetPropertyByName("DEFAULT_UNIT"));
   EXPECT_TRUE(frame->GetCalcGrid()->GetPropertyByName("gap"));

@@ -115,8 +115,6 @@ const SettingsCase kCases[] = {
      [](MyFrame* f) {
        EXPECT_FALSE(f->m_load_extension);
        EXPECT_EQ(GetCExtensionCount(), 0);
-       for (const char* call : {"LoadCExtensions", "LoadJSExtensions"})
-         EXPECT_EQ(StandInCalls().calls.Index(call), wxNOT_FOUND) << call;
      }},
     {"edit-data mode names the window and reaches plots and trials",
      {{"File/Use_Edit_Data", "1"}},

@@ -134,16 +134,18 @@ TEST_F(PlugInMenu, ChoosingAnItemRunsItsScriptUnlessItIsGone) {
   const std::string script = Write("zelt/hello.zlt", "PROCEDURE MAIN()\n  PRINT 'hello';\nEND;\n");
   const std::string c =
       Write("c/x.c", "#include <stdio.h>\nint main() { printf(\"from C\\n\"); return 0; }\n");
+  const std::string helper = Write("lib/helper.c", "int helper(void) { return 1; }\n");
+  Write("c/x.cmk", helper + "\r\n");
   Write("js/s.js", "print('from JS');\n");
   Command(kIdRefreshPlugIns);
   frame->m_logText->Clear();
   Command(kIdZeltPlugInFirst);
   EXPECT_NE(Log().find("hello"), std::string::npos) << Log();
 
-  // The C and JavaScript items run through the same runner (a C item's project file is
-  // tested with the runner's C branch).
+  // A C plug-in first loads the project beside it, then runs; a JavaScript one runs.
   frame->m_logText->Clear();
   Command(kIdCPlugInFirst);
+  EXPECT_EQ(Strings(frame->m_cProject), (std::vector<std::string>{helper}));
   EXPECT_NE(Log().find("from C"), std::string::npos) << Log();
   frame->m_logText->Clear();
   Command(kIdJSPlugInFirst);

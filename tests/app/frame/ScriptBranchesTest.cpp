@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ExtensionTestSupport.h"
 #include "FramePlotsSupport.h"
 #include "app/StandIns.h"
 #include "app/frame/CommandIds.h"
@@ -357,9 +358,9 @@ TEST_F(ScriptBranches, LoadCProjectKeepsExistingFilesOnceAndEchoesEveryLine) {
   EXPECT_EQ(Project(), (std::vector<std::string>{b, c}));
   EXPECT_EQ(Log(),
             " > " + missing + "\n > " + b + "\n > " + upper + "\n > " + b + "\n > " + c + "\n");
-  EXPECT_EQ(StandInCalls().calls.Index("FillCLibraryTree"), wxNOT_FOUND);
+  EXPECT_TRUE(ShownCSources(frame->m_cLibraryTree).empty());
   EXPECT_TRUE(frame->LoadCProject(script, true));
-  EXPECT_NE(StandInCalls().calls.Index("FillCLibraryTree"), wxNOT_FOUND);
+  EXPECT_EQ(ShownCSources(frame->m_cLibraryTree), (std::vector<std::string>{"b.c", "c.c"}));
 
   // What a clean run saves loads back as it was.
   SetProject({c, b});

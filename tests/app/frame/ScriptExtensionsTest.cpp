@@ -2,16 +2,14 @@
 // each reported once per file, and the function tree that lists what they add. Uses the engine's
 // test extensions copied into scratch folders, beside a text file that is no library.
 #include <wx/dataview.h>
-#include <wx/imaglist.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "AppTestSupport.h"
+#include "ExtensionTestSupport.h"
 #include "app/desktop/ExtensionLoading.h"
 #include "platform/Text8.h"
 #include "script/ext/ExtLibraries.h"
@@ -25,31 +23,7 @@ namespace fs = std::filesystem;
 
 // Copies the test extension name (file name without ".so") to path.
 void CopyExtension(const char* name, const fs::path& path) {
-  fs::create_directories(path.parent_path());
-  fs::copy_file(fs::path(ZELT_TEST_EXTENSIONS) / (std::string(name) + ".so"), path,
-                fs::copy_options::overwrite_existing);
-}
-
-void WriteText(const fs::path& path, const char* text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path) << text;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// Whether icon shows picture index of the tree's image list.
-bool ShowsPicture(wxDataViewTreeCtrl* tree, const wxIcon& icon, int index) {
-  if (!icon.IsOk()) return false;
-  const wxImage shown = wxBitmap(icon).ConvertToImage();
-  const wxImage picture = tree->GetImageList()->GetBitmap(index).ConvertToImage();
-  return shown.GetSize() == picture.GetSize() &&
-         std::equal(shown.GetData(), shown.GetData() + 3 * shown.GetWidth() * shown.GetHeight(),
-                    picture.GetData());
+  CopyLibrary(fs::path(ZELT_TEST_EXTENSIONS) / (std::string(name) + ".so"), path);
 }
 
 std::string Loading(const fs::path& path) {
@@ -246,25 +220,29 @@ TEST_F(ScriptExtensions, WithoutLibrariesTheTreeKeepsWhatItShows) {
   EXPECT_EQ(Tree()->GetItemText(top[0]), "function list");
 }
 
-// The pages are built from the settings read, before the loaders run; the Zelt libraries are
-// loaded and their tree filled before the C loader runs.
+// The pages are built from the settings read, before the loaders run; the Zelt and C libraries
+// are loaded and their trees filled before the JavaScript libraries load.
 TEST_F(ScriptExtensions, PagesAreBuiltAfterTheSettingsAndBeforeTheLoaders) {
   AddLibraries();
+  CopyLibrary(C_TEST_EXTENSION, fs::path(install) / "extension" / "PICOC" / "bin" / "tools.so");
+  CopyLibrary(JS_TEST_EXTENSION_FRAME,
+              fs::path(install) / "extension" / "JS" / "bin" / "jsext_frame.so");
   Store("/Zelt/Format", "7");
-  bool pagesBeforeTables = false, treeBeforeC = false;
-  StandInCalls().watcher = [&](const wxString& call) {
+  bool pagesBeforeTables = false, treesBeforeJS = false;
+  JSExtensionLoadingWatcher() = [&] {
     auto* building = dynamic_cast<MyFrame*>(wxTopLevelWindows.GetLast()->GetData());
     if (!building) return;
-    if (call == "LoadCExtensions")
-      pagesBeforeTables = building->m_scriptGrid->GetPropertyByName("Number_Format") &&
-                          building->m_cScriptGrid->GetPropertyByName("c_stack_size");
-    wxDataViewItemArray top;
-    if (call == "LoadCExtensions")
-      treeBeforeC = building->m_functionTree->GetStore()->GetChildren(wxDataViewItem(), top) == 1;
+    pagesBeforeTables = building->m_scriptGrid->GetPropertyByName("Number_Format") &&
+                        building->m_cScriptGrid->GetPropertyByName("c_stack_size");
+    wxDataViewItemArray zelt, c;
+    treesBeforeJS =
+        building->m_functionTree->GetStore()->GetChildren(wxDataViewItem(), zelt) == 1 &&
+        building->m_cLibraryTree->GetStore()->GetChildren(wxDataViewItem(), c) == 1;
   };
   MakeFrame();
+  JSExtensionLoadingWatcher() = nullptr;
   EXPECT_TRUE(pagesBeforeTables);
-  EXPECT_TRUE(treeBeforeC);
+  EXPECT_TRUE(treesBeforeJS);
   EXPECT_EQ(frame->m_scriptGrid->GetPropertyValue("Number_Format").GetLong(), 7);
 }
 
