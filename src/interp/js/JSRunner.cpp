@@ -15,6 +15,8 @@
 #include "interp/js/JSFrame.h"
 #include "interp/js/JSGlobals.h"
 #include "interp/js/JSGuard.h"
+#include "interp/js/JSMatLabObject.h"
+#include "interp/js/JSRObject.h"
 #include "interp/js/JSVector.h"
 
 namespace {
@@ -149,6 +151,8 @@ js_State* OpenJSHostState(JSFrame* frame, const char* file) {
   RegisterJSVectorConstructors(J);
   RegisterJSGlobalFunctions(J);
   RegisterJSDataObject(J);
+  RegisterJSRObject(J);
+  RegisterJSMatLabObject(J);
   js_endtry(J);
   RegisterJSExtensions(J);
   js_dostring(J, kPrelude);
