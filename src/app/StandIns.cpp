@@ -18,7 +18,6 @@
 #include <wx/menu.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
-#include <wx/uri.h>
 #include <wx/utils.h>
 
 #include <iostream>
@@ -58,31 +57,6 @@ void MyFrame::LoadCExtensions() {
 }
 void MyFrame::LoadJSExtensions() {
   RecordStandIn("LoadJSExtensions");
-}
-
-// ---- Pages ----
-wxIMPLEMENT_CLASS(MyHtmlWindow, wxHtmlWindow);
-
-MyHtmlWindow::MyHtmlWindow(wxWindow* parent, const wxString& fileName)
-    : wxHtmlWindow(parent, wxID_ANY), m_fileName(fileName) {}
-
-bool MyHtmlWindow::OpenFile(const wxString& path) {
-  RecordStandIn("MyHtmlWindow::OpenFile " + path);
-  if (!LoadFile(wxFileName(path))) return false;
-  if (m_fileName.empty()) m_fileName = path;
-  return true;
-}
-
-bool MyHtmlWindow::GoHome() {
-  return !m_fileName.empty() && LoadFile(wxFileName(m_fileName));
-}
-
-void MyHtmlWindow::OnLinkClicked(const wxHtmlLinkInfo& link) {
-  const wxURI uri(link.GetHref());
-  if (uri.HasScheme() && uri.GetScheme().CmpNoCase("file") != 0)
-    wxLaunchDefaultBrowser(link.GetHref());
-  else
-    wxHtmlWindow::OnLinkClicked(link);
 }
 
 // ---- Panes, pages and host calls the frame makes ----

@@ -5,8 +5,7 @@
 //   - the property pages -> main window panes and plot pages; the
 //     command handlers of the frame's event table that others fill in are in
 //     MyFrameCommandStandIns.cpp;
-//   - the C and JavaScript extension tables and their loading and the HTML pages -> the script
-//     host and the other interpreters;
+//   - the C and JavaScript extension tables and their loading -> the other interpreters;
 //   - MyFrame::DeleteTempFiles -> saving, closing and housekeeping; the drop target -> the open
 //     dispatcher;
 //   - PendingOptions: settings kept for parts that do not read them yet (start-up, BVH import,
@@ -17,7 +16,6 @@
 #include <wx/arrstr.h>
 #include <wx/colour.h>
 #include <wx/dialog.h>
-#include <wx/html/htmlwin.h>
 #include <wx/string.h>
 
 #include <functional>
@@ -42,23 +40,3 @@ struct PendingOptions {
   int movieDoubleBuffer = 1;  // "video/double_buffer": movie pages draw double-buffered
 };
 PendingOptions& PendingProgramOptions();
-
-// ---- Document pages of later parts ----
-// An HTML page: the toolkit's HTML window with its history, and a home file, the first file
-// it opened (or was made for), that GoHome reopens. Web links go to the system browser.
-class MyHtmlWindow : public wxHtmlWindow {
- public:
-  // A page made for fileName (its home) without loading it.
-  MyHtmlWindow(wxWindow* parent, const wxString& fileName);
-  // The home file: what the page was opened with, wherever its links have led since.
-  wxString GetFileName() const { return m_fileName; }
-  // Shows the file; the first file shown becomes the home file. False when it cannot be read.
-  bool OpenFile(const wxString& path);
-  // Reopens the home file; false without one.
-  bool GoHome();
-  void OnLinkClicked(const wxHtmlLinkInfo& link) override;
-
- private:
-  wxString m_fileName;
-  wxDECLARE_CLASS(MyHtmlWindow);
-};

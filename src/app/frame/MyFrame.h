@@ -27,6 +27,8 @@
 #include "app/settings/FrameSettings.h"
 #include "canvas/ViewFrame.h"
 #include "host/HostFrame.h"
+#include "host/MyProcess.h"
+#include "host/ProcessHost.h"
 #include "interp/js/JSFrame.h"
 #include "plot/commands/PlotFrameCalls.h"
 
@@ -71,7 +73,6 @@ class wxMediaPlayerPage;
 class wxMenu;
 class wxMenuBar;
 class wxNotebook;
-class wxProcess;
 class wxSTEditorSafe;
 class wxSlider;
 class wxTextCtrl;
@@ -81,7 +82,7 @@ class CMovieView;
 enum { kPlayTimerId = 7018, kProcessTimerId = 7019 };
 
 class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, public HostFrame,
-                public JSFrame {
+                public JSFrame, public ProcessHost {
  public:
   // The recent-file lists keep at most this many entries.
   static constexpr size_t kHistorySize = 9;
@@ -235,6 +236,19 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
 
   // ---- Panes, pages and host calls of other parts (stand-ins, StandIns.cpp) ----
   void LoadCProject(const wxString& path, bool open);
+
+  // ---- Plug-in menus (MyFramePlugIns.cpp) ----
+  // Each language's plug-in folders into the plug-ins menu: their scripts as items, each
+  // sub-folder's scripts as a sub-menu. With clearMenu the menu and all three path lists are
+  // emptied first (the Zelt loader runs first, the C and JavaScript ones follow without it).
+  void LoadZeltPlugIns(bool clearMenu);
+  void LoadCPlugIns(bool clearMenu);
+  void LoadJSPlugIns(bool clearMenu);
+
+  // ---- Polled processes (MyFrameProcesses.cpp) ----
+  void AddProcess(MyProcess* process) override;
+  void RemoveProcess(MyProcess* process) override;
+  const MyProcessesArray& GetProcesses() const { return m_processes; }
 
   // ---- The script runner and the script menu (MyFrameScriptRun.cpp, MyFrameScriptMenu.cpp) ----
   // Runs the script file on the trial of the last canvas page (an undo step on that canvas) and
@@ -598,7 +612,7 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   TextCtrlStreamBuf* m_coutBuffer = nullptr;  // owned: std::cout into the Log page
   TextCtrlStreamBuf* m_cerrBuffer = nullptr;  // owned: std::cerr into the RunTime Errors page
   wxHtmlHelpController m_helpController;
-  std::vector<wxProcess*> m_processes;  // running external processes
+  MyProcessesArray m_processes;  // running external processes, polled while listed
 
  protected:
   // Steps every canvas (play-all, two or more canvases) or the current one, and their videos.

@@ -14,7 +14,7 @@
 #include "app/frame/OpenFileWildcard.h"
 #include "app/frame/PageCast.h"
 #include "app/dialogs/ShellPrompts.h"
-#include "app/StandIns.h"
+#include "host/html/MyHtmlWindow.h"
 #include "host/editor/ScriptEditor.h"
 #include "app/pages/VideoPage.h"
 #include "canvas/MotionView.h"

@@ -9,7 +9,7 @@
 #include "app/desktop/HelpBooks.h"
 #include "app/frame/MyFrame.h"
 #include "app/frame/PageCast.h"
-#include "app/StandIns.h"
+#include "host/html/MyHtmlWindow.h"
 #include "host/editor/ScriptEditor.h"
 
 namespace {

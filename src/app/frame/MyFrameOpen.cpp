@@ -22,7 +22,7 @@
 #include "app/frame/MyFrameDnDFile.h"
 #include "app/panes/MyStatusBar.h"
 #include "app/frame/OpenFileKind.h"
-#include "app/StandIns.h"
+#include "host/html/MyHtmlWindow.h"
 #include "host/editor/ScriptEditor.h"
 #include "host/HostData.h"
 #include "canvas/MotionView.h"
@@ -108,7 +108,7 @@ bool MyFrame::OpenFile(const wxString& requested, int importFlag) {
       RunScript(path, false);
       return true;
     case OpenTarget::Html: {
-      auto* html = new MyHtmlWindow(m_viewsBook, wxString());
+      auto* html = new MyHtmlWindow(m_viewsBook);
       html->SetName(path);
       const wxBitmap picture = FileTypeBitmap(name.GetExt());
       html->OpenFile(path);

@@ -15,22 +15,6 @@
 #include "host/editor/ScriptEditor.h"
 #include "host/editor/ScriptKind.h"
 
-namespace {
-
-// The save dialog's choices for an editor of the kind: its own extension first.
-wxString SaveWildcard(int kind) {
-  switch (kind) {
-    case kScriptC:
-      return _("C script (*.c)|*.c|All files (*.*)|*.*");
-    case kScriptJavaScript:
-      return _("JavaScript (*.js)|*.js|All files (*.*)|*.*");
-    default:
-      return _("Zelt script (*.zlt)|*.zlt|All files (*.*)|*.*");
-  }
-}
-
-}  // namespace
-
 CompanionLauncher& CompanionLaunch() {
   static CompanionLauncher launcher = [](const wxArrayString& argv) {
     std::vector<const wxChar*> args;
@@ -82,7 +66,7 @@ void MyFrame::OnSaveScriptFile(wxCommandEvent&) {
 
 void MyFrame::OnSaveScriptFileAs(wxCommandEvent&) {
   wxSTEditorSafe* editor = GetSelectedEditor();
-  if (!editor || !editor->SaveFile(true, SaveWildcard(editor->GetLanguage()))) return;
+  if (!editor || !editor->SaveFile(true, ScriptSaveWildcard(editor->GetLanguage()))) return;
   const wxString name = editor->GetFileName();
   editor->SetName(name);
   const int page = m_viewsBook->GetPageIndex(editor);

@@ -1,6 +1,7 @@
 #include "host/editor/ScriptKind.h"
 
 #include <wx/filename.h>
+#include <wx/intl.h>
 
 #include <initializer_list>
 
@@ -51,4 +52,26 @@ ScriptFileKind KindOfSavedFile(const wxString& path, EditorLanguage current) {
 wxString BackupFileName(const wxString& path) {
   const wxFileName name(path);
   return name.GetPathWithSep() + name.GetName() + "_" + name.GetExt() + ".bak";
+}
+
+wxString ScriptSaveWildcard(int kind) {
+  switch (kind) {
+    case kScriptC:
+      return _("C script (*.c)|*.c|All files (*.*)|*.*");
+    case kScriptJavaScript:
+      return _("JavaScript (*.js)|*.js|All files (*.*)|*.*");
+    default:
+      return _("Zelt script (*.zlt)|*.zlt|All files (*.*)|*.*");
+  }
+}
+
+wxString ScriptExtension(int kind) {
+  switch (kind) {
+    case kScriptC:
+      return ".c";
+    case kScriptJavaScript:
+      return ".js";
+    default:
+      return ".zlt";
+  }
 }

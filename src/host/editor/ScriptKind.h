@@ -28,5 +28,9 @@ EditorLanguage LanguageOfKind(int kind);
 ScriptFileKind KindOfLoadedFile(const wxString& path);
 // Kind and language of a file being saved; language is `current` for an unknown extension.
 ScriptFileKind KindOfSavedFile(const wxString& path, EditorLanguage current);
+// The save dialog's choices for an editor of the kind: its own extension first.
+wxString ScriptSaveWildcard(int kind);
+// The extension a saved script of the kind gets: ".zlt", ".c" or ".js".
+wxString ScriptExtension(int kind);
 // The backup beside a file: /a/walk.zlt gives /a/walk_zlt.bak.
 wxString BackupFileName(const wxString& path);

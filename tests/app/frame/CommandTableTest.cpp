@@ -210,10 +210,8 @@ TEST_F(CommandTable, NotificationsRunTheirHandlersBeforeTheSendingReturns) {
 }
 
 TEST_F(CommandTable, PlugInRangesAndModelQuantitiesReachTheirMembers) {
-  EXPECT_EQ(Command(6023), (Calls{"OnRunZeltPlugIns", "handled"}));
-  EXPECT_EQ(Command(6281), (Calls{"OnRunCPlugIns", "handled"}));
-  EXPECT_EQ(Command(6539), (Calls{"OnRunJSPlugIns", "handled"}));
-  EXPECT_EQ(Command(6795), (Calls{"OnRunJSPlugIns", "handled"}));
+  // The plug-in ranges are the frame's own; past the (empty) plug-in lists they run nothing.
+  for (int id : {6023, 6279, 6281, 6537, 6539, 6795}) EXPECT_EQ(Command(id), (Calls{"handled"}));
   EXPECT_EQ(Command(6963), (Calls{"handled"}));
   EXPECT_EQ(Command(6989), (Calls{"handled"}));
   for (wxEventType type :
@@ -321,7 +319,7 @@ TEST_F(CommandTable, SweepOfEveryEntryOnAFrameWithoutPages) {
   wxTimerEvent tick(timer);
   EXPECT_EQ(Send(tick), (Calls{"handled"}));
   wxIdleEvent idle;
-  EXPECT_EQ(Send(idle).front(), "OnIdleProcesses");
+  EXPECT_EQ(Send(idle).size(), 1u);  // the idle poll calls no stand-in
   wxMediaEvent loaded(wxEVT_MEDIA_LOADED, 55);
   EXPECT_EQ(Send(loaded), (Calls{"handled"}));
   EXPECT_TRUE(frame->IsShown() || !frame->IsBeingDeleted());

@@ -18,6 +18,7 @@
 #include "app/frame/OpenFileWildcard.h"
 #include "app/dialogs/ShellPrompts.h"
 #include "app/StandIns.h"
+#include "host/html/MyHtmlWindow.h"
 #include "host/HostData.h"
 #include "app/pages/VideoPage.h"
 #include "app/panes/MyStatusBar.h"
@@ -451,7 +452,7 @@ TEST_F(ShownFrameClipboard, EachPageKindCopiesWhatItShows) {
   wxSTEditorSafe* editor = NewEditor(kIdNewZeltScript);
   editor->SetText("first second");
   editor->SetSelection(6, 12);
-  auto* html = new MyHtmlWindow(book, scratch + "/page.html");
+  auto* html = new MyHtmlWindow(book);
   html->SetPage("from the page");
   book->AddPage(html, "page.html");
   auto* movie = new CMovieView(book, frame, canvas, scratch + "/walk.avi", 0, 0);

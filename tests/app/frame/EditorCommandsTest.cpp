@@ -12,6 +12,7 @@
 #include "app/frame/CommandIds.h"
 #include "app/dialogs/PrintSetupDialogs.h"
 #include "app/StandIns.h"
+#include "host/html/MyHtmlWindow.h"
 
 namespace apptest {
 namespace {
@@ -42,7 +43,7 @@ class EditorCommands : public FrameWithBookTest {
     if (!text.empty()) wxTheClipboard->SetData(new wxTextDataObject(text));
   }
   // Another page in front of the editor.
-  void SelectOtherPage() { book->AddPage(new MyHtmlWindow(book, "/help/index.html"), "h", true); }
+  void SelectOtherPage() { book->AddPage(new MyHtmlWindow(book), "h", true); }
 
   wxSTEditorSafe* editor = nullptr;
 };

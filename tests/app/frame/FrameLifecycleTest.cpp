@@ -58,27 +58,19 @@ TEST_F(FrameTest, EmptyStoreHoldsGeometryAndRecordedDefaultsUntilExitWritesTheRe
 TEST_F(FrameTest, ConstructionStartsTheScriptHostAndLoadsSettingsBeforeThePropertyPages) {
   Store("plot/plot_draw_point", "1");
   Store("/File/Display_rate_id", "7");
-  // The panes come after the menus.
-  bool panesAtMenus = true;
-  auto panes = [] {
-    auto* building = dynamic_cast<MyFrame*>(wxTopLevelWindows.GetLast()->GetData());
-    return building && building->m_messageBook;
-  };
-  StandInCalls().watcher = [&](const wxString& call) {
-    if (call == "OnRefreshPlugInsList") panesAtMenus = panes();
-  };
   MakeFrame();
+  // The panes come after the menus: the plug-in scan's lines were written before the Log
+  // page took the standard output.
+  EXPECT_EQ(frame->m_logText->GetValue().Find("Loading PlugIns from"), wxNOT_FOUND);
   // The preferences page shows what was loaded.
   wxPGProperty* rate = frame->m_appGrid->GetPropertyByName("Display Rate");
   ASSERT_TRUE(rate);
   EXPECT_EQ(rate->GetValueAsString(), "60 fps");
-  EXPECT_FALSE(panesAtMenus);
   // The script host runs with the program folder and reaches this frame.
   EXPECT_EQ(GetScriptProgramFolder(), wxString(install));
   EXPECT_EQ(HostGetMainFrame(), static_cast<HostFrame*>(frame));
 
-  const char* order[] = {"OnRefreshPlugInsList", "LoadCExtensions",
-                         "LoadJSExtensions"};
+  const char* order[] = {"LoadCExtensions", "LoadJSExtensions"};
   int previous = -1;
   for (const char* call : order) {
     const int index = CallIndex(call);

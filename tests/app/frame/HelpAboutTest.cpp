@@ -18,6 +18,7 @@ extern "C" {
 #include "app/dialogs/AboutBox.h"
 #include "app/frame/CommandIds.h"
 #include "app/StandIns.h"
+#include "host/html/MyHtmlWindow.h"
 #include "canvas/MotionView.h"
 
 namespace apptest {

@@ -3,6 +3,9 @@
 #include <wx/menu.h>
 
 #include <fstream>
+#include <functional>
+#include <iostream>
+#include <streambuf>
 
 #include "AppTestSupport.h"
 #include "app/frame/CommandIds.h"
@@ -21,6 +24,31 @@ struct MenuRow {
 constexpr char N = 'n', C = 'c', S = 's';
 const MenuRow kSep{0, "", "", '-'};
 const wxSize k16(16, 16), k16x15(16, 15), k20(20, 20), k20x18(20, 18);
+
+// A stream buffer that calls back at the first write to it and swallows what is written.
+class FirstWriteHook : public std::streambuf {
+ public:
+  explicit FirstWriteHook(std::function<void()> hook) : hook_(std::move(hook)) {}
+
+ protected:
+  int overflow(int c) override {
+    Fire();
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char*, std::streamsize count) override {
+    Fire();
+    return count;
+  }
+
+ private:
+  void Fire() {
+    if (!hook_) return;
+    const std::function<void()> hook = std::move(hook_);
+    hook_ = nullptr;
+    hook();
+  }
+  std::function<void()> hook_;
+};
 
 void ExpectMenu(wxMenu* menu, const std::vector<MenuRow>& rows, const std::string& name) {
   ASSERT_TRUE(menu) << name;
@@ -273,8 +301,8 @@ TEST_F(FrameTest, EveryMenuItemHasItsIdLabelHelpKindAndPicture) {
 // empty list empties the submenu.
 TEST_F(FrameTest, RecentSubmenusShowPlaceholdersThenTheFirstNineEntries) {
   std::vector<std::string> beforeSettings;
-  StandInCalls().watcher = [&](const wxString& call) {
-    if (call != "OnRefreshPlugInsList") return;
+  // The plug-in scan writes its first line while the menus are built, before the settings.
+  FirstWriteHook hook([&] {
     // The frame being built is the newest top-level window.
     auto* building = dynamic_cast<MyFrame*>(wxTopLevelWindows.GetLast()->GetData());
     ASSERT_TRUE(building);
@@ -287,9 +315,11 @@ TEST_F(FrameTest, RecentSubmenusShowPlaceholdersThenTheFirstNineEntries) {
                                  item->GetHelp().utf8_string());
       }
     }
-  };
+  });
+  std::streambuf* const console = std::cout.rdbuf(&hook);
   frame = new MyFrame(nullptr, "Varodyn", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
-  StandInCalls().watcher = nullptr;
+  // The frame gives the console back, not the hook, when it goes.
+  frame->m_savedCout = console;
   std::vector<std::string> placeholders;
   for (int first : {kIdFileHistoryFirst, kIdScriptHistoryFirst})
     for (int i = 0; i < 9; ++i) placeholders.push_back(std::to_string(first + i) + " No file.|");

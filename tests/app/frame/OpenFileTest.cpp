@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "AppTestSupport.h"
+#include "host/html/MyHtmlWindow.h"
 #include "C3DFile/DataFile.h"
 #include "OpenFileSupport.h"
 #include "app/panes/MyStatusBar.h"

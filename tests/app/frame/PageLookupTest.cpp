@@ -6,6 +6,7 @@
 #include <wx/textctrl.h>
 
 #include "AppTestSupport.h"
+#include "host/html/MyHtmlWindow.h"
 #include "app/frame/CommandIds.h"
 #include "C3DFile/DataFile.h"
 #include "app/pages/VideoPage.h"
@@ -104,7 +105,8 @@ TEST_F(PageLookup, VideoPagesGiveTheirCanvasAndHtmlPagesNone) {
   myGLCanvas* bound = AddCanvas("run.c3d");
   auto* movie = Add(new CMovieView(book, frame, bound, "/data/run.avi", 0, 0), "run.avi");
   auto* media = Add(new wxMediaPlayerPage(book, frame, bound, "", "/data/run.mp4", 0, 0), "run.mp4");
-  auto* html = Add(new MyHtmlWindow(book, "/help/index.html"), "index.html");
+  auto* html = Add(new MyHtmlWindow(book), "index.html");
+  html->SetCurrentFile("/help/index.html");
 
   Select(movie);
   EXPECT_EQ(frame->GetSelectedMovieView(), movie);
