@@ -16,6 +16,7 @@
 #include "interp/js/JSGlobals.h"
 #include "interp/js/JSGuard.h"
 #include "interp/js/JSMatLabObject.h"
+#include "interp/js/JSProcess.h"
 #include "interp/js/JSRObject.h"
 #include "interp/js/JSVector.h"
 
@@ -149,6 +150,7 @@ js_State* OpenJSHostState(JSFrame* frame, const char* file) {
   // named like a host global replaces it.
   RegisterJSFileConstructor(J);
   RegisterJSVectorConstructors(J);
+  RegisterJSProcessConstructor(J);
   RegisterJSGlobalFunctions(J);
   RegisterJSDataObject(J);
   RegisterJSRObject(J);
