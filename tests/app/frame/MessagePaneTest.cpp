@@ -40,6 +40,12 @@ TEST_F(MessagePane, StandardStreamsShowInTheirPagesForTheFramesLife) {
   EXPECT_EQ(frame->m_logText->GetValue(), wxString::FromUTF8("to the log \xC3\xA9 \xE2\x86\x92\n"));
   EXPECT_EQ(frame->m_runTimeErrorText->GetValue(), "to the errors\n");
   EXPECT_EQ(frame->m_debugText->GetValue(), "");
+  // The plug-in scan, made while the menus were built, wrote before the panes took the stream.
+  std::string scan;
+  for (const wxArrayString* folders :
+       {&frame->m_zeltPlugInDirs, &frame->m_cPlugInDirs, &frame->m_jsPlugInDirs})
+    for (const wxString& folder : *folders)
+      scan += "Loading PlugIns from " + folder.utf8_string() + "\n";
   std::cout << "held back";  // no newline: shown when the frame hands the stream back
   wxTextCtrl* log = frame->m_logText;
   wxString shownAtTheEnd;
@@ -51,7 +57,7 @@ TEST_F(MessagePane, StandardStreamsShowInTheirPagesForTheFramesLife) {
   EXPECT_TRUE(shownAtTheEnd.EndsWith("held back"));
   std::cout << "after\n" << std::flush;
   std::cerr << "after too\n";
-  EXPECT_EQ(out.str(), "before\nafter\n");
+  EXPECT_EQ(out.str(), "before\n" + scan + "after\n");
   EXPECT_EQ(err.str(), "after too\n");
 }
 
