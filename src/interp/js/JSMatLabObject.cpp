@@ -26,7 +26,9 @@ void Close(js_State* J) {
   js_pushundefined(J);
 }
 
-void IsOpen(js_State* J) { js_pushboolean(J, TheMatlabBridge().IsOpen()); }
+void IsOpen(js_State* J) {
+  js_pushboolean(J, TheMatlabBridge().IsOpen());
+}
 
 void Eval(js_State* J) {
   const char* command = js_tostring(J, 1);
@@ -67,9 +69,13 @@ void PushFloat64Vector(js_State* J, const double* values, int count) {
   MakeJSVector(J, values, count, kJSFloat64);
 }
 
-void GetVector(js_State* J) { PushVector(J, jsdata::PushArray); }
+void GetVector(js_State* J) {
+  PushVector(J, jsdata::PushArray);
+}
 
-void GetVector64(js_State* J) { PushVector(J, PushFloat64Vector); }
+void GetVector64(js_State* J) {
+  PushVector(J, PushFloat64Vector);
+}
 
 }  // namespace
 

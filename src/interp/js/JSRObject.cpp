@@ -6,9 +6,13 @@
 
 namespace {
 
-void Open(js_State* J) { js_pushboolean(J, TheRBridge().Open()); }
+void Open(js_State* J) {
+  js_pushboolean(J, TheRBridge().Open());
+}
 
-void IsOpen(js_State* J) { js_pushboolean(J, TheRBridge().IsOpen()); }
+void IsOpen(js_State* J) {
+  js_pushboolean(J, TheRBridge().IsOpen());
+}
 
 void Close(js_State* J) {
   TheRBridge().Close();

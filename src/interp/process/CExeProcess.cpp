@@ -56,8 +56,8 @@ bool CExeProcess::Start() {
   // The program by its resolved path, and the arguments split as a shell would split them,
   // without a shell: nothing in them is run as a command.
   std::vector<std::string> words{platform::FromWx(m_name)};
-  for (const wxString& word : wxCmdLineParser::ConvertStringToArgs(m_arguments,
-                                                                   wxCMD_LINE_SPLIT_UNIX))
+  for (const wxString& word :
+       wxCmdLineParser::ConvertStringToArgs(m_arguments, wxCMD_LINE_SPLIT_UNIX))
     words.push_back(platform::FromWx(word));
   std::vector<const char*> argv;
   for (const std::string& word : words) argv.push_back(word.c_str());

@@ -32,8 +32,7 @@ bool MyPipedProcess::ReadStream(wxInputStream* stream, std::string& pending, boo
     taken += n;
   }
   size_t start = 0;
-  for (size_t end = pending.find('\n'); end != std::string::npos;
-       end = pending.find('\n', start)) {
+  for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n', start)) {
     size_t length = end - start;
     if (length > 0 && pending[end - 1] == '\r') --length;
     AddLine(platform::ToWx(pending.substr(start, length)), isError);

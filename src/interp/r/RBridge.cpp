@@ -29,16 +29,15 @@ wxString FindRHome() {
   if (wxGetEnv("R_HOME", &home) && !home.empty()) return home;
   wxLogNull quiet;
   wxArrayString output, errors;
-  if (wxExecute("R RHOME", output, errors, wxEXEC_SYNC | wxEXEC_NOEVENTS) == 0 &&
-      !output.empty() && !output[0].Strip(wxString::both).empty())
+  if (wxExecute("R RHOME", output, errors, wxEXEC_SYNC | wxEXEC_NOEVENTS) == 0 && !output.empty() &&
+      !output[0].Strip(wxString::both).empty())
     return output[0].Strip(wxString::both);
   return "/usr/lib/R";
 }
 
 }  // namespace
 
-RBridge::RBridge(bool open, std::ostream& console)
-    : m_console(console), m_startFolder(wxGetCwd()) {
+RBridge::RBridge(bool open, std::ostream& console) : m_console(console), m_startFolder(wxGetCwd()) {
   if (open) Open();
 }
 
@@ -68,8 +67,7 @@ bool RBridge::LoadLibrary() {
   m_libraryFolder = home + "/lib";
   const wxString file = m_libraryFolder + "/libR.so";
   if (!wxFileExists(file)) {
-    m_console << "<R> Failed to find the R library : " << file.utf8_string() << "\n"
-              << std::flush;
+    m_console << "<R> Failed to find the R library : " << file.utf8_string() << "\n" << std::flush;
     return false;
   }
   platform::AppendToPathVariable(m_libraryFolder);
@@ -132,7 +130,9 @@ bool RBridge::Start() {
   return true;
 }
 
-const std::string& RBridge::GetVersion() const { return g_rVersion; }
+const std::string& RBridge::GetVersion() const {
+  return g_rVersion;
+}
 
 bool RBridge::WriteScript(const std::string& script) {
   if (!m_open) return false;

@@ -67,8 +67,8 @@ TEST(JSBridgeObjects, RAndMatLabMethodsFollowVdsInTheFunctionList) {
   const std::string path = folder.Write("v.js", "Vd.GetVersion();\n");
   ASSERT_TRUE(RunJSScript(path.c_str(), true, nullptr, nullptr, nullptr, &frame));
   const wxArrayString& names = GetJSFunctionNames();
-  const char* expected[] = {"ResetData", "Open",      "IsOpen",    "Close",      "GetVersion",
-                            "Eval",      "Open",      "Close",     "IsOpen",     "Eval",
+  const char* expected[] = {"ResetData", "Open",      "IsOpen",     "Close",  "GetVersion",
+                            "Eval",      "Open",      "Close",      "IsOpen", "Eval",
                             "PutVector", "GetVector", "GetVector64"};
   const int at = names.Index("ResetData");
   ASSERT_NE(at, wxNOT_FOUND);

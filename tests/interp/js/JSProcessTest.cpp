@@ -33,8 +33,7 @@ TEST(JSProcess, ACommandThatCannotBePreparedIsReported) {
                          "r = [p.open(), q.is_open(), q.send('a')].map(String)",
                          &frame),
             "undefined,false,0");
-  EXPECT_EQ(frame.errors,
-            "cannot open process : \ncannot open process : no-such-program-104\n");
+  EXPECT_EQ(frame.errors, "cannot open process : \ncannot open process : no-such-program-104\n");
 }
 
 TEST(JSProcess, AStartedChildReportsAfterTheRunUntilItEnds) {

@@ -14,7 +14,9 @@
 
 namespace {
 
-std::string Text(const ConsoleWindow& console) { return console.text->GetValue().ToStdString(); }
+std::string Text(const ConsoleWindow& console) {
+  return console.text->GetValue().ToStdString();
+}
 
 std::string ReadFile(const wxString& path) {
   wxString text;
