@@ -157,6 +157,8 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   void WriteJSConsole(const wxString& text) override;
   void ShowJSConsoleEnd() override;
   void WriteJSErrors(const wxString& text) override;
+  ProcessHost* GetProcessHost() override { return this; }
+  wxTextCtrl* GetProcessConsole() override { return m_logText; }
   // The panes and view after a script changed the current trial.
   void UpdateCurrentData() override;
   // Reads display settings into the current trial; an empty path asks for the file (and

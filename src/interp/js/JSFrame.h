@@ -5,6 +5,9 @@
 
 #include <wx/string.h>
 
+class ProcessHost;
+class wxTextCtrl;
+
 class JSFrame {
  public:
   // Appends text to the console.
@@ -13,6 +16,10 @@ class JSFrame {
   virtual void ShowJSConsoleEnd() = 0;
   // Appends text to the error stream: uncaught values with their trace, interpreter failures.
   virtual void WriteJSErrors(const wxString& text) = 0;
+  // Where the processes that scripts start are listed for polling, and the console their lines
+  // go to; without them a process is not polled, or its lines go to the standard output stream.
+  virtual ProcessHost* GetProcessHost() { return nullptr; }
+  virtual wxTextCtrl* GetProcessConsole() { return nullptr; }
 
  protected:
   ~JSFrame() = default;

@@ -15,6 +15,9 @@
 #include "interp/js/JSFrame.h"
 #include "interp/js/JSGlobals.h"
 #include "interp/js/JSGuard.h"
+#include "interp/js/JSMatLabObject.h"
+#include "interp/js/JSProcess.h"
+#include "interp/js/JSRObject.h"
 #include "interp/js/JSVector.h"
 
 namespace {
@@ -147,8 +150,11 @@ js_State* OpenJSHostState(JSFrame* frame, const char* file) {
   // named like a host global replaces it.
   RegisterJSFileConstructor(J);
   RegisterJSVectorConstructors(J);
+  RegisterJSProcessConstructor(J);
   RegisterJSGlobalFunctions(J);
   RegisterJSDataObject(J);
+  RegisterJSRObject(J);
+  RegisterJSMatLabObject(J);
   js_endtry(J);
   RegisterJSExtensions(J);
   js_dostring(J, kPrelude);

@@ -1,0 +1,25 @@
+#include "interp/r/REntryPoints.h"
+
+const REntryName kREntryNames[kREntryCount] = {
+    {"R_SetParams", true},
+    {"R_DefParams", true},
+    {"R_set_command_line_arguments", false},
+    {"R_common_command_line", true},
+    {"Rf_initEmbeddedR", true},
+    {"Rf_endEmbeddedR", true},
+    {"R_tryEval", true},
+    {"R_tryEvalSilent", false},
+    {"R_GlobalEnv", true},
+    {"Rf_install", true},
+    {"Rf_lang2", true},
+    {"Rf_protect", true},
+    {"Rf_unprotect", true},
+    {"R_ParseVector", true},
+    {"Rf_mkString", true},
+    {"Rf_PrintValue", true},
+    {"Rf_ScalarReal", true},
+    {"R_NilValue", true},
+    {"R_SignalHandlers", true},
+    {"Rf_asChar", true},
+    {"R_CHAR", true},
+};
