@@ -15,6 +15,9 @@ class MyProcess : public wxProcess {
   // Reads what is pending on the pipes; true when it read anything. A process without pipes
   // has nothing to read.
   virtual bool HasInput();
+  // The host that lists the process is going away: the process must not reach it again, even
+  // when its child ends later. A process without a host has nothing to forget.
+  virtual void ForgetHost() {}
 };
 
 // The processes the frame polls, in the order they were added; it does not own them.

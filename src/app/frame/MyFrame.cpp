@@ -125,6 +125,11 @@ MyFrame::~MyFrame() {
     m_functionDlg = nullptr;
   }
   if (m_playTimer.IsRunning()) m_playTimer.Stop();
+  // Children still running end after the frame: their processes must not take themselves off
+  // a list that is gone.
+  for (size_t i = 0; i < m_processes.size(); ++i) m_processes[i]->ForgetHost();
+  m_processes = MyProcessesArray();
+  m_processTimer.Stop();
   // The window built-ins must not reach the frame once it is gone.
   if (GetScriptMainWindow() == this) SetScriptMainWindow(nullptr);
   DestroyScriptGauge();

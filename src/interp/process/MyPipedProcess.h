@@ -22,6 +22,7 @@ class MyPipedProcess : public MyProcess {
 
   // Reads what the pipes hold now: whole lines go to AddLine. True when anything was read.
   bool HasInput() override;
+  void ForgetHost() override { m_host = nullptr; }
   virtual void AddLine(const wxString& text, bool isError);
 
   const wxString& GetCommand() const { return m_name; }

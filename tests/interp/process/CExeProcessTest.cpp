@@ -134,6 +134,20 @@ TEST(CExeProcess, StopEndsReportingNotTheChild) {
   EXPECT_EQ(Text(console), "early\n/bin/sh : done.\n");
 }
 
+// The frame goes before a child it lists: the child's later end must not reach the frame.
+TEST(CExeProcess, AChildEndingAfterItsHostIsGoneDoesNotReachIt) {
+  ConsoleWindow console;
+  auto* host = new PollingHost;
+  auto* p = new CExeProcess(host, console.text, "/bin/sh", "-c 'sleep 0.2'");
+  ASSERT_TRUE(p->Start());
+  ASSERT_EQ(host->listed.size(), 1u);
+  host->listed.front()->ForgetHost();
+  delete host;  // the sanitizer reports a use of the freed host, should the end reach it
+  ASSERT_TRUE(PumpUntil([&] { return !p->IsRunning(); }));
+  EXPECT_EQ(Text(console), "/bin/sh : done.\n");
+  p->Release();
+}
+
 TEST(CExeProcess, ACommandIsResolvedBeforeAnythingStarts) {
   PollingHost host;
   struct Case {
