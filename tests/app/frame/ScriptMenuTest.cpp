@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "AppTestSupport.h"
+#include "TreeSearch.h"
 #include "app/dialogs/ShellPrompts.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/CompanionLaunch.h"
@@ -73,17 +74,9 @@ class ScriptMenu : public FrameWithBookTest {
     Labels(tree, wxDataViewItem(), 0, out);
     return out;
   }
-  // The item labelled text under the root, depth first.
   static wxDataViewItem Find(wxDataViewTreeCtrl* tree, const wxDataViewItem& from,
                              const std::string& text) {
-    wxDataViewItemArray children;
-    tree->GetModel()->GetChildren(from, children);
-    for (const wxDataViewItem& child : children) {
-      if (tree->GetItemText(child).utf8_string() == text) return child;
-      const wxDataViewItem found = Find(tree, child, text);
-      if (found.IsOk()) return found;
-    }
-    return wxDataViewItem();
+    return FindTreeItem(tree, from, wxString::FromUTF8(text));
   }
 
   ShellFileQuestion savedPrompt;

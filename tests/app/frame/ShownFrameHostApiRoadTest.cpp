@@ -16,6 +16,7 @@
 #include "C3DFile/DataFile.h"
 #include "ProgramStart.h"
 #include "ShownFrameSupport.h"
+#include "TreeSearch.h"
 #include "app/frame/CommandIds.h"
 #include "host/editor/ScriptEditor.h"
 
@@ -84,16 +85,9 @@ class ShownFrameHostApiRoad : public ShownFrameTest {
     return WaitFor(done);
   }
   std::string Log() const { return frame->m_logText->GetValue().utf8_string(); }
-  // The item labelled text below from, depth first.
+  // The item labelled text below from in the data tree, depth first.
   wxDataViewItem Find(const wxDataViewItem& from, const wxString& text) const {
-    wxDataViewTreeCtrl* tree = frame->m_dataTree;
-    for (unsigned i = 0; i < unsigned(tree->GetChildCount(from)); ++i) {
-      const wxDataViewItem child = tree->GetNthChild(from, i);
-      if (tree->GetItemText(child) == text) return child;
-      const wxDataViewItem found = Find(child, text);
-      if (found.IsOk()) return found;
-    }
-    return wxDataViewItem();
+    return FindTreeItem(frame->m_dataTree, from, text);
   }
   // The view's page chosen, as with a click on its tab.
   void ShowViewPage(myGLCanvas* view) {

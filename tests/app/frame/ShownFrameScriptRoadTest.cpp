@@ -19,6 +19,7 @@
 
 #include "C3DFile/DataFile.h"
 #include "ShownFrameSupport.h"
+#include "TreeSearch.h"
 #include "app/dialogs/ShellPrompts.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/ZeltStopGuard.h"
@@ -59,16 +60,9 @@ class ShownFrameScriptRoad : public ShownFrameTest {
     wxCommandEvent command(wxEVT_MENU, id);
     frame->ProcessWindowEvent(command);
   }
-  // The item labelled text below from, depth first.
+  // The item labelled text below from in the data tree, depth first.
   wxDataViewItem Find(const wxDataViewItem& from, const wxString& text) const {
-    wxDataViewTreeCtrl* tree = frame->m_dataTree;
-    for (unsigned i = 0; i < unsigned(tree->GetChildCount(from)); ++i) {
-      const wxDataViewItem child = tree->GetNthChild(from, i);
-      if (tree->GetItemText(child) == text) return child;
-      const wxDataViewItem found = Find(child, text);
-      if (found.IsOk()) return found;
-    }
-    return wxDataViewItem();
+    return FindTreeItem(frame->m_dataTree, from, text);
   }
   // The walk opened in a view and a new Zelt page holding text, the page selected.
   wxSTEditorSafe* WalkAndNewZeltPage(const char* text) {
