@@ -38,11 +38,13 @@ class ScriptRunner : public FrameWithBookTest {
     std::ofstream(path) << text;
     return path;
   }
+  static std::filesystem::path PublishedSample() {
+    return std::filesystem::path(VARODYN_SHARED_DATA) / "c3d" / "sample01" / "Eb015pi.c3d";
+  }
+  // A copy of the published sample in the scratch folder (tests without the data folder skip).
   std::string Sample() {
     const std::string path = scratch + "/Eb015pi.c3d";
-    if (!std::filesystem::exists(path))
-      std::filesystem::copy_file(
-          std::filesystem::path(VARODYN_SHARED_DATA) / "c3d" / "sample01" / "Eb015pi.c3d", path);
+    if (!std::filesystem::exists(path)) std::filesystem::copy_file(PublishedSample(), path);
     return path;
   }
   std::string Log() const { return frame->m_logText->GetValue().utf8_string(); }
@@ -77,6 +79,7 @@ TEST_F(ScriptRunner, WhatRunsAndWhatDoesNot) {
 }
 
 TEST_F(ScriptRunner, WorksOnTheLastCanvasWithAnUndoStep) {
+  if (!std::filesystem::exists(PublishedSample())) GTEST_SKIP() << "no sample data";
   myGLCanvas* first = AddBoundCanvas(Sample());
   myGLCanvas* last = AddBoundCanvas(Sample());
   book->SetSelection(0);
@@ -99,6 +102,7 @@ TEST_F(ScriptRunner, WorksOnTheLastCanvasWithAnUndoStep) {
 }
 
 TEST_F(ScriptRunner, ScriptThatClosesItsOwnTrialEndsCleanly) {
+  if (!std::filesystem::exists(PublishedSample())) GTEST_SKIP() << "no sample data";
   myGLCanvas* canvas = AddBoundCanvas(Sample());
   ASSERT_TRUE(canvas);
   const std::string script =
@@ -108,6 +112,7 @@ TEST_F(ScriptRunner, ScriptThatClosesItsOwnTrialEndsCleanly) {
 }
 
 TEST_F(ScriptRunner, ErrorsBecomeRowsAndTheTrialIsNotRefreshed) {
+  if (!std::filesystem::exists(PublishedSample())) GTEST_SKIP() << "no sample data";
   myGLCanvas* canvas = AddBoundCanvas(Sample());
   shapeC3D* motion = MyFrame::GetMotion(canvas);
   motion->SetModified(false);
