@@ -1,8 +1,8 @@
 // libs: app
 // A trial of 30,000 unlabelled markers (10 frames, a few MB) opened in the main frame as the
 // user opens it (OpenFile: reading, the 3D page, the data tree), one repaint of its view, and
-// the page closed again. Run under xvfb-run; the process size before, after opening and after
-// closing is printed in MB.
+// the page closed again; the same for a trial of 30,000 labelled analog channels and 10 markers.
+// Run under xvfb-run; the process size before, after opening and after closing is printed in MB.
 #include <benchmark/benchmark.h>
 #include <wx/aui/auibook.h>
 #include <wx/config.h>
@@ -25,14 +25,17 @@
 namespace {
 
 constexpr int kMarkers = 30000;
+constexpr int kChannels = 30000;
 constexpr int kFrames = 10;
 
-std::string WriteTrial(const std::string& folder) {
-  TDataFile trial(kMarkers, kFrames, 100, 0, 1, 3);
-  for (int p = 0; p < kMarkers; ++p)
+std::string WriteTrial(const std::string& folder, int markers, int channels) {
+  TDataFile trial(markers, kFrames, 100, channels, 1, 3);
+  for (int p = 0; p < markers; ++p)
     for (int f = 0; f < kFrames; ++f)
       for (int d = 0; d < 3; ++d)
         trial.points->Set(p * 3 + d, f, 10.0 * (p % 173) + 50.0 * d + f + 7.0 * (p / 173));
+  for (int c = 0; c < channels; ++c)
+    trial.SetChannelInfo(("A" + std::to_string(c + 1)).c_str(), c, "V", nullptr);
   const std::string path = folder + "/big.c3d";
   return trial.SaveAs(path.c_str(), kTypeC3D) ? path : std::string();
 }
@@ -49,7 +52,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-void BM_OpenBigTrial(benchmark::State& state) {
+void BM_OpenBigTrial(benchmark::State& state, int markers, int channels) {
   const std::string home = ScratchHome();
   if (home.empty() || !StartWx("bench_bigtrial")) {
     state.SkipWithError("no display or scratch folder: run under xvfb-run");
@@ -58,7 +61,7 @@ void BM_OpenBigTrial(benchmark::State& state) {
   delete wxConfigBase::Set(new wxFileConfig("Varodyn", "Corvenna", home + "/config.ini",
                                             wxString(), wxCONFIG_USE_LOCAL_FILE));
   ApplicationInstallDir() = home + "/install";
-  const std::string path = WriteTrial(home);
+  const std::string path = WriteTrial(home, markers, channels);
   auto* frame =
       new MyFrame(nullptr, "bench", wxPoint(0, 0), wxSize(1200, 900), wxDEFAULT_FRAME_STYLE);
   frame->Show();
@@ -100,6 +103,13 @@ void BM_OpenBigTrial(benchmark::State& state) {
   delete wxConfigBase::Set(nullptr);
   std::filesystem::remove_all(home);
 }
-BENCHMARK(BM_OpenBigTrial)->Iterations(2)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_OpenBigTrial, markers, kMarkers, 0)
+    ->Iterations(2)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_OpenBigTrial, channels, 10, kChannels)
+    ->Iterations(2)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace

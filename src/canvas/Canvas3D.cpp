@@ -314,6 +314,10 @@ void my3DCanvas::SetRenderSettings(int sizePreset, int imageType, const wxString
 
 void my3DCanvas::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
+  if (holdPaint) {  // asked for again, to be drawn once the resize is through
+    Refresh(false);
+    return;
+  }
   if (!MakeCurrent()) return;  // no context: no GL call
   CurrentBitmapFont = font;
   PrepareFrame();

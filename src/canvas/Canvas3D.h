@@ -188,6 +188,8 @@ class my3DCanvas : public wxGLCanvas {
   int fontItalic = 0;
   wxGLContext* context = nullptr;  // null when it could not be made
   bool viewportPending = true;
+  // Set while a paint asked for now would come in the middle of a resize (see OnPaint).
+  bool holdPaint = false;
 
  private:
   // The paint's set-up before a render: GL state on the first call, then a pending viewport.

@@ -135,7 +135,11 @@ void myGLCanvas::OnSize(wxSizeEvent& event) {
   UpdateViewport();
   if (statusBar) {
     const wxSize client = GetClientSize();
+    // The status bar shows its text at once by flushing every pending paint of the window, this
+    // view's too, while the toolkit is still placing it: the view would be drawn twice.
+    holdPaint = true;
     statusBar->SetStatusText(wxString::Format(_("window size %dx%d"), client.x, client.y), 0);
+    holdPaint = false;
   }
   event.Skip();
 }

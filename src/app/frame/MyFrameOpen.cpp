@@ -2,7 +2,10 @@
 // hand-over from another instance, help, scripts) ends here. The extension decides the page; a
 // page that shows the file already is brought forward instead. A motion or mesh file is loaded
 // into a 3D canvas, with the status bar's gauge running, and the panes follow the new trial.
+#include <wx/app.h>
+#include <wx/apptrait.h>
 #include <wx/aui/auibook.h>
+#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/generic/dirctrlg.h>
@@ -13,6 +16,7 @@
 #include <wx/utils.h>
 
 #include <iostream>
+#include <memory>
 
 #include "app/frame/BookPages.h"
 #include "app/panes/CTimeLine.h"
@@ -41,6 +45,20 @@ wxBitmap FileTypeBitmap(const wxString& extension) {
   wxImageList* images = wxTheFileIconsTable->GetSmallImageList();
   return images && icon >= 0 && icon < images->GetImageCount() ? images->GetBitmap(icon)
                                                                : wxNullBitmap;
+}
+
+// Lets the new page lay itself out and draw, holding the user's input back until the open has
+// finished (it reaches the window afterwards). wxSafeYield keeps input out by disabling every
+// window instead, and the restyling of all of them there and back repainted the view twice
+// more after the trial was on screen: seconds for a trial of tens of thousands of markers.
+void YieldWithoutUserInput() {
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  std::unique_ptr<wxEventLoopBase> temporary;  // before the main loop runs (tests, benchmarks)
+  if (!loop && wxTheApp && wxTheApp->GetTraits()) {
+    temporary.reset(wxTheApp->GetTraits()->CreateEventLoop());
+    loop = temporary.get();
+  }
+  if (loop && !loop->IsYielding()) loop->YieldFor(wxEVT_CATEGORY_ALL & ~wxEVT_CATEGORY_USER_INPUT);
 }
 
 }  // namespace
@@ -183,7 +201,7 @@ bool MyFrame::OpenInCanvas(const wxString& path, int importFlag, const wxSize& s
     ShowBookPage(m_workspaceBook, "3D View");
     canvas->Refresh();
     ShowBookPage(m_messageBook, m_scriptRunning ? "Log" : "Time Line");
-    wxSafeYield(nullptr, true);
+    YieldWithoutUserInput();
     wxWakeUpIdle();
     // A file of another format is offered for saving as C3D; a mesh holds no trial, and then no
     // dialog opens.
@@ -202,10 +220,8 @@ bool MyFrame::OpenInCanvas(const wxString& path, int importFlag, const wxSize& s
     gauge->SetValue(0);
     gauge->Hide();
   }
-  if (canvas) {
-    canvas->SetGauge(nullptr);
-    canvas->Refresh(false);
-  }
+  // The view was asked to draw before the yield; a paint still pending then comes by itself.
+  if (canvas) canvas->SetGauge(nullptr);
   return loaded;
 }
 

@@ -9,6 +9,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -83,14 +84,18 @@ int PictureContext(TDataFile* trial, int context) {
 }
 
 // A group of more leaves than this gets them when it is first expanded or searched (see
-// FillDataTreeGroup): a trial of tens of thousands of markers would otherwise spend seconds in
-// the tree's store before its page shows, and again when it goes.
+// FillDataTreeGroup): a trial of tens of thousands of markers or channels would otherwise spend
+// seconds in the tree's store before its page shows, and again when it goes.
 constexpr size_t kLeavesMadeAtOnce = 1000;
 
+// A leaf as it is made: its text, picture and item data (the trial's file is the group's).
 struct PendingLeaf {
   wxString text;
+  int picture;
+  int type;
   int index;
   wxString name;
+  wxString extra;
 };
 
 struct PendingGroup {
@@ -99,7 +104,8 @@ struct PendingGroup {
 };
 
 // The groups of each tree still waiting for their leaves, by item; each stands under one
-// placeholder child so that it shows as closed and can be opened.
+// placeholder child so that it shows as closed and can be opened (the toolkit shows no
+// expander on a container without children).
 using PendingGroups = std::map<void*, PendingGroup>;
 std::map<const wxDataViewTreeCtrl*, PendingGroups>& Pending() {
   static std::map<const wxDataViewTreeCtrl*, PendingGroups> pending;
@@ -111,12 +117,18 @@ void ForgetPendingGroups(wxDataViewTreeCtrl* tree) {
   if (found != Pending().end()) found->second.clear();
 }
 
-// The marker leaves of one group: made now when they are few, else left for the first expand.
-void AddMarkerLeaves(wxDataViewTreeCtrl* tree, const wxDataViewItem& group,
-                     std::vector<PendingLeaf> leaves, const wxString& file) {
+void MakeLeaves(wxDataViewTreeCtrl* tree, const wxDataViewItem& group,
+                const std::vector<PendingLeaf>& leaves, const wxString& file) {
+  for (const PendingLeaf& leaf : leaves)
+    tree->AppendItem(group, leaf.text, leaf.picture,
+                     new My3DItemData(leaf.type, leaf.index, leaf.name, leaf.extra, file));
+}
+
+// The leaves of one group: made now when they are few, else left for the first expand.
+void AddLeaves(wxDataViewTreeCtrl* tree, const wxDataViewItem& group,
+               std::vector<PendingLeaf> leaves, const wxString& file) {
   if (leaves.size() <= kLeavesMadeAtOnce) {
-    for (const PendingLeaf& leaf : leaves)
-      AddLeaf(tree, group, leaf.text, kMarkerPicture, 0, leaf.index, leaf.name, file);
+    MakeLeaves(tree, group, leaves, file);
     return;
   }
   auto inserted = Pending().try_emplace(tree);
@@ -133,6 +145,10 @@ void AddMarkerLeaves(wxDataViewTreeCtrl* tree, const wxDataViewItem& group,
   }
   tree->AppendItem(group, wxString());  // the placeholder: no item data, never found or plotted
   inserted.first->second[group.GetID()] = PendingGroup{std::move(leaves), file};
+}
+
+PendingLeaf MarkerLeaf(const wxString& text, int point, const wxString& name) {
+  return {text, kMarkerPicture, 0, point, name, name};
 }
 
 void AddMarkers(wxDataViewTreeCtrl* tree, const wxDataViewItem& root, TDataFile* trial,
@@ -158,9 +174,9 @@ void AddMarkers(wxDataViewTreeCtrl* tree, const wxDataViewItem& root, TDataFile*
         const wxString label = PointLabel(trial, p);
         wxString marker;
         if (!label.StartsWith(prefix, &marker)) continue;
-        leaves.push_back({Numbered(marker, p + 1), p, label});
+        leaves.push_back(MarkerLeaf(Numbered(marker, p + 1), p, label));
       }
-      AddMarkerLeaves(tree, group, std::move(leaves), file);
+      AddLeaves(tree, group, std::move(leaves), file);
     }
   } else {
     std::vector<PendingLeaf> leaves;
@@ -168,9 +184,9 @@ void AddMarkers(wxDataViewTreeCtrl* tree, const wxDataViewItem& root, TDataFile*
     for (int p = 0; p < points; ++p) {
       if (computed[p]) continue;
       const wxString text = Numbered(PointLabel(trial, p), p + 1);
-      leaves.push_back({text, p, text});
+      leaves.push_back(MarkerLeaf(text, p, text));
     }
-    AddMarkerLeaves(tree, markers, std::move(leaves), file);
+    AddLeaves(tree, markers, std::move(leaves), file);
   }
   if (select >= 0) {
     FillDataTreeGroup(tree, markers);
@@ -211,13 +227,16 @@ void AddEvents(wxDataViewTreeCtrl* tree, const wxDataViewItem& root, shapeC3D* o
   if (names.empty()) return;
   const wxDataViewItem node = tree->AppendContainer(
       root, wxString::Format(_("Events [%d]"), static_cast<int>(names.size())), kEventsPicture);
+  std::vector<PendingLeaf> leaves;
+  leaves.reserve(names.size());
   for (size_t k = 0; k < names.size(); ++k) {
     int context = 2, icon = 0;
     object->FindEventAtFrame(frames[k], &context, &icon);
     const int picture = EventTreePicture(PictureContext(object->data, context), icon);
-    AddLeaf(tree, node, Numbered(names[k], frames[k] + 1), picture, 13, static_cast<int>(k),
-            names[k], file);
+    leaves.push_back(
+        {Numbered(names[k], frames[k] + 1), picture, 13, static_cast<int>(k), names[k], names[k]});
   }
+  AddLeaves(tree, node, std::move(leaves), file);
 }
 
 void AddMovies(wxDataViewTreeCtrl* tree, const wxDataViewItem& root, shapeC3D* object,
@@ -238,13 +257,16 @@ void AddDisplayList(wxDataViewTreeCtrl* tree, const wxDataViewItem& root, shapeC
   wxArrayString links;
   object->structure->GetSegmentTexts(links);
   const wxDataViewItem node = tree->AppendContainer(root, _("Display List"), kDisplayListPicture);
+  std::vector<PendingLeaf> leaves;
+  leaves.reserve(links.size());
   for (size_t i = 0; i < links.size(); ++i) {
     const auto* segment =
         dynamic_cast<wxSegment*>(object->structure->GetSegment(static_cast<int>(i)));
     wxString text = segment ? segment->name : wxString();
     if (text.empty()) text = wxString::Format(_("Link %d"), static_cast<int>(i) + 1);
-    AddLeaf(tree, node, text, kLinkPicture, 3, static_cast<int>(i), text, file);
+    leaves.push_back({text, kLinkPicture, 3, static_cast<int>(i), text, text});
   }
+  AddLeaves(tree, node, std::move(leaves), file);
 }
 
 }  // namespace
@@ -258,10 +280,22 @@ bool FillDataTreeGroup(wxDataViewTreeCtrl* tree, const wxDataViewItem& group) {
   groups->second.erase(found);
   tree->Freeze();
   tree->DeleteChildren(group);  // the placeholder
-  for (const PendingLeaf& leaf : pending.leaves)
-    AddLeaf(tree, group, leaf.text, kMarkerPicture, 0, leaf.index, leaf.name, pending.file);
+  MakeLeaves(tree, group, pending.leaves, pending.file);
   tree->Thaw();
   return true;
+}
+
+bool FillDataTreeGroupHolding(wxDataViewTreeCtrl* tree, const wxDataViewItem& group, int type,
+                              int index, const wxString& fileName) {
+  auto groups = Pending().find(tree);
+  if (groups == Pending().end()) return false;
+  auto found = groups->second.find(group.GetID());
+  if (found == groups->second.end() || found->second.file != fileName) return false;
+  const std::vector<PendingLeaf>& leaves = found->second.leaves;
+  const bool holds = std::any_of(leaves.begin(), leaves.end(), [&](const PendingLeaf& leaf) {
+    return leaf.type == type && leaf.index == index;
+  });
+  return holds && FillDataTreeGroup(tree, group);
 }
 
 int EventTreePicture(int context, int icon) {
@@ -343,22 +377,27 @@ void MyFrame::AddDataToTree(shapeC3D* object, bool main, int select) {
                               wxString::Format(_("Analog Data [%d] [%.0fHz]"),
                                                channels - plateChannels, trial->GetAnalogRate()),
                               kAnalogPicture);
+    std::vector<PendingLeaf> leaves;
     for (int c = 0; c < channels; ++c) {
       char label[TC3DData::kTextSize] = {};
       if (plateChannel[c] || !trial->GetChannelLabel(label, c + 1)) continue;
       const wxString text = platform::ToWx(label);
-      AddLeaf(tree, node, text, kAnalogChannelPicture, 2, c, text, file);
+      leaves.push_back({text, kAnalogChannelPicture, 2, c, text, text});
     }
+    AddLeaves(tree, node, std::move(leaves), file);
   }
 
   const int subjects = trial->GetSubjectCount();
   if (subjects > 1) {
     const wxDataViewItem node =
         tree->AppendContainer(root, wxString::Format(_("Subjects [%d]"), subjects));
+    std::vector<PendingLeaf> leaves;
+    leaves.reserve(subjects);
     for (int s = 0; s < subjects; ++s) {
       const wxString name = SubjectName(trial, s);
-      AddLeaf(tree, node, name, kSubjectPicture, 11, s, name, file);
+      leaves.push_back({name, kSubjectPicture, 11, s, name, name});
     }
+    AddLeaves(tree, node, std::move(leaves), file);
   }
 
   if (!main) return;
@@ -378,14 +417,15 @@ void MyFrame::AddLabelGroupToTree(const wxDataViewItem& parent, const wxString& 
   const wxString file = object->GetFileName();
   const wxDataViewItem node =
       m_dataTree->AppendContainer(parent, Numbered(title, list->count), image);
+  std::vector<PendingLeaf> leaves;
+  leaves.reserve(list->count);
   for (int i = 0; i < list->count; ++i) {
     const TLabelItem* item = list->GetItem(i);
     if (!item) continue;
     const wxString label = platform::ToWx(item->name);
-    m_dataTree->AppendItem(
-        node, label, kNoPicture,
-        new My3DItemData(type, trial->FindPoint(item->name), label, trialPath, file));
+    leaves.push_back({label, kNoPicture, type, trial->FindPoint(item->name), label, trialPath});
   }
+  AddLeaves(m_dataTree, node, std::move(leaves), file);
 }
 
 int MyFrame::AddFilesToChoice(wxChoice* choice, const wxString& directory,

@@ -21,6 +21,10 @@ bool SelectDataViewItems(wxDataViewTreeCtrl* tree, int type, int index, const wx
 bool SelectDataViewItemsUnder(wxDataViewTreeCtrl* tree, const wxDataViewItem& container, int type,
                               int index, const wxString& fileName, wxDataViewItemArray* selection);
 
-// Makes the leaves of a group of the data tree that were left for its first expand (large
-// marker groups stand under one placeholder until then); false when none were pending.
+// Makes the leaves of a group of the data tree that were left for its first expand (a group of
+// many leaves stands under one placeholder until then); false when none were pending.
 bool FillDataTreeGroup(wxDataViewTreeCtrl* tree, const wxDataViewItem& group);
+// The same, only when one of the group's pending leaves stands for that type, index and trial
+// file: a search fills the group it finds in and leaves the others as they are.
+bool FillDataTreeGroupHolding(wxDataViewTreeCtrl* tree, const wxDataViewItem& group, int type,
+                              int index, const wxString& fileName);

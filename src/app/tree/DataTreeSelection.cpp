@@ -30,8 +30,8 @@ std::vector<shapeC3D*> TrialObjects(myGLCanvas* canvas) {
 
 bool SelectDataViewItemsUnder(wxDataViewTreeCtrl* tree, const wxDataViewItem& container, int type,
                               int index, const wxString& fileName, wxDataViewItemArray* selection) {
-  // A marker selected in the view is found in a group whose leaves were not made yet.
-  if (type == 0) FillDataTreeGroup(tree, container);
+  // An item looked for may be in a group whose leaves were not made yet.
+  FillDataTreeGroupHolding(tree, container, type, index, fileName);
   const int children = tree->GetChildCount(container);
   for (int i = 0; i < children; ++i) {
     const wxDataViewItem child = tree->GetNthChild(container, i);

@@ -256,6 +256,63 @@ TEST_F(DataTree, LargeMarkerGroupsAreFilledWhenOpenedOrSearched) {
   EXPECT_EQ(Tree()->GetChildCount(Path({"big", "Marker [1500] [100Hz]"})), 1500);
 }
 
+// Every large group, not only the markers, is one placeholder until it is opened, and then holds
+// what a small group holds at once: the texts in order, item data and pictures. A marker looked
+// for fills only the group that holds it, not the other trial's group of the same number.
+TEST_F(DataTree, EveryLargeGroupIsFilledWhenOpenedWithTheLeavesOfASmallOne) {
+  constexpr int kMany = 1001;
+  std::vector<std::string> labels = Labels("M", kMany);
+  for (const std::string& angle : Labels("A", kMany)) labels.push_back(angle);
+  const std::string path = WriteTrial("big.c3d", labels, kMany, 2);
+  const std::string other = WriteTrial("other.c3d", Labels("Q", kMany), 0, 2);
+  myGLCanvas* canvas = AddCanvas(path);
+  ASSERT_TRUE(canvas->AddShape(wxString::FromUTF8(other), 0));
+  for (int i = 0; i < kMany; ++i)
+    Trial(canvas)->AddAngle(("A" + std::to_string(i)).c_str(), "deg", nullptr);
+  Rebuild(canvas);
+  const std::string markersTitle = "Marker [" + std::to_string(kMany) + "] [100Hz]";
+  const std::string angleTitle = "Angle [" + std::to_string(kMany) + "]";
+  const std::string analogTitle = "Analog Data [" + std::to_string(kMany) + "] [200Hz]";
+  EXPECT_EQ(Children(Path({"big"})),
+            (std::vector<std::string>{markersTitle, angleTitle, analogTitle}));
+
+  // Looked for in the added trial; the main trial's marker 1000 stays unmade (checked below).
+  Added(canvas, 0)->Select(1, 1001, false);
+  frame->UpdateTreeSelection(-1);
+  EXPECT_EQ(SelectedData(), (std::vector<std::string>{"0 1000 Q1000 [1001]|Q1000 [1001]|" + other}));
+
+  const struct {
+    std::vector<std::string> path;
+    int index;  // a leaf checked beside the first and last
+    std::string data;
+    int picture;
+  } groups[] = {
+      {{"big", markersTitle}, 517, "0 517 M517 [518]|M517 [518]|" + path, 9},
+      {{"big", angleTitle}, 517, "6 1518 A517|" + path + "|" + path, -1},
+      {{"big", analogTitle}, 517, "2 517 C518|C518|" + path, 12},
+  };
+  for (const auto& group : groups) {
+    SCOPED_TRACE(group.path.back());
+    const wxDataViewItem item = Path(group.path);
+    EXPECT_FALSE(Tree()->IsExpanded(item));
+    ASSERT_EQ(Tree()->GetChildCount(item), 1);  // the placeholder of no data
+    EXPECT_EQ(DataText(Tree()->GetNthChild(item, 0)), "<none>");
+    Tree()->Expand(item);
+    ASSERT_EQ(Tree()->GetChildCount(item), kMany);
+    const wxDataViewItem leaf = Tree()->GetNthChild(item, group.index);
+    EXPECT_EQ(DataText(leaf), group.data);
+    EXPECT_EQ(Picture(leaf), group.picture);
+    EXPECT_FALSE(Tree()->IsContainer(leaf));
+  }
+  // The texts in the order of the trial, as a small group lists them.
+  const std::vector<std::string> angles = Children(Path({"big", angleTitle}));
+  EXPECT_EQ(angles, Labels("A", kMany));
+  std::vector<std::string> channels;
+  for (int c = 0; c < kMany; ++c) channels.push_back("C" + std::to_string(c + 1));
+  EXPECT_EQ(Children(Path({"big", analogTitle})), channels);
+  EXPECT_EQ(Children(Path({"big", markersTitle}))[kMany - 1], "M1000 [1001]");
+}
+
 // A selected joint selects the joint's item, never the segment with the same number.
 TEST_F(DataTree, ASelectedJointSelectsTheJointItem) {
   const std::string path = scratch + "/leg.c3d";
