@@ -3,6 +3,7 @@
 #pragma once
 
 #include <wx/app.h>
+#include <wx/ffile.h>
 #include <wx/stdpaths.h>
 
 #include <string>
@@ -11,6 +12,15 @@
 #include "AppTestSupport.h"
 
 namespace apptest {
+
+// The settings a road test starts the program with: the window at the top left of the screen,
+// and no question about file associations. False when the file cannot be written.
+inline bool WriteRoadSettings(const wxString& configFile) {
+  wxFFile file(configFile, "w");
+  return file.IsOpened() &&
+         file.Write("[MainFrame]\nx=0\ny=0\nw=1000\nh=700\nIsMaximized=0\n"
+                    "[environment]\ncheck_associations=0\n");
+}
 
 // The program's application object, started with a command line and ended as the program ends
 // it; the test process's own application stays the running one. Start-up changes the file layout

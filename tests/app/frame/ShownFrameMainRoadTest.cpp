@@ -28,12 +28,7 @@ class ShownFrameMainRoad : public ShownFrameTest {
     savedFilePrompt = ShellFilePrompt();
     savedFilesPrompt = ShellOpenFilesPrompt();
     configFile = TestHome() + "/.config/Varodyn.conf";
-    // The window at the top left of the screen, and no question about file associations.
-    wxFFile file(configFile, "w");
-    ASSERT_TRUE(file.IsOpened());
-    ASSERT_TRUE(
-        file.Write("[MainFrame]\nx=0\ny=0\nw=1000\nh=700\nIsMaximized=0\n"
-                   "[environment]\ncheck_associations=0\n"));
+    ASSERT_TRUE(WriteRoadSettings(configFile));
     walk = CopyWalkingSample();
     PlotPageNumber = 1;
   }
