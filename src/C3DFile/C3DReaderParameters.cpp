@@ -55,7 +55,7 @@ void SetBlockLabels(TLabelList*& target, TLabelList* list, int block, int limit)
   for (int i = 0; i < list->count; ++i) {
     const int index = (block - 1) * 255 + i;
     if (index >= limit) break;
-    TC3DData::SetLabelAt(list->items[i]->name, index, target);
+    TC3DData::SetLabelAt(list->items[i]->GetName(), index, target);
   }
   delete list;
 }
@@ -171,7 +171,7 @@ void C3DTrialReader::ApplyPoint(const C3DRecord& r) {
       return;
     }
     for (int i = 0; i < list->count; ++i)
-      TC3DData::SetLabelAt(list->items[i]->name, i, t.pointLabels);
+      TC3DData::SetLabelAt(list->items[i]->GetName(), i, t.pointLabels);
     delete list;
   } else if (const int block = NumberAfter(n, "LABELS")) {
     // Further blocks only name points that exist.
@@ -202,7 +202,7 @@ void C3DTrialReader::ApplyPoint(const C3DRecord& r) {
     if (!*kind) *kind = new TLabelList;
     // Only the kind is recorded: the point's unit and description stay as the file has them.
     for (int i = 0; i < list->count; ++i) {
-      const char* label = list->items[i]->name;
+      const char* label = list->items[i]->GetName();
       if (TC3DData::FindLabel(label, t.pointLabels) < 0) continue;
       (*kind)->Add(TLabelItem((*kind)->count + 1, label));
       ++t.computedCount;

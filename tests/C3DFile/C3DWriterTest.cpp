@@ -157,11 +157,11 @@ TEST(C3DWriter, RoundTripKeepsTheTrial) {
   EXPECT_EQ(b.zeroEnd, 10);
   // Header events at frame/rate, with their labels whole.
   ASSERT_EQ(b.GetEventCount(), 3);
-  EXPECT_STREQ(b.events->items[1]->name, "LONGNAME");
+  EXPECT_STREQ(b.events->items[1]->GetName(), "LONGNAME");
   EXPECT_EQ(b.events->items[2]->id, 15);
   // The EVENT group held the header events with their full labels: they come back once.
   ASSERT_EQ(b.GetExtendedEventCount(), 1);
-  EXPECT_STREQ(b.extEvents->items[0]->name, "Foot Strike");
+  EXPECT_STREQ(b.extEvents->items[0]->GetName(), "Foot Strike");
   EXPECT_EQ(b.extEvents->items[0]->id, 12);
   EXPECT_EQ(b.extEvents->items[0]->iconId, 4);
   EXPECT_EQ(b.extEvents->items[0]->genericFlag, 1);
@@ -270,7 +270,7 @@ TEST(C3DWriter, SavedAgainGivesTheSameBytes) {
   EXPECT_EQ(b.firstFrame, 40);
   // Each event once: the header's come back as header events, with their full labels.
   ASSERT_EQ(b.GetEventCount(), 2);
-  EXPECT_STREQ(b.events->items[1]->name, "Foot Strike");
+  EXPECT_STREQ(b.events->items[1]->GetName(), "Foot Strike");
   EXPECT_EQ(b.events->items[1]->id, 47);
   ASSERT_EQ(b.GetExtendedEventCount(), 1);
   EXPECT_EQ(b.extEvents->items[0]->id, 50);

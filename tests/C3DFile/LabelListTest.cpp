@@ -12,7 +12,7 @@ namespace {
 
 std::vector<std::string> Names(const TLabelList& list) {
   std::vector<std::string> names;
-  for (int i = 0; i < list.count; ++i) names.push_back(list.GetItem(i)->name);
+  for (int i = 0; i < list.count; ++i) names.push_back(list.GetItem(i)->GetName());
   return names;
 }
 
@@ -26,18 +26,18 @@ std::vector<int> Ids(const TLabelList& list) {
 
 TEST(LabelItem, Construction) {
   TLabelItem event(12, nullptr);
-  EXPECT_STREQ(event.name, "Event");
-  EXPECT_STREQ(event.description, "");
+  EXPECT_STREQ(event.GetName(), "Event");
+  EXPECT_STREQ(event.GetDescription(), "");
   EXPECT_EQ(event.GetId(), 12);
 
   TLabelItem item(3, "LASI", "Left", 4);
-  EXPECT_STREQ(item.name, "LASI");
-  EXPECT_STREQ(item.description, "LASI");
-  EXPECT_STREQ(item.context, "Left");
+  EXPECT_STREQ(item.GetName(), "LASI");
+  EXPECT_STREQ(item.GetDescription(), "LASI");
+  EXPECT_STREQ(item.GetContext(), "Left");
   EXPECT_EQ(item.iconId, 4);
   EXPECT_EQ(item.genericFlag, 0);
   EXPECT_EQ(item.contextIndex, 0);
-  EXPECT_STREQ(item.subject, "");
+  EXPECT_STREQ(item.GetSubject(), "");
 
   TLabelItem copy(item);
   char out[256];
@@ -49,28 +49,28 @@ TEST(LabelItem, Construction) {
 TEST(LabelItem, LongTextsNeverOverrunTheFields) {
   const std::string longText(400, 'x');
   TLabelItem item(1, longText.c_str(), longText.c_str());
-  EXPECT_EQ(std::string(item.name), std::string(255, 'x'));
-  EXPECT_EQ(std::string(item.description), std::string(255, 'x'));
-  EXPECT_EQ(std::string(item.context), std::string(255, 'x'));
+  EXPECT_EQ(std::string(item.GetName()), std::string(255, 'x'));
+  EXPECT_EQ(std::string(item.GetDescription()), std::string(255, 'x'));
+  EXPECT_EQ(std::string(item.GetContext()), std::string(255, 'x'));
   EXPECT_EQ(item.id, 1);  // the field after name is intact
 
   // Contexts and descriptions that do not fit are dropped, not cut.
   item.SetContext(longText.c_str(), 7);
-  EXPECT_STREQ(item.context, "");
+  EXPECT_STREQ(item.GetContext(), "");
   EXPECT_EQ(item.contextIndex, 7);
   item.SetContext("Right", 1);
-  EXPECT_STREQ(item.context, "Right");
+  EXPECT_STREQ(item.GetContext(), "Right");
   item.SetContext(nullptr, -1);
-  EXPECT_STREQ(item.context, "");
+  EXPECT_STREQ(item.GetContext(), "");
   item.SetDescription(std::string(256, 'd').c_str());
-  EXPECT_STREQ(item.description, "");
+  EXPECT_STREQ(item.GetDescription(), "");
   item.SetDescription(std::string(255, 'd').c_str());
-  EXPECT_EQ(strlen(item.description), 255u);
+  EXPECT_EQ(strlen(item.GetDescription()), 255u);
 
   TLabelList list;
   ASSERT_TRUE(list.Add(TLabelItem(1, "a")));
   ASSERT_TRUE(list.SetName(0, longText.c_str()));
-  EXPECT_EQ(strlen(list.GetItem(0)->name), 255u);
+  EXPECT_EQ(strlen(list.GetItem(0)->GetName()), 255u);
 }
 
 TEST(LabelList, DuplicateRuleIsNameIgnoringCaseAndId) {
@@ -127,7 +127,7 @@ TEST(LabelList, Lookups) {
   EXPECT_EQ(list.FindById(6), -1);
 
   EXPECT_TRUE(list.SetName(0, nullptr));
-  EXPECT_STREQ(list.GetItem(0)->name, "Event");
+  EXPECT_STREQ(list.GetItem(0)->GetName(), "Event");
   EXPECT_TRUE(list.SetName(2, "LASI"));  // the duplicate rule does not apply to renaming
   EXPECT_FALSE(list.SetName(3, "x"));
   EXPECT_EQ(Ids(list), (std::vector<int>{5, 7, 9}));
@@ -139,13 +139,14 @@ namespace {
 // index must answer after any sequence of changes.
 int ScanFind(const TLabelList& list, const std::string& name) {
   for (int i = 0; i < list.count; ++i)
-    if (strcasecmp(list.items[i]->name, name.c_str()) == 0) return i;
+    if (strcasecmp(list.items[i]->GetName(), name.c_str()) == 0) return i;
   return -1;
 }
 
 bool ScanContains(const TLabelList& list, const std::string& name, int id) {
   for (int i = 0; i < list.count; ++i)
-    if (list.items[i]->id == id && strcasecmp(list.items[i]->name, name.c_str()) == 0) return true;
+    if (list.items[i]->id == id && strcasecmp(list.items[i]->GetName(), name.c_str()) == 0)
+      return true;
   return false;
 }
 
@@ -206,7 +207,8 @@ TEST(LabelList, ManyItemsComeAndGo) {
     for (int i = list.count - 1; i >= 0; i -= 2) list.Remove(i);  // every other one
     for (int i = 0; i < 2500; ++i) list.Append(TLabelItem(-i, "new"));
     ASSERT_EQ(list.count, 5000);
-    for (int i = 0; i < 2500; ++i) EXPECT_STREQ(list.items[i]->name, ("M" + std::to_string(2 * i)).c_str());
+    for (int i = 0; i < 2500; ++i)
+      EXPECT_STREQ(list.items[i]->GetName(), ("M" + std::to_string(2 * i)).c_str());
     EXPECT_EQ(list.Find("m4998"), 2499);
     EXPECT_EQ(list.Find("NEW"), 2500);
     EXPECT_EQ(list.items[4999]->id, -2499);
