@@ -325,13 +325,16 @@ BENCHMARK(BM_LabelsRead)->Apply(LabelArgs);
 void BM_ReadManyChannelsFresh(benchmark::State& state) {
   const int count = int(state.range(0));
   const std::string path = BenchPath("channels");
-  {
+  // Written in a child too, so that the reading children start from a process that never held
+  // the trial.
+  const Sample written = InFreshProcess([&path, count] {
     TC3DData t;
     BuildLabelledTrial(t, true, count);
-    if (!t.WriteC3D(path.c_str(), "bench", "bench", nullptr, true)) {
-      state.SkipWithError(t.GetErrorText());
-      return;
-    }
+    return t.WriteC3D(path.c_str(), "bench", "bench", nullptr, true);
+  });
+  if (written.seconds < 0) {
+    state.SkipWithError("the write failed");
+    return;
   }
   const long long bytes = FileBytes(path);
   RunFresh(state, bytes, [&path] { return ReadTrial(path.c_str()); });
