@@ -8,6 +8,7 @@
 // - a file of 60,000 labelled channels read in a fresh process, with the peak resident set.
 // Minor page faults per read are reported as "faults".
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -127,6 +128,7 @@ Sample InFreshProcess(Work work) {
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
+    malloc_trim(0);  // memory the parent freed is not the child's to reuse unfaulted
     std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
     const long startKiB = StatusKiB("VmRSS");
     const long faults = MinorFaults();
