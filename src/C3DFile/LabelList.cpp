@@ -4,7 +4,6 @@
 #include <cstring>
 #include <utility>
 
-#include "C3DFile/LabelItemPool.h"
 #include "platform/TextCase.h"
 
 using platform::CopyBounded;
@@ -55,14 +54,6 @@ void TLabelItem::Store(const std::string& name, const std::string& context,
   if (descriptionLength > 0) description.copy(&text[descriptionAt], descriptionLength);
   if (!subject.empty()) subject.copy(&text[subjectAt], subject.size());
   text_ = std::move(text);
-}
-
-void* TLabelItem::operator new(size_t size) {
-  return label_pool::Allocate(size);
-}
-
-void TLabelItem::operator delete(void* item, size_t size) {
-  label_pool::Release(item, size);
 }
 
 const char* TLabelItem::GetDescription() const {

@@ -15,9 +15,6 @@ class TLabelItem {
   // name and description both become name ("Event" with an empty description when name is
   // null); texts longer than 255 characters are cut.
   TLabelItem(int id, const char* name, const char* context = nullptr, int iconId = -1);
-  // Items live in a pool of their own (see LabelItemPool.h).
-  static void* operator new(size_t size);
-  static void operator delete(void* item, size_t size);
 
   const char* GetName() const { return text_.c_str(); }
   // Copies the name into out (256 characters) when out is not null.
