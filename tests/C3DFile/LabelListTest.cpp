@@ -73,6 +73,53 @@ TEST(LabelItem, LongTextsNeverOverrunTheFields) {
   EXPECT_EQ(strlen(list.GetItem(0)->GetName()), 255u);
 }
 
+// An item's texts share one block: setting one, or renaming the item, leaves the others whole,
+// whatever their lengths (about the 15 characters a short string holds in place, and the 255
+// limit).
+TEST(LabelItem, EachTextKeepsTheOthers) {
+  for (size_t length : {0, 1, 15, 16, 255, 256}) {
+    SCOPED_TRACE(length);
+    const std::string name(length, 'n'), context(length, 'c'), description(length, 'd');
+    const std::string cutName = name.substr(0, 255), cutContext = context.substr(0, 255);
+    TLabelList list;
+    ASSERT_TRUE(list.Add(TLabelItem(1, name.c_str(), context.c_str(), 2)));
+    TLabelItem* item = list.GetItem(0);
+    EXPECT_EQ(item->GetName(), cutName);
+    EXPECT_EQ(item->GetDescription(), cutName);
+    EXPECT_EQ(item->GetContext(), cutContext);
+    EXPECT_STREQ(item->GetSubject(), "");
+
+    ASSERT_TRUE(list.SetName(0, "renamed"));  // the description stays the old name
+    EXPECT_STREQ(item->GetName(), "renamed");
+    EXPECT_EQ(item->GetDescription(), cutName);
+    EXPECT_EQ(item->GetContext(), cutContext);
+
+    item->SetDescription(description.c_str());
+    EXPECT_EQ(item->GetDescription(), length < 256 ? description : "");
+    EXPECT_STREQ(item->GetName(), "renamed");
+    EXPECT_EQ(item->GetContext(), cutContext);
+    item->SetContext(nullptr, 3);
+    item->SetContext(context.c_str(), 4);
+    EXPECT_EQ(item->GetContext(), length < 256 ? context : "");
+    EXPECT_EQ(item->GetDescription(), length < 256 ? description : "");
+    EXPECT_STREQ(item->GetName(), "renamed");
+    EXPECT_STREQ(item->GetSubject(), "");
+
+    item->SetDescription("renamed");  // the same text as the name, until the name changes
+    ASSERT_TRUE(list.SetName(0, name.c_str()));
+    EXPECT_STREQ(item->GetDescription(), "renamed");
+    char out[TLabelItem::kTextSize];
+    item->GetName(out);
+    EXPECT_EQ(out, cutName);
+
+    const TLabelItem copy(*item);
+    EXPECT_EQ(copy.GetName(), cutName);
+    EXPECT_EQ(copy.GetContext(), std::string(item->GetContext()));
+    EXPECT_STREQ(copy.GetDescription(), "renamed");
+    EXPECT_EQ(list.Find(cutName.c_str()), 0);
+  }
+}
+
 TEST(LabelList, DuplicateRuleIsNameIgnoringCaseAndId) {
   TLabelList list;
   ASSERT_TRUE(list.Add(TLabelItem(3, "heel")));
