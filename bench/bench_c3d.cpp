@@ -25,6 +25,15 @@
 
 namespace {
 
+// Registered first, so that it runs while this process has held no trial: its children inherit
+// this process's heap, and the peak they report is meant to be the read's alone.
+void BM_ReadManyChannelsFresh(benchmark::State& state);
+BENCHMARK(BM_ReadManyChannelsFresh)
+    ->Arg(60000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
 struct TrialShape {
   int points;
   int frames;
@@ -147,7 +156,7 @@ Sample InFreshProcess(Work work) {
   return s;
 }
 
-// The highest resident set of the runs, whole and above the child's start, in MB.
+// Also reports the highest resident set of the runs, whole and above the child's start, in MiB.
 template <class Work>
 void RunFresh(benchmark::State& state, long long bytesPerRun, Work work) {
   long faults = 0;
@@ -345,12 +354,6 @@ void BM_ReadManyChannelsFresh(benchmark::State& state) {
     state.counters["peak_x_file"] = state.counters["peak_MB"] / state.counters["file_MB"];
   remove(path.c_str());
 }
-BENCHMARK(BM_ReadManyChannelsFresh)
-    ->Arg(60000)
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-
 void BM_WriteC3D(benchmark::State& state) {
   TC3DData t;
   FillTrial(t, k96MB);
