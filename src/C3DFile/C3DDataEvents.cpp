@@ -137,6 +137,10 @@ void TC3DData::ApplyEventParameters() {
     eventTimes = nullptr;
     eventTimeCount = 0;
   }
+  // The subjects stay as read as well: the writer takes each event's own.
+  if (extEventSubjects)
+    for (int i = 0; i < count && i < extEventSubjects->count; ++i)
+      extEvents->items[i]->SetSubject(extEventSubjects->items[i]->GetName());
   if (extEventDescriptions) {
     for (int i = 0; i < count && i < extEventDescriptions->count; ++i)
       extEvents->items[i]->SetDescription(extEventDescriptions->items[i]->GetName());

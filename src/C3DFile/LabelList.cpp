@@ -77,6 +77,10 @@ void TLabelItem::SetDescription(const char* text) {
   Store(GetName(), GetContext(), WholeOrEmpty(text), GetSubject());
 }
 
+void TLabelItem::SetSubject(const char* text) {
+  Store(GetName(), GetContext(), GetDescription(), WholeOrEmpty(text));
+}
+
 namespace {
 
 std::string Key(const char* name) {

@@ -26,6 +26,7 @@ class TLabelItem {
   // A text of 256 characters or more does not fit and leaves the field empty.
   void SetContext(const char* text, int index);
   void SetDescription(const char* text);
+  void SetSubject(const char* text);
 
   int id;
   int iconId;

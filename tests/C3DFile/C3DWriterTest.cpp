@@ -114,6 +114,7 @@ TEST(C3DWriter, RoundTripKeepsTheTrial) {
   TLabelItem e(12, "Foot Strike", "Left", 4);
   e.genericFlag = 1;
   e.SetDescription("right heel on the plate");
+  e.SetSubject("Ann");
   t.extEvents->Add(e);
   t.dfnModel = owned_text::NewText("model.kv4");
   t.AddGroup("CUSTOM", 40, false);
@@ -168,7 +169,7 @@ TEST(C3DWriter, RoundTripKeepsTheTrial) {
   EXPECT_EQ(b.extEvents->items[0]->genericFlag, 1);
   EXPECT_STREQ(b.extEvents->items[0]->GetContext(), "Left");
   EXPECT_STREQ(b.extEvents->items[0]->GetDescription(), "right heel on the plate");
-  EXPECT_STREQ(b.extEvents->items[0]->GetSubject(), "");
+  EXPECT_STREQ(b.extEvents->items[0]->GetSubject(), "Ann");
   EXPECT_STREQ(b.dfnModel, "model.kv4");
   EXPECT_STREQ(b.dfnJoint, std::string(32, ' ').c_str());
   const TC3DGroup* custom = b.FindGroup("CUSTOM");

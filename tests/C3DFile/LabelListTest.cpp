@@ -79,7 +79,8 @@ TEST(LabelItem, LongTextsNeverOverrunTheFields) {
 TEST(LabelItem, EachTextKeepsTheOthers) {
   for (size_t length : {0, 1, 15, 16, 255, 256}) {
     SCOPED_TRACE(length);
-    const std::string name(length, 'n'), context(length, 'c'), description(length, 'd');
+    const std::string name(length, 'n'), context(length, 'c'), description(length, 'd'),
+        subject(length, 's');
     const std::string cutName = name.substr(0, 255), cutContext = context.substr(0, 255);
     TLabelList list;
     ASSERT_TRUE(list.Add(TLabelItem(1, name.c_str(), context.c_str(), 2)));
@@ -103,7 +104,10 @@ TEST(LabelItem, EachTextKeepsTheOthers) {
     EXPECT_EQ(item->GetContext(), length < 256 ? context : "");
     EXPECT_EQ(item->GetDescription(), length < 256 ? description : "");
     EXPECT_STREQ(item->GetName(), "renamed");
-    EXPECT_STREQ(item->GetSubject(), "");
+    item->SetSubject(subject.c_str());
+    EXPECT_EQ(item->GetSubject(), length < 256 ? subject : "");
+    EXPECT_EQ(item->GetContext(), length < 256 ? context : "");
+    EXPECT_EQ(item->GetDescription(), length < 256 ? description : "");
 
     item->SetDescription("renamed");  // the same text as the name, until the name changes
     ASSERT_TRUE(list.SetName(0, name.c_str()));
@@ -116,6 +120,7 @@ TEST(LabelItem, EachTextKeepsTheOthers) {
     EXPECT_EQ(copy.GetName(), cutName);
     EXPECT_EQ(copy.GetContext(), std::string(item->GetContext()));
     EXPECT_STREQ(copy.GetDescription(), "renamed");
+    EXPECT_EQ(copy.GetSubject(), length < 256 ? subject : "");
     EXPECT_EQ(list.Find(cutName.c_str()), 0);
   }
 }
