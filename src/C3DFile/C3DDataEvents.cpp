@@ -137,7 +137,7 @@ void TC3DData::ApplyEventParameters() {
     eventTimes = nullptr;
     eventTimeCount = 0;
   }
-  // The subjects stay as read as well: the writer takes each event's own.
+  // Each event takes its subject, which the writer gives back; the list itself stays as read.
   if (extEventSubjects)
     for (int i = 0; i < count && i < extEventSubjects->count; ++i)
       extEvents->items[i]->SetSubject(extEventSubjects->items[i]->GetName());
