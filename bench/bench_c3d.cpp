@@ -4,9 +4,11 @@
 //   the bound "fread + float-to-double into fresh memory" measured the same way;
 // - five reads of the 96 MB trial into one trial in one process;
 // - a small file (about 0.45 MB, with analog channels) read in a fresh process;
-// - trials of 1,000, 20,000 and 65,535 points or channels: built, written and read.
+// - trials of 1,000, 20,000 and 65,535 points or channels: built, written and read;
+// - a file of 60,000 labelled channels read in a fresh process, with the peak resident set.
 // Minor page faults per read are reported as "faults".
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,12 +17,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "C3DFile/C3DData.h"
 
 namespace {
+
+// Registered first, so that it runs while this process has held no trial: its children inherit
+// this process's heap, and the peak they report is meant to be the read's alone.
+void BM_ReadManyChannelsFresh(benchmark::State& state);
+BENCHMARK(BM_ReadManyChannelsFresh)
+    ->Arg(60000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 struct TrialShape {
   int points;
@@ -100,13 +112,24 @@ long MinorFaults() {
   return usage.ru_minflt;
 }
 
+// A "Vm...:  N kB" line of /proc/self/status, in KiB; 0 when absent.
+long StatusKiB(const char* field) {
+  std::ifstream status("/proc/self/status");
+  const std::string prefix = std::string(field) + ":";
+  for (std::string line; std::getline(status, line);)
+    if (line.compare(0, prefix.size(), prefix) == 0) return atol(line.c_str() + prefix.size());
+  return 0;
+}
+
 struct Sample {
   double seconds = -1;
   long faults = 0;
+  long startKiB = 0;  // resident set when work began
+  long peakKiB = 0;   // highest resident set while work ran
 };
 
 // Runs work in a forked child, so that every byte it allocates is new to the process, and
-// returns the time and the minor page faults of work alone.
+// returns the time, the minor page faults and the resident sets of work alone.
 template <class Work>
 Sample InFreshProcess(Work work) {
   int fds[2];
@@ -114,11 +137,14 @@ Sample InFreshProcess(Work work) {
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
+    malloc_trim(0);  // memory the parent freed is not the child's to reuse unfaulted
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+    const long startKiB = StatusKiB("VmRSS");
     const long faults = MinorFaults();
     const auto start = std::chrono::steady_clock::now();
     const bool ok = work();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    Sample s{ok ? elapsed.count() : -1, MinorFaults() - faults};
+    Sample s{ok ? elapsed.count() : -1, MinorFaults() - faults, startKiB, StatusKiB("VmHWM")};
     if (write(fds[1], &s, sizeof s) != ssize_t(sizeof s)) _exit(1);
     _exit(0);
   }
@@ -130,9 +156,11 @@ Sample InFreshProcess(Work work) {
   return s;
 }
 
+// Also reports the highest resident set of the runs, whole and above the child's start, in MiB.
 template <class Work>
 void RunFresh(benchmark::State& state, long long bytesPerRun, Work work) {
   long faults = 0;
+  Sample highest;
   for (auto _ : state) {
     const Sample s = InFreshProcess(work);
     if (s.seconds < 0) {
@@ -141,9 +169,12 @@ void RunFresh(benchmark::State& state, long long bytesPerRun, Work work) {
     }
     state.SetIterationTime(s.seconds);
     faults += s.faults;
+    if (s.peakKiB > highest.peakKiB) highest = s;
   }
   state.SetBytesProcessed(state.iterations() * bytesPerRun);
   state.counters["faults"] = double(faults) / double(state.iterations());
+  state.counters["peak_MB"] = double(highest.peakKiB) / 1024.0;
+  state.counters["rise_MB"] = double(highest.peakKiB - highest.startKiB) / 1024.0;
 }
 
 bool ReadTrial(const char* path) {
@@ -300,6 +331,29 @@ void BM_LabelsRead(benchmark::State& state) {
 }
 BENCHMARK(BM_LabelsRead)->Apply(LabelArgs);
 
+// 60,000 labelled channels with units and descriptions, read in a fresh process: the time, the
+// peak resident set beside the file's size, and that peak over the size ("peak_x_file").
+void BM_ReadManyChannelsFresh(benchmark::State& state) {
+  const int count = int(state.range(0));
+  const std::string path = BenchPath("channels");
+  // Written in a child too, so that the reading children start from a process that never held
+  // the trial.
+  const Sample written = InFreshProcess([&path, count] {
+    TC3DData t;
+    BuildLabelledTrial(t, true, count);
+    return t.WriteC3D(path.c_str(), "bench", "bench", nullptr, true);
+  });
+  if (written.seconds < 0) {
+    state.SkipWithError("the write failed");
+    return;
+  }
+  const long long bytes = FileBytes(path);
+  RunFresh(state, bytes, [&path] { return ReadTrial(path.c_str()); });
+  state.counters["file_MB"] = double(bytes) / 1048576.0;
+  if (state.counters.count("peak_MB"))
+    state.counters["peak_x_file"] = state.counters["peak_MB"] / state.counters["file_MB"];
+  remove(path.c_str());
+}
 void BM_WriteC3D(benchmark::State& state) {
   TC3DData t;
   FillTrial(t, k96MB);

@@ -124,7 +124,7 @@ void TC3DData::ApplyEventParameters() {
   }
   if (extEventContexts) {
     for (int i = 0; i < count && i < extEventContexts->count; ++i) {
-      const char* context = extEventContexts->items[i]->name;
+      const char* context = extEventContexts->items[i]->GetName();
       extEvents->items[i]->SetContext(context, FindEventContext(context));
     }
     delete extEventContexts;
@@ -137,9 +137,13 @@ void TC3DData::ApplyEventParameters() {
     eventTimes = nullptr;
     eventTimeCount = 0;
   }
+  // Each event takes its subject, which the writer gives back; the list itself stays as read.
+  if (extEventSubjects)
+    for (int i = 0; i < count && i < extEventSubjects->count; ++i)
+      extEvents->items[i]->SetSubject(extEventSubjects->items[i]->GetName());
   if (extEventDescriptions) {
     for (int i = 0; i < count && i < extEventDescriptions->count; ++i)
-      extEvents->items[i]->SetDescription(extEventDescriptions->items[i]->name);
+      extEvents->items[i]->SetDescription(extEventDescriptions->items[i]->GetName());
     delete extEventDescriptions;
     extEventDescriptions = nullptr;
   }
@@ -148,12 +152,12 @@ void TC3DData::ApplyEventParameters() {
   // description.
   for (int i = extEvents->count - 1; events && i >= 0; --i) {
     const TLabelItem* e = extEvents->items[i];
-    if (e->context[0]) continue;
+    if (e->GetContext()[0]) continue;
     for (int h = 0; h < events->count; ++h) {
       const TLabelItem* header = events->items[h];
-      if (!c3d::SameEvent(header->id, header->name, e->id, e->name, firstFrame)) continue;
-      events->SetName(h, e->name);
-      events->items[h]->SetDescription(e->description);
+      if (!c3d::SameEvent(header->id, header->GetName(), e->id, e->GetName(), firstFrame)) continue;
+      events->SetName(h, e->GetName());
+      events->items[h]->SetDescription(e->GetDescription());
       extEvents->Remove(i);
       break;
     }

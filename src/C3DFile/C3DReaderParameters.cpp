@@ -48,6 +48,18 @@ void ReplaceList(TLabelList*& field, TLabelList* list) {
   field = list;
 }
 
+// TC3DData::SetLabelAt for the lists a read builds, whose ids are their positions (1-based):
+// an item with the next id is new to such a list, so it is appended without the duplicate
+// check, which would build the list's index of names (as large as the items of a trial of
+// tens of thousands of channels) in the middle of the read.
+void PutLabelAt(const char* text, int index, TLabelList* list) {
+  while (list->count < index) list->Append(TLabelItem(list->count + 1, " "));
+  if (index == list->count)
+    list->Append(TLabelItem(index + 1, text));
+  else
+    list->Replace(index, TLabelItem(index + 1, text));
+}
+
 // Entry i of a numbered block n (LABELS2 ...) lands at (n - 1) x 255 + i.
 void SetBlockLabels(TLabelList*& target, TLabelList* list, int block, int limit) {
   if (!list) return;
@@ -55,7 +67,7 @@ void SetBlockLabels(TLabelList*& target, TLabelList* list, int block, int limit)
   for (int i = 0; i < list->count; ++i) {
     const int index = (block - 1) * 255 + i;
     if (index >= limit) break;
-    TC3DData::SetLabelAt(list->items[i]->name, index, target);
+    PutLabelAt(list->items[i]->GetName(), index, target);
   }
   delete list;
 }
@@ -170,8 +182,7 @@ void C3DTrialReader::ApplyPoint(const C3DRecord& r) {
       t.pointLabels = list;
       return;
     }
-    for (int i = 0; i < list->count; ++i)
-      TC3DData::SetLabelAt(list->items[i]->name, i, t.pointLabels);
+    for (int i = 0; i < list->count; ++i) PutLabelAt(list->items[i]->GetName(), i, t.pointLabels);
     delete list;
   } else if (const int block = NumberAfter(n, "LABELS")) {
     // Further blocks only name points that exist.
@@ -202,7 +213,7 @@ void C3DTrialReader::ApplyPoint(const C3DRecord& r) {
     if (!*kind) *kind = new TLabelList;
     // Only the kind is recorded: the point's unit and description stay as the file has them.
     for (int i = 0; i < list->count; ++i) {
-      const char* label = list->items[i]->name;
+      const char* label = list->items[i]->GetName();
       if (TC3DData::FindLabel(label, t.pointLabels) < 0) continue;
       (*kind)->Add(TLabelItem((*kind)->count + 1, label));
       ++t.computedCount;

@@ -89,7 +89,7 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
       const TLabelItem* item = t.events->GetItem(k);
       if (!item || item->id < 0) continue;
       header.eventTimes[k] = float(EventSeconds(*item, true));
-      memcpy(header.eventLabels[k], item->name, strnlen(item->name, 4));
+      memcpy(header.eventLabels[k], item->GetName(), strnlen(item->GetName(), 4));
     }
   }
 

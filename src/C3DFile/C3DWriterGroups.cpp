@@ -48,7 +48,7 @@ void C3DTrialWriter::WriteLabelParameter(int group, const char* name, TLabelList
     const int n = std::min(255, list->count - first);
     std::string data(size_t(width) * size_t(n), ' ');
     for (int i = 0; i < n; ++i) {
-      const char* text = list->items[first + i]->name;
+      const char* text = list->items[first + i]->GetName();
       memcpy(&data[size_t(i) * size_t(width)], text, strnlen(text, size_t(width)));
     }
     if (written) written->push_back(blockName);
@@ -271,7 +271,8 @@ double C3DTrialWriter::EventSeconds(const TLabelItem& event, bool headerEvent) {
       times->dimCount == 2 && times->dims[0] == 2 && t.pointRate > 0) {
     const int width = labels->dims[0];
     const int n = std::min(int(labels->dims[1]), int(times->dims[1]));
-    const std::string name = headerLabel ? HeaderLabel(event.name) : std::string(event.name);
+    const std::string name =
+        headerLabel ? HeaderLabel(event.GetName()) : std::string(event.GetName());
     for (int j = 0; j < n; ++j) {
       std::string label(labels->charData + size_t(j) * size_t(width), size_t(width));
       while (!label.empty() && (label.back() == ' ' || label.back() == '\0')) label.pop_back();
@@ -297,7 +298,7 @@ void C3DTrialWriter::WriteEventGroups() {
     if (h->id < 0) continue;
     bool shown = false;
     for (size_t k = 0; k < extended && !shown; ++k)
-      shown = SameEvent(h->id, h->name, events[k]->id, events[k]->name, t.firstFrame);
+      shown = SameEvent(h->id, h->GetName(), events[k]->id, events[k]->GetName(), t.firstFrame);
     if (!shown) events.push_back(h);
   }
   if (t.extEvents || !events.empty()) {
@@ -316,9 +317,10 @@ void C3DTrialWriter::WriteEventGroups() {
         }
         records_.Parameter(g, name, -1, {width, n}, data.data(), false);
       };
-      texts("CONTEXTS", t.labelWidth, [](const TLabelItem* e) { return e->context; });
-      texts("LABELS", t.labelWidth, [](const TLabelItem* e) { return e->name; });
-      texts("DESCRIPTIONS", t.descriptionWidth, [](const TLabelItem* e) { return e->description; });
+      texts("CONTEXTS", t.labelWidth, [](const TLabelItem* e) { return e->GetContext(); });
+      texts("LABELS", t.labelWidth, [](const TLabelItem* e) { return e->GetName(); });
+      texts("DESCRIPTIONS", t.descriptionWidth,
+            [](const TLabelItem* e) { return e->GetDescription(); });
       std::vector<float> times;
       std::vector<int16_t> icons;
       std::vector<uint8_t> flags;
@@ -332,7 +334,7 @@ void C3DTrialWriter::WriteEventGroups() {
         flags.push_back(uint8_t(e->genericFlag));
       }
       records_.Parameter(g, "TIMES", 4, {2, n}, times.data(), false);
-      texts("SUBJECTS", t.descriptionWidth, [](const TLabelItem* e) { return e->subject; });
+      texts("SUBJECTS", t.descriptionWidth, [](const TLabelItem* e) { return e->GetSubject(); });
       records_.Parameter(g, "ICON_IDS", 2, {n}, icons.data(), false);
       records_.Parameter(g, "GENERIC_FLAGS", 1, {n}, flags.data(), false);
     }

@@ -19,7 +19,7 @@ bool TDataFile::AddExtendedEvent(int frame, const char* label, int context, int 
   if (contextLabels && contextLabels->count > 0)
     contextItem =
         contextLabels->GetItem(context >= 0 && context < contextLabels->count ? context : 0);
-  const char* contextLabel = contextItem ? contextItem->name : "";
+  const char* contextLabel = contextItem ? contextItem->GetName() : "";
   TLabelItem event(frame, label, contextLabel, iconId);
   event.contextIndex = contextItem ? FindEventContext(contextLabel) : -1;
   extEvents->Add(event);
@@ -36,7 +36,7 @@ bool RemoveAtFrame(TLabelList* list, int frame) {
 bool HasAt(const TLabelList* list, int frame, const char* label) {
   if (!list || !label) return false;
   for (int i = 0; i < list->count; ++i)
-    if (list->items[i]->id == frame && platform::EqualNoCase(list->items[i]->name, label))
+    if (list->items[i]->id == frame && platform::EqualNoCase(list->items[i]->GetName(), label))
       return true;
   return false;
 }

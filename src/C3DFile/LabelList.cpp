@@ -1,45 +1,84 @@
 #include "C3DFile/LabelList.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
-#include "C3DFile/LabelItemPool.h"
 #include "platform/TextCase.h"
 
 using platform::CopyBounded;
 using platform::EqualNoCase;
 
-TLabelItem::TLabelItem(int id_, const char* name_, const char* context_, int iconId_)
-    : id(id_), iconId(iconId_), genericFlag(0), contextIndex(0) {
-  name[0] = context[0] = description[0] = subject[0] = 0;
-  if (name_) {
-    CopyBounded(name, sizeof name, name_);
-    CopyBounded(description, sizeof description, name_);
-  } else {
-    CopyBounded(name, sizeof name, "Event");
-  }
-  if (context_) CopyBounded(context, sizeof context, context_);
+namespace {
+
+// text cut to the 255 characters an item's text holds; empty for null.
+std::string Cut(const char* text) {
+  return text ? std::string(text, strnlen(text, TLabelItem::kTextSize - 1)) : std::string();
 }
 
-void* TLabelItem::operator new(size_t size) {
-  return label_pool::Allocate(size);
+// text when it fits an item's text whole, else empty (a cut context would name another one).
+std::string WholeOrEmpty(const char* text) {
+  if (!text) return std::string();
+  const size_t length = strnlen(text, TLabelItem::kTextSize);
+  return length < size_t(TLabelItem::kTextSize) ? std::string(text, length) : std::string();
 }
 
-void TLabelItem::operator delete(void* item, size_t size) {
-  label_pool::Release(item, size);
+}  // namespace
+
+TLabelItem::TLabelItem(int id_, const char* name, const char* context, int iconId_)
+    : id(id_), iconId(iconId_), contextIndex(0), genericFlag(0) {
+  const std::string cutName = name ? Cut(name) : std::string("Event");
+  Store(cutName, Cut(context), name ? cutName : std::string(), std::string());
+}
+
+void TLabelItem::Store(const std::string& name, const std::string& context,
+                       const std::string& description, const std::string& subject) {
+  descriptionIsName_ = description == name && !name.empty();
+  const size_t descriptionLength = descriptionIsName_ ? 0 : description.size();
+  contextLength_ = static_cast<unsigned char>(context.size());
+  descriptionLength_ = static_cast<unsigned char>(descriptionLength);
+  const size_t contextAt = name.size() + 1;
+  const size_t descriptionAt = contextAt + context.size() + 1;
+  const size_t subjectAt = descriptionAt + descriptionLength + 1;
+  // Up to the end of the last text that is not empty.
+  size_t size = name.size();
+  if (!subject.empty())
+    size = subjectAt + subject.size();
+  else if (descriptionLength > 0)
+    size = descriptionAt + descriptionLength;
+  else if (!context.empty())
+    size = contextAt + context.size();
+  std::string text(size, '\0');
+  name.copy(&text[0], name.size());
+  if (!context.empty()) context.copy(&text[contextAt], context.size());
+  if (descriptionLength > 0) description.copy(&text[descriptionAt], descriptionLength);
+  if (!subject.empty()) subject.copy(&text[subjectAt], subject.size());
+  text_ = std::move(text);
+}
+
+const char* TLabelItem::GetDescription() const {
+  return descriptionIsName_ ? GetName() : Field(DescriptionAt());
 }
 
 void TLabelItem::GetName(char* out) const {
-  if (out) CopyBounded(out, kTextSize, name);
+  if (out) CopyBounded(out, kTextSize, GetName());
+}
+
+void TLabelItem::SetName(const char* text) {
+  Store(Cut(text), GetContext(), GetDescription(), GetSubject());
 }
 
 void TLabelItem::SetContext(const char* text, int index) {
-  // A context that does not fit would name another context: it is dropped, not cut.
-  if (!text || !CopyBounded(context, sizeof context, text)) context[0] = 0;
+  Store(GetName(), WholeOrEmpty(text), GetDescription(), GetSubject());
   contextIndex = index;
 }
 
 void TLabelItem::SetDescription(const char* text) {
-  if (!text || !CopyBounded(description, sizeof description, text)) description[0] = 0;
+  Store(GetName(), GetContext(), WholeOrEmpty(text), GetSubject());
+}
+
+void TLabelItem::SetSubject(const char* text) {
+  Store(GetName(), GetContext(), GetDescription(), WholeOrEmpty(text));
 }
 
 namespace {
@@ -55,12 +94,12 @@ TLabelItem* TLabelList::GetItem(int index) const {
 }
 
 void TLabelList::IndexAt(int index) const {
-  Positions& positions = byName_[Key(items[index]->name)];
+  Positions& positions = byName_[Key(items[index]->GetName())];
   positions.insert(std::upper_bound(positions.begin(), positions.end(), index), index);
 }
 
 void TLabelList::UnindexAt(int index) const {
-  const auto it = byName_.find(Key(items[index]->name));
+  const auto it = byName_.find(Key(items[index]->GetName()));
   if (it == byName_.end()) return;
   Positions& positions = it->second;
   const auto at = std::lower_bound(positions.begin(), positions.end(), index);
@@ -72,7 +111,7 @@ const TLabelList::Positions* TLabelList::Named(const char* name) const {
   if (!indexed_) {
     byName_.clear();
     byName_.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) byName_[Key(items[i]->name)].push_back(i);
+    for (int i = 0; i < count; ++i) byName_[Key(items[i]->GetName())].push_back(i);
     indexed_ = true;
   }
   const auto it = byName_.find(Key(name));
@@ -112,7 +151,7 @@ bool TLabelList::Insert(const TLabelItem& item, int position) {
 }
 
 bool TLabelList::Contains(const TLabelItem& item) const {
-  const Positions* positions = Named(item.name);
+  const Positions* positions = Named(item.GetName());
   if (positions)
     for (int i : *positions)
       if (items[i]->id == item.id) return true;
@@ -150,7 +189,7 @@ bool TLabelList::SetName(int index, const char* name) {
   TLabelItem* item = GetItem(index);
   if (!item) return false;
   if (indexed_) UnindexAt(index);
-  CopyBounded(item->name, sizeof item->name, name ? name : "Event");
+  item->SetName(name ? name : "Event");
   if (indexed_) IndexAt(index);
   return true;
 }

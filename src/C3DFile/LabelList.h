@@ -3,38 +3,58 @@
 // position for labels, the frame for events) and the attributes of an event.
 #pragma once
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 class TLabelItem {
  public:
-  static constexpr int kTextSize = 256;  // every text field holds at most 255 characters
+  static constexpr int kTextSize = 256;  // every text holds at most 255 characters
 
   // name and description both become name ("Event" with an empty description when name is
   // null); texts longer than 255 characters are cut.
   TLabelItem(int id, const char* name, const char* context = nullptr, int iconId = -1);
-  TLabelItem(const TLabelItem& other) = default;
-  TLabelItem& operator=(const TLabelItem& other) = default;
-  // Items live in a pool of their own (see LabelItemPool.h).
-  static void* operator new(size_t size);
-  static void operator delete(void* item, size_t size);
 
+  const char* GetName() const { return text_.c_str(); }
   // Copies the name into out (256 characters) when out is not null.
   void GetName(char* out) const;
+  const char* GetContext() const { return Field(ContextAt()); }
+  const char* GetDescription() const;
+  const char* GetSubject() const { return Field(SubjectAt()); }
   int GetId() const { return id; }
   // A text of 256 characters or more does not fit and leaves the field empty.
   void SetContext(const char* text, int index);
   void SetDescription(const char* text);
+  void SetSubject(const char* text);
 
-  char name[kTextSize];
   int id;
-  char context[kTextSize];
-  char description[kTextSize];
-  char subject[kTextSize];
   int iconId;
-  char genericFlag;
   int contextIndex;
+  char genericFlag;
+
+ private:
+  friend class TLabelList;  // names change through the list, which indexes them
+
+  // Cut to 255 characters; the list that holds the item renames it (TLabelList::SetName).
+  void SetName(const char* text);
+  void Store(const std::string& name, const std::string& context, const std::string& description,
+             const std::string& subject);
+  size_t ContextAt() const { return strlen(GetName()) + 1; }
+  size_t DescriptionAt() const { return ContextAt() + contextLength_ + 1; }
+  size_t SubjectAt() const { return DescriptionAt() + descriptionLength_ + 1; }
+  // The text at offset at of text_: empty past its end.
+  const char* Field(size_t at) const { return at <= text_.size() ? text_.c_str() + at : ""; }
+
+  // A trial holds an item for the label, the unit and the description of each of its points
+  // and channels, so an item costs what its texts hold (48 bytes with the usual short texts):
+  // the texts share one string, the name first, then context, description and subject, each
+  // after a '\0'. Empty texts at the end are left out, and a description that repeats the
+  // name (the usual case) is not stored twice.
+  unsigned char contextLength_ = 0;
+  unsigned char descriptionLength_ = 0;  // 0 when the description is the name
+  bool descriptionIsName_ = false;
+  std::string text_;
 };
 
 // An owning list of items. Two items are the same when their names are equal ignoring ASCII

@@ -223,7 +223,7 @@ wxString myGLCanvas::FormatTime() {
   if (TDataFile* data = TrialData(mainShape)) {
     const TLabelItem* item = FirstAtFrame(data->extEvents, c);
     if (!item) item = FirstAtFrame(data->events, c);
-    if (item) text += " " + platform::ToWx(item->name);
+    if (item) text += " " + platform::ToWx(item->GetName());
   }
   return text;
 }

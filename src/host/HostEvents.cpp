@@ -48,7 +48,7 @@ int HostGetEventCount() {
 int HostGetEventNames(CArray* out) {
   if (!out) return 0;
   out->clear();
-  ForEachPlacedEvent([&](const TLabelItem& item) { out->add(new CString(item.name)); });
+  ForEachPlacedEvent([&](const TLabelItem& item) { out->add(new CString(item.GetName())); });
   return out->size();
 }
 
@@ -65,14 +65,14 @@ void HostGetEventContexts(CArray* out) {
   if (!Data()) return;
   for (int i = 0; i < Count(Data()->events); ++i) out->add(new CString("Header"));
   for (int i = 0; i < Count(Data()->extEvents); ++i)
-    out->add(new CString(Data()->extEvents->items[i]->context));
+    out->add(new CString(Data()->extEvents->items[i]->GetContext()));
 }
 
 bool HostGetEventName(int index, char* out) {
   if (!out) return false;
   out[0] = 0;
   const TLabelItem* item = PlacedEvent(index);
-  return item && CopyName(out, item->name);
+  return item && CopyName(out, item->GetName());
 }
 
 int HostGetEventFrameFromId(int index) {
@@ -83,17 +83,17 @@ int HostGetEventFrameFromId(int index) {
 bool HostGetEventContext(int index, char* out) {
   const TLabelItem* item =
       Data() && Data()->extEvents ? Data()->extEvents->GetItem(index) : nullptr;
-  return item && CopyName(out, item->context);
+  return item && CopyName(out, item->GetContext());
 }
 
 int HostFindEventFrame(const char* name) {
   if (!Data() || !name) return -1;
   const TLabelList* header = Data()->events;
   for (int i = 0; i < Count(header); ++i)
-    if (platform::EqualNoCase(header->items[i]->name, name)) return header->items[i]->id;
+    if (platform::EqualNoCase(header->items[i]->GetName(), name)) return header->items[i]->id;
   const TLabelList* extended = Data()->extEvents;
   for (int i = 0; i < Count(extended); ++i)
-    if (std::strcmp(extended->items[i]->name, name) == 0) return extended->items[i]->id;
+    if (std::strcmp(extended->items[i]->GetName(), name) == 0) return extended->items[i]->id;
   return -1;
 }
 
@@ -137,6 +137,6 @@ bool HostGetEventNameFromFrame(int frame, char* out) {
   if (!Data()) return false;
   for (const TLabelList* list : {Data()->events, Data()->extEvents})
     for (int i = 0; i < Count(list); ++i)
-      if (list->items[i]->id == frame) return CopyName(out, list->items[i]->name);
+      if (list->items[i]->id == frame) return CopyName(out, list->items[i]->GetName());
   return false;
 }

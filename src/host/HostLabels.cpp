@@ -20,7 +20,7 @@ bool ListName(TLabelList* list, char* out, int index) {
   if (!out) return false;
   out[0] = 0;
   const TLabelItem* item = list ? list->GetItem(index) : nullptr;
-  return item && CopyName(out, item->name);
+  return item && CopyName(out, item->GetName());
 }
 
 int ListCount(TLabelList* TC3DData::*list) {

@@ -9,7 +9,7 @@ namespace {
 
 std::vector<std::string> Names(const TLabelList* list) {
   std::vector<std::string> names;
-  for (int i = 0; list && i < list->count; ++i) names.push_back(list->items[i]->name);
+  for (int i = 0; list && i < list->count; ++i) names.push_back(list->items[i]->GetName());
   return names;
 }
 
@@ -86,7 +86,7 @@ TEST(TrialLabelLists, SetLabelAtGrowsWithPlaceholdersAndKeepsAlignment) {
   odd.Add(TLabelItem(9, "z"));
   TC3DData::SetLabelAt("y", 1, &odd);
   EXPECT_EQ(odd.count, 2);
-  EXPECT_STREQ(odd.items[1]->name, "y");
+  EXPECT_STREQ(odd.items[1]->GetName(), "y");
   TC3DData::SetLabelAt("q", -1, &odd);
   TC3DData::SetLabelAt("q", 0, nullptr);
   EXPECT_EQ(odd.count, 2);

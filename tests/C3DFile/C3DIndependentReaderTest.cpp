@@ -256,12 +256,13 @@ TEST_F(C3DIndependentReader, PublishedSamplesSavedReadAlike) {
     ASSERT_EQ(int(header.size()), a.GetEventCount());
     for (int i = 0; i < a.GetEventCount(); ++i) {
       const TLabelItem* e = a.events->items[i];
-      EXPECT_EQ(header[size_t(i)].label, Trimmed(e->name));
-      EXPECT_EQ(FrameAt(a.pointRate, header[size_t(i)].seconds), e->id) << e->name;
+      EXPECT_EQ(header[size_t(i)].label, Trimmed(e->GetName()));
+      EXPECT_EQ(FrameAt(a.pointRate, header[size_t(i)].seconds), e->id) << e->GetName();
       bool inGroup = false;
       for (const ReadEvent& g : group)
-        inGroup |= g.label == "|" + Trimmed(e->name) && FrameAt(a.pointRate, g.seconds) == e->id;
-      EXPECT_TRUE(inGroup) << e->name << " at " << e->id << " in " << facts["events"];
+        inGroup |=
+            g.label == "|" + Trimmed(e->GetName()) && FrameAt(a.pointRate, g.seconds) == e->id;
+      EXPECT_TRUE(inGroup) << e->GetName() << " at " << e->id << " in " << facts["events"];
     }
 
     // Plates as the trial holds them: calibrated, so type 2 and no matrix to apply again.

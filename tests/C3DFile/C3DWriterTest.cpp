@@ -113,6 +113,8 @@ TEST(C3DWriter, RoundTripKeepsTheTrial) {
   t.extEvents = new TLabelList;
   TLabelItem e(12, "Foot Strike", "Left", 4);
   e.genericFlag = 1;
+  e.SetDescription("right heel on the plate");
+  e.SetSubject("Ann");
   t.extEvents->Add(e);
   t.dfnModel = owned_text::NewText("model.kv4");
   t.AddGroup("CUSTOM", 40, false);
@@ -157,14 +159,17 @@ TEST(C3DWriter, RoundTripKeepsTheTrial) {
   EXPECT_EQ(b.zeroEnd, 10);
   // Header events at frame/rate, with their labels whole.
   ASSERT_EQ(b.GetEventCount(), 3);
-  EXPECT_STREQ(b.events->items[1]->name, "LONGNAME");
+  EXPECT_STREQ(b.events->items[1]->GetName(), "LONGNAME");
   EXPECT_EQ(b.events->items[2]->id, 15);
   // The EVENT group held the header events with their full labels: they come back once.
   ASSERT_EQ(b.GetExtendedEventCount(), 1);
-  EXPECT_STREQ(b.extEvents->items[0]->name, "Foot Strike");
+  EXPECT_STREQ(b.extEvents->items[0]->GetName(), "Foot Strike");
   EXPECT_EQ(b.extEvents->items[0]->id, 12);
   EXPECT_EQ(b.extEvents->items[0]->iconId, 4);
   EXPECT_EQ(b.extEvents->items[0]->genericFlag, 1);
+  EXPECT_STREQ(b.extEvents->items[0]->GetContext(), "Left");
+  EXPECT_STREQ(b.extEvents->items[0]->GetDescription(), "right heel on the plate");
+  EXPECT_STREQ(b.extEvents->items[0]->GetSubject(), "Ann");
   EXPECT_STREQ(b.dfnModel, "model.kv4");
   EXPECT_STREQ(b.dfnJoint, std::string(32, ' ').c_str());
   const TC3DGroup* custom = b.FindGroup("CUSTOM");
@@ -224,6 +229,51 @@ TEST(C3DWriter, MoreChannelsThanOneParameterHolds) {
   EXPECT_EQ(analog->FindParam("LABELS2")->dims[1], 45);
 }
 
+TEST(C3DWriter, ChannelTextsOfEveryBlockComeBack) {
+  // 600 channels: labels, units and descriptions in three blocks each, some channels without a
+  // unit or a description, one label of 255 characters and one of 256 (kept as its first 255).
+  TempDir dir;
+  TC3DData t;
+  MakePoints(t, 1, 5, 3, 100.0f);
+  const int count = 600;
+  t.analog = new Matrix2D(count, 10);
+  t.analogRate = 100.0f;
+  t.SetDefaultChannelLabels(count);
+  t.labelWidth = 255;
+  std::vector<std::string> labels, units, descriptions;
+  for (int c = 0; c < count; ++c) {
+    std::string label = "EMG" + std::to_string(c);
+    if (c == 300) label = std::string(255, 'L');
+    if (c == 301) label = std::string(256, 'M');
+    const std::string unit = c % 2 == 0 ? "V" : "";
+    const std::string description = c % 3 == 0 ? "muscle " + std::to_string(c) : "";
+    t.SetChannelInfo(label.c_str(), c, unit.c_str(), description.c_str());
+    labels.push_back(label.substr(0, 255));
+    // A channel given no unit or description keeps the list's placeholder.
+    units.push_back(unit.empty() ? " " + std::to_string(c + 1) : unit);
+    descriptions.push_back(description.empty() ? " " + std::to_string(c + 1) : description);
+  }
+  const std::string path = dir.File("texts.c3d");
+  ASSERT_TRUE(t.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
+  TC3DData b;
+  ASSERT_TRUE(b.ReadC3D(path.c_str(), false, true, false)) << b.GetErrorText();
+  ASSERT_EQ(b.GetChannelCount(), count);
+  char text[TC3DData::kTextSize];
+  for (int c = 0; c < count; ++c) {
+    SCOPED_TRACE(c);
+    ASSERT_TRUE(b.GetChannelLabel(text, c + 1));
+    EXPECT_EQ(text, labels[size_t(c)]);
+    ASSERT_TRUE(b.GetChannelUnit(text, c + 1));
+    EXPECT_EQ(text, units[size_t(c)]);
+    ASSERT_TRUE(b.GetChannelDescription(text, c + 1));
+    EXPECT_EQ(text, descriptions[size_t(c)]);
+  }
+  // The lists read are looked up by name like any other.
+  for (int c : {0, 254, 255, 300, 301, 509, 510, 599})
+    EXPECT_EQ(TC3DData::FindLabel(labels[size_t(c)].c_str(), b.analogLabels), c);
+  EXPECT_FALSE(b.analogLabels->Add(TLabelItem(600, "emg599")));
+}
+
 TEST(C3DWriter, HeaderEventsAndAnalogOnlyTrials) {
   TempDir dir;
   const std::string path = dir.File("e.c3d");
@@ -270,7 +320,7 @@ TEST(C3DWriter, SavedAgainGivesTheSameBytes) {
   EXPECT_EQ(b.firstFrame, 40);
   // Each event once: the header's come back as header events, with their full labels.
   ASSERT_EQ(b.GetEventCount(), 2);
-  EXPECT_STREQ(b.events->items[1]->name, "Foot Strike");
+  EXPECT_STREQ(b.events->items[1]->GetName(), "Foot Strike");
   EXPECT_EQ(b.events->items[1]->id, 47);
   ASSERT_EQ(b.GetExtendedEventCount(), 1);
   EXPECT_EQ(b.extEvents->items[0]->id, 50);

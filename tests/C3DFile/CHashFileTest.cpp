@@ -158,7 +158,7 @@ TEST(CHashTrial, PointsSwapAxesAndTheCompanionGivesAnalogChannels) {
   for (int f = 0; f < 2; ++f)
     for (int r = 0; r < 6; ++r) EXPECT_DOUBLE_EQ(trial.points->Get(r, f), expected[f][r]);
   ASSERT_EQ(trial.pointLabels->count, 2);
-  EXPECT_STREQ(trial.pointLabels->GetItem(1)->name, "marker 2");
+  EXPECT_STREQ(trial.pointLabels->GetItem(1)->GetName(), "marker 2");
   EXPECT_EQ(trial.pointLabels->GetItem(1)->id, 2);
   EXPECT_STREQ(trial.formatText, "c#walk");
 
@@ -168,7 +168,7 @@ TEST(CHashTrial, PointsSwapAxesAndTheCompanionGivesAnalogChannels) {
   EXPECT_EQ(trial.analog->cols, 3);
   EXPECT_DOUBLE_EQ(trial.analog->Get(1, 0), 2);   // frame 0, channel 2
   EXPECT_DOUBLE_EQ(trial.analog->Get(0, 2), -2);  // frame 2, channel 1
-  EXPECT_STREQ(trial.analogLabels->GetItem(1)->name, "Channel 2");
+  EXPECT_STREQ(trial.analogLabels->GetItem(1)->GetName(), "Channel 2");
 }
 
 TEST(CHashTrial, WithoutCompanionOrThirdComponentTheTrialStillLoads) {

@@ -75,9 +75,9 @@ TEST(ExtendedEvents, FirstEventCreatesTheDefaultContexts) {
   EXPECT_EQ(t.GetEventCount(), 0);
   EXPECT_TRUE(t.IsModified());
   const TLabelItem* e = t.extEvents->GetItem(0);
-  EXPECT_STREQ(e->context, "Left");  // context 7 is out of range
+  EXPECT_STREQ(e->GetContext(), "Left");  // context 7 is out of range
   EXPECT_EQ(e->contextIndex, 0);
-  EXPECT_STREQ(e->description, "Foot Strike");
+  EXPECT_STREQ(e->GetDescription(), "Foot Strike");
   EXPECT_EQ(e->iconId, -1);
 
   const char* labels[] = {"Left", "Right", "General"};
@@ -88,12 +88,12 @@ TEST(ExtendedEvents, FirstEventCreatesTheDefaultContexts) {
   ASSERT_EQ(t.contextColourCount, 3);
   for (int i = 0; i < 3; ++i) {
     const TLabelItem* c = t.contextLabels->GetItem(i);
-    EXPECT_STREQ(c->name, labels[i]);
-    EXPECT_STREQ(c->context, longNames[i]);
-    EXPECT_STREQ(c->description, labels[i]);
+    EXPECT_STREQ(c->GetName(), labels[i]);
+    EXPECT_STREQ(c->GetContext(), longNames[i]);
+    EXPECT_STREQ(c->GetDescription(), labels[i]);
     EXPECT_EQ(c->id, i + 1);
     EXPECT_EQ(c->iconId, -1);
-    EXPECT_STREQ(t.contextDescriptions->GetItem(i)->name, longNames[i]);
+    EXPECT_STREQ(t.contextDescriptions->GetItem(i)->GetName(), longNames[i]);
     EXPECT_EQ(t.contextIconIds[i], i);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(t.contextColours[3 * i + k], 0);
   }
@@ -102,7 +102,7 @@ TEST(ExtendedEvents, FirstEventCreatesTheDefaultContexts) {
   ASSERT_NE(t.extEventSubjects, nullptr);
 
   ASSERT_TRUE(t.AddExtendedEvent(20, "Foot Off", 2, 3, true));
-  EXPECT_STREQ(t.extEvents->GetItem(1)->context, "General");
+  EXPECT_STREQ(t.extEvents->GetItem(1)->GetContext(), "General");
   EXPECT_EQ(t.extEvents->GetItem(1)->contextIndex, 2);
   EXPECT_EQ(t.FindEventContext("right"), 1);
   EXPECT_EQ(t.FindEventContext(nullptr), -1);
@@ -134,7 +134,7 @@ TEST(ExtendedEvents, FrameCheckAndContextEdgeCases) {
   u.contextLabels = new TLabelList;
   ASSERT_TRUE(u.AddExtendedEvent(3, "E", 0, -1, true));
   EXPECT_EQ(u.contextLabels->count, 0);
-  EXPECT_STREQ(u.extEvents->GetItem(0)->context, "");
+  EXPECT_STREQ(u.extEvents->GetItem(0)->GetContext(), "");
   EXPECT_EQ(u.extEvents->GetItem(0)->contextIndex, -1);
   EXPECT_EQ(u.contextDescriptions->count, 3);
 
@@ -157,7 +157,7 @@ TEST(Events, RemovalByListPositionTakesThatEventOnly) {
   // The second of two events at one frame goes, not the first one found at that frame.
   ASSERT_TRUE(t.RemoveEventAt(1));
   ASSERT_EQ(t.events->count, 1);
-  EXPECT_STREQ(t.events->GetItem(0)->name, "HS");
+  EXPECT_STREQ(t.events->GetItem(0)->GetName(), "HS");
   EXPECT_TRUE(t.IsModified());
   ASSERT_TRUE(t.RemoveExtendedEventAt(1));
   EXPECT_EQ(Frames(t.extEvents), std::vector<int>{5});
@@ -217,14 +217,14 @@ TEST(Events, ApplyEventParametersMovesTheReadValuesOntoTheEvents) {
   EXPECT_EQ(e[0]->genericFlag, 1);
   EXPECT_EQ(e[1]->genericFlag, 0);
   EXPECT_EQ(e[2]->genericFlag, 1);
-  EXPECT_STREQ(e[0]->context, "Right");
+  EXPECT_STREQ(e[0]->GetContext(), "Right");
   EXPECT_EQ(e[0]->contextIndex, 1);
-  EXPECT_STREQ(e[1]->context, "general");
+  EXPECT_STREQ(e[1]->GetContext(), "general");
   EXPECT_EQ(e[1]->contextIndex, 2);
-  EXPECT_STREQ(e[2]->context, "Elsewhere");
+  EXPECT_STREQ(e[2]->GetContext(), "Elsewhere");
   EXPECT_EQ(e[2]->contextIndex, -1);
-  EXPECT_STREQ(e[0]->description, "first");
-  EXPECT_STREQ(e[1]->description, "E1");
+  EXPECT_STREQ(e[0]->GetDescription(), "first");
+  EXPECT_STREQ(e[1]->GetDescription(), "E1");
   EXPECT_EQ(u.extEventContexts, nullptr);
   EXPECT_EQ(u.extEventDescriptions, nullptr);
   EXPECT_EQ(u.eventTimes, nullptr);

@@ -33,7 +33,7 @@ inline void MakePoints(TDataFile& file, int rows, int frames, int dimension, flo
 }
 
 inline std::string Label(TLabelList* list, int index) {
-  return list && index < list->count ? list->items[index]->name : "<none>";
+  return list && index < list->count ? list->items[index]->GetName() : "<none>";
 }
 
 // Little-endian fields of a file image read back by the writers' tests.

@@ -12,7 +12,7 @@ namespace {
 
 std::vector<std::string> Names(const TLabelList& list) {
   std::vector<std::string> names;
-  for (int i = 0; i < list.count; ++i) names.push_back(list.GetItem(i)->name);
+  for (int i = 0; i < list.count; ++i) names.push_back(list.GetItem(i)->GetName());
   return names;
 }
 
@@ -26,18 +26,18 @@ std::vector<int> Ids(const TLabelList& list) {
 
 TEST(LabelItem, Construction) {
   TLabelItem event(12, nullptr);
-  EXPECT_STREQ(event.name, "Event");
-  EXPECT_STREQ(event.description, "");
+  EXPECT_STREQ(event.GetName(), "Event");
+  EXPECT_STREQ(event.GetDescription(), "");
   EXPECT_EQ(event.GetId(), 12);
 
   TLabelItem item(3, "LASI", "Left", 4);
-  EXPECT_STREQ(item.name, "LASI");
-  EXPECT_STREQ(item.description, "LASI");
-  EXPECT_STREQ(item.context, "Left");
+  EXPECT_STREQ(item.GetName(), "LASI");
+  EXPECT_STREQ(item.GetDescription(), "LASI");
+  EXPECT_STREQ(item.GetContext(), "Left");
   EXPECT_EQ(item.iconId, 4);
   EXPECT_EQ(item.genericFlag, 0);
   EXPECT_EQ(item.contextIndex, 0);
-  EXPECT_STREQ(item.subject, "");
+  EXPECT_STREQ(item.GetSubject(), "");
 
   TLabelItem copy(item);
   char out[256];
@@ -49,28 +49,80 @@ TEST(LabelItem, Construction) {
 TEST(LabelItem, LongTextsNeverOverrunTheFields) {
   const std::string longText(400, 'x');
   TLabelItem item(1, longText.c_str(), longText.c_str());
-  EXPECT_EQ(std::string(item.name), std::string(255, 'x'));
-  EXPECT_EQ(std::string(item.description), std::string(255, 'x'));
-  EXPECT_EQ(std::string(item.context), std::string(255, 'x'));
+  EXPECT_EQ(std::string(item.GetName()), std::string(255, 'x'));
+  EXPECT_EQ(std::string(item.GetDescription()), std::string(255, 'x'));
+  EXPECT_EQ(std::string(item.GetContext()), std::string(255, 'x'));
   EXPECT_EQ(item.id, 1);  // the field after name is intact
 
   // Contexts and descriptions that do not fit are dropped, not cut.
   item.SetContext(longText.c_str(), 7);
-  EXPECT_STREQ(item.context, "");
+  EXPECT_STREQ(item.GetContext(), "");
   EXPECT_EQ(item.contextIndex, 7);
   item.SetContext("Right", 1);
-  EXPECT_STREQ(item.context, "Right");
+  EXPECT_STREQ(item.GetContext(), "Right");
   item.SetContext(nullptr, -1);
-  EXPECT_STREQ(item.context, "");
+  EXPECT_STREQ(item.GetContext(), "");
   item.SetDescription(std::string(256, 'd').c_str());
-  EXPECT_STREQ(item.description, "");
+  EXPECT_STREQ(item.GetDescription(), "");
   item.SetDescription(std::string(255, 'd').c_str());
-  EXPECT_EQ(strlen(item.description), 255u);
+  EXPECT_EQ(strlen(item.GetDescription()), 255u);
 
   TLabelList list;
   ASSERT_TRUE(list.Add(TLabelItem(1, "a")));
   ASSERT_TRUE(list.SetName(0, longText.c_str()));
-  EXPECT_EQ(strlen(list.GetItem(0)->name), 255u);
+  EXPECT_EQ(strlen(list.GetItem(0)->GetName()), 255u);
+}
+
+// An item's texts share one block: setting one, or renaming the item, leaves the others whole,
+// whatever their lengths (about the 15 characters a short string holds in place, and the 255
+// limit).
+TEST(LabelItem, EachTextKeepsTheOthers) {
+  for (size_t length : {0, 1, 15, 16, 255, 256}) {
+    SCOPED_TRACE(length);
+    const std::string name(length, 'n'), context(length, 'c'), description(length, 'd'),
+        subject(length, 's');
+    const std::string cutName = name.substr(0, 255), cutContext = context.substr(0, 255);
+    TLabelList list;
+    ASSERT_TRUE(list.Add(TLabelItem(1, name.c_str(), context.c_str(), 2)));
+    TLabelItem* item = list.GetItem(0);
+    EXPECT_EQ(item->GetName(), cutName);
+    EXPECT_EQ(item->GetDescription(), cutName);
+    EXPECT_EQ(item->GetContext(), cutContext);
+    EXPECT_STREQ(item->GetSubject(), "");
+
+    ASSERT_TRUE(list.SetName(0, "renamed"));  // the description stays the old name
+    EXPECT_STREQ(item->GetName(), "renamed");
+    EXPECT_EQ(item->GetDescription(), cutName);
+    EXPECT_EQ(item->GetContext(), cutContext);
+
+    item->SetDescription(description.c_str());
+    EXPECT_EQ(item->GetDescription(), length < 256 ? description : "");
+    EXPECT_STREQ(item->GetName(), "renamed");
+    EXPECT_EQ(item->GetContext(), cutContext);
+    item->SetContext(nullptr, 3);
+    item->SetContext(context.c_str(), 4);
+    EXPECT_EQ(item->GetContext(), length < 256 ? context : "");
+    EXPECT_EQ(item->GetDescription(), length < 256 ? description : "");
+    EXPECT_STREQ(item->GetName(), "renamed");
+    item->SetSubject(subject.c_str());
+    EXPECT_EQ(item->GetSubject(), length < 256 ? subject : "");
+    EXPECT_EQ(item->GetContext(), length < 256 ? context : "");
+    EXPECT_EQ(item->GetDescription(), length < 256 ? description : "");
+
+    item->SetDescription("renamed");  // the same text as the name, until the name changes
+    ASSERT_TRUE(list.SetName(0, name.c_str()));
+    EXPECT_STREQ(item->GetDescription(), "renamed");
+    char out[TLabelItem::kTextSize];
+    item->GetName(out);
+    EXPECT_EQ(out, cutName);
+
+    const TLabelItem copy(*item);
+    EXPECT_EQ(copy.GetName(), cutName);
+    EXPECT_EQ(copy.GetContext(), std::string(item->GetContext()));
+    EXPECT_STREQ(copy.GetDescription(), "renamed");
+    EXPECT_EQ(copy.GetSubject(), length < 256 ? subject : "");
+    EXPECT_EQ(list.Find(cutName.c_str()), 0);
+  }
 }
 
 TEST(LabelList, DuplicateRuleIsNameIgnoringCaseAndId) {
@@ -127,7 +179,7 @@ TEST(LabelList, Lookups) {
   EXPECT_EQ(list.FindById(6), -1);
 
   EXPECT_TRUE(list.SetName(0, nullptr));
-  EXPECT_STREQ(list.GetItem(0)->name, "Event");
+  EXPECT_STREQ(list.GetItem(0)->GetName(), "Event");
   EXPECT_TRUE(list.SetName(2, "LASI"));  // the duplicate rule does not apply to renaming
   EXPECT_FALSE(list.SetName(3, "x"));
   EXPECT_EQ(Ids(list), (std::vector<int>{5, 7, 9}));
@@ -139,13 +191,14 @@ namespace {
 // index must answer after any sequence of changes.
 int ScanFind(const TLabelList& list, const std::string& name) {
   for (int i = 0; i < list.count; ++i)
-    if (strcasecmp(list.items[i]->name, name.c_str()) == 0) return i;
+    if (strcasecmp(list.items[i]->GetName(), name.c_str()) == 0) return i;
   return -1;
 }
 
 bool ScanContains(const TLabelList& list, const std::string& name, int id) {
   for (int i = 0; i < list.count; ++i)
-    if (list.items[i]->id == id && strcasecmp(list.items[i]->name, name.c_str()) == 0) return true;
+    if (list.items[i]->id == id && strcasecmp(list.items[i]->GetName(), name.c_str()) == 0)
+      return true;
   return false;
 }
 
@@ -206,7 +259,8 @@ TEST(LabelList, ManyItemsComeAndGo) {
     for (int i = list.count - 1; i >= 0; i -= 2) list.Remove(i);  // every other one
     for (int i = 0; i < 2500; ++i) list.Append(TLabelItem(-i, "new"));
     ASSERT_EQ(list.count, 5000);
-    for (int i = 0; i < 2500; ++i) EXPECT_STREQ(list.items[i]->name, ("M" + std::to_string(2 * i)).c_str());
+    for (int i = 0; i < 2500; ++i)
+      EXPECT_STREQ(list.items[i]->GetName(), ("M" + std::to_string(2 * i)).c_str());
     EXPECT_EQ(list.Find("m4998"), 2499);
     EXPECT_EQ(list.Find("NEW"), 2500);
     EXPECT_EQ(list.items[4999]->id, -2499);

@@ -45,7 +45,7 @@ struct Trial {
   std::vector<std::string> Labels() {
     std::vector<std::string> labels;
     for (int i = 0; data.pointLabels && i < data.pointLabels->count; ++i)
-      labels.push_back(data.pointLabels->items[i]->name);
+      labels.push_back(data.pointLabels->items[i]->GetName());
     return labels;
   }
   // For each point now in the trial, the point it was at first (from its X at frame 0).

@@ -16,7 +16,7 @@ using namespace mdf_test;
 using Scratch = c3d_test::ScratchFolder;
 
 std::string Label(TLabelList* list, int index) {
-  return list && index < list->count ? list->items[index]->name : "<none>";
+  return list && index < list->count ? list->items[index]->GetName() : "<none>";
 }
 
 // n markers of two frames; marker m (1-based) is at (m, 10 m, 100 m) + frame.

@@ -120,8 +120,8 @@ TEST(RicFile, EventWords) {
   for (int i = 0; i < 4; ++i) {
     const TLabelItem* e = file.extEvents->GetItem(i);
     EXPECT_EQ(e->id, want[i].frame);
-    EXPECT_STREQ(e->name, want[i].label);
-    EXPECT_STREQ(e->context, want[i].context);
+    EXPECT_STREQ(e->GetName(), want[i].label);
+    EXPECT_STREQ(e->GetContext(), want[i].context);
     EXPECT_EQ(e->iconId, want[i].icon);
   }
   EXPECT_TRUE(file.IsModified());

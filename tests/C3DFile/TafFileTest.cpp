@@ -286,7 +286,7 @@ TEST(TafFile, EventsInsideTheTrialBecomeSensorEvents) {
   ASSERT_EQ(trial.extEvents->count, 2);
   EXPECT_EQ(Label(trial.extEvents, 0), "Sensor 2");
   EXPECT_EQ(trial.extEvents->items[0]->id, 0);
-  EXPECT_STREQ(trial.extEvents->items[0]->context, "General");
+  EXPECT_STREQ(trial.extEvents->items[0]->GetContext(), "General");
   EXPECT_EQ(trial.extEvents->items[0]->iconId, 0);
   EXPECT_EQ(Label(trial.extEvents, 1), "Sensor 1");
   EXPECT_EQ(trial.extEvents->items[1]->id, 2);

@@ -123,7 +123,7 @@ TEST(SegmentKinematics, OneAndTwoMarkerSegments) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(axis[i], expected[i], 1e-9);
 
   ASSERT_EQ(warnings.count, 1);
-  EXPECT_STREQ(warnings.GetItem(0)->name, "Segment 2 : 2 markers only");
+  EXPECT_STREQ(warnings.GetItem(0)->GetName(), "Segment 2 : 2 markers only");
   EXPECT_EQ(warnings.GetItem(0)->id, 0);
 }
 

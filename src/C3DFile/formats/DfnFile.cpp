@@ -326,7 +326,7 @@ bool TDataFile::WriteDfnFile(const char* path) {
   if (extEvents)
     for (int i = 0; i < extEvents->count; ++i) {
       const TLabelItem* item = extEvents->items[i];
-      line(std::string("#E:") + item->name + "," + std::to_string(item->id));
+      line(std::string("#E:") + item->GetName() + "," + std::to_string(item->id));
     }
   if (linkedFile)
     line(std::string("#V:") + linkedFile + "," + std::to_string(linkedFirst) + "," +

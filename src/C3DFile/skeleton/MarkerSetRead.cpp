@@ -319,7 +319,7 @@ bool TMarkerSetFiles::ReadMkrV2Subjects(const char* path, const char* section,
 
   TLinkText links(kLinkTextSize - 1);
   for (int s = 0; !endOfFile && s < trial.subjectNames->count; ++s) {
-    const char* subject = trial.subjectNames->items[s]->name;
+    const char* subject = trial.subjectNames->items[s]->GetName();
     for (std::string current : linkLines) {
       if (!TakeLinkLine(current, defaultSection)) break;
       if (!IsLinkLine(current)) continue;

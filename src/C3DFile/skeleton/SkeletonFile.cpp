@@ -88,7 +88,7 @@ bool TMarkerSetFiles::ReadVskFile(const char* path, TStructure* structure) {
 bool TMarkerSetFiles::FindVskFile(const char* folder, TStructure* structure) {
   const std::string dir = folder ? folder : "";
   if (trial.subjectNames && trial.subjectNames->count > 0) {
-    const char* subject = trial.subjectNames->items[0]->name;
+    const char* subject = trial.subjectNames->items[0]->GetName();
     if (IsPlainName(subject)) {
       const std::string file = platform::FindFileNoCase(platform::JoinPath(dir, subject, ".vsk"));
       if (!file.empty() && ReadVskFile(file.c_str(), structure)) return true;

@@ -38,7 +38,7 @@ void ExtendedEventDlg::CreateControls(TDataFile* trial) {
   if (trial && trial->contextLabels)
     for (int i = 0; i < trial->contextLabels->count; ++i) {
       const TLabelItem* item = trial->contextLabels->GetItem(i);
-      contexts.Add(item ? platform::ToWx(item->name) : wxString());
+      contexts.Add(item ? platform::ToWx(item->GetName()) : wxString());
       icons.Add(wxString::Format(_("Id %d"), i));
     }
 

@@ -28,7 +28,7 @@ void AddEntries(const TLabelList* list, bool extended, std::vector<EventEntry>& 
     const TLabelItem* event = list->GetItem(i);
     if (event->id < 0) continue;
     entries.push_back({extended, i, event->id});
-    texts.Add(wxString::Format("%s (%d)", platform::ToWx(event->name), event->id + 1));
+    texts.Add(wxString::Format("%s (%d)", platform::ToWx(event->GetName()), event->id + 1));
   }
 }
 

@@ -80,7 +80,7 @@ bool MyFrame::EditEvent(myGLCanvas* canvas, int frame, bool isNew) {
   int context = rememberedContext, icon = rememberedIcon;
   const int found = trial->extEvents->FindById(frame);
   if (const TLabelItem* event = trial->extEvents->GetItem(found)) {
-    name = platform::ToWx(event->name);
+    name = platform::ToWx(event->GetName());
     context = event->contextIndex;
     icon = event->iconId;
     if (isNew && !AskDeleteExisting(this)) return false;

@@ -31,7 +31,8 @@ const TLabelItem* ItemAt(const TLabelList* list, const wxString& name, int frame
   if (!list) return nullptr;
   const std::string wanted = platform::FromWx(name);
   for (int i = 0; i < list->count; ++i)
-    if (list->items[i]->id == frame && platform::EqualNoCase(list->items[i]->name, wanted.c_str()))
+    if (list->items[i]->id == frame &&
+        platform::EqualNoCase(list->items[i]->GetName(), wanted.c_str()))
       return list->items[i];
   return nullptr;
 }
@@ -63,7 +64,7 @@ bool FindEventAt(shapeC3D* object, const wxString& name, int frame, int* context
   TDataFile* trial = object ? object->data : nullptr;
   if (!trial || name.empty() || frame < 0) return false;
   if (const TLabelItem* item = ItemAt(trial->extEvents, name, frame)) {
-    *context = trial->FindEventContext(item->context);
+    *context = trial->FindEventContext(item->GetContext());
     *icon = item->iconId;
     *extended = true;
     return true;

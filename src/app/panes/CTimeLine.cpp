@@ -200,10 +200,10 @@ void CTimeLine::DrawExtendedEvents(wxDC& dc, object3D* data, int size) {
     if (frame < 0 || frame > m_frameCount) continue;
     int lane = 2;
     wxColour colour = kOtherColour;
-    if (std::strstr(event->context, "Left")) {
+    if (std::strstr(event->GetContext(), "Left")) {
       lane = 0;
       colour = kLeftColour;
-    } else if (std::strstr(event->context, "Right")) {
+    } else if (std::strstr(event->GetContext(), "Right")) {
       lane = 1;
       colour = kRightColour;
     }
@@ -214,7 +214,7 @@ void CTimeLine::DrawExtendedEvents(wxDC& dc, object3D* data, int size) {
     dc.SetTextForeground(colour);
     const int shape = event->iconId >= kBar && event->iconId <= kArrow ? event->iconId : kCircle;
     DrawEventIcon(dc, shape, x, y, size);
-    if (m_drawEventNames) DrawEventName(dc, platform::ToWx(event->name), x, y, size);
+    if (m_drawEventNames) DrawEventName(dc, platform::ToWx(event->GetName()), x, y, size);
   }
 }
 
@@ -228,7 +228,7 @@ void CTimeLine::DrawSimpleEvents(wxDC& dc, object3D* data, int size) {
   for (int i = 0; i < events->count; ++i) {
     const TLabelItem* event = events->items[i];
     const int frame = event->id;
-    const char* name = event->name;
+    const char* name = event->GetName();
     const int shape = std::strstr(name, "Strike ") ? kDiamond
                       : std::strstr(name, "Off ")  ? kArrow
                                                    : kSquare;

@@ -59,7 +59,7 @@ wxString ChannelLabel(TDataFile* trial, int channel) {
 
 wxString SubjectName(TDataFile* trial, int subject) {
   const TLabelItem* item = trial->subjectNames ? trial->subjectNames->GetItem(subject) : nullptr;
-  return item ? platform::ToWx(item->name) : wxString();
+  return item ? platform::ToWx(item->GetName()) : wxString();
 }
 
 wxString Numbered(const wxString& text, int number) {
@@ -77,7 +77,7 @@ wxDataViewItem AddLeaf(wxDataViewTreeCtrl* tree, const wxDataViewItem& parent, c
 int PictureContext(TDataFile* trial, int context) {
   const TLabelItem* item = trial->contextLabels ? trial->contextLabels->GetItem(context) : nullptr;
   if (!item) return 2;
-  const wxString name = platform::ToWx(item->name);
+  const wxString name = platform::ToWx(item->GetName());
   if (name.Contains("Left")) return 0;
   if (name.Contains("Right")) return 1;
   return 2;
@@ -422,8 +422,9 @@ void MyFrame::AddLabelGroupToTree(const wxDataViewItem& parent, const wxString& 
   for (int i = 0; i < list->count; ++i) {
     const TLabelItem* item = list->GetItem(i);
     if (!item) continue;
-    const wxString label = platform::ToWx(item->name);
-    leaves.push_back({label, kNoPicture, type, trial->FindPoint(item->name), label, trialPath});
+    const wxString label = platform::ToWx(item->GetName());
+    leaves.push_back(
+        {label, kNoPicture, type, trial->FindPoint(item->GetName()), label, trialPath});
   }
   AddLeaves(m_dataTree, node, std::move(leaves), file);
 }

@@ -146,13 +146,14 @@ void MyPlotC3D::ReadEvents() {
   if (trial->GetEventCount() != 0 && trial->events) {
     for (int i = 0; i < trial->events->count; ++i) {
       const TLabelItem* item = trial->events->GetItem(i);
-      AddEventMark(platform::ToWx(item->name), item->GetId(), "Header");
+      AddEventMark(platform::ToWx(item->GetName()), item->GetId(), "Header");
     }
   }
   if (trial->extEvents) {
     for (int i = 0; i < trial->extEvents->count; ++i) {
       const TLabelItem* item = trial->extEvents->GetItem(i);
-      AddEventMark(platform::ToWx(item->name), item->GetId(), platform::ToWx(item->context));
+      AddEventMark(platform::ToWx(item->GetName()), item->GetId(),
+                   platform::ToWx(item->GetContext()));
     }
   }
 }

@@ -34,7 +34,8 @@ const TLabelItem* ItemAtFrame(const TLabelList* list, int frame) {
 // Position of the item called name (case ignored) at frame, or -1.
 int NamedAtFrame(const TLabelList* list, const std::string& name, int frame) {
   for (int i = 0; i < Count(list); ++i)
-    if (list->items[i]->id == frame && platform::EqualNoCase(list->items[i]->name, name.c_str()))
+    if (list->items[i]->id == frame &&
+        platform::EqualNoCase(list->items[i]->GetName(), name.c_str()))
       return i;
   return -1;
 }
@@ -43,7 +44,7 @@ int NamedAtFrame(const TLabelList* list, const std::string& name, int frame) {
 
 void shapeC3D::ExtendedEventContext(const TLabelItem* item, int* context, int* icon) {
   if (!item) return;
-  if (context) *context = data->FindEventContext(item->context);
+  if (context) *context = data->FindEventContext(item->GetContext());
   if (icon) *icon = item->iconId;
 }
 
@@ -65,7 +66,7 @@ const wxArrayString& shapeC3D::GetEventNames(wxArrayInt* frames) {
     const TLabelItem* item = ItemAtFrame(data->events, frame);
     if (!item) item = ItemAtFrame(data->extEvents, frame);
     if (!item) continue;
-    names.push_back(platform::ToWx(item->name));
+    names.push_back(platform::ToWx(item->GetName()));
     if (frames) frames->push_back(frame);
   }
   return names;
@@ -76,7 +77,7 @@ bool shapeC3D::FindExtendedEvent(const wxString& name, int* frame, int* index) {
   const std::string wanted = platform::FromWx(name);
   for (int i = 0; i < data->extEvents->count; ++i) {
     const TLabelItem* item = data->extEvents->items[i];
-    if (item->id < 0 || !platform::EqualNoCase(item->name, wanted.c_str())) continue;
+    if (item->id < 0 || !platform::EqualNoCase(item->GetName(), wanted.c_str())) continue;
     if (frame) *frame = item->id;
     if (index) *index = i;
     return true;
@@ -135,7 +136,7 @@ const wxString& shapeC3D::GetEventName(int frame, int* context, int* icon) {
   const TLabelItem* item = ItemAtFrame(data->events, frame);
   if (!item) item = ItemAtFrame(data->extEvents, frame);
   if (!item) return name;
-  name = platform::ToWx(item->name);
+  name = platform::ToWx(item->GetName());
   GetEventFrame(name, context, icon);
   return name;
 }
@@ -185,7 +186,7 @@ bool shapeC3D::SetEvent(const wxString& name, const wxString& newName, int frame
 void shapeC3D::GetLabelList(wxArrayString* out) {
   if (!out || !data || !data->contextLabels) return;
   for (int i = 0; i < data->contextLabels->count; ++i)
-    out->push_back(platform::ToWx(data->contextLabels->items[i]->name));
+    out->push_back(platform::ToWx(data->contextLabels->items[i]->GetName()));
 }
 
 void shapeC3D::GetEventIcons(wxArrayString* out) {

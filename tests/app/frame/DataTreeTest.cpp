@@ -145,7 +145,8 @@ TEST_F(DataTree, EventPicturesAndAnAddedTrial) {
   for (int i = 0; i < 7; ++i) {
     const int context = events[i].context;
     if (context < 3)
-      trial->extEvents->items[i]->SetContext(trial->contextLabels->items[context]->name, context);
+      trial->extEvents->items[i]->SetContext(trial->contextLabels->items[context]->GetName(),
+                                             context);
     else
       trial->extEvents->items[i]->SetContext("Elsewhere", -1);
   }

@@ -43,7 +43,7 @@ class EventChoices : public TrialEditTest {
   }
   static std::vector<std::string> Names(const TLabelList* list) {
     std::vector<std::string> names;
-    for (int i = 0; list && i < list->count; ++i) names.push_back(list->GetItem(i)->name);
+    for (int i = 0; list && i < list->count; ++i) names.push_back(list->GetItem(i)->GetName());
     return names;
   }
 

@@ -77,7 +77,8 @@ class Events : public TrialCanvasTest {
   std::vector<std::string> EventsAt(int frame) const {
     std::vector<std::string> names;
     for (int i = 0; trial->events && i < trial->events->count; ++i)
-      if (trial->events->GetItem(i)->id == frame) names.push_back(trial->events->GetItem(i)->name);
+      if (trial->events->GetItem(i)->id == frame)
+        names.push_back(trial->events->GetItem(i)->GetName());
     return names;
   }
 
@@ -150,8 +151,8 @@ TEST_F(Events, EditingAFrameWithoutEventAddsOne) {
   const int found = trial->extEvents->FindById(12);
   ASSERT_GE(found, 0);
   const TLabelItem* event = trial->extEvents->GetItem(found);
-  EXPECT_STREQ(event->name, "Foot off");
-  EXPECT_STREQ(event->context, "Right");
+  EXPECT_STREQ(event->GetName(), "Foot off");
+  EXPECT_STREQ(event->GetContext(), "Right");
   EXPECT_EQ(event->iconId, 1);
   EXPECT_TRUE(Motion(canvas)->IsModified());
 
@@ -182,16 +183,16 @@ TEST_F(Events, ANewExtendedEventStartsWithTheLastContextAndIcon) {
   // An event where one exists: No keeps it and opens no dialog.
   answers = {wxNO};
   EXPECT_FALSE(frame->EditEvent(canvas, 40, true));
-  EXPECT_STREQ(trial->extEvents->GetItem(trial->extEvents->FindById(40))->name, "Reach");
+  EXPECT_STREQ(trial->extEvents->GetItem(trial->extEvents->FindById(40))->GetName(), "Reach");
 
   // Yes replaces it; OK with an empty name leaves it as it was.
   answers = {wxYES, wxYES};
   wxTEST_DIALOG(frame->EditEvent(canvas, 40, true), AnswerEvent(shown, "Grasp", 0, 0));
   EXPECT_EQ(shown.name, "Reach");
-  EXPECT_STREQ(trial->extEvents->GetItem(trial->extEvents->FindById(40))->name, "Grasp");
+  EXPECT_STREQ(trial->extEvents->GetItem(trial->extEvents->FindById(40))->GetName(), "Grasp");
   EXPECT_EQ(trial->extEvents->count, 1);
   wxTEST_DIALOG(frame->EditEvent(canvas, 40, true), AnswerEvent(shown, ""));
-  EXPECT_STREQ(trial->extEvents->GetItem(trial->extEvents->FindById(40))->name, "Grasp");
+  EXPECT_STREQ(trial->extEvents->GetItem(trial->extEvents->FindById(40))->GetName(), "Grasp");
 }
 
 TEST_F(Events, AnEventTheTrialRefusesIsLogged) {

@@ -107,7 +107,8 @@ TEST_F(TimeLine, RangeEventsAndCurrentFrame) {
   trial->AddExtendedEvent(-1, "Nowhere", 0, 0, false);   // never drawn
   trial->AddExtendedEvent(20, "Early", 1, 1, true);      // x 70, before the range: grey
   trial->AddExtendedEvent(100, "Plain", 2, 7, true);     // x 270, icon 7: a circle
-  trial->extEvents->items[3]->context[0] = '\0';         // no context: the lower lane
+  TLabelItem* plain = trial->extEvents->items[3];
+  plain->SetContext(nullptr, plain->contextIndex);       // no context: the lower lane
   trial->AddEvent(180, "Right Foot Off 2");              // x 470: green triangle with stem
   canvas->SetFirstFrame(40);                             // the range: x 120 .. 523
   canvas->SetLastFrame(200);
