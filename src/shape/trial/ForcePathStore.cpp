@@ -54,8 +54,7 @@ void ForcePathStore::Draw(const ForcePathKey& key, const PathLevels::Reader& rea
   Kept& kept = kept_[size_t(key.plate)];
   if (!(kept.key == key)) {
     kept.key = key;
-    read(read_);
-    kept.levels.Reset(read_);
+    kept.levels.Forget();
   }
   kept.levels.Draw(read, read_);
 }

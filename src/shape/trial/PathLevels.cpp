@@ -30,10 +30,20 @@ void DrawPathStrips(const PathStrips& path) {
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, path.vertices.data());
+  // A run of two-vertex strips (a force path's vectors) is the same lines drawn in one call:
+  // GL_LINES starts each line as a strip starts, its stipple included.
   GLint start = 0;
-  for (const int count : path.strips) {
-    glDrawArrays(GL_LINE_STRIP, start, count);
-    start += count;
+  for (size_t s = 0; s < path.strips.size();) {
+    size_t end = s;
+    while (end < path.strips.size() && path.strips[end] == 2) ++end;
+    if (end > s) {
+      glDrawArrays(GL_LINES, start, GLsizei(2 * (end - s)));
+      start += GLint(2 * (end - s));
+      s = end;
+      continue;
+    }
+    glDrawArrays(GL_LINE_STRIP, start, path.strips[s]);
+    start += path.strips[s++];
   }
   glPopClientAttrib();
 }
@@ -92,31 +102,37 @@ double PixelSizeAt(const float box[6]) {
   return least / reach;
 }
 
-void PathLevels::Reset(const PathStrips& full) {
+void PathLevels::Forget() {
   levels_.clear();
-  vertices_ = full.vertices.size() / 3;
-  for (int k = 0; k < 3 && vertices_ > 0; ++k) {
-    box_[2 * k] = box_[2 * k + 1] = full.vertices[size_t(k)];
-    for (size_t i = size_t(k); i < full.vertices.size(); i += 3) {
-      box_[2 * k] = std::min(box_[2 * k], full.vertices[i]);
-      box_[2 * k + 1] = std::max(box_[2 * k + 1], full.vertices[i]);
-    }
-  }
+  known_ = false;
 }
 
 void PathLevels::Draw(const Reader& read, PathStrips& scratch) {
+  const bool fresh = !known_;
+  if (fresh) {
+    read(scratch);
+    known_ = true;
+    vertices_ = scratch.vertices.size() / 3;
+    for (int k = 0; k < 3 && vertices_ > 0; ++k) {
+      box_[2 * k] = box_[2 * k + 1] = scratch.vertices[size_t(k)];
+      for (size_t i = size_t(k); i < scratch.vertices.size(); i += 3) {
+        box_[2 * k] = std::min(box_[2 * k], scratch.vertices[i]);
+        box_[2 * k + 1] = std::max(box_[2 * k + 1], scratch.vertices[i]);
+      }
+    }
+  }
   if (vertices_ == 0) return;
   const double allowed = kPixelFraction * PixelSizeAt(box_);
   const double level = std::floor(std::log2(allowed / kFinestTolerance));
   if (vertices_ < kSimplifyFrom || !(level >= 0)) {
-    read(scratch);
+    if (!fresh) read(scratch);
     DrawPathStrips(scratch);
     return;
   }
   const int chosen = int(std::min(level, double(kCoarsestLevel)));
   auto found = levels_.find(chosen);
   if (found == levels_.end()) {
-    read(scratch);
+    if (!fresh) read(scratch);
     found = levels_.emplace(chosen, SimplifyPath(scratch, std::ldexp(kFinestTolerance, chosen)))
                 .first;
   }

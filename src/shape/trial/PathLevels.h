@@ -34,8 +34,8 @@ class PathLevels {
   // Fills a path in full (scene units, under the matrix the path is drawn with).
   using Reader = std::function<void(PathStrips&)>;
 
-  // The copies go; the box and the size are taken from the full path.
-  void Reset(const PathStrips& full);
+  // The copies go, and the box and size taken from the full path: the next Draw reads it.
+  void Forget();
   // Draws the copy for the current view, made from what read gives when it is not made yet;
   // the full path when the view needs it or the path is short. scratch receives what is read.
   void Draw(const Reader& read, PathStrips& scratch);
@@ -47,6 +47,7 @@ class PathLevels {
   static constexpr size_t kSimplifyFrom = 1024;
 
  private:
+  bool known_ = false;  // box_ and vertices_ taken from the full path
   float box_[6] = {};
   size_t vertices_ = 0;
   std::map<int, PathStrips> levels_;  // by level: tolerance kFinestTolerance * 2^level

@@ -46,11 +46,16 @@ void MarkNeeded(const std::vector<float>& v, int base, int first, int last, doub
     const auto [a, b] = pending.back();
     pending.pop_back();
     if (b - a < 2) continue;
-    const Point pa = At(v, a), pb = At(v, b);
+    const Point pa = At(v, a), e = Minus(At(v, b), pa);
+    const double ee = Dot(e, e);
     double farthest = -1;
     int index = a;
     for (int i = a + 1; i < b; ++i) {
-      const double d = SquaredDistanceToSegment(At(v, i), pa, pb);
+      const float* p = &v[3 * size_t(i)];
+      const Point w = {p[0] - pa[0], p[1] - pa[1], p[2] - pa[2]};
+      const double s = ee > 0 ? std::clamp(Dot(w, e) / ee, 0.0, 1.0) : 0;
+      const Point q = {w[0] - s * e[0], w[1] - s * e[1], w[2] - s * e[2]};
+      const double d = Dot(q, q);
       if (d > farthest) {
         farthest = d;
         index = i;
@@ -105,15 +110,16 @@ double LeaveCapsule(const Point& a, const Point& d, double t0, const Point& q0, 
   };
   if (distance(1) <= limit) return 1;
   // Where the nearest point is an end (s clamped to 0 or 1) and where it runs along the line.
-  std::vector<double> breaks{t0};
+  std::array<double, 4> breaks{t0};
+  size_t count = 1;
   if (ee > 0 && de != 0)
     for (const double s : {0.0, 1.0}) {
       const double t = (s * ee - we) / de;
-      if (t > t0 && t < 1) breaks.push_back(t);
+      if (t > t0 && t < 1) breaks[count++] = t;
     }
-  std::sort(breaks.begin(), breaks.end());
-  breaks.push_back(1);
-  for (size_t i = 0; i + 1 < breaks.size(); ++i) {
+  std::sort(breaks.begin() + 1, breaks.begin() + std::ptrdiff_t(count));
+  breaks[count++] = 1;
+  for (size_t i = 0; i + 1 < count; ++i) {
     const double lo = breaks[i], hi = breaks[i + 1];
     if (distance(hi) <= limit) continue;
     // The crossing is in [lo, hi]: the squared distance there is |u + t v|^2.

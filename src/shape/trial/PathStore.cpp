@@ -65,7 +65,6 @@ PathStore::Kept& PathStore::Find(const PathSource& source) {
   kept.block = points ? points->GetData() : nullptr;
   kept.rows = points ? points->GetRows() : 0;
   kept.columns = points ? points->GetCols() : 0;
-  ReadMarkerPath(source, nullptr, read_);
-  kept.levels.Reset(read_);
+  kept.levels.Forget();
   return kept;
 }
