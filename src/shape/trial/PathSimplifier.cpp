@@ -260,7 +260,5 @@ PathStrips LeaveOutRetraced(const PathStrips& path, double reach) {
 
 PathStrips SimplifyPath(const PathStrips& path, double tolerance) {
   if (!(tolerance > 0)) return path;
-  // Two passes of a loop keep different samples, so their lines lie up to the first step's
-  // tolerance apart: the second step reaches twice as far to find the lines it repeats.
-  return LeaveOutRetraced(KeepNeeded(path, tolerance / 3), 2 * tolerance / 3);
+  return LeaveOutRetraced(KeepNeeded(path, tolerance / 2), tolerance / 2);
 }

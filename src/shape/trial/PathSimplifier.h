@@ -13,8 +13,8 @@ struct PathStrips {
 
 // The path with fewer vertices such that every point of every line of path lies within
 // tolerance of a line of the result, and the result draws nothing further than that from path.
-// The tolerance is shared by two steps: a strip keeps the samples the Douglas-Peucker rule
-// needs for a third of it, and a line that runs within the other two thirds of lines kept
-// before it (a path passing again where it passed) is left out, its strip broken there. Strips of one vertex draw nothing and
+// Half the tolerance goes to each of two steps: a strip keeps the samples the Douglas-Peucker
+// rule needs, and a line that runs within reach of lines kept before it (a path passing again
+// where it passed) is left out, its strip broken there. Strips of one vertex draw nothing and
 // are dropped; a tolerance of 0 or less keeps the path as it is.
 PathStrips SimplifyPath(const PathStrips& path, double tolerance);
