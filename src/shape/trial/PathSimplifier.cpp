@@ -18,6 +18,8 @@ constexpr int kRunLength = 1024;
 constexpr int kCandidates = 48;
 // Steps of the walk along a line from one covering line to the next.
 constexpr int kCoverSteps = 48;
+// Cells a kept line may be filed under; a longer one (a sample far off) covers no other.
+constexpr double kMostPieces = 4096;
 
 Point At(const std::vector<float>& v, int i) {
   return {v[3 * size_t(i)], v[3 * size_t(i) + 1], v[3 * size_t(i) + 2]};
@@ -155,7 +157,9 @@ class KeptLines {
     lines_.push_back({a, b});
     // In pieces no longer than a cell, so that each piece's box spans few cells.
     const Point d = Minus(b, a);
-    const int pieces = std::max(1, int(std::ceil(std::sqrt(Dot(d, d)) / cell_)));
+    const double length = std::ceil(std::sqrt(Dot(d, d)) / cell_);
+    if (!(length <= kMostPieces)) return;
+    const int pieces = std::max(1, int(length));
     for (int p = 0; p < pieces; ++p) {
       Point lo, hi;
       for (int k = 0; k < 3; ++k) {
@@ -200,9 +204,15 @@ class KeptLines {
 
  private:
   std::array<int64_t, 3> CellOf(const Point& p) const {
-    return {int64_t(std::floor(p[0] / cell_)), int64_t(std::floor(p[1] / cell_)),
-            int64_t(std::floor(p[2] / cell_))};
+    std::array<int64_t, 3> cell;
+    for (size_t k = 0; k < 3; ++k) {
+      const double c = std::floor(p[k] / cell_);
+      cell[k] = std::isfinite(c) ? int64_t(std::clamp(c, -1e15, 1e15)) : 0;
+    }
+    return cell;
   }
+  // Cells far apart may share a key: that only adds lines to compare, whose distances are
+  // measured.
   static uint64_t Key(int64_t i, int64_t j, int64_t k) {
     const auto bits = [](int64_t x) { return uint64_t(x) & 0x1FFFFF; };
     return bits(i) | bits(j) << 21 | bits(k) << 42;
@@ -214,20 +224,21 @@ class KeptLines {
 };
 
 PathStrips LeaveOutRetraced(const PathStrips& path, double reach) {
-  // Cells about as long as the lines, so that a line spans few cells and a cell holds few.
-  double length = 0;
-  int lines = 0;
+  // Cells about as long as most lines, so that a line spans few cells and a cell holds few.
+  std::vector<double> lengths;
   int start = 0;
   for (const int count : path.strips) {
     for (int i = start; i + 1 < start + count; ++i) {
       const Point d = Minus(At(path.vertices, i + 1), At(path.vertices, i));
-      length += std::sqrt(Dot(d, d));
-      ++lines;
+      lengths.push_back(std::sqrt(Dot(d, d)));
     }
     start += count;
   }
-  if (lines == 0) return path;
-  KeptLines kept(std::max(length / lines, 4 * reach), reach);
+  if (lengths.empty()) return path;
+  const auto middle = lengths.begin() + std::ptrdiff_t(lengths.size() / 2);
+  std::nth_element(lengths.begin(), middle, lengths.end());
+  const double cell = *middle > 4 * reach ? *middle : 4 * reach;  // a NaN length: 4 reach
+  KeptLines kept(cell, reach);
   PathStrips out;
   out.vertices.reserve(path.vertices.size());
   start = 0;

@@ -130,6 +130,8 @@ TEST(PathSimplifier, KeptLinesStayWithinTheToleranceOfTheSamples) {
       {"a zigzag within the tolerance",
        MakePath(1200, [](int i) { return Point{0.002 * i, i % 2 ? 0.0003 : 0.0, 0}; }), 0.001},
       {"lone samples between gaps", MakePath(400, Loop, [](int i) { return i % 3 != 0; }), 0.002},
+      {"a loop with a sample a million kilometres off",
+       MakePath(1300, [](int i) { return i == 700 ? Point{1e9, 0, 0} : Loop(i); }), 0.002},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
