@@ -3,10 +3,11 @@
 // (GL_RENDER) and one pick pass (GL_SELECT) of 200 markers x 20,000 frames in 100 links and a
 // force plate, with (argument 1) or without (0) every marker's trajectory over the whole range
 // and the plate's force path. Reported as frames per second (the house target is 60 with 200
-// markers and their links on llvmpipe).
+// markers and their links on llvmpipe), and the first paint's time apart ("first ms").
 #include <benchmark/benchmark.h>
 #include <wx/init.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -83,7 +84,7 @@ void BM_PaintAndPick(benchmark::State& state) {
   for (int m = 0; m < kMarkers; ++m) trial->markers[m].trajectory = paths;
   trial->plates[0].showVectogram = paths;
   std::vector<GLuint> buffer(1 << 16);
-  for (auto _ : state) {
+  const auto paintAndPick = [&] {
     View();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     trial->Render(GL_RENDER, -1);
@@ -94,9 +95,16 @@ void BM_PaintAndPick(benchmark::State& state) {
     trial->Render(GL_SELECT, -1);
     benchmark::DoNotOptimize(glRenderMode(GL_RENDER));
     glFinish();
-  }
+  };
+  // The first paint of a view also makes what the trial keeps for the next ones (the
+  // simplified paths): timed apart.
+  const auto start = std::chrono::steady_clock::now();
+  paintAndPick();
+  const std::chrono::duration<double, std::milli> first = std::chrono::steady_clock::now() - start;
+  for (auto _ : state) paintAndPick();
   state.counters["frames/s"] =
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["first ms"] = first.count();
 }
 BENCHMARK(BM_PaintAndPick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

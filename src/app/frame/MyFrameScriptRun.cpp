@@ -181,6 +181,9 @@ bool MyFrame::RunScript(const wxString& path, bool activatePage) {
 
   DestroyScriptGauge();
   m_scriptRunning = false;
+  // Whatever the outcome, the samples may have changed: the trial's paths are read again.
+  if (myGLCanvas* shown = motion ? FindCanvasShowing(canvas, trial) : nullptr)
+    GetMotion(shown)->ForgetPaths();
   if (!result || !motion) return result;
 
   // The script may have closed the page of its trial: only a canvas that still shows the same

@@ -47,6 +47,7 @@ void shapeC3D::Clear() {
   unitScale = 1000.0;
   DeleteStructure();
   plateCount = 0;
+  ForgetPaths();
   if (plateList != 0) glDeleteLists(plateList, 1);
   plateList = 0;
   displaySettingsPath.clear();
@@ -89,6 +90,11 @@ void shapeC3D::SetLastFrame(int frame) {
 }
 
 void shapeC3D::Draw() {}
+
+void shapeC3D::SetModified(bool on) {
+  object3D::SetModified(on);
+  if (on) ForgetPaths();
+}
 
 void shapeC3D::SetWireframe(bool on) {
   wireframe = on;

@@ -29,6 +29,8 @@
 #include "shape/Shape3D.h"
 #include "shape/SphereBatch.h"
 #include "shape/SphereLists.h"
+#include "shape/trial/ForcePathStore.h"
+#include "shape/trial/PathStore.h"
 
 struct BitmapFont;
 class C3DModel;
@@ -57,6 +59,8 @@ class shapeC3D : public shape3D {
   void SetFirstFrame(int frame) override;
   void SetLastFrame(int frame) override;
   void Draw() override;  // nothing: the trial draws from its Render
+  // Setting it is how an editor says it changed the trial: the kept marker paths go too.
+  void SetModified(bool modified) override;
   void SetWireframe(bool on) override;
   // Undo: the whole trial as a C3D file; reading one back keeps the trial's own path.
   bool RestoreState(const wxString& file) override;
@@ -135,6 +139,10 @@ class shapeC3D : public shape3D {
   virtual void DrawTrajectory(int marker, int first, int last);
   // The whole-range paths of the selected markers and model parts.
   virtual void DrawAllTrajectories();
+  // The samples may have changed: the kept marker and force paths are made again at the next
+  // paint. Called by SetModified(true), rebuilds, restored states and clearing, and by whoever
+  // changes samples without them.
+  void ForgetPaths();
   // Plates, their numbers and the force vectors at the current frame.
   virtual void DrawForces(GLenum mode);
   virtual void DrawForcePlates(GLenum mode);
@@ -283,10 +291,10 @@ class shapeC3D : public shape3D {
   // What a picking pass can hit, read while DrawMarkers picks (pickCull points at it then).
   PickVolume pickVolume;
   const PickVolume* pickCull = nullptr;
-  // One marker's path as DrawTrajectory sends it: the vertices, and the length of each strip;
-  // kept between paints for their room.
-  std::vector<float> pathVertices;
-  std::vector<GLsizei> pathStrips;
+  // The marker paths as DrawTrajectory sends them and the plates' force paths, the
+  // whole-range ones kept between paints (see ForgetPaths).
+  PathStore paths;
+  ForcePathStore forcePaths;
   bool showStructureMarkers = true;
   bool showLinks = true;
   bool showOtherMarkers = false;  // markers outside the stick structure are drawn

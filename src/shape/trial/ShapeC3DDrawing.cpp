@@ -221,51 +221,19 @@ void shapeC3D::DrawTrajectory(int m, int first, int last) {
   if (!data || m < 0 || m >= data->GetNumPoints() || m >= std::min(markerCount, markerRecordCount))
     return;
   const MarkerDisplay& record = markers[m];
+  const double shift[3] = {followPoint.x, followPoint.y, followPoint.z};
   const bool shifted = followFrozen && followMarker >= 0;
-  // The path's strips (broken at missing samples) go into one array first and are drawn from
-  // it, a call per strip: the same vertices in the same order as one glVertex each, without
-  // the renderer's cost of a call per vertex.
-  std::vector<float>& vertices = pathVertices;
-  std::vector<GLsizei>& strips = pathStrips;
-  vertices.clear();
-  strips.clear();
-  bool open = false;
-  for (int f = std::max(first, 0); f <= last; ++f) {
-    double raw[3];
-    if (!trial_samples::Read(data, m, f, raw)) break;  // past the stored frames
-    if (trial_samples::Missing(raw, invalidValue)) {
-      open = false;
-      continue;
-    }
-    float v[3];
-    for (int k = 0; k < 3; ++k) v[k] = float(raw[k] / unitScale);
-    if (!open) strips.push_back(0);
-    open = true;
-    if (shifted) {
-      v[0] -= float(followPoint.x);
-      v[1] -= float(followPoint.y);
-      v[2] -= float(followPoint.z);
-    }
-    vertices.insert(vertices.end(), v, v + 3);
-    ++strips.back();
-  }
   glColor3f(record.red, record.green, record.blue);
   glLineWidth(record.trajectoryWidth);
-  if (!vertices.empty()) {
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, vertices.data());
-    GLint start = 0;
-    for (GLsizei count : strips) {
-      glDrawArrays(GL_LINE_STRIP, start, count);
-      start += count;
-    }
-    glPopClientAttrib();
-  }
+  // The whole range stays while the view turns and the time runs: worth keeping.
+  const bool whole = first == firstFrame && last == lastFrame;
+  paths.Draw({data, m, first, last, invalidValue, unitScale}, shifted ? shift : nullptr, whole);
   glLineWidth(1);
+}
+
+void shapeC3D::ForgetPaths() {
+  paths.Forget();
+  forcePaths.Forget();
 }
 
 void shapeC3D::DrawAllTrajectories() {

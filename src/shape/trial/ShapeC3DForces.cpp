@@ -2,6 +2,8 @@
 // numbers, the ground reaction of each plate at the current frame and its path over the range.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "C3DFile/ForcePlateTypes.h"
 #include "OpenGL/BitmapFont.h"
@@ -197,36 +199,70 @@ void shapeC3D::DrawForcePath(int plate, GLenum) {
   glLineWidth(1);
   SetLighting(false);
   TMatrix4* rotation = GetRotationMatrix();
-  bool previous = false;
-  TVector3D lastTip;
-  glBegin(GL_LINES);
-  for (int f = firstFrame; f <= lastFrame; ++f) {
-    TPlateForces forces;
-    const bool drawn =
-        data->GetPlateForces(plate, int(f * ratio), &forces, record.forceThreshold, false) &&
-        TVector3D(forces.force[0], forces.force[1], forces.force[2]).Length() >
-            record.forceThreshold;
-    if (!drawn) {
-      previous = false;  // the curve of tips breaks here
-      continue;
+  // Each frame's vector from the centre of pressure to its tip, and whether the frame before
+  // had one: the curve of tips breaks where the force is below the threshold.
+  const auto forEachVector = [&](const std::function<void(const TVector3D&, const TVector3D&,
+                                                          bool)>& each) {
+    bool previous = false;
+    for (int f = firstFrame; f <= lastFrame; ++f) {
+      TPlateForces forces;
+      const bool drawn =
+          data->GetPlateForces(plate, int(f * ratio), &forces, record.forceThreshold, false) &&
+          TVector3D(forces.force[0], forces.force[1], forces.force[2]).Length() >
+              record.forceThreshold;
+      if (!drawn) {
+        previous = false;
+        continue;
+      }
+      TVector3D p(forces.centreOfPressure[0], forces.centreOfPressure[1],
+                  forces.centreOfPressure[2]);
+      rotation->Transform(&p, p);
+      TVector3D v = Scaled(TVector3D(forces.force[0], forces.force[1], forces.force[2]),
+                           record.reactionScale);
+      rotation->Transform(&v, v);  // turned with the plate, as the force vector
+      TVector3D tip;
+      p.Plus(&tip, v);
+      each(p, tip, previous);
+      previous = true;
     }
-    TVector3D p(forces.centreOfPressure[0], forces.centreOfPressure[1], forces.centreOfPressure[2]);
-    rotation->Transform(&p, p);
-    TVector3D v =
-        Scaled(TVector3D(forces.force[0], forces.force[1], forces.force[2]), record.reactionScale);
-    rotation->Transform(&v, v);  // turned with the plate, as the force vector
-    TVector3D tip;
-    p.Plus(&tip, v);
-    glVertex3d(p.x, p.y, p.z);
-    glVertex3d(tip.x, tip.y, tip.z);
-    if (previous) {
-      glVertex3d(lastTip.x, lastTip.y, lastTip.z);
+  };
+  if (DrawnAsPixelsNow()) {
+    // The vectors, then the curve of tips: in one colour and without blending the order of
+    // the lines changes no pixel.
+    const auto read = [&](PathStrips& out) {
+      std::vector<float> tips;
+      std::vector<int> tipStrips;
+      out.vertices.clear();
+      out.strips.clear();
+      forEachVector([&](const TVector3D& p, const TVector3D& tip, bool joined) {
+        const float vector[6] = {float(p.x),   float(p.y),   float(p.z),
+                                 float(tip.x), float(tip.y), float(tip.z)};
+        out.vertices.insert(out.vertices.end(), vector, vector + 6);
+        out.strips.push_back(2);
+        if (!joined) tipStrips.push_back(0);
+        tips.insert(tips.end(), vector + 3, vector + 6);
+        ++tipStrips.back();
+      });
+      out.vertices.insert(out.vertices.end(), tips.begin(), tips.end());
+      out.strips.insert(out.strips.end(), tipStrips.begin(), tipStrips.end());
+    };
+    forcePaths.Draw(ForcePathKey(data, plate, firstFrame, lastFrame, record.forceThreshold,
+                                 record.reactionScale, *rotation),
+                    read);
+  } else {
+    TVector3D lastTip;
+    glBegin(GL_LINES);
+    forEachVector([&](const TVector3D& p, const TVector3D& tip, bool joined) {
+      glVertex3d(p.x, p.y, p.z);
       glVertex3d(tip.x, tip.y, tip.z);
-    }
-    lastTip = tip;
-    previous = true;
+      if (joined) {
+        glVertex3d(lastTip.x, lastTip.y, lastTip.z);
+        glVertex3d(tip.x, tip.y, tip.z);
+      }
+      lastTip = tip;
+    });
+    glEnd();
   }
-  glEnd();
   glLineWidth(1);
   SetLighting(true);
 }

@@ -160,6 +160,7 @@ wxString shapeC3D::SettingsPathOfTrial() {
 
 void shapeC3D::Rebuild(bool full) {
   if (!data) return;
+  ForgetPaths();
   wxString temporary;
   if (!loading) {
     temporary = platform::MakeProgramTempFile("vd");

@@ -56,6 +56,7 @@ bool shapeC3D::RestoreState(const wxString& file) {
   const std::string links = data->structureText;
   const std::string markerSet = data->markerSetPath ? data->markerSetPath : "";
   data->autoLabel = false;
+  ForgetPaths();
   const bool restored = data->LoadKeepingPath(platform::FromWx(file).c_str(), kTypeC3D);
   data->autoLabel = autoLabel;
   platform::CopyBounded(data->structureText, sizeof data->structureText, links.c_str());

@@ -160,6 +160,7 @@ void shapeC3D::OffsetMarker(int marker, double delta, int axis) {
   // A row of the marker's own: an axis past the trial's dimension would reach the next marker.
   if (axis < 0 || axis > 2 || axis >= d) return;
   const int row = marker * d + axis;
+  paths.Forget(marker);
   Matrix2D& points = *data->points;
   const int last = std::min(lastFrame, points.GetCols() - 1);
   for (int f = std::max(firstFrame, 0); f <= last; ++f) {
