@@ -57,6 +57,8 @@ Expression::Expression(int n, Expression* first, ...) : Expression(n) {
 }
 
 Expression::~Expression() {
+  // Its position may still be read.
+  if (gPendingPosition.node == this) TakePendingPosition();
   for (int i = 0; i < count; ++i) delete children[i];
   delete[] children;
   delete value;

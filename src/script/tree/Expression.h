@@ -147,7 +147,9 @@ class ZELT_API Expression : public LexObj {
   // The node's print, then "/// " and its current value.
   void RecDebug(std::ostream& out) const;
   // Makes the node's line, column and file the current position (nothing when line is 0).
-  void SetPosition() const { SetCurrentLinePosLazily(line, pos, file); }
+  void SetPosition() const {
+    if (line != 0) SetCurrentNodeLazily(this);
+  }
   const char* GetFile() const { return file; }
 
   // Debug level set by a host that steps through scripts (0: no stepping).
