@@ -87,22 +87,29 @@ inline void Recycle(CType* v) {
   ReleaseValue(v);
 }
 
+// CopyOf for a v of the scalar kind t (SpareKind).
+inline CType* CopyOfScalar(const CType* v, int t) {
+  int& spares = gSpares.count[t];
+  if (spares == 0) return v->copy();
+  // Nothing reads a spare before it gets a new value, and a spare carries no marks (see
+  // Recycle): it is overwritten at once.
+  CType* spare = gSpares.items[t][--spares];
+  if (t == kTypeReal)
+    *static_cast<CDouble*>(spare) = double(*static_cast<const CDouble*>(v));
+  else if (t == kTypeNumber)
+    *static_cast<CLong*>(spare) = int32_t(*static_cast<const CLong*>(v));
+  else
+    *static_cast<CBool*>(spare) = int(*static_cast<const CBool*>(v));
+  if (!v->Unmarked()) spare->TakeMarksOf(*v, true);
+  return spare;
+}
+
 // A copy of v (a Nil for none), as v->copy() makes it, from a spare of v's kind when there is
 // one.
 inline CType* CopyOf(const CType* v) {
   if (!v) return new CNil();
   const int t = v->GetTypeCode();
-  if (!SpareKind(t) || gSpares.count[t] == 0) return v->copy();
-  // Nothing reads a spare before it gets a new value (see Recycle): it is overwritten at once.
-  CType* spare = gSpares.items[t][--gSpares.count[t]];
-  if (t == kTypeNumber)
-    *static_cast<CLong*>(spare) = int32_t(*static_cast<const CLong*>(v));
-  else if (t == kTypeReal)
-    *static_cast<CDouble*>(spare) = double(*static_cast<const CDouble*>(v));
-  else
-    *static_cast<CBool*>(spare) = int(*static_cast<const CBool*>(v));
-  if (!v->Unmarked() || !spare->Unmarked()) spare->TakeMarksOf(*v, true);
-  return spare;
+  return SpareKind(t) ? CopyOfScalar(v, t) : v->copy();
 }
 
 // Puts the value of a place on the recursion stack as it is, untouched, and gives the place v

@@ -10,6 +10,7 @@
 #include "script/values/ValueReuse.h"
 #include "script/values/Values.h"
 #include "script/tree/XOperators.h"
+#include "script/tree/XVariable.h"
 
 namespace {
 
@@ -136,16 +137,47 @@ void XAr2::Calculate() {
   // The position becomes this node's in Calc: the operands make their own current, and a
   // leaf operand (a constant or a variable read) reports nothing.
   flags = 0;
-  left->Calculate();
+  CalculateOperand(left);
   if (left->flags) flags = left->flags;
   if (flags == 0) {
-    right->Calculate();
+    CalculateOperand(right);
     if (right->flags) flags = right->flags;
   }
-  if (flags == 0)
-    Calc();
-  else if (parent)
-    parent->flags |= flags;
+  if (flags != 0) {
+    if (parent) parent->flags |= flags;
+    return;
+  }
+  // Two Numbers or Reals, the usual case, without the dispatch of Calc.
+  if (nodeType == kNodeAr2 ? ScalarArithmetic(left->value, right->value)
+                           : nodeType == kNodeComparison &&
+                                 static_cast<XComparison*>(this)->ScalarComparison(left->value,
+                                                                                   right->value))
+    return;
+  Calc();
+}
+
+bool XAr2::ScalarArithmetic(const CType* l, const CType* r) {
+  if (!l || !r || !value || !IsArithmetic(sign)) return false;
+  const int lt = l->GetTypeCode();
+  const int rt = r->GetTypeCode();
+  const int vt = value->GetTypeCode();
+  if (lt == kTypeNumber && rt == kTypeNumber && vt == kTypeNumber) {
+    SetPosition();
+    int32_t result = 0;
+    if (!IntOp(sign, int32_t(*static_cast<const CLong*>(l)), int32_t(*static_cast<const CLong*>(r)),
+               result))
+      result = 0;
+    *static_cast<CLong*>(value) = result;
+    return true;
+  }
+  if (IsScalar(lt) && IsScalar(rt) && vt == kTypeReal && (lt == kTypeReal || rt == kTypeReal)) {
+    SetPosition();
+    double result = 0.0;
+    if (!RealOp(sign, ScalarValue(l, lt), ScalarValue(r, rt), result)) result = 0.0;
+    *static_cast<CDouble*>(value) = result;
+    return true;
+  }
+  return false;
 }
 
 void XAr2::print(std::ostream& out) const {

@@ -64,6 +64,25 @@ void XBlock::Pop() {
   Expression::Pop();
 }
 
+void XBlock::Calculate() {
+  // A host function runs its callback in Calc.
+  if (Debug != 0 || nodeType == kNodeUserFunction) {
+    Expression::Calculate();
+    return;
+  }
+  flags = 0;
+  SetPosition();
+  for (int i = 0; i < count && flags == 0; ++i) {
+    Expression* statement = children[i];
+    statement->Calculate();
+    if (statement->flags) flags = statement->flags;
+  }
+  if (flags == 0)
+    Expression::Calc();
+  else if (parent)
+    parent->flags |= flags;
+}
+
 Expression* XBlock::LocateError(int mask) {
   for (ListIdx i(funcs, 1); i; i++) {
     XFunction* f = static_cast<LexFunc*>(i.cur)->func;

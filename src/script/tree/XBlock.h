@@ -20,6 +20,9 @@ class ZELT_API XBlock : public Expression {
   void Pop() override;
   // Asks each declared function first, then the base rule.
   Expression* LocateError(int mask) override;
+  // The protocol of Expression::Calculate: a block never reads its statements' values, so
+  // nothing is pinned while they run.
+  void Calculate() override;
 
   LexList vars;     // LexVar entries, in declaration order
   LexList funcs;    // LexFunc entries (the root block only)

@@ -94,13 +94,16 @@ void XCall::Calculate() {
   for (int i = 0; i < count && flags == 0; ++i) {
     Expression* arg = children[i];
     if (!arg) continue;
-    arg->Calculate();
+    CalculateOperand(arg);
     if (arg->flags) flags = arg->flags;
   }
-  if (flags == 0)
+  if (flags != 0) {
+    if (parent) parent->flags |= flags;
+  } else if (nodeType == kNodeCall) {
+    XCall::Calc();
+  } else {
     Calc();
-  else if (parent)
-    parent->flags |= flags;
+  }
 }
 
 void XCall::Calc() {
@@ -181,22 +184,6 @@ bool PlainValueNode(const Expression* node) {
   }
 }
 
-void SaveNode(Expression* node) {
-  if (PlainValueNode(node))
-    activation_saves::SaveValue(node->value);
-  else
-    node->Push();
-}
-
-void RestoreNode(Expression* node) {
-  if (PlainValueNode(node)) {
-    activation_saves::RestoreValue(node->value);
-    node->flags = 0;
-  } else {
-    node->Pop();
-  }
-}
-
 }  // namespace
 
 bool XCall::ListPending(XFunction* f) {
@@ -204,6 +191,7 @@ bool XCall::ListPending(XFunction* f) {
   pending_.clear();
   path_.clear();
   inside_ = false;
+  framed_ = false;
   Expression* below = this;
   for (Expression* node = parent; node; below = node, node = node->parent) {
     if (node == f) {
@@ -230,19 +218,29 @@ bool XCall::ListPending(XFunction* f) {
     path_.clear();
     return false;
   }
+  // The operands whose values may stay in place come first; each save is undone in mirror order
+  // whatever the order, so both ways of saving take them in this one.
+  pendingPlain_ = int(std::stable_partition(pending_.begin(), pending_.end(), PlainValueNode) -
+                      pending_.begin());
   nestedSaves_ = 1 + f->Args() + int(f->InnerVars().size()) + int(pending_.size());
   argPushes_.clear();
   argSkips_ = 0;
+  bool everyArgument = true;
   for (int i = 0; i < count; ++i) {
     Expression* arg = children[i];
     if (arg && arg->nodeType != kNodeImmediate) ++nestedSaves_;
-    if (!arg) continue;
+    if (!arg) {
+      everyArgument = false;
+      continue;
+    }
     // A plain variable read (no children) borrows the variable's value and owns nothing.
     if (PlainValueNode(arg) || (arg->nodeType == kNodeVariable && arg->count == 0))
       ++argSkips_;
     else
       argPushes_.push_back(arg);
   }
+  framed_ = everyArgument && f->nodeType == kNodeFunction && count == f->Args() &&
+            f->ParamsListed();
   return true;
 }
 
@@ -266,39 +264,53 @@ int XCall::RunNested(XFunction* f) {
   // A script function called with every parameter bound by value gets a frame of parameters of
   // its own (see ActivationSaves.h). Otherwise everything the interrupted activation needs is
   // moved to the recursion stack and the arguments are bound as for any call.
-  if (f->nodeType != kNodeFunction || count != f->Args() || !f->ParamsListed() ||
-      !activation_saves::Ready())
-    return RunNestedMoving(f);
-  using activation_saves::MoveAside;
-  using activation_saves::RestoreValue;
-  using activation_saves::TakeBack;
+  if (!framed_ || !activation_saves::Ready()) return RunNestedMoving(f);
+  using activation_saves::CopyOf;
+  using activation_saves::Recycle;
   Var* const* params = f->params_.data();
   const int n = count;
+  // Invoke made sure that every save of the activation fits on the stack, so the entries are
+  // written directly.
+  CType** const items = RecursionStack.items;
+  const int base = RecursionStack.top;
   // Every argument was computed from the caller's values, and those stay where the arguments
   // read them (only moved aside) until the call ends: later parameters see no new binding.
   Expression* const* args = children;
   for (int i = 0; i < n; ++i) {
     const Expression* arg = args[i];
-    if (!BindsArgByValue(arg)) {
-      for (int j = i - 1; j >= 0; --j) TakeBack(params[j]->value);
+    CType* const v = arg->value;
+    CType*& slot = params[i]->value;
+    // A Bool, Number or Real binds by value unless its argument is marked "*".
+    const int t = v ? v->GetTypeCode() : kTypeNil;
+    const bool scalar = activation_saves::SpareKind(t);
+    if (scalar ? arg->nodeType == kNodeVariable && static_cast<const XVariable*>(arg)->ref > 0
+               : !BindsArgByValue(arg)) {
+      for (int j = i - 1; j >= 0; --j) {
+        Recycle(params[j]->value);
+        params[j]->value = items[base + j];
+      }
       return RunNestedMoving(f);
     }
-    MoveAside(params[i]->value, activation_saves::CopyOf(arg->value));
+    items[base + i] = slot;
+    slot = scalar ? activation_saves::CopyOfScalar(v, t) : CopyOf(v);
   }
-  const std::vector<Var*>& inner = f->InnerVars();
+  int top = base + n;
   // Bindings all by value are what the nested activation leaves behind too.
-  const bool plainBindings = f->BindsAllByValue();
+  const bool plainBindings = f->plainBindings_;
   if (!plainBindings) {
     f->SaveBindings();
-    f->bindings_.assign(size_t(f->Args()), XFunction::Binding());
+    f->ResetBindings();
   }
   // The result: the nested activation sets it only through RETURN, and only for this call, so
   // the interrupted activation's result waits aside and RETURN writes into this call's own
   // earlier value (or a spare), which becomes the call's value without a copy.
-  CType* earlier = value;
+  CType* const earlier = value;
   value = nullptr;
-  MoveAside(f->value, earlier ? earlier : activation_saves::TakeSpare());
+  items[top++] = f->value;
+  f->value = earlier ? earlier : activation_saves::TakeSpare();
   // Inner variables start empty in the nested activation, as in any nested one.
+  const std::vector<Var*>& inner = f->InnerVars();
+  RecursionStack.top = top;
   for (Var* v : inner) activation_saves::MoveValue(v->value);
   // The arguments: their values were read when they were bound, and nothing reads them again
   // before they are evaluated again, so what the nested activation leaves in a node that owns
@@ -307,7 +319,11 @@ int XCall::RunNested(XFunction* f) {
   // stays the same; the others are saved.
   for (Expression* arg : argPushes_) arg->Push();
   RecursionStack.top += argSkips_;
-  for (Expression* node : pending_) SaveNode(node);
+  Expression* const* pending = pending_.data();
+  const int kept = pendingPlain_;
+  const int pendingCount = int(pending_.size());
+  for (int i = 0; i < kept; ++i) activation_saves::SaveValue(pending[i]->value);
+  for (int i = kept; i < pendingCount; ++i) pending[i]->Push();
 
   int raised = kFlagError;
   if (!RecursionStack.Overflowed()) {
@@ -315,20 +331,29 @@ int XCall::RunNested(XFunction* f) {
     raised = f->flags;
   }
 
-  for (auto node = pending_.rbegin(); node != pending_.rend(); ++node) RestoreNode(*node);
+  for (int i = pendingCount - 1; i >= kept; --i) pending[i]->Pop();
+  for (int i = kept - 1; i >= 0; --i) {
+    activation_saves::RestoreValue(pending[i]->value);
+    pending[i]->flags = 0;
+  }
   RecursionStack.top -= argSkips_;
   for (auto arg = argPushes_.rbegin(); arg != argPushes_.rend(); ++arg) (*arg)->Pop();
-  for (auto v = inner.rbegin(); v != inner.rend(); ++v) RestoreValue((*v)->value);
+  for (auto v = inner.rbegin(); v != inner.rend(); ++v) activation_saves::RestoreValue((*v)->value);
   // The call's value. What a deeper activation started at this call left here is stale. A
   // nested activation that ended without RETURN gives a Nil, as in the other way of saving.
-  CType* result = f->value;
-  f->value = RecursionStack.items[--RecursionStack.top];
-  if (value != result) activation_saves::Recycle(value);
+  CType* const result = f->value;
+  f->value = items[base + n];
+  if (value != result) Recycle(value);
   value = result;
   if (!(raised & kFlagReturn)) SetNilResult();
   f->flags = 0;
   if (!plainBindings) f->RestoreBindings();
-  activation_saves::TakeBackAll(params, n);
+  for (int i = n - 1; i >= 0; --i) {
+    CType*& slot = params[i]->value;
+    Recycle(slot);
+    slot = items[base + i];
+  }
+  RecursionStack.top = base;
   for (Expression* node : path_) node->flags = 0;
   flags = 0;
   if (raised & kFlagError) f->Recursion(&Expression::ClearFlags, 0, 0);
@@ -387,11 +412,7 @@ void XCall::Tie(int bind, bool nested) {
   const int n = std::min(count, f->Args());
   if (bind) {
     // Every parameter starts bound by value.
-    const size_t args = size_t(f->Args());
-    if (f->bindings_.size() == args)
-      std::fill(f->bindings_.begin(), f->bindings_.end(), XFunction::Binding());
-    else
-      f->bindings_.assign(args, XFunction::Binding());
+    f->ResetBindings();
   } else if (std::none_of(f->bindings_.begin(), f->bindings_.end(),
                           [](const XFunction::Binding& b) { return b.byRef; })) {
     // Parameters bound by value keep their values: only the result is taken.
@@ -420,6 +441,7 @@ void XCall::Tie(int bind, bool nested) {
         p->value = v;
         b.shared = v;
         b.byRef = true;
+        f->plainBindings_ = false;
         PinValue(v);
       }
       continue;

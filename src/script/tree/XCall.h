@@ -87,6 +87,11 @@ class ZELT_API XCall : public Expression {
   // (listed with pending_).
   std::vector<Expression*> argPushes_;
   int argSkips_ = 0;
+  // How many of pending_, from the first, are values whose payload alone is saved.
+  int pendingPlain_ = 0;
+  // Whether a nested activation started here may bind into a frame of parameters of its own:
+  // a script function, one argument for each parameter (listed with pending_).
+  bool framed_ = false;
 };
 
 class ZELT_API XDynamic : public XCall {

@@ -8,6 +8,7 @@
 #include "script/tree/XBlock.h"
 #include "script/StopRequest.h"
 #include "script/tree/XFunction.h"
+#include "script/tree/XVariable.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void CopyFresh(CType*& slot, const CType* src) {
 // Makes *slot a copy of src (reused in place when kind and size match); a missing
 // src gives a Nil.
 inline void CopyInto(CType*& slot, const CType* src) {
-  if (!AssignInPlace(slot, src)) CopyFresh(slot, src);
+  if (!CopyScalarInPlace(slot, src) && !AssignInPlace(slot, src)) CopyFresh(slot, src);
 }
 
 }  // namespace
@@ -56,6 +57,23 @@ void XConditional::Calc() {
   if (!branch) return;
   branch->Calculate();
   flags = branch->flags;
+}
+
+void XConditional::Calculate() {
+  Expression* cond = count == 1 ? children[0] : nullptr;
+  if (!cond || Debug != 0) {
+    Expression::Calculate();
+    return;
+  }
+  flags = 0;
+  SetPosition();
+  CalculateOperand(cond);
+  if (cond->flags) {
+    flags = cond->flags;
+    if (parent) parent->flags |= flags;
+    return;
+  }
+  XConditional::Calc();
 }
 
 void XConditional::Recursion(Operation op, int pre, int stop) {
@@ -245,6 +263,23 @@ void XReturn::Calc() {
   // The function a linked RETURN stands in does not change; the walk up to it is for a tree
   // evaluated without linking.
   if (XFunction* f = function_ ? function_ : xfunction()) CopyInto(f->value, value);
+}
+
+void XReturn::Calculate() {
+  Expression* result = count == 1 ? children[0] : nullptr;
+  if (!result || Debug != 0) {
+    Expression::Calculate();
+    return;
+  }
+  flags = 0;
+  SetPosition();
+  CalculateOperand(result);
+  if (result->flags) {
+    flags = result->flags;
+    if (parent) parent->flags |= flags;
+    return;
+  }
+  XReturn::Calc();
 }
 
 void XReturn::Link() {

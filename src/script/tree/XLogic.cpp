@@ -104,6 +104,25 @@ XComparison::XComparison(Expression* left, char op, Expression* right) : XAr2(le
   nodeType = kNodeComparison;
 }
 
+bool XComparison::ScalarComparison(const CType* l, const CType* r) {
+  if (!l || !r || !value || value->GetTypeCode() != kTypeBool) return false;
+  const int lt = l->GetTypeCode();
+  const int rt = r->GetTypeCode();
+  bool result = false;
+  if (lt == kTypeNumber && rt == kTypeNumber) {
+    if (!Compare(sign, int32_t(*static_cast<const CLong*>(l)),
+                 int32_t(*static_cast<const CLong*>(r)), result))
+      return false;
+  } else if ((lt == kTypeNumber || lt == kTypeReal) && (rt == kTypeNumber || rt == kTypeReal)) {
+    if (!Compare(sign, ScalarValue(l, lt), ScalarValue(r, rt), result)) return false;
+  } else {
+    return false;
+  }
+  SetPosition();
+  *static_cast<CBool*>(value) = result ? 1 : 0;
+  return true;
+}
+
 void XComparison::Calc() {
   SetPosition();
   const CType* l = ChildValue(0);

@@ -52,6 +52,9 @@ class ZELT_API XAr2 : public Expression {
  protected:
   void Calc() override;
   void Fail(const char* message);
+  // Calc for two Numbers or Reals into a result of the kind it keeps: false, and nothing done,
+  // for any other case.
+  bool ScalarArithmetic(const CType* l, const CType* r);
 
  private:
   void Numbers(int32_t a, int32_t b);
@@ -83,6 +86,10 @@ class ZELT_API XComparison : public XAr2 {
   // op is one of '<', '>', '=', '~' (not equal), '}' (at least), '{' (at most).
   XComparison(Expression* left, char op, Expression* right);
   int op() const override { return 2; }
+
+  // Calc for two Numbers or Reals into the Bool result it keeps: false, and nothing done, for
+  // any other case.
+  bool ScalarComparison(const CType* l, const CType* r);
 
  private:
   void Calc() override;

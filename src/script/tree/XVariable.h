@@ -27,6 +27,13 @@ class ZELT_API XVariable : public Expression {
   // Without children: takes the variable's current value and nothing else.
   void Calculate() override;
 
+  // A plain read (no children, nothing owned) takes the variable's current value and nothing
+  // else, as Calculate does: false, and nothing done, for any other access.
+  bool ReadPlain() {
+    if (count != 0 || owns_) return false;
+    value = slot ? *slot : nullptr;
+    return true;
+  }
   // Whether the node owns its value (an element of a String or a vector).
   bool OwnsValue() const { return owns_; }
   // Drops the node's reference to its value when that value lives inside released (which its
@@ -57,3 +64,12 @@ class ZELT_API XVariable : public Expression {
   const char* name_ = nullptr;  // the variable's name, for the values assigned to it
   bool owns_ = false;
 };
+
+// Calculate for a node that is often a leaf, without the virtual call for one: a constant has
+// nothing to evaluate and a plain variable read only takes the variable's value (neither raises
+// a flag). Only where no debugger steps through the nodes.
+inline void CalculateOperand(Expression* node) {
+  if (node->nodeType == kNodeImmediate) return;
+  if (node->nodeType == kNodeVariable && static_cast<XVariable*>(node)->ReadPlain()) return;
+  node->Calculate();
+}

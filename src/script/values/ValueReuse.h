@@ -88,6 +88,24 @@ inline bool AssignInPlace(CType* dst, const CType* src) {
   return true;
 }
 
+// AssignInPlace for the usual case, in fewer steps: src and dst are scalars of one kind, neither
+// carries a mark and dst is not pinned. Otherwise answers false and changes nothing.
+inline bool CopyScalarInPlace(CType* dst, const CType* src) {
+  if (!dst || !src || dst == src) return false;
+  const int t = dst->GetTypeCode();
+  if (t != src->GetTypeCode() || !dst->Unmarked() || !src->Unmarked() || IsPinned(dst))
+    return false;
+  if (t == kTypeNumber)
+    *static_cast<CLong*>(dst) = int32_t(*static_cast<const CLong*>(src));
+  else if (t == kTypeReal)
+    *static_cast<CDouble*>(dst) = double(*static_cast<const CDouble*>(src));
+  else if (t == kTypeBool)
+    *static_cast<CBool*>(dst) = int(*static_cast<const CBool*>(src));
+  else
+    return false;
+  return true;
+}
+
 // Makes *slot a Bool holding b, reusing it when it is one.
 inline void SetBoolResult(CType*& slot, int b) {
   if (slot && slot->GetTypeCode() == kTypeBool) {
