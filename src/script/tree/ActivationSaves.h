@@ -112,39 +112,8 @@ inline CType* CopyOf(const CType* v) {
   return SpareKind(t) ? CopyOfScalar(v, t) : v->copy();
 }
 
-// Puts the value of a place on the recursion stack as it is, untouched, and gives the place v
-// (owned by the place from now on).
-inline void MoveAside(CType*& slot, CType* v) {
-  RecursionStack.items[RecursionStack.top++] = slot;
-  slot = v;
-}
-
-// Undoes the last MoveAside, made for slot: its value goes and the saved one comes back.
-inline void TakeBack(CType*& slot) {
-  Recycle(slot);
-  slot = RecursionStack.items[--RecursionStack.top];
-}
-
-// TakeBack for the values of n variables moved aside in order, last first.
-inline void TakeBackAll(Var* const* vars, int n) {
-  const int top = RecursionStack.top - n;
-  CType* const* saved = RecursionStack.items + top;
-  for (int i = n - 1; i >= 0; --i) {
-    Recycle(vars[i]->value);
-    vars[i]->value = saved[i];
-  }
-  RecursionStack.top = top;
-}
-
-// Keeps v in its place and notes its payload, when it may stay there; false (and nothing
-// done) otherwise.
-inline bool KeepInPlace(CType* v) {
-  const int t = v ? v->GetTypeCode() : kTypeNil;
-  if ((t != kTypeNumber && t != kTypeReal && t != kTypeBool) || !v->Unmarked() || IsPinned(v))
-    return false;
-  const int at = RecursionStack.top++;
-  RecursionStack.items[at] = v;  // the place still owns v
-  Kept& k = gKept[at];
+// Notes the kind t and payload of v, a scalar of that kind.
+inline void NotePayload(const CType* v, int t, Kept& k) {
   k.type = t;
   if (t == kTypeReal)
     k.real = double(*static_cast<const CDouble*>(v));
@@ -152,6 +121,16 @@ inline bool KeepInPlace(CType* v) {
     k.integer = int32_t(*static_cast<const CLong*>(v));
   else
     k.integer = int(*static_cast<const CBool*>(v));
+}
+
+// Keeps v in its place and notes its payload, when it may stay there; false (and nothing
+// done) otherwise.
+inline bool KeepInPlace(CType* v) {
+  const int t = v ? v->GetTypeCode() : kTypeNil;
+  if (!SpareKind(t) || !v->Unmarked() || IsPinned(v)) return false;
+  const int at = RecursionStack.top++;
+  RecursionStack.items[at] = v;  // the place still owns v
+  NotePayload(v, t, gKept[at]);
   return true;
 }
 

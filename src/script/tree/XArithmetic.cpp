@@ -9,63 +9,19 @@
 #include "script/RunTimeError.h"
 #include "script/values/ValueReuse.h"
 #include "script/values/Values.h"
+#include "script/tree/OperatorKernels.h"
 #include "script/tree/XOperators.h"
 #include "script/tree/XVariable.h"
+
+using operator_kernels::IntOp;
+using operator_kernels::IsArithmetic;
+using operator_kernels::IsScalar;
+using operator_kernels::RealOp;
 
 namespace {
 
 int TypeOf(const CType* v) {
   return v ? v->GetTypeCode() : kTypeNil;
-}
-
-bool IsScalar(int t) {
-  return t == kTypeNumber || t == kTypeReal;
-}
-
-bool IsArithmetic(char op) {
-  return op == '+' || op == '-' || op == '*' || op == '/';
-}
-
-// 32-bit integer arithmetic that wraps around; division by zero fails (the caller yields 0) and
-// the most negative integer divided by -1 gives itself.
-bool IntOp(char op, int32_t a, int32_t b, int32_t& result) {
-  switch (op) {
-    case '+':
-      result = int32_t(uint32_t(a) + uint32_t(b));
-      return true;
-    case '-':
-      result = int32_t(uint32_t(a) - uint32_t(b));
-      return true;
-    case '*':
-      result = int32_t(uint32_t(a) * uint32_t(b));
-      return true;
-    case '/':
-      if (b == 0) return false;
-      result = b == -1 ? int32_t(0u - uint32_t(a)) : a / b;
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool RealOp(char op, double a, double b, double& result) {
-  switch (op) {
-    case '+':
-      result = a + b;
-      return true;
-    case '-':
-      result = a - b;
-      return true;
-    case '*':
-      result = a * b;
-      return true;
-    case '/':
-      if (b == 0.0) return false;
-      result = a / b;
-      return true;
-    default:
-      return false;
-  }
 }
 
 const char* Text(const CType* v) {
@@ -128,6 +84,25 @@ XAr2::XAr2(Expression* left, char op, Expression* right) : Expression(2, left, r
 }
 
 void XAr2::Calculate() {
+  if (count == 2 && Debug == 0 && LeafChildren()) {
+    Expression* left = children[0];
+    Expression* right = children[1];
+    if (ReadLeaf(left) && ReadLeaf(right)) {
+      // Leaf operands raise no flag, and nothing runs between their reads and this node's own
+      // work, so nothing is pinned.
+      flags = 0;
+      if (kernel_ && kernel_(value, left->value, right->value)) {
+        SetPosition();
+        return;
+      }
+      CombineOperands();
+      return;
+    }
+  }
+  CalculateOperands();
+}
+
+void XAr2::CalculateOperands() {
   Expression* left = count == 2 ? children[0] : nullptr;
   Expression* right = count == 2 ? children[1] : nullptr;
   if (!left || !right || !PlainChildren()) {
@@ -147,37 +122,19 @@ void XAr2::Calculate() {
     if (parent) parent->flags |= flags;
     return;
   }
-  // Two Numbers or Reals, the usual case, without the dispatch of Calc.
-  if (nodeType == kNodeAr2 ? ScalarArithmetic(left->value, right->value)
-                           : nodeType == kNodeComparison &&
-                                 static_cast<XComparison*>(this)->ScalarComparison(left->value,
-                                                                                   right->value))
-    return;
-  Calc();
+  CombineOperands();
 }
 
-bool XAr2::ScalarArithmetic(const CType* l, const CType* r) {
-  if (!l || !r || !value || !IsArithmetic(sign)) return false;
-  const int lt = l->GetTypeCode();
-  const int rt = r->GetTypeCode();
-  const int vt = value->GetTypeCode();
-  if (lt == kTypeNumber && rt == kTypeNumber && vt == kTypeNumber) {
-    SetPosition();
-    int32_t result = 0;
-    if (!IntOp(sign, int32_t(*static_cast<const CLong*>(l)), int32_t(*static_cast<const CLong*>(r)),
-               result))
-      result = 0;
-    *static_cast<CLong*>(value) = result;
-    return true;
+void XAr2::CombineOperands() {
+  if (!kernel_) {
+    kernel_ = nodeType == kNodeAr2          ? operator_kernels::KernelFor(false, sign)
+              : nodeType == kNodeComparison ? operator_kernels::KernelFor(true, sign)
+                                            : operator_kernels::NoKernel;
   }
-  if (IsScalar(lt) && IsScalar(rt) && vt == kTypeReal && (lt == kTypeReal || rt == kTypeReal)) {
+  if (kernel_(value, children[0]->value, children[1]->value))
     SetPosition();
-    double result = 0.0;
-    if (!RealOp(sign, ScalarValue(l, lt), ScalarValue(r, rt), result)) result = 0.0;
-    *static_cast<CDouble*>(value) = result;
-    return true;
-  }
-  return false;
+  else
+    Calc();
 }
 
 void XAr2::print(std::ostream& out) const {

@@ -99,11 +99,22 @@ void XCall::Calculate() {
   }
   if (flags != 0) {
     if (parent) parent->flags |= flags;
-  } else if (nodeType == kNodeCall) {
-    XCall::Calc();
-  } else {
-    Calc();
+    return;
   }
+  if (nodeType != kNodeCall) {
+    Calc();
+    return;
+  }
+  // Calc and Invoke: without a stop or poll asked for (what StopRequested looks at first), a
+  // recursion goes straight to its frame.
+  SetPosition();
+  XFunction* f = func;
+  if (!f || gZeltAttention.load(std::memory_order_relaxed) != 0) {
+    Invoke();
+    return;
+  }
+  if (f->active != 0 && pendingFor_ == f && framed_ && RunFramed(f)) return;
+  InvokeUnframed(f);
 }
 
 void XCall::Calc() {
@@ -122,6 +133,12 @@ void XCall::Invoke() {
     flags = (flags | kFlagError) & ~kFlagReturn;
     return;
   }
+  // The usual recursion, from inside the function with every argument bound by value.
+  if (f->active != 0 && pendingFor_ == f && framed_ && RunFramed(f)) return;
+  InvokeUnframed(f);
+}
+
+void XCall::InvokeUnframed(XFunction* f) {
   const bool nested = f->active != 0;
   const bool inside = nested && FindPending(f);
   const int saves = inside ? nestedSaves_ : f->saves_;
@@ -262,15 +279,19 @@ bool BindsArgByValue(const Expression* arg) {
 int XCall::RunNested(XFunction* f) {
   RecursionStack.ClearOverflow();
   // A script function called with every parameter bound by value gets a frame of parameters of
-  // its own (see ActivationSaves.h). Otherwise everything the interrupted activation needs is
-  // moved to the recursion stack and the arguments are bound as for any call.
-  if (!framed_ || !activation_saves::Ready()) return RunNestedMoving(f);
-  using activation_saves::CopyOf;
+  // its own (RunFramed, which Invoke tried first). Otherwise everything the interrupted
+  // activation needs is moved to the recursion stack and the arguments are bound as for any
+  // call.
+  return RunNestedMoving(f);
+}
+
+bool XCall::RunFramed(XFunction* f) {
+  if (!activation_saves::Ready() || RecursionStack.top + nestedSaves_ > kRecursionStackSize)
+    return false;  // Invoke reports the overflow
   using activation_saves::Recycle;
   Var* const* params = f->params_.data();
   const int n = count;
-  // Invoke made sure that every save of the activation fits on the stack, so the entries are
-  // written directly.
+  // There is room for every save of the activation, so the entries are written directly.
   CType** const items = RecursionStack.items;
   const int base = RecursionStack.top;
   // Every argument was computed from the caller's values, and those stay where the arguments
@@ -289,11 +310,15 @@ int XCall::RunNested(XFunction* f) {
         Recycle(params[j]->value);
         params[j]->value = items[base + j];
       }
-      return RunNestedMoving(f);
+      return false;
     }
     items[base + i] = slot;
-    slot = scalar ? activation_saves::CopyOfScalar(v, t) : CopyOf(v);
+    slot = scalar ? activation_saves::CopyOfScalar(v, t) : activation_saves::CopyOf(v);
   }
+  Expression* const callerOfRunning = f->parent;
+  f->parent = this;
+  const int mark = PinMark();
+  RecursionStack.ClearOverflow();
   int top = base + n;
   // Bindings all by value are what the nested activation leaves behind too.
   const bool plainBindings = f->plainBindings_;
@@ -355,9 +380,11 @@ int XCall::RunNested(XFunction* f) {
   }
   RecursionStack.top = base;
   for (Expression* node : path_) node->flags = 0;
-  flags = 0;
   if (raised & kFlagError) f->Recursion(&Expression::ClearFlags, 0, 0);
-  return raised;
+  f->parent = callerOfRunning;
+  UnpinTo(mark);
+  flags = raised & ~kFlagReturn;
+  return true;
 }
 
 void XCall::SetNilResult() {

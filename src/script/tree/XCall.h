@@ -57,6 +57,9 @@ class ZELT_API XCall : public Expression {
   void Calc() override;
   // The call proper, once the function is known and the arguments are evaluated.
   void Invoke();
+  // Invoke after the stop test, when f is not called from inside itself with a frame of its
+  // own (RunFramed).
+  void InvokeUnframed(XFunction* f);
   void PrintArguments(std::ostream& out) const;
 
  private:
@@ -71,6 +74,9 @@ class ZELT_API XCall : public Expression {
   int RunNested(XFunction* f);
   // RunNested moving every saved value to the recursion stack.
   int RunNestedMoving(XFunction* f);
+  // The whole call, nested inside f, when every argument binds by value into a frame of
+  // parameters of f's own: false, and nothing done, when one does not or the stack has no room.
+  bool RunFramed(XFunction* f);
   // Makes the call's value a Nil, as a result that was never set gives.
   void SetNilResult();
   // Lists the pending operands and the path for f; false when this call is not inside f.

@@ -279,6 +279,14 @@ void XReturn::Calculate() {
     if (parent) parent->flags |= flags;
     return;
   }
+  // The usual case of Calc: a scalar result copied into the values of its kind that this node
+  // and the function keep.
+  if (function_ && CopyScalarInPlace(value, result->value) &&
+      CopyScalarInPlace(function_->value, value)) {
+    SetPosition();
+    flags = kFlagReturn;
+    return;
+  }
   XReturn::Calc();
 }
 

@@ -4,7 +4,10 @@
 #include "script/RunTimeError.h"
 #include "script/values/ValueReuse.h"
 #include "script/values/Values.h"
+#include "script/tree/OperatorKernels.h"
 #include "script/tree/XOperators.h"
+
+using operator_kernels::Compare;
 
 namespace {
 
@@ -14,32 +17,6 @@ int TypeOf(const CType* v) {
 
 bool Truth(const CType* v) {
   return int(*static_cast<const CBool*>(v)) != 0;
-}
-
-template <typename T>
-bool Compare(char op, T a, T b, bool& result) {
-  switch (op) {
-    case '<':
-      result = a < b;
-      return true;
-    case '>':
-      result = a > b;
-      return true;
-    case '=':
-      result = a == b;
-      return true;
-    case '~':
-      result = a != b;  // true for a NaN operand, as it must be
-      return true;
-    case '}':
-      result = a >= b;
-      return true;
-    case '{':
-      result = a <= b;
-      return true;
-    default:
-      return false;
-  }
 }
 
 }  // namespace
@@ -102,25 +79,6 @@ void XBool2::Calc() {
 
 XComparison::XComparison(Expression* left, char op, Expression* right) : XAr2(left, op, right) {
   nodeType = kNodeComparison;
-}
-
-bool XComparison::ScalarComparison(const CType* l, const CType* r) {
-  if (!l || !r || !value || value->GetTypeCode() != kTypeBool) return false;
-  const int lt = l->GetTypeCode();
-  const int rt = r->GetTypeCode();
-  bool result = false;
-  if (lt == kTypeNumber && rt == kTypeNumber) {
-    if (!Compare(sign, int32_t(*static_cast<const CLong*>(l)),
-                 int32_t(*static_cast<const CLong*>(r)), result))
-      return false;
-  } else if ((lt == kTypeNumber || lt == kTypeReal) && (rt == kTypeNumber || rt == kTypeReal)) {
-    if (!Compare(sign, ScalarValue(l, lt), ScalarValue(r, rt), result)) return false;
-  } else {
-    return false;
-  }
-  SetPosition();
-  *static_cast<CBool*>(value) = result ? 1 : 0;
-  return true;
 }
 
 void XComparison::Calc() {

@@ -52,13 +52,18 @@ class ZELT_API XAr2 : public Expression {
  protected:
   void Calc() override;
   void Fail(const char* message);
-  // Calc for two Numbers or Reals into a result of the kind it keeps: false, and nothing done,
-  // for any other case.
-  bool ScalarArithmetic(const CType* l, const CType* r);
+  // Calculate when an operand is not a leaf.
+  void CalculateOperands();
+  // Calc, or the usual case of the node's kind and operator without its dispatch.
+  void CombineOperands();
 
  private:
   void Numbers(int32_t a, int32_t b);
   void Reals(double a, double b);
+
+  // The usual case of this node's kind and operator (OperatorKernels.h), picked at the first
+  // evaluation.
+  bool (*kernel_)(CType* value, const CType* l, const CType* r) = nullptr;
 };
 
 class ZELT_API XBool1 : public XAr1 {
@@ -86,10 +91,6 @@ class ZELT_API XComparison : public XAr2 {
   // op is one of '<', '>', '=', '~' (not equal), '}' (at least), '{' (at most).
   XComparison(Expression* left, char op, Expression* right);
   int op() const override { return 2; }
-
-  // Calc for two Numbers or Reals into the Bool result it keeps: false, and nothing done, for
-  // any other case.
-  bool ScalarComparison(const CType* l, const CType* r);
 
  private:
   void Calc() override;

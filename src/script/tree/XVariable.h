@@ -65,6 +65,12 @@ class ZELT_API XVariable : public Expression {
   bool owns_ = false;
 };
 
+// Takes the value of a leaf operand (see Expression::LeafChildren) now: a constant has its own, a
+// plain variable read takes its variable's. False when the node no longer is a leaf.
+inline bool ReadLeaf(Expression* node) {
+  return node->nodeType == kNodeImmediate || static_cast<XVariable*>(node)->ReadPlain();
+}
+
 // Calculate for a node that is often a leaf, without the virtual call for one: a constant has
 // nothing to evaluate and a plain variable read only takes the variable's value (neither raises
 // a flag). Only where no debugger steps through the nodes.
