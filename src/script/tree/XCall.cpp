@@ -258,6 +258,8 @@ bool XCall::ListPending(XFunction* f) {
   }
   framed_ = everyArgument && f->nodeType == kNodeFunction && count == f->Args() &&
             f->ParamsListed();
+  moreSaves_ = !f->InnerVars().empty() || !argPushes_.empty() ||
+               pendingPlain_ != int(pending_.size());
   return true;
 }
 
@@ -318,52 +320,42 @@ bool XCall::RunFramed(XFunction* f) {
   Expression* const callerOfRunning = f->parent;
   f->parent = this;
   const int mark = PinMark();
-  RecursionStack.ClearOverflow();
-  int top = base + n;
-  // Bindings all by value are what the nested activation leaves behind too.
-  const bool plainBindings = f->plainBindings_;
-  if (!plainBindings) {
-    f->SaveBindings();
-    f->ResetBindings();
-  }
   // The result: the nested activation sets it only through RETURN, and only for this call, so
   // the interrupted activation's result waits aside and RETURN writes into this call's own
   // earlier value (or a spare), which becomes the call's value without a copy.
   CType* const earlier = value;
   value = nullptr;
-  items[top++] = f->value;
+  items[base + n] = f->value;
   f->value = earlier ? earlier : activation_saves::TakeSpare();
-  // Inner variables start empty in the nested activation, as in any nested one.
-  const std::vector<Var*>& inner = f->InnerVars();
-  RecursionStack.top = top;
-  for (Var* v : inner) activation_saves::MoveValue(v->value);
+  RecursionStack.top = base + n + 1;
+  // Bindings all by value are what the nested activation leaves behind too. Most recursions
+  // need none of the other saves (SaveMore).
+  const bool more = moreSaves_ || !f->plainBindings_;
+  const bool savedBindings = more && SaveMore(f);
   // The arguments: their values were read when they were bound, and nothing reads them again
   // before they are evaluated again, so what the nested activation leaves in a node that owns
   // its value, or in a plain variable read that only borrows one, is as good as the saved one.
   // Such a node only takes its recursion-stack entry, so that the depth a recursion may reach
-  // stays the same; the others are saved.
-  for (Expression* arg : argPushes_) arg->Push();
+  // stays the same.
   RecursionStack.top += argSkips_;
   Expression* const* pending = pending_.data();
   const int kept = pendingPlain_;
-  const int pendingCount = int(pending_.size());
   for (int i = 0; i < kept; ++i) activation_saves::SaveValue(pending[i]->value);
-  for (int i = kept; i < pendingCount; ++i) pending[i]->Push();
+  if (more) SavePendingNodes();
 
   int raised = kFlagError;
-  if (!RecursionStack.Overflowed()) {
+  if (!more || !RecursionStack.Overflowed()) {
     f->Calculate();
     raised = f->flags;
   }
 
-  for (int i = pendingCount - 1; i >= kept; --i) pending[i]->Pop();
+  if (more) RestorePendingNodes();
   for (int i = kept - 1; i >= 0; --i) {
     activation_saves::RestoreValue(pending[i]->value);
     pending[i]->flags = 0;
   }
   RecursionStack.top -= argSkips_;
-  for (auto arg = argPushes_.rbegin(); arg != argPushes_.rend(); ++arg) (*arg)->Pop();
-  for (auto v = inner.rbegin(); v != inner.rend(); ++v) activation_saves::RestoreValue((*v)->value);
+  if (more) RestoreMore(f, savedBindings);
   // The call's value. What a deeper activation started at this call left here is stale. A
   // nested activation that ended without RETURN gives a Nil, as in the other way of saving.
   CType* const result = f->value;
@@ -372,7 +364,6 @@ bool XCall::RunFramed(XFunction* f) {
   value = result;
   if (!(raised & kFlagReturn)) SetNilResult();
   f->flags = 0;
-  if (!plainBindings) f->RestoreBindings();
   for (int i = n - 1; i >= 0; --i) {
     CType*& slot = params[i]->value;
     Recycle(slot);
@@ -385,6 +376,36 @@ bool XCall::RunFramed(XFunction* f) {
   UnpinTo(mark);
   flags = raised & ~kFlagReturn;
   return true;
+}
+
+bool XCall::SaveMore(XFunction* f) {
+  RecursionStack.ClearOverflow();
+  // The bindings of the interrupted activation when one is by reference.
+  const bool bindings = !f->plainBindings_;
+  if (bindings) {
+    f->SaveBindings();
+    f->ResetBindings();
+  }
+  // Inner variables start empty in the nested activation, as in any nested one.
+  for (Var* v : f->InnerVars()) activation_saves::MoveValue(v->value);
+  // The arguments whose nodes hold more than a value of their own.
+  for (Expression* arg : argPushes_) arg->Push();
+  return bindings;
+}
+
+void XCall::RestoreMore(XFunction* f, bool bindings) {
+  for (auto arg = argPushes_.rbegin(); arg != argPushes_.rend(); ++arg) (*arg)->Pop();
+  const std::vector<Var*>& inner = f->InnerVars();
+  for (auto v = inner.rbegin(); v != inner.rend(); ++v) activation_saves::RestoreValue((*v)->value);
+  if (bindings) f->RestoreBindings();
+}
+
+void XCall::SavePendingNodes() {
+  for (size_t i = size_t(pendingPlain_); i < pending_.size(); ++i) pending_[i]->Push();
+}
+
+void XCall::RestorePendingNodes() {
+  for (size_t i = pending_.size(); i-- > size_t(pendingPlain_);) pending_[i]->Pop();
 }
 
 void XCall::SetNilResult() {

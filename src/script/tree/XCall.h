@@ -77,6 +77,13 @@ class ZELT_API XCall : public Expression {
   // The whole call, nested inside f, when every argument binds by value into a frame of
   // parameters of f's own: false, and nothing done, when one does not or the stack has no room.
   bool RunFramed(XFunction* f);
+  // The saves of RunFramed that most recursions do not need, and their restores: the bindings
+  // when one is by reference (true when they were saved), inner variables, arguments whose
+  // nodes hold more than a value of their own, and pending operands that are not plain values.
+  bool SaveMore(XFunction* f);
+  void RestoreMore(XFunction* f, bool bindings);
+  void SavePendingNodes();
+  void RestorePendingNodes();
   // Makes the call's value a Nil, as a result that was never set gives.
   void SetNilResult();
   // Lists the pending operands and the path for f; false when this call is not inside f.
@@ -98,6 +105,9 @@ class ZELT_API XCall : public Expression {
   // Whether a nested activation started here may bind into a frame of parameters of its own:
   // a script function, one argument for each parameter (listed with pending_).
   bool framed_ = false;
+  // Whether such an activation needs the saves of SaveMore and SavePendingNodes whatever the
+  // bindings (listed with pending_).
+  bool moreSaves_ = false;
 };
 
 class ZELT_API XDynamic : public XCall {
