@@ -10,8 +10,7 @@
 #include "script/values/ValueReuse.h"
 #include "script/values/Values.h"
 #include "script/tree/OperatorKernels.h"
-#include "script/tree/XOperators.h"
-#include "script/tree/XVariable.h"
+#include "script/tree/Operands.h"
 
 using operator_kernels::IntOp;
 using operator_kernels::IsArithmetic;
@@ -84,22 +83,7 @@ XAr2::XAr2(Expression* left, char op, Expression* right) : Expression(2, left, r
 }
 
 void XAr2::Calculate() {
-  if (count == 2 && Debug == 0 && LeafChildren()) {
-    Expression* left = children[0];
-    Expression* right = children[1];
-    if (ReadLeaf(left) && ReadLeaf(right)) {
-      // Leaf operands raise no flag, and nothing runs between their reads and this node's own
-      // work, so nothing is pinned.
-      flags = 0;
-      if (kernel_ && kernel_(value, left->value, right->value)) {
-        SetPosition();
-        return;
-      }
-      CombineOperands();
-      return;
-    }
-  }
-  CalculateOperands();
+  if (!CalculateLeaves()) CalculateOperands();
 }
 
 void XAr2::CalculateOperands() {

@@ -64,12 +64,7 @@ void XBlock::Pop() {
   Expression::Pop();
 }
 
-void XBlock::Calculate() {
-  // A host function runs its callback in Calc.
-  if (Debug != 0 || nodeType == kNodeUserFunction) {
-    Expression::Calculate();
-    return;
-  }
+inline void XBlock::RunStatements() {
   flags = 0;
   SetPosition();
   for (int i = 0; i < count && flags == 0; ++i) {
@@ -81,6 +76,29 @@ void XBlock::Calculate() {
     Expression::Calc();
   else if (parent)
     parent->flags |= flags;
+}
+
+void XBlock::Calculate() {
+  // A host function runs its callback in Calc.
+  if (Debug != 0 || nodeType == kNodeUserFunction) {
+    Expression::Calculate();
+    return;
+  }
+  // A script function and its body block, one inside the other: the body's statements run
+  // here, as its own Calculate would run them.
+  if (nodeType == kNodeFunction && count == 1 && children[0]->nodeType == kNodeBlock) {
+    flags = 0;
+    SetPosition();
+    auto* body = static_cast<XBlock*>(children[0]);
+    body->RunStatements();
+    if (body->flags) flags = body->flags;
+    if (flags == 0)
+      Expression::Calc();
+    else if (parent)
+      parent->flags |= flags;
+    return;
+  }
+  RunStatements();
 }
 
 Expression* XBlock::LocateError(int mask) {

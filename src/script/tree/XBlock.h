@@ -27,6 +27,10 @@ class ZELT_API XBlock : public Expression {
   LexList vars;     // LexVar entries, in declaration order
   LexList funcs;    // LexFunc entries (the root block only)
   LexList structs;  // LexStruct entries
+
+ private:
+  // Calculate once it is known that no debugger steps through the statements.
+  void RunStatements();
 };
 
 // Writes the statements of a block or branch: each on its own line after its indentation

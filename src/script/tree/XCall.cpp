@@ -16,6 +16,7 @@
 #include "script/tree/ActivationSaves.h"
 #include "script/tree/Var.h"
 #include "script/tree/XFunction.h"
+#include "script/tree/Operands.h"
 #include "script/tree/XVariable.h"
 
 namespace {
@@ -287,18 +288,13 @@ int XCall::RunNested(XFunction* f) {
   return RunNestedMoving(f);
 }
 
-bool XCall::RunFramed(XFunction* f) {
-  if (!activation_saves::Ready() || RecursionStack.top + nestedSaves_ > kRecursionStackSize)
-    return false;  // Invoke reports the overflow
-  using activation_saves::Recycle;
-  Var* const* params = f->params_.data();
-  const int n = count;
-  // There is room for every save of the activation, so the entries are written directly.
-  CType** const items = RecursionStack.items;
-  const int base = RecursionStack.top;
-  // Every argument was computed from the caller's values, and those stay where the arguments
-  // read them (only moved aside) until the call ends: later parameters see no new binding.
-  Expression* const* args = children;
+namespace {
+
+// Binds the n arguments by value into parameters of their own, the parameters' values moved
+// to saved: false, and nothing done, when one does not bind by value. Every argument was
+// computed from the caller's values, and those stay where the arguments read them (only moved
+// aside) until the call ends: later parameters see no new binding.
+bool BindFrame(Var* const* params, Expression* const* args, int n, CType** saved) {
   for (int i = 0; i < n; ++i) {
     const Expression* arg = args[i];
     CType* const v = arg->value;
@@ -309,17 +305,42 @@ bool XCall::RunFramed(XFunction* f) {
     if (scalar ? arg->nodeType == kNodeVariable && static_cast<const XVariable*>(arg)->ref > 0
                : !BindsArgByValue(arg)) {
       for (int j = i - 1; j >= 0; --j) {
-        Recycle(params[j]->value);
-        params[j]->value = items[base + j];
+        activation_saves::Recycle(params[j]->value);
+        params[j]->value = saved[j];
       }
       return false;
     }
-    items[base + i] = slot;
+    saved[i] = slot;
     slot = scalar ? activation_saves::CopyOfScalar(v, t) : activation_saves::CopyOf(v);
   }
+  return true;
+}
+
+// Gives the n parameters their saved values back; the nested activation's go.
+void UnbindFrame(Var* const* params, int n, CType* const* saved) {
+  for (int i = n - 1; i >= 0; --i) {
+    CType*& slot = params[i]->value;
+    activation_saves::Recycle(slot);
+    slot = saved[i];
+  }
+}
+
+}  // namespace
+
+bool XCall::RunFramed(XFunction* f) {
+  if (!activation_saves::Ready() || RecursionStack.top + nestedSaves_ > kRecursionStackSize)
+    return false;  // Invoke reports the overflow
+  using activation_saves::Recycle;
+  Var* const* params = f->params_.data();
+  const int n = count;
+  // There is room for every save of the activation, so the entries are written directly.
+  CType** const items = RecursionStack.items;
+  const int base = RecursionStack.top;
+  if (!BindFrame(params, children, n, items + base)) return false;
+  // No argument is shared with the nested activation, so it makes no pin that outlives it (the
+  // nodes that pin while it runs take their pins back themselves).
   Expression* const callerOfRunning = f->parent;
   f->parent = this;
-  const int mark = PinMark();
   // The result: the nested activation sets it only through RETURN, and only for this call, so
   // the interrupted activation's result waits aside and RETURN writes into this call's own
   // earlier value (or a spare), which becomes the call's value without a copy.
@@ -364,16 +385,11 @@ bool XCall::RunFramed(XFunction* f) {
   value = result;
   if (!(raised & kFlagReturn)) SetNilResult();
   f->flags = 0;
-  for (int i = n - 1; i >= 0; --i) {
-    CType*& slot = params[i]->value;
-    Recycle(slot);
-    slot = items[base + i];
-  }
+  UnbindFrame(params, n, items + base);
   RecursionStack.top = base;
   for (Expression* node : path_) node->flags = 0;
   if (raised & kFlagError) f->Recursion(&Expression::ClearFlags, 0, 0);
   f->parent = callerOfRunning;
-  UnpinTo(mark);
   flags = raised & ~kFlagReturn;
   return true;
 }

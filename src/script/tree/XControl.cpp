@@ -8,6 +8,7 @@
 #include "script/tree/XBlock.h"
 #include "script/StopRequest.h"
 #include "script/tree/XFunction.h"
+#include "script/tree/Operands.h"
 #include "script/tree/XVariable.h"
 
 namespace {
@@ -281,8 +282,7 @@ void XReturn::Calculate() {
   }
   // The usual case of Calc: a scalar result copied into the values of its kind that this node
   // and the function keep.
-  if (function_ && CopyScalarInPlace(value, result->value) &&
-      CopyScalarInPlace(function_->value, value)) {
+  if (function_ && CopyScalarInPlaceTwice(value, function_->value, result->value)) {
     SetPosition();
     flags = kFlagReturn;
     return;

@@ -48,6 +48,9 @@ class ZELT_API XAr2 : public Expression {
 
   // The protocol of Expression::Calculate written out for the two operands.
   void Calculate() override;
+  // Calculate for two leaf operands once the node has been evaluated before: false, and nothing
+  // done, in any other case (Operands.h).
+  inline bool CalculateLeaves();
 
  protected:
   void Calc() override;

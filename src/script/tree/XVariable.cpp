@@ -11,6 +11,7 @@
 #include "script/values/ValuePins.h"
 #include "script/values/ValueReuse.h"
 #include "script/values/Values.h"
+#include "script/tree/Operands.h"
 #include "script/tree/Var.h"
 
 namespace {

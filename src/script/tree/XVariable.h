@@ -64,18 +64,3 @@ class ZELT_API XVariable : public Expression {
   const char* name_ = nullptr;  // the variable's name, for the values assigned to it
   bool owns_ = false;
 };
-
-// Takes the value of a leaf operand (see Expression::LeafChildren) now: a constant has its own, a
-// plain variable read takes its variable's. False when the node no longer is a leaf.
-inline bool ReadLeaf(Expression* node) {
-  return node->nodeType == kNodeImmediate || static_cast<XVariable*>(node)->ReadPlain();
-}
-
-// Calculate for a node that is often a leaf, without the virtual call for one: a constant has
-// nothing to evaluate and a plain variable read only takes the variable's value (neither raises
-// a flag). Only where no debugger steps through the nodes.
-inline void CalculateOperand(Expression* node) {
-  if (node->nodeType == kNodeImmediate) return;
-  if (node->nodeType == kNodeVariable && static_cast<XVariable*>(node)->ReadPlain()) return;
-  node->Calculate();
-}

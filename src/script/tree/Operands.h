@@ -1,0 +1,40 @@
+// Evaluating the operands of a node without the virtual call of Calculate where the operand is
+// a leaf (a constant, a plain variable read) or an operator node over two leaves, the most
+// common operands of all. Only where no debugger steps through the nodes.
+#pragma once
+
+#include "script/tree/XOperators.h"
+#include "script/tree/XVariable.h"
+
+// Takes the value of a leaf operand (see Expression::LeafChildren) now: a constant has its own, a
+// plain variable read takes its variable's. False when the node no longer is a leaf.
+inline bool ReadLeaf(Expression* node) {
+  return node->nodeType == kNodeImmediate || static_cast<XVariable*>(node)->ReadPlain();
+}
+
+// Calculate for a node that is often a leaf: a constant has nothing to evaluate and a plain
+// variable read only takes the variable's value (neither raises a flag).
+inline void CalculateOperand(Expression* node) {
+  const int kind = node->nodeType;
+  if (kind == kNodeImmediate) return;
+  if (kind == kNodeVariable && static_cast<XVariable*>(node)->ReadPlain()) return;
+  if ((kind == kNodeAr2 || kind == kNodeComparison) &&
+      static_cast<XAr2*>(node)->CalculateLeaves())
+    return;
+  node->Calculate();
+}
+
+inline bool XAr2::CalculateLeaves() {
+  if (!kernel_ || count != 2 || Debug != 0 || !LeafChildren()) return false;
+  Expression* left = children[0];
+  Expression* right = children[1];
+  if (!ReadLeaf(left) || !ReadLeaf(right)) return false;
+  // Leaf operands raise no flag, and nothing runs between their reads and this node's own
+  // work, so nothing is pinned.
+  flags = 0;
+  if (kernel_(value, left->value, right->value))
+    SetPosition();
+  else
+    Calc();
+  return true;
+}
