@@ -240,6 +240,14 @@ bool XCall::ListPending(XFunction* f) {
   // whatever the order, so both ways of saving take them in this one.
   pendingPlain_ = int(std::stable_partition(pending_.begin(), pending_.end(), PlainValueNode) -
                       pending_.begin());
+  // Among them the results of calls, which are moved aside instead: the nested activation
+  // evaluates their calls again into spares, so their payloads need not be written back.
+  pendingCalls_ = int(std::stable_partition(pending_.begin(), pending_.begin() + pendingPlain_,
+                                            [](const Expression* node) {
+                                              return node->nodeType == kNodeCall ||
+                                                     node->nodeType == kNodeDynamic;
+                                            }) -
+                      pending_.begin());
   nestedSaves_ = 1 + f->Args() + int(f->InnerVars().size()) + int(pending_.size());
   argPushes_.clear();
   argSkips_ = 0;
@@ -294,7 +302,7 @@ namespace {
 // to saved: false, and nothing done, when one does not bind by value. Every argument was
 // computed from the caller's values, and those stay where the arguments read them (only moved
 // aside) until the call ends: later parameters see no new binding.
-bool BindFrame(Var* const* params, Expression* const* args, int n, CType** saved) {
+[[gnu::always_inline]] inline bool BindFrame(Var* const* params, Expression* const* args, int n, CType** saved) {
   for (int i = 0; i < n; ++i) {
     const Expression* arg = args[i];
     CType* const v = arg->value;
@@ -317,7 +325,7 @@ bool BindFrame(Var* const* params, Expression* const* args, int n, CType** saved
 }
 
 // Gives the n parameters their saved values back; the nested activation's go.
-void UnbindFrame(Var* const* params, int n, CType* const* saved) {
+[[gnu::always_inline]] inline void UnbindFrame(Var* const* params, int n, CType* const* saved) {
   for (int i = n - 1; i >= 0; --i) {
     CType*& slot = params[i]->value;
     activation_saves::Recycle(slot);
@@ -327,7 +335,7 @@ void UnbindFrame(Var* const* params, int n, CType* const* saved) {
 
 }  // namespace
 
-bool XCall::RunFramed(XFunction* f) {
+[[gnu::always_inline]] inline bool XCall::RunFramed(XFunction* f) {
   if (!activation_saves::Ready() || RecursionStack.top + nestedSaves_ > kRecursionStackSize)
     return false;  // Invoke reports the overflow
   using activation_saves::Recycle;
@@ -361,7 +369,9 @@ bool XCall::RunFramed(XFunction* f) {
   RecursionStack.top += argSkips_;
   Expression* const* pending = pending_.data();
   const int kept = pendingPlain_;
-  for (int i = 0; i < kept; ++i) activation_saves::SaveValue(pending[i]->value);
+  const int calls = pendingCalls_;
+  for (int i = 0; i < calls; ++i) activation_saves::MoveValue(pending[i]->value);
+  for (int i = calls; i < kept; ++i) activation_saves::SaveValue(pending[i]->value);
   if (more) SavePendingNodes();
 
   int raised = kFlagError;

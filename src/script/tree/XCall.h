@@ -102,6 +102,8 @@ class ZELT_API XCall : public Expression {
   int argSkips_ = 0;
   // How many of pending_, from the first, are values whose payload alone is saved.
   int pendingPlain_ = 0;
+  // How many of those, from the first, are results of calls, moved aside whole.
+  int pendingCalls_ = 0;
   // Whether a nested activation started here may bind into a frame of parameters of its own:
   // a script function, one argument for each parameter (listed with pending_).
   bool framed_ = false;

@@ -45,7 +45,7 @@ XConditional::~XConditional() {
   delete elseBranch;
 }
 
-void XConditional::Calc() {
+inline void XConditional::TakeBranch() {
   SetPosition();
   const CType* c = ChildValue(0);
   if (!c || c->GetTypeCode() != kTypeBool) {
@@ -58,6 +58,10 @@ void XConditional::Calc() {
   if (!branch) return;
   branch->Calculate();
   flags = branch->flags;
+}
+
+void XConditional::Calc() {
+  TakeBranch();
 }
 
 void XConditional::Calculate() {
@@ -74,7 +78,7 @@ void XConditional::Calculate() {
     if (parent) parent->flags |= flags;
     return;
   }
-  XConditional::Calc();
+  TakeBranch();
 }
 
 void XConditional::Recursion(Operation op, int pre, int stop) {

@@ -23,6 +23,10 @@ class ZELT_API XConditional : public Expression {
 
  protected:
   void Calc() override;
+
+ private:
+  // Calc: the condition's truth picks the branch that runs.
+  void TakeBranch();
 };
 
 class ZELT_API XWhile : public Expression {
