@@ -24,6 +24,21 @@ inline void CalculateOperand(Expression* node) {
   node->Calculate();
 }
 
+// CalculateOperand for the one operand of owner, a node whose protocol makes its own position
+// current before its operand: only an operand that can run code may read that position (a leaf
+// reads nothing of it, and an operator over two leaves makes its own position current before
+// anything can read it), so the position is set only before such an operand.
+inline void CalculateOperandOf(const Expression* owner, Expression* node) {
+  const int kind = node->nodeType;
+  if (kind == kNodeImmediate) return;
+  if (kind == kNodeVariable && static_cast<XVariable*>(node)->ReadPlain()) return;
+  if ((kind == kNodeAr2 || kind == kNodeComparison) &&
+      static_cast<XAr2*>(node)->CalculateLeaves())
+    return;
+  owner->SetPosition();
+  node->Calculate();
+}
+
 inline bool XAr2::CalculateLeaves() {
   if (!kernel_ || count != 2 || Debug != 0 || !LeafChildren()) return false;
   Expression* left = children[0];

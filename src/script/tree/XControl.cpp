@@ -71,8 +71,7 @@ void XConditional::Calculate() {
     return;
   }
   flags = 0;
-  SetPosition();
-  CalculateOperand(cond);
+  CalculateOperandOf(this, cond);
   if (cond->flags) {
     flags = cond->flags;
     if (parent) parent->flags |= flags;
@@ -277,8 +276,7 @@ void XReturn::Calculate() {
     return;
   }
   flags = 0;
-  SetPosition();
-  CalculateOperand(result);
+  CalculateOperandOf(this, result);
   if (result->flags) {
     flags = result->flags;
     if (parent) parent->flags |= flags;
