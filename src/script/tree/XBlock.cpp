@@ -67,15 +67,19 @@ void XBlock::Pop() {
 inline void XBlock::RunStatements() {
   flags = 0;
   SetPosition();
-  for (int i = 0; i < count && flags == 0; ++i) {
-    Expression* statement = children[i];
+  // A statement's flag stops the others (a flag reaches a block only from a statement).
+  const int n = count;
+  Expression* const* statements = children;
+  for (int i = 0; i < n; ++i) {
+    Expression* statement = statements[i];
     statement->Calculate();
-    if (statement->flags) flags = statement->flags;
+    if (statement->flags) {
+      flags = statement->flags;
+      if (parent) parent->flags |= flags;
+      return;
+    }
   }
-  if (flags == 0)
-    Expression::Calc();
-  else if (parent)
-    parent->flags |= flags;
+  Expression::Calc();
 }
 
 void XBlock::Calculate() {

@@ -91,16 +91,19 @@ void XCall::Calculate() {
   }
   // The position becomes this node's in Calc: the arguments make their own current, and a leaf
   // argument (a constant or a variable read) reports nothing.
+  // An argument's flag stops the others (a flag reaches this node only from an argument).
   flags = 0;
-  for (int i = 0; i < count && flags == 0; ++i) {
-    Expression* arg = children[i];
+  const int n = count;
+  Expression* const* args = children;
+  for (int i = 0; i < n; ++i) {
+    Expression* arg = args[i];
     if (!arg) continue;
     CalculateOperand(arg);
-    if (arg->flags) flags = arg->flags;
-  }
-  if (flags != 0) {
-    if (parent) parent->flags |= flags;
-    return;
+    if (arg->flags) {
+      flags = arg->flags;
+      if (parent) parent->flags |= flags;
+      return;
+    }
   }
   if (nodeType != kNodeCall) {
     Calc();
