@@ -1,19 +1,19 @@
 // Saving what an interrupted activation still needs around a nested activation of the same
 // function, without taking the values out of their places where that is safe.
 //
-// Parameters bound by value get a frame of their own: the interrupted activation's values are
-// moved to the recursion stack untouched (MoveAside) and the places get copies of the new
-// arguments, so every argument is read as the caller computed it, whichever parameter it
-// reads, and the old values come back unchanged (TakeBack). The copies are made from spare
-// scalars that earlier activations left behind, so a recursion over numbers makes and releases
-// no value per call.
+// Parameters bound by value get a frame of their own (XCall::RunFramed): the interrupted
+// activation's values are moved to the recursion stack untouched and the places get copies of
+// the new arguments (CopyOf), so every argument is read as the caller computed it, whichever
+// parameter it reads, and the old values come back unchanged (the nested activation's go back
+// to the spares, Recycle). The copies are made from spare scalars that earlier activations left
+// behind, so a recursion over numbers makes and releases no value per call.
 //
 // Operand values: a scalar (Bool, Number, Real) that nothing pins and that carries
 // no variable name stays in its place: its kind and payload are noted, the nested activation
-// overwrites it in place, and the restore writes the payload back. Any other value is moved to
-// the recursion stack, leaving its place empty, and moved back afterwards, as Expression::Push
-// and Pop do. Every save takes one recursion-stack entry, so how deep a recursion may go does
-// not depend on the kinds of the values.
+// overwrites it in place, and the restore writes the payload back. Any other value, and a
+// pending call's result, is moved to the recursion stack, leaving its place empty, and moved
+// back afterwards, as Expression::Push and Pop do. Every save takes one recursion-stack entry,
+// so how deep a recursion may go does not depend on the kinds of the values.
 //
 // Only a place whose value the nested activation sets again before reading it may keep its
 // value: a place that must look empty to the nested activation is saved with MoveValue.

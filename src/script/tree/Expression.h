@@ -180,7 +180,8 @@ class ZELT_API Expression : public LexObj {
   // flag or makes a position current); worked out at the first evaluation after the children
   // last changed through Add.
   bool LeafChildren() {
-    if (leafPlan_ == kLeafPlanUnknown) leafPlan_ = AllChildrenLeaves() ? kLeafPlanAll : kLeafPlanNot;
+    if (leafPlan_ == kLeafPlanUnknown)
+      leafPlan_ = AllChildrenLeaves() ? kLeafPlanAll : kLeafPlanNot;
     return leafPlan_ == kLeafPlanAll;
   }
   // Whether Calculate may run the children one after the other: no debugger steps through

@@ -18,8 +18,7 @@ inline void CalculateOperand(Expression* node) {
   const int kind = node->nodeType;
   if (kind == kNodeImmediate) return;
   if (kind == kNodeVariable && static_cast<XVariable*>(node)->ReadPlain()) return;
-  if ((kind == kNodeAr2 || kind == kNodeComparison) &&
-      static_cast<XAr2*>(node)->CalculateLeaves())
+  if ((kind == kNodeAr2 || kind == kNodeComparison) && static_cast<XAr2*>(node)->CalculateLeaves())
     return;
   node->Calculate();
 }
@@ -32,8 +31,7 @@ inline void CalculateOperandOf(const Expression* owner, Expression* node) {
   const int kind = node->nodeType;
   if (kind == kNodeImmediate) return;
   if (kind == kNodeVariable && static_cast<XVariable*>(node)->ReadPlain()) return;
-  if ((kind == kNodeAr2 || kind == kNodeComparison) &&
-      static_cast<XAr2*>(node)->CalculateLeaves())
+  if ((kind == kNodeAr2 || kind == kNodeComparison) && static_cast<XAr2*>(node)->CalculateLeaves())
     return;
   owner->SetPosition();
   node->Calculate();

@@ -163,7 +163,10 @@ void XCall::InvokeUnframed(XFunction* f) {
     raised = f->flags;
     Tie(0, false);
   } else if (inside) {
-    raised = RunNested(f);
+    // Not framed (RunFramed refused): everything the interrupted activation needs is moved to
+    // the recursion stack and the arguments are bound as for any call.
+    RecursionStack.ClearOverflow();
+    raised = RunNestedMoving(f);
   } else {
     const int before = RecursionStack.top;
     RecursionStack.ClearOverflow();
@@ -290,22 +293,17 @@ bool BindsArgByValue(const Expression* arg) {
 
 }  // namespace
 
-int XCall::RunNested(XFunction* f) {
-  RecursionStack.ClearOverflow();
-  // A script function called with every parameter bound by value gets a frame of parameters of
-  // its own (RunFramed, which Invoke tried first). Otherwise everything the interrupted
-  // activation needs is moved to the recursion stack and the arguments are bound as for any
-  // call.
-  return RunNestedMoving(f);
-}
-
 namespace {
 
 // Binds the n arguments by value into parameters of their own, the parameters' values moved
 // to saved: false, and nothing done, when one does not bind by value. Every argument was
 // computed from the caller's values, and those stay where the arguments read them (only moved
 // aside) until the call ends: later parameters see no new binding.
-[[gnu::always_inline]] inline bool BindFrame(Var* const* params, Expression* const* args, int n, CType** saved) {
+// The frame's binding, its unbinding and RunFramed itself are inlined into the call node: on
+// the path of every recursion, a call and the values it keeps across it cost more than their
+// work.
+[[gnu::always_inline]] inline bool BindFrame(Var* const* params, Expression* const* args, int n,
+                                             CType** saved) {
   for (int i = 0; i < n; ++i) {
     const Expression* arg = args[i];
     CType* const v = arg->value;
