@@ -12,15 +12,20 @@ inline bool ReadLeaf(Expression* node) {
   return node->nodeType == kNodeImmediate || static_cast<XVariable*>(node)->ReadPlain();
 }
 
-// Calculate for a node that is often a leaf: a constant has nothing to evaluate and a plain
-// variable read only takes the variable's value (neither raises a flag).
-inline void CalculateOperand(Expression* node) {
+// Calculate for a leaf or an operator over two leaves: false, and nothing done, for another
+// node. A constant has nothing to evaluate and a plain variable read only takes the variable's
+// value (neither raises a flag).
+inline bool CalculateLeafOperand(Expression* node) {
   const int kind = node->nodeType;
-  if (kind == kNodeImmediate) return;
-  if (kind == kNodeVariable && static_cast<XVariable*>(node)->ReadPlain()) return;
-  if ((kind == kNodeAr2 || kind == kNodeComparison) && static_cast<XAr2*>(node)->CalculateLeaves())
-    return;
-  node->Calculate();
+  if (kind == kNodeImmediate) return true;
+  if (kind == kNodeVariable && static_cast<XVariable*>(node)->ReadPlain()) return true;
+  return (kind == kNodeAr2 || kind == kNodeComparison) &&
+         static_cast<XAr2*>(node)->CalculateLeaves();
+}
+
+// Calculate for a node that is often a leaf.
+inline void CalculateOperand(Expression* node) {
+  if (!CalculateLeafOperand(node)) node->Calculate();
 }
 
 // CalculateOperand for the one operand of owner, a node whose protocol makes its own position
@@ -28,13 +33,26 @@ inline void CalculateOperand(Expression* node) {
 // reads nothing of it, and an operator over two leaves makes its own position current before
 // anything can read it), so the position is set only before such an operand.
 inline void CalculateOperandOf(const Expression* owner, Expression* node) {
-  const int kind = node->nodeType;
-  if (kind == kNodeImmediate) return;
-  if (kind == kNodeVariable && static_cast<XVariable*>(node)->ReadPlain()) return;
-  if ((kind == kNodeAr2 || kind == kNodeComparison) && static_cast<XAr2*>(node)->CalculateLeaves())
-    return;
+  if (CalculateLeafOperand(node)) return;
   owner->SetPosition();
   node->Calculate();
+}
+
+// The protocol of Expression::Calculate for a node of one operand (IF, RETURN) up to the node's
+// own work: the operand, or null when the node is done (evaluated the general way while a
+// debugger steps through it, or stopped by a flag of the operand, which climbs on).
+inline Expression* CalculateOnlyOperand(Expression* node) {
+  Expression* operand = node->count == 1 ? node->children[0] : nullptr;
+  if (!operand || Expression::Debug != 0) {
+    node->Expression::Calculate();
+    return nullptr;
+  }
+  node->flags = 0;
+  CalculateOperandOf(node, operand);
+  if (!operand->flags) return operand;
+  node->flags = operand->flags;
+  if (node->parent) node->parent->flags |= node->flags;
+  return nullptr;
 }
 
 inline bool XAr2::CalculateLeaves() {

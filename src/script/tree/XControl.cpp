@@ -65,19 +65,7 @@ void XConditional::Calc() {
 }
 
 void XConditional::Calculate() {
-  Expression* cond = count == 1 ? children[0] : nullptr;
-  if (!cond || Debug != 0) {
-    Expression::Calculate();
-    return;
-  }
-  flags = 0;
-  CalculateOperandOf(this, cond);
-  if (cond->flags) {
-    flags = cond->flags;
-    if (parent) parent->flags |= flags;
-    return;
-  }
-  TakeBranch();
+  if (CalculateOnlyOperand(this)) TakeBranch();
 }
 
 void XConditional::Recursion(Operation op, int pre, int stop) {
@@ -270,18 +258,8 @@ void XReturn::Calc() {
 }
 
 void XReturn::Calculate() {
-  Expression* result = count == 1 ? children[0] : nullptr;
-  if (!result || Debug != 0) {
-    Expression::Calculate();
-    return;
-  }
-  flags = 0;
-  CalculateOperandOf(this, result);
-  if (result->flags) {
-    flags = result->flags;
-    if (parent) parent->flags |= flags;
-    return;
-  }
+  Expression* result = CalculateOnlyOperand(this);
+  if (!result) return;
   // The usual case of Calc: a scalar result copied into the values of its kind that this node
   // and the function keep.
   if (function_ && CopyScalarInPlaceTwice(value, function_->value, result->value)) {
