@@ -11,6 +11,7 @@
 #include "platform/Text8.h"
 #include "platform/TextCase.h"
 #include "script/CurrentPosition.h"
+#include "script/tree/Expression.h"
 
 PendingPosition gPendingPosition;
 
@@ -35,19 +36,19 @@ struct ErrorState {
 
 // Takes over the position a node left pending: as SetCurrentLinePosShared.
 void TakePendingPosition(ErrorState& s) {
-  PendingPosition& p = gPendingPosition;
-  p.pending = false;
-  s.currentLine = p.line;
-  s.currentColumn = p.column;
-  if (s.sharedValid && p.file == s.sharedFile) return;
-  platform::CopyBounded(s.currentFile, sizeof s.currentFile, p.file);
-  s.sharedFile = p.file;
+  const Expression* node = gPendingPosition.node;
+  gPendingPosition.node = nullptr;
+  s.currentLine = node->line;
+  s.currentColumn = node->pos;
+  if (s.sharedValid && node->file == s.sharedFile) return;
+  platform::CopyBounded(s.currentFile, sizeof s.currentFile, node->file);
+  s.sharedFile = node->file;
   s.sharedValid = true;
 }
 
 ErrorState& State() {
   static ErrorState state;
-  if (gPendingPosition.pending) TakePendingPosition(state);
+  if (gPendingPosition.node) TakePendingPosition(state);
   return state;
 }
 
@@ -97,6 +98,10 @@ void LogErrorText(const wxString& text) {
 }
 
 }  // namespace
+
+void TakePendingPosition() {
+  State();
+}
 
 extern "C" {
 

@@ -127,6 +127,8 @@ Expression* Place(CalcPlus* p, Expression* node) {
   }
   std::string& lastName = ZeltGrammar::PlacedName(p);
   const char*& lastFile = ZeltGrammar::PlacedFile(p);
+  /* A position left pending is read from its node: taken over before the node moves. */
+  if (gPendingPosition.node == node) TakePendingPosition();
   if (LStream* s = YLex::lexstr) {
     node->line = s->line;
     node->pos = s->pos;

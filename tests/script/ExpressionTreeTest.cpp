@@ -244,6 +244,18 @@ TEST_F(ExpressionTree, PositionBecomesCurrentOnlyForPositionedNodes) {
 
   node.SetFile(nullptr);
   EXPECT_EQ(node.GetFile(), nullptr);
+
+  // A node deleted before anyone read its position leaves that position current.
+  auto* gone = new ProbeNode;
+  gone->line = 21;
+  gone->pos = 2;
+  gone->SetFile("/tmp/gone.zlt");
+  gone->Calculate();
+  delete gone;
+  GetCurrentLinePos(line, column, file);
+  EXPECT_EQ(line, 21);
+  EXPECT_EQ(column, 2);
+  EXPECT_STREQ(file, "/tmp/gone.zlt");
 }
 
 TEST_F(ExpressionTree, DebugStepSeesEveryChildAndStepsOverFunctionBodies) {

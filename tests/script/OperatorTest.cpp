@@ -205,6 +205,59 @@ TEST_F(Operators, LogicAndComparisons) {
   for (Case& c : cases) EXPECT_EQ(Run(c.node), c.expected);
 }
 
+// One node over two variables evaluated again and again while the variables change kind: each
+// result is the one a node evaluated for the first time gives, whatever its earlier results
+// (the usual case of Numbers and Reals is taken without the node's general work, and must step
+// aside for the others).
+TEST_F(Operators, ANodeOverVariablesFollowsItsOperandsFromKindToKind) {
+  Var a("a", 0);
+  Var b("b", 0);
+  auto set = [](Var& v, CType* value) {
+    delete v.value;
+    v.value = value;
+  };
+  struct Step {
+    CType* a;
+    CType* b;
+    std::string difference;  // a - b
+    std::string less;        // a < b
+  } steps[] = {
+      {new CLong(7), new CLong(2), "Number 5", "Bool FALSE"},
+      {new CLong(2), new CLong(7), "Number -5", "Bool TRUE"},
+      {new CDouble(2.5), new CLong(1), "Real 1.5", "Bool FALSE"},
+      {new CLong(1), new CDouble(2.5), "Real -1.5", "Bool TRUE"},
+      {new CLong(INT_MIN), new CLong(1), "Number 2147483647", "Bool TRUE"},
+      {new CString("x"), new CLong(1), kWrongTypes, "error: Comparaison Error - "},
+      {new CNil(), new CLong(1), kNilTypes, kNilTypes},
+      {new CBool(1), new CBool(0), kWrongTypes, "error: Comparaison Error - "},
+      {new CDouble(kNaN), new CDouble(1.0), "Real nan", "Bool FALSE"},
+      {new CLong(4), new CLong(4), "Number 0", "Bool FALSE"},
+  };
+  XAr2 difference(new XVariable(&a), '-', new XVariable(&b));
+  XComparison less(new XVariable(&a), '<', new XVariable(&b));
+  auto run = [this](Expression& node) {
+    ResetRunTimeError();
+    node.Calculate();
+    if (node.flags) return "error: " + LastError();
+    return node.value->name() + std::string(" ") + Printed(*node.value);
+  };
+  for (const Step& step : steps) {
+    set(a, step.a);
+    set(b, step.b);
+    SCOPED_TRACE(Printed(*a.value) + " and " + Printed(*b.value));
+    EXPECT_EQ(run(difference), step.difference);
+    EXPECT_EQ(run(less), step.less);
+  }
+  // Division by zero yields 0 through either way of computing it.
+  set(a, new CLong(9));
+  set(b, new CLong(0));
+  XAr2 quotient(new XVariable(&a), '/', new XVariable(&b));
+  EXPECT_EQ(run(quotient), "Number 0");
+  EXPECT_EQ(run(quotient), "Number 0");
+  set(b, new CLong(-1));
+  EXPECT_EQ(run(quotient), "Number -9");
+}
+
 TEST_F(Operators, AndOrEvaluateBothOperands) {
   auto* right = new CountingTrue;
   XBool2 node(Bool(false), '&', right);

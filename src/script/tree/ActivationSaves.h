@@ -1,19 +1,19 @@
 // Saving what an interrupted activation still needs around a nested activation of the same
 // function, without taking the values out of their places where that is safe.
 //
-// Parameters bound by value get a frame of their own: the interrupted activation's values are
-// moved to the recursion stack untouched (MoveAside) and the places get copies of the new
-// arguments, so every argument is read as the caller computed it, whichever parameter it
-// reads, and the old values come back unchanged (TakeBack). The copies are made from spare
-// scalars that earlier activations left behind, so a recursion over numbers makes and releases
-// no value per call.
+// Parameters bound by value get a frame of their own (XCall::RunFramed): the interrupted
+// activation's values are moved to the recursion stack untouched and the places get copies of
+// the new arguments (CopyOf), so every argument is read as the caller computed it, whichever
+// parameter it reads, and the old values come back unchanged (the nested activation's go back
+// to the spares, Recycle). The copies are made from spare scalars that earlier activations left
+// behind, so a recursion over numbers makes and releases no value per call.
 //
 // Operand values: a scalar (Bool, Number, Real) that nothing pins and that carries
 // no variable name stays in its place: its kind and payload are noted, the nested activation
-// overwrites it in place, and the restore writes the payload back. Any other value is moved to
-// the recursion stack, leaving its place empty, and moved back afterwards, as Expression::Push
-// and Pop do. Every save takes one recursion-stack entry, so how deep a recursion may go does
-// not depend on the kinds of the values.
+// overwrites it in place, and the restore writes the payload back. Any other value, and a
+// pending call's result, is moved to the recursion stack, leaving its place empty, and moved
+// back afterwards, as Expression::Push and Pop do. Every save takes one recursion-stack entry,
+// so how deep a recursion may go does not depend on the kinds of the values.
 //
 // Only a place whose value the nested activation sets again before reading it may keep its
 // value: a place that must look empty to the nested activation is saved with MoveValue.
@@ -87,57 +87,33 @@ inline void Recycle(CType* v) {
   ReleaseValue(v);
 }
 
+// CopyOf for a v of the scalar kind t (SpareKind).
+inline CType* CopyOfScalar(const CType* v, int t) {
+  int& spares = gSpares.count[t];
+  if (spares == 0) return v->copy();
+  // Nothing reads a spare before it gets a new value, and a spare carries no marks (see
+  // Recycle): it is overwritten at once.
+  CType* spare = gSpares.items[t][--spares];
+  if (t == kTypeReal)
+    *static_cast<CDouble*>(spare) = double(*static_cast<const CDouble*>(v));
+  else if (t == kTypeNumber)
+    *static_cast<CLong*>(spare) = int32_t(*static_cast<const CLong*>(v));
+  else
+    *static_cast<CBool*>(spare) = int(*static_cast<const CBool*>(v));
+  if (!v->Unmarked()) spare->TakeMarksOf(*v, true);
+  return spare;
+}
+
 // A copy of v (a Nil for none), as v->copy() makes it, from a spare of v's kind when there is
 // one.
 inline CType* CopyOf(const CType* v) {
   if (!v) return new CNil();
   const int t = v->GetTypeCode();
-  if (!SpareKind(t) || gSpares.count[t] == 0) return v->copy();
-  // Nothing reads a spare before it gets a new value (see Recycle): it is overwritten at once.
-  CType* spare = gSpares.items[t][--gSpares.count[t]];
-  if (t == kTypeNumber)
-    *static_cast<CLong*>(spare) = int32_t(*static_cast<const CLong*>(v));
-  else if (t == kTypeReal)
-    *static_cast<CDouble*>(spare) = double(*static_cast<const CDouble*>(v));
-  else
-    *static_cast<CBool*>(spare) = int(*static_cast<const CBool*>(v));
-  if (!v->Unmarked() || !spare->Unmarked()) spare->TakeMarksOf(*v, true);
-  return spare;
+  return SpareKind(t) ? CopyOfScalar(v, t) : v->copy();
 }
 
-// Puts the value of a place on the recursion stack as it is, untouched, and gives the place v
-// (owned by the place from now on).
-inline void MoveAside(CType*& slot, CType* v) {
-  RecursionStack.items[RecursionStack.top++] = slot;
-  slot = v;
-}
-
-// Undoes the last MoveAside, made for slot: its value goes and the saved one comes back.
-inline void TakeBack(CType*& slot) {
-  Recycle(slot);
-  slot = RecursionStack.items[--RecursionStack.top];
-}
-
-// TakeBack for the values of n variables moved aside in order, last first.
-inline void TakeBackAll(Var* const* vars, int n) {
-  const int top = RecursionStack.top - n;
-  CType* const* saved = RecursionStack.items + top;
-  for (int i = n - 1; i >= 0; --i) {
-    Recycle(vars[i]->value);
-    vars[i]->value = saved[i];
-  }
-  RecursionStack.top = top;
-}
-
-// Keeps v in its place and notes its payload, when it may stay there; false (and nothing
-// done) otherwise.
-inline bool KeepInPlace(CType* v) {
-  const int t = v ? v->GetTypeCode() : kTypeNil;
-  if ((t != kTypeNumber && t != kTypeReal && t != kTypeBool) || !v->Unmarked() || IsPinned(v))
-    return false;
-  const int at = RecursionStack.top++;
-  RecursionStack.items[at] = v;  // the place still owns v
-  Kept& k = gKept[at];
+// Notes the kind t and payload of v, a scalar of that kind.
+inline void NotePayload(const CType* v, int t, Kept& k) {
   k.type = t;
   if (t == kTypeReal)
     k.real = double(*static_cast<const CDouble*>(v));
@@ -145,6 +121,16 @@ inline bool KeepInPlace(CType* v) {
     k.integer = int32_t(*static_cast<const CLong*>(v));
   else
     k.integer = int(*static_cast<const CBool*>(v));
+}
+
+// Keeps v in its place and notes its payload, when it may stay there; false (and nothing
+// done) otherwise.
+inline bool KeepInPlace(CType* v) {
+  const int t = v ? v->GetTypeCode() : kTypeNil;
+  if (!SpareKind(t) || !v->Unmarked() || IsPinned(v)) return false;
+  const int at = RecursionStack.top++;
+  RecursionStack.items[at] = v;  // the place still owns v
+  NotePayload(v, t, gKept[at]);
   return true;
 }
 

@@ -57,12 +57,15 @@ Expression::Expression(int n, Expression* first, ...) : Expression(n) {
 }
 
 Expression::~Expression() {
+  // Its position may still be read.
+  if (gPendingPosition.node == this) TakePendingPosition();
   for (int i = 0; i < count; ++i) delete children[i];
   delete[] children;
   delete value;
 }
 
 void Expression::NoteChild(Expression* child) {
+  leafPlan_ = kLeafPlanUnknown;
   // A block never reads the values of its statements, so nothing of theirs needs a pin while
   // the later statements run (pinning them would only keep later assignments from reusing
   // their values in place).
@@ -188,6 +191,12 @@ bool ReadsOnly(const Expression* node) {
 }
 
 }  // namespace
+
+bool Expression::AllChildrenLeaves() const {
+  for (int i = 0; i < count; ++i)
+    if (!children[i] || !ReadsOnly(children[i])) return false;
+  return true;
+}
 
 bool Expression::LaterChildRunsCode() {
   if (pinPlan_ == kPinPlanUnknown) {

@@ -147,7 +147,9 @@ class ZELT_API Expression : public LexObj {
   // The node's print, then "/// " and its current value.
   void RecDebug(std::ostream& out) const;
   // Makes the node's line, column and file the current position (nothing when line is 0).
-  void SetPosition() const { SetCurrentLinePosLazily(line, pos, file); }
+  void SetPosition() const {
+    if (line != 0) SetCurrentNodeLazily(this);
+  }
   const char* GetFile() const { return file; }
 
   // Debug level set by a host that steps through scripts (0: no stepping).
@@ -174,6 +176,14 @@ class ZELT_API Expression : public LexObj {
   void printx(std::ostream& out, const Expression* child) const;
   // The value of child i, or null.
   CType* ChildValue(int i) const { return children[i] ? children[i]->value : nullptr; }
+  // Whether every child is a constant or a plain variable read (neither runs code, raises a
+  // flag or makes a position current); worked out at the first evaluation after the children
+  // last changed through Add.
+  bool LeafChildren() {
+    if (leafPlan_ == kLeafPlanUnknown)
+      leafPlan_ = AllChildrenLeaves() ? kLeafPlanAll : kLeafPlanNot;
+    return leafPlan_ == kLeafPlanAll;
+  }
   // Whether Calculate may run the children one after the other: no debugger steps through
   // them and no value a child exposes has to be pinned while later ones run.
   bool PlainChildren() {
@@ -190,7 +200,10 @@ class ZELT_API Expression : public LexObj {
   // at the first evaluation after the children last changed through Add.
   bool LaterChildRunsCode();
 
+  bool AllChildrenLeaves() const;
+
   enum : signed char { kPinPlanUnknown, kPinPlanNone, kPinPlanNeeded };
+  enum : signed char { kLeafPlanUnknown, kLeafPlanAll, kLeafPlanNot };
 
   // Index of the first variable-access child: such a child exposes a value it does not own,
   // which must outlive the evaluation of its later siblings (see ValuePins.h).
@@ -198,6 +211,7 @@ class ZELT_API Expression : public LexObj {
   int capacity_ = 0;  // slots of children; count of them are in use
   int height_ = 1;    // levels of the subtree as built (see Height)
   signed char pinPlan_ = kPinPlanUnknown;
+  signed char leafPlan_ = kLeafPlanUnknown;
 };
 
 // The recursion value stack. Entries past the capacity are refused with "Recursion stack

@@ -9,62 +9,18 @@
 #include "script/RunTimeError.h"
 #include "script/values/ValueReuse.h"
 #include "script/values/Values.h"
-#include "script/tree/XOperators.h"
+#include "script/tree/OperatorKernels.h"
+#include "script/tree/Operands.h"
+
+using operator_kernels::IntOp;
+using operator_kernels::IsArithmetic;
+using operator_kernels::IsScalar;
+using operator_kernels::RealOp;
 
 namespace {
 
 int TypeOf(const CType* v) {
   return v ? v->GetTypeCode() : kTypeNil;
-}
-
-bool IsScalar(int t) {
-  return t == kTypeNumber || t == kTypeReal;
-}
-
-bool IsArithmetic(char op) {
-  return op == '+' || op == '-' || op == '*' || op == '/';
-}
-
-// 32-bit integer arithmetic that wraps around; division by zero fails (the caller yields 0) and
-// the most negative integer divided by -1 gives itself.
-bool IntOp(char op, int32_t a, int32_t b, int32_t& result) {
-  switch (op) {
-    case '+':
-      result = int32_t(uint32_t(a) + uint32_t(b));
-      return true;
-    case '-':
-      result = int32_t(uint32_t(a) - uint32_t(b));
-      return true;
-    case '*':
-      result = int32_t(uint32_t(a) * uint32_t(b));
-      return true;
-    case '/':
-      if (b == 0) return false;
-      result = b == -1 ? int32_t(0u - uint32_t(a)) : a / b;
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool RealOp(char op, double a, double b, double& result) {
-  switch (op) {
-    case '+':
-      result = a + b;
-      return true;
-    case '-':
-      result = a - b;
-      return true;
-    case '*':
-      result = a * b;
-      return true;
-    case '/':
-      if (b == 0.0) return false;
-      result = a / b;
-      return true;
-    default:
-      return false;
-  }
 }
 
 const char* Text(const CType* v) {
@@ -127,6 +83,10 @@ XAr2::XAr2(Expression* left, char op, Expression* right) : Expression(2, left, r
 }
 
 void XAr2::Calculate() {
+  if (!CalculateLeaves()) CalculateOperands();
+}
+
+void XAr2::CalculateOperands() {
   Expression* left = count == 2 ? children[0] : nullptr;
   Expression* right = count == 2 ? children[1] : nullptr;
   if (!left || !right || !PlainChildren()) {
@@ -136,16 +96,29 @@ void XAr2::Calculate() {
   // The position becomes this node's in Calc: the operands make their own current, and a
   // leaf operand (a constant or a variable read) reports nothing.
   flags = 0;
-  left->Calculate();
+  CalculateOperand(left);
   if (left->flags) flags = left->flags;
   if (flags == 0) {
-    right->Calculate();
+    CalculateOperand(right);
     if (right->flags) flags = right->flags;
   }
-  if (flags == 0)
+  if (flags != 0) {
+    if (parent) parent->flags |= flags;
+    return;
+  }
+  CombineOperands();
+}
+
+void XAr2::CombineOperands() {
+  if (!kernel_) {
+    kernel_ = nodeType == kNodeAr2          ? operator_kernels::KernelFor(false, sign)
+              : nodeType == kNodeComparison ? operator_kernels::KernelFor(true, sign)
+                                            : operator_kernels::NoKernel;
+  }
+  if (kernel_(value, children[0]->value, children[1]->value))
+    SetPosition();
+  else
     Calc();
-  else if (parent)
-    parent->flags |= flags;
 }
 
 void XAr2::print(std::ostream& out) const {

@@ -64,6 +64,47 @@ void XBlock::Pop() {
   Expression::Pop();
 }
 
+inline void XBlock::RunStatements() {
+  flags = 0;
+  SetPosition();
+  // A statement's flag stops the others (a flag reaches a block only from a statement).
+  const int n = count;
+  Expression* const* statements = children;
+  for (int i = 0; i < n; ++i) {
+    Expression* statement = statements[i];
+    statement->Calculate();
+    if (statement->flags) {
+      flags = statement->flags;
+      if (parent) parent->flags |= flags;
+      return;
+    }
+  }
+  Expression::Calc();
+}
+
+void XBlock::Calculate() {
+  // A host function runs its callback in Calc.
+  if (Debug != 0 || nodeType == kNodeUserFunction) {
+    Expression::Calculate();
+    return;
+  }
+  // A script function and its body block, one inside the other: the body's statements run
+  // here, as its own Calculate would run them.
+  if (nodeType == kNodeFunction && count == 1 && children[0]->nodeType == kNodeBlock) {
+    flags = 0;
+    SetPosition();
+    auto* body = static_cast<XBlock*>(children[0]);
+    body->RunStatements();
+    if (body->flags) flags = body->flags;
+    if (flags == 0)
+      Expression::Calc();
+    else if (parent)
+      parent->flags |= flags;
+    return;
+  }
+  RunStatements();
+}
+
 Expression* XBlock::LocateError(int mask) {
   for (ListIdx i(funcs, 1); i; i++) {
     XFunction* f = static_cast<LexFunc*>(i.cur)->func;

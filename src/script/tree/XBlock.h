@@ -20,10 +20,17 @@ class ZELT_API XBlock : public Expression {
   void Pop() override;
   // Asks each declared function first, then the base rule.
   Expression* LocateError(int mask) override;
+  // The protocol of Expression::Calculate: a block never reads its statements' values, so
+  // nothing is pinned while they run.
+  void Calculate() override;
 
   LexList vars;     // LexVar entries, in declaration order
   LexList funcs;    // LexFunc entries (the root block only)
   LexList structs;  // LexStruct entries
+
+ private:
+  // Calculate once it is known that no debugger steps through the statements.
+  void RunStatements();
 };
 
 // Writes the statements of a block or branch: each on its own line after its indentation

@@ -16,6 +16,7 @@
 #include "script/tree/ActivationSaves.h"
 #include "script/tree/Var.h"
 #include "script/tree/XFunction.h"
+#include "script/tree/Operands.h"
 #include "script/tree/XVariable.h"
 
 namespace {
@@ -90,17 +91,34 @@ void XCall::Calculate() {
   }
   // The position becomes this node's in Calc: the arguments make their own current, and a leaf
   // argument (a constant or a variable read) reports nothing.
+  // An argument's flag stops the others (a flag reaches this node only from an argument).
   flags = 0;
-  for (int i = 0; i < count && flags == 0; ++i) {
-    Expression* arg = children[i];
+  const int n = count;
+  Expression* const* args = children;
+  for (int i = 0; i < n; ++i) {
+    Expression* arg = args[i];
     if (!arg) continue;
-    arg->Calculate();
-    if (arg->flags) flags = arg->flags;
+    CalculateOperand(arg);
+    if (arg->flags) {
+      flags = arg->flags;
+      if (parent) parent->flags |= flags;
+      return;
+    }
   }
-  if (flags == 0)
+  if (nodeType != kNodeCall) {
     Calc();
-  else if (parent)
-    parent->flags |= flags;
+    return;
+  }
+  // Calc and Invoke: without a stop or poll asked for (what StopRequested looks at first), a
+  // recursion goes straight to its frame.
+  SetPosition();
+  XFunction* f = func;
+  if (!f || gZeltAttention.load(std::memory_order_relaxed) != 0) {
+    Invoke();
+    return;
+  }
+  if (f->active != 0 && pendingFor_ == f && framed_ && RunFramed(f)) return;
+  InvokeUnframed(f);
 }
 
 void XCall::Calc() {
@@ -119,6 +137,12 @@ void XCall::Invoke() {
     flags = (flags | kFlagError) & ~kFlagReturn;
     return;
   }
+  // The usual recursion, from inside the function with every argument bound by value.
+  if (f->active != 0 && pendingFor_ == f && framed_ && RunFramed(f)) return;
+  InvokeUnframed(f);
+}
+
+void XCall::InvokeUnframed(XFunction* f) {
   const bool nested = f->active != 0;
   const bool inside = nested && FindPending(f);
   const int saves = inside ? nestedSaves_ : f->saves_;
@@ -139,7 +163,10 @@ void XCall::Invoke() {
     raised = f->flags;
     Tie(0, false);
   } else if (inside) {
-    raised = RunNested(f);
+    // Not framed (RunFramed refused): everything the interrupted activation needs is moved to
+    // the recursion stack and the arguments are bound as for any call.
+    RecursionStack.ClearOverflow();
+    raised = RunNestedMoving(f);
   } else {
     const int before = RecursionStack.top;
     RecursionStack.ClearOverflow();
@@ -181,22 +208,6 @@ bool PlainValueNode(const Expression* node) {
   }
 }
 
-void SaveNode(Expression* node) {
-  if (PlainValueNode(node))
-    activation_saves::SaveValue(node->value);
-  else
-    node->Push();
-}
-
-void RestoreNode(Expression* node) {
-  if (PlainValueNode(node)) {
-    activation_saves::RestoreValue(node->value);
-    node->flags = 0;
-  } else {
-    node->Pop();
-  }
-}
-
 }  // namespace
 
 bool XCall::ListPending(XFunction* f) {
@@ -204,6 +215,7 @@ bool XCall::ListPending(XFunction* f) {
   pending_.clear();
   path_.clear();
   inside_ = false;
+  framed_ = false;
   Expression* below = this;
   for (Expression* node = parent; node; below = node, node = node->parent) {
     if (node == f) {
@@ -230,19 +242,39 @@ bool XCall::ListPending(XFunction* f) {
     path_.clear();
     return false;
   }
+  // The operands whose values may stay in place come first; each save is undone in mirror order
+  // whatever the order, so both ways of saving take them in this one.
+  pendingPlain_ = int(std::stable_partition(pending_.begin(), pending_.end(), PlainValueNode) -
+                      pending_.begin());
+  // Among them the results of calls, which are moved aside instead: the nested activation
+  // evaluates their calls again into spares, so their payloads need not be written back.
+  pendingCalls_ = int(std::stable_partition(pending_.begin(), pending_.begin() + pendingPlain_,
+                                            [](const Expression* node) {
+                                              return node->nodeType == kNodeCall ||
+                                                     node->nodeType == kNodeDynamic;
+                                            }) -
+                      pending_.begin());
   nestedSaves_ = 1 + f->Args() + int(f->InnerVars().size()) + int(pending_.size());
   argPushes_.clear();
   argSkips_ = 0;
+  bool everyArgument = true;
   for (int i = 0; i < count; ++i) {
     Expression* arg = children[i];
     if (arg && arg->nodeType != kNodeImmediate) ++nestedSaves_;
-    if (!arg) continue;
+    if (!arg) {
+      everyArgument = false;
+      continue;
+    }
     // A plain variable read (no children) borrows the variable's value and owns nothing.
     if (PlainValueNode(arg) || (arg->nodeType == kNodeVariable && arg->count == 0))
       ++argSkips_;
     else
       argPushes_.push_back(arg);
   }
+  framed_ = everyArgument && f->nodeType == kNodeFunction && count == f->Args() &&
+            f->ParamsListed();
+  moreSaves_ = !f->InnerVars().empty() || !argPushes_.empty() ||
+               pendingPlain_ != int(pending_.size());
   return true;
 }
 
@@ -261,78 +293,146 @@ bool BindsArgByValue(const Expression* arg) {
 
 }  // namespace
 
-int XCall::RunNested(XFunction* f) {
-  RecursionStack.ClearOverflow();
-  // A script function called with every parameter bound by value gets a frame of parameters of
-  // its own (see ActivationSaves.h). Otherwise everything the interrupted activation needs is
-  // moved to the recursion stack and the arguments are bound as for any call.
-  if (f->nodeType != kNodeFunction || count != f->Args() || !f->ParamsListed() ||
-      !activation_saves::Ready())
-    return RunNestedMoving(f);
-  using activation_saves::MoveAside;
-  using activation_saves::RestoreValue;
-  using activation_saves::TakeBack;
-  Var* const* params = f->params_.data();
-  const int n = count;
-  // Every argument was computed from the caller's values, and those stay where the arguments
-  // read them (only moved aside) until the call ends: later parameters see no new binding.
-  Expression* const* args = children;
+namespace {
+
+// Binds the n arguments by value into parameters of their own, the parameters' values moved
+// to saved: false, and nothing done, when one does not bind by value. Every argument was
+// computed from the caller's values, and those stay where the arguments read them (only moved
+// aside) until the call ends: later parameters see no new binding.
+// The frame's binding, its unbinding and RunFramed itself are inlined into the call node: on
+// the path of every recursion, a call and the values it keeps across it cost more than their
+// work.
+[[gnu::always_inline]] inline bool BindFrame(Var* const* params, Expression* const* args, int n,
+                                             CType** saved) {
   for (int i = 0; i < n; ++i) {
     const Expression* arg = args[i];
-    if (!BindsArgByValue(arg)) {
-      for (int j = i - 1; j >= 0; --j) TakeBack(params[j]->value);
-      return RunNestedMoving(f);
+    CType* const v = arg->value;
+    CType*& slot = params[i]->value;
+    // A Bool, Number or Real binds by value unless its argument is marked "*".
+    const int t = v ? v->GetTypeCode() : kTypeNil;
+    const bool scalar = activation_saves::SpareKind(t);
+    if (scalar ? arg->nodeType == kNodeVariable && static_cast<const XVariable*>(arg)->ref > 0
+               : !BindsArgByValue(arg)) {
+      for (int j = i - 1; j >= 0; --j) {
+        activation_saves::Recycle(params[j]->value);
+        params[j]->value = saved[j];
+      }
+      return false;
     }
-    MoveAside(params[i]->value, activation_saves::CopyOf(arg->value));
+    saved[i] = slot;
+    slot = scalar ? activation_saves::CopyOfScalar(v, t) : activation_saves::CopyOf(v);
   }
-  const std::vector<Var*>& inner = f->InnerVars();
-  // Bindings all by value are what the nested activation leaves behind too.
-  const bool plainBindings = f->BindsAllByValue();
-  if (!plainBindings) {
-    f->SaveBindings();
-    f->bindings_.assign(size_t(f->Args()), XFunction::Binding());
+  return true;
+}
+
+// Gives the n parameters their saved values back; the nested activation's go.
+[[gnu::always_inline]] inline void UnbindFrame(Var* const* params, int n, CType* const* saved) {
+  for (int i = n - 1; i >= 0; --i) {
+    CType*& slot = params[i]->value;
+    activation_saves::Recycle(slot);
+    slot = saved[i];
   }
+}
+
+}  // namespace
+
+[[gnu::always_inline]] inline bool XCall::RunFramed(XFunction* f) {
+  if (!activation_saves::Ready() || RecursionStack.top + nestedSaves_ > kRecursionStackSize)
+    return false;  // Invoke reports the overflow
+  using activation_saves::Recycle;
+  Var* const* params = f->params_.data();
+  const int n = count;
+  // There is room for every save of the activation, so the entries are written directly.
+  CType** const items = RecursionStack.items;
+  const int base = RecursionStack.top;
+  if (!BindFrame(params, children, n, items + base)) return false;
+  // No argument is shared with the nested activation, so it makes no pin that outlives it (the
+  // nodes that pin while it runs take their pins back themselves).
+  Expression* const callerOfRunning = f->parent;
+  f->parent = this;
   // The result: the nested activation sets it only through RETURN, and only for this call, so
   // the interrupted activation's result waits aside and RETURN writes into this call's own
   // earlier value (or a spare), which becomes the call's value without a copy.
-  CType* earlier = value;
+  CType* const earlier = value;
   value = nullptr;
-  MoveAside(f->value, earlier ? earlier : activation_saves::TakeSpare());
-  // Inner variables start empty in the nested activation, as in any nested one.
-  for (Var* v : inner) activation_saves::MoveValue(v->value);
+  items[base + n] = f->value;
+  f->value = earlier ? earlier : activation_saves::TakeSpare();
+  RecursionStack.top = base + n + 1;
+  // Bindings all by value are what the nested activation leaves behind too. Most recursions
+  // need none of the other saves (SaveMore).
+  const bool more = moreSaves_ || !f->plainBindings_;
+  const bool savedBindings = more && SaveMore(f);
   // The arguments: their values were read when they were bound, and nothing reads them again
   // before they are evaluated again, so what the nested activation leaves in a node that owns
   // its value, or in a plain variable read that only borrows one, is as good as the saved one.
   // Such a node only takes its recursion-stack entry, so that the depth a recursion may reach
-  // stays the same; the others are saved.
-  for (Expression* arg : argPushes_) arg->Push();
+  // stays the same.
   RecursionStack.top += argSkips_;
-  for (Expression* node : pending_) SaveNode(node);
+  Expression* const* pending = pending_.data();
+  const int kept = pendingPlain_;
+  const int calls = pendingCalls_;
+  for (int i = 0; i < calls; ++i) activation_saves::MoveValue(pending[i]->value);
+  for (int i = calls; i < kept; ++i) activation_saves::SaveValue(pending[i]->value);
+  if (more) SavePendingNodes();
 
   int raised = kFlagError;
-  if (!RecursionStack.Overflowed()) {
+  if (!more || !RecursionStack.Overflowed()) {
     f->Calculate();
     raised = f->flags;
   }
 
-  for (auto node = pending_.rbegin(); node != pending_.rend(); ++node) RestoreNode(*node);
+  if (more) RestorePendingNodes();
+  for (int i = kept - 1; i >= 0; --i) {
+    activation_saves::RestoreValue(pending[i]->value);
+    pending[i]->flags = 0;
+  }
   RecursionStack.top -= argSkips_;
-  for (auto arg = argPushes_.rbegin(); arg != argPushes_.rend(); ++arg) (*arg)->Pop();
-  for (auto v = inner.rbegin(); v != inner.rend(); ++v) RestoreValue((*v)->value);
+  if (more) RestoreMore(f, savedBindings);
   // The call's value. What a deeper activation started at this call left here is stale. A
   // nested activation that ended without RETURN gives a Nil, as in the other way of saving.
-  CType* result = f->value;
-  f->value = RecursionStack.items[--RecursionStack.top];
-  if (value != result) activation_saves::Recycle(value);
+  CType* const result = f->value;
+  f->value = items[base + n];
+  if (value != result) Recycle(value);
   value = result;
   if (!(raised & kFlagReturn)) SetNilResult();
   f->flags = 0;
-  if (!plainBindings) f->RestoreBindings();
-  activation_saves::TakeBackAll(params, n);
+  UnbindFrame(params, n, items + base);
+  RecursionStack.top = base;
   for (Expression* node : path_) node->flags = 0;
-  flags = 0;
   if (raised & kFlagError) f->Recursion(&Expression::ClearFlags, 0, 0);
-  return raised;
+  f->parent = callerOfRunning;
+  flags = raised & ~kFlagReturn;
+  return true;
+}
+
+bool XCall::SaveMore(XFunction* f) {
+  RecursionStack.ClearOverflow();
+  // The bindings of the interrupted activation when one is by reference.
+  const bool bindings = !f->plainBindings_;
+  if (bindings) {
+    f->SaveBindings();
+    f->ResetBindings();
+  }
+  // Inner variables start empty in the nested activation, as in any nested one.
+  for (Var* v : f->InnerVars()) activation_saves::MoveValue(v->value);
+  // The arguments whose nodes hold more than a value of their own.
+  for (Expression* arg : argPushes_) arg->Push();
+  return bindings;
+}
+
+void XCall::RestoreMore(XFunction* f, bool bindings) {
+  for (auto arg = argPushes_.rbegin(); arg != argPushes_.rend(); ++arg) (*arg)->Pop();
+  const std::vector<Var*>& inner = f->InnerVars();
+  for (auto v = inner.rbegin(); v != inner.rend(); ++v) activation_saves::RestoreValue((*v)->value);
+  if (bindings) f->RestoreBindings();
+}
+
+void XCall::SavePendingNodes() {
+  for (size_t i = size_t(pendingPlain_); i < pending_.size(); ++i) pending_[i]->Push();
+}
+
+void XCall::RestorePendingNodes() {
+  for (size_t i = pending_.size(); i-- > size_t(pendingPlain_);) pending_[i]->Pop();
 }
 
 void XCall::SetNilResult() {
@@ -387,11 +487,7 @@ void XCall::Tie(int bind, bool nested) {
   const int n = std::min(count, f->Args());
   if (bind) {
     // Every parameter starts bound by value.
-    const size_t args = size_t(f->Args());
-    if (f->bindings_.size() == args)
-      std::fill(f->bindings_.begin(), f->bindings_.end(), XFunction::Binding());
-    else
-      f->bindings_.assign(args, XFunction::Binding());
+    f->ResetBindings();
   } else if (std::none_of(f->bindings_.begin(), f->bindings_.end(),
                           [](const XFunction::Binding& b) { return b.byRef; })) {
     // Parameters bound by value keep their values: only the result is taken.
@@ -420,6 +516,7 @@ void XCall::Tie(int bind, bool nested) {
         p->value = v;
         b.shared = v;
         b.byRef = true;
+        f->plainBindings_ = false;
         PinValue(v);
       }
       continue;

@@ -19,8 +19,12 @@
 // binds by value, the nested activation gets parameters of its own, copies of the arguments as
 // the caller computed them, while the interrupted activation's parameters wait untouched on the
 // stack; its RETURN writes into the call's own earlier value, which becomes the call's value;
-// other plain scalars stay in their places and only their payloads are saved
-// (ActivationSaves.h), so a recursion over numbers makes and releases no value per call. A call
+// the results of pending calls are moved aside whole (the nested activation evaluates their
+// calls again into spare values), other plain scalars stay in their places and only their
+// payloads are saved (ActivationSaves.h), so a recursion over numbers makes and releases no
+// value per call. The saves most recursions do not need (bindings by reference, inner
+// variables, arguments and operands that hold more than a value of their own) are skipped
+// unless the call site or the bindings need them. A call
 // that is not inside the function it starts (mutual recursion) saves the whole function subtree
 // instead.
 // A failure inside the nested activation survives the restore: the call ends with the error flag
@@ -57,6 +61,9 @@ class ZELT_API XCall : public Expression {
   void Calc() override;
   // The call proper, once the function is known and the arguments are evaluated.
   void Invoke();
+  // Invoke after the stop test, when f is not called from inside itself with a frame of its
+  // own (RunFramed).
+  void InvokeUnframed(XFunction* f);
   void PrintArguments(std::ostream& out) const;
 
  private:
@@ -66,11 +73,20 @@ class ZELT_API XCall : public Expression {
   // back (XFunction::Pop applies it).
   void Tie(int bind, bool nested);
   void SetResult();
-  // The nested activation of f started from inside f: saves what the interrupted one needs,
-  // binds the arguments, runs f and restores; the flags f raised.
-  int RunNested(XFunction* f);
-  // RunNested moving every saved value to the recursion stack.
+  // The nested activation of f started from inside f, moving every saved value to the
+  // recursion stack: saves what the interrupted one needs, binds the arguments, runs f and
+  // restores; the flags f raised.
   int RunNestedMoving(XFunction* f);
+  // The whole call, nested inside f, when every argument binds by value into a frame of
+  // parameters of f's own: false, and nothing done, when one does not or the stack has no room.
+  bool RunFramed(XFunction* f);
+  // The saves of RunFramed that most recursions do not need, and their restores: the bindings
+  // when one is by reference (true when they were saved), inner variables, arguments whose
+  // nodes hold more than a value of their own, and pending operands that are not plain values.
+  bool SaveMore(XFunction* f);
+  void RestoreMore(XFunction* f, bool bindings);
+  void SavePendingNodes();
+  void RestorePendingNodes();
   // Makes the call's value a Nil, as a result that was never set gives.
   void SetNilResult();
   // Lists the pending operands and the path for f; false when this call is not inside f.
@@ -87,6 +103,17 @@ class ZELT_API XCall : public Expression {
   // (listed with pending_).
   std::vector<Expression*> argPushes_;
   int argSkips_ = 0;
+  // How many of pending_, from the first, are values that Push and Pop only move: the results
+  // of calls first (pendingCalls_ of them), which RunFramed moves aside whole, then operator
+  // results, whose payload alone it saves when they are plain scalars.
+  int pendingPlain_ = 0;
+  int pendingCalls_ = 0;
+  // Whether a nested activation started here may bind into a frame of parameters of its own:
+  // a script function, one argument for each parameter (listed with pending_).
+  bool framed_ = false;
+  // Whether such an activation needs the saves of SaveMore and SavePendingNodes whatever the
+  // bindings (listed with pending_).
+  bool moreSaves_ = false;
 };
 
 class ZELT_API XDynamic : public XCall {

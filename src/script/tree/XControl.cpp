@@ -8,6 +8,8 @@
 #include "script/tree/XBlock.h"
 #include "script/StopRequest.h"
 #include "script/tree/XFunction.h"
+#include "script/tree/Operands.h"
+#include "script/tree/XVariable.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ void CopyFresh(CType*& slot, const CType* src) {
 // Makes *slot a copy of src (reused in place when kind and size match); a missing
 // src gives a Nil.
 inline void CopyInto(CType*& slot, const CType* src) {
-  if (!AssignInPlace(slot, src)) CopyFresh(slot, src);
+  if (!CopyScalarInPlace(slot, src) && !AssignInPlace(slot, src)) CopyFresh(slot, src);
 }
 
 }  // namespace
@@ -43,7 +45,7 @@ XConditional::~XConditional() {
   delete elseBranch;
 }
 
-void XConditional::Calc() {
+inline void XConditional::TakeBranch() {
   SetPosition();
   const CType* c = ChildValue(0);
   if (!c || c->GetTypeCode() != kTypeBool) {
@@ -56,6 +58,14 @@ void XConditional::Calc() {
   if (!branch) return;
   branch->Calculate();
   flags = branch->flags;
+}
+
+void XConditional::Calc() {
+  TakeBranch();
+}
+
+void XConditional::Calculate() {
+  if (CalculateOnlyOperand(this)) TakeBranch();
 }
 
 void XConditional::Recursion(Operation op, int pre, int stop) {
@@ -245,6 +255,19 @@ void XReturn::Calc() {
   // The function a linked RETURN stands in does not change; the walk up to it is for a tree
   // evaluated without linking.
   if (XFunction* f = function_ ? function_ : xfunction()) CopyInto(f->value, value);
+}
+
+void XReturn::Calculate() {
+  Expression* result = CalculateOnlyOperand(this);
+  if (!result) return;
+  // The usual case of Calc: a scalar result copied into the values of its kind that this node
+  // and the function keep.
+  if (function_ && CopyScalarInPlaceTwice(value, function_->value, result->value)) {
+    SetPosition();
+    flags = kFlagReturn;
+    return;
+  }
+  XReturn::Calc();
 }
 
 void XReturn::Link() {

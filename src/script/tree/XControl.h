@@ -15,12 +15,18 @@ class ZELT_API XConditional : public Expression {
   void print(std::ostream& out) const override;
   int AutoSpace() const override { return 1; }
   void Recursion(Operation op, int pre, int stop) override;
+  // The protocol of Expression::Calculate written out for the condition.
+  void Calculate() override;
 
   Expression* thenBranch;
   Expression* elseBranch;
 
  protected:
   void Calc() override;
+
+ private:
+  // Calc: the condition's truth picks the branch that runs.
+  void TakeBranch();
 };
 
 class ZELT_API XWhile : public Expression {
@@ -82,6 +88,8 @@ class ZELT_API XReturn : public Expression {
   // Flag 0x40 when the RETURN does not fit its function (a value in a PROCEDURE, none in a
   // FUNCTION) or stands outside any function.
   void Link() override;
+  // The protocol of Expression::Calculate written out for the value.
+  void Calculate() override;
 
  protected:
   void Calc() override;

@@ -1,5 +1,6 @@
 #include "script/tree/XFunction.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <ostream>
 #include <string>
@@ -70,15 +71,24 @@ void XFunction::SaveBindings() {
   savedCounts_.push_back(bindings_.size());
   savedBindings_.insert(savedBindings_.end(), bindings_.begin(), bindings_.end());
   bindings_.clear();
+  plainBindings_ = false;
 }
 
 void XFunction::RestoreBindings() {
   bindings_.clear();
-  if (savedCounts_.empty()) return;
-  const size_t n = savedCounts_.back();
-  savedCounts_.pop_back();
-  bindings_.assign(savedBindings_.end() - long(n), savedBindings_.end());
-  savedBindings_.resize(savedBindings_.size() - n);
+  if (!savedCounts_.empty()) {
+    const size_t n = savedCounts_.back();
+    savedCounts_.pop_back();
+    bindings_.assign(savedBindings_.end() - long(n), savedBindings_.end());
+    savedBindings_.resize(savedBindings_.size() - n);
+  }
+  NoteBindings();
+}
+
+void XFunction::NoteBindings() {
+  plainBindings_ = bindings_.size() == params_.size() &&
+                   std::none_of(bindings_.begin(), bindings_.end(),
+                                [](const Binding& b) { return b.byRef; });
 }
 
 namespace {

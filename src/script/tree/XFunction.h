@@ -10,6 +10,7 @@
 // restores them.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "script/tree/XBlock.h"
@@ -72,13 +73,17 @@ class ZELT_API XFunction : public XBlock {
   void RestoreBindings();
   // Whether params_ lists every parameter (Param answers from it).
   bool ParamsListed() const { return size_t(vars.count) == params_.size(); }
-  // Whether the call in progress bound one binding per parameter, all by value.
-  bool BindsAllByValue() const {
-    if (bindings_.size() != params_.size()) return false;
-    for (const Binding& b : bindings_)
-      if (b.byRef) return false;
-    return true;
+  // One binding per parameter, all by value (see plainBindings_).
+  void ResetBindings() {
+    const size_t n = size_t(Args());
+    if (bindings_.size() == n)
+      std::fill(bindings_.begin(), bindings_.end(), Binding());
+    else
+      bindings_.assign(n, Binding());
+    plainBindings_ = n == params_.size();
   }
+  // Works plainBindings_ out again after the bindings changed.
+  void NoteBindings();
   // Param when the parameters were entered in the list by other means than AddLocal.
   Var* ListParam(int i);
   // The variables of the blocks inside the function (its parameters aside), listed once.
@@ -87,6 +92,9 @@ class ZELT_API XFunction : public XBlock {
 
   std::vector<Var*> params_;
   std::vector<Binding> bindings_;
+  // Whether the call in progress bound one binding per parameter, all by value: kept beside
+  // bindings_, so that a nested call need not look at each.
+  bool plainBindings_ = false;
   // Those of the interrupted activations, one after the other, and how many each had; flat so
   // that a deep recursion reuses their room.
   std::vector<Binding> savedBindings_;

@@ -4,7 +4,10 @@
 #include "script/RunTimeError.h"
 #include "script/values/ValueReuse.h"
 #include "script/values/Values.h"
+#include "script/tree/OperatorKernels.h"
 #include "script/tree/XOperators.h"
+
+using operator_kernels::Compare;
 
 namespace {
 
@@ -14,32 +17,6 @@ int TypeOf(const CType* v) {
 
 bool Truth(const CType* v) {
   return int(*static_cast<const CBool*>(v)) != 0;
-}
-
-template <typename T>
-bool Compare(char op, T a, T b, bool& result) {
-  switch (op) {
-    case '<':
-      result = a < b;
-      return true;
-    case '>':
-      result = a > b;
-      return true;
-    case '=':
-      result = a == b;
-      return true;
-    case '~':
-      result = a != b;  // true for a NaN operand, as it must be
-      return true;
-    case '}':
-      result = a >= b;
-      return true;
-    case '{':
-      result = a <= b;
-      return true;
-    default:
-      return false;
-  }
 }
 
 }  // namespace

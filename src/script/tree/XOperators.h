@@ -48,14 +48,25 @@ class ZELT_API XAr2 : public Expression {
 
   // The protocol of Expression::Calculate written out for the two operands.
   void Calculate() override;
+  // Calculate for two leaf operands once the node has been evaluated before: false, and nothing
+  // done, in any other case (Operands.h).
+  inline bool CalculateLeaves();
 
  protected:
   void Calc() override;
   void Fail(const char* message);
+  // Calculate when an operand is not a leaf.
+  void CalculateOperands();
+  // Calc, or the usual case of the node's kind and operator without its dispatch.
+  void CombineOperands();
 
  private:
   void Numbers(int32_t a, int32_t b);
   void Reals(double a, double b);
+
+  // The usual case of this node's kind and operator (OperatorKernels.h), picked at the first
+  // evaluation.
+  bool (*kernel_)(CType* value, const CType* l, const CType* r) = nullptr;
 };
 
 class ZELT_API XBool1 : public XAr1 {

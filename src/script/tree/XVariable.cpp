@@ -11,6 +11,7 @@
 #include "script/values/ValuePins.h"
 #include "script/values/ValueReuse.h"
 #include "script/values/Values.h"
+#include "script/tree/Operands.h"
 #include "script/tree/Var.h"
 
 namespace {
@@ -71,11 +72,7 @@ void XVariable::Pop() {
 }
 
 void XVariable::Calculate() {
-  if (count == 0 && !owns_) {
-    value = slot ? *slot : nullptr;
-    return;
-  }
-  CalculateAccess();
+  if (!ReadPlain()) CalculateAccess();
 }
 
 void XVariable::CalculateAccess() {
@@ -90,7 +87,7 @@ void XVariable::CalculateAccess() {
     // and a leaf source (a constant or a variable read) reports nothing.
     flags = 0;
     Expression* source = children[0];
-    source->Calculate();
+    CalculateOperand(source);
     if (source->flags) flags = source->flags;
     if (flags == 0) {
       SetPosition();

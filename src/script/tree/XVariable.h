@@ -27,6 +27,13 @@ class ZELT_API XVariable : public Expression {
   // Without children: takes the variable's current value and nothing else.
   void Calculate() override;
 
+  // A plain read (no children, nothing owned) takes the variable's current value and nothing
+  // else, as Calculate does: false, and nothing done, for any other access.
+  bool ReadPlain() {
+    if (count != 0 || owns_) return false;
+    value = slot ? *slot : nullptr;
+    return true;
+  }
   // Whether the node owns its value (an element of a String or a vector).
   bool OwnsValue() const { return owns_; }
   // Drops the node's reference to its value when that value lives inside released (which its

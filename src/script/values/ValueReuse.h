@@ -88,6 +88,50 @@ inline bool AssignInPlace(CType* dst, const CType* src) {
   return true;
 }
 
+// AssignInPlace for the usual case, in fewer steps: src and dst are scalars of one kind, neither
+// carries a mark and dst is not pinned. Otherwise answers false and changes nothing.
+inline bool CopyScalarInPlace(CType* dst, const CType* src) {
+  if (!dst || !src || dst == src) return false;
+  const int t = dst->GetTypeCode();
+  if (t != src->GetTypeCode() || !dst->Unmarked() || !src->Unmarked() || IsPinned(dst))
+    return false;
+  if (t == kTypeNumber)
+    *static_cast<CLong*>(dst) = int32_t(*static_cast<const CLong*>(src));
+  else if (t == kTypeReal)
+    *static_cast<CDouble*>(dst) = double(*static_cast<const CDouble*>(src));
+  else if (t == kTypeBool)
+    *static_cast<CBool*>(dst) = int(*static_cast<const CBool*>(src));
+  else
+    return false;
+  return true;
+}
+
+// CopyScalarInPlace of src into first and then of first into second, in one test: false, and
+// nothing done, unless both copies are of that usual case.
+inline bool CopyScalarInPlaceTwice(CType* first, CType* second, const CType* src) {
+  if (!first || !second || !src || first == src || second == src || first == second) return false;
+  const int t = src->GetTypeCode();
+  if (first->GetTypeCode() != t || second->GetTypeCode() != t || !src->Unmarked() ||
+      !first->Unmarked() || !second->Unmarked() || gValuePins.top != 0)
+    return false;
+  if (t == kTypeNumber) {
+    const int32_t v = int32_t(*static_cast<const CLong*>(src));
+    *static_cast<CLong*>(first) = v;
+    *static_cast<CLong*>(second) = v;
+  } else if (t == kTypeReal) {
+    const double v = double(*static_cast<const CDouble*>(src));
+    *static_cast<CDouble*>(first) = v;
+    *static_cast<CDouble*>(second) = v;
+  } else if (t == kTypeBool) {
+    const int v = int(*static_cast<const CBool*>(src));
+    *static_cast<CBool*>(first) = v;
+    *static_cast<CBool*>(second) = v;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // Makes *slot a Bool holding b, reusing it when it is one.
 inline void SetBoolResult(CType*& slot, int b) {
   if (slot && slot->GetTypeCode() == kTypeBool) {
