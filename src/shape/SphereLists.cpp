@@ -1,14 +1,22 @@
+#define GL_GLEXT_PROTOTYPES
 #include "shape/SphereLists.h"
 
+#include <GL/glext.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace {
 
 // Sizes beyond this many are drawn directly: a trial whose markers all differ in size gains
-// nothing from lists and should not fill the context with them.
+// nothing from buffers and should not fill the context with them.
 constexpr std::size_t kMaxLists = 32;
+// GLU keeps its sines in tables of this many entries and draws no finer sphere.
+constexpr int kGluCacheSize = 240;
+// The angles GLU takes its sines of: its own value of pi, its angles rounded to float.
+constexpr double kGluPi = 3.14159265358979323846;
 
 SphereLists* inUse = nullptr;
 
@@ -23,32 +31,179 @@ void DirectSphere(float radius, int slices, int stacks) {
   gluDeleteQuadric(q);
 }
 
+// The vertices of gluSphere with smooth normals, filled, outside, untextured, computed as GLU
+// computes them (the same float roundings), in the order it sends them: the fan around the
+// top pole, the fan around the bottom pole, then one quad strip per stack in between.
+struct GluSphereVertices {
+  std::vector<GLfloat>* out;
+  GLfloat normal[3] = {0, 0, 1};
+
+  void Normal(GLfloat x, GLfloat y, GLfloat z) {
+    normal[0] = x;
+    normal[1] = y;
+    normal[2] = z;
+  }
+  void Vertex(GLfloat x, GLfloat y, GLfloat z) {
+    out->insert(out->end(), {normal[0], normal[1], normal[2], x, y, z});
+  }
+
+  void Build(double radius, int slices, int stacks) {
+    std::vector<GLfloat> sinA(slices + 1), cosA(slices + 1), sinB(stacks + 1), cosB(stacks + 1),
+        rSinB(stacks + 1), rCosB(stacks + 1);
+    for (int i = 0; i < slices; ++i) {
+      const GLfloat angle = GLfloat(2 * kGluPi * i / slices);
+      sinA[i] = GLfloat(std::sin(double(angle)));
+      cosA[i] = GLfloat(std::cos(double(angle)));
+    }
+    for (int j = 0; j <= stacks; ++j) {
+      const GLfloat angle = GLfloat(kGluPi * j / stacks);
+      sinB[j] = GLfloat(std::sin(double(angle)));
+      cosB[j] = GLfloat(std::cos(double(angle)));
+      rSinB[j] = GLfloat(radius * std::sin(double(angle)));
+      rCosB[j] = GLfloat(radius * std::cos(double(angle)));
+    }
+    rSinB[0] = 0;  // the poles come to a point
+    rSinB[stacks] = 0;
+    sinA[slices] = sinA[0];
+    cosA[slices] = cosA[0];
+
+    // Top pole. Its normal is the one current at the fan's start.
+    Normal(sinA[0] * sinB[0], cosA[0] * sinB[0], cosB[0]);
+    Vertex(0, 0, GLfloat(radius));
+    for (int i = slices; i >= 0; --i) {
+      Normal(sinA[i] * sinB[1], cosA[i] * sinB[1], cosB[1]);
+      Vertex(rSinB[1] * sinA[i], rSinB[1] * cosA[i], rCosB[1]);
+    }
+    // Bottom pole: straight down (GLU's own normal there differs from this by less than a
+    // millionth).
+    Normal(0, 0, cosB[stacks]);
+    Vertex(0, 0, GLfloat(-radius));
+    for (int i = 0; i <= slices; ++i) {
+      Normal(sinA[i] * sinB[stacks - 1], cosA[i] * sinB[stacks - 1], cosB[stacks - 1]);
+      Vertex(rSinB[stacks - 1] * sinA[i], rSinB[stacks - 1] * cosA[i], rCosB[stacks - 1]);
+    }
+    for (int j = 1; j < stacks - 1; ++j) {
+      for (int i = 0; i <= slices; ++i) {
+        Normal(sinA[i] * sinB[j + 1], cosA[i] * sinB[j + 1], cosB[j + 1]);
+        Vertex(rSinB[j + 1] * sinA[i], rSinB[j + 1] * cosA[i], rCosB[j + 1]);
+        Normal(sinA[i] * sinB[j], cosA[i] * sinB[j], cosB[j]);
+        Vertex(rSinB[j] * sinA[i], rSinB[j] * cosA[i], rCosB[j]);
+      }
+    }
+  }
+};
+
+// Culls back faces for the lifetime of the object when culling leaves the same pixels: the
+// depth test on, faces filled, culling off and set to drop back faces turning clockwise.
+class CullFarHalf {
+ public:
+  CullFarHalf() {
+    if (!glIsEnabled(GL_DEPTH_TEST) || glIsEnabled(GL_CULL_FACE)) return;
+    GLint faces[2] = {GL_LINE, GL_LINE};
+    glGetIntegerv(GL_POLYGON_MODE, faces);
+    GLint cull = GL_FRONT, front = GL_CW;
+    glGetIntegerv(GL_CULL_FACE_MODE, &cull);
+    glGetIntegerv(GL_FRONT_FACE, &front);
+    on_ = faces[0] == GL_FILL && faces[1] == GL_FILL && cull == GL_BACK && front == GL_CCW;
+    if (on_) glEnable(GL_CULL_FACE);
+  }
+  ~CullFarHalf() {
+    if (on_) glDisable(GL_CULL_FACE);
+  }
+  CullFarHalf(const CullFarHalf&) = delete;
+  CullFarHalf& operator=(const CullFarHalf&) = delete;
+
+ private:
+  bool on_ = false;
+};
+
 }  // namespace
 
 void SphereLists::Draw(float radius, int slices, int stacks) {
   for (const Entry& entry : entries_) {
     if (entry.radius == radius && entry.slices == slices && entry.stacks == stacks) {
-      glCallList(entry.list);
+      DrawEntry(entry);
       return;
     }
   }
   GLint recording = 0;
   glGetIntegerv(GL_LIST_INDEX, &recording);
-  const GLuint list = entries_.size() < kMaxLists && recording == 0 ? glGenLists(1) : 0;
-  if (list == 0) {
+  const bool buildable = entries_.size() < kMaxLists && recording == 0 && radius >= 0 &&
+                         slices >= 3 && slices < kGluCacheSize && stacks >= 2 &&
+                         stacks < kGluCacheSize;
+  if (!buildable || !Build(radius, slices, stacks)) {
     DirectSphere(radius, slices, stacks);
     return;
   }
-  glNewList(list, GL_COMPILE);
-  DirectSphere(radius, slices, stacks);
-  glEndList();
-  entries_.push_back({radius, slices, stacks, list});
-  glCallList(list);
+  DrawEntry(entries_.back());
+}
+
+bool SphereLists::Build(float radius, int slices, int stacks) {
+  if (arrays_ == 0) {
+    glGenVertexArrays(1, &arrays_);
+    glGenBuffers(1, &buffer_);
+    if (arrays_ == 0 || buffer_ == 0) {
+      Free();
+      return false;
+    }
+    GLint bound = 0, buffer = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &bound);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer);
+    glBindVertexArray(arrays_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    const GLsizei stride = 6 * sizeof(GLfloat);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glNormalPointer(GL_FLOAT, stride, nullptr);
+    glVertexPointer(3, GL_FLOAT, stride, reinterpret_cast<const void*>(3 * sizeof(GLfloat)));
+    glBindVertexArray(GLuint(bound));
+    glBindBuffer(GL_ARRAY_BUFFER, GLuint(buffer));
+  }
+  Entry entry{radius, slices, stacks, GLint(vertices_.size() / 6), {0, 0, 0}};
+  GluSphereVertices sphere{&vertices_};
+  sphere.Build(radius, slices, stacks);
+  std::copy(sphere.normal, sphere.normal + 3, entry.lastNormal);
+  // The buffer takes every size made so far: sizes are few and made once.
+  GLint buffer = 0;
+  glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(GLfloat)), vertices_.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, GLuint(buffer));
+  entries_.push_back(entry);
+  return true;
+}
+
+void SphereLists::DrawEntry(const Entry& entry) {
+  const int slices = entry.slices, stacks = entry.stacks;
+  stripFirsts_.clear();
+  stripCounts_.clear();
+  GLint first = entry.first + 2 * (slices + 2);
+  for (int j = 1; j < stacks - 1; ++j, first += 2 * (slices + 1)) {
+    stripFirsts_.push_back(first);
+    stripCounts_.push_back(2 * (slices + 1));
+  }
+  GLint bound = 0;
+  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &bound);
+  glBindVertexArray(arrays_);
+  {
+    const CullFarHalf cull;
+    glDrawArrays(GL_TRIANGLE_FAN, entry.first, slices + 2);
+    glDrawArrays(GL_TRIANGLE_FAN, entry.first + slices + 2, slices + 2);
+    if (!stripFirsts_.empty())
+      glMultiDrawArrays(GL_QUAD_STRIP, stripFirsts_.data(), stripCounts_.data(),
+                        GLsizei(stripFirsts_.size()));
+  }
+  glBindVertexArray(GLuint(bound));
+  glNormal3fv(entry.lastNormal);
 }
 
 void SphereLists::Free() {
-  for (const Entry& entry : entries_) glDeleteLists(entry.list, 1);
+  if (arrays_ != 0) glDeleteVertexArrays(1, &arrays_);
+  if (buffer_ != 0) glDeleteBuffers(1, &buffer_);
+  arrays_ = buffer_ = 0;
   entries_.clear();
+  vertices_.clear();
 }
 
 SphereListsInUse::SphereListsInUse(SphereLists* lists) : previous_(inUse) {

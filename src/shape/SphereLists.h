@@ -1,10 +1,16 @@
-// Display lists of solid spheres. A trial draws one GLU sphere per marker and frame, and GLU
-// works out every vertex with sines and cosines each time; a list per radius, made once, draws
-// the very same vertices. While a set of lists is in use (SphereListsInUse), every solid sphere
-// (DrawSolidSphere) comes from it.
+// Solid spheres made once per size. A trial draws one GLU sphere per marker and frame, and GLU
+// works out every vertex with sines and cosines each time; the software renderer then spends
+// more again replaying a display list of its strips. Each size here is built once into a vertex
+// buffer holding the very vertices, normals and primitives GLU sends (its fans and quad strips,
+// in its order), and drawn from there with three calls. While a set is in use
+// (SphereListsInUse), every solid sphere (DrawSolidSphere) comes from it.
 //
-// Lists belong to the GL context current when they were made: the owner uses and frees them
-// (Free, or the destructor) with that context current, as it does its other GL objects.
+// A closed sphere hides its far half behind its near half: while the depth test is on and
+// faces are filled, the far half's faces are culled before the renderer sets them up, which
+// leaves the same pixels.
+//
+// The buffers belong to the GL context current when they were made: the owner uses and frees
+// them (Free, or the destructor) with that context current, as it does its other GL objects.
 #pragma once
 
 #include <GL/gl.h>
@@ -18,9 +24,10 @@ class SphereLists {
   SphereLists& operator=(const SphereLists&) = delete;
   ~SphereLists() { Free(); }
 
-  // Draws the GLU sphere of that radius, slices and stacks from its list, made on first use.
-  // Without a context, while another list is being recorded, or past a few dozen sizes, the
-  // sphere is drawn directly instead.
+  // Draws the GLU sphere of that radius, slices and stacks from its buffer, made on first use.
+  // The current normal is left as GLU leaves it. Without a context or vertex buffers, while a
+  // display list is being recorded, for a size GLU would not draw alike (fewer than 3 slices
+  // or 2 stacks, more than GLU caches) or past a few dozen sizes, the sphere is drawn directly.
   void Draw(float radius, int slices, int stacks);
   void Free();
 
@@ -29,9 +36,19 @@ class SphereLists {
     float radius;
     int slices;
     int stacks;
-    GLuint list;
+    GLint first;           // first vertex in the buffer
+    GLfloat lastNormal[3];  // the normal GLU sends last
   };
+  // Appends the sphere's vertices to the buffer; false when it cannot be made.
+  bool Build(float radius, int slices, int stacks);
+  void DrawEntry(const Entry& entry);
+
   std::vector<Entry> entries_;
+  std::vector<GLfloat> vertices_;  // normal then position of each vertex, as sent to the buffer
+  GLuint buffer_ = 0;
+  GLuint arrays_ = 0;  // the vertex array object reading the buffer
+  std::vector<GLint> stripFirsts_;
+  std::vector<GLsizei> stripCounts_;
 };
 
 // Makes lists the set DrawSolidSphere draws from until the object goes (null: none); the set
