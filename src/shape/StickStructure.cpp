@@ -130,10 +130,20 @@ void wxStructure::Draw() {
     segment->markerStyles = markerStyles;
     segment->renderMode = renderMode;
     segment->showLinks = showLinks;
+    segment->rods = &rods_;
     // A segment left without members by a failed build draws nothing.
     if (segment->GetPointCount() >= 2)
       segment->Draw();
     else if (segment->GetPointCount() == 1)
       segment->DrawVertex(0, segment->x[0], segment->y[0], segment->z[0]);
+    segment->rods = nullptr;
   }
+  if (rods_.Empty()) return;
+  glDisable(GL_LIGHTING);
+  glDisable(GL_LIGHT0);
+  glDisable(GL_LIGHT1);
+  rods_.Draw();
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHT1);
+  glEnable(GL_LIGHTING);
 }
