@@ -93,29 +93,17 @@ struct GluSphereVertices {
   }
 };
 
-// Culls back faces for the lifetime of the object when culling leaves the same pixels: the
-// depth test on, faces filled, culling off and set to drop back faces turning clockwise.
-class CullFarHalf {
- public:
-  CullFarHalf() {
-    if (!glIsEnabled(GL_DEPTH_TEST) || glIsEnabled(GL_CULL_FACE)) return;
-    GLint faces[2] = {GL_LINE, GL_LINE};
-    glGetIntegerv(GL_POLYGON_MODE, faces);
-    GLint cull = GL_FRONT, front = GL_CW;
-    glGetIntegerv(GL_CULL_FACE_MODE, &cull);
-    glGetIntegerv(GL_FRONT_FACE, &front);
-    on_ = faces[0] == GL_FILL && faces[1] == GL_FILL && cull == GL_BACK && front == GL_CCW;
-    if (on_) glEnable(GL_CULL_FACE);
-  }
-  ~CullFarHalf() {
-    if (on_) glDisable(GL_CULL_FACE);
-  }
-  CullFarHalf(const CullFarHalf&) = delete;
-  CullFarHalf& operator=(const CullFarHalf&) = delete;
-
- private:
-  bool on_ = false;
-};
+// Culling leaves the same pixels while the depth test is on, faces are filled, and culling is
+// off and set to drop back faces turning clockwise.
+bool MayCullFarHalf() {
+  if (!glIsEnabled(GL_DEPTH_TEST) || glIsEnabled(GL_CULL_FACE)) return false;
+  GLint faces[2] = {GL_LINE, GL_LINE};
+  glGetIntegerv(GL_POLYGON_MODE, faces);
+  GLint cull = GL_FRONT, front = GL_CW;
+  glGetIntegerv(GL_CULL_FACE_MODE, &cull);
+  glGetIntegerv(GL_FRONT_FACE, &front);
+  return faces[0] == GL_FILL && faces[1] == GL_FILL && cull == GL_BACK && front == GL_CCW;
+}
 
 }  // namespace
 
@@ -138,27 +126,31 @@ void SphereLists::Draw(float radius, int slices, int stacks) {
   DrawEntry(entries_.back());
 }
 
-bool SphereLists::Build(float radius, int slices, int stacks) {
-  if (arrays_ == 0) {
-    glGenVertexArrays(1, &arrays_);
-    glGenBuffers(1, &buffer_);
-    if (arrays_ == 0 || buffer_ == 0) {
-      Free();
-      return false;
-    }
-    GLint bound = 0, buffer = 0;
-    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &bound);
-    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer);
-    glBindVertexArray(arrays_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    const GLsizei stride = 6 * sizeof(GLfloat);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glNormalPointer(GL_FLOAT, stride, nullptr);
-    glVertexPointer(3, GL_FLOAT, stride, reinterpret_cast<const void*>(3 * sizeof(GLfloat)));
-    glBindVertexArray(GLuint(bound));
-    glBindBuffer(GL_ARRAY_BUFFER, GLuint(buffer));
+bool SphereLists::MakeArrays() {
+  if (arrays_ != 0) return true;
+  glGenVertexArrays(1, &arrays_);
+  glGenBuffers(1, &buffer_);
+  if (arrays_ == 0 || buffer_ == 0) {
+    Free();
+    return false;
   }
+  GLint bound = 0, buffer = 0;
+  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &bound);
+  glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer);
+  glBindVertexArray(arrays_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  const GLsizei stride = 6 * sizeof(GLfloat);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glNormalPointer(GL_FLOAT, stride, nullptr);
+  glVertexPointer(3, GL_FLOAT, stride, reinterpret_cast<const void*>(3 * sizeof(GLfloat)));
+  glBindVertexArray(GLuint(bound));
+  glBindBuffer(GL_ARRAY_BUFFER, GLuint(buffer));
+  return true;
+}
+
+bool SphereLists::Build(float radius, int slices, int stacks) {
+  if (!MakeArrays()) return false;
   Entry entry{radius, slices, stacks, GLint(vertices_.size() / 6), {0, 0, 0}};
   GluSphereVertices sphere{&vertices_};
   sphere.Build(radius, slices, stacks);
@@ -183,19 +175,27 @@ void SphereLists::DrawEntry(const Entry& entry) {
     stripFirsts_.push_back(first);
     stripCounts_.push_back(2 * (slices + 1));
   }
-  GLint bound = 0;
-  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &bound);
-  glBindVertexArray(arrays_);
-  {
-    const CullFarHalf cull;
-    glDrawArrays(GL_TRIANGLE_FAN, entry.first, slices + 2);
-    glDrawArrays(GL_TRIANGLE_FAN, entry.first + slices + 2, slices + 2);
-    if (!stripFirsts_.empty())
-      glMultiDrawArrays(GL_QUAD_STRIP, stripFirsts_.data(), stripCounts_.data(),
-                        GLsizei(stripFirsts_.size()));
-  }
-  glBindVertexArray(GLuint(bound));
+  if (!inRun_) BeginDrawing();
+  glDrawArrays(GL_TRIANGLE_FAN, entry.first, slices + 2);
+  glDrawArrays(GL_TRIANGLE_FAN, entry.first + slices + 2, slices + 2);
+  if (!stripFirsts_.empty())
+    glMultiDrawArrays(GL_QUAD_STRIP, stripFirsts_.data(), stripCounts_.data(),
+                      GLsizei(stripFirsts_.size()));
+  if (!inRun_) EndDrawing();
   glNormal3fv(entry.lastNormal);
+}
+
+void SphereLists::BeginDrawing() {
+  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &boundBefore_);
+  glBindVertexArray(arrays_);
+  culling_ = MayCullFarHalf();
+  if (culling_) glEnable(GL_CULL_FACE);
+}
+
+void SphereLists::EndDrawing() {
+  if (culling_) glDisable(GL_CULL_FACE);
+  culling_ = false;
+  glBindVertexArray(GLuint(boundBefore_));
 }
 
 void SphereLists::Free() {
@@ -216,4 +216,19 @@ SphereListsInUse::~SphereListsInUse() {
 
 SphereLists* SphereListsInUse::Current() {
   return inUse;
+}
+
+SphereListsRun::SphereListsRun(SphereLists* lists) : lists_(nullptr) {
+  GLint recording = 0;
+  glGetIntegerv(GL_LIST_INDEX, &recording);
+  if (!lists || lists->inRun_ || recording != 0 || !lists->MakeArrays()) return;
+  lists_ = lists;
+  lists_->BeginDrawing();
+  lists_->inRun_ = true;
+}
+
+SphereListsRun::~SphereListsRun() {
+  if (!lists_) return;
+  lists_->inRun_ = false;
+  lists_->EndDrawing();
 }

@@ -32,6 +32,7 @@ class SphereLists {
   void Free();
 
  private:
+  friend class SphereListsRun;
   struct Entry {
     float radius;
     int slices;
@@ -39,9 +40,14 @@ class SphereLists {
     GLint first;           // first vertex in the buffer
     GLfloat lastNormal[3];  // the normal GLU sends last
   };
+  // Makes the buffer and the vertex array object reading it; false when they cannot be made.
+  bool MakeArrays();
   // Appends the sphere's vertices to the buffer; false when it cannot be made.
   bool Build(float radius, int slices, int stacks);
   void DrawEntry(const Entry& entry);
+  // Binds the arrays and culls the far halves, saving the binding it replaces.
+  void BeginDrawing();
+  void EndDrawing();
 
   std::vector<Entry> entries_;
   std::vector<GLfloat> vertices_;  // normal then position of each vertex, as sent to the buffer
@@ -49,6 +55,23 @@ class SphereLists {
   GLuint arrays_ = 0;  // the vertex array object reading the buffer
   std::vector<GLint> stripFirsts_;
   std::vector<GLsizei> stripCounts_;
+  GLint boundBefore_ = 0;  // the vertex array object bound before BeginDrawing
+  bool culling_ = false;   // BeginDrawing turned culling on
+  bool inRun_ = false;     // a SphereListsRun holds the drawing state
+};
+
+// For a run of solid spheres with nothing else drawn between them: the set (null: none) binds
+// its arrays and sets its culling once for the whole run instead of around each sphere. Not
+// while a display list is being recorded.
+class SphereListsRun {
+ public:
+  explicit SphereListsRun(SphereLists* lists);
+  ~SphereListsRun();
+  SphereListsRun(const SphereListsRun&) = delete;
+  SphereListsRun& operator=(const SphereListsRun&) = delete;
+
+ private:
+  SphereLists* lists_;
 };
 
 // Makes lists the set DrawSolidSphere draws from until the object goes (null: none); the set

@@ -103,6 +103,8 @@ class wxStructure : public TStructure {
  private:
   // Warning "Error adding links" with the structure's parse error, under the caller's name.
   void LogLinkError(const char* function);
+  // Each segment's spheres, its rods gathered into rods_.
+  void DrawSegments();
 
   RodBatch rods_;  // kept between drawings for its arrays' room
 };
