@@ -5,8 +5,10 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <map>
 
 namespace {
 
@@ -93,16 +95,14 @@ struct GluSphereVertices {
   }
 };
 
-// Culling leaves the same pixels while the depth test is on, faces are filled, and culling is
-// off and set to drop back faces turning clockwise.
+// Culling of filled faces leaves the same pixels while the depth test is on, and culling is off
+// and set to drop back faces turning clockwise.
 bool MayCullFarHalf() {
   if (!glIsEnabled(GL_DEPTH_TEST) || glIsEnabled(GL_CULL_FACE)) return false;
-  GLint faces[2] = {GL_LINE, GL_LINE};
-  glGetIntegerv(GL_POLYGON_MODE, faces);
   GLint cull = GL_FRONT, front = GL_CW;
   glGetIntegerv(GL_CULL_FACE_MODE, &cull);
   glGetIntegerv(GL_FRONT_FACE, &front);
-  return faces[0] == GL_FILL && faces[1] == GL_FILL && cull == GL_BACK && front == GL_CCW;
+  return cull == GL_BACK && front == GL_CCW;
 }
 
 }  // namespace
@@ -130,7 +130,8 @@ bool SphereLists::MakeArrays() {
   if (arrays_ != 0) return true;
   glGenVertexArrays(1, &arrays_);
   glGenBuffers(1, &buffer_);
-  if (arrays_ == 0 || buffer_ == 0) {
+  glGenBuffers(1, &elements_);
+  if (arrays_ == 0 || buffer_ == 0 || elements_ == 0) {
     Free();
     return false;
   }
@@ -139,6 +140,7 @@ bool SphereLists::MakeArrays() {
   glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer);
   glBindVertexArray(arrays_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elements_);
   const GLsizei stride = 6 * sizeof(GLfloat);
   glEnableClientState(GL_NORMAL_ARRAY);
   glEnableClientState(GL_VERTEX_ARRAY);
@@ -149,38 +151,85 @@ bool SphereLists::MakeArrays() {
   return true;
 }
 
+void SphereLists::AddTriangles(Entry* entry) {
+  // Each distinct vertex once, so that the renderer lights it once however many of GLU's
+  // primitives share it.
+  const GLint count = GLint(vertices_.size() / 6) - entry->first;
+  std::map<std::array<GLfloat, 6>, GLuint> distinct;
+  std::vector<GLuint> shared(static_cast<std::size_t>(count));
+  std::vector<GLfloat> unique;
+  const GLuint base = GLuint(vertices_.size() / 6);
+  for (GLint k = 0; k < count; ++k) {
+    std::array<GLfloat, 6> vertex;
+    std::copy_n(&vertices_[std::size_t(entry->first + k) * 6], 6, vertex.begin());
+    const auto [at, added] = distinct.emplace(vertex, base + GLuint(unique.size() / 6));
+    if (added) unique.insert(unique.end(), vertex.begin(), vertex.end());
+    shared[std::size_t(k)] = at->second;
+  }
+  vertices_.insert(vertices_.end(), unique.begin(), unique.end());
+  // GLU's primitives cut into the triangles the renderer cuts them into, with the same first
+  // and last vertices: a fan into (centre, i, i + 1), a strip's quad (a, b, c, d), b and d
+  // its second edge, into (a, b, d) and (c, a, d).
+  entry->firstIndex = GLint(indices_.size());
+  const int slices = entry->slices, stacks = entry->stacks;
+  for (int fan = 0; fan < 2; ++fan) {
+    const GLuint* v = &shared[std::size_t(fan * (slices + 2))];
+    for (int i = 1; i <= slices; ++i) indices_.insert(indices_.end(), {v[0], v[i], v[i + 1]});
+  }
+  for (int j = 1; j < stacks - 1; ++j) {
+    const GLuint* v = &shared[std::size_t(2 * (slices + 2) + (j - 1) * 2 * (slices + 1))];
+    for (int i = 0; i < slices; ++i) {
+      const GLuint a = v[2 * i], b = v[2 * i + 1], c = v[2 * i + 2], d = v[2 * i + 3];
+      indices_.insert(indices_.end(), {a, b, d, c, a, d});
+    }
+  }
+  entry->indexCount = GLsizei(indices_.size()) - entry->firstIndex;
+}
+
 bool SphereLists::Build(float radius, int slices, int stacks) {
   if (!MakeArrays()) return false;
-  Entry entry{radius, slices, stacks, GLint(vertices_.size() / 6), {0, 0, 0}};
+  Entry entry{radius, slices, stacks, GLint(vertices_.size() / 6), {0, 0, 0}, 0, 0};
   GluSphereVertices sphere{&vertices_};
   sphere.Build(radius, slices, stacks);
   std::copy(sphere.normal, sphere.normal + 3, entry.lastNormal);
-  // The buffer takes every size made so far: sizes are few and made once.
-  GLint buffer = 0;
+  AddTriangles(&entry);
+  // The buffers take every size made so far: sizes are few and made once.
+  GLint bound = 0, buffer = 0;
+  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &bound);
   glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer);
+  glBindVertexArray(arrays_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(GLfloat)), vertices_.data(),
                GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(GLuint)),
+               indices_.data(), GL_STATIC_DRAW);
+  glBindVertexArray(GLuint(bound));
   glBindBuffer(GL_ARRAY_BUFFER, GLuint(buffer));
   entries_.push_back(entry);
   return true;
 }
 
 void SphereLists::DrawEntry(const Entry& entry) {
-  const int slices = entry.slices, stacks = entry.stacks;
-  stripFirsts_.clear();
-  stripCounts_.clear();
-  GLint first = entry.first + 2 * (slices + 2);
-  for (int j = 1; j < stacks - 1; ++j, first += 2 * (slices + 1)) {
-    stripFirsts_.push_back(first);
-    stripCounts_.push_back(2 * (slices + 1));
-  }
   if (!inRun_) BeginDrawing();
-  glDrawArrays(GL_TRIANGLE_FAN, entry.first, slices + 2);
-  glDrawArrays(GL_TRIANGLE_FAN, entry.first + slices + 2, slices + 2);
-  if (!stripFirsts_.empty())
-    glMultiDrawArrays(GL_QUAD_STRIP, stripFirsts_.data(), stripCounts_.data(),
-                      GLsizei(stripFirsts_.size()));
+  if (filled_) {
+    glDrawElements(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(std::size_t(entry.firstIndex) * sizeof(GLuint)));
+  } else {
+    // Outlines show GLU's quads as quads.
+    const int slices = entry.slices, stacks = entry.stacks;
+    stripFirsts_.clear();
+    stripCounts_.clear();
+    GLint first = entry.first + 2 * (slices + 2);
+    for (int j = 1; j < stacks - 1; ++j, first += 2 * (slices + 1)) {
+      stripFirsts_.push_back(first);
+      stripCounts_.push_back(2 * (slices + 1));
+    }
+    glDrawArrays(GL_TRIANGLE_FAN, entry.first, slices + 2);
+    glDrawArrays(GL_TRIANGLE_FAN, entry.first + slices + 2, slices + 2);
+    if (!stripFirsts_.empty())
+      glMultiDrawArrays(GL_QUAD_STRIP, stripFirsts_.data(), stripCounts_.data(),
+                        GLsizei(stripFirsts_.size()));
+  }
   if (!inRun_) EndDrawing();
   glNormal3fv(entry.lastNormal);
 }
@@ -188,7 +237,10 @@ void SphereLists::DrawEntry(const Entry& entry) {
 void SphereLists::BeginDrawing() {
   glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &boundBefore_);
   glBindVertexArray(arrays_);
-  culling_ = MayCullFarHalf();
+  GLint faces[2] = {GL_LINE, GL_LINE};
+  glGetIntegerv(GL_POLYGON_MODE, faces);
+  filled_ = faces[0] == GL_FILL && faces[1] == GL_FILL;
+  culling_ = filled_ && MayCullFarHalf();
   if (culling_) glEnable(GL_CULL_FACE);
 }
 
@@ -201,9 +253,11 @@ void SphereLists::EndDrawing() {
 void SphereLists::Free() {
   if (arrays_ != 0) glDeleteVertexArrays(1, &arrays_);
   if (buffer_ != 0) glDeleteBuffers(1, &buffer_);
-  arrays_ = buffer_ = 0;
+  if (elements_ != 0) glDeleteBuffers(1, &elements_);
+  arrays_ = buffer_ = elements_ = 0;
   entries_.clear();
   vertices_.clear();
+  indices_.clear();
 }
 
 SphereListsInUse::SphereListsInUse(SphereLists* lists) : previous_(inUse) {

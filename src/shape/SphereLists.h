@@ -1,9 +1,11 @@
 // Solid spheres made once per size. A trial draws one GLU sphere per marker and frame, and GLU
 // works out every vertex with sines and cosines each time; the software renderer then spends
 // more again replaying a display list of its strips. Each size here is built once into a vertex
-// buffer holding the very vertices, normals and primitives GLU sends (its fans and quad strips,
-// in its order), and drawn from there with three calls. While a set is in use
-// (SphereListsInUse), every solid sphere (DrawSolidSphere) comes from it.
+// buffer holding the very vertices and normals GLU sends: filled, the sphere is drawn with one
+// call as the triangles the renderer cuts GLU's fans and quad strips into, over each distinct
+// vertex once (so each is lit once, not once per strip it belongs to); outlined, as GLU's own
+// fans and strips. While a set is in use (SphereListsInUse), every solid sphere
+// (DrawSolidSphere) comes from it.
 //
 // A closed sphere hides its far half behind its near half: while the depth test is on and
 // faces are filled, the far half's faces are culled before the renderer sets them up, which
@@ -37,13 +39,17 @@ class SphereLists {
     float radius;
     int slices;
     int stacks;
-    GLint first;           // first vertex in the buffer
+    GLint first;            // first of its vertices in GLU's order in the buffer
     GLfloat lastNormal[3];  // the normal GLU sends last
+    GLint firstIndex;       // its triangles in the element buffer
+    GLsizei indexCount;
   };
   // Makes the buffer and the vertex array object reading it; false when they cannot be made.
   bool MakeArrays();
   // Appends the sphere's vertices to the buffer; false when it cannot be made.
   bool Build(float radius, int slices, int stacks);
+  // Appends the entry's distinct vertices and the triangles of its primitives over them.
+  void AddTriangles(Entry* entry);
   void DrawEntry(const Entry& entry);
   // Binds the arrays and culls the far halves, saving the binding it replaces.
   void BeginDrawing();
@@ -51,11 +57,14 @@ class SphereLists {
 
   std::vector<Entry> entries_;
   std::vector<GLfloat> vertices_;  // normal then position of each vertex, as sent to the buffer
+  std::vector<GLuint> indices_;    // the triangles of filled spheres
   GLuint buffer_ = 0;
+  GLuint elements_ = 0;
   GLuint arrays_ = 0;  // the vertex array object reading the buffer
   std::vector<GLint> stripFirsts_;
   std::vector<GLsizei> stripCounts_;
   GLint boundBefore_ = 0;  // the vertex array object bound before BeginDrawing
+  bool filled_ = true;     // faces are filled, not outlined, while drawing
   bool culling_ = false;   // BeginDrawing turned culling on
   bool inRun_ = false;     // a SphereListsRun holds the drawing state
 };
