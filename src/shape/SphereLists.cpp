@@ -130,8 +130,7 @@ bool SphereLists::MakeArrays() {
   if (arrays_ != 0) return true;
   glGenVertexArrays(1, &arrays_);
   glGenBuffers(1, &buffer_);
-  glGenBuffers(1, &elements_);
-  if (arrays_ == 0 || buffer_ == 0 || elements_ == 0) {
+  if (arrays_ == 0 || buffer_ == 0) {
     Free();
     return false;
   }
@@ -140,7 +139,7 @@ bool SphereLists::MakeArrays() {
   glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer);
   glBindVertexArray(arrays_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elements_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);  // the triangles chosen for each drawing
   const GLsizei stride = 6 * sizeof(GLfloat);
   glEnableClientState(GL_NORMAL_ARRAY);
   glEnableClientState(GL_VERTEX_ARRAY);
@@ -184,6 +183,20 @@ void SphereLists::AddTriangles(Entry* entry) {
     }
   }
   entry->indexCount = GLsizei(indices_.size()) - entry->firstIndex;
+  // Each triangle's plane, its normal pointing out of the sphere (GLU's faces turn
+  // anticlockwise seen from outside).
+  for (GLsizei t = 0; t < entry->indexCount; t += 3) {
+    double p[3][3];
+    for (int k = 0; k < 3; ++k)
+      for (int c = 0; c < 3; ++c)
+        p[k][c] = vertices_[std::size_t(indices_[std::size_t(entry->firstIndex + t + k)]) * 6 + 3 + c];
+    const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+    const double v[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+    double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    for (double& c : n) c = length > 0 ? c / length : 0;
+    planes_.push_back({n[0], n[1], n[2], n[0] * p[0][0] + n[1] * p[0][1] + n[2] * p[0][2]});
+  }
 }
 
 bool SphereLists::Build(float radius, int slices, int stacks) {
@@ -193,17 +206,12 @@ bool SphereLists::Build(float radius, int slices, int stacks) {
   sphere.Build(radius, slices, stacks);
   std::copy(sphere.normal, sphere.normal + 3, entry.lastNormal);
   AddTriangles(&entry);
-  // The buffers take every size made so far: sizes are few and made once.
-  GLint bound = 0, buffer = 0;
-  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &bound);
+  // The buffer takes every size made so far: sizes are few and made once.
+  GLint buffer = 0;
   glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer);
-  glBindVertexArray(arrays_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(GLfloat)), vertices_.data(),
                GL_STATIC_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(GLuint)),
-               indices_.data(), GL_STATIC_DRAW);
-  glBindVertexArray(GLuint(bound));
   glBindBuffer(GL_ARRAY_BUFFER, GLuint(buffer));
   entries_.push_back(entry);
   return true;
@@ -212,8 +220,13 @@ bool SphereLists::Build(float radius, int slices, int stacks) {
 void SphereLists::DrawEntry(const Entry& entry) {
   if (!inRun_) BeginDrawing();
   if (filled_) {
-    glDrawElements(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(std::size_t(entry.firstIndex) * sizeof(GLuint)));
+    const GLuint* triangles = &indices_[std::size_t(entry.firstIndex)];
+    GLsizei count = entry.indexCount;
+    if (culling_ && FacingEye(entry)) {
+      triangles = facing_.data();
+      count = GLsizei(facing_.size());
+    }
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, triangles);
   } else {
     // Outlines show GLU's quads as quads.
     const int slices = entry.slices, stacks = entry.stacks;
@@ -234,6 +247,46 @@ void SphereLists::DrawEntry(const Entry& entry) {
   glNormal3fv(entry.lastNormal);
 }
 
+bool SphereLists::FacingEye(const Entry& entry) {
+  if (eyeKind_ == Eye::kUnknown) return false;
+  GLdouble m[16];
+  glGetDoublev(GL_MODELVIEW_MATRIX, m);
+  if (m[3] != 0 || m[7] != 0 || m[11] != 0 || m[15] != 1) return false;
+  // The eye (or, seen without perspective, the direction towards it) in the sphere's own
+  // space: the model-view's 3 x 3 part inverted by its adjugate.
+  const double a[3][3] = {{m[0], m[4], m[8]}, {m[1], m[5], m[9]}, {m[2], m[6], m[10]}};
+  const double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                     a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                     a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  // A mirroring model-view turns faces round: culling is left to the renderer alone.
+  if (!(det > 0)) return false;
+  const double w = eyeKind_ == Eye::kPoint ? 1 : 0;
+  const double target[3] = {-m[12] * w, -m[13] * w, (eyeKind_ == Eye::kPoint ? 0 : 1) - m[14] * w};
+  double eye[3];
+  for (int r = 0; r < 3; ++r) {
+    double replaced[3][3];
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) replaced[i][j] = j == r ? target[i] : a[i][j];
+    eye[r] = (replaced[0][0] * (replaced[1][1] * replaced[2][2] - replaced[1][2] * replaced[2][1]) -
+              replaced[0][1] * (replaced[1][0] * replaced[2][2] - replaced[1][2] * replaced[2][0]) +
+              replaced[0][2] * (replaced[1][0] * replaced[2][1] - replaced[1][1] * replaced[2][0])) /
+             det;
+  }
+  // A triangle the eye sees from behind by a clear margin would be culled anyway; those near
+  // the outline are left for the renderer to decide.
+  const double reach = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]) + entry.radius;
+  const double margin = 1e-4 * reach;
+  facing_.clear();
+  const GLuint* triangles = &indices_[std::size_t(entry.firstIndex)];
+  const Plane* plane = &planes_[std::size_t(entry.firstIndex / 3)];
+  for (GLsizei t = 0; t < entry.indexCount; t += 3, ++plane) {
+    const double side =
+        plane->n[0] * eye[0] + plane->n[1] * eye[1] + plane->n[2] * eye[2] - plane->d * w;
+    if (side > -margin) facing_.insert(facing_.end(), triangles + t, triangles + t + 3);
+  }
+  return true;
+}
+
 void SphereLists::BeginDrawing() {
   glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &boundBefore_);
   glBindVertexArray(arrays_);
@@ -242,6 +295,18 @@ void SphereLists::BeginDrawing() {
   filled_ = faces[0] == GL_FILL && faces[1] == GL_FILL;
   culling_ = filled_ && MayCullFarHalf();
   if (culling_) glEnable(GL_CULL_FACE);
+  // Where the eye is in eye space: at the origin under a frustum, far along +z under an
+  // orthographic projection; other projections are left to the renderer.
+  GLdouble p[16];
+  glGetDoublev(GL_PROJECTION_MATRIX, p);
+  const bool upright = p[0] > 0 && p[5] > 0 && p[1] == 0 && p[4] == 0;
+  if (upright && p[3] == 0 && p[7] == 0 && p[11] < 0 && p[12] == 0 && p[13] == 0 && p[15] == 0)
+    eyeKind_ = Eye::kPoint;
+  else if (upright && p[3] == 0 && p[7] == 0 && p[11] == 0 && p[8] == 0 && p[9] == 0 &&
+           p[10] < 0 && p[15] > 0)
+    eyeKind_ = Eye::kDirection;
+  else
+    eyeKind_ = Eye::kUnknown;
 }
 
 void SphereLists::EndDrawing() {
@@ -253,11 +318,11 @@ void SphereLists::EndDrawing() {
 void SphereLists::Free() {
   if (arrays_ != 0) glDeleteVertexArrays(1, &arrays_);
   if (buffer_ != 0) glDeleteBuffers(1, &buffer_);
-  if (elements_ != 0) glDeleteBuffers(1, &elements_);
-  arrays_ = buffer_ = elements_ = 0;
+  arrays_ = buffer_ = 0;
   entries_.clear();
   vertices_.clear();
   indices_.clear();
+  planes_.clear();
 }
 
 SphereListsInUse::SphereListsInUse(SphereLists* lists) : previous_(inUse) {

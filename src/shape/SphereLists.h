@@ -9,7 +9,8 @@
 //
 // A closed sphere hides its far half behind its near half: while the depth test is on and
 // faces are filled, the far half's faces are culled before the renderer sets them up, which
-// leaves the same pixels.
+// leaves the same pixels; those the eye clearly sees from behind are not even sent, so that
+// their vertices are not lit.
 //
 // The buffers belong to the GL context current when they were made: the owner uses and frees
 // them (Free, or the destructor) with that context current, as it does its other GL objects.
@@ -41,15 +42,19 @@ class SphereLists {
     int stacks;
     GLint first;            // first of its vertices in GLU's order in the buffer
     GLfloat lastNormal[3];  // the normal GLU sends last
-    GLint firstIndex;       // its triangles in the element buffer
+    GLint firstIndex;       // its triangles in indices_
     GLsizei indexCount;
   };
   // Makes the buffer and the vertex array object reading it; false when they cannot be made.
   bool MakeArrays();
   // Appends the sphere's vertices to the buffer; false when it cannot be made.
   bool Build(float radius, int slices, int stacks);
-  // Appends the entry's distinct vertices and the triangles of its primitives over them.
+  // Appends the entry's distinct vertices, the triangles of its primitives over them and
+  // their planes.
   void AddTriangles(Entry* entry);
+  // Gathers into facing_ the entry's triangles but those the eye clearly sees from behind,
+  // under the current model-view; false when the eye cannot be placed.
+  bool FacingEye(const Entry& entry);
   void DrawEntry(const Entry& entry);
   // Binds the arrays and culls the far halves, saving the binding it replaces.
   void BeginDrawing();
@@ -58,14 +63,21 @@ class SphereLists {
   std::vector<Entry> entries_;
   std::vector<GLfloat> vertices_;  // normal then position of each vertex, as sent to the buffer
   std::vector<GLuint> indices_;    // the triangles of filled spheres
+  struct Plane {
+    double n[3];  // unit normal, out of the sphere
+    double d;     // n . p for the points p of the plane
+  };
+  std::vector<Plane> planes_;   // one per triangle of indices_
+  std::vector<GLuint> facing_;  // the triangles drawn of the sphere being drawn
   GLuint buffer_ = 0;
-  GLuint elements_ = 0;
   GLuint arrays_ = 0;  // the vertex array object reading the buffer
   std::vector<GLint> stripFirsts_;
   std::vector<GLsizei> stripCounts_;
   GLint boundBefore_ = 0;  // the vertex array object bound before BeginDrawing
   bool filled_ = true;     // faces are filled, not outlined, while drawing
   bool culling_ = false;   // BeginDrawing turned culling on
+  enum class Eye { kUnknown, kPoint, kDirection };
+  Eye eyeKind_ = Eye::kUnknown;  // where the projection puts the eye, found by BeginDrawing
   bool inRun_ = false;     // a SphereListsRun holds the drawing state
 };
 
