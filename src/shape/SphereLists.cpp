@@ -95,14 +95,23 @@ struct GluSphereVertices {
   }
 };
 
-// Culling of filled faces leaves the same pixels while the depth test is on, and culling is off
-// and set to drop back faces turning clockwise.
+// The determinant of the 3 x 3 part of a column-major 4 x 4 matrix.
+double Determinant3(const GLdouble m[16]) {
+  return m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
+         m[8] * (m[1] * m[6] - m[5] * m[2]);
+}
+
+// Culling of filled faces leaves the same pixels while the depth test is on, culling is off and
+// set to drop back faces turning clockwise, and the model-view does not mirror (which would
+// turn the near half's faces round).
 bool MayCullFarHalf() {
   if (!glIsEnabled(GL_DEPTH_TEST) || glIsEnabled(GL_CULL_FACE)) return false;
   GLint cull = GL_FRONT, front = GL_CW;
   glGetIntegerv(GL_CULL_FACE_MODE, &cull);
   glGetIntegerv(GL_FRONT_FACE, &front);
-  return cull == GL_BACK && front == GL_CCW;
+  GLdouble modelView[16];
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+  return cull == GL_BACK && front == GL_CCW && Determinant3(modelView) > 0;
 }
 
 }  // namespace
@@ -254,23 +263,18 @@ bool SphereLists::FacingEye(const Entry& entry) {
   if (m[3] != 0 || m[7] != 0 || m[11] != 0 || m[15] != 1) return false;
   // The eye (or, seen without perspective, the direction towards it) in the sphere's own
   // space: the model-view's 3 x 3 part inverted by its adjugate.
-  const double a[3][3] = {{m[0], m[4], m[8]}, {m[1], m[5], m[9]}, {m[2], m[6], m[10]}};
-  const double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
-                     a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
-                     a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  const double det = Determinant3(m);
   // A mirroring model-view turns faces round: culling is left to the renderer alone.
   if (!(det > 0)) return false;
   const double w = eyeKind_ == Eye::kPoint ? 1 : 0;
   const double target[3] = {-m[12] * w, -m[13] * w, (eyeKind_ == Eye::kPoint ? 0 : 1) - m[14] * w};
+  // Cramer's rule: column r of the matrix replaced by the target.
   double eye[3];
   for (int r = 0; r < 3; ++r) {
-    double replaced[3][3];
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) replaced[i][j] = j == r ? target[i] : a[i][j];
-    eye[r] = (replaced[0][0] * (replaced[1][1] * replaced[2][2] - replaced[1][2] * replaced[2][1]) -
-              replaced[0][1] * (replaced[1][0] * replaced[2][2] - replaced[1][2] * replaced[2][0]) +
-              replaced[0][2] * (replaced[1][0] * replaced[2][1] - replaced[1][1] * replaced[2][0])) /
-             det;
+    GLdouble replaced[16];
+    std::copy(m, m + 16, replaced);
+    for (int i = 0; i < 3; ++i) replaced[4 * r + i] = target[i];
+    eye[r] = Determinant3(replaced) / det;
   }
   // A triangle the eye sees from behind by a clear margin would be culled anyway; those near
   // the outline are left for the renderer to decide.
