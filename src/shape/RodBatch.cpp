@@ -1,4 +1,7 @@
+#define GL_GLEXT_PROTOTYPES
 #include "shape/RodBatch.h"
+
+#include <GL/glext.h>
 
 #include <cmath>
 
@@ -45,13 +48,13 @@ void RodBatch::Add(const float from[3], const float to[3], const GLubyte colour[
           GLfloat(from[r] + m[r][0] * local[0] + m[r][1] * local[1] + m[r][2] * local[2]));
     colours_.insert(colours_.end(), colour, colour + 3);
   };
-  // Each quad of GLU's strips in turn: low and high ring at slice i, then at slice i + 1.
+  // GLU's quad strips, one a stack: the low and the high ring at each slice in turn.
   for (int j = 0; j < kStacks; ++j) {
-    for (int i = 0; i < kSlices; ++i) {
+    stripFirsts_.push_back(GLint(positions_.size() / 3));
+    stripCounts_.push_back(2 * (kSlices + 1));
+    for (int i = 0; i <= kSlices; ++i) {
       vertex(i, j);
       vertex(i, j + 1);
-      vertex(i + 1, j + 1);
-      vertex(i + 1, j);
     }
   }
 }
@@ -65,9 +68,12 @@ void RodBatch::Draw() {
   glEnableClientState(GL_COLOR_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, positions_.data());
   glColorPointer(3, GL_UNSIGNED_BYTE, 0, colours_.data());
-  glDrawArrays(GL_QUADS, 0, GLsizei(positions_.size() / 3));
+  glMultiDrawArrays(GL_QUAD_STRIP, stripFirsts_.data(), stripCounts_.data(),
+                    GLsizei(stripFirsts_.size()));
   glPopClientAttrib();
   glColor3ubv(&colours_[colours_.size() - 3]);
   positions_.clear();
   colours_.clear();
+  stripFirsts_.clear();
+  stripCounts_.clear();
 }
