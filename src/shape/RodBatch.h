@@ -1,8 +1,8 @@
 // The links of a stick figure gathered into one array and drawn with one call. Each link is
 // the shaft DrawArrow draws between two points (GLU's cylinder of 7 slices and 3 stacks, no
 // head: its quad strips), with its vertices placed here instead of through two rotations and a
-// quadric per link: the renderer then spends its time on the pixels, not on the calls and state changes
-// of a hundred small cylinders.
+// quadric per link: the renderer then spends its time on the pixels, not on the calls and state
+// changes of a hundred small cylinders.
 #pragma once
 
 #include <GL/gl.h>

@@ -198,7 +198,8 @@ void SphereLists::AddTriangles(Entry* entry) {
     double p[3][3];
     for (int k = 0; k < 3; ++k)
       for (int c = 0; c < 3; ++c)
-        p[k][c] = vertices_[std::size_t(indices_[std::size_t(entry->firstIndex + t + k)]) * 6 + 3 + c];
+        p[k][c] =
+            vertices_[std::size_t(indices_[std::size_t(entry->firstIndex + t + k)]) * 6 + 3 + c];
     const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
     const double v[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
     double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
@@ -278,7 +279,8 @@ bool SphereLists::FacingEye(const Entry& entry) {
   }
   // A triangle the eye sees from behind by a clear margin would be culled anyway; those near
   // the outline are left for the renderer to decide.
-  const double reach = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]) + entry.radius;
+  const double reach =
+      std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]) + entry.radius;
   const double margin = 1e-4 * reach;
   facing_.clear();
   const GLuint* triangles = &indices_[std::size_t(entry.firstIndex)];
@@ -306,8 +308,8 @@ void SphereLists::BeginDrawing() {
   const bool upright = p[0] > 0 && p[5] > 0 && p[1] == 0 && p[4] == 0;
   if (upright && p[3] == 0 && p[7] == 0 && p[11] < 0 && p[12] == 0 && p[13] == 0 && p[15] == 0)
     eyeKind_ = Eye::kPoint;
-  else if (upright && p[3] == 0 && p[7] == 0 && p[11] == 0 && p[8] == 0 && p[9] == 0 &&
-           p[10] < 0 && p[15] > 0)
+  else if (upright && p[3] == 0 && p[7] == 0 && p[11] == 0 && p[8] == 0 && p[9] == 0 && p[10] < 0 &&
+           p[15] > 0)
     eyeKind_ = Eye::kDirection;
   else
     eyeKind_ = Eye::kUnknown;

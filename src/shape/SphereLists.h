@@ -78,12 +78,12 @@ class SphereLists {
   bool culling_ = false;   // BeginDrawing turned culling on
   enum class Eye { kUnknown, kPoint, kDirection };
   Eye eyeKind_ = Eye::kUnknown;  // where the projection puts the eye, found by BeginDrawing
-  bool inRun_ = false;     // a SphereListsRun holds the drawing state
+  bool inRun_ = false;           // a SphereListsRun holds the drawing state
 };
 
-// For a run of solid spheres with nothing else drawn between them: the set (null: none) binds
-// its arrays and sets its culling once for the whole run instead of around each sphere. Not
-// while a display list is being recorded.
+// For a run of solid spheres with nothing but lines drawn between them (culling leaves lines
+// alone): the set (null: none) binds its arrays and sets its culling once for the whole run
+// instead of around each sphere. Not while a display list is being recorded.
 class SphereListsRun {
  public:
   explicit SphereListsRun(SphereLists* lists);

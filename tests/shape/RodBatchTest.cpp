@@ -59,8 +59,7 @@ TEST_F(RodBatchTest, RodsAreTheShaftsDrawArrowDraws) {
     int lit = 0, differing = 0;
     for (size_t i = 0; i < shafts.size(); ++i) {
       lit += shafts[i].r || shafts[i].g || shafts[i].b;
-      differing +=
-          shafts[i].r != rods[i].r || shafts[i].g != rods[i].g || shafts[i].b != rods[i].b;
+      differing += shafts[i].r != rods[i].r || shafts[i].g != rods[i].g || shafts[i].b != rods[i].b;
     }
     EXPECT_GT(lit, 50) << "polygon mode " << mode;
     EXPECT_EQ(differing, 0) << "polygon mode " << mode << ", of " << lit << " lit pixels";

@@ -250,8 +250,8 @@ TEST_F(SphereBatchTest, CopiesOfASphereLeaveThePixelsOfEverySphereDrawn) {
     int lit = 0, differing = 0;
     for (size_t i = 0; i < alone.size(); ++i) {
       lit += alone[i].r || alone[i].g || alone[i].b;
-      differing += alone[i].r != batched[i].r || alone[i].g != batched[i].g ||
-                   alone[i].b != batched[i].b;
+      differing +=
+          alone[i].r != batched[i].r || alone[i].g != batched[i].g || alone[i].b != batched[i].b;
     }
     EXPECT_GT(lit, 20) << c.what;
     EXPECT_EQ(differing, 0) << c.what;
