@@ -117,17 +117,22 @@ bool MayCullFarHalf() {
 }  // namespace
 
 void SphereLists::Draw(float radius, int slices, int stacks) {
+  // A list being recorded would keep the culling switched on and off around the drawing, and
+  // the arrays' contents as they are now: it gets GLU's sphere.
+  GLint recording = 0;
+  glGetIntegerv(GL_LIST_INDEX, &recording);
+  if (recording != 0) {
+    DirectSphere(radius, slices, stacks);
+    return;
+  }
   for (const Entry& entry : entries_) {
     if (entry.radius == radius && entry.slices == slices && entry.stacks == stacks) {
       DrawEntry(entry);
       return;
     }
   }
-  GLint recording = 0;
-  glGetIntegerv(GL_LIST_INDEX, &recording);
-  const bool buildable = entries_.size() < kMaxLists && recording == 0 && radius >= 0 &&
-                         slices >= 3 && slices < kGluCacheSize && stacks >= 2 &&
-                         stacks < kGluCacheSize;
+  const bool buildable = entries_.size() < kMaxLists && radius >= 0 && slices >= 3 &&
+                         slices < kGluCacheSize && stacks >= 2 && stacks < kGluCacheSize;
   if (!buildable || !Build(radius, slices, stacks)) {
     DirectSphere(radius, slices, stacks);
     return;

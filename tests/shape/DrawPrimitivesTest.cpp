@@ -570,6 +570,21 @@ TEST_F(DrawPrimitives, SphereListsKeepThePixelsUnderEachTransform) {
     EXPECT_GT(lit, 500) << c.what;
     EXPECT_TRUE(SameColours(listed, direct)) << c.what;
   }
+  // A size already made, drawn while another list is recorded: the list draws GLU's sphere
+  // and leaves the culling it is called under as it was.
+  const SphereListsInUse use(&lists);
+  glEnable(GL_DEPTH_TEST);
+  DrawSolidSphere(0.5f, 10, 15);
+  const GLuint outer = glGenLists(1);
+  glNewList(outer, GL_COMPILE);
+  DrawSolidSphere(0.5f, 10, 15);
+  glEndList();
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glCallList(outer);
+  EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+  glDisable(GL_CULL_FACE);
+  glDeleteLists(outer, 1);
   lists.Free();
 }
 
