@@ -62,8 +62,10 @@ void my3DCanvas::DrawGroundPlane(const float position[3]) {
 }
 
 // A gizmo of constant screen size: a unit of a twentieth of the viewport height, the axes one
-// unit long from a point 1.5 units in from the lower-left corner, unprojected at the depth
-// found there (the cleared depth in the base pipeline, so it sits at the far plane).
+// unit long from a point 1.5 units in from the lower-left corner, unprojected at the cleared
+// depth (the gizmo is drawn first, so that is the depth found there: it sits at the far
+// plane). The depth is not read back: a read would make the renderer finish the clear before
+// the rest of the frame and then draw that frame as a second pass over the stored pixels.
 void my3DCanvas::DrawOrientationAxes() {
   SetLighting(false);
   GLint viewport[4];
@@ -75,8 +77,7 @@ void my3DCanvas::DrawOrientationAxes() {
   const double px = viewport[0] + 1.5 * c;
   const double py = 1.5 * c;
   GLfloat depth = 1;
-  glReadPixels(static_cast<GLint>(px), static_cast<GLint>(py), 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT,
-               &depth);
+  glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depth);
   double p0[3], p1[3];
   gluUnProject(px, py, depth, modelview, projection, viewport, &p0[0], &p0[1], &p0[2]);
   gluUnProject(px + c, py, depth, modelview, projection, viewport, &p1[0], &p1[1], &p1[2]);

@@ -20,13 +20,15 @@ GLUquadric* NewQuadric(bool filled) {
 
 }  // namespace
 
+float ArrowShaftRadius(float length) {
+  const float radius = std::clamp(length / 90, 0.0005f, 0.004f);
+  return ArrowScale != 0 ? radius * ArrowScale : radius;
+}
+
 void DrawArrowShaft(float length, bool filled, bool head) {
   float headLength = std::min(length / 5, 0.05f);
-  float radius = std::clamp(length / 90, 0.0005f, 0.004f);
-  if (ArrowScale != 0) {
-    headLength *= ArrowScale;
-    radius *= ArrowScale;
-  }
+  const float radius = ArrowShaftRadius(length);
+  if (ArrowScale != 0) headLength *= ArrowScale;
   const float shaft = head ? length - headLength : length;
 
   glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -48,10 +50,10 @@ void DrawArrowShaft(float length, bool filled, bool head) {
   glPopAttrib();
 }
 
-void DrawArrow(float dx, float dy, float dz, bool filled, bool head, float scale) {
+bool ArrowTurn(float dx, float dy, float dz, ArrowAngles* out) {
   const double y = dx < 0 ? -dy : dy;
   const double len = std::sqrt(double(dx) * dx + y * y + double(dz) * dz);
-  if (len < 1e-5) return;
+  if (len < 1e-5) return false;
   const double theta = std::acos(std::clamp(dz / len, -1.0, 1.0));
   double psi = 0;
   if (std::sin(theta) != 0) {
@@ -59,14 +61,20 @@ void DrawArrow(float dx, float dy, float dz, bool filled, bool head, float scale
     if (std::fabs(v) > 1) v = v < 0 ? -1 : 1;
     psi = std::asin(-v);
   }
-  const double xr = (dx < 0 ? -1 : 1) * theta * 180 / M_PI;
-  const double zr = 90 - psi * 180 / M_PI;
+  out->aboutX = (dx < 0 ? -1 : 1) * theta * 180 / M_PI;
+  out->aboutZ = 90 - psi * 180 / M_PI;
+  out->length = len;
+  return true;
+}
 
+void DrawArrow(float dx, float dy, float dz, bool filled, bool head, float scale) {
+  ArrowAngles turn;
+  if (!ArrowTurn(dx, dy, dz, &turn)) return;
   ArrowScale = scale;
   glPushMatrix();
-  glRotated(zr, 0, 0, 1);
-  glRotated(xr, 1, 0, 0);
-  DrawArrowShaft(static_cast<float>(len), filled, head);
+  glRotated(turn.aboutZ, 0, 0, 1);
+  glRotated(turn.aboutX, 1, 0, 0);
+  DrawArrowShaft(static_cast<float>(turn.length), filled, head);
   glPopMatrix();
   ArrowScale = 1.0f;
 }

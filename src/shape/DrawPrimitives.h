@@ -91,3 +91,13 @@ void DrawManipulator(float size, GLenum mode, int highlighted, bool rotationRing
 void DrawArrow(float dx, float dy, float dz, bool filled, bool head, float scale);
 // Arrow along +Z of the given length, scaled by ArrowScale.
 void DrawArrowShaft(float length, bool filled, bool head);
+// How DrawArrow turns +Z onto (dx, dy, dz): degrees about Z, then about X (applied in that
+// order to the current matrix), and the arrow's length. False when shorter than 1e-5.
+struct ArrowAngles {
+  double aboutZ = 0;
+  double aboutX = 0;
+  double length = 0;
+};
+bool ArrowTurn(float dx, float dy, float dz, ArrowAngles* out);
+// The radius of the shaft of an arrow of that length, scaled by ArrowScale.
+float ArrowShaftRadius(float length);

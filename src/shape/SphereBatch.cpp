@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <unordered_map>
 
 namespace {
 
@@ -55,10 +58,7 @@ void SphereBatch::Begin() {
   GLint viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_VIEWPORT, viewport);
   halfHeight_ = viewport[3] / 2.0;
-  positions_.clear();
-  normals_.clear();
-  colours_.clear();
-  indices_.clear();
+  spheres_.clear();
 }
 
 bool SphereBatch::IsSmall(const double centre[3], float radius) const {
@@ -90,20 +90,77 @@ bool SphereBatch::IsSmall(const double centre[3], float radius) const {
 
 void SphereBatch::Add(const double centre[3], float radius, float red, float green,
                       float blue) {
-  const CoarseSphere& sphere = Coarse();
+  spheres_.push_back({{centre[0], centre[1], centre[2]}, radius, {red, green, blue}});
+}
+
+SphereBatch::Kept SphereBatch::KeptCopy() {
+  // Blending would show every copy; copies differ in colour only.
+  if (glIsEnabled(GL_BLEND)) return Kept::kEvery;
+  if (!glIsEnabled(GL_DEPTH_TEST)) return Kept::kLast;
+  GLint depthFunc = GL_LESS;
+  glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+  if (depthFunc == GL_LEQUAL || depthFunc == GL_ALWAYS) return Kept::kLast;
+  if (depthFunc == GL_LESS) return Kept::kFirst;
+  return Kept::kEvery;
+}
+
+void SphereBatch::FindHiddenCopies(Kept kept) {
+  drawn_.assign(spheres_.size(), true);
+  if (kept == Kept::kEvery) return;
+  // Copies are found by the bits of centre and radius: the same bits give the same vertices.
+  struct Hash {
+    size_t operator()(const Sphere* s) const {
+      size_t h = std::hash<float>()(s->radius);
+      for (double c : s->centre) h = h * 1000003u ^ std::hash<double>()(c);
+      return h;
+    }
+  };
+  struct Same {
+    bool operator()(const Sphere* a, const Sphere* b) const {
+      return std::memcmp(a->centre, b->centre, sizeof a->centre) == 0 &&
+             std::memcmp(&a->radius, &b->radius, sizeof a->radius) == 0;
+    }
+  };
+  std::unordered_map<const Sphere*, size_t, Hash, Same> seen;
+  seen.reserve(spheres_.size());
+  for (size_t i = 0; i < spheres_.size(); ++i) {
+    const auto [at, inserted] = seen.emplace(&spheres_[i], i);
+    if (inserted) continue;
+    if (kept == Kept::kFirst) {
+      drawn_[i] = false;
+    } else {
+      drawn_[at->second] = false;
+      at->second = i;
+    }
+  }
+}
+
+void SphereBatch::AddMesh(const Sphere& sphere) {
+  const CoarseSphere& mesh = Coarse();
   const GLuint first = GLuint(positions_.size() / 3);
-  for (const std::array<float, 3>& n : sphere.normals) {
+  for (const std::array<float, 3>& n : mesh.normals) {
     for (int k = 0; k < 3; ++k) {
-      positions_.push_back(float(centre[k] + radius * n[k]));
+      positions_.push_back(float(sphere.centre[k] + sphere.radius * n[k]));
       normals_.push_back(n[k]);
     }
-    colours_.insert(colours_.end(), {red, green, blue});
+    colours_.insert(colours_.end(), sphere.colour, sphere.colour + 3);
   }
-  for (GLuint index : sphere.triangles) indices_.push_back(first + index);
-  if (positions_.size() >= kSpheresPerCall * 3 * sphere.normals.size()) Draw();
+  for (GLuint index : mesh.triangles) indices_.push_back(first + index);
 }
 
 void SphereBatch::Draw() {
+  if (spheres_.empty()) return;
+  FindHiddenCopies(KeptCopy());
+  for (size_t i = 0; i < spheres_.size(); ++i) {
+    if (!drawn_[i]) continue;
+    AddMesh(spheres_[i]);
+    if (positions_.size() >= kSpheresPerCall * 3 * Coarse().normals.size()) DrawMeshes();
+  }
+  DrawMeshes();
+  spheres_.clear();
+}
+
+void SphereBatch::DrawMeshes() {
   if (positions_.empty()) return;
   // A sphere's far half lies behind its near half: with the depth test on and faces filled,
   // the renderer may drop the far half's triangles before setting them up (a closed sphere's

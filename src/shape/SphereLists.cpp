@@ -1,14 +1,24 @@
+#define GL_GLEXT_PROTOTYPES
 #include "shape/SphereLists.h"
 
+#include <GL/glext.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
+#include <map>
 
 namespace {
 
 // Sizes beyond this many are drawn directly: a trial whose markers all differ in size gains
-// nothing from lists and should not fill the context with them.
+// nothing from buffers and should not fill the context with them.
 constexpr std::size_t kMaxLists = 32;
+// GLU keeps its sines in tables of this many entries and draws no finer sphere.
+constexpr int kGluCacheSize = 240;
+// The angles GLU takes its sines of: its own value of pi, its angles rounded to float.
+constexpr double kGluPi = 3.14159265358979323846;
 
 SphereLists* inUse = nullptr;
 
@@ -23,32 +33,307 @@ void DirectSphere(float radius, int slices, int stacks) {
   gluDeleteQuadric(q);
 }
 
+// The vertices of gluSphere with smooth normals, filled, outside, untextured, computed as GLU
+// computes them (the same float roundings), in the order it sends them: the fan around the
+// top pole, the fan around the bottom pole, then one quad strip per stack in between.
+struct GluSphereVertices {
+  std::vector<GLfloat>* out;
+  GLfloat normal[3] = {0, 0, 1};
+
+  void Normal(GLfloat x, GLfloat y, GLfloat z) {
+    normal[0] = x;
+    normal[1] = y;
+    normal[2] = z;
+  }
+  void Vertex(GLfloat x, GLfloat y, GLfloat z) {
+    out->insert(out->end(), {normal[0], normal[1], normal[2], x, y, z});
+  }
+
+  void Build(double radius, int slices, int stacks) {
+    std::vector<GLfloat> sinA(slices + 1), cosA(slices + 1), sinB(stacks + 1), cosB(stacks + 1),
+        rSinB(stacks + 1), rCosB(stacks + 1);
+    for (int i = 0; i < slices; ++i) {
+      const GLfloat angle = GLfloat(2 * kGluPi * i / slices);
+      sinA[i] = GLfloat(std::sin(double(angle)));
+      cosA[i] = GLfloat(std::cos(double(angle)));
+    }
+    for (int j = 0; j <= stacks; ++j) {
+      const GLfloat angle = GLfloat(kGluPi * j / stacks);
+      sinB[j] = GLfloat(std::sin(double(angle)));
+      cosB[j] = GLfloat(std::cos(double(angle)));
+      rSinB[j] = GLfloat(radius * std::sin(double(angle)));
+      rCosB[j] = GLfloat(radius * std::cos(double(angle)));
+    }
+    rSinB[0] = 0;  // the poles come to a point
+    rSinB[stacks] = 0;
+    sinA[slices] = sinA[0];
+    cosA[slices] = cosA[0];
+
+    // Top pole. Its normal is the one current at the fan's start.
+    Normal(sinA[0] * sinB[0], cosA[0] * sinB[0], cosB[0]);
+    Vertex(0, 0, GLfloat(radius));
+    for (int i = slices; i >= 0; --i) {
+      Normal(sinA[i] * sinB[1], cosA[i] * sinB[1], cosB[1]);
+      Vertex(rSinB[1] * sinA[i], rSinB[1] * cosA[i], rCosB[1]);
+    }
+    // Bottom pole: straight down (GLU's own normal there differs from this by less than a
+    // millionth).
+    Normal(0, 0, cosB[stacks]);
+    Vertex(0, 0, GLfloat(-radius));
+    for (int i = 0; i <= slices; ++i) {
+      Normal(sinA[i] * sinB[stacks - 1], cosA[i] * sinB[stacks - 1], cosB[stacks - 1]);
+      Vertex(rSinB[stacks - 1] * sinA[i], rSinB[stacks - 1] * cosA[i], rCosB[stacks - 1]);
+    }
+    for (int j = 1; j < stacks - 1; ++j) {
+      for (int i = 0; i <= slices; ++i) {
+        Normal(sinA[i] * sinB[j + 1], cosA[i] * sinB[j + 1], cosB[j + 1]);
+        Vertex(rSinB[j + 1] * sinA[i], rSinB[j + 1] * cosA[i], rCosB[j + 1]);
+        Normal(sinA[i] * sinB[j], cosA[i] * sinB[j], cosB[j]);
+        Vertex(rSinB[j] * sinA[i], rSinB[j] * cosA[i], rCosB[j]);
+      }
+    }
+  }
+};
+
+// The determinant of the 3 x 3 part of a column-major 4 x 4 matrix.
+double Determinant3(const GLdouble m[16]) {
+  return m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
+         m[8] * (m[1] * m[6] - m[5] * m[2]);
+}
+
+// Culling of filled faces leaves the same pixels while the depth test is on, culling is off and
+// set to drop back faces turning clockwise, and the model-view does not mirror (which would
+// turn the near half's faces round).
+bool MayCullFarHalf() {
+  if (!glIsEnabled(GL_DEPTH_TEST) || glIsEnabled(GL_CULL_FACE)) return false;
+  GLint cull = GL_FRONT, front = GL_CW;
+  glGetIntegerv(GL_CULL_FACE_MODE, &cull);
+  glGetIntegerv(GL_FRONT_FACE, &front);
+  GLdouble modelView[16];
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+  return cull == GL_BACK && front == GL_CCW && Determinant3(modelView) > 0;
+}
+
 }  // namespace
 
 void SphereLists::Draw(float radius, int slices, int stacks) {
-  for (const Entry& entry : entries_) {
-    if (entry.radius == radius && entry.slices == slices && entry.stacks == stacks) {
-      glCallList(entry.list);
-      return;
-    }
-  }
+  // A list being recorded would keep the culling switched on and off around the drawing, and
+  // the arrays' contents as they are now: it gets GLU's sphere.
   GLint recording = 0;
   glGetIntegerv(GL_LIST_INDEX, &recording);
-  const GLuint list = entries_.size() < kMaxLists && recording == 0 ? glGenLists(1) : 0;
-  if (list == 0) {
+  if (recording != 0) {
     DirectSphere(radius, slices, stacks);
     return;
   }
-  glNewList(list, GL_COMPILE);
-  DirectSphere(radius, slices, stacks);
-  glEndList();
-  entries_.push_back({radius, slices, stacks, list});
-  glCallList(list);
+  for (const Entry& entry : entries_) {
+    if (entry.radius == radius && entry.slices == slices && entry.stacks == stacks) {
+      DrawEntry(entry);
+      return;
+    }
+  }
+  const bool buildable = entries_.size() < kMaxLists && radius >= 0 && slices >= 3 &&
+                         slices < kGluCacheSize && stacks >= 2 && stacks < kGluCacheSize;
+  if (!buildable || !Build(radius, slices, stacks)) {
+    DirectSphere(radius, slices, stacks);
+    return;
+  }
+  DrawEntry(entries_.back());
+}
+
+bool SphereLists::MakeArrays() {
+  if (arrays_ != 0) return true;
+  glGenVertexArrays(1, &arrays_);
+  glGenBuffers(1, &buffer_);
+  if (arrays_ == 0 || buffer_ == 0) {
+    Free();
+    return false;
+  }
+  GLint bound = 0, buffer = 0;
+  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &bound);
+  glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer);
+  glBindVertexArray(arrays_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);  // the triangles chosen for each drawing
+  const GLsizei stride = 6 * sizeof(GLfloat);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glNormalPointer(GL_FLOAT, stride, nullptr);
+  glVertexPointer(3, GL_FLOAT, stride, reinterpret_cast<const void*>(3 * sizeof(GLfloat)));
+  glBindVertexArray(GLuint(bound));
+  glBindBuffer(GL_ARRAY_BUFFER, GLuint(buffer));
+  return true;
+}
+
+void SphereLists::AddTriangles(Entry* entry) {
+  // Each distinct vertex once, so that the renderer lights it once however many of GLU's
+  // primitives share it.
+  const GLint count = GLint(vertices_.size() / 6) - entry->first;
+  std::map<std::array<GLfloat, 6>, GLuint> distinct;
+  std::vector<GLuint> shared(static_cast<std::size_t>(count));
+  std::vector<GLfloat> unique;
+  const GLuint base = GLuint(vertices_.size() / 6);
+  for (GLint k = 0; k < count; ++k) {
+    std::array<GLfloat, 6> vertex;
+    std::copy_n(&vertices_[std::size_t(entry->first + k) * 6], 6, vertex.begin());
+    const auto [at, added] = distinct.emplace(vertex, base + GLuint(unique.size() / 6));
+    if (added) unique.insert(unique.end(), vertex.begin(), vertex.end());
+    shared[std::size_t(k)] = at->second;
+  }
+  vertices_.insert(vertices_.end(), unique.begin(), unique.end());
+  // GLU's primitives cut into the triangles the renderer cuts them into, with the same first
+  // and last vertices: a fan into (centre, i, i + 1), a strip's quad (a, b, c, d), b and d
+  // its second edge, into (a, b, d) and (c, a, d).
+  entry->firstIndex = GLint(indices_.size());
+  const int slices = entry->slices, stacks = entry->stacks;
+  for (int fan = 0; fan < 2; ++fan) {
+    const GLuint* v = &shared[std::size_t(fan * (slices + 2))];
+    for (int i = 1; i <= slices; ++i) indices_.insert(indices_.end(), {v[0], v[i], v[i + 1]});
+  }
+  for (int j = 1; j < stacks - 1; ++j) {
+    const GLuint* v = &shared[std::size_t(2 * (slices + 2) + (j - 1) * 2 * (slices + 1))];
+    for (int i = 0; i < slices; ++i) {
+      const GLuint a = v[2 * i], b = v[2 * i + 1], c = v[2 * i + 2], d = v[2 * i + 3];
+      indices_.insert(indices_.end(), {a, b, d, c, a, d});
+    }
+  }
+  entry->indexCount = GLsizei(indices_.size()) - entry->firstIndex;
+  // Each triangle's plane, its normal pointing out of the sphere (GLU's faces turn
+  // anticlockwise seen from outside).
+  for (GLsizei t = 0; t < entry->indexCount; t += 3) {
+    double p[3][3];
+    for (int k = 0; k < 3; ++k)
+      for (int c = 0; c < 3; ++c)
+        p[k][c] =
+            vertices_[std::size_t(indices_[std::size_t(entry->firstIndex + t + k)]) * 6 + 3 + c];
+    const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+    const double v[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+    double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    for (double& c : n) c = length > 0 ? c / length : 0;
+    planes_.push_back({n[0], n[1], n[2], n[0] * p[0][0] + n[1] * p[0][1] + n[2] * p[0][2]});
+  }
+}
+
+bool SphereLists::Build(float radius, int slices, int stacks) {
+  if (!MakeArrays()) return false;
+  Entry entry{radius, slices, stacks, GLint(vertices_.size() / 6), {0, 0, 0}, 0, 0};
+  GluSphereVertices sphere{&vertices_};
+  sphere.Build(radius, slices, stacks);
+  std::copy(sphere.normal, sphere.normal + 3, entry.lastNormal);
+  AddTriangles(&entry);
+  // The buffer takes every size made so far: sizes are few and made once.
+  GLint buffer = 0;
+  glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(GLfloat)), vertices_.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, GLuint(buffer));
+  entries_.push_back(entry);
+  return true;
+}
+
+void SphereLists::DrawEntry(const Entry& entry) {
+  if (!inRun_) BeginDrawing();
+  if (filled_) {
+    const GLuint* triangles = &indices_[std::size_t(entry.firstIndex)];
+    GLsizei count = entry.indexCount;
+    if (culling_ && FacingEye(entry)) {
+      triangles = facing_.data();
+      count = GLsizei(facing_.size());
+    }
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, triangles);
+  } else {
+    // Outlines show GLU's quads as quads.
+    const int slices = entry.slices, stacks = entry.stacks;
+    stripFirsts_.clear();
+    stripCounts_.clear();
+    GLint first = entry.first + 2 * (slices + 2);
+    for (int j = 1; j < stacks - 1; ++j, first += 2 * (slices + 1)) {
+      stripFirsts_.push_back(first);
+      stripCounts_.push_back(2 * (slices + 1));
+    }
+    glDrawArrays(GL_TRIANGLE_FAN, entry.first, slices + 2);
+    glDrawArrays(GL_TRIANGLE_FAN, entry.first + slices + 2, slices + 2);
+    if (!stripFirsts_.empty())
+      glMultiDrawArrays(GL_QUAD_STRIP, stripFirsts_.data(), stripCounts_.data(),
+                        GLsizei(stripFirsts_.size()));
+  }
+  if (!inRun_) EndDrawing();
+  glNormal3fv(entry.lastNormal);
+}
+
+bool SphereLists::FacingEye(const Entry& entry) {
+  if (eyeKind_ == Eye::kUnknown) return false;
+  GLdouble m[16];
+  glGetDoublev(GL_MODELVIEW_MATRIX, m);
+  if (m[3] != 0 || m[7] != 0 || m[11] != 0 || m[15] != 1) return false;
+  // The eye (or, seen without perspective, the direction towards it) in the sphere's own
+  // space: the model-view's 3 x 3 part inverted by its adjugate.
+  const double det = Determinant3(m);
+  // A mirroring model-view turns faces round: culling is left to the renderer alone.
+  if (!(det > 0)) return false;
+  const double w = eyeKind_ == Eye::kPoint ? 1 : 0;
+  const double target[3] = {-m[12] * w, -m[13] * w, (eyeKind_ == Eye::kPoint ? 0 : 1) - m[14] * w};
+  // Cramer's rule: column r of the matrix replaced by the target.
+  double eye[3];
+  for (int r = 0; r < 3; ++r) {
+    GLdouble replaced[16];
+    std::copy(m, m + 16, replaced);
+    for (int i = 0; i < 3; ++i) replaced[4 * r + i] = target[i];
+    eye[r] = Determinant3(replaced) / det;
+  }
+  // A triangle the eye sees from behind by a clear margin would be culled anyway; those near
+  // the outline are left for the renderer to decide.
+  const double reach =
+      std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]) + entry.radius;
+  const double margin = 1e-4 * reach;
+  facing_.clear();
+  const GLuint* triangles = &indices_[std::size_t(entry.firstIndex)];
+  const Plane* plane = &planes_[std::size_t(entry.firstIndex / 3)];
+  for (GLsizei t = 0; t < entry.indexCount; t += 3, ++plane) {
+    const double side =
+        plane->n[0] * eye[0] + plane->n[1] * eye[1] + plane->n[2] * eye[2] - plane->d * w;
+    if (side > -margin) facing_.insert(facing_.end(), triangles + t, triangles + t + 3);
+  }
+  return true;
+}
+
+void SphereLists::BeginDrawing() {
+  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &boundBefore_);
+  glBindVertexArray(arrays_);
+  GLint faces[2] = {GL_LINE, GL_LINE};
+  glGetIntegerv(GL_POLYGON_MODE, faces);
+  filled_ = faces[0] == GL_FILL && faces[1] == GL_FILL;
+  culling_ = filled_ && MayCullFarHalf();
+  if (culling_) glEnable(GL_CULL_FACE);
+  // Where the eye is in eye space: at the origin under a frustum, far along +z under an
+  // orthographic projection; other projections are left to the renderer.
+  GLdouble p[16];
+  glGetDoublev(GL_PROJECTION_MATRIX, p);
+  const bool upright = p[0] > 0 && p[5] > 0 && p[1] == 0 && p[4] == 0;
+  if (upright && p[3] == 0 && p[7] == 0 && p[11] < 0 && p[12] == 0 && p[13] == 0 && p[15] == 0)
+    eyeKind_ = Eye::kPoint;
+  else if (upright && p[3] == 0 && p[7] == 0 && p[11] == 0 && p[8] == 0 && p[9] == 0 && p[10] < 0 &&
+           p[15] > 0)
+    eyeKind_ = Eye::kDirection;
+  else
+    eyeKind_ = Eye::kUnknown;
+}
+
+void SphereLists::EndDrawing() {
+  if (culling_) glDisable(GL_CULL_FACE);
+  culling_ = false;
+  glBindVertexArray(GLuint(boundBefore_));
 }
 
 void SphereLists::Free() {
-  for (const Entry& entry : entries_) glDeleteLists(entry.list, 1);
+  if (arrays_ != 0) glDeleteVertexArrays(1, &arrays_);
+  if (buffer_ != 0) glDeleteBuffers(1, &buffer_);
+  arrays_ = buffer_ = 0;
   entries_.clear();
+  vertices_.clear();
+  indices_.clear();
+  planes_.clear();
 }
 
 SphereListsInUse::SphereListsInUse(SphereLists* lists) : previous_(inUse) {
@@ -61,4 +346,19 @@ SphereListsInUse::~SphereListsInUse() {
 
 SphereLists* SphereListsInUse::Current() {
   return inUse;
+}
+
+SphereListsRun::SphereListsRun(SphereLists* lists) : lists_(nullptr) {
+  GLint recording = 0;
+  glGetIntegerv(GL_LIST_INDEX, &recording);
+  if (!lists || lists->inRun_ || recording != 0 || !lists->MakeArrays()) return;
+  lists_ = lists;
+  lists_->BeginDrawing();
+  lists_->inRun_ = true;
+}
+
+SphereListsRun::~SphereListsRun() {
+  if (!lists_) return;
+  lists_->inRun_ = false;
+  lists_->EndDrawing();
 }

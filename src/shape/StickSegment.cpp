@@ -3,13 +3,18 @@
 
 #include "shape/DrawPrimitives.h"
 #include "shape/LinkColour.h"
+#include "shape/RodBatch.h"
 #include "shape/StickStructure.h"
 
 namespace {
 
+void Clamped(const int rgb[3], GLubyte out[3]) {
+  for (int k = 0; k < 3; ++k) out[k] = GLubyte(std::clamp(rgb[k], 0, 255));
+}
+
 void ColourOf(const int rgb[3]) {
   GLubyte c[3];
-  for (int k = 0; k < 3; ++k) c[k] = GLubyte(std::clamp(rgb[k], 0, 255));
+  Clamped(rgb, c);
   glColor3ubv(c);
 }
 
@@ -83,6 +88,13 @@ void wxSegment::DrawLine(float x0, float y0, float z0, float x1, float y1, float
   if (x0 == invalidValue && y0 == invalidValue && z0 == invalidValue) return;
   if (x1 == invalidValue && y1 == invalidValue && z1 == invalidValue) return;
   if (renderMode != GL_RENDER) return;
+  if (rods && !modelLinks) {
+    const float from[3] = {x0, y0, z0}, to[3] = {x1, y1, z1};
+    GLubyte c[3];
+    Clamped(colour, c);
+    rods->Add(from, to, c);
+    return;
+  }
   glDisable(GL_LIGHTING);
   glDisable(GL_LIGHT0);
   glDisable(GL_LIGHT1);

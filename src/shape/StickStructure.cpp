@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Text8.h"
+#include "shape/SphereLists.h"
 #include "shape/StickStructure.h"
 
 wxStructure::wxStructure(const char* definition_, int maxPoint_, float invalidValue_)
@@ -123,6 +124,22 @@ void wxStructure::DrawSegment(int index) {
 }
 
 void wxStructure::Draw() {
+  {
+    // Until the rods, the segments draw their spheres and a body model's lines only.
+    const SphereListsRun run(SphereListsInUse::Current());
+    DrawSegments();
+  }
+  if (rods_.Empty()) return;
+  glDisable(GL_LIGHTING);
+  glDisable(GL_LIGHT0);
+  glDisable(GL_LIGHT1);
+  rods_.Draw();
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHT1);
+  glEnable(GL_LIGHTING);
+}
+
+void wxStructure::DrawSegments() {
   for (int i = 0; i < segmentCount; ++i) {
     auto* segment = dynamic_cast<wxSegment*>(segments[i]);
     if (!segment) continue;
@@ -130,10 +147,12 @@ void wxStructure::Draw() {
     segment->markerStyles = markerStyles;
     segment->renderMode = renderMode;
     segment->showLinks = showLinks;
+    segment->rods = &rods_;
     // A segment left without members by a failed build draws nothing.
     if (segment->GetPointCount() >= 2)
       segment->Draw();
     else if (segment->GetPointCount() == 1)
       segment->DrawVertex(0, segment->x[0], segment->y[0], segment->z[0]);
+    segment->rods = nullptr;
   }
 }

@@ -18,6 +18,7 @@
 
 #include "C3DFile/skeleton/Structure.h"
 #include "shape/MarkerDisplay.h"
+#include "shape/RodBatch.h"
 
 class wxConfigBase;
 
@@ -39,6 +40,9 @@ class wxSegment : public TSegment {
   bool showLinks = true;
   bool showMarkers = true;
   MarkerDisplay* markerStyles = nullptr;
+  // While set, rods are added here instead of drawn one by one (lines of a body model are
+  // drawn at once).
+  RodBatch* rods = nullptr;
 
  private:
   // The marker record of the point at index; null without records or outside the markers.
@@ -58,6 +62,8 @@ class wxStructure : public TStructure {
   void AddSegmentText(const char* text) override;
   // Only in GL_RENDER.
   void DrawSegment(int index) override;
+  // Every segment's spheres, then all their rods at once, unlit; lighting and lights 0 and 1
+  // are left on and the colour is the last rod's, as drawing each link leaves them.
   void Draw() override;
   // A wxSegment (capacity 2048, missing value -1); forgets the marker records.
   TSegment* CreateSegment(const char* text, int maxPoint) override;
@@ -97,4 +103,8 @@ class wxStructure : public TStructure {
  private:
   // Warning "Error adding links" with the structure's parse error, under the caller's name.
   void LogLinkError(const char* function);
+  // Each segment's spheres, its rods gathered into rods_.
+  void DrawSegments();
+
+  RodBatch rods_;  // kept between drawings for its arrays' room
 };

@@ -513,4 +513,79 @@ TEST_F(DrawPrimitives, SphereListsDrawTheSameSpheres) {
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// Spheres from the lists keep GLU's pixels under the transforms whose far halves they cull
+// themselves: a frustum seen from off the axis, and a mirroring model-view, which turns the
+// faces round (culling there would show the inside); outlined they are GLU's quads.
+TEST_F(DrawPrimitives, SphereListsKeepThePixelsUnderEachTransform) {
+  struct Case {
+    const char* what;
+    bool perspective;
+    float mirror;  // x scale of the model-view
+    GLenum polygonMode;
+  };
+  const Case cases[] = {
+      {"orthographic", false, 1, GL_FILL},
+      {"frustum off the axis", true, 1, GL_FILL},
+      {"mirrored model-view", false, -1, GL_FILL},
+      {"mirrored under a frustum", true, -1, GL_FILL},
+      {"outlined", true, 1, GL_LINE},
+  };
+  SphereLists lists;
+  for (const Case& c : cases) {
+    const auto scene = [&] {
+      glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_TRANSFORM_BIT);
+      glMatrixMode(GL_PROJECTION);
+      glPushMatrix();
+      if (c.perspective) {
+        glLoadIdentity();
+        glFrustum(-0.3, 0.5, -0.4, 0.4, 1, 20);
+      }
+      glMatrixMode(GL_MODELVIEW);
+      glPushMatrix();
+      if (c.perspective) glTranslatef(0.4f, -0.2f, -6);
+      glScalef(c.mirror, 1, 1);
+      glRotatef(35, 1, 0.4f, 0.2f);
+      glPolygonMode(GL_FRONT_AND_BACK, c.polygonMode);
+      glEnable(GL_LIGHTING);
+      glEnable(GL_LIGHT0);
+      glEnable(GL_COLOR_MATERIAL);
+      glEnable(GL_DEPTH_TEST);
+      for (int i = 0; i < 3; ++i) {
+        glPushMatrix();
+        glTranslatef(-1.8f + 1.6f * i, 0.5f * i - 0.4f, 0.3f * i);
+        glColor3f(0.9f, 0.3f * i, 1 - 0.3f * i);
+        DrawSolidSphere(0.5f + 0.2f * i, 10, 15);
+        glPopMatrix();
+      }
+      glPopMatrix();
+      glMatrixMode(GL_PROJECTION);
+      glPopMatrix();
+      glPopAttrib();
+    };
+    const auto direct = gltest::RenderPixels(scene);
+    const SphereListsInUse use(&lists);
+    const auto listed = gltest::RenderPixels(scene);
+    int lit = 0;
+    for (const gltest::Rgba& p : direct) lit += p.r || p.g || p.b;
+    EXPECT_GT(lit, 500) << c.what;
+    EXPECT_TRUE(SameColours(listed, direct)) << c.what;
+  }
+  // A size already made, drawn while another list is recorded: the list draws GLU's sphere
+  // and leaves the culling it is called under as it was.
+  const SphereListsInUse use(&lists);
+  glEnable(GL_DEPTH_TEST);
+  DrawSolidSphere(0.5f, 10, 15);
+  const GLuint outer = glGenLists(1);
+  glNewList(outer, GL_COMPILE);
+  DrawSolidSphere(0.5f, 10, 15);
+  glEndList();
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glCallList(outer);
+  EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+  glDisable(GL_CULL_FACE);
+  glDeleteLists(outer, 1);
+  lists.Free();
+}
+
 }  // namespace

@@ -191,4 +191,71 @@ TEST_F(SphereBatchTest, InWireframeTheFarHalfIsDrawnToo) {
   EXPECT_EQ(withDepth, litPixels(false));
 }
 
+// A sphere with the centre and radius of another is hidden by it whichever copy's colour stays:
+// the batch leaves the pixels that drawing each sphere on its own leaves, under each depth test
+// and with additive blending, where every copy shows.
+TEST_F(SphereBatchTest, CopiesOfASphereLeaveThePixelsOfEverySphereDrawn) {
+  struct Case {
+    const char* what;
+    bool depth;
+    GLenum depthFunc;
+    bool blend;
+  };
+  const Case cases[] = {
+      {"depth test passing equal depths", true, GL_LEQUAL, false},
+      {"depth test passing nearer depths only", true, GL_LESS, false},
+      {"depth test always passing", true, GL_ALWAYS, false},
+      {"no depth test", false, GL_LESS, false},
+      {"additive blending", false, GL_LESS, true},
+  };
+  const float radius = 0.04f;  // about 1.3 px at 32 pixels a unit
+  // Three spheres at each of four places, two of them copies in different colours, the third
+  // a little nearer or farther and overlapping them; one place holds a sphere alone.
+  struct Placed {
+    double centre[3];
+    float rgb[3];
+  };
+  std::vector<Placed> spheres;
+  for (int i = 0; i < 4; ++i) {
+    const double x = -2 + 1.1 * i + 0.013 * i, y = 0.3 * i - 0.5;
+    spheres.push_back({{x, y, 0}, {1, 0.2f, 0.1f * i}});
+    spheres.push_back({{x + 0.01 * (i % 2), y, 0.05 * (i - 2)}, {0.3f, 1, 0.2f}});
+    spheres.push_back({{x, y, 0}, {0.1f, 0.4f, 1}});
+  }
+  spheres.push_back({{1.5, 1.5, 0.2}, {1, 1, 0}});
+  const auto scene = [&](const Case& c, bool onePerBatch) {
+    return gltest::RenderPixels([&] {
+      glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
+      glEnable(GL_LIGHTING);
+      glEnable(GL_LIGHT0);
+      glEnable(GL_COLOR_MATERIAL);
+      if (c.depth) glEnable(GL_DEPTH_TEST);
+      glDepthFunc(c.depthFunc);
+      if (c.blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+      }
+      SphereBatch batch;
+      batch.Begin();
+      for (const Placed& p : spheres) {
+        batch.Add(p.centre, radius, p.rgb[0], p.rgb[1], p.rgb[2]);
+        if (onePerBatch) batch.Draw();
+      }
+      batch.Draw();
+      glPopAttrib();
+    });
+  };
+  for (const Case& c : cases) {
+    const auto batched = scene(c, false), alone = scene(c, true);
+    int lit = 0, differing = 0;
+    for (size_t i = 0; i < alone.size(); ++i) {
+      lit += alone[i].r || alone[i].g || alone[i].b;
+      differing +=
+          alone[i].r != batched[i].r || alone[i].g != batched[i].g || alone[i].b != batched[i].b;
+    }
+    EXPECT_GT(lit, 20) << c.what;
+    EXPECT_EQ(differing, 0) << c.what;
+  }
+}
+
 }  // namespace
