@@ -2,6 +2,9 @@
 // A trial of 30,000 unlabelled markers (10 frames, a few MB) opened in the main frame as the
 // user opens it (OpenFile: reading, the 3D page, the data tree), one repaint of its view, and
 // the page closed again; the same for a trial of 30,000 labelled analog channels and 10 markers.
+// The first trial's markers stand on a diagonal line, many of them on the same point; the
+// distinct case places 30,000 markers on a 3D grid of the same extent, every one apart, as a
+// capture volume full of markers would be.
 // Run under xvfb-run; the process size before, after opening and after closing is printed in MB.
 #include <benchmark/benchmark.h>
 #include <wx/aui/auibook.h>
@@ -28,12 +31,22 @@ constexpr int kMarkers = 30000;
 constexpr int kChannels = 30000;
 constexpr int kFrames = 10;
 
-std::string WriteTrial(const std::string& folder, int markers, int channels) {
+enum class Layout { kLine, kGrid };
+
+// The line's 30,000 markers stand on 2,871 distinct points along the diagonal of a box of
+// about 2,940 units; the grid's (40 x 30 x 25) fill that box, each on its own point.
+double Coordinate(Layout layout, int p, int f, int d) {
+  if (layout == Layout::kLine) return 10.0 * (p % 173) + 50.0 * d + f + 7.0 * (p / 173);
+  const int along[3] = {p % 40, p / 40 % 30, p / 1200};
+  const double spacing[3] = {2940.0 / 39, 2940.0 / 29, 2940.0 / 24};
+  return spacing[d] * along[d] + f;
+}
+
+std::string WriteTrial(const std::string& folder, int markers, int channels, Layout layout) {
   TDataFile trial(markers, kFrames, 100, channels, 1, 3);
   for (int p = 0; p < markers; ++p)
     for (int f = 0; f < kFrames; ++f)
-      for (int d = 0; d < 3; ++d)
-        trial.points->Set(p * 3 + d, f, 10.0 * (p % 173) + 50.0 * d + f + 7.0 * (p / 173));
+      for (int d = 0; d < 3; ++d) trial.points->Set(p * 3 + d, f, Coordinate(layout, p, f, d));
   for (int c = 0; c < channels; ++c)
     trial.SetChannelInfo(("A" + std::to_string(c + 1)).c_str(), c, "V", nullptr);
   const std::string path = folder + "/big.c3d";
@@ -52,7 +65,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-void BM_OpenBigTrial(benchmark::State& state, int markers, int channels) {
+void BM_OpenBigTrial(benchmark::State& state, int markers, int channels, Layout layout) {
   const std::string home = ScratchHome();
   if (home.empty() || !StartWx("bench_bigtrial")) {
     state.SkipWithError("no display or scratch folder: run under xvfb-run");
@@ -61,7 +74,7 @@ void BM_OpenBigTrial(benchmark::State& state, int markers, int channels) {
   delete wxConfigBase::Set(new wxFileConfig("Varodyn", "Corvenna", home + "/config.ini",
                                             wxString(), wxCONFIG_USE_LOCAL_FILE));
   ApplicationInstallDir() = home + "/install";
-  const std::string path = WriteTrial(home, markers, channels);
+  const std::string path = WriteTrial(home, markers, channels, layout);
   auto* frame =
       new MyFrame(nullptr, "bench", wxPoint(0, 0), wxSize(1200, 900), wxDEFAULT_FRAME_STYLE);
   frame->Show();
@@ -103,11 +116,15 @@ void BM_OpenBigTrial(benchmark::State& state, int markers, int channels) {
   delete wxConfigBase::Set(nullptr);
   std::filesystem::remove_all(home);
 }
-BENCHMARK_CAPTURE(BM_OpenBigTrial, markers, kMarkers, 0)
+BENCHMARK_CAPTURE(BM_OpenBigTrial, markers, kMarkers, 0, Layout::kLine)
     ->Iterations(2)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_OpenBigTrial, channels, 10, kChannels)
+BENCHMARK_CAPTURE(BM_OpenBigTrial, distinct_markers, kMarkers, 0, Layout::kGrid)
+    ->Iterations(2)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_OpenBigTrial, channels, 10, kChannels, Layout::kLine)
     ->Iterations(2)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

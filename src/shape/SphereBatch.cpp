@@ -1,54 +1,19 @@
 #include "shape/SphereBatch.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <unordered_map>
 
+#include "shape/CoarseSphere.h"
+#include "shape/PixelCentres.h"
+
 namespace {
 
-// Every vertex of the coarse sphere is a vertex of the full one (10 slices, 15 stacks), so
-// the colours lit at its vertices are the full sphere's.
-constexpr int kSlices = 10;
-constexpr int kStacks = 5;
 // Spheres drawn by one call: the arrays stay small enough to be reused from the cache.
 constexpr size_t kSpheresPerCall = 2048;
-
-// The coarse sphere: unit normals of its vertices (a vertex of a sphere of radius r is r
-// times its normal) and its triangles as indices into them.
-struct CoarseSphere {
-  std::vector<std::array<float, 3>> normals;
-  std::vector<GLuint> triangles;
-};
-
-const CoarseSphere& Coarse() {
-  static const CoarseSphere sphere = [] {
-    CoarseSphere out;
-    out.normals.push_back({0, 0, 1});  // the poles first
-    out.normals.push_back({0, 0, -1});
-    for (int i = 1; i < kStacks; ++i) {
-      const double polar = M_PI * i / kStacks;
-      for (int j = 0; j < kSlices; ++j) {
-        const double around = 2 * M_PI * j / kSlices;
-        out.normals.push_back({float(std::sin(polar) * std::sin(around)),
-                               float(std::sin(polar) * std::cos(around)),
-                               float(std::cos(polar))});
-      }
-    }
-    auto ring = [](int i, int j) { return GLuint(2 + (i - 1) * kSlices + j % kSlices); };
-    for (int j = 0; j < kSlices; ++j) {
-      out.triangles.insert(out.triangles.end(), {0, ring(1, j), ring(1, j + 1)});
-      for (int i = 1; i < kStacks - 1; ++i)
-        out.triangles.insert(out.triangles.end(), {ring(i, j), ring(i + 1, j), ring(i + 1, j + 1),
-                                                   ring(i, j), ring(i + 1, j + 1), ring(i, j + 1)});
-      out.triangles.insert(out.triangles.end(),
-                           {ring(kStacks - 1, j), 1, ring(kStacks - 1, j + 1)});
-    }
-    return out;
-  }();
-  return sphere;
-}
 
 }  // namespace
 
@@ -135,25 +100,142 @@ void SphereBatch::FindHiddenCopies(Kept kept) {
   }
 }
 
-void SphereBatch::AddMesh(const Sphere& sphere) {
-  const CoarseSphere& mesh = Coarse();
-  const GLuint first = GLuint(positions_.size() / 3);
-  for (const std::array<float, 3>& n : mesh.normals) {
-    for (int k = 0; k < 3; ++k) {
-      positions_.push_back(float(sphere.centre[k] + sphere.radius * n[k]));
-      normals_.push_back(n[k]);
+bool SphereBatch::CullsFarHalf() {
+  GLint faces[2] = {GL_FILL, GL_FILL};
+  glGetIntegerv(GL_POLYGON_MODE, faces);
+  return glIsEnabled(GL_DEPTH_TEST) && !glIsEnabled(GL_CULL_FACE) && faces[0] == GL_FILL &&
+         faces[1] == GL_FILL;
+}
+
+bool SphereBatch::OnlyPixelCentresCount() {
+  GLint renderMode = GL_RENDER;
+  glGetIntegerv(GL_RENDER_MODE, &renderMode);  // selection and feedback take every triangle
+  GLint faces[2] = {GL_FILL, GL_FILL};
+  glGetIntegerv(GL_POLYGON_MODE, faces);
+  GLint sampleBuffers = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+  if (renderMode != GL_RENDER || faces[0] != GL_FILL || faces[1] != GL_FILL) return false;
+  if (sampleBuffers > 0 && glIsEnabled(GL_MULTISAMPLE)) return false;
+  if (!glIsEnabled(GL_POLYGON_SMOOTH)) return true;
+  // Smoothing would make fragments at pixels a triangle merely touches. Mesa's software
+  // renderer, the view's usual one, has no smoothing of polygons and goes by pixel centres
+  // all the same; other renderers may smooth.
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return renderer && std::strncmp(renderer, "llvmpipe", 8) == 0;
+}
+
+bool SphereBatch::PlaceOnScreen(const Sphere& sphere, double* margin) {
+  // A vertex's clip coordinates are the centre's plus the radius times its normal's
+  // (meshOffsets_); the rounding of the vertex to single precision lies within the margin.
+  double centre[4], bound[4];
+  for (int r = 0; r < 4; ++r) {
+    centre[r] = clipOf_[12 + r];
+    bound[r] = clipBound_[12 + r];
+    for (int c = 0; c < 3; ++c) {
+      centre[r] += clipOf_[c * 4 + r] * sphere.centre[c];
+      bound[r] += clipBound_[c * 4 + r] * (std::fabs(sphere.centre[c]) + sphere.radius);
     }
-    colours_.insert(colours_.end(), sphere.colour, sphere.colour + 3);
   }
-  for (GLuint index : mesh.triangles) indices_.push_back(first + index);
+  windowPoints_.resize(meshOffsets_.size() / 3 * 2);
+  double leastW = HUGE_VAL, farthest = 0;  // the largest |x| or |y| in normalised coordinates
+  for (size_t i = 0; 3 * i < meshOffsets_.size(); ++i) {
+    const double* offset = &meshOffsets_[3 * i];
+    const double w = centre[3] + sphere.radius * offset[2];
+    if (!(w > 0)) return false;
+    const double x = (centre[0] + sphere.radius * offset[0]) / w;
+    const double y = (centre[1] + sphere.radius * offset[1]) / w;
+    windowPoints_[2 * i] = viewport_[0] + (x + 1) * viewport_[2] / 2;
+    windowPoints_[2 * i + 1] = viewport_[1] + (y + 1) * viewport_[3] / 2;
+    leastW = std::min(leastW, w);
+    farthest = std::max({farthest, std::fabs(x), std::fabs(y)});
+  }
+  // Single-precision matrices and products round each term by a few parts in 10^7; 2e-5 of
+  // the terms' magnitude is far beyond that. The rasteriser snaps the vertices to its
+  // sub-pixel grid, by up to half a step: snapGrid_ is a whole step.
+  const double rounding = std::max(bound[0], bound[1]) + bound[3] * farthest;
+  *margin = snapGrid_ + 2e-5 * rounding / leastW * std::max(viewport_[2], viewport_[3]) / 2;
+  return std::isfinite(*margin);
+}
+
+void SphereBatch::AddMesh(const Sphere& sphere, bool trim) {
+  const CoarseSphere& mesh = Coarse();
+  double margin = 0;
+  trim = trim && PlaceOnScreen(sphere, &margin);
+  const size_t vertices = mesh.normals.size();
+  auto at = [&](GLuint i) {
+    return pixel_centres::Point{windowPoints_[2 * i], windowPoints_[2 * i + 1]};
+  };
+  if (trim) {
+    double left = HUGE_VAL, right = -HUGE_VAL, bottom = HUGE_VAL, top = -HUGE_VAL;
+    for (size_t i = 0; i < vertices; ++i) {
+      left = std::min(left, windowPoints_[2 * i]);
+      right = std::max(right, windowPoints_[2 * i]);
+      bottom = std::min(bottom, windowPoints_[2 * i + 1]);
+      top = std::max(top, windowPoints_[2 * i + 1]);
+    }
+    if (!nearCentres_.Reset(left, right, bottom, top, margin)) return;  // covers no centre
+    masks_.resize(vertices);
+    for (size_t i = 0; i < vertices; ++i) masks_[i] = nearCentres_.Mask(at(GLuint(i)));
+  }
+  vertexIndex_.assign(vertices, -1);
+  auto index = [&](GLuint i) {
+    if (vertexIndex_[i] < 0) {
+      vertexIndex_[i] = int(positions_.size() / 3);
+      const std::array<float, 3>& n = mesh.normals[i];
+      for (int k = 0; k < 3; ++k) {
+        positions_.push_back(float(sphere.centre[k] + sphere.radius * n[k]));
+        normals_.push_back(n[k]);
+      }
+      colours_.insert(colours_.end(), sphere.colour, sphere.colour + 3);
+    }
+    return GLuint(vertexIndex_[i]);
+  };
+  for (size_t t = 0; t < mesh.triangles.size(); t += 3) {
+    const GLuint* corner = &mesh.triangles[t];
+    if (trim) {
+      if (nearCentres_.Apart(masks_[corner[0]], masks_[corner[1]], masks_[corner[2]])) continue;
+      const pixel_centres::Point a = at(corner[0]), b = at(corner[1]), c = at(corner[2]);
+      // The mesh's faces turn clockwise seen from outside: its far half turns the other way.
+      if (cullFarHalf_ && pixel_centres::ClearlyCounterClockwise(a, b, c, margin)) continue;
+      if (!pixel_centres::MayCover(a, b, c, margin)) continue;
+    }
+    for (int k = 0; k < 3; ++k) indices_.push_back(index(corner[k]));
+  }
 }
 
 void SphereBatch::Draw() {
   if (spheres_.empty()) return;
   FindHiddenCopies(KeptCopy());
+  const bool trim = OnlyPixelCentresCount();
+  cullFarHalf_ = CullsFarHalf();
+  if (trim) {
+    // The vertices are placed as the renderer places them, under the matrices current now.
+    double modelView[16], projection[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    for (int k = 0; k < 4; ++k) viewport_[k] = viewport[k];
+    // The standard asks for at least 4 bits of sub-pixel precision.
+    GLint subpixelBits = 4;
+    glGetIntegerv(GL_SUBPIXEL_BITS, &subpixelBits);
+    snapGrid_ = std::ldexp(1.0, -std::clamp(int(subpixelBits), 4, 16));
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) {
+        clipOf_[c * 4 + r] = clipBound_[c * 4 + r] = 0;
+        for (int k = 0; k < 4; ++k) {
+          clipOf_[c * 4 + r] += projection[k * 4 + r] * modelView[c * 4 + k];
+          clipBound_[c * 4 + r] += std::fabs(projection[k * 4 + r] * modelView[c * 4 + k]);
+        }
+      }
+    meshOffsets_.clear();
+    for (const std::array<float, 3>& n : Coarse().normals)
+      for (int r : {0, 1, 3})
+        meshOffsets_.push_back(clipOf_[r] * n[0] + clipOf_[4 + r] * n[1] + clipOf_[8 + r] * n[2]);
+  }
   for (size_t i = 0; i < spheres_.size(); ++i) {
     if (!drawn_[i]) continue;
-    AddMesh(spheres_[i]);
+    AddMesh(spheres_[i], trim);
     if (positions_.size() >= kSpheresPerCall * 3 * Coarse().normals.size()) DrawMeshes();
   }
   DrawMeshes();
@@ -165,10 +247,7 @@ void SphereBatch::DrawMeshes() {
   // A sphere's far half lies behind its near half: with the depth test on and faces filled,
   // the renderer may drop the far half's triangles before setting them up (a closed sphere's
   // outline is the same from either half).
-  GLint faces[2] = {GL_FILL, GL_FILL};
-  glGetIntegerv(GL_POLYGON_MODE, faces);
-  const bool cull = glIsEnabled(GL_DEPTH_TEST) && !glIsEnabled(GL_CULL_FACE) &&
-                    faces[0] == GL_FILL && faces[1] == GL_FILL;
+  const bool cull = CullsFarHalf();
   glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_POLYGON_BIT);
   if (cull) {
     glEnable(GL_CULL_FACE);

@@ -9,11 +9,22 @@
 // at the same depths, and the later one's colour is what stays there (the depth test passing
 // equal depths, or off): such hidden copies are not drawn. Under a depth test passing only
 // nearer depths the first copy stays instead, and is the one drawn.
+//
+// A sphere under a pixel and a half in radius covers only a few pixel centres, and most of
+// its coarse mesh's 80 triangles cover none: such triangles make no fragment at all, yet the
+// renderer's setting them up was most of the time a big trial's repaint took. While faces are
+// filled without multisampling or smoothing, the batch places each sphere's vertices on the
+// screen itself and sends only the triangles that may cover a pixel centre (loosely, by a
+// margin over the renderer's own rounding), in their order, over only the vertices they use:
+// each pixel is then made by the very triangle, vertices and colours as before.
 #pragma once
 
 #include <GL/gl.h>
 
+#include <cstdint>
 #include <vector>
+
+#include "shape/PixelCentres.h"
 
 class SphereBatch {
  public:
@@ -42,14 +53,36 @@ class SphereBatch {
   // Which copy of a sphere stays on the screen under the current state.
   enum class Kept { kEvery, kFirst, kLast };
   static Kept KeptCopy();
+  // True when a triangle covering no pixel centre leaves no trace under the current state.
+  static bool OnlyPixelCentresCount();
+  // True when DrawMeshes culls the far halves (their faces turn counter-clockwise on the
+  // screen) under the current state.
+  static bool CullsFarHalf();
   // Marks the copies that stay hidden (in drawn_).
   void FindHiddenCopies(Kept kept);
-  void AddMesh(const Sphere& sphere);
+  // Appends the sphere's mesh: with trim, only the triangles that may cover a pixel centre
+  // under the matrices read by Draw.
+  void AddMesh(const Sphere& sphere, bool trim);
+  // Places the mesh's vertices at the sphere in window coordinates (windowPoints_); the margin
+  // in pixels over the renderer's rounding; false when a vertex lies at or behind the eye.
+  bool PlaceOnScreen(const Sphere& sphere, double* margin);
   void DrawMeshes();
 
   double modelView_[16] = {};
   double projection_[16] = {};
   double halfHeight_ = 0;  // half the viewport's height in pixels
+  // Read by Draw: projection times model-view, its elements' magnitudes multiplied alike
+  // (bounding the rounding of a single-precision product) and the viewport.
+  double clipOf_[16] = {};
+  double clipBound_[16] = {};
+  double viewport_[4] = {};
+  double snapGrid_ = 1.0 / 16;  // the rasteriser's sub-pixel step, in pixels
+  std::vector<double> meshOffsets_;   // clip x, y, w of each unit normal of the mesh
+  std::vector<double> windowPoints_;  // x, y of each mesh vertex
+  std::vector<int> vertexIndex_;      // index in the arrays of each mesh vertex, or -1
+  bool cullFarHalf_ = false;                // CullsFarHalf when Draw began
+  pixel_centres::NearCentres nearCentres_;  // of the sphere being added
+  std::vector<std::uint32_t> masks_;        // of each mesh vertex
   std::vector<Sphere> spheres_;
   std::vector<bool> drawn_;
   std::vector<float> positions_, normals_, colours_;

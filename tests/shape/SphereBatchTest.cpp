@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "GLTestContext.h"
+#include "shape/CoarseSphere.h"
 #include "shape/DrawPrimitives.h"
 #include "shape/SphereBatch.h"
 
@@ -255,6 +257,125 @@ TEST_F(SphereBatchTest, CopiesOfASphereLeaveThePixelsOfEverySphereDrawn) {
     }
     EXPECT_GT(lit, 20) << c.what;
     EXPECT_EQ(differing, 0) << c.what;
+  }
+}
+
+struct Ball {
+  double centre[3];
+  float radius;
+  float rgb[3];
+};
+
+// Small spheres as they were drawn before triangles covering no pixel centre were left out:
+// every triangle of the coarse mesh in one call, the far half culled under the depth test.
+void DrawEveryTriangle(const std::vector<Ball>& balls) {
+  const CoarseSphere& mesh = Coarse();
+  std::vector<float> positions, normals, colours;
+  std::vector<GLuint> indices;
+  for (const Ball& ball : balls) {
+    const GLuint first = GLuint(positions.size() / 3);
+    for (const std::array<float, 3>& n : mesh.normals) {
+      for (int k = 0; k < 3; ++k) {
+        positions.push_back(float(ball.centre[k] + ball.radius * n[k]));
+        normals.push_back(n[k]);
+      }
+      colours.insert(colours.end(), ball.rgb, ball.rgb + 3);
+    }
+    for (GLuint index : mesh.triangles) indices.push_back(first + index);
+  }
+  glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_CURRENT_BIT);
+  if (glIsEnabled(GL_DEPTH_TEST)) {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+  }
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, positions.data());
+  glNormalPointer(GL_FLOAT, 0, normals.data());
+  glColorPointer(3, GL_FLOAT, 0, colours.data());
+  glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, indices.data());
+  glPopClientAttrib();
+  glPopAttrib();
+}
+
+// Many spheres of 0.3-1.5 pixels in radius at sub-pixel offsets (32 pixels a unit), some
+// overlapping on the screen; with large, some of up to 30 pixels among them.
+std::vector<Ball> Balls(bool large) {
+  std::mt19937 random(large ? 7 : 5);
+  std::uniform_real_distribution<double> across(-3.9, 3.9), depth(-2, 2), pixels(0.3, 1.5),
+      largePixels(1.5, 30), shade(0.1, 1);
+  std::vector<Ball> balls;
+  for (int i = 0; i < 3000; ++i) {
+    const bool big = large && i % 10 == 0;
+    balls.push_back({{across(random), across(random), depth(random)},
+                     float((big ? largePixels(random) : pixels(random)) / 32),
+                     {float(shade(random)), float(shade(random)), float(shade(random))}});
+  }
+  return balls;
+}
+
+// The pixels and depths of the batch are those of every triangle drawn, for tiny spheres and
+// a mix of sizes, seen orthographically and in perspective, with the view's smoothing of
+// polygons and without, shaded smoothly or flat.
+TEST_F(SphereBatchTest, LeavingOutTrianglesOverNoPixelCentreKeepsEveryPixel) {
+  struct Case {
+    const char* what;
+    bool large, perspective, smoothPolygons, flat, depthTest;
+  };
+  const Case cases[] = {
+      {"tiny", false, false, false, false, true},
+      {"tiny, polygons smoothed", false, false, true, false, true},
+      {"tiny, in perspective", false, true, true, false, true},
+      {"tiny, flat, without depth test", false, false, false, true, false},
+      {"mixed sizes", true, false, true, false, true},
+      {"mixed sizes, in perspective", true, true, false, false, true},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Ball> balls = Balls(c.large);
+    std::vector<GLuint> depth[2];
+    auto scene = [&](bool batched) {
+      return gltest::RenderPixels([&] {
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_COLOR_MATERIAL);
+        if (c.depthTest) glEnable(GL_DEPTH_TEST);
+        if (c.smoothPolygons) glEnable(GL_POLYGON_SMOOTH);
+        glShadeModel(c.flat ? GL_FLAT : GL_SMOOTH);
+        glPushMatrix();
+        if (c.perspective) {
+          glMatrixMode(GL_PROJECTION);
+          glLoadIdentity();
+          gluPerspective(45, 1, 1, 30);
+          glMatrixMode(GL_MODELVIEW);
+          glTranslated(0.013, -0.007, -10);  // about 31 pixels a unit at the middle
+        }
+        if (batched) {
+          SphereBatch batch;
+          batch.Begin();
+          for (const Ball& b : balls) batch.Add(b.centre, b.radius, b.rgb[0], b.rgb[1], b.rgb[2]);
+          batch.Draw();
+        } else {
+          DrawEveryTriangle(balls);
+        }
+        glPopMatrix();
+        depth[batched].resize(size_t(gltest::kWidth) * gltest::kHeight);
+        glReadPixels(0, 0, gltest::kWidth, gltest::kHeight, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     depth[batched].data());
+      });
+    };
+    const auto every = scene(false), batched = scene(true);
+    int lit = 0, differing = 0;
+    for (size_t i = 0; i < every.size(); ++i) {
+      lit += every[i].r || every[i].g || every[i].b;
+      differing += every[i].r != batched[i].r || every[i].g != batched[i].g ||
+                   every[i].b != batched[i].b || every[i].a != batched[i].a;
+    }
+    EXPECT_GT(lit, 2000) << c.what;
+    EXPECT_EQ(differing, 0) << c.what;
+    EXPECT_TRUE(depth[0] == depth[1]) << c.what;
   }
 }
 

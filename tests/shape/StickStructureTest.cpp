@@ -33,10 +33,10 @@ std::array<int, 3> ColourOf(TSegment* segment) {
 }
 
 // Warnings logged while it lives, with the function named by the record.
-class LogCapture : public wxLog {
+class WarningCapture : public wxLog {
  public:
-  LogCapture() : previous_(wxLog::SetActiveTarget(this)) {}
-  ~LogCapture() override { wxLog::SetActiveTarget(previous_); }
+  WarningCapture() : previous_(wxLog::SetActiveTarget(this)) {}
+  ~WarningCapture() override { wxLog::SetActiveTarget(previous_); }
   std::vector<std::string> lines;
 
  protected:
@@ -145,7 +145,7 @@ TEST(StickFigureEditing, AddLinkArray) {
 }
 
 TEST(StickFigureEditing, LinkErrorsAreLogged) {
-  LogCapture log;
+  WarningCapture log;
   wxStructure s(nullptr, 10, -1.0f);
   s.Set("1-2", 10, -1.0f);
   // AppendLinkArray always logs: marker 20 is beyond the 10 points; nothing is added.

@@ -1,0 +1,110 @@
+#include "shape/PixelCentres.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace pixel_centres {
+namespace {
+
+constexpr double kMaxSide = 64;     // pixels; a larger triangle is not looked into
+constexpr double kMaxPlace = 1e9;   // pixels from the origin; farther, a triangle is kept
+
+// floor(v) for |v| <= kMaxPlace, without the library call this is made into on older
+// processors (it is called for every triangle of tens of thousands of spheres).
+double Floor(double v) {
+  const double truncated = double(std::int64_t(v));
+  return truncated > v ? truncated - 1 : truncated;
+}
+
+// Twice the signed area of a, b, c (positive when they turn counter-clockwise) and the
+// lengths of the edges a -> b, b -> c, c -> a.
+double TwiceArea(Point a, Point b, Point c) {
+  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+double Length(Point p, Point q) {
+  return std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
+}
+
+}  // namespace
+
+bool ClearlyCounterClockwise(Point a, Point b, Point c, double margin) {
+  // Moving each corner by up to the margin changes twice the area by less than the margin
+  // times twice the perimeter.
+  return TwiceArea(a, b, c) > 2 * margin * (Length(a, b) + Length(b, c) + Length(c, a));
+}
+
+bool MayCover(Point a, Point b, Point c, double margin) {
+  const double left = std::min({a.x, b.x, c.x}) - margin;
+  const double right = std::max({a.x, b.x, c.x}) + margin;
+  const double bottom = std::min({a.y, b.y, c.y}) - margin;
+  const double top = std::max({a.y, b.y, c.y}) + margin;
+  // Not placed (infinite or NaN: the comparisons fail), far away or too large to go through
+  // its centres one by one: kept.
+  if (!(right - left <= kMaxSide && top - bottom <= kMaxSide && std::fabs(left) <= kMaxPlace &&
+        std::fabs(bottom) <= kMaxPlace))
+    return true;
+  // Pixel centres i + 0.5 within [left, right] and j + 0.5 within [bottom, top].
+  const double lastColumn = Floor(right - 0.5), lastRow = Floor(top - 0.5);
+  if (lastColumn + 0.5 < left || lastRow + 0.5 < bottom) return false;
+  const double firstColumn = -Floor(0.5 - left), firstRow = -Floor(0.5 - bottom);
+  const Point corners[3] = {a, b, c};
+  const double length[3] = {Length(a, b), Length(b, c), Length(c, a)};
+  // An edge too short to give its line a direction: every centre in the box is taken.
+  if (std::min({length[0], length[1], length[2]}) <= 4 * margin) return true;
+  // The corners moved by up to the margin move each edge's line by about as much, and a
+  // nearly flat triangle may turn either way: a centre counts when, for either turn, it lies
+  // inside every edge or outside by less than twice the margin.
+  for (double row = firstRow; row <= lastRow; ++row) {
+    for (double column = firstColumn; column <= lastColumn; ++column) {
+      const Point centre = {column + 0.5, row + 0.5};
+      bool inside[2] = {true, true};  // counter-clockwise, clockwise
+      for (int k = 0; k < 3; ++k) {
+        const Point& p = corners[k];
+        const Point& q = corners[(k + 1) % 3];
+        // The centre's distance to the left of the edge p -> q, times its length.
+        const double cross = (q.x - p.x) * (centre.y - p.y) - (q.y - p.y) * (centre.x - p.x);
+        inside[0] = inside[0] && cross >= -2 * margin * length[k];
+        inside[1] = inside[1] && -cross >= -2 * margin * length[k];
+      }
+      if (inside[0] || inside[1]) return true;
+    }
+  }
+  return false;
+}
+
+bool NearCentres::Reset(double left, double right, double bottom, double top, double margin) {
+  margin_ = margin;
+  usable_ = false;
+  if (!(right - left <= kMaxSide && top - bottom <= kMaxSide && std::fabs(left) <= kMaxPlace &&
+        std::fabs(bottom) <= kMaxPlace))
+    return true;  // not looked into: every triangle goes to MayCover
+  firstColumn_ = std::ceil(left - margin - 0.5) + 0.5;
+  firstRow_ = std::ceil(bottom - margin - 0.5) + 0.5;
+  columns_ = int(std::floor(right + margin - 0.5) + 0.5 - firstColumn_) + 1;
+  rows_ = int(std::floor(top + margin - 0.5) + 0.5 - firstRow_) + 1;
+  if (columns_ <= 0 || rows_ <= 0) return false;
+  usable_ = columns_ <= kLines && rows_ <= kLines;
+  columnLines_ = rowLines_ = 0;
+  for (int k = 0; k < columns_ && usable_; ++k) columnLines_ |= 1u << (2 * k);
+  for (int k = 0; k < rows_ && usable_; ++k) rowLines_ |= 1u << (2 * (kLines + k));
+  return true;
+}
+
+std::uint32_t NearCentres::Mask(Point p) const {
+  std::uint32_t mask = 0;
+  for (int k = 0; k < columns_ && k < kLines; ++k) {
+    const double centre = firstColumn_ + k;
+    mask |= std::uint32_t(p.x < centre - margin_) << (2 * k);
+    mask |= std::uint32_t(p.x > centre + margin_) << (2 * k + 1);
+  }
+  for (int k = 0; k < rows_ && k < kLines; ++k) {
+    const double centre = firstRow_ + k;
+    mask |= std::uint32_t(p.y < centre - margin_) << (2 * (kLines + k));
+    mask |= std::uint32_t(p.y > centre + margin_) << (2 * (kLines + k) + 1);
+  }
+  return mask;
+}
+
+}  // namespace pixel_centres

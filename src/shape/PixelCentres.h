@@ -1,0 +1,56 @@
+// Whether a triangle in window coordinates can cover the centre of any pixel. A filled
+// triangle, drawn without multisampling or polygon smoothing, makes fragments only at the
+// pixel centres it covers (window points (i + 0.5, j + 0.5)): one that covers none leaves no
+// trace in the colour, depth or stencil buffers. The rasteriser places the vertices a little
+// differently from a computation in doubles (single-precision transforms, snapping to a
+// sub-pixel grid) and breaks ties on edges by its own rule, so the test is loose by a margin:
+// it answers false only when every pixel centre lies farther than margin pixels outside the
+// triangle.
+#pragma once
+
+#include <cstdint>
+
+namespace pixel_centres {
+
+struct Point {
+  double x, y;
+};
+
+bool MayCover(Point a, Point b, Point c, double margin);
+
+// True when a, b, c turn counter-clockwise (window y upwards) by more than the margin can
+// undo: a renderer culling counter-clockwise faces certainly culls the triangle.
+bool ClearlyCounterClockwise(Point a, Point b, Point c, double margin);
+
+}  // namespace pixel_centres
+
+namespace pixel_centres {
+
+// A quick first test for the many triangles over a few points close together (a small
+// sphere's vertices on the screen): the pixel centres in the points' box, at most four
+// columns and four rows of them, and for each point on which side of each column and row it
+// lies by more than the margin. Three points all on one side of every column, or of every row,
+// make a triangle that covers no centre.
+class NearCentres {
+ public:
+  // The box holds the points (the margin is added here); false when it holds no centre.
+  bool Reset(double left, double right, double bottom, double top, double margin);
+  std::uint32_t Mask(Point p) const;
+  // True when the triangle over points of those masks certainly covers no centre.
+  bool Apart(std::uint32_t a, std::uint32_t b, std::uint32_t c) const {
+    const std::uint32_t all = a & b & c;
+    const std::uint32_t blocked = (all | all >> 1) & 0x5555;  // lines with every point on a side
+    return usable_ && ((blocked & columnLines_) == columnLines_ ||
+                       (blocked & rowLines_) == rowLines_);
+  }
+
+ private:
+  static constexpr int kLines = 4;
+  double firstColumn_ = 0, firstRow_ = 0;  // centre x and y of the first column and row
+  int columns_ = 0, rows_ = 0;
+  double margin_ = 0;
+  std::uint32_t columnLines_ = 0, rowLines_ = 0;  // the low bit of each line's pair
+  bool usable_ = false;
+};
+
+}  // namespace pixel_centres
