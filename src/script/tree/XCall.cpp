@@ -377,7 +377,8 @@ namespace {
 
   int raised = kFlagError;
   if (!more || !RecursionStack.Overflowed()) {
-    f->Calculate();
+    // A framed function is a script function, whose Calculate is the block's.
+    f->XBlock::Calculate();
     raised = f->flags;
   }
 

@@ -92,7 +92,8 @@ class ZELT_API CType {
   // Name of the script variable holding the value, or null.
   const char* GetVarName() const { return varName_; }
   // Whether the value carries neither a variable name nor the saved flag, as a fresh one.
-  bool Unmarked() const { return !varName_ && !saved_; }
+  // One test of both marks: it is read several times on every call of a function.
+  bool Unmarked() const { return (reinterpret_cast<uintptr_t>(varName_) | uintptr_t(saved_)) == 0; }
   // Drops the variable name and the saved flag.
   void ClearMarks() { SetMarks(nullptr, false); }
   // For a value overwritten in place by src's payload: the variable name and saved flag that
