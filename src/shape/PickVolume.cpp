@@ -1,21 +1,12 @@
 #include "shape/PickVolume.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 
+#include "shape/ClipMatrix.h"
+
 void PickVolume::Capture() {
-  double projection[16], modelView[16];
-  glGetDoublev(GL_PROJECTION_MATRIX, projection);
-  glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
-  // Clip = projection x model-view; column-major, element (row r, column c) at [c * 4 + r].
-  double clip[16];
-  for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 4; ++r) {
-      double sum = 0;
-      for (int k = 0; k < 4; ++k) sum += projection[k * 4 + r] * modelView[c * 4 + k];
-      clip[c * 4 + r] = sum;
-    }
+  const TMatrix4 clipMatrix = CurrentClipMatrix();
+  const double* clip = clipMatrix.m;
   // A point is inside when -w <= x, y, z <= w: each bound is a row of clip plus or minus the
   // last row.
   for (int axis = 0; axis < 3; ++axis)

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "shape/ClipMatrix.h"
+
 namespace {
 
 // Levels above this have tolerances of a kilometre and more: a path seen from that far.
@@ -57,19 +59,13 @@ bool DrawnAsPixelsNow() {
 }
 
 double PixelSizeAt(const float box[6]) {
-  GLdouble modelview[16], projection[16];
   GLint viewport[4];
-  glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-  glGetDoublev(GL_PROJECTION_MATRIX, projection);
   glGetIntegerv(GL_VIEWPORT, viewport);
   // The rows of projection x modelview (column-major matrices).
+  const TMatrix4 clip = CurrentClipMatrix();
   Row rows[4];
   for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      double sum = 0;
-      for (int k = 0; k < 4; ++k) sum += projection[4 * k + i] * modelview[4 * j + k];
-      rows[i][size_t(j)] = sum;
-    }
+    for (int j = 0; j < 4; ++j) rows[i][size_t(j)] = clip.m[4 * j + i];
   // A window coordinate is half the viewport times (row . p) / w with w = row 3 . p; moving p
   // by v changes it by at most half the viewport times (|row| + |ndc| |row 3|) |v| / w, and a
   // visible point has |ndc| <= 1.
