@@ -1,9 +1,12 @@
 // libs: canvas
 // The motion view stepped frame by frame (SetTime, Redraw) at 1280 x 720 on a synthetic trial
-// of 200 markers joined by links, with 4 force plates and their vectors, beside a plain GL loop
-// that draws the same spheres, lines and plates in the same window. Run under xvfb-run; the
-// second benchmark prints both rates and the ratio view / plain. The third measures one hover
-// pick (the selection pass and its hit processing) over the same scene.
+// of 200 markers joined by links, with 4 force plates and their vectors, beside a plain
+// immediate-mode GL loop that draws the same picture in the same window: the view's camera and
+// lights, its gizmo, ground, grid and axes, a display list of one GLU sphere per marker, a GLU
+// cylinder per link and per force, the plates. Run under xvfb-run; the second benchmark prints
+// both rates, the ratio view / plain and the share of pixels in which the two first frames
+// differ. The third measures one hover pick (the selection pass and its hit processing) over
+// the same scene.
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <benchmark/benchmark.h>
@@ -12,12 +15,17 @@
 #include <wx/init.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "C3DFile/DataFile.h"
 #include "canvas/MotionView.h"
+#include "shape/DrawPrimitives.h"
+#include "shape/LinkColour.h"
 #include "shape/trial/ShapeC3D.h"
 
 #include "BenchWx.h"
@@ -103,6 +111,30 @@ struct Window {
   ~Window() { delete frame; }
 };
 
+// The frame now in the back buffer, bottom row first.
+std::vector<unsigned char> ReadFrame() {
+  std::vector<unsigned char> pixels(1280 * 720 * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, 1280, 720, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
+// The view's first frame, to tell how far the plain program's picture is from it.
+std::vector<unsigned char> viewFrame;
+
+// Percent of pixels whose colour differs by more than a few levels in a channel.
+double DifferingPercent(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+  if (a.size() != b.size() || a.empty()) return 100;
+  size_t differing = 0;
+  for (size_t i = 0; i < a.size(); i += 3) {
+    bool differs = false;
+    for (int c = 0; c < 3; ++c) differs = differs || std::abs(a[i + c] - b[i + c]) > 4;
+    differing += differs;
+  }
+  return 100.0 * double(differing) / double(a.size() / 3);
+}
+
 double viewRate = 0;
 
 // Frames per second since start.
@@ -118,6 +150,12 @@ void BM_MotionViewFrames(benchmark::State& state) {
   }
   Window window;
   window.view->Adopt(MakeTrial());
+  window.view->SetTime(0, true);
+  if (window.view->MakeCurrent()) {
+    window.view->Render();
+    glFinish();
+    viewFrame = ReadFrame();
+  }
   int frame = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -130,80 +168,226 @@ void BM_MotionViewFrames(benchmark::State& state) {
   state.counters["fps"] = viewRate;
 }
 
+// What the plain program needs to draw the view's scene the same: the view's camera and lights,
+// its ground plane, the trial's marker colours and sizes, the link colour and the plates.
+struct PlainScene {
+  GLdouble projection[16], modelview[16];
+  GroundPlaneSettings plane;
+  float background[4];
+  CanvasLight lights[2];
+  float markerColour[kMarkers][3];
+  float markerRadius[kMarkers];
+  int linkColour[3];
+  float plateCorners[kPlates][12];
+  float plateColour[4], reactionColour[4], reactionScale;
+};
+
+PlainScene TakeScene(BenchView* view, shapeC3D* trial) {
+  PlainScene scene;
+  // The view leaves its projection loaded; its model-view is the camera's look-at.
+  glGetDoublev(GL_PROJECTION_MATRIX, scene.projection);
+  view->GetCamera()->ApplyView();
+  glGetDoublev(GL_MODELVIEW_MATRIX, scene.modelview);
+  scene.plane = *view->GetPlaneColour();
+  std::copy(view->GetBackgroundColour(), view->GetBackgroundColour() + 4, scene.background);
+  // The lights as the view placed them, in eye coordinates.
+  for (int k = 0; k < 2; ++k) {
+    glGetLightfv(GL_LIGHT0 + k, GL_POSITION, scene.lights[k].position);
+    glGetLightfv(GL_LIGHT0 + k, GL_DIFFUSE, scene.lights[k].diffuse);
+  }
+  for (int m = 0; m < kMarkers; ++m) {
+    const MarkerDisplay& record = trial->markers[m];
+    scene.markerColour[m][0] = record.red;
+    scene.markerColour[m][1] = record.green;
+    scene.markerColour[m][2] = record.blue;
+    scene.markerRadius[m] = record.size;
+  }
+  GetDefaultLinkColour(scene.linkColour);
+  for (int p = 0; p < kPlates; ++p) {
+    trial->data->GetPlateCorners(p, scene.plateCorners[p]);
+    for (float& c : scene.plateCorners[p]) c /= 1000;
+  }
+  std::copy(trial->plates[0].plateColour, trial->plates[0].plateColour + 4, scene.plateColour);
+  std::copy(trial->plates[0].reactionColour, trial->plates[0].reactionColour + 4,
+            scene.reactionColour);
+  scene.reactionScale = trial->plates[0].reactionScale;
+  return scene;
+}
+
+// The view's orientation gizmo, placed as the view places it: axes one twentieth of the
+// viewport high, 1.5 of those in from the lower-left corner, at the far plane. Line smoothing
+// stays on for the rest of the frame, as in the view.
+void PlainGizmo(const PlainScene& scene) {
+  const GLint viewport[4] = {0, 0, 1280, 720};
+  const double c = 720.0 / 20;
+  double p0[3], p1[3];
+  gluUnProject(1.5 * c, 1.5 * c, 1, scene.modelview, scene.projection, viewport, &p0[0], &p0[1],
+               &p0[2]);
+  gluUnProject(2.5 * c, 1.5 * c, 1, scene.modelview, scene.projection, viewport, &p1[0], &p1[1],
+               &p1[2]);
+  const double length = std::hypot(p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_LINE_SMOOTH);
+  glLineWidth(1.5f);
+  glPushMatrix();
+  glTranslated(p0[0], p0[1], p0[2]);
+  DrawAxesLines(float(length));
+  glPopMatrix();
+  glLineWidth(1);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_LIGHTING);
+}
+
+// An arrow as the view's links and forces are drawn, from one GLU quadric: a shaft of 7 slices
+// and 3 stacks with a cone head, along (dx, dy, dz) from the current origin.
+void PlainArrow(GLUquadric* quadric, float dx, float dy, float dz, bool head, float scale) {
+  ArrowAngles turn;
+  if (!ArrowTurn(dx, dy, dz, &turn)) return;
+  const float length = float(turn.length);
+  const float radius = std::clamp(length / 90, 0.0005f, 0.004f) * scale;
+  const float headLength = std::min(length / 5, 0.05f) * scale;
+  const float shaft = head ? length - headLength : length;
+  glPushMatrix();
+  glRotated(turn.aboutZ, 0, 0, 1);
+  glRotated(turn.aboutX, 1, 0, 0);
+  gluCylinder(quadric, radius, radius, shaft, 7, 3);
+  if (head) {
+    glTranslatef(0, 0, shaft);
+    gluCylinder(quadric, 5 * radius, 0, headLength, 7, 3);
+  }
+  glPopMatrix();
+}
+
+// One frame of the scene in immediate mode: a display list of one GLU sphere called per
+// marker, a GLU cylinder per link and per force, the ground, grid and axes as glBegin/glEnd.
+void PlainFrame(const PlainScene& scene, GLUquadric* quadric, GLuint sphere, int frame) {
+  glClearColor(scene.background[0], scene.background[1], scene.background[2],
+               scene.background[3]);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixd(scene.modelview);
+  glNormal3f(0, 0, 1);
+  PlainGizmo(scene);
+  glPushMatrix();
+  glTranslatef(scene.plane.position[0], scene.plane.position[1], scene.plane.position[2]);
+  DrawPlaneQuad(scene.plane.size, 0, scene.background);
+  glColor3fv(scene.plane.colour);
+  DrawGridPlaneZ(scene.plane.size, 0, scene.plane.divisions);
+  glPopMatrix();
+  if (scene.plane.showAxis && scene.plane.axisSize > 0) DrawAxesArrows(scene.plane.axisSize);
+  double p[kMarkers][3];
+  for (int m = 0; m < kMarkers; ++m)
+    for (int d = 0; d < 3; ++d) p[m][d] = Sample(m, frame, d) / 1000;
+  for (int m = 0; m < kMarkers; ++m) {
+    glColor3fv(scene.markerColour[m]);
+    glPushMatrix();
+    glTranslated(p[m][0], p[m][1], p[m][2]);
+    glScalef(scene.markerRadius[m], scene.markerRadius[m], scene.markerRadius[m]);
+    glCallList(sphere);
+    glPopMatrix();
+  }
+  // The view's links come from an array, which leaves the normal the last sphere set; the
+  // plates are lit with it.
+  GLfloat normal[3];
+  glGetFloatv(GL_CURRENT_NORMAL, normal);
+  glDisable(GL_LIGHTING);
+  glColor3ub(GLubyte(scene.linkColour[0]), GLubyte(scene.linkColour[1]),
+             GLubyte(scene.linkColour[2]));
+  for (int m = 0; m < kMarkers; ++m) {
+    if (m % kChain == kChain - 1) continue;
+    glPushMatrix();
+    glTranslated(p[m][0], p[m][1], p[m][2]);
+    PlainArrow(quadric, float(p[m + 1][0] - p[m][0]), float(p[m + 1][1] - p[m][1]),
+               float(p[m + 1][2] - p[m][2]), false, 1);
+    glPopMatrix();
+  }
+  glEnable(GL_LIGHTING);
+  glNormal3fv(normal);
+  const double force = 400 + 200 * std::sin(0.03 * frame);
+  for (int q = 0; q < kPlates; ++q) {
+    const float* corners = scene.plateCorners[q];
+    glColor4fv(scene.plateColour);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glBegin(GL_POLYGON);
+    for (int k = 0; k < 4; ++k) glVertex3fv(corners + 3 * k);
+    glEnd();
+    glBegin(GL_LINE_LOOP);
+    for (int k = 0; k < 4; ++k) glVertex3fv(corners + 3 * k);
+    glEnd();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  for (int q = 0; q < kPlates; ++q) {
+    const float* corners = scene.plateCorners[q];
+    glPushMatrix();
+    glTranslatef((corners[0] + corners[3] + corners[6] + corners[9]) / 4,
+                 (corners[1] + corners[4] + corners[7] + corners[10]) / 4,
+                 (corners[2] + corners[5] + corners[8] + corners[11]) / 4);
+    glColor3fv(scene.reactionColour);
+    PlainArrow(quadric, 0, 0, float(force / scene.reactionScale), true, 1.5f);
+    glPopMatrix();
+  }
+}
+
 void BM_PlainGLFrames(benchmark::State& state) {
   if (!StartWx("bench_motionview")) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
   }
   Window window;
+  shapeC3D* trial = MakeTrial();
+  window.view->Adopt(trial);
+  window.view->SetTime(0, true);
+  window.view->Redraw();  // the view's camera, as the first frame placed it
   if (!window.view->MakeCurrent()) {
     state.SkipWithError("no GL context");
     return;
   }
+  const PlainScene scene = TakeScene(window.view, trial);
   GLUquadric* quadric = gluNewQuadric();
+  gluQuadricNormals(quadric, GLU_SMOOTH);
   const GLuint sphere = glGenLists(1);
   glNewList(sphere, GL_COMPILE);
-  gluSphere(quadric, 0.015, 16, 16);
+  gluSphere(quadric, 1, 10, 15);
   glEndList();
-  glViewport(0, 0, 1280, 720);
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
   glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(40, 1280.0 / 720, 0.1, 100);
+  glLoadMatrixd(scene.projection);
   glMatrixMode(GL_MODELVIEW);
-  glEnable(GL_DEPTH_TEST);
+  glLoadIdentity();
+  for (int k = 0; k < 2; ++k) {
+    glLightfv(GL_LIGHT0 + k, GL_POSITION, scene.lights[k].position);
+    glLightfv(GL_LIGHT0 + k, GL_DIFFUSE, scene.lights[k].diffuse);
+    glEnable(GL_LIGHT0 + k);
+  }
   glEnable(GL_LIGHTING);
-  glEnable(GL_LIGHT0);
+  glEnable(GL_NORMALIZE);  // the sphere list is scaled to each radius
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glShadeModel(GL_SMOOTH);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
   glEnable(GL_COLOR_MATERIAL);
+  PlainFrame(scene, quadric, sphere, 0);
+  glFinish();
+  const double differing = DifferingPercent(viewFrame, ReadFrame());
   int frame = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    glClearColor(0.2f, 0.3f, 0.5f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-    gluLookAt(0, -4, 1, 0, 0, 0.5, 0, 0, 1);
-    glColor3f(1, 1, 0);
-    for (int m = 0; m < kMarkers; ++m) {
-      glPushMatrix();
-      glTranslated(Sample(m, frame, 0) / 1000, Sample(m, frame, 1) / 1000,
-                   Sample(m, frame, 2) / 1000);
-      glCallList(sphere);
-      glPopMatrix();
-    }
-    glDisable(GL_LIGHTING);
-    glColor3f(0, 0, 1);
-    glBegin(GL_LINES);
-    for (int m = 0; m < kMarkers; ++m) {
-      if (m % kChain == kChain - 1) continue;
-      for (int k = m; k <= m + 1; ++k)
-        glVertex3d(Sample(k, frame, 0) / 1000, Sample(k, frame, 1) / 1000,
-                   Sample(k, frame, 2) / 1000);
-    }
-    glEnd();
-    for (int p = 0; p < kPlates; ++p) {
-      const double x = (600.0 * p - 900) / 1000;
-      glColor4f(0.4f, 0.8f, 0.8f, 0.7f);
-      glBegin(GL_QUADS);
-      glVertex3d(x + 0.5, 0.3, 0);
-      glVertex3d(x, 0.3, 0);
-      glVertex3d(x, -0.3, 0);
-      glVertex3d(x + 0.5, -0.3, 0);
-      glEnd();
-      glColor3f(1, 1, 0);
-      glBegin(GL_LINES);
-      glVertex3d(x + 0.25, 0, 0);
-      glVertex3d(x + 0.25, 0, (400 + 200 * std::sin(0.03 * frame)) / 600);
-      glEnd();
-    }
-    glEnable(GL_LIGHTING);
+    PlainFrame(scene, quadric, sphere, frame);
     glFlush();
     window.view->SwapBuffers();
     glFinish();
     frame = (frame + 1) % kFrames;
   }
+  glPopAttrib();
   glDeleteLists(sphere, 1);
   gluDeleteQuadric(quadric);
   const double plain = Rate(state, start);
   state.counters["fps"] = plain;
+  state.counters["differing %"] = differing;
   if (viewRate > 0 && plain > 0) state.counters["view/plain"] = viewRate / plain;
 }
 
