@@ -1,8 +1,11 @@
 #include "shape/PixelCentres.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace pixel_centres {
 namespace {
@@ -72,6 +75,51 @@ bool MayCover(Point a, Point b, Point c, double margin) {
     }
   }
   return false;
+}
+
+bool OnlyCentresMakeFragments() {
+  GLint renderMode = GL_RENDER;
+  glGetIntegerv(GL_RENDER_MODE, &renderMode);
+  GLint faces[2] = {GL_FILL, GL_FILL};
+  glGetIntegerv(GL_POLYGON_MODE, faces);
+  GLint sampleBuffers = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+  if (renderMode != GL_RENDER || faces[0] != GL_FILL || faces[1] != GL_FILL) return false;
+  if (sampleBuffers > 0 && glIsEnabled(GL_MULTISAMPLE)) return false;
+  if (!glIsEnabled(GL_POLYGON_SMOOTH)) return true;
+  // Smoothing would make fragments at pixels a triangle merely touches. Mesa's software
+  // renderer, the view's usual one, has no smoothing of polygons and goes by pixel centres
+  // all the same; other renderers may smooth.
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return renderer && std::strncmp(renderer, "llvmpipe", 8) == 0;
+}
+
+double SubPixelStep() {
+  GLint subpixelBits = 4;
+  glGetIntegerv(GL_SUBPIXEL_BITS, &subpixelBits);
+  return std::ldexp(1.0, -std::clamp(int(subpixelBits), 4, 16));
+}
+
+void ClipAndBound(const double projection[16], const double modelView[16], double clip[16],
+                  double bound[16]) {
+  // Element (row r, column c) is at [c * 4 + r].
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) {
+      clip[c * 4 + r] = bound[c * 4 + r] = 0;
+      for (int k = 0; k < 4; ++k) {
+        clip[c * 4 + r] += projection[k * 4 + r] * modelView[c * 4 + k];
+        bound[c * 4 + r] += std::fabs(projection[k * 4 + r] * modelView[c * 4 + k]);
+      }
+    }
+}
+
+double PlacementMargin(double step, const double rounding[4], double leastW, double farthest,
+                       const double viewport[4]) {
+  // Single-precision matrices and products round each term by a few parts in 10^7; 2e-5 of
+  // the terms' magnitude is far beyond that. The rasteriser snaps the vertices to its
+  // sub-pixel grid, by up to half a step: a whole step is taken.
+  const double terms = std::max(rounding[0], rounding[1]) + rounding[3] * farthest;
+  return step + 2e-5 * terms / leastW * std::max(viewport[2], viewport[3]) / 2;
 }
 
 bool NearCentres::Reset(double left, double right, double bottom, double top, double margin) {

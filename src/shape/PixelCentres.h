@@ -22,13 +22,33 @@ bool MayCover(Point a, Point b, Point c, double margin);
 // undo: a renderer culling counter-clockwise faces certainly culls the triangle.
 bool ClearlyCounterClockwise(Point a, Point b, Point c, double margin);
 
+// What the current GL state (a context current) means for leaving such triangles out.
+// True when a filled triangle covering no pixel centre leaves no trace: filled faces in the
+// render mode (selection and feedback take every triangle), no multisampling, and polygons
+// either not smoothed or smoothed by a renderer that goes by pixel centres all the same.
+bool OnlyCentresMakeFragments();
+// The rasteriser's sub-pixel step in pixels (the standard asks for at least 4 bits).
+double SubPixelStep();
+
+// The clip matrix projection x modelView (column-major, as GL keeps them) and the same
+// product of the elements' magnitudes, which bounds the rounding of a single-precision
+// transform of a point by the two.
+void ClipAndBound(const double projection[16], const double modelView[16], double clip[16],
+                  double bound[16]);
+// The margin in pixels for window points placed in doubles where the renderer transforms in
+// single precision and snaps to its sub-pixel step: rounding bounds the magnitude of the
+// clip coordinates' terms, leastW is the least w, farthest the largest |x| or |y| after the
+// division by w, viewport the GL viewport.
+double PlacementMargin(double step, const double rounding[4], double leastW, double farthest,
+                       const double viewport[4]);
+
 }  // namespace pixel_centres
 
 namespace pixel_centres {
 
 // A quick first test for the many triangles over a few points close together (a small
-// sphere's vertices on the screen): the pixel centres in the points' box, at most four
-// columns and four rows of them, and for each point on which side of each column and row it
+// sphere's vertices on the screen): the pixel centres in the points' box, at most eight
+// columns and eight rows of them, and for each point on which side of each column and row it
 // lies by more than the margin. Three points all on one side of every column, or of every row,
 // make a triangle that covers no centre.
 class NearCentres {
@@ -39,13 +59,14 @@ class NearCentres {
   // True when the triangle over points of those masks certainly covers no centre.
   bool Apart(std::uint32_t a, std::uint32_t b, std::uint32_t c) const {
     const std::uint32_t all = a & b & c;
-    const std::uint32_t blocked = (all | all >> 1) & 0x5555;  // lines with every point on a side
+    // Lines with every point on one side.
+    const std::uint32_t blocked = (all | all >> 1) & 0x55555555u;
     return usable_ && ((blocked & columnLines_) == columnLines_ ||
                        (blocked & rowLines_) == rowLines_);
   }
 
  private:
-  static constexpr int kLines = 4;
+  static constexpr int kLines = 8;  // two bits a line, columns then rows: 32 bits
   double firstColumn_ = 0, firstRow_ = 0;  // centre x and y of the first column and row
   int columns_ = 0, rows_ = 0;
   double margin_ = 0;

@@ -107,23 +107,6 @@ bool SphereBatch::CullsFarHalf() {
          faces[1] == GL_FILL;
 }
 
-bool SphereBatch::OnlyPixelCentresCount() {
-  GLint renderMode = GL_RENDER;
-  glGetIntegerv(GL_RENDER_MODE, &renderMode);  // selection and feedback take every triangle
-  GLint faces[2] = {GL_FILL, GL_FILL};
-  glGetIntegerv(GL_POLYGON_MODE, faces);
-  GLint sampleBuffers = 0;
-  glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
-  if (renderMode != GL_RENDER || faces[0] != GL_FILL || faces[1] != GL_FILL) return false;
-  if (sampleBuffers > 0 && glIsEnabled(GL_MULTISAMPLE)) return false;
-  if (!glIsEnabled(GL_POLYGON_SMOOTH)) return true;
-  // Smoothing would make fragments at pixels a triangle merely touches. Mesa's software
-  // renderer, the view's usual one, has no smoothing of polygons and goes by pixel centres
-  // all the same; other renderers may smooth.
-  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  return renderer && std::strncmp(renderer, "llvmpipe", 8) == 0;
-}
-
 bool SphereBatch::PlaceOnScreen(const Sphere& sphere, double* margin) {
   // A vertex's clip coordinates are the centre's plus the radius times its normal's
   // (meshOffsets_); the rounding of the vertex to single precision lies within the margin.
@@ -149,11 +132,7 @@ bool SphereBatch::PlaceOnScreen(const Sphere& sphere, double* margin) {
     leastW = std::min(leastW, w);
     farthest = std::max({farthest, std::fabs(x), std::fabs(y)});
   }
-  // Single-precision matrices and products round each term by a few parts in 10^7; 2e-5 of
-  // the terms' magnitude is far beyond that. The rasteriser snaps the vertices to its
-  // sub-pixel grid, by up to half a step: snapGrid_ is a whole step.
-  const double rounding = std::max(bound[0], bound[1]) + bound[3] * farthest;
-  *margin = snapGrid_ + 2e-5 * rounding / leastW * std::max(viewport_[2], viewport_[3]) / 2;
+  *margin = pixel_centres::PlacementMargin(snapGrid_, bound, leastW, farthest, viewport_);
   return std::isfinite(*margin);
 }
 
@@ -206,7 +185,7 @@ void SphereBatch::AddMesh(const Sphere& sphere, bool trim) {
 void SphereBatch::Draw() {
   if (spheres_.empty()) return;
   FindHiddenCopies(KeptCopy());
-  const bool trim = OnlyPixelCentresCount();
+  const bool trim = pixel_centres::OnlyCentresMakeFragments();
   cullFarHalf_ = CullsFarHalf();
   if (trim) {
     // The vertices are placed as the renderer places them, under the matrices current now.
@@ -216,18 +195,8 @@ void SphereBatch::Draw() {
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     for (int k = 0; k < 4; ++k) viewport_[k] = viewport[k];
-    // The standard asks for at least 4 bits of sub-pixel precision.
-    GLint subpixelBits = 4;
-    glGetIntegerv(GL_SUBPIXEL_BITS, &subpixelBits);
-    snapGrid_ = std::ldexp(1.0, -std::clamp(int(subpixelBits), 4, 16));
-    for (int c = 0; c < 4; ++c)
-      for (int r = 0; r < 4; ++r) {
-        clipOf_[c * 4 + r] = clipBound_[c * 4 + r] = 0;
-        for (int k = 0; k < 4; ++k) {
-          clipOf_[c * 4 + r] += projection[k * 4 + r] * modelView[c * 4 + k];
-          clipBound_[c * 4 + r] += std::fabs(projection[k * 4 + r] * modelView[c * 4 + k]);
-        }
-      }
+    snapGrid_ = pixel_centres::SubPixelStep();
+    pixel_centres::ClipAndBound(projection, modelView, clipOf_, clipBound_);
     meshOffsets_.clear();
     for (const std::array<float, 3>& n : Coarse().normals)
       for (int r : {0, 1, 3})

@@ -53,8 +53,6 @@ class SphereBatch {
   // Which copy of a sphere stays on the screen under the current state.
   enum class Kept { kEvery, kFirst, kLast };
   static Kept KeptCopy();
-  // True when a triangle covering no pixel centre leaves no trace under the current state.
-  static bool OnlyPixelCentresCount();
   // True when DrawMeshes culls the far halves (their faces turn counter-clockwise on the
   // screen) under the current state.
   static bool CullsFarHalf();

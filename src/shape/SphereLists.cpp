@@ -10,8 +10,13 @@
 #include <cstddef>
 #include <map>
 
+#include "shape/PixelCentres.h"
+
 namespace {
 
+// A sphere whose vertices span more pixels than this on the screen has most of its triangles
+// over a pixel centre: all are sent.
+constexpr double kTrimmedSpan = 24;
 // Sizes beyond this many are drawn directly: a trial whose markers all differ in size gains
 // nothing from buffers and should not fill the context with them.
 constexpr std::size_t kMaxLists = 32;
@@ -180,6 +185,8 @@ void SphereLists::AddTriangles(Entry* entry) {
     shared[std::size_t(k)] = at->second;
   }
   vertices_.insert(vertices_.end(), unique.begin(), unique.end());
+  entry->firstDistinct = base;
+  entry->distinctCount = GLsizei(unique.size() / 6);
   // GLU's primitives cut into the triangles the renderer cuts them into, with the same first
   // and last vertices: a fan into (centre, i, i + 1), a strip's quad (a, b, c, d), b and d
   // its second edge, into (a, b, d) and (c, a, d).
@@ -216,7 +223,7 @@ void SphereLists::AddTriangles(Entry* entry) {
 
 bool SphereLists::Build(float radius, int slices, int stacks) {
   if (!MakeArrays()) return false;
-  Entry entry{radius, slices, stacks, GLint(vertices_.size() / 6), {0, 0, 0}, 0, 0};
+  Entry entry{radius, slices, stacks, GLint(vertices_.size() / 6), {0, 0, 0}, 0, 0, 0, 0};
   GluSphereVertices sphere{&vertices_};
   sphere.Build(radius, slices, stacks);
   std::copy(sphere.normal, sphere.normal + 3, entry.lastNormal);
@@ -237,11 +244,17 @@ void SphereLists::DrawEntry(const Entry& entry) {
   if (filled_) {
     const GLuint* triangles = &indices_[std::size_t(entry.firstIndex)];
     GLsizei count = entry.indexCount;
-    if (culling_ && FacingEye(entry)) {
+    GLdouble m[16];
+    if (culling_ || trim_) glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    if (culling_ && FacingEye(entry, m)) {
       triangles = facing_.data();
       count = GLsizei(facing_.size());
     }
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, triangles);
+    if (trim_ && CoveringCentres(entry, m, triangles, count)) {
+      triangles = covering_.data();
+      count = GLsizei(covering_.size());
+    }
+    if (count > 0) glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, triangles);
   } else {
     // Outlines show GLU's quads as quads.
     const int slices = entry.slices, stacks = entry.stacks;
@@ -262,10 +275,8 @@ void SphereLists::DrawEntry(const Entry& entry) {
   glNormal3fv(entry.lastNormal);
 }
 
-bool SphereLists::FacingEye(const Entry& entry) {
+bool SphereLists::FacingEye(const Entry& entry, const GLdouble m[16]) {
   if (eyeKind_ == Eye::kUnknown) return false;
-  GLdouble m[16];
-  glGetDoublev(GL_MODELVIEW_MATRIX, m);
   if (m[3] != 0 || m[7] != 0 || m[11] != 0 || m[15] != 1) return false;
   // The eye (or, seen without perspective, the direction towards it) in the sphere's own
   // space: the model-view's 3 x 3 part inverted by its adjugate.
@@ -298,6 +309,66 @@ bool SphereLists::FacingEye(const Entry& entry) {
   return true;
 }
 
+bool SphereLists::CoveringCentres(const Entry& entry, const GLdouble m[16],
+                                  const GLuint* triangles, GLsizei count) {
+  double clip[16], bound[16];
+  pixel_centres::ClipAndBound(projection_, m, clip, bound);
+  // The vertices' clip coordinates as the renderer computes them (in single precision, the
+  // terms bounded by rounding), and their window points.
+  double rounding[4];
+  for (int r = 0; r < 4; ++r)
+    rounding[r] = bound[12 + r] + entry.radius * (bound[r] + bound[4 + r] + bound[8 + r]);
+  // Only the vertices of the triangles asked about are placed (the far half's are not).
+  const std::size_t n = std::size_t(entry.distinctCount);
+  window_.resize(n * 2);
+  masks_.resize(n);
+  placed_.assign(n, false);
+  used_.clear();
+  double leastW = HUGE_VAL, farthest = 0;
+  double left = HUGE_VAL, right = -HUGE_VAL, bottom = HUGE_VAL, top = -HUGE_VAL;
+  for (GLsizei t = 0; t < count; ++t) {
+    const std::size_t i = std::size_t(triangles[t] - entry.firstDistinct);
+    if (placed_[i]) continue;
+    placed_[i] = true;
+    used_.push_back(i);
+    const GLfloat* vertex = &vertices_[(entry.firstDistinct + i) * 6 + 3];
+    double p[4];
+    for (int r = 0; r < 4; ++r)
+      p[r] = clip[r] * vertex[0] + clip[4 + r] * vertex[1] + clip[8 + r] * vertex[2] + clip[12 + r];
+    if (!(p[3] > 0)) return false;
+    const double x = p[0] / p[3], y = p[1] / p[3];
+    const double wx = viewport_[0] + (x + 1) * viewport_[2] / 2;
+    const double wy = viewport_[1] + (y + 1) * viewport_[3] / 2;
+    window_[2 * i] = wx;
+    window_[2 * i + 1] = wy;
+    leastW = std::min(leastW, p[3]);
+    farthest = std::max({farthest, std::fabs(x), std::fabs(y)});
+    left = std::min(left, wx);
+    right = std::max(right, wx);
+    bottom = std::min(bottom, wy);
+    top = std::max(top, wy);
+  }
+  if (!(right - left <= kTrimmedSpan && top - bottom <= kTrimmedSpan)) return false;
+  const double margin =
+      pixel_centres::PlacementMargin(subPixelStep_, rounding, leastW, farthest, viewport_);
+  if (!std::isfinite(margin)) return false;
+  covering_.clear();
+  if (!near_.Reset(left, right, bottom, top, margin)) return true;  // over no centre at all
+  const auto at = [&](GLuint index) {
+    const std::size_t i = std::size_t(index - entry.firstDistinct) * 2;
+    return pixel_centres::Point{window_[i], window_[i + 1]};
+  };
+  for (std::size_t i : used_) masks_[i] = near_.Mask({window_[2 * i], window_[2 * i + 1]});
+  const auto mask = [&](GLuint index) { return masks_[std::size_t(index - entry.firstDistinct)]; };
+  for (GLsizei t = 0; t < count; t += 3) {
+    const GLuint* corner = triangles + t;
+    if (near_.Apart(mask(corner[0]), mask(corner[1]), mask(corner[2]))) continue;
+    if (pixel_centres::MayCover(at(corner[0]), at(corner[1]), at(corner[2]), margin))
+      covering_.insert(covering_.end(), corner, corner + 3);
+  }
+  return true;
+}
+
 void SphereLists::BeginDrawing() {
   glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &boundBefore_);
   glBindVertexArray(arrays_);
@@ -318,6 +389,14 @@ void SphereLists::BeginDrawing() {
     eyeKind_ = Eye::kDirection;
   else
     eyeKind_ = Eye::kUnknown;
+  trim_ = filled_ && pixel_centres::OnlyCentresMakeFragments();
+  if (trim_) {
+    std::copy(p, p + 16, projection_);
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    std::copy(viewport, viewport + 4, viewport_);
+    subPixelStep_ = pixel_centres::SubPixelStep();
+  }
 }
 
 void SphereLists::EndDrawing() {

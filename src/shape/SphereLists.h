@@ -12,13 +12,22 @@
 // leaves the same pixels; those the eye clearly sees from behind are not even sent, so that
 // their vertices are not lit.
 //
+// A marker a few pixels wide on the screen gets most of its triangles over no pixel centre,
+// and such a triangle makes no fragment: while only pixel centres count (PixelCentres.h),
+// the spheres of a few pixels are placed on the screen on the CPU and only the triangles that
+// may cover a centre are sent, the very triangles over the very vertices in the buffer.
+//
 // The buffers belong to the GL context current when they were made: the owner uses and frees
 // them (Free, or the destructor) with that context current, as it does its other GL objects.
 #pragma once
 
 #include <GL/gl.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
+
+#include "shape/PixelCentres.h"
 
 class SphereLists {
  public:
@@ -44,6 +53,8 @@ class SphereLists {
     GLfloat lastNormal[3];  // the normal GLU sends last
     GLint firstIndex;       // its triangles in indices_
     GLsizei indexCount;
+    GLuint firstDistinct;   // its distinct vertices, which the triangles index
+    GLsizei distinctCount;
   };
   // Makes the buffer and the vertex array object reading it; false when they cannot be made.
   bool MakeArrays();
@@ -53,8 +64,13 @@ class SphereLists {
   // their planes.
   void AddTriangles(Entry* entry);
   // Gathers into facing_ the entry's triangles but those the eye clearly sees from behind,
-  // under the current model-view; false when the eye cannot be placed.
-  bool FacingEye(const Entry& entry);
+  // under the model-view m; false when the eye cannot be placed.
+  bool FacingEye(const Entry& entry, const GLdouble m[16]);
+  // Gathers into covering_ those of the count triangles that may cover a pixel centre under
+  // the model-view m; false when the sphere is not worth it (large on the screen) or a vertex
+  // cannot be placed, and every triangle is to be drawn.
+  bool CoveringCentres(const Entry& entry, const GLdouble m[16], const GLuint* triangles,
+                       GLsizei count);
   void DrawEntry(const Entry& entry);
   // Binds the arrays and culls the far halves, saving the binding it replaces.
   void BeginDrawing();
@@ -68,7 +84,13 @@ class SphereLists {
     double d;     // n . p for the points p of the plane
   };
   std::vector<Plane> planes_;   // one per triangle of indices_
-  std::vector<GLuint> facing_;  // the triangles drawn of the sphere being drawn
+  std::vector<GLuint> facing_;    // the triangles facing the eye of the sphere being drawn
+  std::vector<GLuint> covering_;  // of those, the ones that may cover a pixel centre
+  std::vector<double> window_;    // the sphere's distinct vertices in window coordinates
+  std::vector<std::uint32_t> masks_;  // and their sides of the centres near them
+  std::vector<bool> placed_;          // which of them are placed for the triangles asked
+  std::vector<std::size_t> used_;     // those, in the order placed
+  pixel_centres::NearCentres near_;
   GLuint buffer_ = 0;
   GLuint arrays_ = 0;  // the vertex array object reading the buffer
   std::vector<GLint> stripFirsts_;
@@ -78,6 +100,10 @@ class SphereLists {
   bool culling_ = false;   // BeginDrawing turned culling on
   enum class Eye { kUnknown, kPoint, kDirection };
   Eye eyeKind_ = Eye::kUnknown;  // where the projection puts the eye, found by BeginDrawing
+  bool trim_ = false;            // only pixel centres count, found by BeginDrawing
+  GLdouble projection_[16] = {};
+  double viewport_[4] = {};
+  double subPixelStep_ = 1.0 / 16;
   bool inRun_ = false;           // a SphereListsRun holds the drawing state
 };
 

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <set>
 #include <tuple>
 #include <string>
 #include <utility>
+
+#include <GL/glu.h>
 
 #include "GLTestContext.h"
 #include "shape/DrawPrimitives.h"
@@ -585,6 +588,85 @@ TEST_F(DrawPrimitives, SphereListsKeepThePixelsUnderEachTransform) {
   EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
   glDisable(GL_CULL_FACE);
   glDeleteLists(outer, 1);
+  lists.Free();
+}
+
+// Spheres of a few pixels send only the triangles that may cover a pixel centre: the colours
+// and depths are those of GLU's spheres drawn whole, for hundreds of spheres of 0.3 to 30
+// pixels at sub-pixel places, some overlapping, seen orthographically, in perspective and
+// mirrored, with and without the depth test, with polygons smoothed, shaded flat.
+TEST_F(DrawPrimitives, SphereListsOfAFewPixelsKeepEveryPixelAndDepth) {
+  struct Case {
+    const char* what;
+    bool perspective, mirrored, depthTest, smoothPolygons, flat;
+  };
+  const Case cases[] = {
+      {"orthographic", false, false, true, false, false},
+      {"in perspective, polygons smoothed", true, false, true, true, false},
+      {"mirrored in perspective", true, true, true, false, false},
+      {"flat, without depth test", false, false, false, false, true},
+  };
+  struct Ball {
+    double centre[3];
+    float radius;
+    float rgb[3];
+  };
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> across(-3.8, 3.8), depth(-2, 2), shade(0.1, 1);
+  // About 32 pixels a unit: radii mostly of one to six pixels, some up to 30.
+  std::uniform_real_distribution<double> pixels(0.3, 6), largePixels(6, 30);
+  std::vector<Ball> balls;
+  for (int i = 0; i < 600; ++i)
+    balls.push_back({{across(random), across(random), depth(random)},
+                     float((i % 8 == 0 ? largePixels(random) : pixels(random)) / 32),
+                     {float(shade(random)), float(shade(random)), float(shade(random))}});
+  SphereLists lists;
+  for (const Case& c : cases) {
+    std::vector<GLuint> depths[2];
+    auto scene = [&](bool listed) {
+      const SphereListsInUse use(listed ? &lists : nullptr);
+      return gltest::RenderPixels([&] {
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_COLOR_MATERIAL);
+        if (c.depthTest) glEnable(GL_DEPTH_TEST);
+        if (c.smoothPolygons) glEnable(GL_POLYGON_SMOOTH);
+        glShadeModel(c.flat ? GL_FLAT : GL_SMOOTH);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        if (c.perspective) {
+          glMatrixMode(GL_PROJECTION);
+          glLoadIdentity();
+          gluPerspective(45, 1, 1, 30);
+          glMatrixMode(GL_MODELVIEW);
+          glTranslated(0.013, -0.007, -10);  // about 31 pixels a unit at the middle
+        }
+        if (c.mirrored) glScalef(-1, 1, 1);
+        for (const Ball& b : balls) {
+          glPushMatrix();
+          glTranslated(b.centre[0], b.centre[1], b.centre[2]);
+          glColor3fv(b.rgb);
+          DrawSolidSphere(b.radius, 10, 15);
+          glPopMatrix();
+        }
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopAttrib();
+        depths[listed] = gltest::ReadDepths();
+      });
+    };
+    const auto direct = scene(false), listed = scene(true);
+    int lit = 0;
+    for (const gltest::Rgba& p : direct) lit += p.r || p.g || p.b;
+    EXPECT_GT(lit, 5000) << c.what;
+    EXPECT_TRUE(SameColours(listed, direct)) << c.what;
+    EXPECT_TRUE(depths[0] == depths[1]) << c.what;
+  }
   lists.Free();
 }
 

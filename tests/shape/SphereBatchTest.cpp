@@ -361,9 +361,7 @@ TEST_F(SphereBatchTest, LeavingOutTrianglesOverNoPixelCentreKeepsEveryPixel) {
           DrawEveryTriangle(balls);
         }
         glPopMatrix();
-        depth[batched].resize(size_t(gltest::kWidth) * gltest::kHeight);
-        glReadPixels(0, 0, gltest::kWidth, gltest::kHeight, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                     depth[batched].data());
+        depth[batched] = gltest::ReadDepths();
       });
     };
     const auto every = scene(false), batched = scene(true);

@@ -203,6 +203,12 @@ std::vector<Rgba> RenderPixels(const std::function<void()>& draw, float range) {
   return image;
 }
 
+std::vector<GLuint> ReadDepths() {
+  std::vector<GLuint> depths(size_t(kWidth) * kHeight);
+  glReadPixels(0, 0, kWidth, kHeight, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depths.data());
+  return depths;
+}
+
 Rgba PixelAt(const std::vector<Rgba>& image, int x, int y) {
   if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return Rgba{0, 0, 0, 0};
   return image[y * kWidth + x];

@@ -63,6 +63,8 @@ struct Rgba {
 // Sets the viewport to the whole buffer and the same orthographic projection, clears colour and
 // depth to black, draws, and reads back the back buffer.
 std::vector<Rgba> RenderPixels(const std::function<void()>& draw, float range = 4.0f);
+// The depth buffer as it stands, row 0 at the bottom, as unsigned integers.
+std::vector<GLuint> ReadDepths();
 // The pixel at window position (x, y) of an image from RenderPixels (row 0 at the bottom).
 Rgba PixelAt(const std::vector<Rgba>& image, int x, int y);
 // The window pixel of object point (x, y, z) under the projection of RenderPixels.
