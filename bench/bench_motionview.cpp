@@ -4,9 +4,9 @@
 // immediate-mode GL loop that draws the same picture in the same window: the view's camera and
 // lights, its gizmo, ground, grid and axes, a display list of one GLU sphere per marker, a GLU
 // cylinder per link and per force, the plates. Run under xvfb-run; the second benchmark prints
-// both rates, the ratio view / plain and the share of pixels in which the two first frames
-// differ. The third measures one hover pick (the selection pass and its hit processing) over
-// the same scene.
+// its rate and the view's, their frames taken in turn, the ratio view / plain and the share
+// of pixels in which the two first frames differ. The third measures one hover pick (the
+// selection pass and its hit processing) over the same scene.
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <benchmark/benchmark.h>
@@ -135,8 +135,6 @@ double DifferingPercent(const std::vector<unsigned char>& a, const std::vector<u
   return 100.0 * double(differing) / double(a.size() / 3);
 }
 
-double viewRate = 0;
-
 // Frames per second since start.
 double Rate(const benchmark::State& state, std::chrono::steady_clock::time_point start) {
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
@@ -164,8 +162,7 @@ void BM_MotionViewFrames(benchmark::State& state) {
     glFinish();
     frame = (frame + 1) % kFrames;
   }
-  viewRate = Rate(state, start);
-  state.counters["fps"] = viewRate;
+  state.counters["fps"] = Rate(state, start);
 }
 
 // What the plain program needs to draw the view's scene the same: the view's camera and lights,
@@ -332,6 +329,41 @@ void PlainFrame(const PlainScene& scene, GLUquadric* quadric, GLuint sphere, int
   }
 }
 
+// The plain program's own GL state, over the view's: pushed before each of its frames and
+// popped after, so that the view's frames in between find theirs.
+void BeginPlainState(const PlainScene& scene) {
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadMatrixd(scene.projection);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  for (int k = 0; k < 2; ++k) {
+    glLightfv(GL_LIGHT0 + k, GL_POSITION, scene.lights[k].position);
+    glLightfv(GL_LIGHT0 + k, GL_DIFFUSE, scene.lights[k].diffuse);
+    glEnable(GL_LIGHT0 + k);
+  }
+  glEnable(GL_LIGHTING);
+  glEnable(GL_NORMALIZE);  // the sphere list is scaled to each radius
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glShadeModel(GL_SMOOTH);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  glEnable(GL_COLOR_MATERIAL);
+}
+
+void EndPlainState() {
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glPopAttrib();
+}
+
+// The plain program's frames, each after one of the view's in the same window: both go
+// through the same moments of a shared machine, so their ratio holds from run to run better
+// than that of two rates taken one after the other.
 void BM_PlainGLFrames(benchmark::State& state) {
   if (!StartWx("bench_motionview")) {
     state.SkipWithError("no display: run under xvfb-run");
@@ -353,42 +385,40 @@ void BM_PlainGLFrames(benchmark::State& state) {
   glNewList(sphere, GL_COMPILE);
   gluSphere(quadric, 1, 10, 15);
   glEndList();
-  glPushAttrib(GL_ALL_ATTRIB_BITS);
-  glMatrixMode(GL_PROJECTION);
-  glLoadMatrixd(scene.projection);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  for (int k = 0; k < 2; ++k) {
-    glLightfv(GL_LIGHT0 + k, GL_POSITION, scene.lights[k].position);
-    glLightfv(GL_LIGHT0 + k, GL_DIFFUSE, scene.lights[k].diffuse);
-    glEnable(GL_LIGHT0 + k);
-  }
-  glEnable(GL_LIGHTING);
-  glEnable(GL_NORMALIZE);  // the sphere list is scaled to each radius
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glShadeModel(GL_SMOOTH);
-  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-  glEnable(GL_COLOR_MATERIAL);
+  BeginPlainState(scene);
   PlainFrame(scene, quadric, sphere, 0);
   glFinish();
   const double differing = DifferingPercent(viewFrame, ReadFrame());
+  EndPlainState();
+  using Clock = std::chrono::steady_clock;
+  Clock::duration viewTime{}, plainTime{};
   int frame = 0;
-  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    window.view->SetTime(frame * 0.01, true);
+    window.view->Redraw();
+    glFinish();
+    const Clock::time_point between = Clock::now();
+    BeginPlainState(scene);
     PlainFrame(scene, quadric, sphere, frame);
     glFlush();
     window.view->SwapBuffers();
     glFinish();
+    EndPlainState();
+    const Clock::time_point end = Clock::now();
+    viewTime += between - start;
+    plainTime += end - between;
     frame = (frame + 1) % kFrames;
   }
-  glPopAttrib();
   glDeleteLists(sphere, 1);
   gluDeleteQuadric(quadric);
-  const double plain = Rate(state, start);
+  const double frames = double(state.iterations());
+  const double view = frames / std::chrono::duration<double>(viewTime).count();
+  const double plain = frames / std::chrono::duration<double>(plainTime).count();
   state.counters["fps"] = plain;
+  state.counters["view fps"] = view;
+  state.counters["view/plain"] = view / plain;
   state.counters["differing %"] = differing;
-  if (viewRate > 0 && plain > 0) state.counters["view/plain"] = viewRate / plain;
 }
 
 void BM_MotionViewHoverPick(benchmark::State& state) {
