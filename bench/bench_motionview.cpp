@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "C3DFile/DataFile.h"
+#include "C3DFile/ForcePlateTypes.h"
 #include "canvas/MotionView.h"
 #include "shape/DrawPrimitives.h"
 #include "shape/LinkColour.h"
@@ -120,9 +121,6 @@ std::vector<unsigned char> ReadFrame() {
   return pixels;
 }
 
-// The view's first frame, to tell how far the plain program's picture is from it.
-std::vector<unsigned char> viewFrame;
-
 // Percent of pixels whose colour differs by more than a few levels in a channel.
 double DifferingPercent(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
   if (a.size() != b.size() || a.empty()) return 100;
@@ -148,12 +146,6 @@ void BM_MotionViewFrames(benchmark::State& state) {
   }
   Window window;
   window.view->Adopt(MakeTrial());
-  window.view->SetTime(0, true);
-  if (window.view->MakeCurrent()) {
-    window.view->Render();
-    glFinish();
-    viewFrame = ReadFrame();
-  }
   int frame = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -176,6 +168,7 @@ struct PlainScene {
   float markerRadius[kMarkers];
   int linkColour[3];
   float plateCorners[kPlates][12];
+  float centreOfPressure[kPlates][3];  // where the view stands each force vector
   float plateColour[4], reactionColour[4], reactionScale;
 };
 
@@ -203,6 +196,9 @@ PlainScene TakeScene(BenchView* view, shapeC3D* trial) {
   for (int p = 0; p < kPlates; ++p) {
     trial->data->GetPlateCorners(p, scene.plateCorners[p]);
     for (float& c : scene.plateCorners[p]) c /= 1000;
+    TPlateForces forces;
+    trial->data->GetPlateForces(p, 0, &forces, trial->plates[p].forceThreshold, false);
+    std::copy(forces.centreOfPressure, forces.centreOfPressure + 3, scene.centreOfPressure[p]);
   }
   std::copy(trial->plates[0].plateColour, trial->plates[0].plateColour + 4, scene.plateColour);
   std::copy(trial->plates[0].reactionColour, trial->plates[0].reactionColour + 4,
@@ -311,18 +307,19 @@ void PlainFrame(const PlainScene& scene, GLUquadric* quadric, GLuint sphere, int
     glBegin(GL_POLYGON);
     for (int k = 0; k < 4; ++k) glVertex3fv(corners + 3 * k);
     glEnd();
-    glBegin(GL_LINE_LOOP);
-    for (int k = 0; k < 4; ++k) glVertex3fv(corners + 3 * k);
+    glBegin(GL_LINES);
+    for (int k = 0; k < 4; ++k) {
+      glVertex3fv(corners + 3 * k);
+      glVertex3fv(corners + 3 * ((k + 1) % 4));
+    }
     glEnd();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
   for (int q = 0; q < kPlates; ++q) {
-    const float* corners = scene.plateCorners[q];
+    const float* cop = scene.centreOfPressure[q];
     glPushMatrix();
-    glTranslatef((corners[0] + corners[3] + corners[6] + corners[9]) / 4,
-                 (corners[1] + corners[4] + corners[7] + corners[10]) / 4,
-                 (corners[2] + corners[5] + corners[8] + corners[11]) / 4);
+    glTranslated(cop[0], cop[1], cop[2]);
     glColor3fv(scene.reactionColour);
     PlainArrow(quadric, 0, 0, float(force / scene.reactionScale), true, 1.5f);
     glPopMatrix();
@@ -373,11 +370,15 @@ void BM_PlainGLFrames(benchmark::State& state) {
   shapeC3D* trial = MakeTrial();
   window.view->Adopt(trial);
   window.view->SetTime(0, true);
-  window.view->Redraw();  // the view's camera, as the first frame placed it
   if (!window.view->MakeCurrent()) {
     state.SkipWithError("no GL context");
     return;
   }
+  // The view's first frame, read before it is shown; it leaves the camera the plain program
+  // takes.
+  window.view->Render();
+  glFinish();
+  const std::vector<unsigned char> viewFrame = ReadFrame();
   const PlainScene scene = TakeScene(window.view, trial);
   GLUquadric* quadric = gluNewQuadric();
   gluQuadricNormals(quadric, GLU_SMOOTH);
@@ -393,6 +394,17 @@ void BM_PlainGLFrames(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   Clock::duration viewTime{}, plainTime{};
   int frame = 0;
+  // The renderer compiles its shaders for each new state at first use: a few frames of each
+  // go before the timing.
+  for (int warmUp = 0; warmUp < 10; ++warmUp) {
+    window.view->SetTime(warmUp * 0.01, true);
+    window.view->Redraw();
+    BeginPlainState(scene);
+    PlainFrame(scene, quadric, sphere, warmUp);
+    window.view->SwapBuffers();
+    EndPlainState();
+  }
+  glFinish();
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     window.view->SetTime(frame * 0.01, true);
@@ -443,7 +455,7 @@ void BM_MotionViewHoverPick(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MotionViewFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlainGLFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainGLFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_MotionViewHoverPick)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
