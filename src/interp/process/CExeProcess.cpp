@@ -62,14 +62,24 @@ bool CExeProcess::Start() {
   std::vector<const char*> argv;
   for (const std::string& word : words) argv.push_back(word.c_str());
   argv.push_back(nullptr);
+  // The toolkit tells the end of a child that ends at once from inside wxExecute when it
+  // finds it already gone: the child counts as alive from before the call, so that such an
+  // end is kept, not overwritten as a child still running that will never be heard of again.
+  m_childAlive = true;
   m_processId = wxExecute(argv.data(), wxEXEC_ASYNC, this);
-  m_startable = m_processId > 0 && wxProcess::Exists(int(m_processId));
-  if (m_processId > 0) m_childAlive = true;
-  if (m_startable && m_host) {
-    m_host->AddProcess(this);
-    m_running = true;
+  if (m_processId <= 0) {
+    m_childAlive = false;
+    m_startable = false;
+    return m_running;
   }
-  return m_running;
+  const bool ended = !m_childAlive;
+  m_startable = ended || wxProcess::Exists(int(m_processId));
+  if (!m_startable || !m_host) return m_running;
+  m_host->AddProcess(this);
+  m_running = true;
+  // Already ended: what it wrote is read and its end announced now, as its notice would have.
+  if (ended) Stop();
+  return true;
 }
 
 bool CExeProcess::SendLine(const wxString& text) {

@@ -21,7 +21,8 @@ class CExeProcess : public MyPipedProcess {
   // The folder along PATH holding an executable file of that name; true when found.
   bool LookupAppPath(const wxString& executable);
 
-  // Starts the child; with a host it is listed for polling and running. Returns running.
+  // Starts the child; with a host it is listed for polling and running. Returns whether it
+  // started with a host (a child that ended at once is then already stopped).
   bool Start();
   // Writes the text and "\n" to the child's standard input while running; returns running.
   bool SendLine(const wxString& text);

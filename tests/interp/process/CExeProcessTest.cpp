@@ -180,4 +180,24 @@ TEST(CExeProcess, ACommandIsResolvedBeforeAnythingStarts) {
   EXPECT_TRUE(PumpUntil([&] { return !wxProcess::Exists(int(pid)); }));
 }
 
+// A child that ends at once may have its end told from inside the start itself: every start
+// still counts, what the child wrote arrives, its end is announced once, and the released
+// objects are gone (LeakSanitizer would tell). Hundreds of starts make that moment likely on a
+// loaded machine.
+TEST(CExeProcess, AChildThatEndsAtOnceIsStartedReadAndAnnounced) {
+  ConsoleWindow console;
+  PollingHost host;
+  constexpr int kStarts = 200;
+  for (int i = 0; i < kStarts; ++i) {
+    auto* p = new CExeProcess(&host, console.text, "/bin/echo", "x");
+    ASSERT_TRUE(p->Start()) << i;
+    ASSERT_TRUE(PumpUntil([&] { return !p->IsRunning(); }, &host)) << i;
+    p->Release();
+  }
+  EXPECT_TRUE(host.listed.empty());
+  std::string expected;
+  for (int i = 0; i < kStarts; ++i) expected += "x\n/bin/echo : done.\n";
+  EXPECT_EQ(Text(console), expected);
+}
+
 }  // namespace
