@@ -77,13 +77,17 @@ class LaterLaunch : public wxProcess {
 
 // Runs a later launch to its end, this process's events flowing meanwhile; its output lines.
 // A launch that has not ended within a minute (one waiting for a click on a message box, say)
-// fails the test and is killed, rather than hanging the suite.
+// fails the test and is killed, rather than hanging the suite. The launch inherits this
+// process's environment and working folder as they stand: an environment or folder handed to
+// wxExecute is set up in the child between fork and exec, with allocations, which deadlock
+// there when another thread of this process (the hand-over server's, the renderer's) held the
+// allocator's lock at the fork.
 std::vector<std::string> Launch(const wxString& command, const wxString& folder = wxString()) {
   auto* launch = new LaterLaunch;
-  wxExecuteEnv env;
-  env.cwd = folder;
-  wxGetEnvMap(&env.env);
-  const long pid = wxExecute(command, wxEXEC_ASYNC | wxEXEC_NODISABLE, launch, &env);
+  const wxString here = wxGetCwd();
+  if (!folder.empty()) wxSetWorkingDirectory(folder);
+  const long pid = wxExecute(command, wxEXEC_ASYNC | wxEXEC_NODISABLE, launch);
+  if (!folder.empty()) wxSetWorkingDirectory(here);
   if (pid <= 0) {
     delete launch;
     ADD_FAILURE() << "unable to start " << command;
