@@ -298,14 +298,18 @@ bool SphereLists::FacingEye(const Entry& entry, const GLdouble m[16]) {
   const double reach =
       std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]) + entry.radius;
   const double margin = 1e-4 * reach;
-  facing_.clear();
+  facing_.resize(std::size_t(entry.indexCount));
+  std::size_t kept = 0;
   const GLuint* triangles = &indices_[std::size_t(entry.firstIndex)];
   const Plane* plane = &planes_[std::size_t(entry.firstIndex / 3)];
   for (GLsizei t = 0; t < entry.indexCount; t += 3, ++plane) {
     const double side =
         plane->n[0] * eye[0] + plane->n[1] * eye[1] + plane->n[2] * eye[2] - plane->d * w;
-    if (side > -margin) facing_.insert(facing_.end(), triangles + t, triangles + t + 3);
+    if (!(side > -margin)) continue;
+    std::copy_n(triangles + t, 3, &facing_[kept]);
+    kept += 3;
   }
+  facing_.resize(kept);
   return true;
 }
 
@@ -322,14 +326,14 @@ bool SphereLists::CoveringCentres(const Entry& entry, const GLdouble m[16],
   const std::size_t n = std::size_t(entry.distinctCount);
   window_.resize(n * 2);
   masks_.resize(n);
-  placed_.assign(n, false);
+  placed_.assign(n, 0);
   used_.clear();
   double leastW = HUGE_VAL, farthest = 0;
   double left = HUGE_VAL, right = -HUGE_VAL, bottom = HUGE_VAL, top = -HUGE_VAL;
   for (GLsizei t = 0; t < count; ++t) {
     const std::size_t i = std::size_t(triangles[t] - entry.firstDistinct);
     if (placed_[i]) continue;
-    placed_[i] = true;
+    placed_[i] = 1;
     used_.push_back(i);
     const GLfloat* vertex = &vertices_[(entry.firstDistinct + i) * 6 + 3];
     double p[4];
@@ -354,6 +358,8 @@ bool SphereLists::CoveringCentres(const Entry& entry, const GLdouble m[16],
   if (!std::isfinite(margin)) return false;
   covering_.clear();
   if (!near_.Reset(left, right, bottom, top, margin)) return true;  // over no centre at all
+  covering_.resize(std::size_t(count));
+  std::size_t kept = 0;
   const auto at = [&](GLuint index) {
     const std::size_t i = std::size_t(index - entry.firstDistinct) * 2;
     return pixel_centres::Point{window_[i], window_[i + 1]};
@@ -363,9 +369,11 @@ bool SphereLists::CoveringCentres(const Entry& entry, const GLdouble m[16],
   for (GLsizei t = 0; t < count; t += 3) {
     const GLuint* corner = triangles + t;
     if (near_.Apart(mask(corner[0]), mask(corner[1]), mask(corner[2]))) continue;
-    if (pixel_centres::MayCover(at(corner[0]), at(corner[1]), at(corner[2]), margin))
-      covering_.insert(covering_.end(), corner, corner + 3);
+    if (!pixel_centres::MayCover(at(corner[0]), at(corner[1]), at(corner[2]), margin)) continue;
+    std::copy_n(corner, 3, &covering_[kept]);
+    kept += 3;
   }
+  covering_.resize(kept);
   return true;
 }
 

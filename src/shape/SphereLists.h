@@ -88,7 +88,7 @@ class SphereLists {
   std::vector<GLuint> covering_;  // of those, the ones that may cover a pixel centre
   std::vector<double> window_;    // the sphere's distinct vertices in window coordinates
   std::vector<std::uint32_t> masks_;  // and their sides of the centres near them
-  std::vector<bool> placed_;          // which of them are placed for the triangles asked
+  std::vector<unsigned char> placed_;  // which of them are placed for the triangles asked
   std::vector<std::size_t> used_;     // those, in the order placed
   pixel_centres::NearCentres near_;
   GLuint buffer_ = 0;
