@@ -238,7 +238,7 @@ void PlainArrow(GLUquadric* quadric, float dx, float dy, float dz, bool head, fl
   ArrowAngles turn;
   if (!ArrowTurn(dx, dy, dz, &turn)) return;
   const float length = float(turn.length);
-  const float radius = std::clamp(length / 90, 0.0005f, 0.004f) * scale;
+  const float radius = ArrowShaftRadius(length) * scale;  // the shaft DrawArrow gives at scale 1
   const float headLength = std::min(length / 5, 0.05f) * scale;
   const float shaft = head ? length - headLength : length;
   glPushMatrix();
