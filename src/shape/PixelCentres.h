@@ -8,7 +8,9 @@
 // triangle.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace pixel_centres {
 
@@ -72,6 +74,39 @@ class NearCentres {
   double margin_ = 0;
   std::uint32_t columnLines_ = 0, rowLines_ = 0;  // the low bit of each line's pair
   bool usable_ = false;
+};
+
+// The window points of one mesh (a sphere's vertices), placed as they are needed, and which
+// triangles over them may cover a pixel centre: NearCentres first, over the placed points'
+// box, then MayCover.
+class MeshCover {
+ public:
+  // A mesh of count points, none placed yet.
+  void Begin(std::size_t count);
+  bool Placed(std::size_t i) const { return placed_[i] != 0; }
+  void Place(std::size_t i, Point p);
+  Point At(std::size_t i) const { return points_[i]; }
+  // The placed points' box, in pixels.
+  double Width() const { return right_ - left_; }
+  double Height() const { return top_ - bottom_; }
+  // Done placing, with the margin; false when the box holds no centre, so that no triangle
+  // over the placed points covers one.
+  bool Ready(double margin);
+  // The quick test alone: the triangle over placed points a, b, c certainly covers no centre.
+  bool Apart(std::size_t a, std::size_t b, std::size_t c) const {
+    return near_.Apart(masks_[a], masks_[b], masks_[c]);
+  }
+  // The triangle over placed points a, b, c may cover a centre.
+  bool MayCoverTriangle(std::size_t a, std::size_t b, std::size_t c) const;
+
+ private:
+  std::vector<Point> points_;
+  std::vector<unsigned char> placed_;
+  std::vector<std::size_t> order_;  // the placed points, in the order placed
+  std::vector<std::uint32_t> masks_;
+  double left_ = 0, right_ = 0, bottom_ = 0, top_ = 0;
+  double margin_ = 0;
+  NearCentres near_;
 };
 
 }  // namespace pixel_centres

@@ -119,7 +119,7 @@ bool SphereBatch::PlaceOnScreen(const Sphere& sphere, double* margin) {
       bound[r] += clipBound_[c * 4 + r] * (std::fabs(sphere.centre[c]) + sphere.radius);
     }
   }
-  windowPoints_.resize(meshOffsets_.size() / 3 * 2);
+  cover_.Begin(meshOffsets_.size() / 3);
   double leastW = HUGE_VAL, farthest = 0;  // the largest |x| or |y| in normalised coordinates
   for (size_t i = 0; 3 * i < meshOffsets_.size(); ++i) {
     const double* offset = &meshOffsets_[3 * i];
@@ -127,8 +127,8 @@ bool SphereBatch::PlaceOnScreen(const Sphere& sphere, double* margin) {
     if (!(w > 0)) return false;
     const double x = (centre[0] + sphere.radius * offset[0]) / w;
     const double y = (centre[1] + sphere.radius * offset[1]) / w;
-    windowPoints_[2 * i] = viewport_[0] + (x + 1) * viewport_[2] / 2;
-    windowPoints_[2 * i + 1] = viewport_[1] + (y + 1) * viewport_[3] / 2;
+    cover_.Place(i, {viewport_[0] + (x + 1) * viewport_[2] / 2,
+                     viewport_[1] + (y + 1) * viewport_[3] / 2});
     leastW = std::min(leastW, w);
     farthest = std::max({farthest, std::fabs(x), std::fabs(y)});
   }
@@ -141,21 +141,7 @@ void SphereBatch::AddMesh(const Sphere& sphere, bool trim) {
   double margin = 0;
   trim = trim && PlaceOnScreen(sphere, &margin);
   const size_t vertices = mesh.normals.size();
-  auto at = [&](GLuint i) {
-    return pixel_centres::Point{windowPoints_[2 * i], windowPoints_[2 * i + 1]};
-  };
-  if (trim) {
-    double left = HUGE_VAL, right = -HUGE_VAL, bottom = HUGE_VAL, top = -HUGE_VAL;
-    for (size_t i = 0; i < vertices; ++i) {
-      left = std::min(left, windowPoints_[2 * i]);
-      right = std::max(right, windowPoints_[2 * i]);
-      bottom = std::min(bottom, windowPoints_[2 * i + 1]);
-      top = std::max(top, windowPoints_[2 * i + 1]);
-    }
-    if (!nearCentres_.Reset(left, right, bottom, top, margin)) return;  // covers no centre
-    masks_.resize(vertices);
-    for (size_t i = 0; i < vertices; ++i) masks_[i] = nearCentres_.Mask(at(GLuint(i)));
-  }
+  if (trim && !cover_.Ready(margin)) return;  // covers no centre
   vertexIndex_.assign(vertices, -1);
   auto index = [&](GLuint i) {
     if (vertexIndex_[i] < 0) {
@@ -172,11 +158,13 @@ void SphereBatch::AddMesh(const Sphere& sphere, bool trim) {
   for (size_t t = 0; t < mesh.triangles.size(); t += 3) {
     const GLuint* corner = &mesh.triangles[t];
     if (trim) {
-      if (nearCentres_.Apart(masks_[corner[0]], masks_[corner[1]], masks_[corner[2]])) continue;
-      const pixel_centres::Point a = at(corner[0]), b = at(corner[1]), c = at(corner[2]);
+      if (cover_.Apart(corner[0], corner[1], corner[2])) continue;
       // The mesh's faces turn clockwise seen from outside: its far half turns the other way.
-      if (cullFarHalf_ && pixel_centres::ClearlyCounterClockwise(a, b, c, margin)) continue;
-      if (!pixel_centres::MayCover(a, b, c, margin)) continue;
+      if (cullFarHalf_ && pixel_centres::ClearlyCounterClockwise(cover_.At(corner[0]),
+                                                                 cover_.At(corner[1]),
+                                                                 cover_.At(corner[2]), margin))
+        continue;
+      if (!cover_.MayCoverTriangle(corner[0], corner[1], corner[2])) continue;
     }
     for (int k = 0; k < 3; ++k) indices_.push_back(index(corner[k]));
   }

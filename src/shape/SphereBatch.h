@@ -21,7 +21,6 @@
 
 #include <GL/gl.h>
 
-#include <cstdint>
 #include <vector>
 
 #include "shape/PixelCentres.h"
@@ -61,7 +60,7 @@ class SphereBatch {
   // Appends the sphere's mesh: with trim, only the triangles that may cover a pixel centre
   // under the matrices read by Draw.
   void AddMesh(const Sphere& sphere, bool trim);
-  // Places the mesh's vertices at the sphere in window coordinates (windowPoints_); the margin
+  // Places the mesh's vertices at the sphere in window coordinates (cover_); the margin
   // in pixels over the renderer's rounding; false when a vertex lies at or behind the eye.
   bool PlaceOnScreen(const Sphere& sphere, double* margin);
   void DrawMeshes();
@@ -76,11 +75,9 @@ class SphereBatch {
   double viewport_[4] = {};
   double snapGrid_ = 1.0 / 16;  // the rasteriser's sub-pixel step, in pixels
   std::vector<double> meshOffsets_;   // clip x, y, w of each unit normal of the mesh
-  std::vector<double> windowPoints_;  // x, y of each mesh vertex
+  pixel_centres::MeshCover cover_;    // the window points of the sphere being added
   std::vector<int> vertexIndex_;      // index in the arrays of each mesh vertex, or -1
   bool cullFarHalf_ = false;                // CullsFarHalf when Draw began
-  pixel_centres::NearCentres nearCentres_;  // of the sphere being added
-  std::vector<std::uint32_t> masks_;        // of each mesh vertex
   std::vector<Sphere> spheres_;
   std::vector<bool> drawn_;
   std::vector<float> positions_, normals_, colours_;

@@ -323,53 +323,35 @@ bool SphereLists::CoveringCentres(const Entry& entry, const GLdouble m[16],
   for (int r = 0; r < 4; ++r)
     rounding[r] = bound[12 + r] + entry.radius * (bound[r] + bound[4 + r] + bound[8 + r]);
   // Only the vertices of the triangles asked about are placed (the far half's are not).
-  const std::size_t n = std::size_t(entry.distinctCount);
-  window_.resize(n * 2);
-  masks_.resize(n);
-  placed_.assign(n, 0);
-  used_.clear();
+  cover_.Begin(std::size_t(entry.distinctCount));
   double leastW = HUGE_VAL, farthest = 0;
-  double left = HUGE_VAL, right = -HUGE_VAL, bottom = HUGE_VAL, top = -HUGE_VAL;
   for (GLsizei t = 0; t < count; ++t) {
     const std::size_t i = std::size_t(triangles[t] - entry.firstDistinct);
-    if (placed_[i]) continue;
-    placed_[i] = 1;
-    used_.push_back(i);
+    if (cover_.Placed(i)) continue;
     const GLfloat* vertex = &vertices_[(entry.firstDistinct + i) * 6 + 3];
     double p[4];
     for (int r = 0; r < 4; ++r)
       p[r] = clip[r] * vertex[0] + clip[4 + r] * vertex[1] + clip[8 + r] * vertex[2] + clip[12 + r];
     if (!(p[3] > 0)) return false;
     const double x = p[0] / p[3], y = p[1] / p[3];
-    const double wx = viewport_[0] + (x + 1) * viewport_[2] / 2;
-    const double wy = viewport_[1] + (y + 1) * viewport_[3] / 2;
-    window_[2 * i] = wx;
-    window_[2 * i + 1] = wy;
+    cover_.Place(i, {viewport_[0] + (x + 1) * viewport_[2] / 2,
+                     viewport_[1] + (y + 1) * viewport_[3] / 2});
     leastW = std::min(leastW, p[3]);
     farthest = std::max({farthest, std::fabs(x), std::fabs(y)});
-    left = std::min(left, wx);
-    right = std::max(right, wx);
-    bottom = std::min(bottom, wy);
-    top = std::max(top, wy);
   }
-  if (!(right - left <= kTrimmedSpan && top - bottom <= kTrimmedSpan)) return false;
+  if (!(cover_.Width() <= kTrimmedSpan && cover_.Height() <= kTrimmedSpan)) return false;
   const double margin =
       pixel_centres::PlacementMargin(subPixelStep_, rounding, leastW, farthest, viewport_);
   if (!std::isfinite(margin)) return false;
   covering_.clear();
-  if (!near_.Reset(left, right, bottom, top, margin)) return true;  // over no centre at all
+  if (!cover_.Ready(margin)) return true;  // over no centre at all
   covering_.resize(std::size_t(count));
   std::size_t kept = 0;
-  const auto at = [&](GLuint index) {
-    const std::size_t i = std::size_t(index - entry.firstDistinct) * 2;
-    return pixel_centres::Point{window_[i], window_[i + 1]};
-  };
-  for (std::size_t i : used_) masks_[i] = near_.Mask({window_[2 * i], window_[2 * i + 1]});
-  const auto mask = [&](GLuint index) { return masks_[std::size_t(index - entry.firstDistinct)]; };
   for (GLsizei t = 0; t < count; t += 3) {
     const GLuint* corner = triangles + t;
-    if (near_.Apart(mask(corner[0]), mask(corner[1]), mask(corner[2]))) continue;
-    if (!pixel_centres::MayCover(at(corner[0]), at(corner[1]), at(corner[2]), margin)) continue;
+    if (!cover_.MayCoverTriangle(corner[0] - entry.firstDistinct, corner[1] - entry.firstDistinct,
+                                 corner[2] - entry.firstDistinct))
+      continue;
     std::copy_n(corner, 3, &covering_[kept]);
     kept += 3;
   }

@@ -23,8 +23,6 @@
 
 #include <GL/gl.h>
 
-#include <cstddef>
-#include <cstdint>
 #include <vector>
 
 #include "shape/PixelCentres.h"
@@ -86,11 +84,7 @@ class SphereLists {
   std::vector<Plane> planes_;   // one per triangle of indices_
   std::vector<GLuint> facing_;    // the triangles facing the eye of the sphere being drawn
   std::vector<GLuint> covering_;  // of those, the ones that may cover a pixel centre
-  std::vector<double> window_;    // the sphere's distinct vertices in window coordinates
-  std::vector<std::uint32_t> masks_;  // and their sides of the centres near them
-  std::vector<unsigned char> placed_;  // which of them are placed for the triangles asked
-  std::vector<std::size_t> used_;     // those, in the order placed
-  pixel_centres::NearCentres near_;
+  pixel_centres::MeshCover cover_;  // the distinct vertices of the sphere being drawn
   GLuint buffer_ = 0;
   GLuint arrays_ = 0;  // the vertex array object reading the buffer
   std::vector<GLint> stripFirsts_;
