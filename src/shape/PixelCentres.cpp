@@ -156,34 +156,25 @@ std::uint32_t NearCentres::Mask(Point p) const {
 }
 
 void MeshCover::Begin(std::size_t count) {
+  // A new round marks every point unplaced without touching them, but for the round the
+  // counter comes back to after wrapping.
+  if (++round_ == 0) {
+    placed_.assign(placed_.size(), 0);
+    round_ = 1;
+  }
   points_.resize(count);
-  placed_.assign(count, 0);
+  placed_.resize(count, 0);
   masks_.resize(count);
-  order_.clear();
   left_ = bottom_ = HUGE_VAL;
   right_ = top_ = -HUGE_VAL;
-}
-
-void MeshCover::Place(std::size_t i, Point p) {
-  if (!placed_[i]) order_.push_back(i);
-  placed_[i] = 1;
-  points_[i] = p;
-  left_ = std::min(left_, p.x);
-  right_ = std::max(right_, p.x);
-  bottom_ = std::min(bottom_, p.y);
-  top_ = std::max(top_, p.y);
 }
 
 bool MeshCover::Ready(double margin) {
   margin_ = margin;
   if (!near_.Reset(left_, right_, bottom_, top_, margin)) return false;
-  for (std::size_t i : order_) masks_[i] = near_.Mask(points_[i]);
+  for (std::size_t i = 0; i < points_.size(); ++i)
+    if (placed_[i] == round_) masks_[i] = near_.Mask(points_[i]);
   return true;
-}
-
-bool MeshCover::MayCoverTriangle(std::size_t a, std::size_t b, std::size_t c) const {
-  if (Apart(a, b, c)) return false;
-  return MayCover(points_[a], points_[b], points_[c], margin_);
 }
 
 }  // namespace pixel_centres

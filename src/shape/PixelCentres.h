@@ -83,8 +83,15 @@ class MeshCover {
  public:
   // A mesh of count points, none placed yet.
   void Begin(std::size_t count);
-  bool Placed(std::size_t i) const { return placed_[i] != 0; }
-  void Place(std::size_t i, Point p);
+  bool Placed(std::size_t i) const { return placed_[i] == round_; }
+  void Place(std::size_t i, Point p) {
+    placed_[i] = round_;
+    points_[i] = p;
+    left_ = p.x < left_ ? p.x : left_;
+    right_ = p.x > right_ ? p.x : right_;
+    bottom_ = p.y < bottom_ ? p.y : bottom_;
+    top_ = p.y > top_ ? p.y : top_;
+  }
   Point At(std::size_t i) const { return points_[i]; }
   // The placed points' box, in pixels.
   double Width() const { return right_ - left_; }
@@ -97,12 +104,14 @@ class MeshCover {
     return near_.Apart(masks_[a], masks_[b], masks_[c]);
   }
   // The triangle over placed points a, b, c may cover a centre.
-  bool MayCoverTriangle(std::size_t a, std::size_t b, std::size_t c) const;
+  bool MayCoverTriangle(std::size_t a, std::size_t b, std::size_t c) const {
+    return !Apart(a, b, c) && MayCover(points_[a], points_[b], points_[c], margin_);
+  }
 
  private:
   std::vector<Point> points_;
-  std::vector<unsigned char> placed_;
-  std::vector<std::size_t> order_;  // the placed points, in the order placed
+  std::vector<std::uint32_t> placed_;  // the round in which each point was placed
+  std::uint32_t round_ = 0;            // counts the meshes begun
   std::vector<std::uint32_t> masks_;
   double left_ = 0, right_ = 0, bottom_ = 0, top_ = 0;
   double margin_ = 0;
