@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "script/values/CScalars.h"
 #include "script/values/ValuePins.h"
@@ -46,10 +47,14 @@ inline bool Ready() {
   return RecursionStack.items != nullptr;
 }
 
-// Scalars that restores took back from nested activations, unmarked and unpinned, one list per
-// scalar kind (indexed by type code), for the next activations to overwrite in place.
+// Scalars that restores took back from nested activations, unpinned, one list per scalar kind
+// (indexed by type code), for the next activations to overwrite in place. A spare may still
+// carry its variable name: a parameter's copy of a variable's value is named after that
+// variable, and the next copy of it usually has the same name, which then is not made again.
 struct Spares {
-  static constexpr int kRoom = 64;
+  // Every scalar a recursion as deep as the recursion stack allows hands back, so that how deep
+  // a recursion goes does not change what a call costs. Unused room is never touched.
+  static constexpr int kRoom = kRecursionStackSize;
   static constexpr int kKinds = kTypeReal + 1;
   CType* items[kKinds][kRoom] = {};
   int count[kKinds] = {};
@@ -68,19 +73,23 @@ inline void MoveValue(CType*& slot) {
   slot = nullptr;
 }
 
-// A spare scalar of any kind, for a place that is overwritten before it is read; null when none
-// is left.
+// A spare scalar of any kind, unmarked, for a place that is overwritten before it is read; null
+// when none is left.
 inline CType* TakeSpare() {
-  for (int t : {kTypeNumber, kTypeReal, kTypeBool})
-    if (gSpares.count[t] > 0) return gSpares.items[t][--gSpares.count[t]];
+  for (int t : {kTypeNumber, kTypeReal, kTypeBool}) {
+    if (gSpares.count[t] == 0) continue;
+    CType* spare = gSpares.items[t][--gSpares.count[t]];
+    if (!spare->Unmarked()) spare->ClearMarks();
+    return spare;
+  }
   return nullptr;
 }
 
-// Releases v, or keeps it as a spare when it is a plain scalar nothing else refers to.
+// Releases v, or keeps it as a spare when it is a scalar nothing else refers to.
 inline void Recycle(CType* v) {
   if (!v) return;
   const int t = v->GetTypeCode();
-  if (SpareKind(t) && gSpares.count[t] < Spares::kRoom && v->Unmarked() && !IsPinned(v)) {
+  if (SpareKind(t) && gSpares.count[t] < Spares::kRoom && !IsPinned(v)) {
     gSpares.items[t][gSpares.count[t]++] = v;
     return;
   }
@@ -91,16 +100,31 @@ inline void Recycle(CType* v) {
 inline CType* CopyOfScalar(const CType* v, int t) {
   int& spares = gSpares.count[t];
   if (spares == 0) return v->copy();
-  // Nothing reads a spare before it gets a new value, and a spare carries no marks (see
-  // Recycle): it is overwritten at once.
-  CType* spare = gSpares.items[t][--spares];
+  CType** const items = gSpares.items[t];
+  if (const char* name = v->GetVarName()) {
+    // A spare of the same name among the last few keeps its name: the parameters of a
+    // recursion go back in the order they are taken again.
+    for (int i = spares - 1; i >= 0 && i >= spares - 4; --i) {
+      const char* has = items[i]->GetVarName();
+      if (has && CType::SameVarName(has, name)) {
+        std::swap(items[i], items[spares - 1]);
+        break;
+      }
+    }
+  }
+  // Nothing reads a spare before it gets a new value: it is overwritten at once, marks included
+  // (a name it shares with v stays as it is).
+  CType* spare = items[--spares];
   if (t == kTypeReal)
     *static_cast<CDouble*>(spare) = double(*static_cast<const CDouble*>(v));
   else if (t == kTypeNumber)
     *static_cast<CLong*>(spare) = int32_t(*static_cast<const CLong*>(v));
   else
     *static_cast<CBool*>(spare) = int(*static_cast<const CBool*>(v));
-  if (!v->Unmarked()) spare->TakeMarksOf(*v, true);
+  if (!v->Unmarked())
+    spare->TakeMarksOf(*v, true);
+  else if (!spare->Unmarked())
+    spare->ClearMarks();
   return spare;
 }
 

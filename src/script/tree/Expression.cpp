@@ -190,6 +190,17 @@ bool ReadsOnly(const Expression* node) {
   return node->nodeType == kNodeImmediate || (node->nodeType == kNodeVariable && node->count == 0);
 }
 
+// Whether evaluating node can assign or release no value but its own: a leaf, or an operator
+// over leaves (n - 1, i < k), which computes into the value it owns and calls nothing. A value
+// that an earlier sibling exposes needs no pin while such a node runs.
+bool RunsNoCode(const Expression* node) {
+  if (ReadsOnly(node)) return true;
+  if (!IsOperatorNode(node->nodeType)) return false;
+  for (int i = 0; i < node->count; ++i)
+    if (!node->children[i] || !ReadsOnly(node->children[i])) return false;
+  return true;
+}
+
 }  // namespace
 
 bool Expression::AllChildrenLeaves() const {
@@ -202,7 +213,7 @@ bool Expression::LaterChildRunsCode() {
   if (pinPlan_ == kPinPlanUnknown) {
     pinPlan_ = kPinPlanNone;
     for (int i = firstBorrow_ + 1; i < count; ++i)
-      if (children[i] && !ReadsOnly(children[i])) pinPlan_ = kPinPlanNeeded;
+      if (children[i] && !RunsNoCode(children[i])) pinPlan_ = kPinPlanNeeded;
   }
   return pinPlan_ == kPinPlanNeeded;
 }
@@ -234,7 +245,7 @@ void Expression::CalculatePinned() {
     Expression* child = children[i];
     // A value exposed by an earlier variable-access child stays readable while later ones run;
     // the pins are made before the first later child that can run code.
-    if (mark >= 0 && i > unpinned && !ReadsOnly(child)) {
+    if (mark >= 0 && i > unpinned && !RunsNoCode(child)) {
       for (int k = unpinned; k < i; ++k)
         if (children[k]->nodeType == kNodeVariable) PinValue(children[k]->value);
       unpinned = i;

@@ -57,6 +57,12 @@ enum ExpressionKind : int {
   kNodeUserFunction = 19,
 };
 
+// The operator nodes (arithmetic, logic, comparison): each computes its value from its children
+// alone, into the value it owns.
+inline bool IsOperatorNode(int nodeType) {
+  return nodeType >= kNodeAr1 && nodeType <= kNodeComparison;
+}
+
 // The value stack on which a function subtree is saved before a nested activation.
 constexpr int kRecursionStackSize = 8191;
 // Levels of nesting the parser accepts in one expression (long chains of binary operators
@@ -196,7 +202,7 @@ class ZELT_API Expression : public LexObj {
   void NoteChild(Expression* child);
   // Calculate when values must be pinned or a debugger steps through the children.
   void CalculatePinned();
-  // Whether a child after the first variable access can run code (see ReadsOnly); worked out
+  // Whether a child after the first variable access can run code (see RunsNoCode); worked out
   // at the first evaluation after the children last changed through Add.
   bool LaterChildRunsCode();
 

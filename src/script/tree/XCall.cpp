@@ -194,18 +194,8 @@ namespace {
 
 // The nodes whose Push and Pop only move their value: their values may stay in place.
 bool PlainValueNode(const Expression* node) {
-  switch (node->nodeType) {
-    case kNodeAr1:
-    case kNodeAr2:
-    case kNodeBool1:
-    case kNodeBool2:
-    case kNodeComparison:
-    case kNodeCall:
-    case kNodeDynamic:
-      return true;
-    default:
-      return false;
-  }
+  const int kind = node->nodeType;
+  return IsOperatorNode(kind) || kind == kNodeCall || kind == kNodeDynamic;
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ void XVariable::Assign() {
     // else: the variable takes it over instead of a copy (the node makes a new one next time).
     const char* oldName = old ? old->GetVarName() : nullptr;
     if (old && old != src && !src->GetVarName() && storedName && oldName &&
-        CType::SameVarName(oldName, storedName) && gValuePins.top == 0)
+        CType::SameVarName(oldName, storedName) && !IsPinned(old))
       src->AdoptVarName(*old);  // old is released below, and nothing pinned can still read it
     else
       src->TakeMarksAs(*src, storedName, CopyKeepsSaved(kTypeString));

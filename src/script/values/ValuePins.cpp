@@ -14,12 +14,26 @@ struct Deferred {
     for (CType* v : values) delete v;
     delete[] gValuePins.items;
     gValuePins.items = nullptr;
+    delete[] gValuePins.slots;
+    gValuePins.slots = nullptr;
   }
 };
 
 Deferred& Waiting() {
   static Deferred deferred;
   return deferred;
+}
+
+// Whether v or one of its elements, at any depth, is pinned.
+bool HoldsPinned(const CType* v) {
+  if (IsPinned(v)) return true;
+  if (v->GetTypeCode() != kTypeArray) return false;
+  const CArray* array = static_cast<const CArray*>(v);
+  for (int i = 0; i < array->size(); ++i) {
+    const CType* item = array->At(i);
+    if (item && HoldsPinned(item)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -32,6 +46,39 @@ void GrowValuePins() {
   delete[] gValuePins.items;
   gValuePins.items = bigger;
   gValuePins.capacity = grown;
+}
+
+void GrowPinCounts() {
+  Waiting();
+  PinCount* const old = gValuePins.slots;
+  const uint32_t oldSize = old ? gValuePins.mask + 1 : 0;
+  const uint32_t size = oldSize ? oldSize * 2 : 512;
+  gValuePins.slots = new PinCount[size]();
+  gValuePins.mask = size - 1;
+  for (uint32_t i = 0; i < oldSize; ++i)
+    if (old[i].value) gValuePins.slots[PinSlot(old[i].value)] = old[i];
+  delete[] old;
+}
+
+void DropPinCount(const CType* v) {
+  const int group = PinGroup(v);
+  if (--gValuePins.groupPins[group] == 0) gValuePins.filter &= ~(uint64_t(1) << group);
+  const uint32_t mask = gValuePins.mask;
+  PinCount* const slots = gValuePins.slots;
+  uint32_t hole = PinSlot(v);
+  if (--slots[hole].count > 0) return;
+  --gValuePins.distinct;
+  // The slot becomes free: later entries of its run that could not sit in their own slot move
+  // back into the hole, so that every lookup still finds its entry before a free slot.
+  for (uint32_t at = (hole + 1) & mask; slots[at].value; at = (at + 1) & mask) {
+    const uint32_t home = PinHome(slots[at].value);
+    // The entry stays when its home lies cyclically in (hole, at].
+    const bool stays = hole <= at ? (hole < home && home <= at) : (hole < home || home <= at);
+    if (stays) continue;
+    slots[hole] = slots[at];
+    hole = at;
+  }
+  slots[hole] = PinCount{nullptr, 0};
 }
 
 void ReleaseDeferredValues() {
@@ -53,12 +100,10 @@ bool ValueContains(const CType* outer, const CType* inner) {
 
 void ReleaseValue(CType* v) {
   if (!v) return;
-  for (int i = 0; i < gValuePins.top; ++i) {
-    if (ValueContains(v, gValuePins.items[i])) {
-      Waiting().values.push_back(v);
-      ++gValuePins.deferred;
-      return;
-    }
+  if (gValuePins.top != 0 && HoldsPinned(v)) {
+    Waiting().values.push_back(v);
+    ++gValuePins.deferred;
+    return;
   }
   delete v;
 }

@@ -112,7 +112,7 @@ inline bool CopyScalarInPlaceTwice(CType* first, CType* second, const CType* src
   if (!first || !second || !src || first == src || second == src || first == second) return false;
   const int t = src->GetTypeCode();
   if (first->GetTypeCode() != t || second->GetTypeCode() != t || !src->Unmarked() ||
-      !first->Unmarked() || !second->Unmarked() || gValuePins.top != 0)
+      !first->Unmarked() || !second->Unmarked() || IsPinned(first) || IsPinned(second))
     return false;
   if (t == kTypeNumber) {
     const int32_t v = int32_t(*static_cast<const CLong*>(src));
