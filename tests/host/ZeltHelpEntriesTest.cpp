@@ -14,7 +14,7 @@
 namespace {
 
 // The pages of the five sets, in the order InitScriptHost registers the sets.
-const char* const kSetPages[] = {"core.html", "data.html", "file.html", "ole.html", "gui.html"};
+const char* const kZeltSetPages[] = {"core.html", "data.html", "file.html", "ole.html", "gui.html"};
 
 TEST(ZeltHelpBook, EverySetPageListsItsFunctionsInRegistrationOrder) {
   InitScriptHost(wxString());
@@ -24,7 +24,7 @@ TEST(ZeltHelpBook, EverySetPageListsItsFunctionsInRegistrationOrder) {
 
   const std::string folder = zelt_help::BookFolder(VARODYN_TEST_SOURCE_DIR);
   std::vector<std::string> documented;
-  for (const char* page : kSetPages) {
+  for (const char* page : kZeltSetPages) {
     const std::vector<std::string> entries =
         zelt_help::EntryAnchors(zelt_help::ReadPage(folder + page));
     EXPECT_FALSE(entries.empty()) << page;
@@ -40,7 +40,7 @@ TEST(ZeltHelpBook, TheIndexLeadsToEveryFunction) {
   const std::string folder = zelt_help::BookFolder(VARODYN_TEST_SOURCE_DIR);
   const std::set<std::string> targets =
       zelt_help::IndexTargets(zelt_help::ReadPage(folder + "Zelt.hhk"));
-  for (const char* page : kSetPages)
+  for (const char* page : kZeltSetPages)
     for (const std::string& name : zelt_help::EntryAnchors(zelt_help::ReadPage(folder + page)))
       EXPECT_TRUE(targets.count(std::string(page) + "#" + name)) << page << "#" << name;
 }

@@ -16,14 +16,14 @@
 
 namespace {
 
-std::string HelpFolder() {
+std::string ZeltBookFolder() {
   return zelt_help::BookFolder(VARODYN_TEST_SOURCE_DIR "/..");
 }
 
 // What a script sees, one "prefix.name" per line: the functions of the global object that the
 // language itself does not define, and the methods of the host's objects and of a File, a
 // vector and a Process.
-const char kHostFunctions[] = R"js(
+const char kJSHostFunctionList[] = R"js(
 r = (function () {
 var standard = ['Object', 'Function', 'Array', 'Boolean', 'Number', 'String', 'RegExp', 'Date',
   'Error', 'EvalError', 'RangeError', 'ReferenceError', 'SyntaxError', 'TypeError', 'URIError',
@@ -48,7 +48,7 @@ return out.join('\n');
 })();
 )js";
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> HelpLines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);)
@@ -61,15 +61,15 @@ TEST(JSHelpBook, EveryHostFunctionHasItsEntry) {
   js_State* J = OpenJSHostState(nullptr, "test");
   js_pushglobal(J);
   js_setglobal(J, "global");
-  const std::vector<std::string> functions = Lines(RunJSSource(J, kHostFunctions));
+  const std::vector<std::string> functions = HelpLines(RunJSSource(J, kJSHostFunctionList));
   CloseJSHostState(J);
   ASSERT_GT(functions.size(), 150u) << (functions.empty() ? "" : functions[0]);
-  const std::string page = zelt_help::ReadPage(HelpFolder() + "javascript.html");
+  const std::string page = zelt_help::ReadPage(ZeltBookFolder() + "javascript.html");
   const std::vector<std::string> anchors = zelt_help::EntryAnchors(page);
   const std::set<std::string> documented(anchors.begin(), anchors.end());
   for (const std::string& name : functions) EXPECT_TRUE(documented.count(name)) << name;
   const std::set<std::string> targets =
-      zelt_help::IndexTargets(zelt_help::ReadPage(HelpFolder() + "Zelt.hhk"));
+      zelt_help::IndexTargets(zelt_help::ReadPage(ZeltBookFolder() + "Zelt.hhk"));
   for (const std::string& name : anchors)
     EXPECT_TRUE(targets.count("javascript.html#" + name)) << name;
 }
@@ -85,7 +85,7 @@ TEST(JSHelpBook, ObjectEntriesFollowTheFunctionList) {
 
   std::vector<std::string> documented;
   for (const std::string& anchor :
-       zelt_help::EntryAnchors(zelt_help::ReadPage(HelpFolder() + "javascript.html")))
+       zelt_help::EntryAnchors(zelt_help::ReadPage(ZeltBookFolder() + "javascript.html")))
     for (const char* object : {"Vd.", "R.", "MatLab."})
       if (anchor.rfind(object, 0) == 0) documented.push_back(anchor.substr(anchor.find('.') + 1));
   EXPECT_EQ(documented, listed);
@@ -96,10 +96,10 @@ TEST(CHelpBook, EveryFunctionOfTheHeaderHasItsEntryInItsOrder) {
   for (const CHeaderRow& row : CHostApiRows()) header.push_back(CPrototypeName(row.prototype));
   ASSERT_EQ(header.size(), 80u);
   const std::vector<std::string> anchors =
-      zelt_help::EntryAnchors(zelt_help::ReadPage(HelpFolder() + "capi.html"));
+      zelt_help::EntryAnchors(zelt_help::ReadPage(ZeltBookFolder() + "capi.html"));
   EXPECT_EQ(anchors, header);
   const std::set<std::string> targets =
-      zelt_help::IndexTargets(zelt_help::ReadPage(HelpFolder() + "Zelt.hhk"));
+      zelt_help::IndexTargets(zelt_help::ReadPage(ZeltBookFolder() + "Zelt.hhk"));
   for (const std::string& name : header) EXPECT_TRUE(targets.count("capi.html#" + name)) << name;
 }
 
