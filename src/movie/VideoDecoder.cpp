@@ -20,6 +20,10 @@ namespace {
 constexpr double kTiny = 0.000025;
 // How many pictures a seek reads at most to meet one with its own time.
 constexpr int64_t kStampSearch = 256;
+// The converter to RGB writes whole machine words and runs up to a few bytes past the end of a
+// row whose length is not a multiple of its word (18 at widths 330 and 986 in FFmpeg 5.1): rows
+// are laid this far apart, and the buffer ends with as much to spare.
+constexpr int kRowAlign = 64;
 
 double ToDouble(AVRational r) {
   return r.num == 0 || r.den == 0 ? 0.0 : static_cast<double>(r.num) / r.den;
@@ -78,6 +82,8 @@ bool CVideoDecoder::Open(const std::string& fileName) {
                                height > 0 ? height : context->height);
   }
   if (videoIndex_ < 0 || status_ != kOk) return false;
+  byteRewind_ = (format_->iformat->flags & (AVFMT_TS_DISCONT | AVFMT_NO_BYTE_SEEK)) ==
+                AVFMT_TS_DISCONT;
   frameCount_ = stream_->nb_frames;
   if (frameCount_ <= 0) {
     // Containers without a picture count (Matroska, MPEG program streams) are counted: their
@@ -109,18 +115,21 @@ void CVideoDecoder::Close() {
   firstTimestamp_ = 0;
   frameCount_ = 0;
   draining_ = false;
+  toKeyFrame_ = false;
+  byteRewind_ = false;
   held_ = false;
 }
 
 int CVideoDecoder::AllocFrameBuffer(int width, int height) {
   picture_ = av_frame_alloc();
   packet_ = av_packet_alloc();
-  const int size = av_image_get_buffer_size(AV_PIX_FMT_RGB24, width, height, 1);
-  if (!picture_ || !packet_ || size <= 0) return kNoPicture;
-  rgb_.assign(static_cast<size_t>(size), 0);
+  const int size = av_image_get_buffer_size(AV_PIX_FMT_RGB24, width, height, kRowAlign);
+  const int row = av_image_get_linesize(AV_PIX_FMT_RGB24, width, 0);
+  if (!picture_ || !packet_ || size <= 0 || row <= 0) return kNoPicture;
+  rgb_.assign(static_cast<size_t>(size) + kRowAlign, 0);
   width_ = width;
   height_ = height;
-  step_ = width * 3;
+  step_ = FFALIGN(row, kRowAlign);
   return kOk;
 }
 
@@ -135,11 +144,20 @@ int64_t CVideoDecoder::CountVideoPackets() {
 }
 
 void CVideoDecoder::Rewind() {
-  const int64_t start = stream_->start_time == AV_NOPTS_VALUE ? 0 : stream_->start_time;
-  if (av_seek_frame(format_, videoIndex_, start, AVSEEK_FLAG_BACKWARD) < 0)
-    av_seek_frame(format_, videoIndex_, 0, AVSEEK_FLAG_BYTE);
+  // MPEG transport and program streams keep no index: a seek there searches the file for a
+  // decoding time and lands on whatever picture is near it, not on the first one (the first
+  // picture's time is its display time, later than its decoding time). They go back to their
+  // first byte; the others find their first key frame in their index.
+  bool rewound = byteRewind_ && av_seek_frame(format_, -1, 0, AVSEEK_FLAG_BYTE) >= 0;
+  if (!rewound) {
+    const int64_t start = stream_->start_time == AV_NOPTS_VALUE ? 0 : stream_->start_time;
+    rewound = av_seek_frame(format_, videoIndex_, start, AVSEEK_FLAG_BACKWARD) >= 0;
+  }
+  if (!rewound) av_seek_frame(format_, videoIndex_, 0, AVSEEK_FLAG_BYTE);
   avcodec_flush_buffers(codec_);
   draining_ = false;
+  toKeyFrame_ = false;
+  held_ = false;
 }
 
 void CVideoDecoder::FindFirstTimestamp() {
@@ -169,8 +187,12 @@ bool CVideoDecoder::DecodeNext() {
       avcodec_send_packet(codec_, nullptr);
       continue;
     }
-    // A packet the decoder refuses (damaged) is skipped.
-    if (packet_->stream_index == videoIndex_) avcodec_send_packet(codec_, packet_);
+    if (packet_->stream_index == videoIndex_ && toKeyFrame_)
+      toKeyFrame_ = (packet_->flags & AV_PKT_FLAG_KEY) == 0;
+    // A packet the decoder refuses (damaged) is skipped; so are those before the first key
+    // frame after a seek, which would decode over missing pictures.
+    if (packet_->stream_index == videoIndex_ && !toKeyFrame_)
+      avcodec_send_packet(codec_, packet_);
     av_packet_unref(packet_);
   }
 }
@@ -178,11 +200,19 @@ bool CVideoDecoder::DecodeNext() {
 bool CVideoDecoder::GrabFrame() {
   if (!format_ || !codec_) return false;
   if (held_) {
-    // A seek landed on the picture asked for: it is in the buffer already.
+    // A seek landed on the picture asked for: it is decoded already.
     held_ = false;
     ++position_;
-    return true;
+  } else if (!Advance()) {
+    return false;
   }
+  const bool converted = ConvertPicture();
+  av_frame_unref(picture_);
+  hasPicture_ = hasPicture_ || converted;
+  return true;
+}
+
+bool CVideoDecoder::Advance() {
   if (frameCount_ >= 1 && position_ >= frameCount_) return false;
   if (!DecodeNext()) return false;
   // In sequence a picture is the next one: the timestamps of pictures between key frames are
@@ -192,9 +222,14 @@ bool CVideoDecoder::GrabFrame() {
   // A picture that starts its container packet carries that packet's own time; the others'
   // times may be guessed by the parser.
   stamped_ = picture_->pkt_pos >= 0 && picture_->pts != AV_NOPTS_VALUE;
-  const bool converted = ConvertPicture();
-  av_frame_unref(picture_);
-  hasPicture_ = hasPicture_ || converted;
+  return true;
+}
+
+bool CVideoDecoder::SkipTo(int64_t n) {
+  while (position_ < n) {
+    if (!Advance()) return false;
+    av_frame_unref(picture_);
+  }
   return true;
 }
 
@@ -293,34 +328,37 @@ void CVideoDecoder::SeekFrame(int64_t n) {
   const double tick = ToDouble(stream_->time_base);
   if (fps <= 0 || tick <= 0) return;
   const bool guessedTimes = (format_->iformat->flags & AVFMT_TS_DISCONT) != 0;
-  held_ = false;
   // First straight to the target (a key frame at or before it); then from further back when
-  // the seek lands after it.
+  // the seek lands after it. Only the target is converted to RGB, by the grab that follows.
   int64_t delta = 0;
   for (;;) {
     const int64_t start = n >= 2 * delta ? n - delta : 0;
-    if (frameCount_ > 1)
-      av_seek_frame(format_, videoIndex_,
-                    firstTimestamp_ + static_cast<int64_t>(start / fps / tick + 0.5),
-                    AVSEEK_FLAG_BACKWARD);
-    avcodec_flush_buffers(codec_);
-    draining_ = false;
-    position_ = -1;
-    if (start == 0) {
+    if (start == 0 || frameCount_ <= 1) {
       // At the start of the file: counted from the first picture.
-      while (position_ < n - 1 && GrabFrame()) {
-      }
+      Rewind();
+      position_ = -1;
+      SkipTo(n - 1);
       return;
     }
+    held_ = false;
+    av_seek_frame(format_, videoIndex_,
+                  firstTimestamp_ + static_cast<int64_t>(start / fps / tick + 0.5),
+                  AVSEEK_FLAG_BACKWARD);
+    avcodec_flush_buffers(codec_);
+    draining_ = false;
+    toKeyFrame_ = true;
+    position_ = -1;
     // The picture the seek landed on tells where the reader stands.
-    if (!GrabFrame()) return;
-    if (guessedTimes) {
+    bool landed = Advance();
+    if (landed && guessedTimes) {
       // After a seek into an MPEG stream the parser guesses times from a partial packet until
       // it meets a picture stamped by its own packet.
-      int64_t read = 0;
-      while (!stamped_ && read < kStampSearch && GrabFrame()) ++read;
+      for (int64_t read = 0; landed && !stamped_ && read < kStampSearch; ++read) {
+        av_frame_unref(picture_);
+        landed = Advance();
+      }
     }
-    const int64_t k = timestamp_ == AV_NOPTS_VALUE || (guessedTimes && !stamped_)
+    const int64_t k = !landed || timestamp_ == AV_NOPTS_VALUE || (guessedTimes && !stamped_)
                           ? -1
                           : FrameOfTimestamp(timestamp_);
     position_ = k;
@@ -329,9 +367,9 @@ void CVideoDecoder::SeekFrame(int64_t n) {
       held_ = true;
       return;
     }
+    if (landed) av_frame_unref(picture_);
     if (k >= 0 && k <= n - 1) {
-      while (position_ < n - 1 && GrabFrame()) {
-      }
+      SkipTo(n - 1);
       return;
     }
     if (delta >= 536870911) return;

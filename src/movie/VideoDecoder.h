@@ -4,6 +4,9 @@
 // reached by seeking to a key frame before it and decoding forward, so that a picture reached by
 // a seek carries the same number as when read in sequence from the start.
 //
+// Only the pictures handed out are converted to RGB; those a seek decodes on its way to the target
+// are not. The RGB rows are step bytes apart, with room past each row for the converter.
+//
 // After a seek, the picture number comes from the timestamp of the picture the seek landed on,
 // counted from the first picture's (not from the stream's start time: with B-frames in AVI the
 // first picture is stamped one tick late); from there pictures are counted in sequence.
@@ -84,6 +87,10 @@ class CVideoDecoder {
   int64_t FrameOfTimestamp(int64_t ts) const;
   // The next picture of the video stream into picture_; the decoder is drained at the end.
   bool DecodeNext();
+  // The next picture decoded and counted, not converted.
+  bool Advance();
+  // Decodes and counts pictures, without converting them, until the position is n.
+  bool SkipTo(int64_t n);
   bool ConvertPicture();
 
   std::string fileName_;
@@ -103,7 +110,9 @@ class CVideoDecoder {
   bool stamped_ = false;        // the last picture's time is its packet's own
   int64_t firstTimestamp_ = 0;  // stream ticks of picture 0
   int64_t frameCount_ = 0;
-  bool draining_ = false;  // the end of the file was handed to the decoder
-  bool held_ = false;      // the buffer holds the picture the next grab hands out
+  bool draining_ = false;    // the end of the file was handed to the decoder
+  bool toKeyFrame_ = false;  // after a seek: packets are skipped until a key frame
+  bool byteRewind_ = false;  // the container rewinds to its first byte, not by time
+  bool held_ = false;        // picture_ holds, decoded, the picture the next grab hands out
   int status_ = kOk;
 };

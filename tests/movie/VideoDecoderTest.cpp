@@ -1,6 +1,7 @@
-// The video reader on files from the program's own writer, each picture carrying its number:
-// what opens, the properties, the frame count, and that every seek lands on the picture asked
-// for, in every container the program writes.
+// The video reader on files from the program's own writer and on files made by FFmpeg's own
+// encoders and muxers, each picture carrying its number: what opens, the properties, the frame
+// count, pictures of any width, and that every seek lands on the picture asked for, in every
+// container the program writes and in containers whose first picture is not stamped 0.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "DecodedVideo.h"
+#include "ProbeVideo.h"
 #include "ScratchFolder.h"
 #include "movie/VideoCodecInfo.h"
 #include "movie/VideoDecoder.h"
@@ -20,14 +22,20 @@ namespace {
 using movie_test::IndexOfPicture;
 using movie_test::kHeight;
 using movie_test::kWidth;
+using movie_test::ProbeVideo;
 using movie_test::WriteIndexVideo;
+using movie_test::WriteProbeVideo;
 
-// The number drawn in the picture the reader holds; -1 when it holds none.
-int PictureIndex(const CVideoDecoder& reader) {
+// The number drawn in the picture the reader holds; -1 when it holds none or one of another
+// size.
+int PictureIndex(const CVideoDecoder& reader, int expectedWidth = kWidth,
+                 int expectedHeight = kHeight) {
   const unsigned char* data;
   int step, width, height, channels;
   reader.RetrievePicture(&data, &step, &width, &height, &channels);
-  if (!data || channels != 3 || width != kWidth || height != kHeight) return -1;
+  if (!data || channels != 3 || width != expectedWidth || height != expectedHeight ||
+      step < width * 3)
+    return -1;
   wxImage image(width, height, false);
   for (int y = 0; y < height; ++y)
     std::copy(data + y * step, data + y * step + width * 3, image.GetData() + y * width * 3);
@@ -103,37 +111,25 @@ TEST(VideoDecoder, FrameCountOfContainersWithoutOne) {
   }
 }
 
-struct SeekCase {
-  const char* file;
-  int fourcc;
-};
-
-void PrintTo(const SeekCase& c, std::ostream* os) {
-  *os << c.file;
-}
-
-class FrameExact : public testing::TestWithParam<SeekCase> {};
-
 constexpr int kCount = 100;
 
-TEST_P(FrameExact, EverySeekLandsOnThePictureAskedFor) {
-  c3d_test::ScratchFolder folder;
-  const std::string path = folder.File(GetParam().file);
-  ASSERT_TRUE(WriteIndexVideo(path, GetParam().fourcc, kCount, 25));
+// Every picture in sequence from a fresh open, then seeks in random order, each landing on the
+// picture asked for and numbered as in sequence; then the first and the end.
+void ExpectEverySeekLands(const std::string& path, int count) {
   CVideoDecoder reader;
   ASSERT_TRUE(reader.Open(path)) << reader.GetStatus();
-  ASSERT_EQ(reader.GetFrameCount(), kCount);
+  ASSERT_EQ(reader.GetFrameCount(), count);
 
   // In sequence: every picture, numbered as drawn, then the end keeps the last one.
-  for (int i = 0; i < kCount; ++i) {
+  for (int i = 0; i < count; ++i) {
     ASSERT_TRUE(reader.GrabFrame()) << i;
     ASSERT_EQ(reader.GetProperty(CVideoDecoder::kPositionFrames), i);
     ASSERT_EQ(PictureIndex(reader), i);
   }
   EXPECT_FALSE(reader.GrabFrame());
-  EXPECT_EQ(PictureIndex(reader), kCount - 1);
+  EXPECT_EQ(PictureIndex(reader), count - 1);
 
-  std::vector<int> order(kCount);
+  std::vector<int> order(count);
   std::iota(order.begin(), order.end(), 0);
   std::shuffle(order.begin(), order.end(), std::mt19937(87));
   for (int n : order) {
@@ -149,12 +145,33 @@ TEST_P(FrameExact, EverySeekLandsOnThePictureAskedFor) {
   reader.SetProperty(CVideoDecoder::kPositionFrames, 0);
   EXPECT_EQ(PictureIndex(reader), 0);
   EXPECT_EQ(reader.GetProperty(CVideoDecoder::kPositionFrames), 0);
+  // Milliseconds count from the first picture too.
+  reader.SetProperty(CVideoDecoder::kPositionMs, 1000.0 * (count - 1) / 25);
+  EXPECT_EQ(PictureIndex(reader), count - 1);
 
   // Past the end: the grab fails and the last picture stays.
-  reader.SetProperty(CVideoDecoder::kPositionFrames, kCount);
-  EXPECT_EQ(PictureIndex(reader), kCount - 1);
+  reader.SetProperty(CVideoDecoder::kPositionFrames, count);
+  EXPECT_EQ(PictureIndex(reader), count - 1);
   EXPECT_FALSE(reader.GrabFrame());
-  EXPECT_EQ(PictureIndex(reader), kCount - 1);
+  EXPECT_EQ(PictureIndex(reader), count - 1);
+}
+
+struct SeekCase {
+  const char* file;
+  int fourcc;
+};
+
+void PrintTo(const SeekCase& c, std::ostream* os) {
+  *os << c.file;
+}
+
+class FrameExact : public testing::TestWithParam<SeekCase> {};
+
+TEST_P(FrameExact, EverySeekLandsOnThePictureAskedFor) {
+  c3d_test::ScratchFolder folder;
+  const std::string path = folder.File(GetParam().file);
+  ASSERT_TRUE(WriteIndexVideo(path, GetParam().fourcc, kCount, 25));
+  ExpectEverySeekLands(path, kCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -165,5 +182,76 @@ INSTANTIATE_TEST_SUITE_P(
                     SeekCase{"mpeg2.mpg", FourCC('M', 'P', 'E', 'G')},
                     SeekCase{"mjpeg.mkv", FourCC('M', 'J', 'P', 'G')},
                     SeekCase{"mpeg4.mov", FourCC('m', 'p', '4', 'v')}));
+
+// Files as other tools write them: B-frames, edit lists, and streams whose first picture is
+// stamped well after 0 (MPEG transport streams start at 1.4 s or so, and seek by decoding time).
+struct ForeignCase {
+  const char* file;
+  const char* encoder;
+  int bFrames;
+  int64_t firstPts;
+};
+
+void PrintTo(const ForeignCase& c, std::ostream* os) {
+  *os << c.file;
+}
+
+class ForeignFrameExact : public testing::TestWithParam<ForeignCase> {};
+
+TEST_P(ForeignFrameExact, EverySeekLandsOnThePictureAskedFor) {
+  c3d_test::ScratchFolder folder;
+  ProbeVideo video;
+  video.path = folder.File(GetParam().file);
+  video.encoder = GetParam().encoder;
+  video.bFrames = GetParam().bFrames;
+  video.firstPts = GetParam().firstPts;
+  video.count = kCount;
+  ASSERT_EQ(WriteProbeVideo(video), "");
+  ExpectEverySeekLands(video.path, kCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Containers, ForeignFrameExact,
+    testing::Values(ForeignCase{"mpeg2.ts", "mpeg2video", 2, 36},
+                    ForeignCase{"h264.ts", "libx264", 2, 36},
+                    ForeignCase{"mpeg4-bframes.avi", "mpeg4", 2, 0},
+                    // B-frames: the decoding times start before 0 and an edit list shifts them.
+                    ForeignCase{"mpeg4-editlist.mp4", "mpeg4", 2, 0},
+                    // An empty edit first: the video starts 1.6 s into the file.
+                    ForeignCase{"h264-offset.mp4", "libx264", 2, 40},
+                    ForeignCase{"h264.mkv", "libx264", 2, 0}));
+
+// The converter to RGB writes whole 8- or 16-byte words and runs past the end of a row of
+// width x 3 bytes for many widths; the reader's picture must have room for that.
+TEST(VideoDecoder, PicturesOfAnyWidthAreReadWhole) {
+  c3d_test::ScratchFolder folder;
+  for (const auto& [width, height] : std::vector<std::pair<int, int>>{
+           {320, 240}, {330, 248}, {622, 466}, {892, 500}, {986, 554}, {1278, 720}, {1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    ProbeVideo video;
+    video.path = folder.File("wide" + std::to_string(width) + ".avi");
+    video.width = width;
+    video.height = height;
+    video.count = 6;
+    video.gop = 3;
+    ASSERT_EQ(WriteProbeVideo(video), "");
+    CVideoDecoder reader;
+    ASSERT_TRUE(reader.Open(video.path));
+    EXPECT_EQ(reader.GetProperty(CVideoDecoder::kWidth), width);
+    for (int i = 0; i < video.count; ++i) {
+      ASSERT_TRUE(reader.GrabFrame());
+      EXPECT_EQ(PictureIndex(reader, width, height), i);
+    }
+    // The last row is whole: its last pixel is the black of the picture's bottom third.
+    const unsigned char* data;
+    int step, w, h, channels;
+    reader.RetrievePicture(&data, &step, &w, &h, &channels);
+    ASSERT_GE(step, width * 3);
+    const unsigned char* last = data + static_cast<ptrdiff_t>(height - 1) * step + (width - 1) * 3;
+    EXPECT_LT(last[0] + last[1] + last[2], 3 * 40);
+    reader.SetProperty(CVideoDecoder::kPositionFrames, 4);
+    EXPECT_EQ(PictureIndex(reader, width, height), 4);
+  }
+}
 
 }  // namespace
