@@ -187,8 +187,10 @@ bool CVideoDecoder::DecodeNext() {
       avcodec_send_packet(codec_, nullptr);
       continue;
     }
-    if (packet_->stream_index == videoIndex_ && toKeyFrame_)
-      toKeyFrame_ = (packet_->flags & AV_PKT_FLAG_KEY) == 0;
+    if (packet_->stream_index == videoIndex_ && keyDts_ == AV_NOPTS_VALUE) {
+      toKeyFrame_ = toKeyFrame_ && (packet_->flags & AV_PKT_FLAG_KEY) == 0;
+      if (!toKeyFrame_) keyDts_ = packet_->dts;
+    }
     // A packet the decoder refuses (damaged) is skipped; so are those before the first key
     // frame after a seek, which would decode over missing pictures.
     if (packet_->stream_index == videoIndex_ && !toKeyFrame_)
@@ -328,9 +330,13 @@ void CVideoDecoder::SeekFrame(int64_t n) {
   const double tick = ToDouble(stream_->time_base);
   if (fps <= 0 || tick <= 0) return;
   const bool guessedTimes = (format_->iformat->flags & AVFMT_TS_DISCONT) != 0;
-  // First straight to the target (a key frame at or before it); then from further back when
-  // the seek lands after it. Only the target is converted to RGB, by the grab that follows.
+  // First straight to the target (a key frame at or before it). A key frame after it (with
+  // B-frames a key frame is stored before the pictures shown just before it, and containers
+  // seek by the time of storing) sends the next seek to just before that key frame's decoding
+  // time, which finds the key frame before it in one step; failing that, from further back.
   int64_t delta = 0;
+  int64_t before = AV_NOPTS_VALUE;  // a decoding time just before a key frame after the target
+  int64_t previous = INT64_MAX;     // the time the last seek asked for
   for (;;) {
     const int64_t start = n >= 2 * delta ? n - delta : 0;
     if (start == 0 || frameCount_ <= 1) {
@@ -340,13 +346,18 @@ void CVideoDecoder::SeekFrame(int64_t n) {
       SkipTo(n - 1);
       return;
     }
+    const int64_t target = before != AV_NOPTS_VALUE
+                               ? before
+                               : firstTimestamp_ + static_cast<int64_t>(start / fps / tick + 0.5);
+    previous = target;
     held_ = false;
-    av_seek_frame(format_, videoIndex_,
-                  firstTimestamp_ + static_cast<int64_t>(start / fps / tick + 0.5),
-                  AVSEEK_FLAG_BACKWARD);
+    av_seek_frame(format_, videoIndex_, target, AVSEEK_FLAG_BACKWARD);
     avcodec_flush_buffers(codec_);
     draining_ = false;
-    toKeyFrame_ = true;
+    // Containers with an index land on a key frame; MPEG streams land on any packet near the
+    // time and read on to the next key frame.
+    toKeyFrame_ = guessedTimes;
+    keyDts_ = AV_NOPTS_VALUE;
     position_ = -1;
     // The picture the seek landed on tells where the reader stands.
     bool landed = Advance();
@@ -372,6 +383,11 @@ void CVideoDecoder::SeekFrame(int64_t n) {
       SkipTo(n - 1);
       return;
     }
+    if (k > n && keyDts_ != AV_NOPTS_VALUE && keyDts_ - 1 < previous) {
+      before = keyDts_ - 1;
+      continue;
+    }
+    before = AV_NOPTS_VALUE;
     if (delta >= 536870911) return;
     delta = delta == 0 ? 16 : delta < 16 ? delta * 2 : delta * 3 / 2;
   }

@@ -112,6 +112,7 @@ class CVideoDecoder {
   int64_t frameCount_ = 0;
   bool draining_ = false;    // the end of the file was handed to the decoder
   bool toKeyFrame_ = false;  // after a seek: packets are skipped until a key frame
+  int64_t keyDts_ = 0;       // the decoding time of the key frame a seek started from
   bool byteRewind_ = false;  // the container rewinds to its first byte, not by time
   bool held_ = false;        // picture_ holds, decoded, the picture the next grab hands out
   int status_ = kOk;
