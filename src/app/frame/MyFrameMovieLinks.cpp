@@ -76,11 +76,12 @@ void MyFrame::OnAddMovie(wxCommandEvent&) {
   }
 
   canvas->PushUndo(_("Add Movie Link"));
-  OpenVideoFiles(file);
+  // The link first: the page that opens looks for it to show the video's delay.
   if (motion->data->AddMovie(platform::FromWx(name).c_str(), 0))
     std::cout << (_("Adding movie link : ") + name).utf8_string() << std::endl;
   else
     wxLogError(_("Error Adding movie link %s"), name);
+  OpenVideoFiles(file);
 
   motion->SetModified(true);
   m_treeCanvas = nullptr;

@@ -8,6 +8,9 @@
 
 #include "TrialCanvasSupport.h"
 #include "app/frame/CommandIds.h"
+#include "app/pages/VideoPage.h"
+#include "movie/VideoCodecInfo.h"
+#include "movie/VideoFileWriter.h"
 
 namespace apptest {
 namespace {
@@ -99,6 +102,26 @@ TEST_F(MovieLink, NoLinksTheFileWhereItIs) {
   ASSERT_EQ(frame->m_dataTree->GetChildCount(wxDataViewItem()), 1);
   EXPECT_EQ(frame->m_dataTree->GetItemText(frame->m_dataTree->GetNthChild(wxDataViewItem(), 0)),
             "walk");
+}
+
+// The page that opens shows the link's delay: the link exists before the page looks for it.
+TEST_F(MovieLink, AVideoBesideTheTrialOpensWithItsLinkFound) {
+  chosen = dataDir + "/walk.avi";
+  {
+    CVideoFileWriter writer;
+    ASSERT_TRUE(writer.Open(chosen, FourCC('M', 'J', 'P', 'G'), 25, wxSize(64, 48)));
+    for (int n = 0; n < 10; ++n) ASSERT_TRUE(writer.WriteFrame(wxImage(64, 48)));
+  }
+  const size_t pages = frame->m_viewsBook->GetPageCount();
+  frame->m_logText->Clear();
+  AddMovieCommand();
+  ASSERT_EQ(frame->m_viewsBook->GetPageCount(), pages + 1);
+  auto* page = dynamic_cast<VideoPage*>(frame->m_viewsBook->GetPage(pages));
+  ASSERT_TRUE(page && page->IsOpened());
+  const wxString log = frame->m_logText->GetValue();
+  EXPECT_TRUE(log.Contains("Adding movie link : walk.avi\n")) << log;
+  EXPECT_FALSE(log.Contains("Unable to find")) << log;
+  EXPECT_EQ(trial->movieCount, 1);
 }
 
 TEST_F(MovieLink, YesCopiesTheVideoBesideTheTrialAndLinksTheCopy) {
