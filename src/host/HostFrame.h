@@ -17,8 +17,8 @@ class HostFrame {
   virtual bool OpenScriptDataFile() = 0;
   // Closes the page whose trial is the given one and leaves the host without current data.
   virtual void CloseDataPage(TDataFile* trial) = 0;
-  // Pushes the undo point "Cut Border", sets the range ends that are positive and cuts the
-  // shown trial to its range.
+  // Pushes the undo point "Cut Border", sets the range ends that are not negative (-1 keeps
+  // that end) and cuts the shown trial to its range.
   virtual void CutBorder(int first, int last) = 0;
   // Writes the current trial as C3D at path with the files linked to it copied beside it.
   virtual bool SaveAsC3D(const wxString& path) = 0;

@@ -30,8 +30,10 @@ void MyFrame::CutBorder(int first, int last) {
   // Setting the range moves the canvas to its ends: the frame shown is taken before.
   const int n = canvas->GetCurrentFrame();
   const double time = canvas->GetCurrentTime();
-  if (first > 0) SetCurrentFirstFrame(first);
-  if (last > 0) SetCurrentLastFrame(last);
+  // The menu passes -1 for "the range as it is"; a script's 0 is a frame like any other, so a
+  // range that started later does not keep its start.
+  if (first >= 0) SetCurrentFirstFrame(first);
+  if (last >= 0) SetCurrentLastFrame(last);
 
   if (shapeC3D* motion = GetCurrentMotion()) {
     const int f0 = motion->GetFirstFrame(), f1 = motion->GetLastFrame();

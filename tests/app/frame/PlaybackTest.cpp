@@ -13,6 +13,7 @@
 #include "TrialCanvasSupport.h"
 #include "app/panes/CTimeLine.h"
 #include "app/frame/CommandIds.h"
+#include "host/HostData.h"
 #include "app/pages/VideoPage.h"
 #include "canvas/ViewSettings.h"
 #include "model/gl/C3DModel.h"
@@ -323,6 +324,19 @@ TEST_F(CutBorder, AGivenRangeKeepsTheFrameShown) {
   EXPECT_EQ(canvas->GetFrameCount(), 301);
   EXPECT_EQ(canvas->GetCurrentFrame(), 150);
   EXPECT_EQ(Sample(150), 251);
+}
+
+// A script's CutBorder(0, last) keeps the trial's first frames even when the working range
+// started later: frame 0 is a range end like any other.
+TEST_F(CutBorder, AScriptsFirstFrameZeroIsKept) {
+  ASSERT_EQ(HostGetFrameCount(), 500);  // the canvas's trial is the scripts' current trial
+  HostCutBorder(0, 200);
+  EXPECT_EQ(canvas->GetFrameCount(), 201);
+  EXPECT_EQ(Sample(0), 1);  // frame 0 of the uncut trial
+  EXPECT_EQ(Sample(200), 201);
+  ASSERT_TRUE(canvas->Undo());  // one undo step brings the whole trial back
+  EXPECT_EQ(Trial(canvas)->GetFrameCount(), 500);
+  EXPECT_FALSE(canvas->Undo());
 }
 
 TEST_F(CutBorder, AFrameBeforeTheRangeKeepsItsTime) {
