@@ -9,6 +9,7 @@
 
 #include "host/BuiltinCall.h"
 #include "host/CoreBuiltins.h"
+#include "script/StopRequest.h"
 #include "script/files/ScriptFiles.h"
 #include "script/values/Values.h"
 
@@ -108,13 +109,13 @@ int FRead(XUserFunction* f) {
       std::vector<char> word(kWordSize, '\0');
       ReadString(slot, kWordSize, word.data(), d.empty() ? '\0' : d[0]);
       Replace(f, new CString(word.data()));
-      return 0;
+      return HostFunctionStopped() ? 1 : 0;
     }
     case kFmtLine: {
       std::vector<char> line(kLineSize, '\0');
       ReadLine(slot, kLineSize, line.data());
       Replace(f, new CString(line.data()));
-      return 0;
+      return HostFunctionStopped() ? 1 : 0;
     }
     case kFmtChar:
     case kFmtUChar:

@@ -11,6 +11,7 @@
 #include "host/BuiltinCall.h"
 #include "host/CoreBuiltins.h"
 #include "script/RunTimeError.h"
+#include "script/StopRequest.h"
 #include "script/values/Values.h"
 
 namespace core_builtins {
@@ -55,7 +56,8 @@ int ChangeCase(XUserFunction* f, Map map) {
   if (!s) return 1;
   // In place, as the argument's own text: a variable passed by reference takes the result.
   char* text = static_cast<char*>(s->ptr());
-  for (char* c = text; c && *c; ++c) *c = map(*c);
+  for (char* c = text; c && *c && !StopRequestedAt(c - text); ++c) *c = map(*c);
+  if (HostFunctionStopped()) return 1;
   *builtin::Result<CString>(f, kTypeString) = text ? text : "";
   return 0;
 }
@@ -184,16 +186,17 @@ int AsciiToByte(XUserFunction* f) {
   const std::string text = builtin::Text(s);
   CIVector* v = builtin::Result<CIVector>(f, kTypeIVector);
   v->reset(int(text.size()));
-  for (size_t i = 0; i < text.size(); ++i) v->Elements()[i] = int8_t(text[i]);
-  return 0;
+  for (size_t i = 0; i < text.size() && !StopRequestedAt(i); ++i) v->Elements()[i] = int8_t(text[i]);
+  return HostFunctionStopped() ? 1 : 0;
 }
 
 int ByteToAscii(XUserFunction* f) {
   auto* v = static_cast<CIVector*>(builtin::Arg(f, 0, kTypeIVector));
   if (!v) return 1;
   std::string text;
-  for (int i = 0; i < v->Length() && (v->Elements()[i] & 0xFF) != 0; ++i)
+  for (int i = 0; i < v->Length() && (v->Elements()[i] & 0xFF) != 0 && !StopRequestedAt(i); ++i)
     text += char(v->Elements()[i] & 0xFF);
+  if (HostFunctionStopped()) return 1;
   *builtin::Result<CString>(f, kTypeString) = text.c_str();
   return 0;
 }

@@ -1,6 +1,7 @@
 // The core built-ins that create, inspect and change values as such: Arrays, vectors, type
 // names, sizes, and the script's own functions and structure declarations.
 #include <algorithm>
+#include <memory>
 
 #include "host/ArgumentChecking.h"
 #include "host/BuiltinCall.h"
@@ -53,9 +54,9 @@ Vector* VectorOfCount(XUserFunction* f, int typeCode, double& start, double& ste
 int Array(XUserFunction* f) {
   CType* n = builtin::Arg(f, 0, kTypeNumber);
   if (!n) return 1;
-  auto* a = new CArray();
+  auto a = std::make_unique<CArray>();  // not leaked when the elements cannot all be made
   a->reset(std::max(0, int(static_cast<CLong&>(*n))));
-  Replace(f, a);
+  Replace(f, a.release());
   return 0;
 }
 

@@ -12,8 +12,10 @@
 
 #include "host/BuiltinCall.h"
 #include "host/FileBuiltins.h"
+#include "host/FolderWalk.h"
 #include "host/ScriptHost.h"
 #include "platform/Text8.h"
+#include "script/StopRequest.h"
 #include "script/files/ZeltPaths.h"
 #include "script/values/Values.h"
 
@@ -165,7 +167,8 @@ int GetDirectoryList(XUserFunction* f) {
   wxLogNull quiet;
   if (!wxDir::Exists(folder)) return 0;
   wxArrayString files;
-  wxDir::GetAllFiles(folder, &files, pattern, flags);
+  if (!WalkFolderFiles(folder, pattern, flags, files, [] { return StopRequested(); }))
+    return HostFunctionStopped() ? 1 : 0;
   for (const wxString& file : files) Append(list, file);
   return 0;
 }

@@ -11,9 +11,11 @@
 #include "script/CalcPlus.h"
 #include "script/ext/ExtLibraries.h"
 #include "script/tree/FunctionRegistry.h"
+#include "script/OutOfMemory.h"
 #include "script/RunTimeError.h"
 #include "script/StopRequest.h"
 #include "script/tree/Var.h"
+#include "script/values/ValuePins.h"
 #include "script/tree/XBlock.h"
 #include "script/tree/XCall.h"
 #include "script/tree/XFunction.h"
@@ -35,6 +37,24 @@ wxString Translated(const char* format, const char* name) {
 }
 
 constexpr int kLinkMarks = kFlagUndefined | kFlagTooManyArgs | kFlagWrongReturn;
+
+// Evaluates node; false after memory the machine could not give (reported as the run-time error
+// "Not enough memory to ..."). The evaluation's stacks go back to where they were: what the
+// interrupted nodes left on them belongs to evaluations that will not go on.
+bool CalculateGuarded(Expression* node) {
+  const int pins = PinMark();
+  const int saves = RecursionStack.top;
+  try {
+    node->Calculate();
+    return true;
+  } catch (const std::bad_alloc& failure) {
+    UnpinTo(pins);
+    RecursionStack.top = saves;
+    RunTimeError(OutOfMemoryText(failure));
+    node->flags |= kFlagError;
+    return false;
+  }
+}
 
 }  // namespace
 
@@ -85,7 +105,7 @@ int CalcPlus::Link(TErrorReport* reports, int& count, int max) {
 
 int CalcPlus::Exec(TErrorReport* reports, int& count, int max, const char* removeFile) {
   if (removeFile) std::remove(removeFile);
-  root->Calculate();
+  CalculateGuarded(root);
   return Err(reports, count, max);
 }
 
@@ -157,7 +177,10 @@ CType* CalcPlus::Call(const char* name, int n, ...) {
   }
   call->flags = 0;
   call->parent = root;
-  call->Calculate();
+  if (!CalculateGuarded(call)) {
+    delete call;
+    return nullptr;
+  }
   if ((call->flags & ~kFlagReturn) != 0 && checkFlags) {
     RunTimeError(Translated("interpreter errror, symbol %s", name));
     delete call;

@@ -46,6 +46,12 @@ bool ZeltAttend() {
   return ZeltStopRequested();
 }
 
+bool HostFunctionStopped() {
+  if (!StopRequested()) return false;
+  TakeStopRequest();
+  return true;
+}
+
 void TakeStopRequest() {
   ZeltClearStop();
   RunTimeError(wxGetTranslation("Script stopped by the user"));

@@ -41,7 +41,18 @@ ZELT_API bool ZeltAttend();
 // called by the evaluating thread after StopRequested was seen true.
 void TakeStopRequest();
 
+// The test of a host function inside a long loop over outside data (a file, a folder tree, a
+// long text): when a stop is requested, reports it as TakeStopRequest does and returns true;
+// the host function then returns 1 and the run ends as it does at a loop pass.
+ZELT_API bool HostFunctionStopped();
+
 // The test the loops and calls make: one relaxed load, so the evaluation keeps its speed.
 inline bool StopRequested() {
   return gZeltAttention.load(std::memory_order_relaxed) != 0 && ZeltAttend();
+}
+
+// The same test for the inner loop of a host function over outside data (bytes of a file,
+// characters of a long text), made at every 65536th pass only.
+inline bool StopRequestedAt(unsigned long pass) {
+  return (pass & 0xFFFF) == 0xFFFF && StopRequested();
 }

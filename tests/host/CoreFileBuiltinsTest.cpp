@@ -1,13 +1,21 @@
 // The core set's file built-ins: files by name, and the open-file table that scripts share
 // across runs, with its line, word, byte and number readers and its writers.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 #include "CoreBuiltinsSupport.h"
+#include "script/StopRequest.h"
 #include "script/files/ScriptFiles.h"
 
 using namespace host_test;
@@ -182,4 +190,43 @@ TEST_F(CoreFiles, SlotsOffsetsAndTextsOfAnotherTypeAreRefused) {
     EXPECT_NE(run.errors.find("Wrong type or number of argument"), std::string::npos) << call;
     EXPECT_EQ(run.out.find("after"), std::string::npos) << call;
   }
+}
+
+// A pipe written without end, and without a line end or a word: Stop from another thread ends
+// the read as it ends a loop, and the next script runs. The line read keeps at most its bound
+// however much it reads.
+TEST_F(CoreFiles, StopEndsAReadOfASourceWithoutEnd) {
+  const fs::path fifo = dir / "endless";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &previous);  // the writer learns that the reader is gone
+  for (const char* format : {"LINE", "STRING"}) {
+    SCOPED_TRACE(format);
+    std::atomic<long long> written{0};
+    // Letters for a line that never ends, blanks that a word read skips without end.
+    const char fill = std::string(format) == "LINE" ? 'x' : ' ';
+    std::thread writer([&] {
+      const int fd = open(fifo.c_str(), O_WRONLY);
+      const std::string chunk(4096, fill);
+      while (fd >= 0 && write(fd, chunk.data(), chunk.size()) > 0) written += long(chunk.size());
+      if (fd >= 0) close(fd);
+    });
+    // Stop once the script has read far beyond a line's bound: it is inside fread then.
+    std::thread stopper([&] {
+      while (written < (8 << 20)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ZeltRequestStop();
+    });
+    const ScriptRun run = RunMain("VAR f := fopen(" + Quoted("endless") + ", 'r');\nprobe(f);\n" +
+                                  "probe(fread(f, '" + format + "', NIL));");
+    stopper.join();
+    ASSERT_EQ(Probed().size(), 1u);
+    MyClose(int(Probed()[0]->value()));
+    writer.join();
+    EXPECT_TRUE(run.runTimeError);
+    EXPECT_NE(run.errors.find("Script stopped by the user"), std::string::npos) << run.errors;
+    EXPECT_FALSE(ZeltStopRequested());
+    EXPECT_FALSE(RunMain("probe(1);").runTimeError);
+  }
+  sigaction(SIGPIPE, &previous, nullptr);
 }

@@ -9,6 +9,7 @@
 #include "platform/Text8.h"
 #include "platform/TextCase.h"
 #include "script/RunTimeError.h"
+#include "script/StopRequest.h"
 #include "script/files/ScriptFiles.h"
 
 namespace {
@@ -25,6 +26,12 @@ FileTable& Table() {
 
 bool IsLineBreak(int c) {
   return c == '\r' || c == '\n';
+}
+
+// The readers look at the stop request now and then: a source without end (a device, a pipe
+// written without pause) ends at Stop as a loop does.
+bool StopWhileReading(unsigned long& count) {
+  return StopRequestedAt(++count);
 }
 
 }  // namespace
@@ -127,11 +134,19 @@ bool ReadLine(int handle, int size, char* buffer) {
   buffer[0] = 0;
   FILE* file = GetFilePtr(handle);
   if (!file) return false;
+  unsigned long count = 0;
   int c = fgetc(file);
-  while (c != EOF && IsLineBreak(c)) c = fgetc(file);
+  while (c != EOF && IsLineBreak(c)) {
+    if (StopWhileReading(count)) return false;
+    c = fgetc(file);
+  }
   int n = 0;
-  for (; c != EOF && !IsLineBreak(c); c = fgetc(file))
-    if (n < size - 1) buffer[n++] = char(c);
+  for (; c != EOF && !IsLineBreak(c); c = fgetc(file)) {
+    if (n < size - 1)
+      buffer[n++] = char(c);
+    else if (StopWhileReading(count))
+      break;  // the line so far, cut where it is cut anyway
+  }
   buffer[n] = 0;
   return c != EOF;
 }
@@ -142,8 +157,12 @@ bool ReadString(int handle, int size, char* buffer, char delimiter) {
   FILE* file = GetFilePtr(handle);
   if (!file) return false;
   auto ends = [delimiter](int c) { return IsWordBlank(c) || c == (unsigned char)delimiter; };
+  unsigned long count = 0;
   int c = fgetc(file);
-  while (c != EOF && ends(c)) c = fgetc(file);
+  while (c != EOF && ends(c)) {
+    if (StopWhileReading(count)) return false;
+    c = fgetc(file);
+  }
   int n = 0;
   while (c != EOF && !ends(c)) {
     if (n == size - 1) {  // no room left for this byte and the terminator

@@ -58,7 +58,9 @@ ZELT_API bool MyDeleteFile(const char* path);
 ZELT_API bool MyCopyFile(const char* from, const char* to);
 ZELT_API bool MyMoveFile(const char* from, const char* to);
 
-// --- Readers; each clears its output and returns false for an empty slot.
+// --- Readers; each clears its output and returns false for an empty slot. ReadLine and
+// ReadString also end, with false and what they have read, when the script is asked to stop
+// (they look now and then): the caller then ends the run (HostFunctionStopped).
 // One byte (0 at the end of the file, still answered true: callers test MyEof).
 ZELT_API bool ReadChar(int handle, int size, char& c);
 // The next non-empty line without its line break (CR, LF or both), cut to size - 1 characters.

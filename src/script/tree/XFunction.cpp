@@ -6,6 +6,7 @@
 #include <string>
 
 #include "script/values/CScalars.h"
+#include "script/OutOfMemory.h"
 #include "script/RunTimeError.h"
 #include "script/values/ValuePins.h"
 #include "script/tree/Var.h"
@@ -163,7 +164,14 @@ int XUserFunction::CheckArgs(int code, ...) {
 void XUserFunction::Calc() {
   SetPosition();
   ResetUserError();
-  if (!callback || callback(this) != 0 || GetUserError()) {
+  int failed = 1;
+  try {
+    failed = callback ? callback(this) : 1;
+  } catch (const std::bad_alloc& failure) {
+    // What the host function was making is left to it (its values stay whole); the run ends.
+    RunTimeError(OutOfMemoryText(failure, GetName()));
+  }
+  if (failed != 0 || GetUserError()) {
     flags |= kFlagError;
     return;
   }

@@ -12,6 +12,7 @@
 #include "platform/TextCase.h"
 #include "script/values/CScalars.h"
 #include "script/values/CString.h"
+#include "script/OutOfMemory.h"
 #include "script/RunTimeError.h"
 
 namespace {
@@ -176,6 +177,11 @@ void CArray::clear() {
 void CArray::reset(int n) {
   clear();
   SetFieldNames(nullptr);
+  if (n <= 0) return;
+  // The whole table first: a count the machine cannot hold fails at once, not element by element.
+  elements_ = new (std::nothrow) CType*[size_t(n)];
+  if (!elements_) ThrowOutOfMemory("Not enough memory to make an Array of %lld elements", n);
+  capacity_ = n;
   for (int i = 0; i < n; ++i) add(new CNil);
 }
 

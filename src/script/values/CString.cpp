@@ -11,6 +11,7 @@
 #include "platform/Numbers.h"
 #include "platform/Text8.h"
 #include "platform/TextCase.h"
+#include "script/OutOfMemory.h"
 #include "script/RunTimeError.h"
 
 CString::CString(const char* text, int length) : CType(kTypeString) {
@@ -51,7 +52,8 @@ CString::~CString() {
 
 void CString::Assign(const char* bytes, int n) {
   n = std::max(n, 0);
-  char* fresh = new char[size_t(n) + 1];
+  char* fresh = new (std::nothrow) char[size_t(n) + 1];
+  if (!fresh) ThrowOutOfMemory("Not enough memory to make a text of %lld characters", n);
   if (bytes)
     memcpy(fresh, bytes, size_t(n));
   else

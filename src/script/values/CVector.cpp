@@ -12,6 +12,7 @@
 #include "platform/TextCase.h"
 #include "script/values/NumberConvert.h"
 #include "script/values/NumberText.h"
+#include "script/OutOfMemory.h"
 #include "script/RunTimeError.h"
 #include "script/files/ScriptFiles.h"
 
@@ -230,7 +231,8 @@ template <typename Derived, typename T>
 void CVectorOf<Derived, T>::reset(int n) {
   clear();
   if (n <= 0) return;
-  elements_ = new T[size_t(n)]();
+  elements_ = new (std::nothrow) T[size_t(n)]();
+  if (!elements_) ThrowOutOfMemory("Not enough memory to make a vector of %lld elements", n);
   length_ = n;
 }
 
@@ -263,6 +265,9 @@ template <typename Result, typename A, typename B>
 Result* Join(const A* first, const B* second) {
   const int n1 = first ? first->Length() : 0;
   const int n2 = second ? second->Length() : 0;
+  // A vector counts its elements in 32 bits: a longer one cannot be made at all.
+  if (int64_t(n1) + n2 > INT32_MAX)
+    ThrowOutOfMemory("Not enough memory to make a vector of %lld elements", int64_t(n1) + n2);
   Result* joined = new Result(n1 + n2);
   using E = typename Result::Element;
   if (n1 > 0) ConvertInto<E>(joined->Elements(), first->Elements(), n1);

@@ -1,0 +1,48 @@
+// A script that asks for more memory than the machine gives ends with a run-time error that
+// says so; the program, its trial and the next script go on. The requests are the largest
+// counts a value can have, made in a child process that cannot grow by more than a little.
+#include <gtest/gtest.h>
+
+#include "HostTestSupport.h"
+#include "LowMemoryChild.h"
+#include "script/RunTimeError.h"
+
+using namespace host_test;
+
+namespace {
+
+class ScriptMemory : public HostTest {};
+
+TEST_F(ScriptMemory, AValueTooLargeEndsTheScriptAndTheNextOneRuns) {
+  const struct {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"VAR v := fvector(2147483647, 1, 1);", "Not enough memory to make a vector of 2147483647 elements"},
+      {"VAR v := ivector(2147483647, 0, 0);", "Not enough memory to make a vector of 2147483647 elements"},
+      {"VAR v := fvector(3, 0, 0); v := fvector(2147483647, 0, 0); probe(v);",
+       "Not enough memory to make a vector of 2147483647 elements"},
+      {"VAR a := array(2147483647);", "Not enough memory to make an Array of 2147483647 elements"},
+      // Doubling a text until the machine refuses: the text that cannot be made is named.
+      {"VAR s := 'x'; WHILE 1 = 1 DO s := s + s; END; probe(s);", "Not enough memory to make a text of"},
+  };
+  const int frames = HostGetFrameCount();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const std::string failure = InLowMemoryChild([&]() -> std::string {
+      const ScriptRun run = RunMain(c.script);
+      if (!run.runTimeError) return "no run-time error";
+      if (run.errors.find(c.message) == std::string::npos) return "errors: " + run.errors;
+      if (run.errors.find("Line 2 :") == std::string::npos) return "no line: " + run.errors;
+      if (!Probed().empty()) return "the script went on after the error";
+      if (HostGetFrameCount() != frames) return "the trial changed";
+      const ScriptRun next = RunMain("probe(fvector(3, 1, 1));");
+      if (next.runTimeError || Probed().size() != 1 || Elements(*Probed()[0]) != std::vector<double>{1, 2, 3})
+        return "the next script did not run: " + next.errors;
+      return "";
+    });
+    EXPECT_EQ(failure, "");
+  }
+}
+
+}  // namespace
