@@ -1,7 +1,11 @@
 #include "interp/c/CConsole.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <iostream>
+
+#include "interp/c/CGuard.h"
 
 namespace {
 CConsoleWriter g_writer;
@@ -11,6 +15,14 @@ void SetCConsoleWriter(CConsoleWriter writer) { g_writer = std::move(writer); }
 
 void PutConsoleBytes(const char* text, size_t size) {
   if (size == 0) return;
+  if (InForkedChild()) {  // the windows showing the console are the program's, not the child's
+    for (size_t done = 0; done < size;) {
+      const ssize_t n = write(STDOUT_FILENO, text + done, size - done);
+      if (n <= 0) return;
+      done += size_t(n);
+    }
+    return;
+  }
   if (g_writer) {
     g_writer(text, size);
     return;

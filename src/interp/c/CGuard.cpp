@@ -4,12 +4,14 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <ucontext.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -41,8 +43,18 @@ struct Run {
   int64_t lastYieldNs = 0;
   std::string file;
   JSStopWindow* window = nullptr;
+  pid_t runner = 0;  // the program's process: a script's fork() makes others
 };
 Run g_run;
+
+// Where a child of the script's fork() comes back to: it ends at once with the script's exit
+// status, as a C program's child ends when its main returns, and never goes on as a second copy
+// of the program (its windows, its display connection, its trials). Only the standard streams
+// are flushed; the program's exit handlers do not run.
+[[noreturn]] void EndForkedChild(int status) {
+  std::fflush(nullptr);
+  _exit(status);
+}
 
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 constexpr int kFaultCount = sizeof kFaultSignals / sizeof kFaultSignals[0];
@@ -218,6 +230,7 @@ CRunOutcome RunCGuarded(CMainFunction main, CCodeRange code, const std::string& 
   g_run.outcome = CRunOutcome();
   g_run.codeLocked = false;
   g_run.limitNs = ToNs(GetJSRunLimits().watchdogSeconds);
+  g_run.runner = getpid();
   InstallFaultHandlers();
   SetWatchdog(true);
   if (sigsetjmp(g_run.escape, 1) == 0) {
@@ -226,6 +239,7 @@ CRunOutcome RunCGuarded(CMainFunction main, CCodeRange code, const std::string& 
     g_run.armed = false;
     g_run.outcome = {CRunEnd::Returned, value, 0};
   }
+  if (InForkedChild()) EndForkedChild(g_run.outcome.value);
   SetWatchdog(false);
   if (g_run.codeLocked) LockCode(false);
   RestoreFaultHandlers();
@@ -236,8 +250,13 @@ CRunOutcome RunCGuarded(CMainFunction main, CCodeRange code, const std::string& 
   return g_run.outcome;
 }
 
+bool InForkedChild() {
+  return g_run.runner != 0 && getpid() != g_run.runner;
+}
+
 void CCheckPoint() {
-  if (!g_run.armed || g_run.inYield || !OnGuiThread()) return;
+  // A forked child never lets the program's events run: the windows are the parent's.
+  if (!g_run.armed || g_run.inYield || !OnGuiThread() || InForkedChild()) return;
   if (g_run.stop) Escape(CRunEnd::Stopped, 1, 0);
   const int64_t now = NowNs();
   g_run.progressNs.store(now, std::memory_order_relaxed);
@@ -248,8 +267,22 @@ void CCheckPoint() {
   }
 }
 
+bool CStopPending() {
+  if (!g_run.armed || g_run.inYield || !OnGuiThread() || InForkedChild()) return false;
+  if (!g_run.stop) {
+    const int64_t now = NowNs();
+    g_run.progressNs.store(now, std::memory_order_relaxed);
+    if (now - g_run.lastYieldNs >= ToNs(GetJSRunLimits().yieldIntervalSeconds)) Yield(now);
+  }
+  return g_run.stop;
+}
+
 void EndCScript(int value) {
   if (g_run.armed && OnGuiThread()) Escape(CRunEnd::Exited, value, 0);
+}
+
+void EndCScriptOutOfMemory() {
+  if (g_run.armed && OnGuiThread()) Escape(CRunEnd::OutOfMemory, 1, 0);
 }
 
 void RequestCStop() { g_run.stop = true; }

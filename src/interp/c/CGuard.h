@@ -19,7 +19,7 @@
 
 #include "interp/c/CEngine.h"
 
-enum class CRunEnd { Returned, Exited, Fault, Watchdog, Stopped };
+enum class CRunEnd { Returned, Exited, Fault, Watchdog, Stopped, OutOfMemory };
 
 struct CRunOutcome {
   CRunEnd end = CRunEnd::Returned;
@@ -32,8 +32,17 @@ CRunOutcome RunCGuarded(CMainFunction main, CCodeRange code, const std::string& 
 
 // A check point for host functions; leaves the run after Stop. Nothing outside a run.
 void CCheckPoint();
+// The check point of host work that must not be left by a jump (a folder walk, with objects to
+// destroy): marks progress, lets events run, and answers whether Stop was pressed; the work
+// then ends and passes CCheckPoint, which leaves the run.
+bool CStopPending();
+// Whether this process is a child that the running script forked (fork()), not the program.
+bool InForkedChild();
 // Ends the running script with value (the script's exit). Returns when no script runs.
 void EndCScript(int value);
+// Ends the running script because a host call needed memory the machine could not give.
+// Returns when no script runs.
+void EndCScriptOutOfMemory();
 // Ask the running script to stop (the Stop button).
 void RequestCStop();
 // The window of the running script, null before it is shown.

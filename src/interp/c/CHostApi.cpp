@@ -14,9 +14,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <sys/stat.h>
 
 #include "C3DFile/geometry/Matrix2D.h"
+#include "host/FolderWalk.h"
 #include "host/HostData.h"
 #include "interp/c/CGuard.h"
 
@@ -49,13 +51,20 @@ char* Name(char* buffer, int index) {
   return buffer;
 }
 
-double* NewBuffer(int n) { return n < 1 ? nullptr : static_cast<double*>(std::malloc(sizeof(double) * size_t(n))); }
+// The script's copy of n samples (it frees it); none for no samples. The memory the machine cannot
+// give ends the run (Guarded).
+double* NewBuffer(int n) {
+  if (n < 1) return nullptr;
+  auto* buffer = static_cast<double*>(std::malloc(sizeof(double) * size_t(n)));
+  if (!buffer) throw std::bad_alloc();
+  return buffer;
+}
 
 int Column(int marker, int axe) { return marker * HostGetDimension() + axe; }
 
 char** CopyList(const wxArrayString& list) {
   char** out = static_cast<char**>(std::malloc(sizeof(char*) * list.size()));
-  if (!out) return nullptr;
+  if (!out) throw std::bad_alloc();
   for (size_t i = 0; i < list.size(); ++i) out[i] = strdup(list[i].utf8_str().data());
   return out;
 }
@@ -280,14 +289,23 @@ char** vdGetFileList(char* filter, char* title, char* path, int* count) {
   if (count) *count = int(paths.size());
   return CopyList(paths);
 }
+// False when Stop ended the walk.
+bool DirList(char* filter, char* path, int sub_dir, int* count, char*** list) {
+  wxArrayString files;
+  if (wxDir::Exists(Text(path)) &&
+      !WalkFolderFiles(Text(path), Text(filter), wxDIR_FILES | (sub_dir ? wxDIR_DIRS : 0), files,
+                       [] { return CStopPending(); }))
+    return false;
+  if (count) *count = int(files.size());
+  *list = files.empty() ? nullptr : CopyList(files);
+  return true;
+}
 char** vdGetDirList(char* filter, char* path, int sub_dir, int* count) {
   VD_ENTER;
   if (!filter || !path) return nullptr;
-  wxArrayString files;
-  if (wxDir::Exists(Text(path)))
-    wxDir::GetAllFiles(Text(path), &files, Text(filter), wxDIR_FILES | (sub_dir ? wxDIR_DIRS : 0));
-  if (count) *count = int(files.size());
-  return files.empty() ? nullptr : CopyList(files);
+  char** list = nullptr;
+  if (!DirList(filter, path, sub_dir, count, &list)) CCheckPoint();  // leaves the run
+  return list;
 }
 char* vdGetTmpDirectory() {
   VD_ENTER;
@@ -316,97 +334,114 @@ double vdGetTickCount() { VD_ENTER; return wxGetLocalTimeMillis().ToDouble(); }
 
 #undef VD_ENTER
 
-template <typename F>
-CHeaderRow Row(F* function, const char* prototype) {
-  return {reinterpret_cast<const void*>(function), prototype};
+// What the script calls: the host function, and when the machine cannot give the memory its
+// work needs, the end of the run ("Not enough memory to ...") instead of an exception travelling
+// through the script's frames, which have no way to pass it on.
+template <auto F>
+struct Guarded;
+template <typename R, typename... A, R (*F)(A...)>
+struct Guarded<F> {
+  static R Call(A... args) {
+    try {
+      return F(args...);
+    } catch (const std::bad_alloc&) {
+    }
+    EndCScriptOutOfMemory();
+    return R();
+  }
+};
+
+template <auto F>
+CHeaderRow Row(const char* prototype) {
+  return {reinterpret_cast<const void*>(&Guarded<F>::Call), prototype};
 }
 
 }  // namespace
 
 const std::vector<CHeaderRow>& CHostApiRows() {
   static const std::vector<CHeaderRow> rows = {
-      Row(vdOpenDataFile, "int  vdOpenDataFile(char* filename);"),
-      Row(vdCloseData, "void vdCloseData();"),
-      Row(vdSave, "int vdSave();"),
-      Row(vdSaveAs, "int vdSaveAs(char* name, int format);"),
-      Row(vdGetDataFileName, "char*  vdGetDataFileName();"),
-      Row(vdSetModelFileName, "void  vdSetModelFileName(char* name);"),
-      Row(vdGetFirstFrame, "int vdGetFirstFrame();"),
-      Row(vdGetLastFrame, "int vdGetLastFrame();"),
-      Row(vdSetFirstFrame, "void vdSetFirstFrame(int frame);"),
-      Row(vdSetLastFrame, "void vdSetLastFrame(int frame);"),
-      Row(vdCutBorder, "void vdCutBorder(int first_frame, int last_frame);"),
-      Row(vdGetMarkerCount, "int vdGetMarkerCount();"),
-      Row(vdGetFrameCount, "int vdGetFrameCount();"),
-      Row(vdGetDimension, "int vdGetDimension();"),
-      Row(vdGetRate, "float vdGetRate();"),
-      Row(vdGetKineData, "float vdGetKineData(int frame, int marker, int axe);"),
-      Row(vdPutKineData, "void  vdPutKineData(int frame, int marker, int axe, float data);"),
-      Row(vdGetKineDataBuffer, "float* vdGetKineDataBuffer(int marker, int axe);"),
-      Row(vdPutKineDataBuffer, "void   vdPutKineDataBuffer(int marker, int axe, float* values, int count);"),
-      Row(vdRenameMarker, "int vdRenameMarker(int mkr, char* name, char* unit, char* description);"),
-      Row(vdGetMarkerNum, "int  vdGetMarkerNum(char* name);"),
-      Row(vdGetMarkerName, "char*  vdGetMarkerName(int mkr);"),
-      Row(vdNewMarker, "int vdNewMarker(char* name, char* unit, char* description);"),
-      Row(vdDeleteMarker, "int vdDeleteMarker(int num);"),
-      Row(vdDeleteMarkerFromName, "int vdDeleteMarkerFromName(char* name);"),
-      Row(vdGetAnalogCount, "int vdGetAnalogCount();"),
-      Row(vdGetAnalogFrameCount, "int vdGetAnalogFrameCount();"),
-      Row(vdGetAnalogRate, "float vdGetAnalogRate();"),
-      Row(vdGetAnalogName, "char*  vdGetAnalogName(int analog);"),
-      Row(vdGetAnalogNum, "int  vdGetAnalogNum(char* name);"),
-      Row(vdNewAnalog, "int vdNewAnalog(char* name, char* unit, char* description);"),
-      Row(vdRenameAnalog, "int vdRenameAnalog(int analog, char* name, char* unit, char* description);"),
-      Row(vdDeleteAnalog, "int vdDeleteAnalog(int analog);"),
-      Row(vdGetAnalogData, "float vdGetAnalogData(int frame, int marker);"),
-      Row(vdPutAnalogData, "void  vdPutAnalogData(int frame, int marker, float data);"),
-      Row(vdGetAnaogDataBuffer, "float* vdGetAnaogDataBuffer(int col);"),
-      Row(vdPutAnalogDataBuffer, "void  vdPutAnalogDataBuffer(int col, float* values, int count);"),
-      Row(vdNewAngle, "void vdNewAngle(char* name, char* unit, char* description);"),
-      Row(vdNewScalar, "void vdNewScalar(char* name, char* unit, char* description);"),
-      Row(vdNewForce, "void vdNewForce(char* name, char* unit, char* description);"),
-      Row(vdNewMoment, "void vdNewMoment(char* name, char* unit, char* description);"),
-      Row(vdNewPower, "void vdNewPower(char* name, char* unit, char* description);"),
-      Row(vdNewReaction, "void vdNewReaction(char* name, char* unit, char* description);"),
-      Row(vdGetAngleCount, "int vdGetAngleCount();"),
-      Row(vdGetScalarCount, "int vdGetScalarCount();"),
-      Row(vdGetForceCount, "int vdGetForceCount();"),
-      Row(vdGetMomentCount, "int vdGetMomentCount();"),
-      Row(vdGetPowerCount, "int vdGetPowerCount();"),
-      Row(vdGetReactionCount, "int vdGetReactionCount();"),
-      Row(vdGetAngleName, "char* vdGetAngleName(int id);"),
-      Row(vdGetScalarName, "char* vdGetScalarName(int id);"),
-      Row(vdGetForceName, "char* vdGetForceName(int id);"),
-      Row(vdGetMomentName, "char* vdGetMomentName(int id);"),
-      Row(vdGetPowerName, "char* vdGetPowerName(int id);"),
-      Row(vdGetReactionName, "char* vdGetReactionName(int id);"),
-      Row(vdGetEventCount, "int vdGetEventCount();"),
-      Row(vdGetEventName, "char* vdGetEventName(int id);"),
-      Row(vdGetEventFrameFromName, "int vdGetEventFrameFromName(char*);"),
-      Row(vdGetEventFrameFromId, "int vdGetEventFrameFromId(int id);"),
-      Row(vdGetEventContext, "char* vdGetEventContext(int id);"),
-      Row(vdSetEventPosition, "int vdSetEventPosition(int pos, char* name, int context_id, int icon_id);"),
-      Row(vdDeleteEvent, "int vdDeleteEvent(int frame);"),
-      Row(vdGetForcePlateCount, "int vdGetForcePlateCount();"),
-      Row(vdAddForcePlate, "int vdAddForcePlate(int type, int* channels, float* corners, float* origin);"),
-      Row(vdGetForcePlateInfo,
+      Row<vdOpenDataFile>( "int  vdOpenDataFile(char* filename);"),
+      Row<vdCloseData>( "void vdCloseData();"),
+      Row<vdSave>( "int vdSave();"),
+      Row<vdSaveAs>( "int vdSaveAs(char* name, int format);"),
+      Row<vdGetDataFileName>( "char*  vdGetDataFileName();"),
+      Row<vdSetModelFileName>( "void  vdSetModelFileName(char* name);"),
+      Row<vdGetFirstFrame>( "int vdGetFirstFrame();"),
+      Row<vdGetLastFrame>( "int vdGetLastFrame();"),
+      Row<vdSetFirstFrame>( "void vdSetFirstFrame(int frame);"),
+      Row<vdSetLastFrame>( "void vdSetLastFrame(int frame);"),
+      Row<vdCutBorder>( "void vdCutBorder(int first_frame, int last_frame);"),
+      Row<vdGetMarkerCount>( "int vdGetMarkerCount();"),
+      Row<vdGetFrameCount>( "int vdGetFrameCount();"),
+      Row<vdGetDimension>( "int vdGetDimension();"),
+      Row<vdGetRate>( "float vdGetRate();"),
+      Row<vdGetKineData>( "float vdGetKineData(int frame, int marker, int axe);"),
+      Row<vdPutKineData>( "void  vdPutKineData(int frame, int marker, int axe, float data);"),
+      Row<vdGetKineDataBuffer>( "float* vdGetKineDataBuffer(int marker, int axe);"),
+      Row<vdPutKineDataBuffer>( "void   vdPutKineDataBuffer(int marker, int axe, float* values, int count);"),
+      Row<vdRenameMarker>( "int vdRenameMarker(int mkr, char* name, char* unit, char* description);"),
+      Row<vdGetMarkerNum>( "int  vdGetMarkerNum(char* name);"),
+      Row<vdGetMarkerName>( "char*  vdGetMarkerName(int mkr);"),
+      Row<vdNewMarker>( "int vdNewMarker(char* name, char* unit, char* description);"),
+      Row<vdDeleteMarker>( "int vdDeleteMarker(int num);"),
+      Row<vdDeleteMarkerFromName>( "int vdDeleteMarkerFromName(char* name);"),
+      Row<vdGetAnalogCount>( "int vdGetAnalogCount();"),
+      Row<vdGetAnalogFrameCount>( "int vdGetAnalogFrameCount();"),
+      Row<vdGetAnalogRate>( "float vdGetAnalogRate();"),
+      Row<vdGetAnalogName>( "char*  vdGetAnalogName(int analog);"),
+      Row<vdGetAnalogNum>( "int  vdGetAnalogNum(char* name);"),
+      Row<vdNewAnalog>( "int vdNewAnalog(char* name, char* unit, char* description);"),
+      Row<vdRenameAnalog>( "int vdRenameAnalog(int analog, char* name, char* unit, char* description);"),
+      Row<vdDeleteAnalog>( "int vdDeleteAnalog(int analog);"),
+      Row<vdGetAnalogData>( "float vdGetAnalogData(int frame, int marker);"),
+      Row<vdPutAnalogData>( "void  vdPutAnalogData(int frame, int marker, float data);"),
+      Row<vdGetAnaogDataBuffer>( "float* vdGetAnaogDataBuffer(int col);"),
+      Row<vdPutAnalogDataBuffer>( "void  vdPutAnalogDataBuffer(int col, float* values, int count);"),
+      Row<vdNewAngle>( "void vdNewAngle(char* name, char* unit, char* description);"),
+      Row<vdNewScalar>( "void vdNewScalar(char* name, char* unit, char* description);"),
+      Row<vdNewForce>( "void vdNewForce(char* name, char* unit, char* description);"),
+      Row<vdNewMoment>( "void vdNewMoment(char* name, char* unit, char* description);"),
+      Row<vdNewPower>( "void vdNewPower(char* name, char* unit, char* description);"),
+      Row<vdNewReaction>( "void vdNewReaction(char* name, char* unit, char* description);"),
+      Row<vdGetAngleCount>( "int vdGetAngleCount();"),
+      Row<vdGetScalarCount>( "int vdGetScalarCount();"),
+      Row<vdGetForceCount>( "int vdGetForceCount();"),
+      Row<vdGetMomentCount>( "int vdGetMomentCount();"),
+      Row<vdGetPowerCount>( "int vdGetPowerCount();"),
+      Row<vdGetReactionCount>( "int vdGetReactionCount();"),
+      Row<vdGetAngleName>( "char* vdGetAngleName(int id);"),
+      Row<vdGetScalarName>( "char* vdGetScalarName(int id);"),
+      Row<vdGetForceName>( "char* vdGetForceName(int id);"),
+      Row<vdGetMomentName>( "char* vdGetMomentName(int id);"),
+      Row<vdGetPowerName>( "char* vdGetPowerName(int id);"),
+      Row<vdGetReactionName>( "char* vdGetReactionName(int id);"),
+      Row<vdGetEventCount>( "int vdGetEventCount();"),
+      Row<vdGetEventName>( "char* vdGetEventName(int id);"),
+      Row<vdGetEventFrameFromName>( "int vdGetEventFrameFromName(char*);"),
+      Row<vdGetEventFrameFromId>( "int vdGetEventFrameFromId(int id);"),
+      Row<vdGetEventContext>( "char* vdGetEventContext(int id);"),
+      Row<vdSetEventPosition>( "int vdSetEventPosition(int pos, char* name, int context_id, int icon_id);"),
+      Row<vdDeleteEvent>( "int vdDeleteEvent(int frame);"),
+      Row<vdGetForcePlateCount>( "int vdGetForcePlateCount();"),
+      Row<vdAddForcePlate>( "int vdAddForcePlate(int type, int* channels, float* corners, float* origin);"),
+      Row<vdGetForcePlateInfo>(
           "int vdGetForcePlateInfo(int num, int *type, int* channels, float* corners, float* origin);"),
-      Row(vdSetForcePlateInfo,
+      Row<vdSetForcePlateInfo>(
           "int vdSetForcePlateInfo(int num, int type, int* channels, float* corners, float* origin);"),
-      Row(vdGetForcePlateData, "float** vdGetForcePlateData(int num, int same_rate, int* channels, int* frames);"),
-      Row(vdGetDirectory, "char* vdGetDirectory(char* title, char* path);"),
-      Row(vdGetFileName, "char* vdGetFileName(char* filter, char* title, char* path);"),
-      Row(vdGetFileList, "char** vdGetFileList(char* filter, char* title, char* path, int* count);"),
-      Row(vdGetDirList, "char** vdGetDirList(char* filter, char* path, int sub_dir, int* count);"),
-      Row(vdGetTmpDirectory, "char* vdGetTmpDirectory();"),
-      Row(vdSetCurrentDirectory, "void vdSetCurrentDirectory(char* path);"),
-      Row(vdGetCurrentDirectory, "char* vdGetCurrentDirectory();"),
-      Row(vdGetUserDirectory, "char* vdGetUserDirectory();"),
-      Row(vdFileExists, "int vdFileExists(char* filename);"),
-      Row(vdDirExists, "int vdDirExists(char* path);"),
-      Row(vdMakeDirectory, "int vdMakeDirectory(char* path);"),
-      Row(vdRemoveDirectory, "int vdRemoveDirectory(char* path);"),
-      Row(vdGetTickCount, "float vdGetTickCount();"),
+      Row<vdGetForcePlateData>( "float** vdGetForcePlateData(int num, int same_rate, int* channels, int* frames);"),
+      Row<vdGetDirectory>( "char* vdGetDirectory(char* title, char* path);"),
+      Row<vdGetFileName>( "char* vdGetFileName(char* filter, char* title, char* path);"),
+      Row<vdGetFileList>( "char** vdGetFileList(char* filter, char* title, char* path, int* count);"),
+      Row<vdGetDirList>( "char** vdGetDirList(char* filter, char* path, int sub_dir, int* count);"),
+      Row<vdGetTmpDirectory>( "char* vdGetTmpDirectory();"),
+      Row<vdSetCurrentDirectory>( "void vdSetCurrentDirectory(char* path);"),
+      Row<vdGetCurrentDirectory>( "char* vdGetCurrentDirectory();"),
+      Row<vdGetUserDirectory>( "char* vdGetUserDirectory();"),
+      Row<vdFileExists>( "int vdFileExists(char* filename);"),
+      Row<vdDirExists>( "int vdDirExists(char* path);"),
+      Row<vdMakeDirectory>( "int vdMakeDirectory(char* path);"),
+      Row<vdRemoveDirectory>( "int vdRemoveDirectory(char* path);"),
+      Row<vdGetTickCount>( "float vdGetTickCount();"),
   };
   return rows;
 }

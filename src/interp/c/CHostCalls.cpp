@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <new>
 #include <vector>
 
 #include "interp/c/CConsole.h"
@@ -20,15 +21,22 @@ extern "C" int VarodynCPrintf(const char* format, ...) {
   va_copy(again, args);
   char text[1024];
   const int n = std::vsnprintf(text, sizeof text, format, args);
+  bool noMemory = false;
   if (n >= 0 && size_t(n) < sizeof text) {
     PutConsoleBytes(text, size_t(n));
   } else if (n > 0) {
-    std::vector<char> long_text(size_t(n) + 1);
-    std::vsnprintf(long_text.data(), long_text.size(), format, again);
-    PutConsoleBytes(long_text.data(), size_t(n));
+    // A width the script chose can ask for any size; no exception may cross the script's frames.
+    try {
+      std::vector<char> long_text(size_t(n) + 1);
+      std::vsnprintf(long_text.data(), long_text.size(), format, again);
+      PutConsoleBytes(long_text.data(), size_t(n));
+    } catch (const std::bad_alloc&) {
+      noMemory = true;
+    }
   }
   va_end(again);
   va_end(args);
+  if (noMemory) EndCScriptOutOfMemory();
   return n;
 }
 

@@ -187,6 +187,14 @@ int Run(const char* const* files, int count, int stackSize, bool callMain) {
     case CRunEnd::Stopped:
       SetLastCScriptError("", 0, "Script stopped by the user");
       break;
+    case CRunEnd::OutOfMemory: {
+      const char* text = "Not enough memory to complete a call of the C script to the program";
+      SetLastCScriptError("", 0, text);
+      PutConsoleText("\n");
+      PutConsoleText(text);
+      PutConsoleText("\n");
+      break;
+    }
   }
   return CRun::Failed();
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "host/FolderWalk.h"
 #include "interp/js/JSData.h"
 #include "interp/js/JSDataMethods.h"
 #include "interp/js/JSGuard.h"
@@ -100,18 +101,24 @@ void GetDirectory(js_State* J) {
 void GetFileName(js_State* J) { AskFile(J, false); }
 void GetFileList(js_State* J) { AskFile(J, true); }
 
-void GetDirList(js_State* J) {
+// False, with nothing pushed, when Stop ended the walk.
+bool PushDirList(js_State* J) {
   const char* patternText = Text(J, 1);
   const char* folderText = Text(J, 2);
   const bool recursive = js_toboolean(J, 3);
   const wxString pattern = wxString::FromUTF8(patternText);
   const wxString folder = wxString::FromUTF8(folderText);
   wxArrayString files;
-  if (wxDirExists(folder)) {
-    wxLogNull quiet;
-    wxDir::GetAllFiles(folder, &files, pattern, wxDIR_FILES | (recursive ? wxDIR_DIRS : 0));
-  }
+  if (wxDirExists(folder) &&
+      !WalkFolderFiles(folder, pattern, wxDIR_FILES | (recursive ? wxDIR_DIRS : 0), files,
+                       [J] { return JSStopPending(J); }))
+    return false;
   PushPaths(J, files);
+  return true;
+}
+
+void GetDirList(js_State* J) {
+  if (!PushDirList(J)) JSCheckPoint(J);  // raises "Script stopped by the user"
 }
 
 void GetTmpDirectory(js_State* J) { PushWxText(J, wxFileName::GetTempDir()); }

@@ -221,8 +221,12 @@ void* JSHostRealloc(js_State* J, void* old, size_t size) {
   if (size == 0) size = 1;
   auto* context = static_cast<JSRunContext*>(js_getcontext(J));
   void* block = context ? context->arena.Allocate(old, size) : std::realloc(old, size);
-  if (!block) js_error(J, "out of memory");
+  if (!block) js_error(J, "Not enough memory to allocate %zu bytes", size);
   return block;
+}
+
+void JSRaiseOutOfMemory(js_State* J) {
+  js_error(J, "Not enough memory to complete the call");
 }
 
 void JSHostFree(js_State* J, void* block) {
@@ -243,6 +247,20 @@ void JSYieldNow(js_State* J) {
   if (g_run.stop) RaiseStopped(J);
   Yield(NowNs());
   if (g_run.stop) RaiseStopped(J);
+}
+
+bool JSStopPending(js_State* J) {
+  if (g_run.J != J || g_run.raising) return false;
+  if (!g_run.stop) {
+    const int64_t now = NowNs();
+    g_run.progressNs.store(now, std::memory_order_relaxed);
+    if (now - g_run.lastYieldNs >= ToNs(g_limits.yieldIntervalSeconds)) Yield(now);
+  }
+  return g_run.stop;
+}
+
+void JSEndCheckPoints(js_State* J) {
+  if (g_run.J == J) g_run.raising = true;
 }
 
 void RequestJSStop() { g_run.stop = true; }

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <csetjmp>
+#include <new>
 #include <string>
 
 class JSFrame;
@@ -58,14 +59,22 @@ struct JSRunContext {
 // The state's allocator (memory context: the JSRunContext).
 void* JSGuardedAlloc(void* context, void* old, int size);
 // Memory owned by host objects of the state, released with it (realloc semantics; raises
-// "out of memory" on failure).
+// "Not enough memory to allocate <size> bytes" on failure).
 void* JSHostRealloc(js_State* J, void* old, size_t size);
 void JSHostFree(js_State* J, void* block);
 
 // A check point for host functions; may raise.
 void JSCheckPoint(js_State* J);
+// The check point of host work that must not be left by a jump (a folder walk, with objects to
+// destroy): marks progress and lets events run as a check point does, and answers whether Stop
+// was pressed. The work then ends and passes JSCheckPoint, which raises.
+bool JSStopPending(js_State* J);
 // A check point that lets pending events run now (after console output); may raise.
 void JSYieldNow(js_State* J);
+// The script has ended and its error is being turned into text: from here on the check points
+// raise no more (a Stop left standing would make that text "(value)"); the watchdog still ends
+// a conversion that hangs.
+void JSEndCheckPoints(js_State* J);
 // Ask the running script to stop (the Stop button).
 void RequestJSStop();
 // The window of the running script, null before it is shown.
@@ -80,7 +89,12 @@ namespace jsguard {
 extern std::atomic<int> hostDepth;
 }
 
+// Raises the script's error for host work that needed memory the machine could not give.
+[[noreturn]] void JSRaiseOutOfMemory(js_State* J);
+
 // A host function behind a check point, counted as active while it runs, also when it raises.
+// Memory its work cannot have raises an error in the script: no C++ exception may cross the
+// interpreter's frames.
 template <void (*F)(js_State*)>
 void JSGuarded(js_State* J) {
   JSCheckPoint(J);
@@ -89,9 +103,15 @@ void JSGuarded(js_State* J) {
     js_throw(J);
   }
   ++jsguard::hostDepth;
-  F(J);
+  bool noMemory = false;
+  try {
+    F(J);
+  } catch (const std::bad_alloc&) {
+    noMemory = true;
+  }
   js_endtry(J);
   --jsguard::hostDepth;
+  if (noMemory) JSRaiseOutOfMemory(J);
 }
 
 enum class JSGuardOutcome { Finished, Abandoned };

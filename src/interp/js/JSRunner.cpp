@@ -103,11 +103,13 @@ void RunBody(js_State* J, void* data) {
   if (!job->run) {
     job->failed = CheckJSScript(J, job->path, job->functionList);
   } else if (js_ploadfile(J, job->path)) {
+    JSEndCheckPoints(J);
     ReportJSUncaught(J, true, true);
     job->failed = true;
   } else {
     js_pushundefined(J);
     if (js_pcall(J, 0)) {
+      JSEndCheckPoints(J);
       ReportJSUncaught(J, true, true);
       job->failed = true;
     }

@@ -2,6 +2,7 @@
 // program's own signal handlers are back.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 #include <wx/button.h>
 #include <wx/timer.h>
 
@@ -10,6 +11,7 @@
 #include <cstring>
 
 #include "CTestSupport.h"
+#include "LowMemoryChild.h"
 #include "interp/c/CGuard.h"
 #include "interp/c/CHostCalls.h"
 #include "interp/c/CRunner.h"
@@ -133,4 +135,44 @@ TEST(CGuard, CheckPointsAndExitOutsideARunDoNothing) {
   CCheckPoint();
   EndCScript(3);
   SUCCEED();
+}
+
+// A child of the script's fork() ends where it leaves the script's code, with the script's
+// status, by returning from main, by exit or by a fault; only the program's process comes back.
+TEST(CGuard, AForkedChildNeverComesBackIntoTheProgram) {
+  ScriptFolder folder;
+  const pid_t program = getpid();
+  for (const char* child : {"return 7;", "exit(7);", "*(volatile int*)16 = 1; return 0;"}) {
+    SCOPED_TRACE(child);
+    ConsoleCapture console;
+    const int result = RunSource(
+        folder, std::string("#include <stdio.h>\n#include <stdlib.h>\n#include <unistd.h>\n"
+                            "#include <sys/wait.h>\nint main(void) {\n  int status = 0;\n"
+                            "  int pid = fork();\n  if (pid == 0) { ") +
+                    child +
+                    " }\n  waitpid(pid, &status, 0);\n"
+                    "  printf(\"%d %d\", WIFEXITED(status), WEXITSTATUS(status));\n  return 3;\n}\n");
+    ASSERT_EQ(getpid(), program);  // a child that came back would go on with the tests
+    EXPECT_EQ(result, 3);
+    const std::string expected = std::string(child).find("16") != std::string::npos ? "1 1" : "1 7";
+    EXPECT_EQ(console.Text(), expected);
+  }
+}
+
+// A host call whose work the machine cannot give memory for (here printf with a width of 1.5
+// thousand million) ends the run with a record that says so; the next script runs.
+TEST(CGuard, MemoryAHostCallCannotHaveEndsTheRun) {
+  ScriptFolder folder;
+  const std::string failure = InLowMemoryChild([&]() -> std::string {
+    NoWindowsInThisProcess();
+    ConsoleCapture console;
+    const int result = RunSource(folder, "#include <stdio.h>\nint main(void) { printf(\"%1500000000d\", 1); return 0; }\n");
+    if (result != 1) return "result " + std::to_string(result);
+    const std::string message = ReadRecord().message;
+    if (message.rfind("Not enough memory to ", 0) != 0) return "record: " + message;
+    if (console.Text().find(message) == std::string::npos) return "console: " + console.Text();
+    if (RunSource(folder, "int main(void) { return 6; }\n") != 6) return "the next script did not run";
+    return "";
+  });
+  EXPECT_EQ(failure, "");
 }

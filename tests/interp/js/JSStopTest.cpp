@@ -59,6 +59,9 @@ TEST(JSStop, StopButtonEndsAnAllocatingLoop) {
   ASSERT_EQ(GetJSErrorCount(), 1);
   EXPECT_EQ(GetJSErrorList()[0].line, 2);
   EXPECT_EQ(GetJSStopWindow(), nullptr);
+  // The "RunTime Errors" page says why, not "(value)".
+  EXPECT_NE(frame.errors.Find("Script stopped by the user"), wxNOT_FOUND) << frame.errors;
+  EXPECT_EQ(frame.errors.Find("(value)"), wxNOT_FOUND) << frame.errors;
 }
 
 TEST(JSStop, CatchingTheStopDoesNotKeepTheRunGoing) {

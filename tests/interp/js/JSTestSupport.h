@@ -79,3 +79,10 @@ class QuickWatchdog {
  private:
   JSRunLimits m_saved;
 };
+
+// No window and no yield: for runs in a child process, whose display connection is the parent's.
+inline void NoWindowsInThisProcess() {
+  JSRunLimits calm;
+  calm.windowDelaySeconds = calm.yieldIntervalSeconds = 1e9;
+  SetJSRunLimits(calm);
+}

@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "JSTestSupport.h"
+#include "LowMemoryChild.h"
+#include "interp/js/JSErrors.h"
 #include "interp/js/JSRunner.h"
 #include "interp/js/JSVector.h"
 
@@ -138,4 +141,26 @@ TEST(JSVector, MakeConvertsByType) {
   EXPECT_EQ(GetJSNumberArray(J, -1, &count), nullptr);
   EXPECT_EQ(count, 0);
   CloseJSHostState(J);
+}
+
+// A vector or buffer the machine cannot give memory for ends the script with an error that
+// says so, in the Errors list and on the "RunTime Errors" page; the next script runs. The
+// counts are the largest a vector may have, asked for in a child process that cannot grow.
+TEST(JSVectorMemory, AVectorTooLargeEndsTheScriptAndTheNextOneRuns) {
+  ScriptFolder folder;
+  const std::string failure = InLowMemoryChild([&]() -> std::string {
+    NoWindowsInThisProcess();
+    RecordingJSFrame frame;
+    const std::string path = folder.Write("big.js", "var n = 1;\nvar v = new Float64Vector(268435455);\n");
+    if (RunJSScript(path.c_str(), true, nullptr, nullptr, nullptr, &frame)) return "the run succeeded";
+    if (frame.errors.Find("Not enough memory to allocate 2147483640 bytes") == wxNOT_FOUND)
+      return "errors: " + frame.errors.ToStdString();
+    if (GetJSErrorCount() != 1 || GetJSErrorList()[0].line != 2) return "no entry at line 2 in the Errors list";
+    const std::string next = folder.Write("next.js", "var v = new Float64Vector(3);\nprint(v.size());\n");
+    RecordingJSFrame after;
+    if (!RunJSScript(next.c_str(), true, nullptr, nullptr, nullptr, &after) || after.console != "3\n")
+      return "the next script did not run: " + after.errors.ToStdString();
+    return "";
+  });
+  EXPECT_EQ(failure, "");
 }
