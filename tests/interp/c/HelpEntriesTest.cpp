@@ -1,6 +1,7 @@
 // The Zelt help book against the JavaScript and C hosts: every function a JavaScript script can
-// call of the host's globals and objects, and every function of "vdAPI.h", has its entry, in
-// the order the script panes list them, and the book's index leads to each.
+// call of the host's globals and objects, and every function of "vdAPI.h", has its entry (and
+// no other function has one), in the order the script panes list them, and the book's index
+// leads to each.
 #include <gtest/gtest.h>
 #include <wx/arrstr.h>
 
@@ -67,7 +68,10 @@ TEST(JSHelpBook, EveryHostFunctionHasItsEntry) {
   const std::string page = zelt_help::ReadPage(ZeltBookFolder() + "javascript.html");
   const std::vector<std::string> anchors = zelt_help::EntryAnchors(page);
   const std::set<std::string> documented(anchors.begin(), anchors.end());
-  for (const std::string& name : functions) EXPECT_TRUE(documented.count(name)) << name;
+  const std::set<std::string> offered(functions.begin(), functions.end());
+  for (const std::string& name : offered) EXPECT_TRUE(documented.count(name)) << name;
+  // And no entry for a function the host no longer offers.
+  for (const std::string& name : documented) EXPECT_TRUE(offered.count(name)) << name;
   const std::set<std::string> targets =
       zelt_help::IndexTargets(zelt_help::ReadPage(ZeltBookFolder() + "Zelt.hhk"));
   for (const std::string& name : anchors)
