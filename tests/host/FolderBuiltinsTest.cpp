@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/filefn.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "CoreBuiltinsSupport.h"
 #include "FileBuiltinsSupport.h"
+#include "host/FolderWalk.h"
 #include "script/files/ZeltPaths.h"
 
 using namespace host_test;
@@ -123,4 +125,22 @@ TEST_F(Folders, PathsOfAnotherTypeAreRefused) {
     EXPECT_NE(run.errors.find("Wrong type or number of argument"), std::string::npos) << call;
     EXPECT_EQ(run.out.find("after"), std::string::npos) << call;
   }
+}
+
+// The walk behind the folder listings of all three languages: the files wxDir lists, in its
+// order, until the stop test says stop.
+TEST_F(Folders, AFolderWalkListsAsWxDirAndEndsWhenStopped) {
+  for (const char* name : {"a.txt", "b.c3d", "sub/c.txt", "sub/deeper/d.txt", "sub/e.txt"}) Touch(name);
+  wxArrayString expected, walked;
+  wxDir::GetAllFiles(dir.string(), &expected, "*.txt", wxDIR_FILES | wxDIR_DIRS);
+  EXPECT_TRUE(WalkFolderFiles(dir.string(), "*.txt", wxDIR_FILES | wxDIR_DIRS, walked, [] { return false; }));
+  EXPECT_EQ(walked, expected);
+  int asked = 0;
+  wxArrayString stopped;
+  EXPECT_FALSE(WalkFolderFiles(dir.string(), "*", wxDIR_FILES | wxDIR_DIRS, stopped, [&] { return ++asked == 3; }));
+  EXPECT_EQ(asked, 3);  // never asked again once it said stop
+  EXPECT_LT(stopped.size(), 3u);
+  wxArrayString none;
+  EXPECT_TRUE(WalkFolderFiles((dir / "missing").string(), "*", wxDIR_FILES, none, nullptr));
+  EXPECT_TRUE(none.empty());
 }

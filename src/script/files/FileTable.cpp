@@ -28,10 +28,11 @@ bool IsLineBreak(int c) {
   return c == '\r' || c == '\n';
 }
 
-// The readers look at the stop request now and then: a source without end (a device, a pipe
-// written without pause) ends at Stop as a loop does.
-bool StopWhileReading(unsigned long& count) {
-  return StopRequestedAt(++count);
+// The readers look at the stop request at every byte (one load beside the stream's own lock): a
+// source without end (a device, a pipe written without pause or slowly) ends at Stop as a loop
+// does, and the window's polls go on.
+bool StopWhileReading() {
+  return StopRequested();
 }
 
 }  // namespace
@@ -134,18 +135,15 @@ bool ReadLine(int handle, int size, char* buffer) {
   buffer[0] = 0;
   FILE* file = GetFilePtr(handle);
   if (!file) return false;
-  unsigned long count = 0;
   int c = fgetc(file);
   while (c != EOF && IsLineBreak(c)) {
-    if (StopWhileReading(count)) return false;
+    if (StopWhileReading()) return false;
     c = fgetc(file);
   }
   int n = 0;
   for (; c != EOF && !IsLineBreak(c); c = fgetc(file)) {
-    if (n < size - 1)
-      buffer[n++] = char(c);
-    else if (StopWhileReading(count))
-      break;  // the line so far, cut where it is cut anyway
+    if (StopWhileReading()) break;  // the line so far, as a line cut at its bound
+    if (n < size - 1) buffer[n++] = char(c);
   }
   buffer[n] = 0;
   return c != EOF;
@@ -157,10 +155,9 @@ bool ReadString(int handle, int size, char* buffer, char delimiter) {
   FILE* file = GetFilePtr(handle);
   if (!file) return false;
   auto ends = [delimiter](int c) { return IsWordBlank(c) || c == (unsigned char)delimiter; };
-  unsigned long count = 0;
   int c = fgetc(file);
   while (c != EOF && ends(c)) {
-    if (StopWhileReading(count)) return false;
+    if (StopWhileReading()) return false;
     c = fgetc(file);
   }
   int n = 0;
