@@ -15,25 +15,37 @@ class ScriptMemory : public HostTest {};
 
 TEST_F(ScriptMemory, AValueTooLargeEndsTheScriptAndTheNextOneRuns) {
   const struct {
-    const char* script;
+    const char* script;  // MAIN's body, or a whole script
     const char* message;
+    const char* line;
   } cases[] = {
-      {"VAR v := fvector(2147483647, 1, 1);", "Not enough memory to make a vector of 2147483647 elements"},
-      {"VAR v := ivector(2147483647, 0, 0);", "Not enough memory to make a vector of 2147483647 elements"},
+      {"VAR v := fvector(2147483647, 1, 1);", "Not enough memory to make a vector of 2147483647 elements", "Line 2 :"},
+      {"VAR v := ivector(2147483647, 0, 0);", "Not enough memory to make a vector of 2147483647 elements", "Line 2 :"},
       {"VAR v := fvector(3, 0, 0); v := fvector(2147483647, 0, 0); probe(v);",
-       "Not enough memory to make a vector of 2147483647 elements"},
-      {"VAR a := array(2147483647);", "Not enough memory to make an Array of 2147483647 elements"},
+       "Not enough memory to make a vector of 2147483647 elements", "Line 2 :"},
+      {"VAR a := array(2147483647);", "Not enough memory to make an Array of 2147483647 elements", "Line 2 :"},
       // Doubling a text until the machine refuses: the text that cannot be made is named.
-      {"VAR s := 'x'; WHILE 1 = 1 DO s := s + s; END; probe(s);", "Not enough memory to make a text of"},
+      {"VAR s := 'x'; WHILE 1 = 1 DO s := s + s; END; probe(s);", "Not enough memory to make a text of", "Line 2 :"},
+      // The same inside a procedure given the text by reference, and deep in a recursion: the
+      // run ends cleanly from the middle of the calls.
+      {"PROCEDURE grow(s)\n  WHILE 1 = 1 DO s := s + s; END;\nEND;\n"
+       "PROCEDURE MAIN()\n  VAR t := 'x';\n  grow(*t);\n  probe(t);\nEND;\n",
+       "Not enough memory to make a text of", "Line 2 :"},
+      {"FUNCTION twice(s, n)\n  IF n = 0 THEN RETURN s; END;\n  RETURN twice(s + s, n - 1);\nEND;\n"
+       "PROCEDURE MAIN()\n  probe(twice('x', 40));\nEND;\n",
+       "Not enough memory to make a text of", "Line 3 :"},
   };
   const int frames = HostGetFrameCount();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
     const std::string failure = InLowMemoryChild([&]() -> std::string {
-      const ScriptRun run = RunMain(c.script);
+      const std::string script = c.script;
+      const ScriptRun run = script.rfind("PROCEDURE", 0) == 0 || script.rfind("FUNCTION", 0) == 0
+                                ? RunZelt(script)
+                                : RunMain(script);
       if (!run.runTimeError) return "no run-time error";
       if (run.errors.find(c.message) == std::string::npos) return "errors: " + run.errors;
-      if (run.errors.find("Line 2 :") == std::string::npos) return "no line: " + run.errors;
+      if (run.errors.find(c.line) == std::string::npos) return "not at its line: " + run.errors;
       if (!Probed().empty()) return "the script went on after the error";
       if (HostGetFrameCount() != frames) return "the trial changed";
       const ScriptRun next = RunMain("probe(fvector(3, 1, 1));");
@@ -41,7 +53,7 @@ TEST_F(ScriptMemory, AValueTooLargeEndsTheScriptAndTheNextOneRuns) {
         return "the next script did not run: " + next.errors;
       return "";
     });
-    EXPECT_EQ(failure, "");
+  EXPECT_EQ(failure, "");
   }
 }
 

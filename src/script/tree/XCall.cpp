@@ -9,6 +9,7 @@
 #include "platform/Text8.h"
 #include "script/values/CScalars.h"
 #include "script/values/CString.h"
+#include "script/OutOfMemory.h"
 #include "script/RunTimeError.h"
 #include "script/StopRequest.h"
 #include "script/values/ValuePins.h"
@@ -20,6 +21,25 @@
 #include "script/tree/XVariable.h"
 
 namespace {
+
+// A script function's body (its block's own Calculate when kBlock). Memory the machine cannot
+// give ends the body here as a run-time error ("Not enough memory to ..."): the call then
+// unbinds its parameters and restores the activation it interrupted as after any error, so the
+// run ends cleanly from any depth.
+template <bool kBlock>
+inline void CalculateBody(XFunction* f) {
+  const int pins = PinMark();
+  try {
+    if constexpr (kBlock)
+      f->XBlock::Calculate();
+    else
+      f->Calculate();
+  } catch (const std::bad_alloc& failure) {
+    UnpinTo(pins);
+    RunTimeError(OutOfMemoryText(failure));
+    f->flags |= kFlagError;
+  }
+}
 
 // Arrays, vectors and automation objects are passed by reference even without "*".
 bool IsContainer(const CType* v) {
@@ -159,7 +179,7 @@ void XCall::InvokeUnframed(XFunction* f) {
   int raised = 0;
   if (!nested) {
     Tie(1, false);
-    f->Calculate();
+    CalculateBody<false>(f);
     raised = f->flags;
     Tie(0, false);
   } else if (inside) {
@@ -177,7 +197,7 @@ void XCall::InvokeUnframed(XFunction* f) {
       raised = kFlagError;
     } else {
       f->saves_ = RecursionStack.top - before;
-      f->Calculate();
+      CalculateBody<false>(f);
       raised = f->flags;
     }
     // The restore walk clears the flags of every node of the subtree, this call's included when
@@ -368,7 +388,7 @@ namespace {
   int raised = kFlagError;
   if (!more || !RecursionStack.Overflowed()) {
     // A framed function is a script function, whose Calculate is the block's.
-    f->XBlock::Calculate();
+    CalculateBody<true>(f);
     raised = f->flags;
   }
 
@@ -447,7 +467,7 @@ int XCall::RunNestedMoving(XFunction* f) {
 
   int raised = kFlagError;
   if (!RecursionStack.Overflowed()) {
-    f->Calculate();
+    CalculateBody<false>(f);
     raised = f->flags;
   }
 
