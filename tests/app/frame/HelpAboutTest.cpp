@@ -4,7 +4,10 @@
 #include <wx/aui/auibook.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
 #include <wx/html/htmlwin.h>
+#include <wx/menu.h>
 #include <wx/log.h>
 #include <wx/version.h>
 
@@ -230,6 +233,79 @@ TEST_F(HelpAndAbout, HtmlNavigationFollowsTheSelectedPagesHistory) {
   EXPECT_TRUE(showing("last.html"));
   EXPECT_EQ(frame->OpenFile(next, 0), true);  // a page of its own: it is not the first's home
   EXPECT_EQ(book->GetPageCount(), 3u);
+}
+
+// The books the build puts beside the program: a frame whose install folder is the program's own
+// has the three Help items enabled, each opens its book's index page, a link between books is
+// followed in the page, and F1 over a Zelt editor opens the packed Zelt help without a warning.
+class BuiltHelpBooks : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    programFolder = std::filesystem::path(VARODYN_PROGRAM).parent_path().string();
+    ApplicationInstallDir() = programFolder;
+    MakeFrame();
+    book = frame->GetViewsBook();
+    ASSERT_TRUE(book);
+    log = new SourceLog;
+    previousLog = wxLog::SetActiveTarget(log);
+  }
+  void TearDown() override {
+    delete wxLog::SetActiveTarget(previousLog);
+    FrameTest::TearDown();
+  }
+  void Command(int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+  }
+
+  std::string programFolder;
+  wxAuiNotebook* book = nullptr;
+  SourceLog* log = nullptr;
+  wxLog* previousLog = nullptr;
+};
+
+TEST_F(BuiltHelpBooks, HelpItemsAreEnabledAndOpenTheirBooks) {
+  frame->UpdateMenuState();
+  const std::pair<int, const char*> books[] = {
+      {kIdMotionHelp, "MOTION"}, {kIdModelHelp, "MODEL"}, {kIdZeltHelp, "Zelt"}};
+  for (size_t i = 0; i < std::size(books); ++i) {
+    SCOPED_TRACE(books[i].second);
+    EXPECT_TRUE(frame->m_menuBar->IsEnabled(books[i].first));
+    Command(books[i].first);
+    ASSERT_EQ(book->GetPageCount(), i + 1);
+    auto* page = dynamic_cast<MyHtmlWindow*>(book->GetPage(i));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->GetFileName(),
+              programFolder + "/help/" + books[i].second + "/index.html");
+    // The page loaded a real book: a title and some links.
+    EXPECT_FALSE(page->GetOpenedPageTitle().empty());
+    EXPECT_GT(page->ToText().length(), 100u);
+  }
+  EXPECT_TRUE(log->entries.empty());
+
+  // From the program's book to the modelling book, and back.
+  auto* motion = dynamic_cast<MyHtmlWindow*>(book->GetPage(0));
+  book->SetSelection(0);
+  motion->OnLinkClicked(wxHtmlLinkInfo("../MODEL/index.html"));
+  EXPECT_TRUE(motion->GetOpenedPage().EndsWith("/help/MODEL/index.html"));
+  EXPECT_EQ(motion->GetOpenedPageTitle(), "Modelling Help");
+  Command(kIdHtmlBack);
+  EXPECT_TRUE(motion->GetOpenedPage().EndsWith("/help/MOTION/index.html"));
+}
+
+TEST_F(BuiltHelpBooks, ContextHelpOverAZeltEditorOpensThePackedHelp) {
+  auto* editor = new wxSTEditorSafe(book, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0,
+                                    "wxSTEditor", 0);
+  book->AddPage(editor, "script", true);
+  Command(kIdContextHelp);
+  EXPECT_TRUE(log->entries.empty());
+  EXPECT_EQ(book->GetPageCount(), 1u);  // no HTML page: the help window shows the book
+  wxHtmlHelpFrame* help = frame->m_helpController.GetFrame();
+  ASSERT_TRUE(help);
+  EXPECT_TRUE(help->IsShown());
+  help->Close(true);
 }
 
 }  // namespace
