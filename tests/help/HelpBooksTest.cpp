@@ -66,9 +66,9 @@ struct Reference {
 };
 
 std::vector<Reference> References(const std::string& page) {
-  static const std::regex attribute(R"(\b(href|src)\s*=\s*(?:"([^"]*)"|'([^']*)'))",
+  static const std::regex attribute(R"re(\b(href|src)\s*=\s*(?:"([^"]*)"|'([^']*)'))re",
                                     std::regex::icase);
-  static const std::regex local(R"(<param\s+name\s*=\s*"Local"\s+value\s*=\s*"([^"]*)")",
+  static const std::regex local(R"re(<param\s+name\s*=\s*"Local"\s+value\s*=\s*"([^"]*)")re",
                                 std::regex::icase);
   std::vector<Reference> found;
   for (std::sregex_iterator it(page.begin(), page.end(), attribute), end; it != end; ++it) {
@@ -82,7 +82,7 @@ std::vector<Reference> References(const std::string& page) {
 }
 
 std::set<std::string> Anchors(const std::string& page) {
-  static const std::regex anchor(R"(\b(?:id|name)\s*=\s*"([^"]*)")", std::regex::icase);
+  static const std::regex anchor(R"re(\b(?:id|name)\s*=\s*"([^"]*)")re", std::regex::icase);
   std::set<std::string> names;
   for (std::sregex_iterator it(page.begin(), page.end(), anchor), end; it != end; ++it)
     names.insert((*it)[1].str());
@@ -202,7 +202,9 @@ TEST_F(HelpBooks, ZeltProjectNamesItsOwnFiles) {
                line.rfind("Default topic=", 0) == 0) {
       name = line.substr(line.find('=') + 1);
     }
-    if (!name.empty()) EXPECT_TRUE(fs::is_regular_file(source / "Zelt" / name)) << name;
+    if (!name.empty()) {
+      EXPECT_TRUE(fs::is_regular_file(source / "Zelt" / name)) << name;
+    }
   }
 }
 

@@ -4,6 +4,8 @@
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -113,6 +115,14 @@ bool MyFrame::ShowZeltHelp() {
   wxSTEditorSafe* editor = GetSelectedEditor();
   if (!editor || editor->GetLanguage() != kScriptZelt) return false;
   if (wxFileName::FileExists(help)) {
+    // "Zelt.htb" is a zip of the help project: the controller reads it through the file system's
+    // archive handler, which the toolkit does not register by itself.
+    static const bool archives = [] {
+      if (!wxFileSystem::HasHandlerForPath("x.zip#zip:index.html"))
+        wxFileSystem::AddHandler(new wxArchiveFSHandler);
+      return true;
+    }();
+    (void)archives;
     // The controller's own complaints about a book it refuses stay out of the log.
     bool added = false;
     {
