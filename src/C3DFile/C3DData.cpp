@@ -99,6 +99,8 @@ void TC3DData::Clear() {
   computedCount = 0;
   zeroStart = zeroEnd = 0;
   headerPointCount = 0;
+  standInPoint = false;
+  residualScale = 0.0f;
   pointRate = analogRate = 0.0f;
   labelWidth = 32;
   descriptionWidth = 64;

@@ -305,6 +305,12 @@ class TC3DData {
   int contextColourCount = 0;
   bool modified = false;
   bool moviesModified = false;
+  // The one point a read gives a file without points: a save writes it back as no point while
+  // it is the only point and holds nothing but zeros.
+  bool standInPoint = false;
+  // The unit of the residuals of the C3D file read (its absolute header scale), which a save
+  // keeps while the residuals fit it; 0 for a trial that was not read from a C3D file.
+  float residualScale = 0.0f;
 
  protected:
   // Marks the point named label as a computed point of the kind list.

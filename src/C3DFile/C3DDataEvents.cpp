@@ -147,15 +147,15 @@ void TC3DData::ApplyEventParameters() {
     delete extEventDescriptions;
     extEventDescriptions = nullptr;
   }
-  // The writer puts each header event in the EVENT group too, with its full label and no
-  // context: such an entry goes back into its header event, which takes its full label and
-  // description.
+  // Files of earlier saves hold each header event in the EVENT group too, with its full label
+  // and no context: such an entry goes back into its header event, which takes its full label
+  // and description.
   for (int i = extEvents->count - 1; events && i >= 0; --i) {
     const TLabelItem* e = extEvents->items[i];
     if (e->GetContext()[0]) continue;
     for (int h = 0; h < events->count; ++h) {
       const TLabelItem* header = events->items[h];
-      if (!c3d::SameEvent(header->id, header->GetName(), e->id, e->GetName(), firstFrame)) continue;
+      if (!c3d::SameEvent(header->id, header->GetName(), e->id, e->GetName())) continue;
       events->SetName(h, e->GetName());
       events->items[h]->SetDescription(e->GetDescription());
       extEvents->Remove(i);

@@ -100,11 +100,10 @@ float EncodeResidualWord(int dimension, double residual, double cameraMask, doub
   if (dimension < 4) return 768.0f;  // camera mask 3, residual 0
   // A point not measured is the word -1 for every reader, whatever its stored camera mask.
   if (residual < 0) return -1.0f;
-  // Residual in steps of |scale|, truncated (the tolerance keeps a residual that is a whole
-  // number of steps from losing one to rounding). Residuals stop at 127: a residual byte of 128
-  // or more is taken by some readers for a point not measured.
+  // Residual in steps of |scale|, to the nearest step. Residuals stop at 127: a residual byte
+  // of 128 or more is taken by some readers for a point not measured.
   const double steps = residual / step;
-  const int b = !(steps == steps) ? 0 : steps >= 127.0 ? 127 : int(steps + 1e-3);
+  const int b = !(steps == steps) ? 0 : steps >= 126.5 ? 127 : int(steps + 0.5);
   if (dimension == 4) return float(3 * 256 + b);
   // With a stored camera mask: mask x 256 + b, the mask's high bit left out, since it makes
   // the word negative, which marks a point not measured.

@@ -57,8 +57,10 @@ void C3DHeader::Encode(uint8_t block[kBlockSize]) const {
   for (int i = 0; i < n; ++i) {
     EncodeF32(Word(block, 153 + 2 * i), eventTimes[i]);
     Word(block, 189)[i] = eventFlags[i];
-    // A label shorter than four characters is followed by zero bytes.
+    // A label shorter than four characters is padded with blanks, as the labels of other
+    // writers are: a zero byte would be read as part of the label.
     const size_t len = strnlen(eventLabels[i], 4);
+    memset(Word(block, 199 + 2 * i), ' ', 4);
     memcpy(Word(block, 199 + 2 * i), eventLabels[i], len);
   }
 }

@@ -17,11 +17,10 @@ inline std::string HeaderLabel(const char* label) {
   return text;
 }
 
-// Whether a header event and an extended event (frame = column of the trial) are one event:
-// the same frame, and the same label or the header's four characters of it.
-inline bool SameEvent(int headerFrame, const char* headerLabel, int column, const char* label,
-                      int firstFrame) {
-  if (column + (firstFrame >= 1 ? firstFrame : 1) - 1 != headerFrame) return false;
+// Whether a header event and an extended event (both at columns of the trial) are one event:
+// the same column, and the same label or the header's four characters of it.
+inline bool SameEvent(int headerColumn, const char* headerLabel, int column, const char* label) {
+  if (column != headerColumn) return false;
   return strcmp(label, headerLabel) == 0 ||
          (strnlen(headerLabel, 5) <= 4 && HeaderLabel(label) == HeaderLabel(headerLabel));
 }
@@ -43,6 +42,7 @@ struct C3DHeader {
   float eventTimes[kMaxHeaderEvents] = {};
   uint8_t eventFlags[kMaxHeaderEvents] = {};
   char eventLabels[kMaxHeaderEvents][5] = {};  // four bytes as stored, terminated
+                                               // (Encode pads a shorter label with blanks)
 
   // Fills the fields from a raw header block in the given processor convention.
   void Decode(const uint8_t block[kBlockSize], int processor);

@@ -5,7 +5,6 @@
 
 #include "C3DFile/C3DHeader.h"
 #include "C3DFile/C3DNumbers.h"
-#include "platform/TextCase.h"
 
 namespace c3d {
 
@@ -52,16 +51,34 @@ C3DRecordReader::Status C3DRecordReader::Next(C3DRecord& out) {
     return Status::Record;
   }
 
-  // Parameter records are read field by field to their end: some writers store wrong links.
+  // A parameter record is read field by field. Its link is the check: some writers store wrong
+  // links, but where the fields and the link disagree, the place that starts a record decides,
+  // so that one damaged record costs that record and not every record after it.
   out.isGroup = false;
   out.groupId = id;
-  out.name = platform::ToUpperAscii(out.name);
+  const bool fieldsRead = TakeParameterFields(out);
+  const size_t fieldsEnd = pos_;
+  const size_t linked = nextField + distance;
+  const bool linkUsable = distance >= 2 && distance <= size_ - nextField;
+  if (fieldsRead && (!linkUsable || linked == fieldsEnd)) return Status::Record;
+  if (linkUsable && Plausibility(linked) > (fieldsRead ? Plausibility(fieldsEnd) : -1)) {
+    // The record's own fields run past its link (or past the section): they are damaged.
+    // Bytes between the fields' end and the link (a description longer than announced) are
+    // only skipped.
+    out.damaged = !fieldsRead || fieldsEnd > linked;
+    pos_ = linked;
+    return Status::Record;
+  }
+  return fieldsRead ? Status::Record : Status::Truncated;
+}
+
+bool C3DRecordReader::TakeParameterFields(C3DRecord& out) {
   const uint8_t* head;
-  if (!Take(2, &head)) return Status::Truncated;
+  if (!Take(2, &head)) return false;
   out.type = int8_t(head[0]);
   const int dimCount = head[1];
   const uint8_t* dims;
-  if (!Take(size_t(dimCount), &dims)) return Status::Truncated;
+  if (!Take(size_t(dimCount), &dims)) return false;
   // Dimensions beyond the seventh are read over but count as 1 (the format has at most 7).
   out.dimCount = dimCount < kMaxDimensions ? dimCount : kMaxDimensions;
   memcpy(out.dims, dims, size_t(out.dimCount));
@@ -69,13 +86,24 @@ C3DRecordReader::Status C3DRecordReader::Next(C3DRecord& out) {
   for (int i = 0; i < dimCount; ++i) bytes *= dims[i];
   out.dataSize = bytes;
   if (bytes) {
-    if (!Take(bytes, &out.data)) return Status::Truncated;
+    if (!Take(bytes, &out.data)) return false;
   }
   const uint8_t* descLength;
-  if (!Take(1, &descLength)) return Status::Truncated;
+  if (!Take(1, &descLength)) return false;
   const uint8_t* desc;
-  if (!Take(descLength[0], &desc)) return Status::Truncated;
-  return Status::Record;
+  return Take(descLength[0], &desc);
+}
+
+int C3DRecordReader::Plausibility(size_t at) const {
+  if (at >= size_) return 0;
+  const int length = std::abs(int8_t(buffer_[at]));
+  if (length == 0) return 1;  // the end of the section
+  if (size_ - at < size_t(length) + 4 || buffer_[at + 1] == 0) return 0;
+  for (int i = 0; i < length; ++i) {
+    const uint8_t c = buffer_[at + 2 + size_t(i)];
+    if (c < 0x20 || c > 0x7E) return 0;
+  }
+  return 2;
 }
 
 C3DRecordWriter::C3DRecordWriter() {

@@ -22,6 +22,8 @@ struct C3DRecord {
   uint8_t dims[kMaxDimensions] = {};
   const uint8_t* data = nullptr;  // raw bytes in the file's processor format (inside the buffer)
   size_t dataSize = 0;
+  // The record's fields run past its link: its values are not to be trusted.
+  bool damaged = false;
 
   // Product of the dimensions (1 for a single value).
   size_t ElementCount() const;
@@ -37,14 +39,21 @@ class C3DRecordReader {
   C3DRecordReader(const uint8_t* buffer, size_t size, long long base, int processor)
       : buffer_(buffer), size_(size), base_(base), processor_(processor) {}
 
-  // Reads the record at the current position. Record fills out; End at a zero name length or a
-  // group whose link to the next record is 0; Truncated when the record runs past the buffer.
+  // Reads the record at the current position. Record fills out (damaged set when its fields
+  // disagree with its link and the link was followed); End at a zero name length or a group
+  // whose link to the next record is 0; Truncated when the record runs past the buffer and its
+  // link leads to no record.
   Status Next(C3DRecord& out);
   // File offset of the next unread byte.
   long long Position() const { return base_ + static_cast<long long>(pos_); }
 
  private:
   bool Take(size_t n, const uint8_t** at);
+  // The fields of a parameter record after its link; false when they run past the buffer.
+  bool TakeParameterFields(C3DRecord& out);
+  // What the bytes at a position look like: 2 the start of a record (a name of printable
+  // characters and a group number), 1 the end of the section (a zero name length), 0 neither.
+  int Plausibility(size_t at) const;
 
   const uint8_t* buffer_;
   size_t size_;

@@ -248,16 +248,6 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
   const int headerChannels = C;
   if (C != 0) t.SetDefaultChannelLabels(C);
 
-  // Header events.
-  const int eventCount = std::min(std::max(header.eventCount, 0), kMaxHeaderEvents);
-  if (eventCount > 0) {
-    t.events = new TLabelList;
-    for (int i = 0; i < eventCount; ++i) {
-      const double f = std::floor(double(t.pointRate) * header.eventTimes[i] + 0.5);
-      const int frame = f > -2e9 && f < 2e9 ? int(f) : 0;
-      t.events->Add(TLabelItem(frame, header.eventLabels[i]));
-    }
-  }
   if (headerFits) t.SetDefaultPointLabels(P);
 
   if (!ReadParameterSection(file, parameterStart, length)) return false;
@@ -317,6 +307,7 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
   } else {
     t.firstFrame = header.firstFrame;
     t.lastFrame = header.lastFrame;
+    SettleFrameCount(header, frames, frameBytes, length);
   }
   if (frames < 1) return Fail("Empty File");
   // Nothing is sized after the announced frames before they are compared with the file. A file
@@ -333,6 +324,38 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
   }
   if (frames > 0x7FFFFFFF) return Fail("Truncated File");
   const int N = int(frames);
+  bool pointsFound = false;
+  if (P < 1 && pointsUsed_ < 0 && header.dataStart > 0 && dataOffset_ < length) {
+    // No point announced anywhere, yet the frames leave room for points beyond a block of
+    // padding: the header's point count is damaged. Whole points at the start of each frame
+    // are read; room that holds no whole number of them is refused, since the analog samples
+    // would be read from the wrong bytes.
+    const long long pointBytes = frames * (t.integerData ? 8 : 16);
+    const long long spare = (length - dataOffset_) - frames * frameBytes;
+    if (spare >= std::max<long long>(pointBytes, kBlockSize)) {
+      const long long found = spare / pointBytes;
+      if (spare - found * pointBytes >= kBlockSize || found > 0xFFFF)
+        return Fail("Damaged File: the header announces no points and the file has no "
+                    "POINT:USED, but its frames hold more than its analog samples");
+      char text[TC3DData::kTextSize];
+      snprintf(text, sizeof text,
+               "The header announces no points and the file has no POINT:USED, but its frames "
+               "hold %lld: %lld points read",
+               found, found);
+      Note(text);
+      P = points_ = int(found);
+      format.points = P;
+      frameBytes = (long long)format.FrameBytes();
+      pointsFound = true;
+    }
+  }
+  ReadHeaderEvents(header);
+  // EVENT:TIMES are times of the recording: the events land on columns of the trial, counted
+  // from its first frame (the header's when the file has no TRIAL group).
+  if (t.eventTimes && t.pointRate > 0) {
+    const double shift = (std::max(t.firstFrame, 1) - 1) / double(t.pointRate);
+    for (int i = 0; i < t.eventTimeCount; ++i) t.eventTimes[i] -= shift;
+  }
 
   t.dimension = withCameraMask ? 5 : 4;
   if (C != 0) {
@@ -348,7 +371,9 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
   t.points = TakeMatrix(sparePoints, t.dimension * t.headerPointCount, N, !readFrames || P < 1);
   if (!t.points->GetData()) return Fail("Not enough memory for the points");
   if (P < 1) t.SetDefaultPointLabels(1);
-  if (usedDiffers || !headerFits) t.FitPointLabels();
+  t.standInPoint = P < 1;
+  t.residualScale = std::isfinite(S) ? std::fabs(S) : 0.0f;
+  if (usedDiffers || !headerFits || pointsFound) t.FitPointLabels();
   t.invalidValue = 0;
 
   if (readFrames && !ReadFrames(file, N, format, S)) {
@@ -361,6 +386,55 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
   t.ApplyEventParameters();
   if (stripSubjectPrefixes && std::abs(t.subjectsUsed) < 2) t.StripSubjectPrefixes();
   return true;
+}
+
+void C3DTrialReader::SettleFrameCount(const C3DHeader& header, long long& frames,
+                                      long long frameBytes, long long length) {
+  // A header at its 16-bit limit cannot count the frames, and POINT:FRAMES then counts them
+  // modulo 65536: only a header below it is checked.
+  const long long counted = pointFrames_;
+  if (counted < 1 || counted == frames || frameBytes <= 0 || header.lastFrame >= 0xFFFF ||
+      header.dataStart <= 0)
+    return;
+  if (dataOffset_ >= length || (length - dataOffset_) / frameBytes < counted) return;
+  // The last frame number stands when it leaves room for the frames counted; otherwise the
+  // first one does.
+  int first = header.lastFrame - int(counted) + 1;
+  if (first < 1) first = std::max(header.firstFrame, 1);
+  char text[TC3DData::kTextSize];
+  snprintf(text, sizeof text,
+           "The header announces frames %d to %d and POINT:FRAMES %lld: frames %d to %lld read",
+           header.firstFrame, header.lastFrame, counted, first, first + counted - 1);
+  Note(text);
+  frames = counted;
+  t_.firstFrame = first;
+  t_.lastFrame = int(first + counted - 1);
+}
+
+void C3DTrialReader::ReadHeaderEvents(const C3DHeader& header) {
+  TC3DData& t = t_;
+  const int count = std::min(std::max(header.eventCount, 0), kMaxHeaderEvents);
+  if (count <= 0) return;
+  // The header's times are times of the recording, frame number n at (n - 1) / rate: each
+  // event lands on the column of the trial of its time. One without a usable time stays
+  // outside the trial (frame -1) rather than at a made-up one.
+  const int shift = std::max(t.firstFrame, 1) - 1;
+  t.events = new TLabelList;
+  int timeless = 0;
+  for (int i = 0; i < count; ++i) {
+    const double f = std::floor(double(t.pointRate) * header.eventTimes[i] + 0.5) - shift;
+    const bool usable = std::isfinite(f) && f > -2e9 && f < 2e9;
+    if (!usable) ++timeless;
+    const int column = usable && f >= 0 ? int(f) : -1;
+    t.events->Add(TLabelItem(column, HeaderLabel(header.eventLabels[i]).c_str()));
+  }
+  if (timeless > 0) {
+    char text[TC3DData::kTextSize];
+    snprintf(text, sizeof text,
+             "%d of the %d header events have no usable time: kept outside the trial", timeless,
+             count);
+    Note(text);
+  }
 }
 
 bool C3DTrialReader::ReadParameterSection(FILE* file, long long start, long long length) {
@@ -383,6 +457,15 @@ bool C3DTrialReader::ReadParameterSection(FILE* file, long long start, long long
     if (status == C3DRecordReader::Status::Truncated) return Fail("Truncated File");
     if (record.isGroup) {
       t_.AddGroup(record.name.c_str(), record.groupId, record.locked);
+    } else if (record.damaged) {
+      std::string name = std::string(t_.GetGroupName(record.groupId)) + ":" + record.name;
+      for (char& c : name)
+        if (c < 0x20 || c > 0x7E) c = '?';
+      char text[TC3DData::kTextSize];
+      snprintf(text, sizeof text,
+               "The parameter record %s is damaged (its values run past its link): skipped",
+               name.c_str());
+      Note(text);
     } else {
       ReadParameterValue(record, t_.GetGroupName(record.groupId));
     }

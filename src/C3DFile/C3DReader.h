@@ -8,6 +8,7 @@
 
 #include "C3DFile/C3DData.h"
 #include "C3DFile/C3DFrames.h"
+#include "C3DFile/C3DHeader.h"
 #include "C3DFile/C3DParameterRecords.h"
 
 namespace c3d {
@@ -37,6 +38,13 @@ class C3DTrialReader {
   // Per-channel values are kept for the channels the header or ANALOG:USED announce.
   int ChannelLimit() const { return std::max(channels_, std::min(analogUsed_, 65535)); }
   bool ReadParameterSection(FILE* file, long long start, long long length);
+  // Without a TRIAL range: POINT:FRAMES decides over a header frame range that disagrees with
+  // it, when the file holds the frames it counts (the first or the last frame number of the
+  // header is damaged); frames and the trial's range follow.
+  void SettleFrameCount(const C3DHeader& header, long long& frames, long long frameBytes,
+                        long long length);
+  // The header's events, once the trial's first frame is known.
+  void ReadHeaderEvents(const C3DHeader& header);
   bool ReadFrames(FILE* file, int frames, const C3DFrameFormat& format, float scale);
 
   // One parameter record: applied to the trial when understood, then kept in the group store.
@@ -71,6 +79,7 @@ class C3DTrialReader {
   int channels_ = 0;
   int points_ = 0;
   int pointsUsed_ = -1;  // POINT:USED, when the file has it
+  long long pointFrames_ = 0;  // POINT:FRAMES, 0 when the file has none
   int analogUsed_ = -1;  // ANALOG:USED, when the file has it
   float analogRate_ = 0;  // ANALOG:RATE, 0 when the file has none
 };

@@ -135,8 +135,13 @@ TLabelList* C3DTrialReader::ReadLabelParameter(const C3DRecord& r, int* widthFie
 }
 
 void C3DTrialReader::ReadParameterValue(const C3DRecord& r, const char* groupName) {
-  if (r.dataSize == 0 || !r.data) return;
   const std::string group = groupName ? groupName : "NULL";
+  // An empty parameter (a list of no entries) tells the trial nothing, but it is the file's
+  // and is kept with its dimensions.
+  if (r.dataSize == 0 || !r.data) {
+    if (group != "NULL") StoreParameter(r, groupName);
+    return;
+  }
   if (Is(group, "POINT")) {
     ApplyPoint(r);
   } else if (Is(group, "ANALOG")) {
@@ -192,8 +197,19 @@ void C3DTrialReader::ApplyPoint(const C3DRecord& r) {
   } else if (Is(n, "DESCRIPTIONS")) {
     if (TLabelList* list = ReadLabelParameter(r, &t.descriptionWidth))
       ReplaceList(t.pointDescriptions, list);
+  } else if (const int block = NumberAfter(n, "UNITS")) {
+    // A further block continues a list of 255 entries (one per point); any other stays the
+    // file's own parameter, which the writer gives back as read.
+    if (t.pointUnits && t.pointUnits->count == (block - 1) * 255)
+      SetBlockLabels(t.pointUnits, ReadLabelParameter(r, &t.unitWidth), block, points_);
+  } else if (const int block = NumberAfter(n, "DESCRIPTIONS")) {
+    if (t.pointDescriptions && t.pointDescriptions->count == (block - 1) * 255)
+      SetBlockLabels(t.pointDescriptions, ReadLabelParameter(r, &t.descriptionWidth), block,
+                     points_);
   } else if (Is(n, "USED")) {
     pointsUsed_ = r.type == 2 ? int(UnsignedAt(r, 0)) : IntAt(r, 0);
+  } else if (Is(n, "FRAMES")) {
+    pointFrames_ = r.type == 2 ? (long long)UnsignedAt(r, 0) : (long long)IntAt(r, 0);
   } else if (Is(n, "SCALE")) {
     t.pointScale = FloatAt(r, 0);
   } else if (Is(n, "DATA_START")) {
@@ -359,14 +375,12 @@ void C3DTrialReader::ApplyEvent(const C3DRecord& r) {
   } else if (Is(n, "TIMES")) {
     if (r.dimCount != 2 || r.Dim(0) != 2) return;
     const int count = r.Dim(1);
-    double shift = 0.0;
-    if (t.firstFrame > 1 && t.pointRate > 0) shift = (t.firstFrame - 1) / double(t.pointRate);
     delete[] t.eventTimes;
     t.eventTimes = new double[size_t(count)];
     t.eventTimeCount = count;
     for (int i = 0; i < count; ++i)
       t.eventTimes[i] =
-          double(FloatAt(r, size_t(2 * i))) * 60.0 + double(FloatAt(r, size_t(2 * i + 1))) - shift;
+          double(FloatAt(r, size_t(2 * i))) * 60.0 + double(FloatAt(r, size_t(2 * i + 1)));
   } else if (Is(n, "ICON_IDS")) {
     const int count = int(Count(r));
     delete[] t.eventIconIds;

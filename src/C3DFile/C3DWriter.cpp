@@ -58,6 +58,7 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   if (!path) return false;
   // A file without points is read with one point at the origin; it goes back without it.
   if (HoldsOnlyTheStandInPoint()) P_ = 0;
+  SplitHeaderEvents();
   // The header holds these counts in 16 bits.
   if (P_ > 0xFFFF || (long long)C_ * M_ > 0xFFFF) {
     SetError(t, "Too many points or analog values per frame for a C3D file");
@@ -69,7 +70,10 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   t.firstFrame = first;
   t.lastFrame = first + N_ - 1;
   t.processor = kIntel;
-  residualStep_ = kResidualStep;
+  // The residuals keep the unit of the file they were read from, so that they come back as
+  // read; a trial of another origin is written in sixteenths.
+  residualStep_ = t.residualScale > 0 && std::isfinite(t.residualScale) ? t.residualScale
+                                                                           : kResidualStep;
 
   C3DHeader header;
   header.parameterBlock = 2;
@@ -82,15 +86,11 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   header.samplesPerFrame = M_;
   header.frameRate = t.pointRate;
   header.eventKey = 12345;
-  const int events = t.GetEventCount();
-  if (events >= 1 && events <= kMaxHeaderEvents) {
-    header.eventCount = events;
-    for (int k = 0; k < events; ++k) {
-      const TLabelItem* item = t.events->GetItem(k);
-      if (!item || item->id < 0) continue;
-      header.eventTimes[k] = float(EventSeconds(*item, true));
-      memcpy(header.eventLabels[k], item->GetName(), strnlen(item->GetName(), 4));
-    }
+  header.eventCount = int(headerEvents_.size());
+  for (size_t k = 0; k < headerEvents_.size(); ++k) {
+    const TLabelItem* item = headerEvents_[k];
+    header.eventTimes[k] = float(EventSeconds(*item, true));
+    memcpy(header.eventLabels[k], item->GetName(), strnlen(item->GetName(), 4));
   }
 
   groupNumber_ = 0;
@@ -118,9 +118,11 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   records_.PatchU16(dataStartAt_, uint16_t(dataStart));
   header.dataStart = dataStart;
 
-  // Residuals are written in sixteenths while the frames go out; a trial that holds a larger
-  // one is written again with a step that reaches it (the header scale and POINT:SCALE are the
-  // only other bytes that change), which spares the common trial a pass over its points.
+  // Residuals are written in the step chosen above while the frames go out; a trial that
+  // holds a larger one is written again with a step that reaches it (the header scale and
+  // POINT:SCALE are the only other bytes that change), which spares the common trial a pass
+  // over its points.
+  bool rescaled = false;
   for (;;) {
     platform::SafeFileWriter out;
     if (!out.Open(path)) {
@@ -142,10 +144,12 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
     out.Write(records_.Bytes().data(), records_.Bytes().size());
     largestResidual_ = 0.0;
     WriteFrames(out);
-    if (largestResidual_ > 127.0 * residualStep_ && residualStep_ == kResidualStep) {
+    // A residual rounds to the nearest step: half a step beyond 127 is the most one may lose.
+    if (largestResidual_ > 127.5 * residualStep_ && !rescaled) {
       out.Discard();
       // 127 steps reach the largest residual.
       residualStep_ = double(float(largestResidual_ / 127.0));
+      rescaled = true;
       continue;
     }
     if (!out.Commit()) {
@@ -156,13 +160,36 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   }
 }
 
+void C3DTrialWriter::SplitHeaderEvents() {
+  headerEvents_.clear();
+  movedEvents_.clear();
+  const TC3DData& t = t_;
+  for (int i = 0; t.events && i < t.events->count; ++i) {
+    const TLabelItem* e = t.events->items[i];
+    // An event outside the trial has no time to give.
+    if (e->id < 0) continue;
+    if (strlen(e->GetName()) <= 4)
+      headerEvents_.push_back(e);
+    else
+      movedEvents_.push_back(e);
+  }
+  // The header's table holds 18 events: a longer list goes to the EVENT group whole.
+  if (headerEvents_.size() > size_t(kMaxHeaderEvents)) {
+    movedEvents_.insert(movedEvents_.begin(), headerEvents_.begin(), headerEvents_.end());
+    headerEvents_.clear();
+  }
+}
+
 bool C3DTrialWriter::HoldsOnlyTheStandInPoint() const {
   if (P_ != 1 || !t_.points) return false;
-  TC3DGroup* stored = t_.FindGroup("POINT");
-  const TC3DParam* used = stored ? stored->FindParam("USED") : nullptr;
-  if (!used || used->type != 2 || !used->int16Data || used->elementCount < 1 ||
-      used->int16Data[0] != 0)
-    return false;
+  if (!t_.standInPoint) {
+    // A file of an earlier save, read before the trial knew its stand-in point.
+    TC3DGroup* stored = t_.FindGroup("POINT");
+    const TC3DParam* used = stored ? stored->FindParam("USED") : nullptr;
+    if (!used || used->type != 2 || !used->int16Data || used->elementCount < 1 ||
+        used->int16Data[0] != 0)
+      return false;
+  }
   const double* v = t_.points->GetData();
   const long long n = (long long)t_.points->GetRows() * t_.points->GetCols();
   for (long long i = 0; i < n; ++i)

@@ -21,6 +21,8 @@ class C3DTrialWriter {
   using Names = std::vector<std::string>;
 
   int BeginGroup(const char* name);
+  // The parameter of the trial's store (what the file read held); null when none.
+  const TC3DParam* StoredParam(const char* group, const char* name) const;
   void WritePointGroup(bool all);
   void WriteAnalogGroup(bool all);
   void WriteForcePlatformGroup(bool all);
@@ -36,15 +38,22 @@ class C3DTrialWriter {
   // A list as character parameters of at most 255 entries: NAME, NAME2, NAME3 ...
   void WriteLabelParameter(int group, const char* name, TLabelList* list, int width,
                            Names* written);
+  // Texts as one character parameter of dimensions (width, n), blank-padded; the shape of the
+  // stored parameter of that name when every text fits it.
+  void WriteTexts(int group, const char* name, const std::vector<const char*>& texts, int width);
   // Per-channel 16-bit or float values in blocks of 255 (NAME, NAME2 ...).
   void WriteChannelInts(int group, const char* name, const std::vector<int16_t>& values,
                         Names* written);
   void WriteChannelFloats(int group, const char* name, const std::vector<float>& values,
                           Names* written);
   bool WriteFrames(platform::SafeFileWriter& out);
-  // True when the trial's one point is the stand-in a read gives a file without points: the
-  // stored POINT:USED is 0 and every value of the point is 0.
+  // True when the trial's one point is the stand-in a read gives a file without points (the
+  // trial says so, or the stored POINT:USED is 0) and every value of the point is 0.
   bool HoldsOnlyTheStandInPoint() const;
+  // Each header event goes to one place: the header's table when its label fits the table's
+  // four characters, else the EVENT group, which keeps the whole label. Events outside the
+  // trial (frame -1) have no time and are not written.
+  void SplitHeaderEvents();
   // The time of an event in seconds: the time a read found for it (matched by label, the first
   // four characters for a header event, and frame), else its frame over the point rate. A
   // header event's frame is a frame number, an extended event's a column of the trial.
@@ -53,11 +62,14 @@ class C3DTrialWriter {
   TC3DData& t_;
   C3DRecordWriter records_;
   int groupNumber_ = 0;
+  std::string groupName_;  // the group being written
   size_t dataStartAt_ = 0;  // where POINT:DATA_START's value lies in the section
   int P_ = 0, C_ = 0, M_ = 0, N_ = 0;
   float R_ = 1.0f;
-  // The step of the written residuals: 1/16, or larger when the trial holds residuals beyond
-  // 127 sixteenths, so that none is cut; the largest residual of the frames written.
+  std::vector<const TLabelItem*> headerEvents_, movedEvents_;
+  // The step of the written residuals: the unit of the file the trial was read from, else
+  // 1/16, or larger when the trial holds residuals beyond 127 steps, so that none is cut; the
+  // largest residual of the frames written.
   double residualStep_ = 0.0625;
   double largestResidual_ = 0.0;
   size_t scaleAt_ = 0;  // where POINT:SCALE's value lies in the section

@@ -30,8 +30,17 @@ bool IsBlockOf(const char* name, const char* base) {
 
 }  // namespace
 
+const TC3DParam* C3DTrialWriter::StoredParam(const char* group, const char* name) const {
+  const TC3DGroup* stored = t_.FindGroup(group);
+  return stored ? stored->FindParam(name) : nullptr;
+}
+
 int C3DTrialWriter::BeginGroup(const char* name) {
   ++groupNumber_;
+  // A group of the file read keeps the name as the file wrote it.
+  const TC3DGroup* stored = t_.FindGroup(name);
+  if (stored && stored->name) name = stored->name;
+  groupName_ = name;
   records_.Group(groupNumber_, name);
   t_.writtenGroups->Add(TLabelItem(t_.writtenGroups->count + 1, name));
   return groupNumber_;
@@ -40,20 +49,37 @@ int C3DTrialWriter::BeginGroup(const char* name) {
 void C3DTrialWriter::WriteLabelParameter(int group, const char* name, TLabelList* list, int width,
                                          Names* written) {
   if (!list || list->count == 0) return;
-  width = std::min(std::max(width, 1), 255);
   const int blocks = (list->count + 254) / 255;
   for (int b = 0; b < blocks; ++b) {
     const std::string blockName = b == 0 ? std::string(name) : name + std::to_string(b + 1);
     const int first = b * 255;
     const int n = std::min(255, list->count - first);
-    std::string data(size_t(width) * size_t(n), ' ');
-    for (int i = 0; i < n; ++i) {
-      const char* text = list->items[first + i]->GetName();
-      memcpy(&data[size_t(i) * size_t(width)], text, strnlen(text, size_t(width)));
-    }
+    std::vector<const char*> texts;
+    for (int i = 0; i < n; ++i) texts.push_back(list->items[first + i]->GetName());
     if (written) written->push_back(blockName);
-    records_.Parameter(group, blockName, -1, {width, n}, data.data(), false);
+    WriteTexts(group, blockName.c_str(), texts, width);
   }
+}
+
+void C3DTrialWriter::WriteTexts(int group, const char* name, const std::vector<const char*>& texts,
+                                int width) {
+  width = std::min(std::max(width, 1), 255);
+  const int n = int(texts.size());
+  // The parameter of the file read keeps its shape while every text fits its width: a read and
+  // a save change nothing.
+  const TC3DParam* stored = StoredParam(groupName_.c_str(), name);
+  bool keep = stored && stored->type == -1 && stored->dimCount >= 1 && stored->dimCount <= 2 &&
+              stored->dims[0] >= 1 && (stored->dimCount == 2 || n == 1);
+  for (int i = 0; keep && i < n; ++i) keep = strlen(texts[size_t(i)]) <= stored->dims[0];
+  if (keep) width = stored->dims[0];
+  std::string data(size_t(width) * size_t(n), ' ');
+  for (int i = 0; i < n; ++i) {
+    const char* text = texts[size_t(i)];
+    memcpy(&data[size_t(i) * size_t(width)], text, strnlen(text, size_t(width)));
+  }
+  std::vector<int> dims{width, n};
+  if (keep && stored->dimCount == 1) dims = {width};
+  records_.Parameter(group, name, -1, dims, data.data(), false);
 }
 
 void C3DTrialWriter::WriteChannelInts(int group, const char* name,
@@ -102,15 +128,21 @@ void C3DTrialWriter::WritePointGroup(bool all) {
                  rate && rate->floatData && rate->elementCount >= 1 ? rate->floatData[0]
                                                                      : t.pointRate,
                  true);
-  WriteLabelParameter(g, "LABELS", t.pointLabels, t.labelWidth, &written);
-  WriteLabelParameter(g, "DESCRIPTIONS", t.pointDescriptions, t.descriptionWidth, &written);
+  // Without points (the stand-in of a file without points left out) there is nothing to name:
+  // the file's own lists, often empty, go back as read.
+  if (P_ > 0) {
+    WriteLabelParameter(g, "LABELS", t.pointLabels, t.labelWidth, &written);
+    WriteLabelParameter(g, "DESCRIPTIONS", t.pointDescriptions, t.descriptionWidth, &written);
+  }
   WriteLabelParameter(g, "UNITS", t.pointUnits, t.unitWidth, &written);
-  WriteLabelParameter(g, "SCALARS", t.scalars, t.scalarWidth, &written);
-  WriteLabelParameter(g, "ANGLES", t.angles, t.scalarWidth, &written);
-  WriteLabelParameter(g, "POWERS", t.powers, t.scalarWidth, &written);
-  WriteLabelParameter(g, "FORCES", t.forces, t.scalarWidth, &written);
-  WriteLabelParameter(g, "MOMENTS", t.moments, t.scalarWidth, &written);
-  WriteLabelParameter(g, "REACTIONS", t.reactions, t.scalarWidth, &written);
+  if (P_ > 0) {
+    WriteLabelParameter(g, "SCALARS", t.scalars, t.scalarWidth, &written);
+    WriteLabelParameter(g, "ANGLES", t.angles, t.scalarWidth, &written);
+    WriteLabelParameter(g, "POWERS", t.powers, t.scalarWidth, &written);
+    WriteLabelParameter(g, "FORCES", t.forces, t.scalarWidth, &written);
+    WriteLabelParameter(g, "MOMENTS", t.moments, t.scalarWidth, &written);
+    WriteLabelParameter(g, "REACTIONS", t.reactions, t.scalarWidth, &written);
+  }
   if (t.moviesModified) {
     // The trial's links replace the stored ones, also when none is left.
     mark("MOVIE_ID");
@@ -154,7 +186,14 @@ void C3DTrialWriter::WriteForcePlatformGroup(bool all) {
   const int g = BeginGroup("FORCE_PLATFORM");
   const int n = std::min(t.GetPlateCount(), int(TC3DData::kMaxPlates));
   Names written{"USED"};
-  records_.Int16(g, "USED", n, true);
+  // The count keeps the type the file gave it (some writers store a byte).
+  const TC3DParam* storedUsed = StoredParam("FORCE_PLATFORM", "USED");
+  if (storedUsed && storedUsed->type == 1 && n <= 127) {
+    const int8_t count = int8_t(n);
+    records_.Parameter(g, "USED", 1, {}, &count, true);
+  } else {
+    records_.Int16(g, "USED", n, true);
+  }
   if (n > 0) {
     written.insert(written.end(), {"TYPE", "CORNERS", "ORIGIN", "CHANNEL", "ZERO", "CAL_MATRIX"});
     std::vector<int16_t> types;
@@ -188,7 +227,17 @@ void C3DTrialWriter::WriteForcePlatformGroup(bool all) {
       for (int i = 0; i < 36; ++i) matrices.push_back(i < have ? record.calMatrix[i] : 0.0f);
       ++k;
     }
-    if (k > 0) records_.Parameter(g, "CAL_MATRIX", 4, {6, 6, k}, matrices.data(), false);
+    if (k > 0) {
+      records_.Parameter(g, "CAL_MATRIX", 4, {6, 6, k}, matrices.data(), false);
+    } else if (const TC3DParam* stored = StoredParam("FORCE_PLATFORM", "CAL_MATRIX")) {
+      // The matrices of a file whose plates were not calibrated on reading (none was of
+      // type 4) are the file's, as it gave them.
+      const TC3DParam* types = StoredParam("FORCE_PLATFORM", "TYPE");
+      bool calibrated = false;
+      for (int i = 0; types && types->int16Data && i < types->elementCount; ++i)
+        calibrated |= types->int16Data[i] == 4;
+      if (!calibrated) WriteStoredParameter(g, *stored);
+    }
   } else {
     // No plate: the parameters keep their shape with a last dimension of 0, as readers that
     // check the group's layout expect.
@@ -248,7 +297,11 @@ void C3DTrialWriter::WriteTrialGroup(bool all) {
   const int g = BeginGroup("TRIAL");
   auto pair = [&](const char* name, int value) {
     const int16_t words[2] = {int16_t(value & 0xFFFF), int16_t((unsigned(value) >> 16) & 0xFFFF)};
-    records_.Parameter(g, name, 2, {2, 1}, words, false);
+    // Two words, of dimensions (2, 1) unless the file read gave them as (2).
+    const TC3DParam* stored = StoredParam("TRIAL", name);
+    std::vector<int> dims{2, 1};
+    if (stored && stored->dimCount == 1 && stored->elementCount == 2) dims = {2};
+    records_.Parameter(g, name, 2, dims, words, false);
   };
   pair("ACTUAL_START_FIELD", t_.firstFrame);
   pair("ACTUAL_END_FIELD", t_.lastFrame);
@@ -258,9 +311,9 @@ void C3DTrialWriter::WriteTrialGroup(bool all) {
 double C3DTrialWriter::EventSeconds(const TLabelItem& event, bool headerEvent) {
   TC3DData& t = t_;
   if (!(t.pointRate > 0)) return 0.0;
-  // Header events hold the frame number of their time; extended events the column of the
-  // trial, counted from its first frame (the reader takes the first frame's time off).
-  const int frame = headerEvent ? event.id : event.id + t.firstFrame - 1;
+  // Events hold columns of the trial, counted from its first frame (the reader takes the first
+  // frame's time off); frame number n is at (n - 1) / rate.
+  const int frame = event.id + t.firstFrame - 1;
   const bool headerLabel = headerEvent;
   // The time a read found for this event, when the event is still on the frame of that time:
   // times between two frames survive a read and a save.
@@ -287,18 +340,17 @@ double C3DTrialWriter::EventSeconds(const TLabelItem& event, bool headerEvent) {
 
 void C3DTrialWriter::WriteEventGroups() {
   TC3DData& t = t_;
-  // Every event, the header's with their full labels included (and no context, by which a read
-  // knows them again): a header event is left out only when an extended event carries it.
+  // The extended events, and the header events that the header's table cannot hold (with
+  // their full labels and no context), each written once: other readers list the header's
+  // table and the group side by side.
   std::vector<const TLabelItem*> events;
   for (int i = 0; t.extEvents && i < t.extEvents->count; ++i)
     if (t.extEvents->items[i]->id >= 0) events.push_back(t.extEvents->items[i]);
   const size_t extended = events.size();
-  for (int i = 0; t.events && i < t.events->count; ++i) {
-    const TLabelItem* h = t.events->items[i];
-    if (h->id < 0) continue;
+  for (const TLabelItem* h : movedEvents_) {
     bool shown = false;
     for (size_t k = 0; k < extended && !shown; ++k)
-      shown = SameEvent(h->id, h->GetName(), events[k]->id, events[k]->GetName(), t.firstFrame);
+      shown = SameEvent(h->id, h->GetName(), events[k]->id, events[k]->GetName());
     if (!shown) events.push_back(h);
   }
   if (t.extEvents || !events.empty()) {
@@ -309,13 +361,9 @@ void C3DTrialWriter::WriteEventGroups() {
     records_.Int16(g, "USED", n, false);
     if (n > 0) {
       auto texts = [&](const char* name, int width, auto field) {
-        width = std::min(std::max(width, 1), 255);
-        std::string data(size_t(width) * size_t(n), ' ');
-        for (int i = 0; i < n; ++i) {
-          const char* text = field(events[size_t(i)]);
-          memcpy(&data[size_t(i) * size_t(width)], text, strnlen(text, size_t(width)));
-        }
-        records_.Parameter(g, name, -1, {width, n}, data.data(), false);
+        std::vector<const char*> values;
+        for (int i = 0; i < n; ++i) values.push_back(field(events[size_t(i)]));
+        WriteTexts(g, name, values, width);
       };
       texts("CONTEXTS", t.labelWidth, [](const TLabelItem* e) { return e->GetContext(); });
       texts("LABELS", t.labelWidth, [](const TLabelItem* e) { return e->GetName(); });
@@ -326,7 +374,7 @@ void C3DTrialWriter::WriteEventGroups() {
       std::vector<uint8_t> flags;
       for (size_t i = 0; i < events.size(); ++i) {
         const TLabelItem* e = events[i];
-        const double seconds = EventSeconds(*e, i >= extended);
+        const double seconds = EventSeconds(*e, false);
         const double minutes = std::floor(seconds / 60.0);
         times.push_back(float(minutes));
         times.push_back(float(seconds - minutes * 60.0));
@@ -374,10 +422,16 @@ void C3DTrialWriter::WriteRemainingParameters(const char* groupName, const Names
   for (int i = 0; i < stored->paramCount; ++i) {
     const TC3DParam* p = stored->params[i];
     if (!p || !p->name || Contains(written, p->name)) continue;
-    // Numbered blocks of a list the writer produced itself are the trial's, not the file's.
+    // Numbered blocks that a read put into a list the writer produced itself are the trial's,
+    // not the file's. A read takes the blocks of the point labels and of every analog list;
+    // those of other lists only when they continue a first block of 255 entries.
     bool superseded = false;
-    for (const std::string& w : written)
-      if (IsBlockOf(p->name, w.c_str())) superseded = true;
+    for (const std::string& w : written) {
+      if (!IsBlockOf(p->name, w.c_str())) continue;
+      const TC3DParam* base = stored->FindParam(w.c_str());
+      superseded |= EqualNoCase(groupName, "ANALOG") || EqualNoCase(w.c_str(), "LABELS") ||
+                    (base && base->dimCount == 2 && base->dims[1] == 255);
+    }
     if (!superseded) WriteStoredParameter(group, *p);
   }
 }

@@ -11,11 +11,14 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "C3DFile/DataFile.h"
+#include "C3DFile/C3DHeader.h"
+#include "C3DFile/C3DParameterRecords.h"
 #include "C3DTestFiles.h"
 
 using c3dtest::TempDir;
@@ -36,8 +39,9 @@ using Facts = std::map<std::string, std::string>;
 // Runs the reader once over paths (a process start is slow under the sanitizers); the
 // "key=value" lines of each file become a map, where "status" is the run's exit status and
 // "output" the file's lines.
-std::vector<Facts> ReadAllWithPython(const std::vector<std::string>& paths) {
-  std::string command = "python3 '" + ScriptPath() + "'";
+std::vector<Facts> ReadAllWithPython(const std::vector<std::string>& paths,
+                                     const std::string& options = "") {
+  std::string command = "python3 '" + ScriptPath() + "' " + options;
   for (const std::string& path : paths) command += " '" + path + "'";
   if (paths.size() == 1) command += " 2>&1";
   std::vector<Facts> all(paths.size());
@@ -250,27 +254,31 @@ TEST_F(C3DIndependentReader, PublishedSamplesSavedReadAlike) {
     EXPECT_EQ(facts["header_last"], std::to_string(saved[k].last));
     EXPECT_EQ(facts["trial_end"], std::to_string(saved[k].last));
 
-    // Header events on their frames, and each of them in the EVENT group as well.
+    // Header events on the frames of their columns, and only in the header: other readers
+    // list the header and the EVENT group side by side.
     const std::vector<ReadEvent> header = Events(facts["header_events"]);
-    const std::vector<ReadEvent> group = Events(facts["events"]);
     ASSERT_EQ(int(header.size()), a.GetEventCount());
     for (int i = 0; i < a.GetEventCount(); ++i) {
       const TLabelItem* e = a.events->items[i];
       EXPECT_EQ(header[size_t(i)].label, Trimmed(e->GetName()));
-      EXPECT_EQ(FrameAt(a.pointRate, header[size_t(i)].seconds), e->id) << e->GetName();
-      bool inGroup = false;
-      for (const ReadEvent& g : group)
-        inGroup |=
-            g.label == "|" + Trimmed(e->GetName()) && FrameAt(a.pointRate, g.seconds) == e->id;
-      EXPECT_TRUE(inGroup) << e->GetName() << " at " << e->id << " in " << facts["events"];
+      EXPECT_EQ(FrameAt(a.pointRate, header[size_t(i)].seconds), e->id + a.firstFrame - 1)
+          << e->GetName();
     }
+    EXPECT_EQ(Events(facts["events"]).size(), size_t(a.GetExtendedEventCount()));
 
-    // Plates as the trial holds them: calibrated, so type 2 and no matrix to apply again.
+    // Plates as the trial holds them: calibrated, so type 2, and no matrix to apply again
+    // where the file's plates were of type 4.
     std::string types;
-    for (int p = 0; p < a.plateCount; ++p)
+    bool typeFour = false;
+    const TC3DParam* stored = a.FindGroup("FORCE_PLATFORM")
+                                  ? a.FindGroup("FORCE_PLATFORM")->FindParam("TYPE")
+                                  : nullptr;
+    for (int p = 0; p < a.plateCount; ++p) {
       types += (p ? "," : "") + std::to_string(a.plates[p].type);
+      typeFour |= stored && p < stored->elementCount && stored->int16Data[p] == 4;
+    }
     EXPECT_EQ(facts["plate_types"], types);
-    EXPECT_EQ(facts["cal_matrices"], "0");
+    if (typeFour) EXPECT_EQ(facts["cal_matrices"], "0");
     const std::vector<double> sums = Numbers(facts["analog_sums"]);
     ASSERT_EQ(int(sums.size()), a.GetChannelCount());
     for (int c = 0; c < a.GetChannelCount(); ++c) {
@@ -288,18 +296,20 @@ TEST_F(C3DIndependentReader, PublishedSamplesSavedReadAlike) {
   }
 }
 
-// A trial whose frames start at 705: the range and the events' frames are kept; an event added
-// to the header table keeps its full label in the EVENT group; a time read between two frames is
-// written as read. Header events hold frame numbers, extended events columns of the trial.
+// A trial whose frames start at 705: the range is kept, and events land on the frames the user
+// chose, whichever list holds them (frames are columns of the trial, as the window passes
+// them). A header event whose label the header cannot hold goes to the EVENT group whole; a
+// time read between two frames is written as read.
 TEST_F(C3DIndependentReader, FirstFrameAndEventsKept) {
   TempDir dir;
   TDataFile t;
   MakeTrial(t);
   t.firstFrame = 705;
-  ASSERT_TRUE(t.AddEvent(707, "Foot Strike"));
+  ASSERT_TRUE(t.AddEvent(2, "Foot Strike"));                    // frame 707
+  ASSERT_TRUE(t.AddEvent(5, "RHS"));                            // frame 710
   ASSERT_TRUE(t.AddExtendedEvent(3, "Heel Off", 0, 2, false));  // frame 708
-  // The EVENT group of the file the trial came from: "Heel Off" just after frame 708, whose
-  // time is 707 frames.
+  // The EVENT group of the file the trial came from: "Heel Off" just after the time of frame
+  // 708, 707 frames from the start of the recording.
   const double heelOff = 707 / 50.0 + 0.007;
   t.AddGroup("EVENT", 30, false);
   const uchar labelDims[2] = {8, 1}, timeDims[2] = {2, 1};
@@ -315,16 +325,84 @@ TEST_F(C3DIndependentReader, FirstFrameAndEventsKept) {
   EXPECT_EQ(facts["header_last"], "710");
   EXPECT_EQ(facts["trial_start"], "705");
   EXPECT_EQ(facts["trial_end"], "710");
+  // Frame number n is at (n - 1) / rate.
   const std::vector<ReadEvent> header = Events(facts["header_events"]);
   ASSERT_EQ(header.size(), 1u);
-  EXPECT_EQ(header[0].label, "Foot");
-  EXPECT_EQ(FrameAt(50.0, header[0].seconds), 707);
+  EXPECT_EQ(header[0].label, "RHS");
+  EXPECT_EQ(FrameAt(50.0, header[0].seconds) + 1, 710);
   const std::vector<ReadEvent> group = Events(facts["events"]);
   ASSERT_EQ(group.size(), 2u) << facts["events"];
   EXPECT_EQ(group[0].label, "Left|Heel Off");
   EXPECT_NEAR(group[0].seconds, heelOff, 1e-5);
   EXPECT_EQ(group[1].label, "|Foot Strike");
-  EXPECT_NEAR(group[1].seconds, 707 / 50.0, 1e-5);
+  EXPECT_NEAR(group[1].seconds, 706 / 50.0, 1e-5);
+
+  // Read back, every event is on its column again.
+  TDataFile b;
+  b.verbose = false;
+  ASSERT_TRUE(b.Load(path.c_str(), kTypeDetect, true)) << b.GetErrorText();
+  EXPECT_EQ(b.GetEventFrame("RHS"), 5);
+  EXPECT_EQ(b.GetExtendedEventFrame("Heel Off"), 3);
+  EXPECT_EQ(b.GetExtendedEventFrame("Foot Strike"), 2);
+}
+
+// A file whose frames start at 705 with an EVENT group and header events but no TRIAL group
+// (as some capture systems write them): the events land on the trial's columns, and a save
+// gives them back at the times the file had.
+TEST_F(C3DIndependentReader, EventsOfAFileWithoutTrialKeepTheirTimes) {
+  using namespace c3d;
+  C3DHeader h;
+  h.pointCount = 1;
+  h.firstFrame = 705;
+  h.lastFrame = 1044;
+  h.scale = -0.1f;
+  h.frameRate = 200.0f;
+  h.eventCount = 1;
+  h.eventTimes[0] = 3.6f;  // frame 721
+  strcpy(h.eventLabels[0], "RHS ");
+  C3DRecordWriter r;
+  r.Group(1, "POINT");
+  r.Int16(1, "USED", 1, true);
+  r.Float(1, "SCALE", -0.1f, true);
+  r.Float(1, "RATE", 200.0f, true);
+  r.Int16(1, "FRAMES", 340, true);
+  r.Group(2, "EVENT");
+  r.Int16(2, "USED", 2, false);
+  r.Parameter(2, "LABELS", -1, {11, 2}, "Foot StrikeFoot Off   ", false);
+  r.Parameter(2, "CONTEXTS", -1, {5, 2}, "Left Right", false);
+  const std::vector<float> times{0.0f, 3.59f, 0.0f, 5.03f};
+  r.FloatArray(2, "TIMES", times, {2, 2}, false);
+  std::vector<uint8_t> frames(340 * 16);
+  for (int f = 0; f < 340; ++f) {
+    const float v[4] = {float(f), 1.0f, 2.0f, 768.0f + 3};  // residual 0.3
+    memcpy(&frames[size_t(f) * 16], v, 16);
+  }
+  TempDir dir;
+  const std::string original = dir.File("qualisys.c3d"), copy = dir.File("copy.c3d");
+  c3dtest::WriteBytes(original, c3dtest::MakeFile(h, r, frames));
+
+  TDataFile t;
+  t.verbose = false;
+  ASSERT_TRUE(t.Load(original.c_str(), kTypeDetect, true)) << t.GetErrorText();
+  EXPECT_STREQ(t.GetErrorText(), "");
+  ASSERT_EQ(t.GetFrameCount(), 340);
+  // 3.59 s is frame 719 (718 frames from the start of the recording), column 14.
+  EXPECT_EQ(t.GetExtendedEventFrame("Foot Strike"), 14);
+  EXPECT_EQ(t.GetExtendedEventFrame("Foot Off"), 302);
+  EXPECT_EQ(t.GetEventFrame("RHS"), 16);
+  EXPECT_NEAR(t.points->Get(3, 0), 0.3, 1e-6);
+  ASSERT_TRUE(t.SaveAs(copy.c_str(), kTypeC3D)) << t.GetErrorText();
+
+  const std::vector<Facts> read = ReadAllWithPython({original, copy}, "--params");
+  for (const char* key : {"header_first", "header_last", "header_events", "header_event_bytes",
+                          "events"})
+    EXPECT_EQ(read[1].at(key), read[0].at(key)) << key;
+  EXPECT_EQ(read[1].at("events"), "Left|Foot Strike@3.5899999141693115;Right|Foot Off@5.03000020980835");
+  // The residuals keep the file's own step: three steps of 0.1 come back as such, not as the
+  // 4/16 that sixteenths cut them to.
+  Facts residuals = ReadAllWithPython({copy}, "--residuals")[0];
+  EXPECT_EQ(std::strtod(Split(residuals.at("residuals"), ',')[0].c_str(), nullptr),
+            3.0 * double(0.1f));
 }
 
 // Residuals beyond 7.9375 keep their value; a trial without points goes back without the point
@@ -381,6 +459,126 @@ TEST_F(C3DIndependentReader, ResidualsAnalogOnlyTrialsAndTypeFourPlates) {
     auto facts = ReadWithPython(path);
     EXPECT_EQ(facts["plate_types"], "4");
     EXPECT_EQ(facts["cal_matrices"], "1");
+  }
+}
+
+
+// The "param=Group:Name|type|dims|values" lines of a --params read, by "Group:Name" as stored,
+// and the "group=" names.
+struct Parameters {
+  std::map<std::string, std::string> params;
+  std::vector<std::string> groups;
+};
+Parameters ParametersOf(const Facts& facts) {
+  Parameters out;
+  std::istringstream lines(facts.at("output"));
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("group=", 0) == 0) out.groups.push_back(line.substr(6));
+    if (line.rfind("param=", 0) != 0) continue;
+    const size_t bar = line.find('|');
+    out.params[line.substr(6, bar - 6)] = line.substr(bar + 1);
+  }
+  return out;
+}
+
+std::string FileBytes(const std::string& path) {
+  const std::vector<uint8_t> bytes = c3dtest::ReadBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// The group of a "Group:Name" key.
+std::string GroupOf(const std::string& key) {
+  return key.substr(0, key.find(':'));
+}
+
+// Every published sample as the program saves it (load, Save As C3D), read by the independent
+// reader beside the original: every group and parameter of the original comes back with its
+// name as written, its type, dimensions and values; the header and the EVENT group list the
+// same events, each once; the residuals come back as read. Saving the copy again gives the same
+// bytes. What the writer changes by design: the data start and the scale (float data), the
+// analog scales and offsets (samples are written in physical units), and the plates of type 4
+// (written calibrated, as type 2, without their matrices).
+TEST_F(C3DIndependentReader, PublishedSamplesSavedKeepEveryParameter) {
+  const std::vector<std::string> samples = PublishedSamples();
+  if (samples.empty()) GTEST_SKIP() << "published C3D samples absent";
+  TempDir dir;
+  std::vector<std::unique_ptr<TDataFile>> trials;
+  std::vector<std::string> originals, copies;
+  for (const std::string& sample : samples) {
+    SCOPED_TRACE(sample);
+    trials.push_back(std::make_unique<TDataFile>());
+    TDataFile& a = *trials.back();
+    a.verbose = false;
+    ASSERT_TRUE(a.Load(sample.c_str(), kTypeDetect, true)) << a.GetErrorText();
+    EXPECT_STREQ(a.GetErrorText(), "");
+    const std::string copy = dir.File(std::to_string(copies.size()) + ".c3d");
+    ASSERT_TRUE(a.SaveAs(copy.c_str(), kTypeC3D)) << a.GetErrorText();
+    // Saved again from the copy: the same bytes.
+    TDataFile b;
+    b.verbose = false;
+    ASSERT_TRUE(b.Load(copy.c_str(), kTypeDetect, true)) << b.GetErrorText();
+    const std::string again = dir.File("again.c3d");
+    ASSERT_TRUE(b.SaveAs(again.c_str(), kTypeC3D)) << b.GetErrorText();
+    EXPECT_TRUE(FileBytes(copy) == FileBytes(again)) << "saving the copy changes it";
+    originals.push_back(sample);
+    copies.push_back(copy);
+  }
+  std::vector<std::string> both = originals;
+  both.insert(both.end(), copies.begin(), copies.end());
+  const std::vector<Facts> read = ReadAllWithPython(both, "--params");
+  const std::vector<Facts> residuals = ReadAllWithPython(copies, "--residuals");
+  const size_t n = samples.size();
+  for (size_t k = 0; k < n; ++k) {
+    SCOPED_TRACE(samples[k]);
+    const Facts& original = read[k];
+    const Facts& copy = read[n + k];
+    ASSERT_EQ(original.at("status"), "0") << original.at("output");
+    ASSERT_EQ(copy.at("status"), "0") << copy.at("output");
+    const Parameters before = ParametersOf(original), after = ParametersOf(copy);
+    for (const std::string& group : before.groups)
+      EXPECT_NE(std::find(after.groups.begin(), after.groups.end(), group), after.groups.end())
+          << "group " << group;
+    const bool typeFour = before.params.count("FORCE_PLATFORM:TYPE") &&
+                          Split(before.params.at("FORCE_PLATFORM:TYPE"), '|')[2].find('4') !=
+                              std::string::npos;
+    for (const auto& [key, value] : before.params) {
+      if (typeFour && (key == "FORCE_PLATFORM:TYPE" || key == "FORCE_PLATFORM:CAL_MATRIX"))
+        continue;
+      if (!after.params.count(key)) {
+        ADD_FAILURE() << key << " dropped";
+        continue;
+      }
+      const std::set<std::string> rewritten = {"POINT:DATA_START", "POINT:SCALE", "ANALOG:SCALE",
+                                               "ANALOG:OFFSET", "ANALOG:GEN_SCALE"};
+      if (!rewritten.count(key)) EXPECT_EQ(after.params.at(key), value) << key;
+    }
+    for (const char* key : {"header_first", "header_last", "header_rate", "header_points",
+                            "header_events", "header_event_bytes", "events"})
+      EXPECT_EQ(copy.at(key), original.at(key)) << key;
+
+    // The residuals as the trial read them from the original: to the float where they fit 127
+    // steps of the file's own scale, else to half a step of the scale that reaches the largest.
+    const TDataFile& a = *trials[k];
+    const std::vector<std::string> got = Split(residuals[k].at("residuals"), ',');
+    const int points = a.points->rows / a.dimension, frames = a.points->cols;
+    ASSERT_EQ(got.size(), size_t(points) * size_t(frames));
+    double largest = 0.0;
+    for (int f = 0; f < frames; ++f)
+      for (int p = 0; p < points; ++p) largest = std::max(largest, a.points->Get(p * a.dimension + 3, f));
+    const bool fits = largest <= 127.5 * a.residualScale;
+    const double halfStep = largest / 127 / 2 * 1.0001;
+    int differ = 0;
+    for (int f = 0; f < frames; ++f)
+      for (int p = 0; p < points; ++p) {
+        const double want = a.points->Get(p * a.dimension + 3, f);
+        const double value = std::strtod(got[size_t(f) * size_t(points) + size_t(p)].c_str(), nullptr);
+        const double allowed = fits ? 1e-6 * std::max(1.0, std::fabs(want)) : halfStep;
+        if (std::fabs(value - want) > allowed && differ++ < 3)
+          ADD_FAILURE() << "residual of point " << p << " frame " << f << ": " << value
+                        << " for " << want;
+      }
+    EXPECT_EQ(differ, 0);
   }
 }
 

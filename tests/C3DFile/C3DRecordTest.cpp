@@ -64,8 +64,9 @@ TEST(C3DHeader, EncodeThenDecodeKeepsFieldsAndUnsignedFrames) {
   EXPECT_EQ(block[13], 0x00);
   EXPECT_EQ(block[14], 0x80);
   EXPECT_EQ(block[15], 0xBD);
-  // A two-character label is followed by two zero bytes.
-  EXPECT_EQ(0, memcmp(block + 396, "HEELTO\0\0", 8));
+  // A two-character label is padded with two blanks, as other writers pad them (a zero byte
+  // would be read as part of the label).
+  EXPECT_EQ(0, memcmp(block + 396, "HEELTO  ", 8));
 
   C3DHeader back;
   back.Decode(block, kIntel);
@@ -77,7 +78,7 @@ TEST(C3DHeader, EncodeThenDecodeKeepsFieldsAndUnsignedFrames) {
   EXPECT_EQ(back.eventCount, 2);
   EXPECT_EQ(back.eventTimes[1], 0.5f);
   EXPECT_STREQ(back.eventLabels[0], "HEEL");
-  EXPECT_STREQ(back.eventLabels[1], "TO");
+  EXPECT_STREQ(back.eventLabels[1], "TO  ");  // as stored
 }
 
 TEST(C3DHeader, BigEndianWordsDecode) {

@@ -157,12 +157,16 @@ TEST(C3DWriter, RoundTripKeepsTheTrial) {
   EXPECT_EQ(b.plates[0].channels[5], 3);
   EXPECT_EQ(b.zeroStart, 1);
   EXPECT_EQ(b.zeroEnd, 10);
-  // Header events at frame/rate, with their labels whole.
-  ASSERT_EQ(b.GetEventCount(), 3);
-  EXPECT_STREQ(b.events->items[1]->GetName(), "LONGNAME");
-  EXPECT_EQ(b.events->items[2]->id, 15);
-  // The EVENT group held the header events with their full labels: they come back once.
-  ASSERT_EQ(b.GetExtendedEventCount(), 1);
+  // Header events at frame/rate. A label longer than the header's four characters goes to the
+  // EVENT group instead, whole and without a context, and comes back from there: each event is
+  // written once, since other readers list the header's events and the group's side by side.
+  ASSERT_EQ(b.GetEventCount(), 2);
+  EXPECT_STREQ(b.events->items[0]->GetName(), "RHS");
+  EXPECT_EQ(b.events->items[1]->id, 15);
+  ASSERT_EQ(b.GetExtendedEventCount(), 2);
+  EXPECT_STREQ(b.extEvents->items[1]->GetName(), "LONGNAME");
+  EXPECT_EQ(b.extEvents->items[1]->id, 10);
+  EXPECT_STREQ(b.extEvents->items[1]->GetContext(), "");
   EXPECT_STREQ(b.extEvents->items[0]->GetName(), "Foot Strike");
   EXPECT_EQ(b.extEvents->items[0]->id, 12);
   EXPECT_EQ(b.extEvents->items[0]->iconId, 4);
@@ -306,10 +310,10 @@ TEST(C3DWriter, SavedAgainGivesTheSameBytes) {
   t.points->Set(3, 4, 20.0);  // a residual beyond 127 sixteenths
   t.firstFrame = 40;
   t.events = new TLabelList;
-  t.events->Add(TLabelItem(45, "RHS"));
-  t.events->Add(TLabelItem(47, "Foot Strike"));
+  t.events->Add(TLabelItem(5, "RHS"));
+  t.events->Add(TLabelItem(7, "Foot Strike"));
   t.extEvents = new TLabelList;
-  t.extEvents->Add(TLabelItem(50, "Heel Off", "Left", 1));
+  t.extEvents->Add(TLabelItem(10, "Heel Off", "Left", 1));
   const int version[3] = {4, 5, 6};
   const std::string first = dir.File("a.c3d"), second = dir.File("b.c3d");
   ASSERT_TRUE(t.WriteC3D(first.c_str(), "Maker", "Program", version, true));
@@ -318,12 +322,14 @@ TEST(C3DWriter, SavedAgainGivesTheSameBytes) {
   ASSERT_TRUE(b.WriteC3D(second.c_str(), "Maker", "Program", version, true));
   EXPECT_TRUE(ReadBytes(first) == ReadBytes(second));
   EXPECT_EQ(b.firstFrame, 40);
-  // Each event once: the header's come back as header events, with their full labels.
-  ASSERT_EQ(b.GetEventCount(), 2);
-  EXPECT_STREQ(b.events->items[1]->GetName(), "Foot Strike");
-  EXPECT_EQ(b.events->items[1]->id, 47);
-  ASSERT_EQ(b.GetExtendedEventCount(), 1);
-  EXPECT_EQ(b.extEvents->items[0]->id, 50);
+  // Each event once, on its column: the header's in the header, the one whose label the
+  // header cannot hold in the EVENT group, whole.
+  ASSERT_EQ(b.GetEventCount(), 1);
+  EXPECT_EQ(b.events->items[0]->id, 5);
+  ASSERT_EQ(b.GetExtendedEventCount(), 2);
+  EXPECT_EQ(b.extEvents->items[0]->id, 10);
+  EXPECT_STREQ(b.extEvents->items[1]->GetName(), "Foot Strike");
+  EXPECT_EQ(b.extEvents->items[1]->id, 7);
   EXPECT_FLOAT_EQ(float(b.points->Get(3, 4)), 20.0f);
 }
 
