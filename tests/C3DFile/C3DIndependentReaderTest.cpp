@@ -551,7 +551,9 @@ TEST_F(C3DIndependentReader, PublishedSamplesSavedKeepEveryParameter) {
       }
       const std::set<std::string> rewritten = {"POINT:DATA_START", "POINT:SCALE", "ANALOG:SCALE",
                                                "ANALOG:OFFSET", "ANALOG:GEN_SCALE"};
-      if (!rewritten.count(key)) EXPECT_EQ(after.params.at(key), value) << key;
+      if (!rewritten.count(key)) {
+        EXPECT_EQ(after.params.at(key), value) << key;
+      }
     }
     for (const char* key : {"header_first", "header_last", "header_rate", "header_points",
                             "header_events", "header_event_bytes", "events"})
@@ -580,6 +582,150 @@ TEST_F(C3DIndependentReader, PublishedSamplesSavedKeepEveryParameter) {
       }
     EXPECT_EQ(differ, 0);
   }
+}
+
+
+// Files as other tools write them, made by hand with what the published samples lack: names in
+// mixed case, empty parameters, a second UNITS block, TRIAL fields of one dimension, a byte
+// FORCE_PLATFORM:USED, a type-2 plate with its CAL_MATRIX, a blank point label, header event
+// labels of fewer than four characters; and an analog-only file without a POINT group. Every
+// group and parameter comes back as it was, the points as many as the file had, and a second
+// save gives the same bytes.
+TEST_F(C3DIndependentReader, HandMadeFilesKeepEveryParameter) {
+  using namespace c3d;
+  TempDir dir;
+  std::vector<std::string> originals;
+  {
+    C3DHeader h;
+    h.pointCount = 3;
+    h.analogPerFrame = 6 * 2;
+    h.samplesPerFrame = 2;
+    h.lastFrame = 4;
+    h.scale = -0.25f;
+    h.frameRate = 50.0f;
+    h.eventCount = 2;
+    h.eventTimes[0] = 0.02f;
+    h.eventTimes[1] = 0.04f;
+    memcpy(h.eventLabels[0], "LO  ", 4);
+    memcpy(h.eventLabels[1], "X   ", 4);
+    C3DRecordWriter r;
+    r.Group(1, "POINT");
+    r.Int16(1, "USED", 3, true);
+    r.Float(1, "SCALE", -0.25f, true);
+    r.Float(1, "RATE", 50.0f, true);
+    r.Int16(1, "FRAMES", 4, true);
+    r.Parameter(1, "LABELS", -1, {4, 3}, "LASI    RASI", false);  // the second one blank
+    r.Parameter(1, "DESCRIPTIONS", -1, {16, 0}, nullptr, false);
+    r.Parameter(1, "UNITS", -1, {2}, "mm", false);
+    r.Parameter(1, "UNITS2", -1, {2, 1}, "mm", false);
+    r.Parameter(1, "MOVIE_ID", -1, {32, 0}, nullptr, false);
+    r.Parameter(1, "MOVIE_DELAY", 4, {0}, nullptr, false);
+    r.Group(2, "ANALOG");
+    r.Int16(2, "USED", 6, true);
+    r.Float(2, "RATE", 100.0f, true);
+    r.Float(2, "GEN_SCALE", 1.0f, true);
+    r.FloatArray(2, "SCALE", std::vector<float>(6, 1.0f), {6}, true);
+    r.Int16Array(2, "OFFSET", std::vector<int16_t>(6, 0), true);
+    r.Parameter(2, "LABELS", -1, {2, 6}, "FxFyFzMxMyMz", false);
+    r.Group(3, "FORCE_PLATFORM");
+    const int8_t one = 1;
+    r.Parameter(3, "USED", 1, {}, &one, true);
+    r.Int16Array(3, "TYPE", {2}, false);
+    r.FloatArray(3, "CORNERS", std::vector<float>(12, 100.0f), {3, 4, 1}, false);
+    r.FloatArray(3, "ORIGIN", {0.0f, 0.0f, -40.0f}, {3, 1}, false);
+    r.Parameter(3, "CHANNEL", 2, {6, 1}, std::vector<int16_t>{1, 2, 3, 4, 5, 6}.data(), false);
+    std::vector<float> cal(36);
+    for (int i = 0; i < 36; ++i) cal[size_t(i)] = 1.0f + 0.5f * float(i);
+    r.FloatArray(3, "CAL_MATRIX", cal, {6, 6, 1}, false);
+    r.Group(4, "TRIAL");
+    r.Parameter(4, "ACTUAL_START_FIELD", 2, {2}, std::vector<int16_t>{1, 0}.data(), false);
+    r.Parameter(4, "ACTUAL_END_FIELD", 2, {2}, std::vector<int16_t>{4, 0}.data(), false);
+    r.Group(5, "Manufacturer");
+    r.String(5, "Company", "Lab Systems", false);
+    r.Group(6, "PROCESSING");
+    r.Float(6, "Uncropped Measurement Length", 12.5f, false);
+    r.Group(7, "SHADOW");
+    r.Parameter(7, "R_Hip", -1, {3}, "abc", false);
+    r.Parameter(7, "Empty", 2, {0}, nullptr, false);
+    std::vector<uint8_t> frames;
+    for (int f = 0; f < 4; ++f) {
+      for (int p = 0; p < 3; ++p) {
+        const float v[4] = {float(10 * p + f), 1.0f, 2.0f, float(3 * 256 + p + 1)};
+        frames.insert(frames.end(), (const uint8_t*)v, (const uint8_t*)v + 16);
+      }
+      for (int k = 0; k < 12; ++k) {
+        const float v = float(f * 12 + k);
+        frames.insert(frames.end(), (const uint8_t*)&v, (const uint8_t*)&v + 4);
+      }
+    }
+    originals.push_back(dir.File("mixed.c3d"));
+    c3dtest::WriteBytes(originals.back(), c3dtest::MakeFile(h, r, frames));
+  }
+  {
+    C3DHeader h;
+    h.analogPerFrame = 2 * 4;
+    h.samplesPerFrame = 4;
+    h.lastFrame = 10;
+    h.scale = -1.0f;
+    h.frameRate = 250.0f;
+    C3DRecordWriter r;
+    r.Group(1, "ANALOG");
+    r.Int16(1, "USED", 2, true);
+    r.Float(1, "RATE", 1000.0f, true);
+    r.Parameter(1, "LABELS", -1, {3, 2}, "FZ1FZ2", false);
+    std::vector<uint8_t> frames;
+    for (int k = 0; k < 80; ++k) {
+      const float v = 0.5f * float(k);
+      frames.insert(frames.end(), (const uint8_t*)&v, (const uint8_t*)&v + 4);
+    }
+    originals.push_back(dir.File("kistler.c3d"));
+    c3dtest::WriteBytes(originals.back(), c3dtest::MakeFile(h, r, frames));
+  }
+  std::vector<std::string> copies;
+  std::vector<int> points;
+  for (const std::string& original : originals) {
+    SCOPED_TRACE(original);
+    TDataFile t;
+    t.verbose = false;
+    ASSERT_TRUE(t.Load(original.c_str(), kTypeDetect, true)) << t.GetErrorText();
+    EXPECT_STREQ(t.GetErrorText(), "");
+    copies.push_back(original + ".copy.c3d");
+    ASSERT_TRUE(t.SaveAs(copies.back().c_str(), kTypeC3D)) << t.GetErrorText();
+    TDataFile b;
+    b.verbose = false;
+    ASSERT_TRUE(b.Load(copies.back().c_str(), kTypeDetect, true)) << b.GetErrorText();
+    const std::string again = dir.File("again.c3d");
+    ASSERT_TRUE(b.SaveAs(again.c_str(), kTypeC3D)) << b.GetErrorText();
+    EXPECT_TRUE(FileBytes(copies.back()) == FileBytes(again)) << "saving the copy changes it";
+  }
+  std::vector<std::string> both = originals;
+  both.insert(both.end(), copies.begin(), copies.end());
+  const std::vector<Facts> read = ReadAllWithPython(both, "--params");
+  const std::vector<Facts> data = ReadAllWithPython(copies);
+  for (size_t k = 0; k < originals.size(); ++k) {
+    SCOPED_TRACE(originals[k]);
+    ASSERT_EQ(read[k].at("status"), "0") << read[k].at("output");
+    ASSERT_EQ(read[2 + k].at("status"), "0") << read[2 + k].at("output");
+    const Parameters before = ParametersOf(read[k]), after = ParametersOf(read[2 + k]);
+    for (const std::string& group : before.groups)
+      EXPECT_NE(std::find(after.groups.begin(), after.groups.end(), group), after.groups.end())
+          << "group " << group;
+    for (const auto& [key, value] : before.params) {
+      if (!after.params.count(key)) {
+        ADD_FAILURE() << key << " dropped";
+        continue;
+      }
+      if (key != "POINT:DATA_START") {
+        EXPECT_EQ(after.params.at(key), value) << key;
+      }
+    }
+    for (const char* key : {"header_events", "header_event_bytes", "events"})
+      EXPECT_EQ(read[2 + k].at(key), read[k].at(key)) << key;
+  }
+  EXPECT_EQ(data[0].at("labels"), "LASI,,RASI");
+  EXPECT_EQ(data[1].at("points"), "0");
+  EXPECT_EQ(data[1].at("labels"), "");
+  EXPECT_EQ(data[1].at("analog_sums"), "780.0,800.0");
 }
 
 }  // namespace
