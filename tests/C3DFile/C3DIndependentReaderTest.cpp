@@ -278,7 +278,9 @@ TEST_F(C3DIndependentReader, PublishedSamplesSavedReadAlike) {
       typeFour |= stored && p < stored->elementCount && stored->int16Data[p] == 4;
     }
     EXPECT_EQ(facts["plate_types"], types);
-    if (typeFour) EXPECT_EQ(facts["cal_matrices"], "0");
+    if (typeFour) {
+      EXPECT_EQ(facts["cal_matrices"], "0");
+    }
     const std::vector<double> sums = Numbers(facts["analog_sums"]);
     ASSERT_EQ(int(sums.size()), a.GetChannelCount());
     for (int c = 0; c < a.GetChannelCount(); ++c) {
@@ -485,11 +487,6 @@ Parameters ParametersOf(const Facts& facts) {
 std::string FileBytes(const std::string& path) {
   const std::vector<uint8_t> bytes = c3dtest::ReadBytes(path);
   return std::string(bytes.begin(), bytes.end());
-}
-
-// The group of a "Group:Name" key.
-std::string GroupOf(const std::string& key) {
-  return key.substr(0, key.find(':'));
 }
 
 // Every published sample as the program saves it (load, Save As C3D), read by the independent
