@@ -461,3 +461,79 @@ TEST(DamagedFiles, SavesRespectReadOnlyFilesAndLinks) {
     EXPECT_NEAR(back.points->Get(row, 9), Sample(5, 9), 0.05);
   }
 }
+
+// Damaged copies of a C3D file of 4 points and 6 plate channels over 40 frames: a header word
+// that contradicts the parameters, a parameter record whose values run past its link, a header
+// that announces no point. Each is read whole (the parameters deciding, every point and channel
+// with the values written) and the load says what was mended or skipped; nothing is read from
+// the padding after the frames.
+TEST(DamagedFiles, C3DHeaderAndParameterRecordsDamaged) {
+  Scratch dir;
+  TDataFile written;
+  MakePoints(written, 12, 40, 3, 100.0f);
+  written.analog = new Matrix2D(6, 40);
+  for (int c = 0; c < 6; ++c)
+    for (int s = 0; s < 40; ++s) written.analog->Set(c, s, Sample(c, s));
+  written.analogRate = 100.0f;
+  written.SetDefaultChannelLabels(6);
+  const int channels[6] = {1, 2, 3, 4, 5, 6};
+  const double corners[12] = {300, 300, 0, -300, 300, 0, -300, -300, 0, 300, -300, 0};
+  ASSERT_TRUE(written.AddPlate(2, channels, corners, nullptr));
+  const std::string path = dir.File("walk.c3d");
+  ASSERT_TRUE(written.WriteC3D(path.c_str(), "Co", "Sw", nullptr, true)) << written.GetErrorText();
+  const std::string good = dir.Read("walk.c3d");
+  auto word = [](std::string& bytes, int k, int value) {
+    platform::StoreU16(&bytes[size_t(2 * k - 2)], uint16_t(value), platform::ByteOrder::Little);
+  };
+  auto withoutTrial = [](std::string& bytes) {
+    HideParameter(bytes, "TRIAL", "ACTUAL_START_FIELD");
+    HideParameter(bytes, "TRIAL", "ACTUAL_END_FIELD");
+  };
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> damage;
+    const char* note;
+  } cases[] = {
+      {"header last frame 30",
+       [&](std::string& b) { withoutTrial(b), word(b, 5, 30); },
+       "The header announces frames 1 to 30 and POINT:FRAMES 40: frames 1 to 40 read"},
+      {"header first frame 0, a block of padding after the frames",
+       [&](std::string& b) { withoutTrial(b), word(b, 4, 0), b.append(512, '\0'); },
+       "The header announces frames 0 to 40 and POINT:FRAMES 40: frames 1 to 40 read"},
+      {"ANALOG:LABELS running past its link",
+       [&](std::string& b) {
+         const size_t at = FindParameter(b, "ANALOG", "LABELS");
+         ASSERT_NE(at, 0u);
+         b[at + 6 + 2 + 1] = char(200);  // the second dimension: 200 labels
+       },
+       "The parameter record ANALOG:LABELS is damaged (its values run past its link): skipped"},
+      {"header point count 0, no POINT:USED",
+       [&](std::string& b) { HideParameter(b, "POINT", "USED"), word(b, 2, 0); },
+       "The header announces no points and the file has no POINT:USED, but its frames hold 4: "
+       "4 points read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = good;
+    c.damage(bytes);
+    dir.Write("walk.c3d", bytes);
+    TDataFile trial;
+    ASSERT_TRUE(trial.Load(path.c_str(), kTypeDetect, true)) << trial.GetErrorText();
+    EXPECT_EQ(std::string(trial.GetErrorText()), std::string("walk.c3d: ") + c.note);
+    ASSERT_EQ(trial.GetFrameCount(), 40);
+    EXPECT_EQ(trial.firstFrame, 1);
+    ASSERT_EQ(trial.GetPointCount(), 4);
+    for (int p = 0; p < 4; ++p)
+      for (int k = 0; k < 3; ++k)
+        for (int f : {0, 17, 39})
+          EXPECT_NEAR(trial.points->Get(trial.dimension * p + k, f), Sample(3 * p + k, f), 0.05)
+              << "point " << p << " axis " << k << " frame " << f;
+    ASSERT_EQ(trial.GetChannelCount(), 6);
+    for (int ch = 0; ch < 6; ++ch)
+      for (int s : {0, 39}) EXPECT_NEAR(trial.analog->Get(ch, s), Sample(ch, s), 1e-4);
+    // The plate, whose group follows the damaged record.
+    ASSERT_EQ(trial.plateCount, 1);
+    EXPECT_EQ(trial.plates[0].channels[5], 6);
+    EXPECT_EQ(trial.plates[0].corners[0], 300.0f);
+  }
+}
