@@ -44,10 +44,26 @@ C3DRecordReader::Status C3DRecordReader::Next(C3DRecord& out) {
   if (id < 0) {
     out.isGroup = true;
     out.groupId = -id;
-    // The link passes over the description. A link of 0 marks the last record of the section.
-    if (distance == 0) return Status::End;
-    if (distance < 2 || distance > size_ - nextField) return Status::Truncated;
-    pos_ = nextField + distance;
+    // The link passes over the description; a link of 0 marks the last record of the section.
+    // Where the link and the description's end disagree, the place that starts a record
+    // decides (the link when both do): a damaged link costs no record after it.
+    size_t fieldsEnd = 0;
+    const bool fieldsRead = pos_ < size_ && buffer_[pos_] < size_ - pos_;
+    if (fieldsRead) fieldsEnd = pos_ + 1 + buffer_[pos_];
+    const int fieldsStart = fieldsRead ? Plausibility(fieldsEnd) : -1;
+    if (distance == 0) {
+      if (fieldsStart < 2) return Status::End;
+      pos_ = fieldsEnd;
+      return Status::Record;
+    }
+    const size_t linked = nextField + distance;
+    const bool linkUsable = distance >= 2 && distance <= size_ - nextField;
+    if (linkUsable && (linked == fieldsEnd || Plausibility(linked) >= fieldsStart)) {
+      pos_ = linked;
+      return Status::Record;
+    }
+    if (fieldsStart < 0) return Status::Truncated;
+    pos_ = fieldsEnd;
     return Status::Record;
   }
 

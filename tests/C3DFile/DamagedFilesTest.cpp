@@ -463,8 +463,8 @@ TEST(DamagedFiles, SavesRespectReadOnlyFilesAndLinks) {
 }
 
 // Damaged copies of a C3D file of 4 points and 6 plate channels over 40 frames: a header word
-// that contradicts the parameters, a parameter record whose values run past its link, a header
-// that announces no point. Each is read whole (the parameters deciding, every point and channel
+// that contradicts the parameters, a parameter record whose values run past its link, a group
+// record whose link is zeroed, a header that announces no point. Each is read whole (the parameters deciding, every point and channel
 // with the values written) and the load says what was mended or skipped; nothing is read from
 // the padding after the frames.
 TEST(DamagedFiles, C3DHeaderAndParameterRecordsDamaged) {
@@ -504,9 +504,16 @@ TEST(DamagedFiles, C3DHeaderAndParameterRecordsDamaged) {
        [&](std::string& b) {
          const size_t at = FindParameter(b, "ANALOG", "LABELS");
          ASSERT_NE(at, 0u);
-         b[at + 6 + 2 + 1] = char(200);  // the second dimension: 200 labels
+         b[at + 6 + 2 + 1] = char(200);  // the dimension count
        },
        "The parameter record ANALOG:LABELS is damaged (its values run past its link): skipped"},
+      {"the link of the ANALOG group record zeroed",
+       [&](std::string& b) {
+         size_t at = 512;
+         while (b.compare(at, 6, "ANALOG") != 0 || b[at - 2] != 6 || int8_t(b[at - 1]) >= 0) ++at;
+         b[at + 6] = b[at + 7] = 0;
+       },
+       ""},
       {"header point count 0, no POINT:USED",
        [&](std::string& b) { HideParameter(b, "POINT", "USED"), word(b, 2, 0); },
        "The header announces no points and the file has no POINT:USED, but its frames hold 4: "
@@ -519,7 +526,7 @@ TEST(DamagedFiles, C3DHeaderAndParameterRecordsDamaged) {
     dir.Write("walk.c3d", bytes);
     TDataFile trial;
     ASSERT_TRUE(trial.Load(path.c_str(), kTypeDetect, true)) << trial.GetErrorText();
-    EXPECT_EQ(std::string(trial.GetErrorText()), std::string("walk.c3d: ") + c.note);
+    EXPECT_EQ(std::string(trial.GetErrorText()), *c.note ? std::string("walk.c3d: ") + c.note : "");
     ASSERT_EQ(trial.GetFrameCount(), 40);
     EXPECT_EQ(trial.firstFrame, 1);
     ASSERT_EQ(trial.GetPointCount(), 4);
