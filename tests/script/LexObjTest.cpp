@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "script/lex/LexObj.h"
+#include "script/lex/NameIndex.h"
+#include "platform/TextCase.h"
 
 namespace {
 
@@ -54,6 +56,34 @@ TEST(LexList, LookupIgnoresCaseAndFirstMatchWins) {
   EXPECT_EQ(begin->isEqual(nullptr), 0);
   LexRef nameless(begin);
   EXPECT_EQ(nameless.isEqual(&nameless), 0);  // no text on either side
+}
+
+// The index answers what the list's own linear lookup answers, for every name in any case, while
+// the list grows past several table sizes, and again after entries were removed from it.
+TEST(NameIndex, FindsWhatTheListFinds) {
+  LexList list;
+  NameIndex index;
+  std::vector<std::string> names;
+  for (int i = 0; i < 1500; ++i) names.push_back((i % 3 ? "v" : "Fn_") + std::to_string(i / 2));
+  auto check = [&](const char* stage) {
+    for (const std::string& name : names) {
+      std::string other = name;
+      for (char& c : other)
+        c = char(c >= 'a' && c <= 'z' ? c - 32 : c >= 'A' && c <= 'Z' ? c + 32 : c);
+      for (const std::string& asked : {name, other, name + "x"})
+        ASSERT_EQ(index.Find(list, asked.c_str()), list(asked.c_str())) << stage << " " << asked;
+    }
+  };
+  for (size_t i = 0; i < names.size(); ++i) {
+    list.Add(new Named(i % 2 ? names[i] : platform::ToUpperAscii(names[i])));
+    if (i % 500 == 0) check("growing");
+  }
+  check("grown");
+  for (int i = 0; i < 10; ++i) list.Remove(list.tail);
+  list.Add(new Named("late"));
+  list.Remove(list.head);
+  check("changed");
+  EXPECT_EQ(index.Find(list, nullptr), nullptr);
 }
 
 TEST(LexList, FindStringUpperCasesItsArgument) {

@@ -4,26 +4,56 @@
 
 namespace {
 
-void UpperKey(std::string& key, const char* name) {
-  key.assign(name);
-  for (char& c : key) c = platform::ToUpperAscii(c);
+// FNV-1a over the name with ASCII letters in upper case, so that names differing only in case
+// hash alike.
+uint64_t NameHash(const char* name) {
+  uint64_t hash = UINT64_C(0xcbf29ce484222325);
+  for (const char* p = name; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    hash = (hash ^ (c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c)) * UINT64_C(0x100000001b3);
+  }
+  return hash;
 }
 
 }  // namespace
 
+NameIndex::Slot& NameIndex::SlotOf(const char* name, uint64_t hash) {
+  const size_t mask = slots_.size() - 1;
+  for (size_t at = size_t(hash) & mask;; at = (at + 1) & mask) {
+    Slot& slot = slots_[at];
+    if (!slot.entry ||
+        (slot.hash == hash && platform::EqualNoCase(slot.entry->StringValue(), name)))
+      return slot;
+  }
+}
+
+void NameIndex::Grow() {
+  std::vector<Slot> old(slots_.empty() ? 64 : slots_.size() * 2);
+  old.swap(slots_);
+  for (const Slot& slot : old)
+    if (slot.entry) SlotOf(slot.entry->StringValue(), slot.hash) = slot;
+}
+
 void NameIndex::Follow(const LexList& list) {
-  const bool same = list_ == &list && indexed_ <= list.count &&
-                    (indexed_ < list.count || last_ == list.tail);
+  const bool same =
+      list_ == &list && indexed_ <= list.count && (indexed_ < list.count || last_ == list.tail);
   if (!same) {
     list_ = &list;
     last_ = nullptr;
     indexed_ = 0;
-    entries_.clear();
+    slots_.clear();
+    used_ = 0;
   }
+  if (slots_.empty()) Grow();
   for (LexObj* obj = last_ ? last_->next : list.head; obj; obj = obj->next) {
     if (const char* text = obj->StringValue()) {
-      UpperKey(key_, text);
-      entries_.emplace(key_, obj);  // the first entry of a name wins
+      if (2 * (used_ + 1) > slots_.size()) Grow();
+      const uint64_t hash = NameHash(text);
+      Slot& slot = SlotOf(text, hash);
+      if (!slot.entry) {  // the first entry of a name wins
+        slot = Slot{hash, obj};
+        ++used_;
+      }
     }
     last_ = obj;
     ++indexed_;
@@ -33,7 +63,5 @@ void NameIndex::Follow(const LexList& list) {
 LexObj* NameIndex::Find(const LexList& list, const char* name) {
   if (!name) return nullptr;
   Follow(list);
-  UpperKey(key_, name);
-  const auto found = entries_.find(key_);
-  return found == entries_.end() ? nullptr : found->second;
+  return SlotOf(name, NameHash(name)).entry;
 }
