@@ -1,5 +1,7 @@
 #include "script/tree/ActivationSaves.h"
 
+#include <utility>
+
 namespace activation_saves {
 
 Kept gKept[kRecursionStackSize];
@@ -10,6 +12,30 @@ Spares::~Spares() {
     for (int i = 0; i < count[t]; ++i) delete items[t][i];
     count[t] = 0;
   }
+}
+
+void DropMarks(CType* spare) {
+  spare->ClearMarks();
+}
+
+CType* CopyOfMarkedScalar(const CType* v, int t) {
+  int& spares = gSpares.count[t];
+  CType** const items = gSpares.items[t];
+  if (const char* name = v->GetVarName()) {
+    // A spare of the same name among the last few keeps its name, which then is not made
+    // again: the parameters of a recursion go back in the order they are taken again.
+    for (int i = spares - 1; i >= 0 && i >= spares - 4; --i) {
+      const char* has = items[i]->GetVarName();
+      if (has && CType::SameVarName(has, name)) {
+        std::swap(items[i], items[spares - 1]);
+        break;
+      }
+    }
+  }
+  CType* spare = items[--spares];
+  WriteScalar(spare, v, t);
+  spare->TakeMarksOf(*v, true);
+  return spare;
 }
 
 CType* Remake(const Kept& k) {

@@ -20,7 +20,6 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 
 #include "script/values/CScalars.h"
 #include "script/values/ValuePins.h"
@@ -73,13 +72,16 @@ inline void MoveValue(CType*& slot) {
   slot = nullptr;
 }
 
+// Clears the marks of a spare that carries some (out of line: most spares carry none).
+void DropMarks(CType* spare);
+
 // A spare scalar of any kind, unmarked, for a place that is overwritten before it is read; null
 // when none is left.
 inline CType* TakeSpare() {
   for (int t : {kTypeNumber, kTypeReal, kTypeBool}) {
     if (gSpares.count[t] == 0) continue;
     CType* spare = gSpares.items[t][--gSpares.count[t]];
-    if (!spare->Unmarked()) spare->ClearMarks();
+    if (!spare->Unmarked()) DropMarks(spare);
     return spare;
   }
   return nullptr;
@@ -97,34 +99,27 @@ inline void Recycle(CType* v) {
 }
 
 // CopyOf for a v of the scalar kind t (SpareKind).
-inline CType* CopyOfScalar(const CType* v, int t) {
-  int& spares = gSpares.count[t];
-  if (spares == 0) return v->copy();
-  CType** const items = gSpares.items[t];
-  if (const char* name = v->GetVarName()) {
-    // A spare of the same name among the last few keeps its name: the parameters of a
-    // recursion go back in the order they are taken again.
-    for (int i = spares - 1; i >= 0 && i >= spares - 4; --i) {
-      const char* has = items[i]->GetVarName();
-      if (has && CType::SameVarName(has, name)) {
-        std::swap(items[i], items[spares - 1]);
-        break;
-      }
-    }
-  }
-  // Nothing reads a spare before it gets a new value: it is overwritten at once, marks included
-  // (a name it shares with v stays as it is).
-  CType* spare = items[--spares];
+// Overwrites spare, a scalar of the kind t, with v's payload.
+inline void WriteScalar(CType* spare, const CType* v, int t) {
   if (t == kTypeReal)
     *static_cast<CDouble*>(spare) = double(*static_cast<const CDouble*>(v));
   else if (t == kTypeNumber)
     *static_cast<CLong*>(spare) = int32_t(*static_cast<const CLong*>(v));
   else
     *static_cast<CBool*>(spare) = int(*static_cast<const CBool*>(v));
-  if (!v->Unmarked())
-    spare->TakeMarksOf(*v, true);
-  else if (!spare->Unmarked())
-    spare->ClearMarks();
+}
+
+// CopyOfScalar for a v that carries marks, from the spares (at least one) of its kind t.
+CType* CopyOfMarkedScalar(const CType* v, int t);
+
+inline CType* CopyOfScalar(const CType* v, int t) {
+  int& spares = gSpares.count[t];
+  if (spares == 0) return v->copy();
+  if (!v->Unmarked()) return CopyOfMarkedScalar(v, t);
+  // Nothing reads a spare before it gets a new value: it is overwritten at once.
+  CType* spare = gSpares.items[t][--spares];
+  WriteScalar(spare, v, t);
+  if (!spare->Unmarked()) DropMarks(spare);
   return spare;
 }
 

@@ -95,7 +95,7 @@ inline void UnpinTo(int mark) {
 // Whether v itself is pinned (not one of its elements): the check before a value is
 // overwritten in place. Usually no pin exists, or none in v's group.
 inline bool IsPinned(const CType* v) {
-  return (gValuePins.filter >> PinGroup(v) & 1) != 0 && v &&
+  return gValuePins.top != 0 && (gValuePins.filter >> PinGroup(v) & 1) != 0 && v &&
          gValuePins.slots[PinSlot(v)].value == v;
 }
 // Deletes v now, or when the last pin goes if v is pinned or holds a pinned value.
