@@ -1,0 +1,407 @@
+// New model > Hanavan model with the program's own Hanavan.zlt: its questions answered by the
+// test, the measurement file it leaves, and the segment parameters the model computes from it,
+// checked against the solids' masses and moments integrated here.
+#include <wx/choicdlg.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
+
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ModelCommandsSupport.h"
+#include "model/ModelRecords.h"
+
+namespace apptest {
+namespace {
+
+// Which measurement each question's field is: the slots of the measurement table that the
+// Hanavan solids read, by the name the questions give them.
+const std::map<std::string, int> kSlots = {
+    {"body mass (kg)", 40},
+    {"head height", 8},
+    {"upper trunk length", 10},
+    {"middle trunk length", 11},
+    {"lower trunk length", 12},
+    {"head", 25},
+    {"chest at the armpits", 26},
+    {"chest at the breastbone tip", 27},
+    {"waist at the navel", 28},
+    {"hips at the hip joints", 29},
+    {"at the armpits", 35},
+    {"at the breastbone tip", 36},
+    {"at the navel", 37},
+    {"at the hip joints", 38},
+    {"upper arm", 4},
+    {"forearm", 2},
+    {"shank", 6},
+    {"foot", 5},
+    {"hand length", 1},
+    {"hand circumference", 13},
+    {"wrist circumference", 14},
+    {"elbow circumference", 16},
+    {"upper arm circumference at the armpit", 17},
+    {"thigh length", 7},
+    {"thigh circumference at the crotch", 24},
+    {"thigh width at the crotch", 34},
+    {"knee circumference", 23},
+    {"circumference above the ankle bones", 21},
+    {"circumference at the ankle bones", 18},
+    {"circumference at the ball", 19},
+    {"circumference at the toe roots", 20},
+    {"width at the ball", 32},
+    {"width at the toe roots", 33},
+};
+
+// The slots that follow the side (the left side's are 41 further on).
+bool Sided(int slot) {
+  for (int s : {1, 7, 13, 14, 16, 17, 18, 19, 20, 21, 23, 24, 32, 33, 34})
+    if (slot == s) return true;
+  return false;
+}
+
+// A plausible adult: metres and kilograms.
+std::map<int, double> Subject() {
+  return {{1, 0.19},  {2, 0.26},  {4, 0.30},  {5, 0.26},  {6, 0.42},  {7, 0.43},  {8, 0.23},
+          {10, 0.18}, {11, 0.20}, {12, 0.17}, {13, 0.21}, {14, 0.17}, {16, 0.26}, {17, 0.30},
+          {18, 0.25}, {19, 0.24}, {20, 0.22}, {21, 0.22}, {23, 0.38}, {24, 0.56}, {25, 0.57},
+          {26, 0.96}, {27, 0.90}, {28, 0.82}, {29, 0.98}, {32, 0.10}, {33, 0.09}, {34, 0.18},
+          {35, 0.34}, {36, 0.30}, {37, 0.29}, {38, 0.34}, {40, 72.5}};
+}
+
+// What a box showed: its caption (a text question) or message (a message box), and the text
+// the question proposed.
+struct Shown {
+  std::string caption, text;
+};
+
+// Answers every box the command and the script open, in turn: the model type, then the
+// script's questions and messages. A text question is answered by its own proposal with the
+// values of answer() filled in ("name = value; ..."), or by a fixed text.
+class ScriptedBoxes : public wxModalDialogHook {
+ public:
+  struct Answer {
+    int id = wxID_OK;        // the button; wxID_CANCEL cancels a question
+    std::string text;        // a fixed answer to a text question
+    bool fill = false;       // answer the proposal with the subject's values
+  };
+  std::deque<Answer> answers;
+  std::vector<Shown> shown;
+  std::map<int, double> right, left;  // the values of fill, by slot
+
+  ScriptedBoxes() { Register(); }
+  ~ScriptedBoxes() override { Unregister(); }
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    if (auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog)) {
+      choice->SetSelection(3);  // "Hanavan model"
+      return wxID_OK;
+    }
+    if (answers.empty()) {
+      ADD_FAILURE() << "unexpected box " << dialog->GetTitle();
+      return wxID_CANCEL;
+    }
+    const Answer answer = answers.front();
+    answers.pop_front();
+    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+      shown.push_back({box->GetMessage().utf8_string(), std::string()});
+      return answer.id;
+    }
+    auto* question = dynamic_cast<wxTextEntryDialog*>(dialog);
+    if (!question) {
+      ADD_FAILURE() << "unexpected box " << dialog->GetTitle();
+      return wxID_CANCEL;
+    }
+    const std::string caption = question->GetTitle().utf8_string();
+    const std::string proposal = question->GetValue().utf8_string();
+    shown.push_back({caption, proposal});
+    if (answer.id != wxID_OK) return answer.id;
+    question->SetValue(wxString::FromUTF8(
+        answer.fill ? Filled(proposal, caption.find(" left ") != std::string::npos) : answer.text));
+    return wxID_OK;
+  }
+  void Exit(wxDialog*) override {}
+
+ private:
+  // "name = value; ..." for the names of the proposal.
+  std::string Filled(const std::string& proposal, bool leftSide) const {
+    std::string out;
+    size_t start = 0;
+    while (start < proposal.size()) {
+      size_t end = proposal.find(';', start);
+      if (end == std::string::npos) end = proposal.size();
+      std::string name = proposal.substr(start, proposal.find('=', start) - start);
+      name = name.substr(name.find_first_not_of(' '));
+      name = name.substr(0, name.find_last_not_of(' ') + 1);
+      const auto slot = kSlots.find(name);
+      if (slot == kSlots.end()) {
+        ADD_FAILURE() << "a field of unknown meaning: " << name;
+        return std::string();
+      }
+      const std::map<int, double>& values = leftSide ? left : right;
+      if (!out.empty()) out += "; ";
+      out += name + " = " + std::to_string(values.at(slot->second));
+      start = end + 1;
+    }
+    return out;
+  }
+};
+
+// Mass, centre of mass (from the first end) and moments about the centre of a solid whose
+// sections are ellipses of semi-axes X(t), Y(t) at z = t L, by five-point Gauss quadrature
+// (exact for these polynomials): dm = rho pi X Y L dt, and each section's own moments.
+struct Solid {
+  double mass, c, ixx, iyy, izz;
+};
+Solid Integrate(double L, double x0, double y0, double x1, double y1) {
+  const double rho = 793.6507936507936;
+  const double nodes[5] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
+                           0.9061798459386640};
+  const double weights[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889,
+                             0.4786286704993665, 0.2369268850561891};
+  auto sum = [&](auto f) {
+    double s = 0;
+    for (int i = 0; i < 5; ++i) {
+      const double t = (nodes[i] + 1) / 2;
+      const double X = x0 + (x1 - x0) * t, Y = y0 + (y1 - y0) * t;
+      s += weights[i] / 2 * rho * M_PI * X * Y * L * f(X, Y, t * L);
+    }
+    return s;
+  };
+  Solid s;
+  s.mass = sum([](double, double, double) { return 1.0; });
+  s.c = sum([](double, double, double z) { return z; }) / s.mass;
+  const double c = s.c;
+  s.izz = sum([](double X, double Y, double) { return (X * X + Y * Y) / 4; });
+  s.ixx = sum([c](double, double Y, double z) { return Y * Y / 4 + (z - c) * (z - c); });
+  s.iyy = sum([c](double X, double, double z) { return X * X / 4 + (z - c) * (z - c); });
+  return s;
+}
+
+// A solid ellipsoid of revolution, radius r and semi-axis f along the segment, whose segment
+// length is f and centre of mass halfway.
+Solid Ellipsoid(double r, double f) {
+  const double m = 793.6507936507936 * 4.0 / 3.0 * M_PI * r * r * f;
+  return {m, f / 2, m * (r * r + f * f) / 5, m * (r * r + f * f) / 5, 2 * m * r * r / 5};
+}
+
+// The solid of each Hanavan segment type from the measurements H (s: the side's offset).
+Solid Expected(int type, const std::vector<double>& H, int s, double* length) {
+  const double p = M_PI, tp = 2 * M_PI;
+  switch (type) {
+    case 0: *length = H[8] / 2; return Ellipsoid(H[25] / tp, H[8] / 2);
+    case 1: {
+      const double x = (H[36] + H[35]) / 4, y = (H[27] + H[26]) / tp;
+      *length = H[10];
+      return Integrate(H[10], x, y, x, y);
+    }
+    case 2:
+      *length = H[11];
+      return Integrate(H[11], H[36] / 2, H[27] / p, H[37] / 2, H[28] / p - H[37] / 2);
+    case 3: {
+      const double x = (H[38] + H[37]) / 4, y = (H[29] + H[28]) / tp;
+      *length = H[12];
+      return Integrate(H[12], x, y, x, y);
+    }
+    case 4:
+      *length = H[4];
+      return Integrate(H[4], H[s + 17] / tp, H[s + 17] / tp, H[s + 16] / tp, H[s + 16] / tp);
+    case 5:
+      *length = H[2];
+      return Integrate(H[2], H[s + 16] / tp, H[s + 16] / tp, H[s + 14] / tp, H[s + 14] / tp);
+    case 6: *length = H[s + 1] / 2; return Ellipsoid(H[s + 13] / tp, H[s + 1] / 2);
+    case 7:
+      *length = H[s + 7];
+      return Integrate(H[s + 7], H[s + 24] / p - H[s + 34] / 2, H[s + 34] / 2, H[s + 23] / p,
+                       H[s + 23] / p);
+    case 8:
+      *length = H[6];
+      return Integrate(H[6], H[s + 23] / tp, H[s + 23] / tp, H[s + 21] / tp, H[s + 21] / tp);
+    default: {
+      const double x1 = (H[s + 33] + H[s + 32]) / 4;
+      *length = H[5];
+      return Integrate(H[5], H[s + 18] / tp, H[s + 18] / tp, x1,
+                       (H[s + 20] + H[s + 19]) / tp - x1);
+    }
+  }
+}
+
+// The doubles of a measurement file after its marker; empty when it has none.
+std::vector<double> ReadMeasurements(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<double> values;
+  double v;
+  if (!in.read(reinterpret_cast<char*>(&v), 8) || v != 1234.56789) return values;
+  while (in.read(reinterpret_cast<char*>(&v), 8)) values.push_back(v);
+  return values;
+}
+
+class HanavanScript : public ModelCommandsTest {
+ protected:
+  void SetUp() override {
+    ModelCommandsTest::SetUp();
+    ModelScriptRun() = [](MyFrame& frame, const wxString& script) {
+      return frame.RunScript(script, false);
+    };
+    std::filesystem::copy_file(HANAVAN_SCRIPT, install + "/Hanavan.zlt");
+    user = frame->m_userDir.utf8_string();
+    result = user + "/currentModel.hb";
+    last = user + "/lastHanavanSubject.hb";
+    // The user folder outlives the frames of this program: no subject of another test.
+    std::filesystem::remove(result);
+    std::filesystem::remove(last);
+  }
+
+  // New model > Hanavan model with the boxes answered as given; the trial's model.
+  C3DModel* NewHanavanModel(myGLCanvas* canvas, ScriptedBoxes& boxes) {
+    if (Model(canvas)) answers = {wxYES};
+    CapturedLog().clear();
+    Command(kIdNewModel);
+    EXPECT_TRUE(boxes.answers.empty()) << boxes.answers.size() << " answers left";
+    return Model(canvas);
+  }
+
+  // Each Hanavan segment type, on a segment of each side asked for, against the solids.
+  void ExpectSegments(myGLCanvas* canvas, const std::vector<double>& H, bool bothSides) {
+    C3DModel* model = Model(canvas);
+    for (bool left : {false, true}) {
+      for (int type = 0; type < 10; ++type) {
+        SCOPED_TRACE("type " + std::to_string(type) + (left ? " left" : " right"));
+        ASSERT_TRUE(model->AddSegment(1, 2, 3, Trial(canvas), 0));
+        TModelBody* body = model->Bodies[model->SegmentCount - 1];
+        body->Left = left;
+        model->SetSegmentParameters(body, type);
+        double length = 0;
+        const Solid e = Expected(type, H, left && bothSides ? 41 : 0, &length);
+        const double tolerance = 1e-9;
+        EXPECT_NEAR(body->Mass * model->TotalMass, e.mass, tolerance * e.mass);
+        EXPECT_NEAR(body->CG * length, e.c, tolerance * length);
+        EXPECT_NEAR(body->Ixx, e.ixx, tolerance * std::fabs(e.ixx));
+        EXPECT_NEAR(body->Iyy, e.iyy, tolerance * std::fabs(e.iyy));
+        EXPECT_NEAR(body->Izz, e.izz, tolerance * std::fabs(e.izz));
+        EXPECT_NEAR(body->Long, length, 1e-12);
+      }
+    }
+  }
+
+  std::string user, result, last;
+};
+
+// One side: five questions for the head, trunk and limb lengths, three for the limbs, used for
+// both sides; 41 values, the body mass last; the next run offers them again.
+TEST_F(HanavanScript, OneSideForBoth) {
+  myGLCanvas* canvas = OpenBareLeg();
+  ScriptedBoxes boxes;
+  boxes.right = Subject();
+  boxes.answers.push_back({wxID_NO});
+  for (int q = 0; q < 8; ++q) boxes.answers.push_back({wxID_OK, "", true});
+  C3DModel* model = NewHanavanModel(canvas, boxes);
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->Type, 4);
+  EXPECT_TRUE(CapturedLog().empty()) << CapturedLog().front();
+  ASSERT_EQ(boxes.shown.size(), 9u);
+  EXPECT_EQ(boxes.shown[1].caption, "Hanavan model - subject");
+  EXPECT_EQ(boxes.shown[1].text, "body mass (kg) = ");  // a first subject: nothing proposed
+  EXPECT_EQ(boxes.shown[6].caption, "Hanavan model - arm, both sides (m)");
+
+  const std::vector<double> H = ReadMeasurements(result);
+  ASSERT_EQ(H.size(), 41u);
+  std::map<int, double> subject = Subject();
+  for (int k = 0; k < 41; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_DOUBLE_EQ(H[k], subject.count(k) ? subject[k] : -1.0);
+  }
+  EXPECT_EQ(model->HanavanSize, 41);
+  EXPECT_DOUBLE_EQ(model->TotalMass, 72.5);
+  ExpectSegments(canvas, H, false);
+
+  // The last subject is proposed again; a cancel keeps nothing of this run.
+  boxes.answers = {{wxID_NO}, {wxID_CANCEL}};
+  boxes.shown.clear();
+  model = NewHanavanModel(canvas, boxes);
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[1].text, "body mass (kg) = 72.5");
+  EXPECT_EQ(model->Type, 0);
+}
+
+// Both sides: the side's own questions twice, 82 values, each side's segments from its own.
+TEST_F(HanavanScript, BothSides) {
+  myGLCanvas* canvas = OpenBareLeg();
+  ScriptedBoxes boxes;
+  boxes.right = Subject();
+  boxes.left = Subject();
+  for (auto& [slot, value] : boxes.left)
+    if (Sided(slot)) value *= 1.05;
+  boxes.answers.push_back({wxID_YES});
+  for (int q = 0; q < 11; ++q) boxes.answers.push_back({wxID_OK, "", true});
+  C3DModel* model = NewHanavanModel(canvas, boxes);
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->Type, 4);
+  ASSERT_EQ(boxes.shown.size(), 12u);
+  EXPECT_EQ(boxes.shown[6].caption, "Hanavan model - right arm (m)");
+  EXPECT_EQ(boxes.shown[7].caption, "Hanavan model - left arm (m)");
+
+  const std::vector<double> H = ReadMeasurements(result);
+  ASSERT_EQ(H.size(), 82u);
+  for (int k = 0; k < 41; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_DOUBLE_EQ(H[k], boxes.right.count(k) ? boxes.right[k] : -1.0);
+    EXPECT_DOUBLE_EQ(H[41 + k], boxes.left.count(k) ? boxes.left[k] : -1.0);
+  }
+  EXPECT_EQ(model->HanavanSize, 82);
+  EXPECT_DOUBLE_EQ(model->TotalMass, 72.5);
+  ExpectSegments(canvas, H, true);
+}
+
+// A value that cannot be a measurement is named and asked for again; a cancel then leaves no
+// measurement file (not even an earlier subject's) and a Free model, with the frame's message.
+TEST_F(HanavanScript, RefusedValuesThenCancel) {
+  myGLCanvas* canvas = OpenBareLeg();
+  {
+    std::ofstream earlier(result, std::ios::binary);
+    const double marker = 1234.56789, value = 0.5;
+    earlier.write(reinterpret_cast<const char*>(&marker), 8);
+    for (int k = 0; k < 41; ++k) earlier.write(reinterpret_cast<const char*>(&value), 8);
+  }
+  ScriptedBoxes boxes;
+  boxes.answers.push_back({wxID_NO});
+  const struct {
+    const char* answer;
+    const char* message;
+  } refused[] = {
+      {"body mass (kg) = 0", "The value of \"body mass (kg)\" must be above 0: 0."},
+      {"body mass (kg) = -70", "The value of \"body mass (kg)\" must be above 0: -70."},
+      {"body mass (kg) = seventy", "The value of \"body mass (kg)\" is not a number: \"seventy\"."},
+      {"70 kg", "The value of \"body mass (kg)\" is not a number: \"70 kg\"."},
+      {"70; 80", "Here one value is asked for, not 2."},
+  };
+  for (const auto& r : refused) {
+    boxes.answers.push_back({wxID_OK, r.answer});
+    boxes.answers.push_back({wxID_OK});  // the message
+  }
+  boxes.answers.push_back({wxID_OK, "body mass (kg) = 70,5"});  // a decimal comma is taken
+  boxes.answers.push_back({wxID_CANCEL});
+  C3DModel* model = NewHanavanModel(canvas, boxes);
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->Type, 0);
+  EXPECT_TRUE(Logged("Unable to find hanavan database !"));
+  EXPECT_FALSE(std::filesystem::exists(result));
+  EXPECT_FALSE(std::filesystem::exists(last));
+  ASSERT_EQ(boxes.shown.size(), 1u + 2 * std::size(refused) + 2);
+  for (size_t i = 0; i < std::size(refused); ++i) {
+    SCOPED_TRACE(refused[i].answer);
+    EXPECT_EQ(boxes.shown[2 + 2 * i].caption,
+              std::string("Hanavan model - subject\n") + refused[i].message);
+    EXPECT_EQ(boxes.shown[3 + 2 * i].text, refused[i].answer);  // offered again as typed
+  }
+  EXPECT_EQ(boxes.shown.back().caption, "Hanavan model - head and trunk lengths (m)");
+}
+
+}  // namespace
+}  // namespace apptest
