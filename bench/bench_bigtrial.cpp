@@ -4,26 +4,41 @@
 // the page closed again; the same for a trial of 30,000 labelled analog channels and 10 markers.
 // The first trial's markers stand on a diagonal line, many of them on the same point; the
 // distinct case places 30,000 markers on a 3D grid of the same extent, every one apart, as a
-// capture volume full of markers would be.
-// Run under xvfb-run; the process size before, after opening and after closing is printed in MB.
+// capture volume full of markers would be. Both span about 3 km: their spheres come out under
+// a pixel and a half at the opening camera. The capture case is what a real unlabelled capture
+// gives: 30,000 points scattered around a subject, in millimetres, whose spheres of
+// the default radius cover several pixels each (sphere_px is their median radius on the
+// screen, 2.5 in the bench's window). For the marker cases a plain immediate-mode program (a
+// display list of one GLU sphere called per marker, with the view's camera, lights and ground)
+// draws the same spheres in the same window, its frames taken in turn with the view's repaints; the
+// ratio and the share of pixels in which the two pictures differ are printed. Run under xvfb-run;
+// the process size before, after opening and after closing is printed in MB.
+#include <GL/gl.h>
+#include <GL/glu.h>
 #include <benchmark/benchmark.h>
 #include <wx/aui/auibook.h>
 #include <wx/config.h>
 #include <wx/fileconf.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "BenchHome.h"
 #include "BenchWx.h"
+#include "PlainView.h"
 #include "C3DFile/DataFile.h"
 #include "app/MyApp.h"
 #include "app/StandIns.h"
 #include "app/frame/MyFrame.h"
 #include "canvas/MotionView.h"
+#include "shape/trial/ShapeC3D.h"
 
 namespace {
 
@@ -31,12 +46,32 @@ constexpr int kMarkers = 30000;
 constexpr int kChannels = 30000;
 constexpr int kFrames = 10;
 
-enum class Layout { kLine, kGrid };
+enum class Layout { kLine, kGrid, kCapture };
+
+// A fixed sequence of numbers in [0, 1) (a linear congruential generator): the same trial in
+// every run.
+double Scattered(std::uint32_t* state) {
+  *state = *state * 1664525u + 1013904223u;
+  return (*state >> 8) / double(1u << 24);
+}
 
 // The line's 30,000 markers stand on 2,871 distinct points along the diagonal of a box of
-// about 2,940 units; the grid's (40 x 30 x 25) fill that box, each on its own point.
+// about 2,940 units; the grid's (40 x 30 x 25) fill that box, each on its own point. The
+// capture's are scattered through the space around a subject, 0.8 m x 0.5 m x 0.9 m
+// (millimetres), each moving a few millimetres a frame.
 double Coordinate(Layout layout, int p, int f, int d) {
   if (layout == Layout::kLine) return 10.0 * (p % 173) + 50.0 * d + f + 7.0 * (p / 173);
+  if (layout == Layout::kCapture) {
+    static const std::vector<double> start = [] {
+      std::vector<double> points(3 * kMarkers);
+      std::uint32_t state = 12345;
+      const double extent[3] = {800, 500, 900}, low[3] = {-400, -250, 0};
+      for (size_t i = 0; i < points.size(); ++i)
+        points[i] = low[i % 3] + extent[i % 3] * Scattered(&state);
+      return points;
+    }();
+    return start[size_t(3 * p + d)] + 3.0 * f * (d == 0 ? 1 : 0.5);
+  }
   const int along[3] = {p % 40, p / 40 % 30, p / 1200};
   const double spacing[3] = {2940.0 / 39, 2940.0 / 29, 2940.0 / 24};
   return spacing[d] * along[d] + f;
@@ -65,14 +100,129 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// The spheres of the trial's markers at its current frame as the view draws them (missing
+// samples left out), in scene units, and the trial's turn.
+struct PlainSpheres {
+  std::vector<double> centres;
+  std::vector<float> radii, colours;
+  double angle = 0, axis[3] = {0, 0, 1};  // degrees
+};
+
+PlainSpheres TakeSpheres(shapeC3D* trial) {
+  PlainSpheres spheres;
+  TDataFile* data = trial->data;
+  const int frame = trial->GetCurrentFrame();
+  const int rows = data->GetDimension();  // three coordinates, then what the trial keeps more
+  for (int m = 0; m < trial->markerCount; ++m) {
+    double p[3];
+    for (int d = 0; d < 3; ++d) p[d] = data->points->Get(rows * m + d, frame);
+    const float invalid = trial->invalidValue;
+    if (p[0] == invalid && p[1] == invalid && p[2] == invalid) continue;
+    const MarkerDisplay& record = trial->markers[m];
+    for (int d = 0; d < 3; ++d) spheres.centres.push_back(p[d] / trial->unitScale);
+    spheres.radii.push_back(record.size);
+    spheres.colours.insert(spheres.colours.end(), {record.red, record.green, record.blue});
+  }
+  TQuaternion q = trial->GetOrientation();
+  q.GetAxisAngle(&spheres.axis[0], &spheres.axis[1], &spheres.axis[2], &spheres.angle);
+  spheres.angle *= 180 / M_PI;
+  return spheres;
+}
+
+// The median radius of the spheres on the screen, in pixels.
+double MedianPixels(const PlainCamera& camera, const PlainSpheres& spheres) {
+  GLdouble turned[16];
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadMatrixd(camera.modelview);
+  glRotated(spheres.angle, spheres.axis[0], spheres.axis[1], spheres.axis[2]);
+  glGetDoublev(GL_MODELVIEW_MATRIX, turned);
+  glPopMatrix();
+  std::vector<double> pixels;
+  for (size_t i = 0; i < spheres.radii.size(); ++i) {
+    const double* c = &spheres.centres[3 * i];
+    double eye[3];
+    for (int r = 0; r < 3; ++r)
+      eye[r] = turned[r] * c[0] + turned[4 + r] * c[1] + turned[8 + r] * c[2] + turned[12 + r];
+    if (eye[2] >= 0) continue;
+    pixels.push_back(camera.projection[5] * spheres.radii[i] / -eye[2] * camera.viewport[3] / 2);
+  }
+  if (pixels.empty()) return 0;
+  std::nth_element(pixels.begin(), pixels.begin() + pixels.size() / 2, pixels.end());
+  return pixels[pixels.size() / 2];
+}
+
+// The spheres drawn by a plain program: the view's decorations, then one unit GLU sphere's
+// display list called per marker, scaled to its radius.
+void PlainSphereFrame(const PlainCamera& camera, const PlainSpheres& spheres, GLuint sphere) {
+  PlainDecorations(camera);
+  glPushMatrix();
+  glRotated(spheres.angle, spheres.axis[0], spheres.axis[1], spheres.axis[2]);
+  for (size_t i = 0; i < spheres.radii.size(); ++i) {
+    const double* c = &spheres.centres[3 * i];
+    glColor3fv(&spheres.colours[3 * i]);
+    glPushMatrix();
+    glTranslated(c[0], c[1], c[2]);
+    glScalef(spheres.radii[i], spheres.radii[i], spheres.radii[i]);
+    glCallList(sphere);
+    glPopMatrix();
+  }
+  glPopMatrix();
+}
+
+struct BesidePlain {
+  double view_ms = 0, plain_ms = 0, differing = 0, pixels = 0;
+};
+
+// The view's repaints and the plain program's frames of the same spheres, taken in turn.
+BesidePlain CompareWithPlain(myGLCanvas* canvas, shapeC3D* trial) {
+  using Clock = std::chrono::steady_clock;
+  BesidePlain result;
+  if (!canvas->MakeCurrent()) return result;
+  canvas->Render();
+  glFinish();
+  const PlainCamera camera = TakePlainCamera(canvas);
+  const std::vector<unsigned char> viewFrame = ReadFrame(camera.viewport);
+  const PlainSpheres spheres = TakeSpheres(trial);
+  result.pixels = MedianPixels(camera, spheres);
+  GLUquadric* quadric = gluNewQuadric();
+  const GLuint sphere = PlainSphereList(quadric);
+  gluDeleteQuadric(quadric);
+  BeginPlainState(camera);
+  PlainSphereFrame(camera, spheres, sphere);
+  glFinish();
+  result.differing = DifferingPercent(viewFrame, ReadFrame(camera.viewport));
+  EndPlainState();
+  constexpr int kPairs = 3;
+  Clock::duration viewTime{}, plainTime{};
+  for (int pair = 0; pair < kPairs; ++pair) {
+    const Clock::time_point start = Clock::now();
+    canvas->Redraw();
+    glFinish();
+    const Clock::time_point between = Clock::now();
+    BeginPlainState(camera);
+    PlainSphereFrame(camera, spheres, sphere);
+    glFlush();
+    canvas->SwapBuffers();
+    glFinish();
+    EndPlainState();
+    viewTime += between - start;
+    plainTime += Clock::now() - between;
+  }
+  glDeleteLists(sphere, 1);
+  result.view_ms = std::chrono::duration<double, std::milli>(viewTime).count() / kPairs;
+  result.plain_ms = std::chrono::duration<double, std::milli>(plainTime).count() / kPairs;
+  return result;
+}
+
 void BM_OpenBigTrial(benchmark::State& state, int markers, int channels, Layout layout) {
   const std::string home = ScratchHome();
   if (home.empty() || !StartWx("bench_bigtrial")) {
     state.SkipWithError("no display or scratch folder: run under xvfb-run");
     return;
   }
-  delete wxConfigBase::Set(new wxFileConfig("Varodyn", "Corvenna", home + "/config.ini",
-                                            wxString(), wxCONFIG_USE_LOCAL_FILE));
+  delete wxConfigBase::Set(new wxFileConfig("Varodyn", "Corvenna", home + "/config.ini", wxString(),
+                                            wxCONFIG_USE_LOCAL_FILE));
   ApplicationInstallDir() = home + "/install";
   const std::string path = WriteTrial(home, markers, channels, layout);
   auto* frame =
@@ -80,6 +230,8 @@ void BM_OpenBigTrial(benchmark::State& state, int markers, int channels, Layout 
   frame->Show();
   wxTheApp->Yield(true);
   double open = 0, paint = 0, before = 0, opened = 0, closed = 0;
+  BesidePlain beside;
+  int round = 0;
   for (auto _ : state) {
     before = ResidentMB();
     auto start = std::chrono::steady_clock::now();
@@ -97,6 +249,10 @@ void BM_OpenBigTrial(benchmark::State& state, int markers, int channels, Layout 
       glFinish();
     }
     paint = Seconds(start);
+    auto* trial = canvas ? dynamic_cast<shapeC3D*>(canvas->GetMainShape()) : nullptr;
+    // In the first round: the plain program's own memory is then in the second round's
+    // figure before opening, not in what closing leaves.
+    if (trial && markers == kMarkers && ++round == 1) beside = CompareWithPlain(canvas, trial);
     if (canvas) {  // as the page's close button does
       frame->CloseViewsOf(canvas);
       canvas->ClearScene();
@@ -112,6 +268,13 @@ void BM_OpenBigTrial(benchmark::State& state, int markers, int channels, Layout 
   state.counters["MB_before"] = before;
   state.counters["MB_open"] = opened;
   state.counters["MB_closed"] = closed;
+  if (beside.plain_ms > 0) {
+    state.counters["sphere_px"] = beside.pixels;
+    state.counters["view_ms"] = beside.view_ms;
+    state.counters["plain_ms"] = beside.plain_ms;
+    state.counters["view/plain"] = beside.plain_ms / beside.view_ms;
+    state.counters["differing_%"] = beside.differing;
+  }
   delete frame;
   delete wxConfigBase::Set(nullptr);
   std::filesystem::remove_all(home);
@@ -121,6 +284,10 @@ BENCHMARK_CAPTURE(BM_OpenBigTrial, markers, kMarkers, 0, Layout::kLine)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_OpenBigTrial, distinct_markers, kMarkers, 0, Layout::kGrid)
+    ->Iterations(2)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_OpenBigTrial, capture_markers, kMarkers, 0, Layout::kCapture)
     ->Iterations(2)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -30,6 +30,7 @@
 #include "shape/trial/ShapeC3D.h"
 
 #include "BenchWx.h"
+#include "PlainView.h"
 
 namespace {
 
@@ -112,27 +113,6 @@ struct Window {
   ~Window() { delete frame; }
 };
 
-// The frame now in the back buffer, bottom row first.
-std::vector<unsigned char> ReadFrame() {
-  std::vector<unsigned char> pixels(1280 * 720 * 3);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, 1280, 720, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-  return pixels;
-}
-
-// Percent of pixels whose colour differs by more than a few levels in a channel.
-double DifferingPercent(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
-  if (a.size() != b.size() || a.empty()) return 100;
-  size_t differing = 0;
-  for (size_t i = 0; i < a.size(); i += 3) {
-    bool differs = false;
-    for (int c = 0; c < 3; ++c) differs = differs || std::abs(a[i + c] - b[i + c]) > 4;
-    differing += differs;
-  }
-  return 100.0 * double(differing) / double(a.size() / 3);
-}
-
 // Frames per second since start.
 double Rate(const benchmark::State& state, std::chrono::steady_clock::time_point start) {
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
@@ -160,10 +140,7 @@ void BM_MotionViewFrames(benchmark::State& state) {
 // What the plain program needs to draw the view's scene the same: the view's camera and lights,
 // its ground plane, the trial's marker colours and sizes, the link colour and the plates.
 struct PlainScene {
-  GLdouble projection[16], modelview[16];
-  GroundPlaneSettings plane;
-  float background[4];
-  CanvasLight lights[2];
+  PlainCamera camera;
   float markerColour[kMarkers][3];
   float markerRadius[kMarkers];
   int linkColour[3];
@@ -174,17 +151,7 @@ struct PlainScene {
 
 PlainScene TakeScene(BenchView* view, shapeC3D* trial) {
   PlainScene scene;
-  // The view leaves its projection loaded; its model-view is the camera's look-at.
-  glGetDoublev(GL_PROJECTION_MATRIX, scene.projection);
-  view->GetCamera()->ApplyView();
-  glGetDoublev(GL_MODELVIEW_MATRIX, scene.modelview);
-  scene.plane = *view->GetPlaneColour();
-  std::copy(view->GetBackgroundColour(), view->GetBackgroundColour() + 4, scene.background);
-  // The lights as the view placed them, in eye coordinates.
-  for (int k = 0; k < 2; ++k) {
-    glGetLightfv(GL_LIGHT0 + k, GL_POSITION, scene.lights[k].position);
-    glGetLightfv(GL_LIGHT0 + k, GL_DIFFUSE, scene.lights[k].diffuse);
-  }
+  scene.camera = TakePlainCamera(view);
   for (int m = 0; m < kMarkers; ++m) {
     const MarkerDisplay& record = trial->markers[m];
     scene.markerColour[m][0] = record.red;
@@ -205,31 +172,6 @@ PlainScene TakeScene(BenchView* view, shapeC3D* trial) {
             scene.reactionColour);
   scene.reactionScale = trial->plates[0].reactionScale;
   return scene;
-}
-
-// The view's orientation gizmo, placed as the view places it: axes one twentieth of the
-// viewport high, 1.5 of those in from the lower-left corner, at the far plane. Line smoothing
-// stays on for the rest of the frame, as in the view.
-void PlainGizmo(const PlainScene& scene) {
-  const GLint viewport[4] = {0, 0, 1280, 720};
-  const double c = 720.0 / 20;
-  double p0[3], p1[3];
-  gluUnProject(1.5 * c, 1.5 * c, 1, scene.modelview, scene.projection, viewport, &p0[0], &p0[1],
-               &p0[2]);
-  gluUnProject(2.5 * c, 1.5 * c, 1, scene.modelview, scene.projection, viewport, &p1[0], &p1[1],
-               &p1[2]);
-  const double length = std::hypot(p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_LINE_SMOOTH);
-  glLineWidth(1.5f);
-  glPushMatrix();
-  glTranslated(p0[0], p0[1], p0[2]);
-  DrawAxesLines(float(length));
-  glPopMatrix();
-  glLineWidth(1);
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_LIGHTING);
 }
 
 // An arrow as the view's links and forces are drawn, from one GLU quadric: a shaft of 7 slices
@@ -255,20 +197,7 @@ void PlainArrow(GLUquadric* quadric, float dx, float dy, float dz, bool head, fl
 // One frame of the scene in immediate mode: a display list of one GLU sphere called per
 // marker, a GLU cylinder per link and per force, the ground, grid and axes as glBegin/glEnd.
 void PlainFrame(const PlainScene& scene, GLUquadric* quadric, GLuint sphere, int frame) {
-  glClearColor(scene.background[0], scene.background[1], scene.background[2],
-               scene.background[3]);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadMatrixd(scene.modelview);
-  glNormal3f(0, 0, 1);
-  PlainGizmo(scene);
-  glPushMatrix();
-  glTranslatef(scene.plane.position[0], scene.plane.position[1], scene.plane.position[2]);
-  DrawPlaneQuad(scene.plane.size, 0, scene.background);
-  glColor3fv(scene.plane.colour);
-  DrawGridPlaneZ(scene.plane.size, 0, scene.plane.divisions);
-  glPopMatrix();
-  if (scene.plane.showAxis && scene.plane.axisSize > 0) DrawAxesArrows(scene.plane.axisSize);
+  PlainDecorations(scene.camera);
   double p[kMarkers][3];
   for (int m = 0; m < kMarkers; ++m)
     for (int d = 0; d < 3; ++d) p[m][d] = Sample(m, frame, d) / 1000;
@@ -326,38 +255,6 @@ void PlainFrame(const PlainScene& scene, GLUquadric* quadric, GLuint sphere, int
   }
 }
 
-// The plain program's own GL state, over the view's: pushed before each of its frames and
-// popped after, so that the view's frames in between find theirs.
-void BeginPlainState(const PlainScene& scene) {
-  glPushAttrib(GL_ALL_ATTRIB_BITS);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadMatrixd(scene.projection);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  for (int k = 0; k < 2; ++k) {
-    glLightfv(GL_LIGHT0 + k, GL_POSITION, scene.lights[k].position);
-    glLightfv(GL_LIGHT0 + k, GL_DIFFUSE, scene.lights[k].diffuse);
-    glEnable(GL_LIGHT0 + k);
-  }
-  glEnable(GL_LIGHTING);
-  glEnable(GL_NORMALIZE);  // the sphere list is scaled to each radius
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glShadeModel(GL_SMOOTH);
-  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-  glEnable(GL_COLOR_MATERIAL);
-}
-
-void EndPlainState() {
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-  glPopAttrib();
-}
-
 // The plain program's frames, each after one of the view's in the same window: both go
 // through the same moments of a shared machine, so their ratio holds from run to run better
 // than that of two rates taken one after the other.
@@ -378,18 +275,15 @@ void BM_PlainGLFrames(benchmark::State& state) {
   // takes.
   window.view->Render();
   glFinish();
-  const std::vector<unsigned char> viewFrame = ReadFrame();
+  const GLint viewport[4] = {0, 0, 1280, 720};
+  const std::vector<unsigned char> viewFrame = ReadFrame(viewport);
   const PlainScene scene = TakeScene(window.view, trial);
   GLUquadric* quadric = gluNewQuadric();
-  gluQuadricNormals(quadric, GLU_SMOOTH);
-  const GLuint sphere = glGenLists(1);
-  glNewList(sphere, GL_COMPILE);
-  gluSphere(quadric, 1, 10, 15);
-  glEndList();
-  BeginPlainState(scene);
+  const GLuint sphere = PlainSphereList(quadric);
+  BeginPlainState(scene.camera);
   PlainFrame(scene, quadric, sphere, 0);
   glFinish();
-  const double differing = DifferingPercent(viewFrame, ReadFrame());
+  const double differing = DifferingPercent(viewFrame, ReadFrame(viewport));
   EndPlainState();
   using Clock = std::chrono::steady_clock;
   Clock::duration viewTime{}, plainTime{};
@@ -399,7 +293,7 @@ void BM_PlainGLFrames(benchmark::State& state) {
   for (int warmUp = 0; warmUp < 10; ++warmUp) {
     window.view->SetTime(warmUp * 0.01, true);
     window.view->Redraw();
-    BeginPlainState(scene);
+    BeginPlainState(scene.camera);
     PlainFrame(scene, quadric, sphere, warmUp);
     window.view->SwapBuffers();
     EndPlainState();
@@ -411,7 +305,7 @@ void BM_PlainGLFrames(benchmark::State& state) {
     window.view->Redraw();
     glFinish();
     const Clock::time_point between = Clock::now();
-    BeginPlainState(scene);
+    BeginPlainState(scene.camera);
     PlainFrame(scene, quadric, sphere, frame);
     glFlush();
     window.view->SwapBuffers();

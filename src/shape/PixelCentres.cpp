@@ -10,8 +10,8 @@
 namespace pixel_centres {
 namespace {
 
-constexpr double kMaxSide = 64;     // pixels; a larger triangle is not looked into
-constexpr double kMaxPlace = 1e9;   // pixels from the origin; farther, a triangle is kept
+constexpr double kMaxSide = 64;    // pixels; a larger triangle is not looked into
+constexpr double kMaxPlace = 1e9;  // pixels from the origin; farther, a triangle is kept
 
 // floor(v) for |v| <= kMaxPlace, without the library call this is made into on older
 // processors (it is called for every triangle of tens of thousands of spheres).
@@ -30,6 +30,10 @@ double Length(Point p, Point q) {
   return std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
 }
 
+double SquaredLength(Point p, Point q) {
+  return (q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y);
+}
+
 }  // namespace
 
 bool ClearlyCounterClockwise(Point a, Point b, Point c, double margin) {
@@ -39,6 +43,10 @@ bool ClearlyCounterClockwise(Point a, Point b, Point c, double margin) {
 }
 
 bool MayCover(Point a, Point b, Point c, double margin) {
+  return MayCover(a, b, c, margin, nullptr);
+}
+
+bool MayCover(Point a, Point b, Point c, double margin, const CentreFilter* filter) {
   const double left = std::min({a.x, b.x, c.x}) - margin;
   const double right = std::max({a.x, b.x, c.x}) + margin;
   const double bottom = std::min({a.y, b.y, c.y}) - margin;
@@ -53,9 +61,13 @@ bool MayCover(Point a, Point b, Point c, double margin) {
   if (lastColumn + 0.5 < left || lastRow + 0.5 < bottom) return false;
   const double firstColumn = -Floor(0.5 - left), firstRow = -Floor(0.5 - bottom);
   const Point corners[3] = {a, b, c};
-  const double length[3] = {Length(a, b), Length(b, c), Length(c, a)};
+  // Squared lengths and margins: the tests below compare squares and need no roots.
+  const double squared[3] = {SquaredLength(a, b), SquaredLength(b, c), SquaredLength(c, a)};
   // An edge too short to give its line a direction: every centre in the box is taken.
-  if (std::min({length[0], length[1], length[2]}) <= 4 * margin) return true;
+  const bool anyInBox = std::min({squared[0], squared[1], squared[2]}) <= 16 * margin * margin;
+  if (anyInBox && !filter) return true;
+  double slack[3];  // (2 margin length)^2 of each edge
+  for (int k = 0; k < 3; ++k) slack[k] = 4 * margin * margin * squared[k];
   // The corners moved by up to the margin move each edge's line by about as much, and a
   // nearly flat triangle may turn either way: a centre counts when, for either turn, it lies
   // inside every edge or outside by less than twice the margin.
@@ -66,12 +78,16 @@ bool MayCover(Point a, Point b, Point c, double margin) {
       for (int k = 0; k < 3; ++k) {
         const Point& p = corners[k];
         const Point& q = corners[(k + 1) % 3];
-        // The centre's distance to the left of the edge p -> q, times its length.
+        // The centre's distance to the left of the edge p -> q, times its length; within
+        // twice the margin outside when its square is within slack.
         const double cross = (q.x - p.x) * (centre.y - p.y) - (q.y - p.y) * (centre.x - p.x);
-        inside[0] = inside[0] && cross >= -2 * margin * length[k];
-        inside[1] = inside[1] && -cross >= -2 * margin * length[k];
+        const bool near = cross * cross <= slack[k];
+        inside[0] = inside[0] && (cross >= 0 || near);
+        inside[1] = inside[1] && (cross <= 0 || near);
       }
-      if (inside[0] || inside[1]) return true;
+      if ((anyInBox || inside[0] || inside[1]) &&
+          (!filter || filter->counts(filter->context, int(column), int(row))))
+        return true;
     }
   }
   return false;

@@ -20,6 +20,14 @@ struct Point {
 
 bool MayCover(Point a, Point b, Point c, double margin);
 
+// Which pixel centres count for MayCover (column and row of the centre (column + 0.5, row +
+// 0.5)); those it refuses are taken as covered by nothing.
+struct CentreFilter {
+  bool (*counts)(const void* context, int column, int row);
+  const void* context;
+};
+bool MayCover(Point a, Point b, Point c, double margin, const CentreFilter* filter);
+
 // True when a, b, c turn counter-clockwise (window y upwards) by more than the margin can
 // undo: a renderer culling counter-clockwise faces certainly culls the triangle.
 bool ClearlyCounterClockwise(Point a, Point b, Point c, double margin);
@@ -63,12 +71,12 @@ class NearCentres {
     const std::uint32_t all = a & b & c;
     // Lines with every point on one side.
     const std::uint32_t blocked = (all | all >> 1) & 0x55555555u;
-    return usable_ && ((blocked & columnLines_) == columnLines_ ||
-                       (blocked & rowLines_) == rowLines_);
+    return usable_ &&
+           ((blocked & columnLines_) == columnLines_ || (blocked & rowLines_) == rowLines_);
   }
 
  private:
-  static constexpr int kLines = 8;  // two bits a line, columns then rows: 32 bits
+  static constexpr int kLines = 8;         // two bits a line, columns then rows: 32 bits
   double firstColumn_ = 0, firstRow_ = 0;  // centre x and y of the first column and row
   int columns_ = 0, rows_ = 0;
   double margin_ = 0;
@@ -103,9 +111,10 @@ class MeshCover {
   bool Apart(std::size_t a, std::size_t b, std::size_t c) const {
     return near_.Apart(masks_[a], masks_[b], masks_[c]);
   }
-  // The triangle over placed points a, b, c may cover a centre.
-  bool MayCoverTriangle(std::size_t a, std::size_t b, std::size_t c) const {
-    return !Apart(a, b, c) && MayCover(points_[a], points_[b], points_[c], margin_);
+  // The triangle over placed points a, b, c may cover a centre (one the filter counts).
+  bool MayCoverTriangle(std::size_t a, std::size_t b, std::size_t c,
+                        const CentreFilter* filter = nullptr) const {
+    return !Apart(a, b, c) && MayCover(points_[a], points_[b], points_[c], margin_, filter);
   }
 
  private:

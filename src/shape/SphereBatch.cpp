@@ -5,15 +5,79 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <utility>
 #include <unordered_map>
 
-#include "shape/CoarseSphere.h"
+#include "shape/SphereMeshes.h"
+#include "shape/DrawPrimitives.h"
 #include "shape/PixelCentres.h"
+#include "shape/SphereLists.h"
 
 namespace {
 
-// Spheres drawn by one call: the arrays stay small enough to be reused from the cache.
-constexpr size_t kSpheresPerCall = 2048;
+// Vertices drawn by one call (2,048 small spheres): the arrays stay small enough to be reused
+// from the cache.
+constexpr size_t kVerticesPerCall = 2048 * 42;
+
+// The least distance from the centre of a unit sphere's mesh to the planes of its triangles:
+// the radius of the ball it holds.
+double InscribedRadius(const std::vector<std::array<double, 3>>& points,
+                       const std::vector<std::array<int, 3>>& triangles) {
+  double least = 1;
+  for (const std::array<int, 3>& t : triangles) {
+    const std::array<double, 3>&a = points[size_t(t[0])], &b = points[size_t(t[1])],
+                             &c = points[size_t(t[2])];
+    const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                         u[0] * v[1] - u[1] * v[0]};
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (!(length > 0)) continue;  // a pole's fan has no degenerate triangles; others add none
+    least = std::min(least, std::fabs(n[0] * a[0] + n[1] * a[1] + n[2] * a[2]) / length);
+  }
+  return least;
+}
+
+double CoarseInscribed() {
+  static const double inscribed = [] {
+    const SphereMesh& mesh = Coarse();
+    std::vector<std::array<double, 3>> points;
+    for (const std::array<float, 3>& n : mesh.normals) points.push_back({n[0], n[1], n[2]});
+    std::vector<std::array<int, 3>> triangles;
+    for (size_t t = 0; t < mesh.triangles.size(); t += 3)
+      triangles.push_back(
+          {int(mesh.triangles[t]), int(mesh.triangles[t + 1]), int(mesh.triangles[t + 2])});
+    return InscribedRadius(points, triangles);
+  }();
+  return inscribed;
+}
+
+// The ball held by GLU's sphere of those slices and stacks: its vertices lie on the sphere at
+// the polar angles pi j / stacks and the angles 2 pi i / slices around; its faces are the
+// fans at the poles and the quads between.
+double GluInscribed(int slices, int stacks) {
+  static std::map<std::pair<int, int>, double> known;
+  const auto at = known.find({slices, stacks});
+  if (at != known.end()) return at->second;
+  std::vector<std::array<double, 3>> points;
+  for (int j = 0; j <= stacks; ++j)
+    for (int i = 0; i < slices; ++i) {
+      const double polar = M_PI * j / stacks, around = 2 * M_PI * i / slices;
+      points.push_back({std::sin(polar) * std::sin(around), std::sin(polar) * std::cos(around),
+                        std::cos(polar)});
+    }
+  std::vector<std::array<int, 3>> triangles;
+  const auto point = [&](int j, int i) { return j * slices + i % slices; };
+  for (int j = 0; j < stacks; ++j)
+    for (int i = 0; i < slices; ++i) {
+      triangles.push_back({point(j, i), point(j + 1, i), point(j + 1, i + 1)});
+      triangles.push_back({point(j, i), point(j + 1, i + 1), point(j, i + 1)});
+    }
+  const double inscribed = InscribedRadius(points, triangles);
+  if (known.size() < 64) known[{slices, stacks}] = inscribed;
+  return inscribed;
+}
 
 }  // namespace
 
@@ -26,7 +90,7 @@ void SphereBatch::Begin() {
   spheres_.clear();
 }
 
-bool SphereBatch::IsSmall(const double centre[3], float radius) const {
+double SphereBatch::PixelRadius(const double centre[3], float radius) const {
   // Matrices are column-major: element (row r, column c) is at [c * 4 + r].
   double eye[4];
   for (int r = 0; r < 4; ++r)
@@ -37,25 +101,83 @@ bool SphereBatch::IsSmall(const double centre[3], float radius) const {
   // The model-view may scale: the radius in eye space is radius times the largest column.
   double scale = 0;
   for (int c = 0; c < 3; ++c)
-    scale = std::fmax(scale, std::hypot(modelView_[c * 4], modelView_[c * 4 + 1],
-                                        modelView_[c * 4 + 2]));
+    scale = std::fmax(scale,
+                      std::hypot(modelView_[c * 4], modelView_[c * 4 + 1], modelView_[c * 4 + 2]));
   const double eyeRadius = radius * scale;
   double depth = 1;  // an orthographic projection keeps w at 1
   if (projection_[11] != 0) {
     // Perspective: the sphere must lie wholly in front of the eye; its nearest point is taken,
     // which overstates the size a little.
-    if (!(w > eyeRadius)) return false;
+    if (!(w > eyeRadius)) return -1;
     depth = w - eyeRadius;
   }
-  if (halfHeight_ <= 0) return false;
+  if (halfHeight_ <= 0) return -1;
   // The vertical scale of the projection gives pixels per eye unit at that depth.
-  const double pixels = std::fabs(projection_[5]) * eyeRadius / depth * halfHeight_;
-  return pixels < kSmallRadiusPixels;
+  return std::fabs(projection_[5]) * eyeRadius / depth * halfHeight_;
 }
 
-void SphereBatch::Add(const double centre[3], float radius, float red, float green,
-                      float blue) {
-  spheres_.push_back({{centre[0], centre[1], centre[2]}, radius, {red, green, blue}});
+bool SphereBatch::IsSmall(const double centre[3], float radius) const {
+  const double pixels = PixelRadius(centre, radius);
+  return pixels >= 0 && pixels < kSmallRadiusPixels;
+}
+
+void SphereBatch::Add(const double centre[3], float radius, float red, float green, float blue) {
+  spheres_.push_back({{centre[0], centre[1], centre[2]}, radius, {red, green, blue}, kCoarse});
+}
+
+void SphereBatch::AddFull(const double centre[3], float radius, int slices, int stacks, float red,
+                          float green, float blue) {
+  const double pixels = PixelRadius(centre, radius);
+  const bool meshed = slices == kFullSlices && stacks == kFullStacks && pixels >= 0 &&
+                      pixels <= kFullMeshRadiusPixels;
+  spheres_.push_back({{centre[0], centre[1], centre[2]},
+                      radius,
+                      {red, green, blue},
+                      meshed ? kFullMesh : kDirect,
+                      slices,
+                      stacks});
+}
+
+void SphereBatch::FindHiddenSpheres() {
+  if (!hidden_.Begin()) return;
+  occluding_.clear();
+  int lastDirect = -1;
+  for (size_t i = 0; i < spheres_.size(); ++i) {
+    const Sphere& s = spheres_[i];
+    double inscribed = 0;  // GLU's sphere of fewer than 3 slices or 2 stacks is not closed
+    if (s.kind == kCoarse)
+      inscribed = CoarseInscribed();
+    else if (s.slices >= 3 && s.stacks >= 2)
+      inscribed = GluInscribed(s.slices, s.stacks);
+    occluding_.push_back({{s.centre[0], s.centre[1], s.centre[2]}, s.radius, inscribed});
+    if (s.kind == kDirect && drawn_[i]) lastDirect = int(i);
+  }
+  hidden_.Find(occluding_, drawn_, &behind_);
+  // The last sphere drawn directly sets the current normal as drawing it in its turn did.
+  for (size_t i = 0; i < spheres_.size(); ++i)
+    if (behind_[i] && int(i) != lastDirect) drawn_[i] = false;
+}
+
+void SphereBatch::DrawDirectSpheres() {
+  bool any = false;
+  for (size_t i = 0; i < spheres_.size() && !any; ++i)
+    any = spheres_[i].kind == kDirect && drawn_[i];
+  if (!any) return;
+  GLfloat colour[4];
+  glGetFloatv(GL_CURRENT_COLOR, colour);
+  {
+    const SphereListsRun run(SphereListsInUse::Current());
+    for (size_t i = 0; i < spheres_.size(); ++i) {
+      const Sphere& s = spheres_[i];
+      if (s.kind != kDirect || !drawn_[i]) continue;
+      glColor3fv(s.colour);
+      glPushMatrix();
+      glTranslated(s.centre[0], s.centre[1], s.centre[2]);
+      DrawSolidSphere(s.radius, s.slices, s.stacks);
+      glPopMatrix();
+    }
+  }
+  glColor4fv(colour);
 }
 
 SphereBatch::Kept SphereBatch::KeptCopy() {
@@ -103,13 +225,20 @@ void SphereBatch::FindHiddenCopies(Kept kept) {
 bool SphereBatch::CullsFarHalf() {
   GLint faces[2] = {GL_FILL, GL_FILL};
   glGetIntegerv(GL_POLYGON_MODE, faces);
-  return glIsEnabled(GL_DEPTH_TEST) && !glIsEnabled(GL_CULL_FACE) && faces[0] == GL_FILL &&
-         faces[1] == GL_FILL;
+  if (!glIsEnabled(GL_DEPTH_TEST) || glIsEnabled(GL_CULL_FACE) || faces[0] != GL_FILL ||
+      faces[1] != GL_FILL)
+    return false;
+  // A mirroring model-view turns the faces round on the screen.
+  GLdouble m[16];
+  glGetDoublev(GL_MODELVIEW_MATRIX, m);
+  return m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
+             m[8] * (m[1] * m[6] - m[5] * m[2]) >
+         0;
 }
 
-bool SphereBatch::PlaceOnScreen(const Sphere& sphere, double* margin) {
+bool SphereBatch::PlaceOnScreen(const Sphere& sphere, const MeshFrame& frame, double* margin) {
   // A vertex's clip coordinates are the centre's plus the radius times its normal's
-  // (meshOffsets_); the rounding of the vertex to single precision lies within the margin.
+  // (frame.offsets); the rounding of the vertex to single precision lies within the margin.
   double centre[4], bound[4];
   for (int r = 0; r < 4; ++r) {
     centre[r] = clipOf_[12 + r];
@@ -119,30 +248,61 @@ bool SphereBatch::PlaceOnScreen(const Sphere& sphere, double* margin) {
       bound[r] += clipBound_[c * 4 + r] * (std::fabs(sphere.centre[c]) + sphere.radius);
     }
   }
-  cover_.Begin(meshOffsets_.size() / 3);
+  cover_.Begin(frame.offsets.size() / 3);
   double leastW = HUGE_VAL, farthest = 0;  // the largest |x| or |y| in normalised coordinates
-  for (size_t i = 0; 3 * i < meshOffsets_.size(); ++i) {
-    const double* offset = &meshOffsets_[3 * i];
-    const double w = centre[3] + sphere.radius * offset[2];
-    if (!(w > 0)) return false;
-    const double x = (centre[0] + sphere.radius * offset[0]) / w;
-    const double y = (centre[1] + sphere.radius * offset[1]) / w;
-    cover_.Place(i, {viewport_[0] + (x + 1) * viewport_[2] / 2,
-                     viewport_[1] + (y + 1) * viewport_[3] / 2});
-    leastW = std::min(leastW, w);
-    farthest = std::max({farthest, std::fabs(x), std::fabs(y)});
+  // Only the vertices of the triangles kept are placed (the far half's are not).
+  for (const GLuint* corner : kept_) {
+    for (int k = 0; k < 3; ++k) {
+      const size_t i = corner[k];
+      if (cover_.Placed(i)) continue;
+      const double* offset = &frame.offsets[3 * i];
+      const double w = centre[3] + sphere.radius * offset[2];
+      if (!(w > 0)) return false;
+      const double x = (centre[0] + sphere.radius * offset[0]) / w;
+      const double y = (centre[1] + sphere.radius * offset[1]) / w;
+      cover_.Place(i, {viewport_[0] + (x + 1) * viewport_[2] / 2,
+                       viewport_[1] + (y + 1) * viewport_[3] / 2});
+      leastW = std::min(leastW, w);
+      farthest = std::max({farthest, std::fabs(x), std::fabs(y)});
+    }
   }
   *margin = pixel_centres::PlacementMargin(snapGrid_, bound, leastW, farthest, viewport_);
   return std::isfinite(*margin);
 }
 
-void SphereBatch::AddMesh(const Sphere& sphere, bool trim) {
-  const CoarseSphere& mesh = Coarse();
+void SphereBatch::KeepFacing(const Sphere& sphere, const SphereMesh& mesh, const MeshFrame& frame) {
+  kept_.clear();
+  const bool point = eye_ == Eye::kPoint;
+  if (!cullFarHalf_ || eye_ == Eye::kUnknown) {
+    for (size_t t = 0; t < mesh.triangles.size(); t += 3) kept_.push_back(&mesh.triangles[t]);
+    return;
+  }
+  // The eye (or the direction towards it) from the sphere's centre. A face the eye sees from
+  // behind by a clear margin is culled by the renderer anyway; those near the outline are
+  // left for it to decide.
+  double e[3];
+  for (int k = 0; k < 3; ++k) e[k] = point ? eyeAt_[k] - sphere.centre[k] : eyeAt_[k];
+  const double reach = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]) + sphere.radius;
+  const double margin = 1e-4 * reach;
+  const double offset = point ? sphere.radius : 0;
+  for (size_t t = 0; t < mesh.triangles.size(); t += 3) {
+    const Plane& plane = frame.planes[t / 3];
+    const double side =
+        plane.n[0] * e[0] + plane.n[1] * e[1] + plane.n[2] * e[2] - plane.d * offset;
+    if (side > -margin) kept_.push_back(&mesh.triangles[t]);
+  }
+}
+
+void SphereBatch::AddMesh(size_t at, bool trim) {
+  const Sphere& sphere = spheres_[at];
+  const bool full = sphere.kind == kFullMesh;
+  const SphereMesh& mesh = full ? Full() : Coarse();
+  const MeshFrame& frame = full ? fullFrame_ : coarseFrame_;
+  KeepFacing(sphere, mesh, frame);
   double margin = 0;
-  trim = trim && PlaceOnScreen(sphere, &margin);
-  const size_t vertices = mesh.normals.size();
+  trim = trim && PlaceOnScreen(sphere, frame, &margin);
   if (trim && !cover_.Ready(margin)) return;  // covers no centre
-  vertexIndex_.assign(vertices, -1);
+  vertexIndex_.assign(mesh.normals.size(), -1);
   auto index = [&](GLuint i) {
     if (vertexIndex_[i] < 0) {
       vertexIndex_[i] = int(positions_.size() / 3);
@@ -155,26 +315,95 @@ void SphereBatch::AddMesh(const Sphere& sphere, bool trim) {
     }
     return GLuint(vertexIndex_[i]);
   };
-  for (size_t t = 0; t < mesh.triangles.size(); t += 3) {
-    const GLuint* corner = &mesh.triangles[t];
+  const bool facingKnown = cullFarHalf_ && eye_ != Eye::kUnknown;
+  // Of the sphere, the pixel centres filled by nearer spheres show nothing: a triangle over
+  // no other centre is left out.
+  struct Behind {
+    const HiddenSpheres* hidden;
+    double depth;
+  } behind{&hidden_, hidden_.NearDepth(at)};
+  const pixel_centres::CentreFilter shown{[](const void* context, int column, int row) {
+                                            const auto* b = static_cast<const Behind*>(context);
+                                            return !b->hidden->Hides(column, row, b->depth);
+                                          },
+                                          &behind};
+  const bool filtered = std::isfinite(behind.depth);
+  for (const GLuint* corner : kept_) {
     if (trim) {
       if (cover_.Apart(corner[0], corner[1], corner[2])) continue;
       // The mesh's faces turn clockwise seen from outside: its far half turns the other way.
-      if (cullFarHalf_ && pixel_centres::ClearlyCounterClockwise(cover_.At(corner[0]),
-                                                                 cover_.At(corner[1]),
-                                                                 cover_.At(corner[2]), margin))
+      if (cullFarHalf_ && !facingKnown &&
+          pixel_centres::ClearlyCounterClockwise(cover_.At(corner[0]), cover_.At(corner[1]),
+                                                 cover_.At(corner[2]), margin))
         continue;
-      if (!cover_.MayCoverTriangle(corner[0], corner[1], corner[2])) continue;
+      if (!cover_.MayCoverTriangle(corner[0], corner[1], corner[2], filtered ? &shown : nullptr))
+        continue;
     }
     for (int k = 0; k < 3; ++k) indices_.push_back(index(corner[k]));
   }
 }
 
+void SphereBatch::MakePlanes(const SphereMesh& mesh, std::vector<Plane>* planes) {
+  planes->clear();
+  for (size_t t = 0; t < mesh.triangles.size(); t += 3) {
+    const std::array<float, 3>&a = mesh.normals[mesh.triangles[t]],
+                            &b = mesh.normals[mesh.triangles[t + 1]],
+                            &c = mesh.normals[mesh.triangles[t + 2]];
+    const double u[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
+    const double v[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
+    double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    // Clockwise seen from outside: the cross product points in; the plane's normal out.
+    for (double& k : n) k = length > 0 ? -k / length : 0;
+    planes->push_back({{n[0], n[1], n[2]}, n[0] * a[0] + n[1] * a[1] + n[2] * a[2]});
+  }
+}
+
+void SphereBatch::FindEye(const double m[16], const double p[16]) {
+  // Where the eye is in eye space: at the origin under a frustum, far along +z under an
+  // orthographic projection; other projections, and a model-view that does not keep a
+  // proper 3 x 3 part or mirrors, are left to the renderer.
+  eye_ = Eye::kUnknown;
+  const bool upright = p[0] > 0 && p[5] > 0 && p[1] == 0 && p[4] == 0;
+  Eye kind = Eye::kUnknown;
+  if (upright && p[3] == 0 && p[7] == 0 && p[11] < 0 && p[12] == 0 && p[13] == 0 && p[15] == 0)
+    kind = Eye::kPoint;
+  else if (upright && p[3] == 0 && p[7] == 0 && p[11] == 0 && p[8] == 0 && p[9] == 0 && p[10] < 0 &&
+           p[15] > 0)
+    kind = Eye::kDirection;
+  if (kind == Eye::kUnknown || m[3] != 0 || m[7] != 0 || m[11] != 0 || m[15] != 1) return;
+  const auto det3 = [](const double a[16]) {
+    return a[0] * (a[5] * a[10] - a[9] * a[6]) - a[4] * (a[1] * a[10] - a[9] * a[2]) +
+           a[8] * (a[1] * a[6] - a[5] * a[2]);
+  };
+  const double det = det3(m);
+  if (!(det > 0)) return;
+  // The model-view's 3 x 3 part solved for the eye by Cramer's rule.
+  const double w = kind == Eye::kPoint ? 1 : 0;
+  const double target[3] = {-m[12] * w, -m[13] * w, (kind == Eye::kPoint ? 0 : 1) - m[14] * w};
+  for (int r = 0; r < 3; ++r) {
+    double replaced[16];
+    std::copy(m, m + 16, replaced);
+    for (int i = 0; i < 3; ++i) replaced[4 * r + i] = target[i];
+    eyeAt_[r] = det3(replaced) / det;
+  }
+  if (kind == Eye::kDirection) {
+    const double length =
+        std::sqrt(eyeAt_[0] * eyeAt_[0] + eyeAt_[1] * eyeAt_[1] + eyeAt_[2] * eyeAt_[2]);
+    if (!(length > 0)) return;
+    for (double& k : eyeAt_) k /= length;
+  }
+  eye_ = kind;
+}
+
 void SphereBatch::Draw() {
   if (spheres_.empty()) return;
   FindHiddenCopies(KeptCopy());
+  FindHiddenSpheres();
+  DrawDirectSpheres();
   const bool trim = pixel_centres::OnlyCentresMakeFragments();
   cullFarHalf_ = CullsFarHalf();
+  eye_ = Eye::kUnknown;
   if (trim) {
     // The vertices are placed as the renderer places them, under the matrices current now.
     double modelView[16], projection[16];
@@ -185,15 +414,22 @@ void SphereBatch::Draw() {
     for (int k = 0; k < 4; ++k) viewport_[k] = viewport[k];
     snapGrid_ = pixel_centres::SubPixelStep();
     pixel_centres::ClipAndBound(projection, modelView, clipOf_, clipBound_);
-    meshOffsets_.clear();
-    for (const std::array<float, 3>& n : Coarse().normals)
-      for (int r : {0, 1, 3})
-        meshOffsets_.push_back(clipOf_[r] * n[0] + clipOf_[4 + r] * n[1] + clipOf_[8 + r] * n[2]);
+    const auto offsets = [&](const SphereMesh& mesh, std::vector<double>* out) {
+      out->clear();
+      for (const std::array<float, 3>& n : mesh.normals)
+        for (int r : {0, 1, 3})
+          out->push_back(clipOf_[r] * n[0] + clipOf_[4 + r] * n[1] + clipOf_[8 + r] * n[2]);
+    };
+    offsets(Coarse(), &coarseFrame_.offsets);
+    offsets(Full(), &fullFrame_.offsets);
+    FindEye(modelView, projection);
   }
+  if (coarseFrame_.planes.empty()) MakePlanes(Coarse(), &coarseFrame_.planes);
+  if (fullFrame_.planes.empty()) MakePlanes(Full(), &fullFrame_.planes);
   for (size_t i = 0; i < spheres_.size(); ++i) {
-    if (!drawn_[i]) continue;
-    AddMesh(spheres_[i], trim);
-    if (positions_.size() >= kSpheresPerCall * 3 * Coarse().normals.size()) DrawMeshes();
+    if (!drawn_[i] || spheres_[i].kind == kDirect) continue;
+    AddMesh(i, trim);
+    if (positions_.size() >= 3 * kVerticesPerCall) DrawMeshes();
   }
   DrawMeshes();
   spheres_.clear();

@@ -17,29 +17,45 @@
 // screen itself and sends only the triangles that may cover a pixel centre (loosely, by a
 // margin over the renderer's own rounding), in their order, over only the vertices they use:
 // each pixel is then made by the very triangle, vertices and colours as before.
+//
+// Larger spheres may be gathered too (AddFull): they are drawn as full spheres, one by one
+// from the sphere buffers in use, after the same pass. Of all the spheres gathered, those
+// certainly hidden behind nearer ones of the set (HiddenSpheres) are not drawn at all.
 #pragma once
 
 #include <GL/gl.h>
 
 #include <vector>
 
+#include "shape/HiddenSpheres.h"
 #include "shape/PixelCentres.h"
+#include "shape/SphereMeshes.h"
 
 class SphereBatch {
  public:
   // A sphere whose radius on the screen is below this many pixels counts as small.
   static constexpr double kSmallRadiusPixels = 1.5;
+  // A full sphere up to this many pixels in radius is drawn from the full mesh with the rest
+  // of the batch (most of its triangles cover no pixel centre); larger, on its own.
+  static constexpr double kFullMeshRadiusPixels = 12;
 
   // Reads the current model-view and projection matrices and the viewport: the spheres added
   // are placed in the model-view space current now.
   void Begin();
-  // True when a sphere of that radius centred at centre (current model-view space) covers
-  // less than kSmallRadiusPixels on the screen; false when it lies at or behind the eye.
+  // The radius on the screen in pixels of a sphere of that radius centred at centre (current
+  // model-view space), a little more near the eye; -1 when it does not lie wholly before it.
+  double PixelRadius(const double centre[3], float radius) const;
+  // True when the sphere covers less than kSmallRadiusPixels on the screen.
   bool IsSmall(const double centre[3], float radius) const;
   // Adds a sphere of that radius and colour (the colour the full sphere's glColor3f sets).
   void Add(const double centre[3], float radius, float red, float green, float blue);
-  // Draws the spheres added since the last draw, in the order added but for hidden copies,
-  // and forgets them; the current colour and the client arrays are left as they were.
+  // Adds a sphere drawn in full (as DrawSolidSphere draws it with those slices and stacks).
+  void AddFull(const double centre[3], float radius, int slices, int stacks, float red, float green,
+               float blue);
+  // Draws the spheres added since the last draw, in the order added but for hidden copies
+  // and hidden spheres: those drawn on their own first, then those of the meshes; and forgets
+  // them. The current colour and the client arrays are left as they were; the current normal
+  // as the last sphere drawn on its own leaves it, when one was added.
   void Draw();
   bool Empty() const { return spheres_.empty(); }
 
@@ -48,7 +64,11 @@ class SphereBatch {
     double centre[3];
     float radius;
     float colour[3];
+    int kind;
+    int slices = 0, stacks = 0;  // a full sphere's
   };
+  // Small, from the coarse mesh; full, from the full mesh; full, drawn on its own.
+  enum { kCoarse, kFullMesh, kDirect };
   // Which copy of a sphere stays on the screen under the current state.
   enum class Kept { kEvery, kFirst, kLast };
   static Kept KeptCopy();
@@ -57,12 +77,32 @@ class SphereBatch {
   static bool CullsFarHalf();
   // Marks the copies that stay hidden (in drawn_).
   void FindHiddenCopies(Kept kept);
-  // Appends the sphere's mesh: with trim, only the triangles that may cover a pixel centre
-  // under the matrices read by Draw.
-  void AddMesh(const Sphere& sphere, bool trim);
-  // Places the mesh's vertices at the sphere in window coordinates (cover_); the margin
-  // in pixels over the renderer's rounding; false when a vertex lies at or behind the eye.
-  bool PlaceOnScreen(const Sphere& sphere, double* margin);
+  // Marks the spheres hidden behind nearer ones (in drawn_), but the last full sphere.
+  void FindHiddenSpheres();
+  void DrawDirectSpheres();
+  struct Plane {
+    double n[3];  // unit normal, out of the sphere
+    double d;     // n . p for the points p of the plane, on the unit sphere's mesh
+  };
+  // What Draw works out for a mesh under the current matrices: the clip x, y and w of each
+  // unit normal, and the planes of its triangles.
+  struct MeshFrame {
+    std::vector<double> offsets;
+    std::vector<Plane> planes;
+  };
+  static void MakePlanes(const SphereMesh& mesh, std::vector<Plane>* planes);
+  // Where the eye is, from the model-view and the projection (eye_, eyeAt_).
+  void FindEye(const double modelView[16], const double projection[16]);
+  // Gathers into kept_ the mesh's triangles but those the eye clearly sees from behind while
+  // the far half is culled.
+  void KeepFacing(const Sphere& sphere, const SphereMesh& mesh, const MeshFrame& frame);
+  // Appends the mesh of sphere at: with trim, only the triangles that may cover a pixel
+  // centre under the matrices read by Draw, not filled by nearer spheres.
+  void AddMesh(size_t at, bool trim);
+  // Places the vertices of the kept triangles at the sphere in window coordinates (cover_);
+  // the margin in pixels over the renderer's rounding; false when a vertex lies at or behind
+  // the eye.
+  bool PlaceOnScreen(const Sphere& sphere, const MeshFrame& frame, double* margin);
   void DrawMeshes();
 
   double modelView_[16] = {};
@@ -74,12 +114,19 @@ class SphereBatch {
   double clipBound_[16] = {};
   double viewport_[4] = {};
   double snapGrid_ = 1.0 / 16;  // the rasteriser's sub-pixel step, in pixels
-  std::vector<double> meshOffsets_;   // clip x, y, w of each unit normal of the mesh
-  pixel_centres::MeshCover cover_;    // the window points of the sphere being added
-  std::vector<int> vertexIndex_;      // index in the arrays of each mesh vertex, or -1
-  bool cullFarHalf_ = false;                // CullsFarHalf when Draw began
+  MeshFrame coarseFrame_, fullFrame_;
+  enum class Eye { kUnknown, kPoint, kDirection };
+  Eye eye_ = Eye::kUnknown;
+  double eyeAt_[3] = {};  // the eye, or the unit direction towards it, in model-view space
+  std::vector<const GLuint*> kept_;
+  pixel_centres::MeshCover cover_;  // the window points of the sphere being added
+  std::vector<int> vertexIndex_;    // index in the arrays of each mesh vertex, or -1
+  bool cullFarHalf_ = false;        // CullsFarHalf when Draw began
   std::vector<Sphere> spheres_;
   std::vector<bool> drawn_;
+  HiddenSpheres hidden_;
+  std::vector<HiddenSpheres::Sphere> occluding_;
+  std::vector<bool> behind_;
   std::vector<float> positions_, normals_, colours_;
   std::vector<GLuint> indices_;
 };

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <map>
 
+#include "shape/GluSphereVertices.h"
 #include "shape/PixelCentres.h"
 
 namespace {
@@ -22,8 +23,6 @@ constexpr double kTrimmedSpan = 24;
 constexpr std::size_t kMaxLists = 32;
 // GLU keeps its sines in tables of this many entries and draws no finer sphere.
 constexpr int kGluCacheSize = 240;
-// The angles GLU takes its sines of: its own value of pi, its angles rounded to float.
-constexpr double kGluPi = 3.14159265358979323846;
 
 SphereLists* inUse = nullptr;
 
@@ -37,68 +36,6 @@ void DirectSphere(float radius, int slices, int stacks) {
   glPopMatrix();
   gluDeleteQuadric(q);
 }
-
-// The vertices of gluSphere with smooth normals, filled, outside, untextured, computed as GLU
-// computes them (the same float roundings), in the order it sends them: the fan around the
-// top pole, the fan around the bottom pole, then one quad strip per stack in between.
-struct GluSphereVertices {
-  std::vector<GLfloat>* out;
-  GLfloat normal[3] = {0, 0, 1};
-
-  void Normal(GLfloat x, GLfloat y, GLfloat z) {
-    normal[0] = x;
-    normal[1] = y;
-    normal[2] = z;
-  }
-  void Vertex(GLfloat x, GLfloat y, GLfloat z) {
-    out->insert(out->end(), {normal[0], normal[1], normal[2], x, y, z});
-  }
-
-  void Build(double radius, int slices, int stacks) {
-    std::vector<GLfloat> sinA(slices + 1), cosA(slices + 1), sinB(stacks + 1), cosB(stacks + 1),
-        rSinB(stacks + 1), rCosB(stacks + 1);
-    for (int i = 0; i < slices; ++i) {
-      const GLfloat angle = GLfloat(2 * kGluPi * i / slices);
-      sinA[i] = GLfloat(std::sin(double(angle)));
-      cosA[i] = GLfloat(std::cos(double(angle)));
-    }
-    for (int j = 0; j <= stacks; ++j) {
-      const GLfloat angle = GLfloat(kGluPi * j / stacks);
-      sinB[j] = GLfloat(std::sin(double(angle)));
-      cosB[j] = GLfloat(std::cos(double(angle)));
-      rSinB[j] = GLfloat(radius * std::sin(double(angle)));
-      rCosB[j] = GLfloat(radius * std::cos(double(angle)));
-    }
-    rSinB[0] = 0;  // the poles come to a point
-    rSinB[stacks] = 0;
-    sinA[slices] = sinA[0];
-    cosA[slices] = cosA[0];
-
-    // Top pole. Its normal is the one current at the fan's start.
-    Normal(sinA[0] * sinB[0], cosA[0] * sinB[0], cosB[0]);
-    Vertex(0, 0, GLfloat(radius));
-    for (int i = slices; i >= 0; --i) {
-      Normal(sinA[i] * sinB[1], cosA[i] * sinB[1], cosB[1]);
-      Vertex(rSinB[1] * sinA[i], rSinB[1] * cosA[i], rCosB[1]);
-    }
-    // Bottom pole: straight down (GLU's own normal there differs from this by less than a
-    // millionth).
-    Normal(0, 0, cosB[stacks]);
-    Vertex(0, 0, GLfloat(-radius));
-    for (int i = 0; i <= slices; ++i) {
-      Normal(sinA[i] * sinB[stacks - 1], cosA[i] * sinB[stacks - 1], cosB[stacks - 1]);
-      Vertex(rSinB[stacks - 1] * sinA[i], rSinB[stacks - 1] * cosA[i], rCosB[stacks - 1]);
-    }
-    for (int j = 1; j < stacks - 1; ++j) {
-      for (int i = 0; i <= slices; ++i) {
-        Normal(sinA[i] * sinB[j + 1], cosA[i] * sinB[j + 1], cosB[j + 1]);
-        Vertex(rSinB[j + 1] * sinA[i], rSinB[j + 1] * cosA[i], rCosB[j + 1]);
-        Normal(sinA[i] * sinB[j], cosA[i] * sinB[j], cosB[j]);
-        Vertex(rSinB[j] * sinA[i], rSinB[j] * cosA[i], rCosB[j]);
-      }
-    }
-  }
-};
 
 // The determinant of the 3 x 3 part of a column-major 4 x 4 matrix.
 double Determinant3(const GLdouble m[16]) {
@@ -187,22 +124,8 @@ void SphereLists::AddTriangles(Entry* entry) {
   vertices_.insert(vertices_.end(), unique.begin(), unique.end());
   entry->firstDistinct = base;
   entry->distinctCount = GLsizei(unique.size() / 6);
-  // GLU's primitives cut into the triangles the renderer cuts them into, with the same first
-  // and last vertices: a fan into (centre, i, i + 1), a strip's quad (a, b, c, d), b and d
-  // its second edge, into (a, b, d) and (c, a, d).
   entry->firstIndex = GLint(indices_.size());
-  const int slices = entry->slices, stacks = entry->stacks;
-  for (int fan = 0; fan < 2; ++fan) {
-    const GLuint* v = &shared[std::size_t(fan * (slices + 2))];
-    for (int i = 1; i <= slices; ++i) indices_.insert(indices_.end(), {v[0], v[i], v[i + 1]});
-  }
-  for (int j = 1; j < stacks - 1; ++j) {
-    const GLuint* v = &shared[std::size_t(2 * (slices + 2) + (j - 1) * 2 * (slices + 1))];
-    for (int i = 0; i < slices; ++i) {
-      const GLuint a = v[2 * i], b = v[2 * i + 1], c = v[2 * i + 2], d = v[2 * i + 3];
-      indices_.insert(indices_.end(), {a, b, d, c, a, d});
-    }
-  }
+  AppendGluSphereTriangles(shared.data(), entry->slices, entry->stacks, &indices_);
   entry->indexCount = GLsizei(indices_.size()) - entry->firstIndex;
   // Each triangle's plane, its normal pointing out of the sphere (GLU's faces turn
   // anticlockwise seen from outside).
@@ -313,8 +236,8 @@ bool SphereLists::FacingEye(const Entry& entry, const GLdouble m[16]) {
   return true;
 }
 
-bool SphereLists::CoveringCentres(const Entry& entry, const GLdouble m[16],
-                                  const GLuint* triangles, GLsizei count) {
+bool SphereLists::CoveringCentres(const Entry& entry, const GLdouble m[16], const GLuint* triangles,
+                                  GLsizei count) {
   double clip[16], bound[16];
   pixel_centres::ClipAndBound(projection_, m, clip, bound);
   // The vertices' clip coordinates as the renderer computes them (in single precision, the
@@ -334,8 +257,8 @@ bool SphereLists::CoveringCentres(const Entry& entry, const GLdouble m[16],
       p[r] = clip[r] * vertex[0] + clip[4 + r] * vertex[1] + clip[8 + r] * vertex[2] + clip[12 + r];
     if (!(p[3] > 0)) return false;
     const double x = p[0] / p[3], y = p[1] / p[3];
-    cover_.Place(i, {viewport_[0] + (x + 1) * viewport_[2] / 2,
-                     viewport_[1] + (y + 1) * viewport_[3] / 2});
+    cover_.Place(
+        i, {viewport_[0] + (x + 1) * viewport_[2] / 2, viewport_[1] + (y + 1) * viewport_[3] / 2});
     leastW = std::min(leastW, p[3]);
     farthest = std::max({farthest, std::fabs(x), std::fabs(y)});
   }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "GLTestContext.h"
-#include "shape/CoarseSphere.h"
+#include "shape/SphereMeshes.h"
 #include "shape/DrawPrimitives.h"
 #include "shape/SphereBatch.h"
 
@@ -260,19 +260,34 @@ TEST_F(SphereBatchTest, CopiesOfASphereLeaveThePixelsOfEverySphereDrawn) {
   }
 }
 
+// The pixels in which two images differ; lit counts those lit in the first.
+int Differing(const std::vector<gltest::Rgba>& first, const std::vector<gltest::Rgba>& second,
+              int* lit) {
+  int differing = 0;
+  *lit = 0;
+  for (size_t i = 0; i < first.size() && i < second.size(); ++i) {
+    *lit += first[i].r || first[i].g || first[i].b;
+    differing += first[i].r != second[i].r || first[i].g != second[i].g ||
+                 first[i].b != second[i].b || first[i].a != second[i].a;
+  }
+  return differing;
+}
+
 struct Ball {
   double centre[3];
   float radius;
   float rgb[3];
 };
 
-// Small spheres as they were drawn before triangles covering no pixel centre were left out:
-// every triangle of the coarse mesh in one call, the far half culled under the depth test.
-void DrawEveryTriangle(const std::vector<Ball>& balls) {
-  const CoarseSphere& mesh = Coarse();
+// Spheres as they were drawn before triangles covering no pixel centre were left out: every
+// triangle of the coarse mesh (of the full one when full says so) in one call, the far half
+// culled under the depth test.
+void DrawEveryTriangle(const std::vector<Ball>& balls,
+                       const std::function<bool(const Ball&)>& full = nullptr) {
   std::vector<float> positions, normals, colours;
   std::vector<GLuint> indices;
   for (const Ball& ball : balls) {
+    const SphereMesh& mesh = full && full(ball) ? Full() : Coarse();
     const GLuint first = GLuint(positions.size() / 3);
     for (const std::array<float, 3>& n : mesh.normals) {
       for (int k = 0; k < 3; ++k) {
@@ -365,13 +380,77 @@ TEST_F(SphereBatchTest, LeavingOutTrianglesOverNoPixelCentreKeepsEveryPixel) {
       });
     };
     const auto every = scene(false), batched = scene(true);
-    int lit = 0, differing = 0;
-    for (size_t i = 0; i < every.size(); ++i) {
-      lit += every[i].r || every[i].g || every[i].b;
-      differing += every[i].r != batched[i].r || every[i].g != batched[i].g ||
-                   every[i].b != batched[i].b || every[i].a != batched[i].a;
-    }
+    int lit = 0;
+    const int differing = Differing(every, batched, &lit);
     EXPECT_GT(lit, 2000) << c.what;
+    EXPECT_EQ(differing, 0) << c.what;
+    EXPECT_TRUE(depth[0] == depth[1]) << c.what;
+  }
+}
+
+// A dense cloud of spheres of half a pixel to 5.5 pixels in radius (up to 11 in perspective,
+// all drawn from the two meshes), each pixel covered by several
+// of them: the batch leaves out the spheres hidden behind nearer ones, and the triangles over
+// pixel centres nearer spheres fill, yet leaves the pixels and depths of every triangle of
+// every sphere drawn, in perspective and orthographically, whichever of two equal depths wins.
+TEST_F(SphereBatchTest, SpheresHiddenBehindNearerOnesLeaveEveryPixel) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> across(-2, 2), pixels(0.5, 5.5), shade(0.1, 1);
+  std::vector<Ball> balls;
+  for (int i = 0; i < 4000; ++i)
+    balls.push_back({{across(random), across(random), across(random)},
+                     float(pixels(random) / 32),
+                     {float(shade(random)), float(shade(random)), float(shade(random))}});
+  struct Case {
+    const char* what;
+    bool perspective;
+    GLenum depthFunc;
+  };
+  const Case cases[] = {
+      {"orthographic", false, GL_LEQUAL},
+      {"orthographic, the first of equal depths", false, GL_LESS},
+      {"in perspective", true, GL_LEQUAL},
+  };
+  for (const Case& c : cases) {
+    std::vector<GLuint> depth[2];
+    auto scene = [&](bool batched) {
+      return gltest::RenderPixels([&] {
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_COLOR_MATERIAL);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(c.depthFunc);
+        glPushMatrix();
+        if (c.perspective) {
+          glMatrixMode(GL_PROJECTION);
+          glLoadIdentity();
+          gluPerspective(45, 1, 1, 30);
+          glMatrixMode(GL_MODELVIEW);
+          glTranslated(0.013, -0.007, -7);
+        }
+        SphereBatch batch;
+        batch.Begin();
+        if (batched) {
+          for (const Ball& b : balls) {
+            if (batch.IsSmall(b.centre, b.radius))
+              batch.Add(b.centre, b.radius, b.rgb[0], b.rgb[1], b.rgb[2]);
+            else
+              batch.AddFull(b.centre, b.radius, kFullSlices, kFullStacks, b.rgb[0], b.rgb[1],
+                            b.rgb[2]);
+          }
+          batch.Draw();
+        } else {
+          DrawEveryTriangle(balls,
+                            [&](const Ball& b) { return !batch.IsSmall(b.centre, b.radius); });
+        }
+        glPopMatrix();
+        depth[batched] = gltest::ReadDepths();
+      });
+    };
+    const auto every = scene(false), batched = scene(true);
+    int lit = 0;
+    const int differing = Differing(every, batched, &lit);
+    EXPECT_GT(lit, 10000) << c.what;
     EXPECT_EQ(differing, 0) << c.what;
     EXPECT_TRUE(depth[0] == depth[1]) << c.what;
   }

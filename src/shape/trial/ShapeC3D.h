@@ -284,8 +284,9 @@ class shapeC3D : public shape3D {
   int plateCount = 0;
   GLuint plateList = 0;     // force-plate display list; 0: none
   SphereLists sphereLists;  // the marker spheres, in the view's context
-  // Markers that cover a pixel or two, gathered while DrawMarkers paints (smallSpheres
-  // points at markerBatch then); kept between paints for its arrays' room.
+  // The spheres of the unselected markers outside the structure, gathered while DrawMarkers
+  // paints (smallSpheres points at markerBatch then) and drawn after them, but those hidden
+  // behind nearer ones; kept between paints for its arrays' room.
   SphereBatch markerBatch;
   SphereBatch* smallSpheres = nullptr;
   // What a picking pass can hit, read while DrawMarkers picks (pickCull points at it then).

@@ -153,11 +153,13 @@ void shapeC3D::DrawMarker(int m, GLenum mode, bool linked, int activeHandle) {
       DrawMarkerNumber(o, o, o, m);
   }
   if (mode == GL_SELECT)
-    DrawSolidSphere(s, 10, 15);
+    DrawSolidSphere(s, kFullSlices, kFullStacks);
   else if (!linked && smallSpheres && !selectedMarker && smallSpheres->IsSmall(p, s))
     smallSpheres->Add(p, s, record.red, record.green, record.blue);
+  else if (!linked && smallSpheres && !selectedMarker)
+    smallSpheres->AddFull(p, s, kFullSlices, kFullStacks, record.red, record.green, record.blue);
   else if (!linked)
-    DrawSolidSphere(selectedMarker ? 1.5f * s : s, 10, 15);
+    DrawSolidSphere(selectedMarker ? 1.5f * s : s, kFullSlices, kFullStacks);
   if (selectedMarker) {
     rotationHandles = false;
     editable = record.editable && CurrentTrialSettings().useEditData;
