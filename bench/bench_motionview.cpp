@@ -6,7 +6,8 @@
 // cylinder per link and per force, the plates. Run under xvfb-run; the second benchmark prints
 // its rate and the view's, their frames taken in turn, the ratio view / plain and the share
 // of pixels in which the two first frames differ. The third measures one hover pick (the
-// selection pass and its hit processing) over the same scene.
+// selection pass and its hit processing) over the same scene; the fourth steps the view of
+// the published sample01 trial without and with every marker's trajectory.
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <benchmark/benchmark.h>
@@ -348,8 +349,59 @@ void BM_MotionViewHoverPick(benchmark::State& state) {
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The view of sample01 (26 markers, 450 frames, 2 plates) stepped frame by frame, its frames
+// taken in turn without trajectories and with every marker's trajectory over the whole range:
+// the two rates and their ratio.
+void BM_Sample01Trajectories(benchmark::State& state) {
+  if (!StartWx("bench_motionview")) {
+    state.SkipWithError("no display: run under xvfb-run");
+    return;
+  }
+  Window window;
+  const wxString path = wxString(VARODYN_SHARED_DATA) + "/c3d/sample01/Eb015pi.c3d";
+  auto* trial = window.view->LoadShapeAndMotion(path, 0)
+                    ? dynamic_cast<shapeC3D*>(window.view->GetMainShape())
+                    : nullptr;
+  if (!trial) {
+    state.SkipWithError("sample01 did not open");
+    return;
+  }
+  const auto show = [&](bool on) {
+    for (int m = 0; m < trial->markerCount; ++m) {
+      trial->markers[m].trajectory = on;
+      trial->markers[m].before = trial->markers[m].after = -1;
+    }
+  };
+  using Clock = std::chrono::steady_clock;
+  Clock::duration without{}, with{};
+  int frame = 0;
+  const auto step = [&](bool paths) {
+    show(paths);
+    window.view->SetTime(frame * 0.02, true);
+    window.view->Redraw();
+    glFinish();
+  };
+  for (int warmUp = 0; warmUp < 10; ++warmUp, ++frame) step(warmUp % 2 != 0);
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    step(false);
+    const Clock::time_point between = Clock::now();
+    step(true);
+    without += between - start;
+    with += Clock::now() - between;
+    frame = (frame + 1) % 450;
+  }
+  const double frames = double(state.iterations());
+  const double plain = frames / std::chrono::duration<double>(without).count();
+  const double paths = frames / std::chrono::duration<double>(with).count();
+  state.counters["fps"] = plain;
+  state.counters["paths fps"] = paths;
+  state.counters["paths/plain"] = paths / plain;
+}
+
 BENCHMARK(BM_MotionViewFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainGLFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_MotionViewHoverPick)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Sample01Trajectories)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 }  // namespace
