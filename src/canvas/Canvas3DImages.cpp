@@ -18,16 +18,17 @@
 #include "canvas/Canvas3D.h"
 #include "canvas/ScreenGrab.h"
 #include "platform/SafeFile.h"
+#include "platform/gui/SaveFilePrompt.h"
 
 namespace {
 
 wxString ShowSaveImageSelector(wxWindow* parent) {
-  return wxFileSelector(_("Save Image"), wxString(), wxString(), "jpg",
-                        "JPEG files (*.jpg)|*.jpg|TIFF files (*.tif)|*.tif|BMP files (*.bmp)|*.bmp|"
-                        "PPM files (*.ppm)|*.ppm|PNG files (*.png)|*.png|GIF files (*.gif)|*.gif|"
-                        "PCX files (*.pcx)|*.pcx|XPM files (*.xpm)|*.xpm|PNM files (*.pnm)|*.pnm|"
-                        "PPM files (*.ppm)|*.ppm",
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent);
+  return AskSaveFile(_("Save Image"), wxString(), wxString(),
+                     "JPEG files (*.jpg)|*.jpg|TIFF files (*.tif)|*.tif|BMP files (*.bmp)|*.bmp|"
+                     "PPM files (*.ppm)|*.ppm|PNG files (*.png)|*.png|GIF files (*.gif)|*.gif|"
+                     "PCX files (*.pcx)|*.pcx|XPM files (*.xpm)|*.xpm|PNM files (*.pnm)|*.pnm|"
+                     "PPM files (*.ppm)|*.ppm",
+                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent);
 }
 
 void LogError(const char* function, const wxString& message) {

@@ -20,6 +20,7 @@
 #include "../C3DFile/ScratchFolder.h"
 #include "CanvasTestSupport.h"
 #include "canvas/WindowDump.h"
+#include "platform/gui/SaveFilePrompt.h"
 
 using namespace canvastest;
 
@@ -171,6 +172,21 @@ TEST(Canvas3DImages, RenderToImageDumpsAndSavesByExtension) {
   EXPECT_EQ(asked.GetSize(), wxSize(640, 480));
   EXPECT_TRUE(c->SaveImageDialog(dir.File("given.png"), false, false));
   EXPECT_EQ(wxImage(dir.File("given.png")).GetSize(), wxSize(641, 481));
+
+  // The program's own question, answered with a name typed without an extension and the BMP
+  // filter: the file on disk carries the filter's extension.
+  const SaveFileChooser dialog = SaveFileDialog();
+  wxString shown;
+  SaveFileDialog() = [&](const wxString&, const wxString&, const wxString&,
+                         const wxString& wildcard, int, wxWindow*) {
+    shown = wildcard;
+    return SaveFileChoice{dir.File("typed"), 2};
+  };
+  EXPECT_TRUE(c->SaveImageDialog("", false, true));
+  SaveFileDialog() = dialog;
+  EXPECT_TRUE(shown.Contains("|BMP files (*.bmp)|*.bmp|"));
+  EXPECT_FALSE(fs::exists(dir.File("typed")));
+  EXPECT_EQ(wxImage(dir.File("typed.bmp"), wxBITMAP_TYPE_BMP).GetSize(), wxSize(640, 480));
 }
 
 TEST(Canvas3DImages, ClipboardHoldsTheGrabOrTheRenderAndTheGrabShowsTheView) {

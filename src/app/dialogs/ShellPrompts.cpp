@@ -4,6 +4,8 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
+#include "platform/gui/SaveFilePrompt.h"
+
 ShellQuestion& ShellQuestionPrompt() {
   static ShellQuestion prompt = [](const wxString& text, const wxString& caption, long style,
                                    wxWindow* parent) {
@@ -16,6 +18,13 @@ ShellFileQuestion& ShellFilePrompt() {
   static ShellFileQuestion prompt = [](const wxString& message, const wxString& folder,
                                        const wxString& file, const wxString& extension,
                                        const wxString& wildcard, int flags, wxWindow* parent) {
+    if (flags & wxFD_SAVE) {
+      // A wildcard left out takes the default extension's files, as the toolkit's selector does.
+      wxString filter = wildcard;
+      if (filter.empty() && !extension.empty())
+        filter = "*." + (extension.StartsWith(".") ? extension.Mid(1) : extension);
+      return AskSaveFile(message, folder, file, filter, flags, parent);
+    }
     return wxFileSelector(message, folder, file, extension, wildcard, flags, parent);
   };
   return prompt;

@@ -57,6 +57,7 @@ void NewEditorPage(MyFrame& frame, int kind, const wxString& caption) {
   auto* editor =
       new wxSTEditorSafe(book, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "wxSTEditor", kind);
   editor->SetZoom(frame.m_zoom);
+  editor->SetNewFileName(caption);
   book->AddPage(editor, caption, false, PictureBitmap(Picture::OpenScript));
   frame.UpdateMenuState();
   ShowBookPage(frame.m_settingsBook, LanguagePage(kind));

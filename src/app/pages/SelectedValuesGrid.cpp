@@ -11,6 +11,7 @@
 
 #include "app/frame/MyFrame.h"
 #include "platform/SafeFile.h"
+#include "platform/gui/SaveFilePrompt.h"
 #include "plot/SelectedValues.h"
 
 wxArrayString ValueFields(const wxString& line) {
@@ -33,9 +34,9 @@ wxString ValuesFileText(const wxArrayString& lines, bool csv) {
 namespace {
 
 wxString AskWithFileDialog(wxWindow* parent) {
-  wxFileDialog dialog(parent, _("Save Log file"), wxString(), wxString(),
-                      _("Log file (*.txt;*.csv)|*.txt;*.csv"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-  return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+  return AskSaveFile(_("Save Log file"), wxString(), wxString(),
+                     _("Log file (*.txt;*.csv)|*.txt;*.csv"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                     parent);
 }
 
 bool AskYesNo(wxWindow* parent, const wxString& message) {

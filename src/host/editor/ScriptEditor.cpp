@@ -5,6 +5,8 @@
 #include <wx/printdlg.h>
 #include <wx/textdlg.h>
 
+#include "platform/gui/SaveFilePrompt.h"
+
 wxIMPLEMENT_CLASS(wxSTEditorSafe, wxStyledTextCtrl);
 
 namespace {
@@ -61,6 +63,7 @@ ScriptEditorPrompts& EditorPrompts() {
   static ScriptEditorPrompts prompts{
       [](const wxString& message, const wxString& folder, const wxString& file,
          const wxString& wildcard, int flags, wxWindow* parent) {
+        if (flags & wxFD_SAVE) return AskSaveFile(message, folder, file, wildcard, flags, parent);
         return wxFileSelector(message, folder, file, wxString(), wildcard, flags, parent);
       },
       [](wxWindow* parent, wxPrintDialogData& data) {

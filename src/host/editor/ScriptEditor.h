@@ -57,6 +57,8 @@ class wxSTEditorSafe : public wxStyledTextCtrl {
 
   wxString GetFileName() const { return m_fileName; }
   void SetFileName(const wxString& fileName) { m_fileName = fileName; }
+  // The name the save dialog offers while the page has no file yet (its tab's "NoName.zlt").
+  void SetNewFileName(const wxString& name) { m_newFileName = name; }
   // The language kind (ScriptKind).
   int GetLanguage() const { return m_kind; }
   EditorLanguage GetEditorLanguage() const { return m_language; }
@@ -101,6 +103,7 @@ class wxSTEditorSafe : public wxStyledTextCtrl {
   void MakeBackup() const;
 
   wxString m_fileName;
+  wxString m_newFileName;
   wxDateTime m_modTime;  // valid once the text was loaded from or saved to m_fileName
   int m_kind = kScriptZelt;
   EditorLanguage m_language = EditorLanguage::CFamily;

@@ -171,7 +171,7 @@ bool wxSTEditorSafe::SaveFile(bool showDialog, const wxString& wildcard) {
   const bool ask = showDialog || name.empty() || wxFileName(name).GetPath().empty() ||
                    !m_modTime.IsValid();
   if (ask) {
-    const wxFileName current(m_fileName);
+    const wxFileName current(m_fileName.empty() ? m_newFileName : m_fileName);
     const wxString folder = current.GetPath().empty() ? DefaultFolder() : current.GetPath();
     name = EditorPrompts().file(_("Save file"), folder, current.GetFullName(),
                                 wildcard.empty() ? wxString(wxFileSelectorDefaultWildcardStr)

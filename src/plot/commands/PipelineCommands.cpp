@@ -8,6 +8,7 @@
 
 #include "canvas/MotionView.h"
 #include "plot/commands/PipelineFile.h"
+#include "platform/gui/SaveFilePrompt.h"
 #include "plot/commands/PlotFrameCalls.h"
 #include "plot/commands/ProcessingOperations.h"
 #include "plot/commands/ProcessingPasses.h"
@@ -19,6 +20,8 @@ namespace {
 
 wxString AskWithFileDialog(wxWindow* parent, const wxString& title, const wxString& folder,
                            long style) {
+  if (style & wxFD_SAVE)
+    return AskSaveFile(title, folder, wxEmptyString, _("Pipeline files|*.pip"), style, parent);
   return wxFileSelector(title, folder, wxEmptyString, "pip", _("Pipeline files|*.pip"), style,
                         parent);
 }

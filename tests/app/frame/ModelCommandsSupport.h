@@ -165,10 +165,10 @@ class ModelCommandsTest : public ModelPages {
   std::vector<AskedFile> asked;
   int treeClears = 0;
   ClearCounter* counter = nullptr;  // owned by the tree's model
+  ShellFileQuestion savedFile;      // the program's own file question
 
  private:
   ShellQuestion savedQuestion;
-  ShellFileQuestion savedFile;
   ModelScriptRunner savedRunner;
 };
 

@@ -10,6 +10,7 @@
 
 #include "ChoiceAnswers.h"
 #include "ModelCommandsSupport.h"
+#include "SaveDialogAnswer.h"
 #include "C3DFile/geometry/Matrix2D.h"
 #include "model/MeasurementFile.h"
 #include "platform/ByteOrder.h"
@@ -240,6 +241,34 @@ TEST_F(ModelCommands, SaveWithoutAFileAsksThenWritesThere) {
     EXPECT_STREQ(reloaded.Bodies[s]->Name, model->Bodies[s]->Name);
     EXPECT_EQ(reloaded.Bodies[s]->P1, 3 * s + 1);
   }
+}
+
+// A model saved as "walkmodel" is written as walkmodel.kv4, which Load Model lists and loads.
+TEST_F(ModelCommands, SaveAsWithoutAnExtensionWritesAFileLoadModelLists) {
+  myGLCanvas* canvas = OpenBareLeg();
+  Motion(canvas)->CreateModel(wxString());
+  ASSERT_TRUE(Model(canvas)->AddSegment(1, 2, 3, Trial(canvas), 0));
+  ASSERT_TRUE(Model(canvas)->AddSegment(4, 5, 6, Trial(canvas), 0));
+  const ShellFileQuestion answering = ShellFilePrompt();
+  ShellFilePrompt() = savedFile;  // the program's own save question
+  {
+    SaveDialogAnswer typed(wxString::FromUTF8(scratch + "/walkmodel"), 0);
+    Command(kIdSaveModelAs);
+    EXPECT_EQ(typed.asked, 1);
+  }
+  ShellFilePrompt() = answering;
+  const std::string saved = scratch + "/walkmodel.kv4";
+  ASSERT_TRUE(std::filesystem::exists(saved));
+  EXPECT_FALSE(std::filesystem::exists(scratch + "/walkmodel"));
+  EXPECT_EQ(Model(canvas)->GetFileName(), wxString::FromUTF8(saved));
+
+  Motion(canvas)->DeleteModel();
+  files = {saved};
+  Command(kIdLoadModel);
+  ASSERT_FALSE(asked.empty());
+  EXPECT_TRUE(WildcardLists(wxString::FromUTF8(asked.back().wildcard), wxString::FromUTF8(saved)));
+  ASSERT_TRUE(Model(canvas));
+  EXPECT_EQ(Model(canvas)->SegmentCount, 2);
 }
 
 // A file that cannot be written names nothing: the model, the trial's strings and its mark stay.

@@ -13,10 +13,12 @@
 #include "AppTestSupport.h"
 #include "C3DFile/DataFile.h"
 #include "C3DFile/OwnedText.h"
+#include "SaveDialogAnswer.h"
 #include "ShellTestSupport.h"
 #include "platform/SafeFile.h"
 #include "TrialCanvasSupport.h"
 #include "app/frame/CommandIds.h"
+#include "app/frame/OpenFileWildcard.h"
 #include "app/panes/MyStatusBar.h"
 #include "movie/VideoCodecInfo.h"
 #include "canvas/Canvas3D.h"
@@ -105,6 +107,25 @@ TEST_F(SaveCommands, SaveWritesAC3DTrialInPlaceAndAsksForOthers) {
   EXPECT_EQ(FirstSample(fileAnswer), 1.0);
   EXPECT_EQ(Motion(other)->GetFileName(), fileAnswer);
   EXPECT_EQ(Trial(other)->fileType, kTypeC3D);  // a later Save writes C3D there
+}
+
+// A trial saved under a name typed without an extension lands in a file with the chosen filter's
+// extension, which File > Open lists.
+TEST_F(SaveCommands, ANameTypedWithoutExtensionGetsTheChosenFiltersOne) {
+  ShellFilePrompt() = savedFile;  // the program's own save question
+  myGLCanvas* canvas = AddCanvas("walk.c3d", 20, 100, "in");
+  Trial(canvas)->fileType = kTypeTrack;  // as read from a track file: Save asks for a C3D name
+  {
+    SaveDialogAnswer typed(wxString::FromUTF8(scratch + "/in/walked"), 0);
+    Command(wxID_SAVE);
+    EXPECT_EQ(typed.asked, 1);
+  }
+  const std::string trial = scratch + "/in/walked.c3d";
+  EXPECT_EQ(FirstSample(trial), 1.0);
+  EXPECT_FALSE(std::filesystem::exists(scratch + "/in/walked"));
+  EXPECT_EQ(Motion(canvas)->GetFileName(), trial);
+  EXPECT_TRUE(WildcardLists(GetOpenFileWildcard(), wxString::FromUTF8(trial)));
+
 }
 
 // A failed write names the command and gives the trial's reason verbatim: a "%s" in it stays.

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "AppTestSupport.h"
+#include "SaveDialogAnswer.h"
 #include "TreeSearch.h"
 #include "app/dialogs/ShellPrompts.h"
 #include "app/frame/CommandIds.h"
@@ -113,6 +114,40 @@ TEST_F(ScriptMenu, RunSavesFirstAndAnUnnamedScriptAsksForAName) {
   EXPECT_EQ(std::filesystem::last_write_time(answer.utf8_string()), stamp);
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(Log(), "hello");
+}
+
+// A new page's first save offers its tab's name; a name typed without an extension is saved
+// with the script's, which the script open dialog lists.
+TEST_F(ScriptMenu, FirstSaveOffersTheTabsNameAndKeepsTheExtension) {
+  const ShellFileQuestion answering = ShellFilePrompt();
+  ShellFilePrompt() = savedPrompt;  // the program's own save question
+  Command(kIdNewZeltScript);
+  auto* editor = dynamic_cast<wxSTEditorSafe*>(book->GetPage(book->GetSelection()));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(book->GetPageText(book->GetSelection()), "NoName.zlt");
+  editor->SetText(kHello);
+  {
+    SaveDialogAnswer typed(wxString::FromUTF8(scratch + "/walk"), 0);
+    Command(kIdSaveScriptAs);
+    EXPECT_EQ(typed.asked, 1);
+    EXPECT_EQ(typed.offered, "NoName.zlt");
+  }
+  ShellFilePrompt() = answering;
+  const std::string saved = scratch + "/walk.zlt";
+  EXPECT_EQ(editor->GetFileName(), wxString::FromUTF8(saved));
+  EXPECT_EQ(Read(saved), kHello);
+  EXPECT_FALSE(std::filesystem::exists(scratch + "/walk"));
+  EXPECT_EQ(book->GetPageText(book->GetPageIndex(editor)), "walk.zlt");
+
+  wxString openWildcard;
+  ShellFilePrompt() = [&](const wxString&, const wxString&, const wxString&, const wxString&,
+                          const wxString& wildcard, int, wxWindow*) {
+    openWildcard = wildcard;
+    return wxString();
+  };
+  Command(kIdOpenScript);
+  ShellFilePrompt() = answering;
+  EXPECT_TRUE(WildcardLists(openWildcard, wxString::FromUTF8(saved)));
 }
 
 TEST_F(ScriptMenu, CompanionGetsTheScriptAsOneArgument) {
