@@ -205,8 +205,12 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
 
   // Header, then the preamble of the parameter section, which names the processor.
   uint8_t raw[kBlockSize];
-  if (length < kBlockSize || fread(raw, 1, kBlockSize, file) != size_t(kBlockSize))
-    return Fail("Truncated File");
+  const size_t headerBytes = fread(raw, 1, kBlockSize, file);
+  // The second byte of every C3D header is 0x50: a text or other file named .c3d is not a
+  // truncated C3D file, whatever its length.
+  if (headerBytes < 2 || raw[1] != 0x50)
+    return Fail("Not a C3D file: it does not start with a C3D header");
+  if (length < kBlockSize || headerBytes != size_t(kBlockSize)) return Fail("Truncated File");
   const int firstBlock = raw[0];
   long long parameterStart = kBlockSize;
   if (firstBlock > 1) parameterStart = (long long)(firstBlock - 1) * kBlockSize;

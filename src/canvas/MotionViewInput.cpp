@@ -1,9 +1,14 @@
 // The motion view's mouse and keys: presses and hovering ask for a pick at the next paint, drags
 // move the grabbed handle's items or the camera (by cursor mode, then by buttons), the wheel steps
 // frames or dollies, and character keys navigate, toggle render modes and step through time.
+// Keys held with Ctrl or Alt, and any key an enabled menu item of the window takes, are left to
+// the menus.
+#include <wx/frame.h>
 #include <wx/intl.h>
+#include <wx/menu.h>
 
 #include <cmath>
+#include <memory>
 
 #include "canvas/MotionView.h"
 #include "canvas/ViewFrame.h"
@@ -15,6 +20,42 @@ myGLCanvas* movedCanvas = nullptr;
 
 // Half a degree, the step of the X, Y and Z keys.
 constexpr double kHalfDegree = 0.008726646259971648;
+
+constexpr int kModifierKeys = wxMOD_ALT | wxMOD_CONTROL | wxMOD_SHIFT;
+
+// The key of a key or character event as a menu accelerator names it: letters in upper case,
+// control codes (Ctrl+C arrives as 3) as their letter.
+int AcceleratorKey(const wxKeyEvent& event) {
+  const int code = event.GetKeyCode();
+  if (code >= 1 && code <= 26 && event.ControlDown()) return 'A' + code - 1;
+  if (code >= 'a' && code <= 'z') return code - 'a' + 'A';
+  return code;
+}
+
+bool MenuTakes(const wxMenu* menu, int key, int modifiers) {
+  for (const wxMenuItem* item : menu->GetMenuItems()) {
+    if (item->IsSubMenu()) {
+      if (item->IsEnabled() && MenuTakes(item->GetSubMenu(), key, modifiers)) return true;
+      continue;
+    }
+    const std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+    if (accel && accel->GetKeyCode() == key && (accel->GetFlags() & kModifierKeys) == modifiers)
+      return item->IsEnabled();
+  }
+  return false;
+}
+
+// Whether an enabled item of the menus of the window the view sits in has this key.
+bool MenuTakesKey(wxWindow* view, const wxKeyEvent& event) {
+  auto* frame = wxDynamicCast(wxGetTopLevelParent(view), wxFrame);
+  const wxMenuBar* bar = frame ? frame->GetMenuBar() : nullptr;
+  if (!bar) return false;
+  const int key = AcceleratorKey(event);
+  const int modifiers = event.GetModifiers() & kModifierKeys;
+  for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+    if (bar->IsEnabledTop(i) && MenuTakes(bar->GetMenu(i), key, modifiers)) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -184,13 +225,23 @@ void myGLCanvas::DragHandle(float dx, float dy) {
 
 void myGLCanvas::OnFunctionKeyDown(wxKeyEvent& event) {
   const int code = event.GetKeyCode();
-  if (code >= WXK_F10 && code <= WXK_F12 && !event.HasAnyModifiers())
+  if (code >= WXK_F10 && code <= WXK_F12 && !event.HasAnyModifiers() && !MenuTakesKey(this, event))
     OnKeyDown(event);
   else
     event.Skip();
 }
 
 void myGLCanvas::OnKeyDown(wxKeyEvent& event) {
+  // Ctrl and Alt keys are the menus' (Ctrl+C copies, Alt+X exits), but for Ctrl with the left
+  // and right arrows, which step through events; a key a menu item has goes to it while the item
+  // is enabled (F12 is full screen).
+  const int code = event.GetKeyCode();
+  const bool eventStep =
+      event.GetModifiers() == wxMOD_CONTROL && (code == WXK_LEFT || code == WXK_RIGHT);
+  if (((event.ControlDown() || event.AltDown()) && !eventStep) || MenuTakesKey(this, event)) {
+    event.Skip();
+    return;
+  }
   MakeCurrent();  // camera and render-mode keys act on this view's context
   switch (event.GetKeyCode()) {
     case WXK_TAB: {

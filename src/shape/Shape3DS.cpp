@@ -53,7 +53,9 @@ bool shape3DS::Load(const wxString& path) {
   const float* v = reader.GetVertices(readVertices);
   const int* f = reader.GetFaces(readFaces);
   if (readVertices == 0 || readFaces == 0 || !v || !f) {
-    Report(path, readVertices == 0 || !v ? NoVerticesReason() : NoFacesReason());
+    // The box's own text first, then which of the two lists is empty.
+    Report(path, _("Empty file - Unable to read 3DS file") + " (" +
+                     (readVertices == 0 || !v ? NoVerticesReason() : NoFacesReason()) + ")");
     return false;
   }
   vertices = new float[3 * static_cast<size_t>(readVertices)];

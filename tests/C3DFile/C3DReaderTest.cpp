@@ -173,7 +173,17 @@ TEST(C3DReader, FailuresNameTheirCause) {
         {"cut inside a frame", MakeFile(IntegerHeader(1, 0, 0, 5), r, cut), "Truncated File"});
   }
   cases.push_back({"no frame stored", MakeFile(IntegerHeader(1, 0, 0, 5), r, {}), "Truncated File"});
-  cases.push_back({"short header", std::vector<uint8_t>(100, 0), "Truncated File"});
+  {
+    std::vector<uint8_t> shortHeader(100, 0);
+    shortHeader[0] = 2;
+    shortHeader[1] = 0x50;  // the key byte of every C3D header
+    cases.push_back({"short header", shortHeader, "Truncated File"});
+  }
+  // Files of another kind named .c3d, short or long: not C3D files, not truncated ones.
+  for (const std::string& text : {std::string("frame,x,y,z\n1,0.1,0.2,0.3\n"),
+                                  std::string(2000, 'x'), std::string(100, '\0')})
+    cases.push_back({"not a C3D file", std::vector<uint8_t>(text.begin(), text.end()),
+                     "Not a C3D file: it does not start with a C3D header"});
   {
     // 65535 frames of 65535 points announced by a file of a few blocks: refused before any
     // allocation is sized after the announced counts.

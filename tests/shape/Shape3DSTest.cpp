@@ -150,7 +150,7 @@ TEST_F(Mesh3DS, BrokenFilesReportAndLeaveTheShapeEmpty) {
        "nofaces.3ds: Unable to read 3DS object"},
       // Every face names a vertex past the list: none is kept.
       {"outside.3ds", File3DS(Object("o", {0, 0, 0, 1, 0, 0}, {{0, 1, 2}, {3, 0, 1}})),
-       "outside.3ds: The file holds no faces"},
+       "outside.3ds: Empty file - Unable to read 3DS file (The file holds no faces)"},
       {"cut.3ds", cut, nullptr},
   };
   for (const Case& c : cases) {

@@ -24,6 +24,13 @@ const char kProgramVersion[] = "1.9";
 
 void MyFrame::CheckForUpdate(std::function<void(bool newer, const wxString& version)> done) {
   wxString host = wxConfigBase::Get()->Read("/Update/host", wxString());
+  if (host.empty()) {
+    // Nothing to ask: say so instead of a failure naming a blank host.
+    wxLogError(
+        _("No update server is set (setting \"/Update/host\"): unable to check for a new version"));
+    done(false, wxString());
+    return;
+  }
   unsigned short port = 80;
   wxString portText;
   const wxString name = host.BeforeLast(':', &portText);

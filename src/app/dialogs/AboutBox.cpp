@@ -1,5 +1,6 @@
 #include "app/dialogs/AboutBox.h"
 
+#include <wx/icon.h>
 #include <wx/intl.h>
 #include <wx/utils.h>
 
@@ -8,6 +9,7 @@ extern "C" {
 }
 
 #include "app/StandIns.h"
+#include "app/pictures/VarodynIcon.xpm"
 #include "host/ScriptHost.h"
 
 namespace {
@@ -21,13 +23,16 @@ wxAboutDialogInfo MakeAboutInfo() {
   info.SetName("Varodyn");
   info.SetVersion("1.9");
   info.SetWebSite(kWebSite, kWebSite);
+  // Without an icon of its own the toolkit's about box shows a missing-image picture.
+  info.SetIcon(wxIcon(varodyn_icon_xpm));
   const wxVersionInfo wx = wxGetLibraryVersionInfo();
   // The codec library this program runs with, not the one some other build was made against.
   const unsigned codec = avcodec_version();
   wxString text = _("Kinematics and Kinetics motion analysis.");
   text += "\n\n";
   text += wxString::Format("Script Zelt \t\tv%.1f\n", GetScriptVersionNumber());
-  text += wxString::Format("Script Pico C\t\t%s\n", "v2.2");
+  // C scripts are compiled by the tcc library the program is linked with.
+  text += "Script C \t\tlibtcc\n";
   text += "JavaScript\t\tECMA-262\n";
   text += "\n";
   text += wxString::Format("wxWidgets \t\t%d.%d.%d\n", wx.GetMajor(), wx.GetMinor(), wx.GetMicro());

@@ -74,6 +74,9 @@ bool MyFrame::EditEvent(myGLCanvas* canvas, int frame, bool isNew) {
   if (!canvas || !motion || !motion->data) return true;
   TDataFile* trial = motion->data;
   if (!trial->extEvents) trial->InitExtendedEvents();
+  // A trial read back by Undo keeps an empty event list without the contexts and icons the
+  // dialog offers; whatever of them is missing gets its defaults.
+  if (!trial->contextLabels || !trial->contextIconIds) trial->CreateDefaultEventContexts();
   if (!trial->extEvents) return false;
 
   wxString name;

@@ -6,6 +6,11 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/stockitem.h>
+
+#ifdef __WXGTK__
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 
@@ -33,6 +38,32 @@ void Add(wxMenu* menu, int id, const char* label, const char* help = "",
                             *help ? wxGetTranslation(help) : wxString(), kind);
   if (picture != Picture::None) item->SetBitmap(PictureBitmap(picture));
   menu->Append(item);
+}
+
+// The desktop's toolkit gives a stock item whose label names no key the stock key of its id:
+// the Script menu's Copy would show and take Ctrl+C, which is Copy to clipboard's. The item
+// keeps its label and loses that key. (The toolkit's own library is already loaded; its
+// function is looked up there rather than built against.)
+void DropStockKey(wxMenu* menu, int id) {
+#ifdef __WXGTK__
+  wxMenuItem* item = menu->FindItem(id);
+  const wxAcceleratorEntry stock = wxGetStockAccelerator(id);
+  if (!item || !item->GetMenuItem() || !stock.IsOk()) return;
+  using RemoveKey = int (*)(void* widget, void* group, unsigned key, unsigned modifiers);
+  static const auto removeKey =
+      reinterpret_cast<RemoveKey>(dlsym(RTLD_DEFAULT, "gtk_widget_remove_accelerator"));
+  if (!removeKey) return;
+  unsigned key = static_cast<unsigned>(stock.GetKeyCode());
+  if (key >= 'A' && key <= 'Z') key += 'a' - 'A';  // the desktop's key names are lower case
+  unsigned modifiers = 0;
+  if (stock.GetFlags() & wxACCEL_SHIFT) modifiers |= 1u << 0;  // GDK_SHIFT_MASK
+  if (stock.GetFlags() & wxACCEL_CTRL) modifiers |= 1u << 2;   // GDK_CONTROL_MASK
+  if (stock.GetFlags() & wxACCEL_ALT) modifiers |= 1u << 3;    // GDK_MOD1_MASK
+  removeKey(item->GetMenuItem(), menu->m_accel, key, modifiers);
+#else
+  (void)menu;
+  (void)id;
+#endif
 }
 
 void AddSubMenu(wxMenu* menu, wxMenu* sub, const char* label) {
@@ -233,6 +264,7 @@ void MyFrame::CreateMenus() {
   Add(m_scriptMenu, wxID_CUT, "Cut\tCtrl+X", "Cuts the selection and moves it to the clipboard",
       Picture::Cut);
   Add(m_scriptMenu, wxID_COPY, "Copy", "Copies the selection to the clipboard", Picture::Copy);
+  DropStockKey(m_scriptMenu, wxID_COPY);
   Add(m_scriptMenu, wxID_PASTE, "Paste\tCtrl+V",
       "Inserts the clipboard contents at the insertion point", Picture::Paste);
   m_scriptMenu->AppendSeparator();

@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "C3DFile/DataFile.h"
+#include "app/frame/BookPages.h"
 #include "app/frame/MyFrame.h"
 #include "app/frame/ZeltStopGuard.h"
+#include "app/panes/MyStatusBar.h"
 #include "canvas/MotionView.h"
 #include "host/HostData.h"
 #include "host/ScriptRunRefresh.h"
@@ -201,8 +203,15 @@ bool MyFrame::RunScript(const wxString& path, bool activatePage) {
   }
   const TrialCounts after = CountsOf(trial);
   if (CountChanged(before.frames, after.frames) || CountChanged(before.points, after.points) ||
-      CountChanged(before.channels, after.channels))
+      CountChanged(before.channels, after.channels)) {
     motion->SetModified(true);
+    // What the script changed shows at once, whichever page is in front: the trial's counts in
+    // the status bar and its tree in front of the side pane.
+    if (GetScriptRefreshAfterRun()) {
+      if (m_statusBar) m_statusBar->SetStatusText(motion->GetInfo(), 2);
+      ShowBookPage(m_settingsBook, "3D Data");
+    }
+  }
   return result;
 }
 

@@ -195,6 +195,52 @@ TEST_F(Events, ANewExtendedEventStartsWithTheLastContextAndIcon) {
   EXPECT_STREQ(trial->extEvents->GetItem(trial->extEvents->FindById(40))->GetName(), "Grasp");
 }
 
+// Undo of an added event takes the event back, not the contexts and icons the next one is
+// chosen from.
+TEST_F(Events, AfterUndoOfAnAddedEventTheDialogStillListsContextsAndIcons) {
+  ShownDialog shown;
+  int contexts = -1, icons = -1;
+  class Lists : public wxExpectModalBase<ExtendedEventDlg, Lists> {
+   public:
+    Lists(int& contexts, int& icons) : contexts_(contexts), icons_(icons) {}
+
+   protected:
+    int OnInvoked(ExtendedEventDlg* dialog) const override {
+      contexts_ = static_cast<int>(dialog->contextChoice->GetCount());
+      icons_ = static_cast<int>(dialog->iconChoice->GetCount());
+      dialog->eventNameText->SetValue("Heel");
+      return wxID_OK;
+    }
+
+   private:
+    int& contexts_;
+    int& icons_;
+  };
+  // The published walk, whose file brings contexts of its own.
+  if (myGLCanvas* sample = AddSampleCanvas()) {
+    canvas = sample;
+    frame->SetCurrentCanvas(canvas, true);
+  }
+  wxCommandEvent add(wxEVT_MENU, kIdAddExtendedEvent);
+  wxTEST_DIALOG(frame->ProcessWindowEvent(add), AnswerEvent(shown, "Reach", 1, 2));
+  ASSERT_EQ(Trial(canvas)->extEvents->count, 1);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    wxCommandEvent undo(wxEVT_MENU, kIdUndoChanges);
+    frame->ProcessWindowEvent(undo);
+    TDataFile* restored = Trial(canvas);
+    ASSERT_TRUE(!restored->extEvents || restored->extEvents->count == 0);
+    wxTEST_DIALOG(frame->ProcessWindowEvent(add), Lists(contexts, icons));
+    EXPECT_EQ(contexts, 3);
+    EXPECT_EQ(icons, 3);
+    restored = Trial(canvas);
+    ASSERT_TRUE(restored->extEvents);
+    ASSERT_EQ(restored->extEvents->count, 1);
+    EXPECT_GE(restored->extEvents->GetItem(0)->contextIndex, 0);
+    EXPECT_GE(restored->extEvents->GetItem(0)->iconId, 0);
+  }
+}
+
 TEST_F(Events, AnEventTheTrialRefusesIsLogged) {
   ShownDialog shown;
   CapturedLog().clear();

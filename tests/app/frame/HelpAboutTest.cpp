@@ -183,7 +183,7 @@ TEST_F(HelpAndAbout, AboutShowsTheProgramAndTheVersionsItRunsWith) {
   const wxString expected =
       "Kinematics and Kinetics motion analysis.\n\n"
       "Script Zelt \t\tv5.1\n"
-      "Script Pico C\t\tv2.2\n"
+      "Script C \t\tlibtcc\n"
       "JavaScript\t\tECMA-262\n"
       "\n" +
       wxString::Format("wxWidgets \t\t%d.%d.%d\n", wxMAJOR_VERSION, wxMINOR_VERSION,
@@ -193,6 +193,9 @@ TEST_F(HelpAndAbout, AboutShowsTheProgramAndTheVersionsItRunsWith) {
       "CPU Target\t\tx64\n";
   EXPECT_EQ(info.GetDescription(), expected);
   EXPECT_EQ(info.GetDescription().Find("57.107.100"), wxNOT_FOUND);
+  // The program's own icon, not the toolkit's missing-image picture.
+  EXPECT_TRUE(info.HasIcon());
+  EXPECT_TRUE(info.GetIcon().IsOk());
 }
 
 // Home, back and forward move through the selected HTML page's history; with another page in

@@ -1,5 +1,6 @@
 // The menu bar: every item of every menu as the user sees it (id, label with its accelerator,
 // help text, kind, picture size), the recent-file submenus and the companion debugger's item.
+#include <dlfcn.h>
 #include <wx/menu.h>
 
 #include <fstream>
@@ -294,6 +295,26 @@ TEST_F(FrameTest, EveryMenuItemHasItsIdLabelHelpKindAndPicture) {
   EXPECT_EQ(copyPage->GetFlags(), wxACCEL_CTRL);
   EXPECT_EQ(copyPage->GetKeyCode(), 'C');
   EXPECT_EQ(std::unique_ptr<wxAcceleratorEntry>(bar->FindItem(wxID_COPY)->GetAccel()), nullptr);
+#ifdef __WXGTK__
+  // Nor the desktop's stock key for a Copy item: the menu item carries no key at all, while
+  // Copy to clipboard carries its one.
+  using ListKeys = void* (*)(void* widget);
+  using Length = unsigned (*)(void* list);
+  using Free = void (*)(void* list);
+  const auto listKeys =
+      reinterpret_cast<ListKeys>(dlsym(RTLD_DEFAULT, "gtk_widget_list_accel_closures"));
+  const auto length = reinterpret_cast<Length>(dlsym(RTLD_DEFAULT, "g_list_length"));
+  const auto release = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "g_list_free"));
+  ASSERT_TRUE(listKeys && length && release);
+  const auto keys = [&](int id) {
+    void* list = listKeys(bar->FindItem(id)->GetMenuItem());
+    const unsigned n = length(list);
+    release(list);
+    return n;
+  };
+  EXPECT_EQ(keys(wxID_COPY), 0u);
+  EXPECT_EQ(keys(kIdCopyToClipboard), 1u);
+#endif
 }
 
 // Nine placeholders until the first rebuild (the settings, read later while the frame is built,

@@ -17,6 +17,8 @@
 #include <unistd.h>
 
 #include "AppTestSupport.h"
+#include "app/frame/CommandIds.h"
+#include "app/panes/MyStatusBar.h"
 #include "app/frame/ZeltStopGuard.h"
 #include "C3DFile/DataFile.h"
 #include "canvas/MotionView.h"
@@ -99,6 +101,43 @@ TEST_F(ScriptRunner, WorksOnTheLastCanvasWithAnUndoStep) {
 
   ASSERT_TRUE(last->Undo());
   EXPECT_EQ(MyFrame::GetMotion(last)->data->GetNumPoints(), points);
+}
+
+// A run from the editor's page that adds a marker shows it at once: the status bar's counts, the
+// marker in the data tree, and the tree's page in front of the side pane.
+TEST_F(ScriptRunner, AddedMarkersShowWithoutVisitingTheTrialsPage) {
+  if (!std::filesystem::exists(PublishedSample())) GTEST_SKIP() << "no sample data";
+  myGLCanvas* canvas = AddBoundCanvas(Sample());
+  canvas->SetStatusBar(frame->m_statusBar);
+  frame->SetCurrentCanvas(canvas, true);
+  const int points = MyFrame::GetMotion(canvas)->data->GetNumPoints();
+  wxCommandEvent newScript(wxEVT_MENU, kIdNewZeltScript);
+  frame->ProcessWindowEvent(newScript);
+  ASSERT_NE(book->GetSelection(), book->GetPageIndex(canvas));
+  frame->m_settingsBook->SetSelection(frame->m_settingsBook->GetPageCount() - 1);
+
+  // The labels of the trial's groups in the data tree (the marker group's names its count).
+  const auto groups = [&] {
+    std::vector<std::string> labels;
+    wxDataViewItemArray roots, children;
+    frame->m_dataTree->GetModel()->GetChildren(wxDataViewItem(), roots);
+    for (const wxDataViewItem& root : roots) {
+      frame->m_dataTree->GetModel()->GetChildren(root, children);
+      for (const wxDataViewItem& child : children)
+        labels.push_back(frame->m_dataTree->GetItemText(child).utf8_string());
+    }
+    return labels;
+  };
+  const std::vector<std::string> before = groups();
+  ASSERT_FALSE(before.empty());
+
+  ASSERT_TRUE(frame->RunScript(Write("add.zlt", kAddMarker), false));
+  EXPECT_TRUE(frame->m_statusBar->GetStatusText(2).StartsWith(
+      wxString::Format("Markers : %d ", points + 1)))
+      << frame->m_statusBar->GetStatusText(2);
+  EXPECT_NE(groups(), before);
+  wxBookCtrlBase* side = frame->m_settingsBook;
+  EXPECT_EQ(side->GetPageText(side->GetSelection()), "3D Data");
 }
 
 TEST_F(ScriptRunner, ScriptThatClosesItsOwnTrialEndsCleanly) {

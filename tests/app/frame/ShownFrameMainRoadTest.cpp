@@ -80,11 +80,14 @@ class ShownFrameMainRoad : public ShownFrameTest {
       wxMilliSleep(10);
     }
     Send(kIdStop);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_FALSE(frame->m_playTimer.IsRunning());
     EXPECT_FALSE(view->IsPlaying());
+    // The timer moves the trial by the clock's time, however slowly the machine runs: never
+    // further than the time between Play and Stop (and the frame it snaps to).
     const double played = view->GetCurrentTime() - before;
     EXPECT_GT(played, 0.0);
-    EXPECT_LT(played, 2.0);
+    EXPECT_LE(played, elapsed.count() + 1.0 / trial->data->GetPointRate());
     EXPECT_EQ(trial->IsSelected(rft1 + 1), 1);
 
     // The view shows RFT1 where it projects at the frame where playing stopped.

@@ -172,13 +172,19 @@ TEST_F(UpdateCheck, NoServerLogsBothErrors) {
     EXPECT_TRUE(Logged(from, "Unable to find version info from 127.0.0.1"));
   }
 
-  // No host set, or one that is no host name: nothing is contacted.
-  for (const char* host : {"", "127.0.0.1/x?y=1 HTTP/1.0"}) {
-    UseHost(host);
-    from = CapturedLog().size();
-    EXPECT_EQ(Check(), std::make_pair(false, wxString()));
-    EXPECT_TRUE(Logged(from, "Unable to find version info from " + std::string(host)));
-  }
+  // A host that is no host name: nothing is contacted.
+  UseHost("127.0.0.1/x?y=1 HTTP/1.0");
+  from = CapturedLog().size();
+  EXPECT_EQ(Check(), std::make_pair(false, wxString()));
+  EXPECT_TRUE(Logged(from, "Unable to find version info from 127.0.0.1/x?y=1 HTTP/1.0"));
+
+  // No host set: said plainly, not as a failure with a blank host.
+  UseHost("");
+  from = CapturedLog().size();
+  EXPECT_EQ(Check(), std::make_pair(false, wxString()));
+  EXPECT_TRUE(Logged(from, "No update server is set (setting \"/Update/host\"): unable to check "
+                           "for a new version"));
+  EXPECT_FALSE(Logged(from, "Unable to find version info from "));
 }
 
 // A server that answers one byte at a time, slowly, is given up at the overall deadline, and
