@@ -206,17 +206,19 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
   // Header, then the preamble of the parameter section, which names the processor.
   uint8_t raw[kBlockSize];
   const size_t headerBytes = fread(raw, 1, kBlockSize, file);
-  // The second byte of every C3D header is 0x50: a text or other file named .c3d is not a
-  // truncated C3D file, whatever its length.
-  if (headerBytes < 2 || raw[1] != 0x50)
-    return Fail("Not a C3D file: it does not start with a C3D header");
+  // The header and the parameter section each carry the C3D key byte 0x50: a text or other
+  // file named .c3d that has it in neither place is not a truncated C3D file.
+  const bool headerKey = headerBytes >= 2 && raw[1] == 0x50;
+  const char* const notC3D = "Not a C3D file: it does not start with a C3D header";
+  if (!headerKey && (length < kBlockSize || headerBytes != size_t(kBlockSize))) return Fail(notC3D);
   if (length < kBlockSize || headerBytes != size_t(kBlockSize)) return Fail("Truncated File");
   const int firstBlock = raw[0];
   long long parameterStart = kBlockSize;
   if (firstBlock > 1) parameterStart = (long long)(firstBlock - 1) * kBlockSize;
   uint8_t preamble[4];
   if (!SeekTo(file, parameterStart) || fread(preamble, 1, 4, file) != 4)
-    return Fail("Truncated File");
+    return Fail(headerKey ? "Truncated File" : notC3D);
+  if (!headerKey && preamble[1] != 0x50) return Fail(notC3D);
   processor_ = preamble[3] - 83;
   if (!IsKnownProcessor(processor_)) return Fail("Processor Error");
   t.processor = processor_;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <filesystem>
+#include <fstream>
 
 #include "MotionViewSupport.h"
 #include "shape/trial/ShapeC3D.h"
@@ -101,6 +102,36 @@ TEST(MotionViewScene, FileNamesChooseTheirFormat) {
   EXPECT_FALSE(view->LoadShapeAndMotion(folder.File("a.unknown"), 0));
   EXPECT_EQ(log.errors,
             std::vector<std::string>{"Format not supported : " + folder.File("a.unknown")});
+  frame->Destroy();
+}
+
+// A text file named .c3d is said to be no C3D file, not a truncated one; a BVH file that does
+// not parse gives the reader's reason and line in the message.
+TEST(MotionViewScene, RefusalsSayWhatTheFileIs) {
+  Scratch folder;
+  ScratchConfig installed(folder);
+  auto* frame = new RecordingFrame;
+  auto* view = new TestView(frame);
+  const struct {
+    const char* name;
+    const char* text;
+    const char* reason;
+  } cases[] = {
+      {"text.c3d", "frame,x,y,z\n1,0.1,0.2,0.3\n", "text.c3d: Not a C3D file"},
+      {"bad.bvh", "HIERARCHY\nROOT hip\n{\nOFFSET 0 0\n", "bad.bvh: Parse error at line"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.File(c.name);
+    std::ofstream(path) << c.text;
+    LogCapture log;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(view->LoadShapeAndMotion(path, 0));
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.errors[0].rfind("Unable to load : " + path + "\n" + c.reason, 0), 0u)
+        << log.errors[0];
+  }
   frame->Destroy();
 }
 

@@ -17,6 +17,7 @@
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include "app/panes/CTimeLine.h"
@@ -114,7 +115,11 @@ void AddButtons(wxFoldPanelBar* bar, const wxString& caption,
 }  // namespace
 
 void MyFrame::CreatePanes() {
-  const PaneSizes sizes = PaneSizesFor(wxGetDisplaySize());
+  // The side panes' property grids show their longest label ("Show selected trajectories")
+  // beside a value as long: an eighth of a screen of 1600 pixels cut both.
+  const int labelWidth = GetTextExtent(_("Show selected trajectories")).x;
+  const int paneWidth = 2 * labelWidth + 40;
+  const PaneSizes sizes = PaneSizesFor(wxGetDisplaySize(), paneWidth);
   // Every notebook starts outside the visible area; the docking manager places it.
   const wxPoint corner(GetClientSize().x, GetClientSize().y);
   m_auiManager.SetDockSizeConstraint(0.39, 0.2);
@@ -181,7 +186,7 @@ void MyFrame::CreatePanes() {
   m_settingsBook->AddPage(m_jsBar, _("JavaScript"), false);
 
   // The workspace book.
-  m_workspaceBook = SideBook(this, corner, wxSize(200, 400));
+  m_workspaceBook = SideBook(this, corner, wxSize(std::max(200, paneWidth), 400));
   m_appGrid = Grid(m_workspaceBook, kIdAppProperties, wxDefaultSize, wxTAB_TRAVERSAL);
   m_appGrid->SetExtraStyle(wxPG_EX_HELP_AS_TOOLTIPS);
   m_workspaceGrid = Grid(m_workspaceBook, kId3DViewProperties, wxDefaultSize, wxTAB_TRAVERSAL);

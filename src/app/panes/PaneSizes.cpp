@@ -1,7 +1,9 @@
 #include "app/panes/PaneSizes.h"
 
-PaneSizes PaneSizesFor(const wxSize& screen) {
-  const int w = screen.x / 8, h = screen.y / 3;
+#include <algorithm>
+
+PaneSizes PaneSizesFor(const wxSize& screen, int minimumWidth) {
+  const int w = std::max(screen.x / 8, minimumWidth), h = screen.y / 3;
   PaneSizes sizes;
   sizes.settingsBook = {w, h};
   sizes.tree = {w, h};

@@ -1,5 +1,6 @@
 // The sizes of the workspace panes' controls, all from the screen size (integer division): an
-// eighth of the screen wide, a third of it high for most of them.
+// eighth of the screen wide, but never narrower than the width their labels and values need,
+// and a third of it high for most of them.
 #pragma once
 
 #include <wx/gdicmn.h>
@@ -14,4 +15,4 @@ struct PaneSizes {
   wxSize functionList;    // a third of a tree high
 };
 
-PaneSizes PaneSizesFor(const wxSize& screen);
+PaneSizes PaneSizesFor(const wxSize& screen, int minimumWidth = 0);

@@ -44,6 +44,9 @@ TEST(PaneSizes, FollowTheScreen) {
   EXPECT_EQ(sizes.functionList, wxSize(240, 120));
   EXPECT_EQ(sizes.cScriptGrid, wxSize(240, 100));
   EXPECT_EQ(PaneSizesFor(wxSize(1001, 1000)).functionTree, wxSize(125, 222));  // 333 * 2 / 3
+  // Never narrower than what the labels need.
+  EXPECT_EQ(PaneSizesFor(wxSize(1600, 1000), 290).tree, wxSize(290, 333));
+  EXPECT_EQ(PaneSizesFor(wxSize(1920, 1080), 200).tree, wxSize(240, 360));
 }
 
 TEST_F(FrameTest, FourPanesAroundTheViewsBook) {
