@@ -157,7 +157,8 @@ TEST_F(HelpBooks, AreInstalledBesideTheProgram) {
     for (const std::string& name : files) {
       SCOPED_TRACE(name);
       ASSERT_TRUE(fs::is_regular_file(installed / book / name));
-      EXPECT_TRUE(ReadFile(installed / book / name) == ReadFile(source / book / name));
+      EXPECT_TRUE(ReadFile(installed / book / name) == ReadFile(source / book / name))
+          << "the copy beside the program differs from help/: build the tree again";
     }
   }
 }

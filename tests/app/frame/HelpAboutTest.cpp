@@ -1,6 +1,7 @@
 // The help books, the context-help key, the About box and the HTML page's navigation, on a frame
 // whose install folder holds the books a test writes.
 #include <wx/aboutdlg.h>
+#include <wx/accel.h>
 #include <wx/aui/auibook.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -12,6 +13,8 @@
 #include <wx/version.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 extern "C" {
 #include <libavcodec/version.h>
@@ -309,6 +312,38 @@ TEST_F(BuiltHelpBooks, ContextHelpOverAZeltEditorOpensThePackedHelp) {
   ASSERT_TRUE(help);
   EXPECT_TRUE(help->IsShown());
   help->Close(true);
+}
+
+// The book's table of menu commands is the menu bar's: every command of the menus (but the
+// plug-ins and the recent files, which the user's folders make) with its key, as the menus show
+// them. A key moved in the menus and not in the book fails here.
+TEST_F(BuiltHelpBooks, TheCommandTableListsEveryMenuCommandWithItsKey) {
+  wxFFile file(programFolder + "/help/MOTION/commands.html");
+  wxString page;
+  ASSERT_TRUE(file.IsOpened() && file.ReadAll(&page, wxConvUTF8));
+  const std::function<void(wxMenu*)> check = [&](wxMenu* menu) {
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+      if (item->IsSeparator()) continue;
+      if (item->IsSubMenu()) {
+        if (item->GetItemLabelText() != "Recent files") check(item->GetSubMenu());
+        continue;
+      }
+      const std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+      wxString key = accel ? accel->ToString() : wxString();
+      wxString label = item->GetItemLabelText();
+      // The frame steps name their keys in the label.
+      static const char* const inLabel[] = {"Left", "Right", "Home", "End"};
+      for (const char* named : inLabel)
+        if (key.empty() && label.EndsWith(wxString("(") + named + ")")) key = named;
+      label.Replace("&", "&amp;");
+      label.Replace("<", "&lt;");
+      label.Replace(">", "&gt;");
+      EXPECT_NE(page.Find("<td>" + label + "</td><td>" + key + "</td>"), wxNOT_FOUND)
+          << label << " " << key;
+    }
+  };
+  for (size_t i = 0; i < frame->m_menuBar->GetMenuCount(); ++i)
+    if (frame->m_menuBar->GetMenuLabelText(i) != "PlugIns") check(frame->m_menuBar->GetMenu(i));
 }
 
 }  // namespace
