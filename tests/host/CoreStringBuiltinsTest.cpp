@@ -5,6 +5,8 @@
 #include <clocale>
 
 #include "CoreBuiltinsSupport.h"
+#include "script/RunTimeError.h"
+#include "script/StopRequest.h"
 
 using namespace host_test;
 using namespace core_test;
@@ -139,4 +141,32 @@ TEST_F(CoreStrings, AtofReadsThePointWhateverTheLocale) {
   const double expected[] = {12.5, 3.25, -0.5, 1000};
   ASSERT_EQ(Probed().size(), std::size(expected));
   for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(Probed()[i]->value(), expected[i]) << i;
+}
+
+namespace {
+// The window's poll, asked for at every test of the run: it presses Stop the second time it is
+// called on line 3, the first being the call of strupr itself, so the Stop arrives inside it.
+int g_pollsOnLine3 = 0;
+void PressStopInsideLine3() {
+  int line = 0, column = 0;
+  GetCurrentLinePos(line, column, nullptr);
+  if (line == 3 && ++g_pollsOnLine3 == 2) ZeltRequestStop();
+  ZeltRequestPoll();
+}
+}  // namespace
+
+// A long text's case change looks at the stop request as a loop does: Stop ends it at its own
+// line, not at the next call after it.
+TEST_F(CoreStrings, StopEndsACaseChangeOfALongText) {
+  g_pollsOnLine3 = 0;
+  ZeltSetPollHook(PressStopInsideLine3);
+  ZeltRequestPoll();
+  const ScriptRun run = RunMain(
+      "VAR i, s := 'ab'; FOR i := 1 TO 17 DO s := s + s; END;\ns := strupr(s);\nprobe(1);");
+  ZeltSetPollHook(nullptr);
+  ZeltClearStop();
+  EXPECT_TRUE(run.runTimeError);
+  EXPECT_NE(run.errors.find("Script stopped by the user"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("Line 3 :"), std::string::npos) << run.errors;
+  EXPECT_TRUE(Probed().empty());
 }
