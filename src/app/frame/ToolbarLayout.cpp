@@ -5,7 +5,9 @@ std::vector<ToolbarPlace> ToolbarPlaces(int screenWidth) {
     return {{"tbFile", false, 10}, {"tbEdit", false, 10},  {"tbModel", false, 10},
             {"tbPlot", false, 10}, {"tbGraph", false, 10}, {"tbScipt", false, 1},
             {"tbHelp", false, 1},  {"tbPlay", true, 10},   {"tbTime", true, 10}};
-  return {{"tbFile", false, 10}, {"tbEdit", false, 10}, {"tbScipt", false, 1},
-          {"tbHelp", false, 1},  {"tbModel", false, 2}, {"tbPlot", false, 2},
-          {"tbGraph", false, 2}, {"tbPlay", true, 10},  {"tbTime", true, 10}};
+  // Model, Plot and Graph together are wider than a window of 1024 pixels, which would show
+  // the Graph bar's zoom tools past its edge, out of reach: Graph joins the short first band.
+  return {{"tbFile", false, 10}, {"tbEdit", false, 10}, {"tbGraph", false, 10},
+          {"tbScipt", false, 1}, {"tbHelp", false, 1},  {"tbModel", false, 2},
+          {"tbPlot", false, 2},  {"tbPlay", true, 10},  {"tbTime", true, 10}};
 }

@@ -1,6 +1,6 @@
 // Where the nine toolbars dock on a first start, by the width of the primary display: a wide
 // screen holds two top bands (File, Edit, Model, Plot, Graph; then Script, Help), a narrower one
-// three (File, Edit; Model, Plot, Graph; Script, Help). Play and Time share the bottom band.
+// three (File, Edit, Graph; Model, Plot; Script, Help). Play and Time share the bottom band.
 // Panes of one direction and layer form one band in the order they are added; layer 10 lies
 // outermost.
 #pragma once

@@ -116,6 +116,9 @@ void CTimeLine::Draw(wxDC& dc, const wxSize& size) {
   if (!data) return;
 
   if (m_frameCount > 1) {
+    // The pane may have been narrowed since the canvas came (a first start lays the panes out
+    // after it): ticks and labels follow the width painted now, so the labels never overlap.
+    m_labelStep = TimeLineLabelStep(width, m_frameCount);
     m_pixelsPerFrame = TimeLinePixelsPerFrame(m_trackWidth, m_frameCount);
     DrawRuler(dc, kMargin, width - kMargin, height);
   }

@@ -52,5 +52,30 @@ TEST_F(ShownFrameToolbars, ToolPicturesAreDrawnOnTheirTools) {
   EXPECT_EQ(CountColour(image, onScreen(frame->m_tbEdit, kIdUndoChanges), blue), 0);
 }
 
+// On a screen narrower than 1441 pixels, in a window 1000 wide, every tool of every top bar,
+// the Graph bar's zoom tools among them, has room on its bar and lies inside the window where
+// a click reaches it.
+TEST_F(ShownFrameToolbars, EveryToolLiesInsideANarrowWindow) {
+  ASSERT_LE(wxGetDisplaySize().x, 1440);
+  ShowFrame();
+  GrabFrame();
+  const wxRect window = frame->GetScreenRect();
+  for (wxAuiToolBar* bar : {frame->m_tbFile, frame->m_tbEdit, frame->m_tbModel, frame->m_tbPlot,
+                            frame->m_tbGraph, frame->m_tbScript, frame->m_tbHelp}) {
+    for (size_t i = 0; i < bar->GetToolCount(); ++i) {
+      const wxAuiToolBarItem* tool = bar->FindToolByIndex(static_cast<int>(i));
+      if (tool->GetKind() == wxITEM_SEPARATOR) continue;
+      // A tool the bar has no room for shows only in its overflow menu, if at all.
+      EXPECT_TRUE(bar->GetToolFitsByIndex(static_cast<int>(i)))
+          << bar->GetName() << " tool " << i << " " << tool->GetLabel();
+      wxRect rect = bar->GetToolRect(tool->GetId());
+      rect.SetPosition(bar->ClientToScreen(rect.GetPosition()));
+      EXPECT_TRUE(window.Contains(rect))
+          << bar->GetName() << " tool " << i << " at " << rect.x << "," << rect.y << " of window "
+          << window.x << "," << window.y << " " << window.width << "x" << window.height;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace apptest

@@ -4,12 +4,14 @@
 // 50 (Right) and 70 (the rest), and icons of size 6.
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/settings.h>
 
 #include <cstdlib>
 
 #include "AppTestSupport.h"
 #include "C3DFile/DataFile.h"
 #include "app/panes/CTimeLine.h"
+#include "app/panes/TimeLineScale.h"
 #include "canvas/MotionView.h"
 #include "shape/trial/ShapeC3D.h"
 
@@ -97,6 +99,37 @@ TEST_F(TimeLine, OneFrameHasNoRulerAndTwoNoRangeEventsOrBar) {
   EXPECT_EQ(At(image, 350, 2), *wxBLACK);  // the ruler
   for (const wxPoint& p : {wxPoint(30, 25), wxPoint(30, 50), wxPoint(30, 70), wxPoint(350, 50)})
     EXPECT_EQ(At(image, p.x, p.y), kTrack) << p.x << "," << p.y;
+}
+
+// A time line narrowed after its canvas came (as the panes are laid out on a first start) spaces
+// its labels for the width it paints: no two labels overlap.
+TEST_F(TimeLine, LabelsFollowTheWidthPaintedNow) {
+  line->SetCanvas(AddCanvas(450));
+  EXPECT_EQ(line->GetLabelStep(), TimeLineLabelStep(700, 450));
+  const int width = 200;
+  wxBitmap bitmap(width, 100, 24);
+  wxMemoryDC dc(bitmap);
+  line->Draw(dc, bitmap.GetSize());
+  const int step = line->GetLabelStep();
+  EXPECT_EQ(step, TimeLineLabelStep(width, 450));
+  // The labelled ticks, where the ruler draws them, and the labels' widths in its font.
+  line->SetDisplayType(kShowSeconds);
+  line->Draw(dc, bitmap.GetSize());
+  const double spacing = static_cast<double>(width - 2 * kTimeLineMargin) / 450;
+  wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);  // the ruler's font
+  font.SetPointSize(8);
+  font.SetWeight(wxFONTWEIGHT_LIGHT);
+  dc.SetFont(font);
+  std::vector<std::pair<int, int>> labels;  // left and right edge of each label
+  ForEachTimeLineTick(450, line->GetLabelStep(), kShowSeconds, [&](int i, bool labelled) {
+    if (!labelled) return;
+    const int x = RoundHalfUp(i * spacing) + kTimeLineMargin;
+    const int w = dc.GetTextExtent(TimeLineLabel(kShowSeconds, i, 450, 100)).x;
+    labels.push_back({x - w / 2, x - w / 2 + w});
+  });
+  ASSERT_GE(labels.size(), 2u);
+  for (size_t k = 1; k < labels.size(); ++k)
+    EXPECT_LT(labels[k - 1].second, labels[k].first) << "label " << k;
 }
 
 TEST_F(TimeLine, RangeEventsAndCurrentFrame) {

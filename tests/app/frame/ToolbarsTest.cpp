@@ -26,8 +26,9 @@ std::vector<std::string> Bands(const std::vector<ToolbarPlace>& places) {
 
 TEST(ToolbarLayout, NarrowScreensUpTo1440GetThreeTopBandsWiderOnesTwo) {
   EXPECT_EQ(Bands(ToolbarPlaces(1440)),
-            (std::vector<std::string>{"bottom 10: tbPlay tbTime", "top 10: tbFile tbEdit",
-                                      "top 2: tbModel tbPlot tbGraph", "top 1: tbScipt tbHelp"}));
+            (std::vector<std::string>{"bottom 10: tbPlay tbTime",
+                                      "top 10: tbFile tbEdit tbGraph", "top 2: tbModel tbPlot",
+                                      "top 1: tbScipt tbHelp"}));
   EXPECT_EQ(Bands(ToolbarPlaces(1441)),
             (std::vector<std::string>{"bottom 10: tbPlay tbTime",
                                       "top 10: tbFile tbEdit tbModel tbPlot tbGraph",
