@@ -231,38 +231,46 @@ void BM_OpenBigTrial(benchmark::State& state, int markers, int channels, Layout 
   wxTheApp->Yield(true);
   double open = 0, paint = 0, before = 0, opened = 0, closed = 0;
   BesidePlain beside;
-  int round = 0;
-  for (auto _ : state) {
-    before = ResidentMB();
-    auto start = std::chrono::steady_clock::now();
-    if (path.empty() || !frame->OpenFile(path, 0)) {
-      state.SkipWithError("the trial did not open");
-      break;
+  // The figures are the second round's: the first makes what stays for the process's life.
+  // For the marker cases a third round, not counted, sets the plain program beside the view
+  // (its own memory would be in the figures otherwise).
+  const int rounds = markers == kMarkers ? 3 : 2;
+  for (auto _ : state)
+    for (int round = 1; round <= rounds; ++round) {
+      const double atStart = ResidentMB();
+      auto start = std::chrono::steady_clock::now();
+      if (path.empty() || !frame->OpenFile(path, 0)) {
+        state.SkipWithError("the trial did not open");
+        break;
+      }
+      frame->wxFrame::Update();
+      const double opening = Seconds(start);
+      const double atOpen = ResidentMB();
+      myGLCanvas* canvas = frame->GetCurrentCanvas();
+      start = std::chrono::steady_clock::now();
+      if (canvas) {
+        canvas->Redraw();
+        glFinish();
+      }
+      const double painting = Seconds(start);
+      auto* trial = canvas ? dynamic_cast<shapeC3D*>(canvas->GetMainShape()) : nullptr;
+      if (trial && round == 3) beside = CompareWithPlain(canvas, trial);
+      if (canvas) {  // as the page's close button does
+        frame->CloseViewsOf(canvas);
+        canvas->ClearScene();
+        frame->ResetPanesIfNoCanvas(1);
+        frame->GetViewsBook()->DeletePage(frame->GetViewsBook()->GetPageIndex(canvas));
+      }
+      wxTheApp->Yield(true);
+      StandInCalls().calls.Clear();
+      if (round == 2) {
+        before = atStart;
+        open = opening;
+        opened = atOpen;
+        paint = painting;
+        closed = ResidentMB();
+      }
     }
-    frame->wxFrame::Update();
-    open = Seconds(start);
-    opened = ResidentMB();
-    myGLCanvas* canvas = frame->GetCurrentCanvas();
-    start = std::chrono::steady_clock::now();
-    if (canvas) {
-      canvas->Redraw();
-      glFinish();
-    }
-    paint = Seconds(start);
-    auto* trial = canvas ? dynamic_cast<shapeC3D*>(canvas->GetMainShape()) : nullptr;
-    // In the first round: the plain program's own memory is then in the second round's
-    // figure before opening, not in what closing leaves.
-    if (trial && markers == kMarkers && ++round == 1) beside = CompareWithPlain(canvas, trial);
-    if (canvas) {  // as the page's close button does
-      frame->CloseViewsOf(canvas);
-      canvas->ClearScene();
-      frame->ResetPanesIfNoCanvas(1);
-      frame->GetViewsBook()->DeletePage(frame->GetViewsBook()->GetPageIndex(canvas));
-    }
-    wxTheApp->Yield(true);
-    StandInCalls().calls.Clear();
-    closed = ResidentMB();
-  }
   state.counters["open_s"] = open;
   state.counters["repaint_ms"] = paint * 1000;
   state.counters["MB_before"] = before;
@@ -280,19 +288,19 @@ void BM_OpenBigTrial(benchmark::State& state, int markers, int channels, Layout 
   std::filesystem::remove_all(home);
 }
 BENCHMARK_CAPTURE(BM_OpenBigTrial, markers, kMarkers, 0, Layout::kLine)
-    ->Iterations(2)
+    ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_OpenBigTrial, distinct_markers, kMarkers, 0, Layout::kGrid)
-    ->Iterations(2)
+    ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_OpenBigTrial, capture_markers, kMarkers, 0, Layout::kCapture)
-    ->Iterations(2)
+    ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_OpenBigTrial, channels, 10, kChannels, Layout::kLine)
-    ->Iterations(2)
+    ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 
