@@ -25,9 +25,11 @@ class ShownFrameKeys : public ShownFrameTest {
     const TQuaternion& q = trial->GetOrientation();
     return {q.w, q.x, q.y, q.z};
   }
-  // Presses the key on the focused view and lets the display deliver it; the ids of the menu
-  // commands it gave the frame. The commands are taken here, so Exit closes nothing.
-  std::vector<int> Press(myGLCanvas* view, int key, int modifiers) {
+  // Presses the key on the focused view and lets the display deliver it until something came
+  // of it (a command, or arrived() on what the view did); the ids of the menu commands it gave
+  // the frame. The commands are taken here, so Exit closes nothing.
+  template <class Arrived>
+  std::vector<int> Press(myGLCanvas* view, int key, int modifiers, Arrived arrived) {
     std::vector<int> commands;
     const auto take = [&](wxCommandEvent& event) { commands.push_back(event.GetId()); };
     const std::vector<int> watched{kIdCopyToClipboard, wxID_COPY, wxID_EXIT, kIdFullScreen,
@@ -37,7 +39,8 @@ class ShownFrameKeys : public ShownFrameTest {
     EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == view; }));
     wxUIActionSimulator sim;
     sim.Char(key, modifiers);
-    for (int i = 0; i < 20; ++i) {
+    WaitFor([&] { return !commands.empty() || arrived(); });
+    for (int i = 0; i < 10; ++i) {  // anything more the key would bring
       wxYield();
       wxMilliSleep(10);
     }
@@ -78,7 +81,11 @@ TEST_F(ShownFrameKeys, CtrlAndAltKeysReachTheMenusAndTheViewKeepsItsPlainKeys) {
     const std::string camera = CameraText(view);
     const std::vector<double> turned = Orientation(trial);
     const bool wireframe = view->GetWireframe();
-    EXPECT_EQ(Press(view, c.key, c.modifiers), c.commands);
+    const auto viewActed = [&] {
+      return CameraText(view) != camera || Orientation(trial) != turned ||
+             view->GetWireframe() != wireframe;
+    };
+    EXPECT_EQ(Press(view, c.key, c.modifiers, viewActed), c.commands);
     EXPECT_EQ(CameraText(view) != camera, c.cameraMoves);
     EXPECT_EQ(Orientation(trial), turned);
     EXPECT_EQ(view->GetWireframe() != wireframe, c.wireframe);
@@ -89,7 +96,8 @@ TEST_F(ShownFrameKeys, CtrlAndAltKeysReachTheMenusAndTheViewKeepsItsPlainKeys) {
   ASSERT_NE(fullScreen, nullptr);
   fullScreen->Enable(false);
   const std::vector<double> before = Orientation(trial);
-  EXPECT_TRUE(Press(view, WXK_F12, wxMOD_NONE).empty());
+  const auto turnedNow = [&] { return Orientation(trial) != before; };
+  EXPECT_TRUE(Press(view, WXK_F12, wxMOD_NONE, turnedNow).empty());
   fullScreen->Enable(true);
   EXPECT_NE(Orientation(trial), before);
 }
