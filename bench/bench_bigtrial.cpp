@@ -4,15 +4,16 @@
 // the page closed again; the same for a trial of 30,000 labelled analog channels and 10 markers.
 // The first trial's markers stand on a diagonal line, many of them on the same point; the
 // distinct case places 30,000 markers on a 3D grid of the same extent, every one apart, as a
-// capture volume full of markers would be. Both span about 3 km: their spheres come out under
-// a pixel and a half at the opening camera. The capture case is what a real unlabelled capture
-// gives: 30,000 points scattered around a subject, in millimetres, whose spheres of
-// the default radius cover several pixels each (sphere_px is their median radius on the
-// screen, 2.5 in the bench's window). For the marker cases a plain immediate-mode program (a
-// display list of one GLU sphere called per marker, with the view's camera, lights and ground)
-// draws the same spheres in the same window, its frames taken in turn with the view's repaints; the
-// ratio and the share of pixels in which the two pictures differ are printed. Run under xvfb-run;
-// the process size before, after opening and after closing is printed in MB.
+// capture volume full of markers would be. Both fill a box of about 3 m (millimetres): in the
+// benchmark's window their spheres come out under a pixel and a half at the opening camera.
+// The capture case is what a real unlabelled capture gives: 30,000 points scattered around a
+// subject, whose spheres of the default radius cover several pixels each (sphere_px is their
+// median radius on the screen, 2.5 here). For the marker cases a plain immediate-mode program
+// (a display list of one GLU sphere called per marker, with the view's camera, lights and
+// ground) draws the same spheres in the same window, its frames taken in turn with the view's
+// repaints; the ratio and the share of pixels in which the two pictures differ are printed.
+// Run under xvfb-run; the process size before, after opening and after closing is printed in
+// MB.
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <benchmark/benchmark.h>
