@@ -98,7 +98,6 @@ inline void Recycle(CType* v) {
   ReleaseValue(v);
 }
 
-// CopyOf for a v of the scalar kind t (SpareKind).
 // Overwrites spare, a scalar of the kind t, with v's payload.
 inline void WriteScalar(CType* spare, const CType* v, int t) {
   if (t == kTypeReal)
@@ -112,6 +111,7 @@ inline void WriteScalar(CType* spare, const CType* v, int t) {
 // CopyOfScalar for a v that carries marks, from the spares (at least one) of its kind t.
 CType* CopyOfMarkedScalar(const CType* v, int t);
 
+// CopyOf for a v of the scalar kind t (SpareKind).
 inline CType* CopyOfScalar(const CType* v, int t) {
   int& spares = gSpares.count[t];
   if (spares == 0) return v->copy();

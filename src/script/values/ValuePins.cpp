@@ -48,8 +48,9 @@ void GrowValuePins() {
   gValuePins.capacity = grown;
 }
 
+namespace {
+
 void GrowPinCounts() {
-  Waiting();
   PinCount* const old = gValuePins.slots;
   const uint32_t oldSize = old ? gValuePins.mask + 1 : 0;
   const uint32_t size = oldSize ? oldSize * 2 : 512;
@@ -60,9 +61,20 @@ void GrowPinCounts() {
   delete[] old;
 }
 
+}  // namespace
+
+void AddPinCount(const CType* v) {
+  Waiting();  // constructed first, so it is destroyed after any later static user
+  if (2 * (gValuePins.distinct + 1) > int(gValuePins.mask) + 1) GrowPinCounts();
+  PinCount& slot = gValuePins.slots[PinSlot(v)];
+  if (!slot.value) {
+    slot.value = v;
+    ++gValuePins.distinct;
+  }
+  ++slot.count;
+}
+
 void DropPinCount(const CType* v) {
-  const int group = PinGroup(v);
-  if (--gValuePins.groupPins[group] == 0) gValuePins.filter &= ~(uint64_t(1) << group);
   const uint32_t mask = gValuePins.mask;
   PinCount* const slots = gValuePins.slots;
   uint32_t hole = PinSlot(v);

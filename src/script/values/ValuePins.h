@@ -8,10 +8,11 @@
 // nobody pins are released at once, so a loop that runs while pins exist releases its other
 // values as usual.
 //
-// A recursion pins at every level it is waiting in (f(x, y, n - 1) pins x and y until the
-// nested call returns), so thousands of pins may exist at once. They are kept twice: in pin
-// order, for the marks, and counted by address in a small hash table, so that whether a value
-// is pinned costs the same at any depth. The pinned pointers are only compared, never read.
+// A recursion may pin at every level it is waiting in (f(x, y, g(n)) pins x and y until the
+// nested call returns), so thousands of pins may exist at once. They are kept in pin order, for
+// the marks; the first few are searched there, and those after them are also counted by address
+// in a small hash table, so that whether a value is pinned costs the same at any depth while a
+// pin of the usual few costs a store. The pinned pointers are only compared, never read.
 #pragma once
 
 #include <cstdint>
@@ -25,11 +26,12 @@ struct PinCount {
   int count;
 };
 
-// The pinned values in pin order, their counts by address (a table of mask + 1 slots, a power
-// of two, at most half full) and the number of releases waiting for the last pin to go.
-// Pinning is on the evaluation loop's path, so the usual case is a few inline instructions.
-// Most values are checked while a few others are pinned: a filter of 64 bits, one for each
-// group of addresses that has pins (counted per group), answers most checks without the table.
+// Pins searched in pin order; the later ones are counted in the table.
+constexpr int kScannedPins = 8;
+
+// The pinned values in pin order, the counts by address of those after the first
+// kScannedPins (a table of mask + 1 slots, a power of two, at most half full) and the number
+// of releases waiting for the last pin to go.
 struct ValuePins {
   const CType** items = nullptr;
   int top = 0;
@@ -38,27 +40,18 @@ struct ValuePins {
   uint32_t mask = 0;
   int distinct = 0;  // addresses with a count
   int deferred = 0;
-  uint64_t filter = 0;
-  int groupPins[64] = {};
 };
 ZELT_API extern ValuePins gValuePins;
 ZELT_API void GrowValuePins();
-ZELT_API void GrowPinCounts();
 ZELT_API void ReleaseDeferredValues();
-// Takes one pin of v off its count (v is pinned).
+// Counts one more pin of v in the table, or takes one off (v has one there).
+ZELT_API void AddPinCount(const CType* v);
 ZELT_API void DropPinCount(const CType* v);
 
-// Multiplying spreads the address's low bits, where heap objects differ, over the high ones.
-inline uint64_t PinHash(const CType* v) {
-  return uint64_t(uintptr_t(v)) * UINT64_C(0x9E3779B97F4A7C15);
-}
-// The filter group of v.
-inline int PinGroup(const CType* v) {
-  return int(PinHash(v) >> 58);
-}
-// The slot where v's count goes when no other address is there first.
+// The slot where v's count goes when no other address is there first. Multiplying spreads the
+// address's low bits, where heap objects differ, over the high ones.
 inline uint32_t PinHome(const CType* v) {
-  return uint32_t(PinHash(v) >> 32) & gValuePins.mask;
+  return uint32_t(uint64_t(uintptr_t(v)) * UINT64_C(0x9E3779B97F4A7C15) >> 32) & gValuePins.mask;
 }
 // The slot where v's count is, or the free slot where it would go.
 inline uint32_t PinSlot(const CType* v) {
@@ -75,28 +68,26 @@ inline int PinMark() {
 inline void PinValue(const CType* v) {
   if (!v) return;
   if (gValuePins.top == gValuePins.capacity) GrowValuePins();
-  if (2 * (gValuePins.distinct + 1) > int(gValuePins.mask) + 1) GrowPinCounts();
+  if (gValuePins.top >= kScannedPins) AddPinCount(v);
   gValuePins.items[gValuePins.top++] = v;
-  PinCount& slot = gValuePins.slots[PinSlot(v)];
-  if (!slot.value) {
-    slot.value = v;
-    ++gValuePins.distinct;
-  }
-  ++slot.count;
-  const int group = PinGroup(v);
-  ++gValuePins.groupPins[group];
-  gValuePins.filter |= uint64_t(1) << group;
 }
 inline void UnpinTo(int mark) {
   if (mark < 0 || mark >= gValuePins.top) return;
-  while (gValuePins.top > mark) DropPinCount(gValuePins.items[--gValuePins.top]);
+  while (gValuePins.top > mark) {
+    const CType* v = gValuePins.items[--gValuePins.top];
+    if (gValuePins.top >= kScannedPins) DropPinCount(v);
+  }
   if (mark == 0 && gValuePins.deferred > 0) ReleaseDeferredValues();
 }
 // Whether v itself is pinned (not one of its elements): the check before a value is
-// overwritten in place. Usually no pin exists, or none in v's group.
+// overwritten in place. Usually no pin exists, so this is one comparison.
 inline bool IsPinned(const CType* v) {
-  return gValuePins.top != 0 && (gValuePins.filter >> PinGroup(v) & 1) != 0 && v &&
-         gValuePins.slots[PinSlot(v)].value == v;
+  const int top = gValuePins.top;
+  if (top == 0 || !v) return false;
+  const int scanned = top < kScannedPins ? top : kScannedPins;
+  for (int i = 0; i < scanned; ++i)
+    if (gValuePins.items[i] == v) return true;
+  return top > kScannedPins && gValuePins.slots[PinSlot(v)].value == v;
 }
 // Deletes v now, or when the last pin goes if v is pinned or holds a pinned value.
 ZELT_API void ReleaseValue(CType* v);
