@@ -100,6 +100,7 @@ void TC3DData::Clear() {
   zeroStart = zeroEnd = 0;
   headerPointCount = 0;
   standInPoint = false;
+  fileFirstFrame = 0;
   residualScale = 0.0f;
   pointRate = analogRate = 0.0f;
   labelWidth = 32;

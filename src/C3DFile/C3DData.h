@@ -308,6 +308,11 @@ class TC3DData {
   // The one point a read gives a file without points: a save writes it back as no point while
   // it is the only point and holds nothing but zeros.
   bool standInPoint = false;
+  // The frame number, in the recording, of the trial's first column: the first frame of the
+  // C3D file read (its TRIAL range, else its header), moved on by a crop; 0 when unknown, and a
+  // save then numbers the frames from 1. Events are timed from it. firstFrame and lastFrame,
+  // which the reader sets too, become the play range of the view that shows the trial.
+  int fileFirstFrame = 0;
   // The unit of the residuals of the C3D file read (its absolute header scale), which a save
   // keeps while the residuals fit it; 0 for a trial that was not read from a C3D file.
   float residualScale = 0.0f;

@@ -355,11 +355,12 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
       pointsFound = true;
     }
   }
+  t.fileFirstFrame = std::max(t.firstFrame, 1);
   ReadHeaderEvents(header);
   // EVENT:TIMES are times of the recording: the events land on columns of the trial, counted
   // from its first frame (the header's when the file has no TRIAL group).
   if (t.eventTimes && t.pointRate > 0) {
-    const double shift = (std::max(t.firstFrame, 1) - 1) / double(t.pointRate);
+    const double shift = (t.fileFirstFrame - 1) / double(t.pointRate);
     for (int i = 0; i < t.eventTimeCount; ++i) t.eventTimes[i] -= shift;
   }
 
@@ -424,7 +425,7 @@ void C3DTrialReader::ReadHeaderEvents(const C3DHeader& header) {
   // The header's times are times of the recording, frame number n at (n - 1) / rate: each
   // event lands on the column of the trial of its time. One without a usable time stays
   // outside the trial (frame -1) rather than at a made-up one.
-  const int shift = std::max(t.firstFrame, 1) - 1;
+  const int shift = t.fileFirstFrame - 1;
   t.events = new TLabelList;
   int timeless = 0;
   for (int i = 0; i < count; ++i) {

@@ -66,7 +66,10 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   }
 
   // The frame numbers of a trial read from a C3D file are kept: its events are timed from them.
-  const int first = t.firstFrame >= 1 && t.firstFrame <= 0x7FFFFFFF - N_ ? t.firstFrame : 1;
+  // (firstFrame is the view's play range by now.)
+  const int first =
+      t.fileFirstFrame >= 1 && t.fileFirstFrame <= 0x7FFFFFFF - N_ ? t.fileFirstFrame : 1;
+  t.fileFirstFrame = first;
   t.firstFrame = first;
   t.lastFrame = first + N_ - 1;
   t.processor = kIntel;

@@ -306,7 +306,11 @@ TEST_F(C3DIndependentReader, FirstFrameAndEventsKept) {
   TempDir dir;
   TDataFile t;
   MakeTrial(t);
-  t.firstFrame = 705;
+  t.fileFirstFrame = 705;
+  // The play range of the view that shows the trial, which the view keeps in firstFrame and
+  // lastFrame: not the file's frame numbers.
+  t.firstFrame = 0;
+  t.lastFrame = 5;
   ASSERT_TRUE(t.AddEvent(2, "Foot Strike"));                    // frame 707
   ASSERT_TRUE(t.AddEvent(5, "RHS"));                            // frame 710
   ASSERT_TRUE(t.AddExtendedEvent(3, "Heel Off", 0, 2, false));  // frame 708
@@ -346,6 +350,15 @@ TEST_F(C3DIndependentReader, FirstFrameAndEventsKept) {
   EXPECT_EQ(b.GetEventFrame("RHS"), 5);
   EXPECT_EQ(b.GetExtendedEventFrame("Heel Off"), 3);
   EXPECT_EQ(b.GetExtendedEventFrame("Foot Strike"), 2);
+
+  // Cropped to frames 707 to 710, the trial keeps the frame numbers and the events their times.
+  b.Crop(2, 5);
+  ASSERT_TRUE(b.SaveAs(path.c_str(), kTypeC3D)) << b.GetErrorText();
+  facts = ReadWithPython(path);
+  EXPECT_EQ(facts["header_first"], "707");
+  EXPECT_EQ(facts["trial_end"], "710");
+  EXPECT_EQ(FrameAt(50.0, Events(facts["header_events"]).at(0).seconds) + 1, 710);
+  EXPECT_NEAR(Events(facts["events"]).at(0).seconds, heelOff, 1e-5);
 }
 
 // A file whose frames start at 705 with an EVENT group and header events but no TRIAL group

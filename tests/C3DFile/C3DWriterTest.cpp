@@ -308,7 +308,7 @@ TEST(C3DWriter, SavedAgainGivesTheSameBytes) {
   TC3DData t;
   MakePoints(t, 3, 30, 4, 60.0f);
   t.points->Set(3, 4, 20.0);  // a residual beyond 127 sixteenths
-  t.firstFrame = 40;
+  t.fileFirstFrame = 40;
   t.events = new TLabelList;
   t.events->Add(TLabelItem(5, "RHS"));
   t.events->Add(TLabelItem(7, "Foot Strike"));
@@ -322,6 +322,7 @@ TEST(C3DWriter, SavedAgainGivesTheSameBytes) {
   ASSERT_TRUE(b.WriteC3D(second.c_str(), "Maker", "Program", version, true));
   EXPECT_TRUE(ReadBytes(first) == ReadBytes(second));
   EXPECT_EQ(b.firstFrame, 40);
+  EXPECT_EQ(b.fileFirstFrame, 40);
   // Each event once, on its column: the header's in the header, the one whose label the
   // header cannot hold in the EVENT group, whole.
   ASSERT_EQ(b.GetEventCount(), 1);
