@@ -15,11 +15,13 @@ int TimeLineLabelStep(int clientWidth, int frameCount) {
   if (step <= 2) return std::max(1, step);
   if (step <= 5) return 5;
   // Ticks fall on multiples of the step: only 1, 2 or 5 x 10^k make them read as round numbers.
+  // The step is raised to the next of them, never cut down: a step cut from 46 to 20 put the
+  // labels of a pane 370 pixels wide closer than their own width.
   int decade = 1;
   while (decade <= step / 10) decade *= 10;
-  for (int mantissa : {5, 2, 1})
-    if (mantissa * decade <= step) return mantissa * decade;
-  return decade;
+  for (int mantissa : {1, 2, 5})
+    if (mantissa * decade >= step) return mantissa * decade;
+  return 10 * decade;
 }
 
 double TimeLinePixelsPerFrame(int trackWidth, int frameCount) {

@@ -17,8 +17,9 @@ enum TimeLineDisplay { kShowFrames = 0, kShowSeconds = 1, kShowPercent = 2, kSho
 int RoundHalfUp(double v);
 
 // Frames between ticks for a control clientWidth pixels wide: one label slot per 35 pixels,
-// frameCount / slots + 1, then 3 or 4 raised to 5 and a step above 5 cut down to the nearest
-// 1, 2 or 5 x 10^k, so that the ticks fall on round frame numbers.
+// frameCount / slots + 1, then 3 or 4 raised to 5 and a step above 5 raised to the next
+// 1, 2 or 5 x 10^k, so that the ticks fall on round frame numbers and the labels stay a slot
+// or more apart.
 // At least 1: a control narrower than one slot counts one slot, a count of 0 frames gives 1.
 int TimeLineLabelStep(int clientWidth, int frameCount);
 

@@ -8,23 +8,25 @@
 
 namespace {
 
-TEST(TimeLineScale, LabelStepIsOneSlotPer35PixelsCutToRoundValues) {
+TEST(TimeLineScale, LabelStepIsOneSlotPer35PixelsRaisedToRoundValues) {
   struct Case {
     int width, frames, step;
   } const cases[] = {
-      {700, 1000, 50},    // 20 slots: 1000 / 20 + 1 = 51, cut to 50
-      {700, 700, 20},     // 36 -> 20 (not 35: ticks at 35, 70, 105 read badly)
-      {700, 3000, 100},   // 151 -> 100
-      {700, 10000, 500},  // 501 -> 500
-      {700, 300, 10},     // 16 -> 10
-      {700, 40, 5},       // 40 / 20 + 1 = 3, raised to 5
-      {700, 60, 5},       // 4, raised to 5
-      {700, 100, 5},      // 6 -> 5
-      {700, 20, 2},       // 2 stays
-      {700, 1, 1},        // 0.05 + 1 -> 1
-      {700, 0, 1},        // no frames
-      {10, 12, 10},       // narrower than one slot: one slot, 13 -> 10
-      {0, 3, 5},          // no width: one slot, 4 -> 5
+      {700, 1000, 100},    // 20 slots: 1000 / 20 + 1 = 51, raised to 100
+      {700, 700, 50},      // 36 -> 50 (not 35: ticks at 35, 70, 105 read badly)
+      {700, 3000, 200},    // 151 -> 200
+      {700, 10000, 1000},  // 501 -> 1000
+      {700, 1000 - 20, 50},  // 980 / 20 + 1 = 50 stays
+      {700, 300, 20},      // 16 -> 20
+      {700, 40, 5},        // 40 / 20 + 1 = 3, raised to 5
+      {700, 60, 5},        // 4, raised to 5
+      {700, 100, 10},      // 6 -> 10
+      {700, 20, 2},        // 2 stays
+      {700, 1, 1},         // 0.05 + 1 -> 1
+      {700, 0, 1},         // no frames
+      {10, 12, 20},        // narrower than one slot: one slot, 13 -> 20
+      {0, 3, 5},           // no width: one slot, 4 -> 5
+      {370, 450, 50},      // 10 slots: 46 -> 50, labels 82 pixels apart
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " px, " << c.frames << " frames");

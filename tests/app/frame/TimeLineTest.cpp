@@ -102,34 +102,36 @@ TEST_F(TimeLine, OneFrameHasNoRulerAndTwoNoRangeEventsOrBar) {
 }
 
 // A time line narrowed after its canvas came (as the panes are laid out on a first start) spaces
-// its labels for the width it paints: no two labels overlap.
-TEST_F(TimeLine, LabelsFollowTheWidthPaintedNow) {
+// its labels for the width it paints: at no width do two labels overlap, in seconds or in frame
+// codes.
+TEST_F(TimeLine, LabelsFollowTheWidthPaintedNowAndNeverOverlap) {
   line->SetCanvas(AddCanvas(450));
   EXPECT_EQ(line->GetLabelStep(), TimeLineLabelStep(700, 450));
-  const int width = 200;
-  wxBitmap bitmap(width, 100, 24);
-  wxMemoryDC dc(bitmap);
-  line->Draw(dc, bitmap.GetSize());
-  const int step = line->GetLabelStep();
-  EXPECT_EQ(step, TimeLineLabelStep(width, 450));
-  // The labelled ticks, where the ruler draws them, and the labels' widths in its font.
-  line->SetDisplayType(kShowSeconds);
-  line->Draw(dc, bitmap.GetSize());
-  const double spacing = static_cast<double>(width - 2 * kTimeLineMargin) / 450;
   wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);  // the ruler's font
   font.SetPointSize(8);
   font.SetWeight(wxFONTWEIGHT_LIGHT);
-  dc.SetFont(font);
-  std::vector<std::pair<int, int>> labels;  // left and right edge of each label
-  ForEachTimeLineTick(450, line->GetLabelStep(), kShowSeconds, [&](int i, bool labelled) {
-    if (!labelled) return;
-    const int x = RoundHalfUp(i * spacing) + kTimeLineMargin;
-    const int w = dc.GetTextExtent(TimeLineLabel(kShowSeconds, i, 450, 100)).x;
-    labels.push_back({x - w / 2, x - w / 2 + w});
-  });
-  ASSERT_GE(labels.size(), 2u);
-  for (size_t k = 1; k < labels.size(); ++k)
-    EXPECT_LT(labels[k - 1].second, labels[k].first) << "label " << k;
+  for (int type : {kShowSeconds, kShowFrameCode, kShowFrames}) {
+    line->SetDisplayType(type);
+    for (int width = 120; width <= 1600; width += 10) {
+      SCOPED_TRACE(testing::Message() << "display " << type << ", " << width << " px");
+      wxBitmap bitmap(width, 100, 24);
+      wxMemoryDC dc(bitmap);
+      line->Draw(dc, bitmap.GetSize());
+      ASSERT_EQ(line->GetLabelStep(), TimeLineLabelStep(width, 450));
+      // The labelled ticks where the ruler draws them, with the labels' widths in its font.
+      dc.SetFont(font);
+      const double spacing = static_cast<double>(width - 2 * kTimeLineMargin) / 450;
+      std::vector<std::pair<int, int>> labels;  // left and right edge of each label
+      ForEachTimeLineTick(450, line->GetLabelStep(), type, [&](int i, bool labelled) {
+        if (!labelled) return;
+        const int x = RoundHalfUp(i * spacing) + kTimeLineMargin;
+        const int w = dc.GetTextExtent(TimeLineLabel(type, i, 450, 100)).x;
+        labels.push_back({x - w / 2, x - w / 2 + w});
+      });
+      for (size_t k = 1; k < labels.size(); ++k)
+        ASSERT_LT(labels[k - 1].second, labels[k].first) << "label " << k;
+    }
+  }
 }
 
 TEST_F(TimeLine, RangeEventsAndCurrentFrame) {
