@@ -273,6 +273,18 @@ int Differing(const std::vector<gltest::Rgba>& first, const std::vector<gltest::
   return differing;
 }
 
+// The batched picture equals the one of every triangle, pixel by pixel and depth by depth, over
+// a scene that lights at least minLit pixels.
+void ExpectSamePicture(const std::vector<gltest::Rgba>& every,
+                       const std::vector<gltest::Rgba>& batched, const std::vector<GLuint> (&depth)[2],
+                       int minLit, const char* what) {
+  int lit = 0;
+  const int differing = Differing(every, batched, &lit);
+  EXPECT_GT(lit, minLit) << what;
+  EXPECT_EQ(differing, 0) << what;
+  EXPECT_TRUE(depth[0] == depth[1]) << what;
+}
+
 struct Ball {
   double centre[3];
   float radius;
@@ -380,11 +392,7 @@ TEST_F(SphereBatchTest, LeavingOutTrianglesOverNoPixelCentreKeepsEveryPixel) {
       });
     };
     const auto every = scene(false), batched = scene(true);
-    int lit = 0;
-    const int differing = Differing(every, batched, &lit);
-    EXPECT_GT(lit, 2000) << c.what;
-    EXPECT_EQ(differing, 0) << c.what;
-    EXPECT_TRUE(depth[0] == depth[1]) << c.what;
+    ExpectSamePicture(every, batched, depth, 2000, c.what);
   }
 }
 
@@ -448,11 +456,7 @@ TEST_F(SphereBatchTest, SpheresHiddenBehindNearerOnesLeaveEveryPixel) {
       });
     };
     const auto every = scene(false), batched = scene(true);
-    int lit = 0;
-    const int differing = Differing(every, batched, &lit);
-    EXPECT_GT(lit, 10000) << c.what;
-    EXPECT_EQ(differing, 0) << c.what;
-    EXPECT_TRUE(depth[0] == depth[1]) << c.what;
+    ExpectSamePicture(every, batched, depth, 10000, c.what);
   }
 }
 
