@@ -27,3 +27,25 @@ include(\"${VARODYN_SUITE_LISTER}\")
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
+
+# A test that reads the screen or the clipboard gets an X server of its own
+# (tests/support/own-display), so that no other test's window or selection can decide its
+# outcome, and it runs beside the others instead of alone (ctest's RUN_SERIAL left a core idle
+# for the minute the frame's screen tests take). Without Xvfb it runs alone on the display the
+# suite was given.
+#
+#   varodyn_add_screen_test(<name> <target> <gtest filter> [ENVIRONMENT <var=value>...])
+find_program(VARODYN_XVFB Xvfb)
+set(VARODYN_OWN_DISPLAY "${CMAKE_CURRENT_LIST_DIR}/../tests/support/own-display")
+function(varodyn_add_screen_test name target filter)
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  if(VARODYN_XVFB)
+    add_test(NAME ${name}
+             COMMAND ${VARODYN_OWN_DISPLAY} $<TARGET_FILE:${target}> --gtest_filter=${filter})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "${ARG_ENVIRONMENT}")
+  else()
+    add_test(NAME ${name} COMMAND ${target} --gtest_filter=${filter})
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE TIMEOUT 600
+                                            ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+endfunction()
