@@ -34,15 +34,23 @@ endfunction()
 # for the minute the frame's screen tests take). Without Xvfb it runs alone on the display the
 # suite was given.
 #
-#   varodyn_add_screen_test(<name> <target> <gtest filter> [ENVIRONMENT <var=value>...])
+#   varodyn_add_screen_test(<name> <target> <gtest filter> [COST <seconds>]
+#                           [ENVIRONMENT <var=value>...])
+#
+# COST starts a long one first in a run without timings of an earlier one (a fresh clone), so
+# that it does not run alone at the end.
 find_program(VARODYN_XVFB Xvfb)
 set(VARODYN_OWN_DISPLAY "${CMAKE_CURRENT_LIST_DIR}/../tests/support/own-display")
 function(varodyn_add_screen_test name target filter)
-  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "ENVIRONMENT" ${ARGN})
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
+  endif()
   if(VARODYN_XVFB)
     add_test(NAME ${name}
              COMMAND ${VARODYN_OWN_DISPLAY} $<TARGET_FILE:${target}> --gtest_filter=${filter})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "${ARG_ENVIRONMENT}")
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600 COST ${ARG_COST}
+                                            ENVIRONMENT "${ARG_ENVIRONMENT}")
   else()
     add_test(NAME ${name} COMMAND ${target} --gtest_filter=${filter})
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE TIMEOUT 600
