@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
+#include "shape/ChunksInOrder.h"
 #include "shape/PixelCentres.h"
 
 namespace {
@@ -169,7 +171,7 @@ bool HiddenSpheres::Place(const Sphere& sphere, Image* image) const {
 }
 
 void HiddenSpheres::Find(const std::vector<Sphere>& spheres, const std::vector<bool>& drawn,
-                         std::vector<bool>* hidden) {
+                         std::vector<bool>* hidden, int threads) {
   hidden->assign(spheres.size(), false);
   placed_.clear();
   if (!usable_ || spheres.empty()) return;
@@ -177,19 +179,20 @@ void HiddenSpheres::Find(const std::vector<Sphere>& spheres, const std::vector<b
   // The renderer places vertices to its sub-pixel step and rounds them: a pixel centre closer
   // than this to an outline may fall either side.
   const double margin = 0.05 + 2 * pixel_centres::SubPixelStep();
-  std::vector<Image>& images = images_;
-  std::vector<bool>& placed = placed_;
-  images.resize(spheres.size());
-  placed.assign(spheres.size(), false);
+  images_.resize(spheres.size());
+  placed_.assign(spheres.size(), 0);
+  hidden_.assign(spheres.size(), 0);
   nearest_.assign(std::size_t(width) * std::size_t(height), std::numeric_limits<float>::infinity());
-  // The pixel centres (column, row of the viewport) within radius of the image's centre.
-  const auto visit = [&](const Image& image, double radius, const auto& pixel) {
+  // The pixel centres (column, row of the viewport) within radius of the image's centre, of
+  // the rows from firstBand up to lastBand.
+  const auto visit = [&](const Image& image, double radius, int firstBand, int lastBand,
+                         const auto& pixel) {
     const double left = image.x - viewport_[0] - radius, right = image.x - viewport_[0] + radius;
     const double bottom = image.y - viewport_[1] - radius, top = image.y - viewport_[1] + radius;
     const int firstColumn = std::max(0, int(std::ceil(left - 0.5)));
     const int lastColumn = std::min(width - 1, int(std::floor(right - 0.5)));
-    const int firstRow = std::max(0, int(std::ceil(bottom - 0.5)));
-    const int lastRow = std::min(height - 1, int(std::floor(top - 0.5)));
+    const int firstRow = std::max(firstBand, int(std::ceil(bottom - 0.5)));
+    const int lastRow = std::min(lastBand, int(std::floor(top - 0.5)));
     const double cx = image.x - viewport_[0] - 0.5, cy = image.y - viewport_[1] - 0.5;
     const double r2 = radius * radius;
     for (int row = firstRow; row <= lastRow; ++row) {
@@ -202,32 +205,62 @@ void HiddenSpheres::Find(const std::vector<Sphere>& spheres, const std::vector<b
     }
     return true;
   };
-  // What the drawn spheres certainly fill, and how near.
-  for (std::size_t i = 0; i < spheres.size(); ++i) {
-    if (!drawn[i]) continue;
-    Image& image = images[i];
-    placed[i] = Place(spheres[i], &image);
-    if (!placed[i]) continue;
-    // An occluder must not be cut by the near or far plane.
-    if (!(image.nearDepth > depthRange_[0] + depthMargin_ &&
-          image.farDepth < depthRange_[1] - depthMargin_))
-      continue;
-    const double filled = kFilledPart * image.inner - margin;
-    if (filled < kLeastFilledRadius) continue;
-    const auto far = float(image.farDepth);
-    visit(image, filled, [&](std::size_t at) {
-      nearest_[at] = std::min(nearest_[at], far);
-      return true;
-    });
-  }
+  // The spheres cut into ranges, a few a thread, and the image into bands of rows likewise.
+  const std::size_t ranges = std::size_t(std::max(threads, 1)) * 4;
+  const auto range = [&](std::size_t chunk, std::size_t total, std::size_t* first,
+                         std::size_t* end) {
+    *first = total * chunk / ranges;
+    *end = total * (chunk + 1) / ranges;
+  };
+  const auto inParallel = [&](const std::function<void(std::size_t)>& work) {
+    RunChunksInOrder(ranges, threads, [&](std::size_t chunk, int) { work(chunk); },
+                     [](std::size_t) {});
+  };
+  // Where each drawn sphere lands, and how far it certainly fills.
+  std::vector<double> filled(spheres.size(), -1);
+  inParallel([&](std::size_t chunk) {
+    std::size_t first = 0, end = 0;
+    range(chunk, spheres.size(), &first, &end);
+    for (std::size_t i = first; i < end; ++i) {
+      if (!drawn[i]) continue;
+      Image& image = images_[i];
+      placed_[i] = Place(spheres[i], &image);
+      // An occluder must not be cut by the near or far plane.
+      if (!placed_[i] || !(image.nearDepth > depthRange_[0] + depthMargin_ &&
+                           image.farDepth < depthRange_[1] - depthMargin_))
+        continue;
+      filled[i] = kFilledPart * image.inner - margin;
+    }
+  });
+  // What the drawn spheres certainly fill, and how near: each band of rows on its own, the
+  // nearest of every sphere over it, in whatever order.
+  inParallel([&](std::size_t chunk) {
+    std::size_t first = 0, end = 0;
+    range(chunk, std::size_t(height), &first, &end);
+    if (first == end) return;
+    for (std::size_t i = 0; i < spheres.size(); ++i) {
+      if (filled[i] < kLeastFilledRadius) continue;
+      const Image& image = images_[i];
+      const auto far = float(image.farDepth);
+      visit(image, filled[i], int(first), int(end) - 1, [&](std::size_t at) {
+        nearest_[at] = std::min(nearest_[at], far);
+        return true;
+      });
+    }
+  });
   // The spheres of which no pixel centre they may reach is left unfilled by a nearer one.
-  for (std::size_t i = 0; i < spheres.size(); ++i) {
-    if (!drawn[i] || !placed[i]) continue;
-    const Image& image = images[i];
-    const double behind = image.nearDepth - depthMargin_;
-    (*hidden)[i] = visit(image, image.outer + margin,
+  inParallel([&](std::size_t chunk) {
+    std::size_t first = 0, end = 0;
+    range(chunk, spheres.size(), &first, &end);
+    for (std::size_t i = first; i < end; ++i) {
+      if (!drawn[i] || !placed_[i]) continue;
+      const Image& image = images_[i];
+      const double behind = image.nearDepth - depthMargin_;
+      hidden_[i] = visit(image, image.outer + margin, 0, height - 1,
                          [&](std::size_t at) { return double(nearest_[at]) < behind; });
-  }
+    }
+  });
+  for (std::size_t i = 0; i < spheres.size(); ++i) (*hidden)[i] = hidden_[i] != 0;
 }
 
 double HiddenSpheres::NearDepth(std::size_t i) const {
@@ -246,5 +279,6 @@ bool HiddenSpheres::Hides(int column, int row, double depth) const {
 void HiddenSpheres::Free() {
   std::vector<float>().swap(nearest_);
   std::vector<Image>().swap(images_);
-  std::vector<bool>().swap(placed_);
+  std::vector<char>().swap(placed_);
+  std::vector<char>().swap(hidden_);
 }

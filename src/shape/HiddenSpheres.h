@@ -33,8 +33,9 @@ class HiddenSpheres {
   bool Begin();
   // Sets hidden[i] for the spheres certainly hidden by others of the set; spheres whose
   // drawn[i] is false are neither drawn nor count as hiding others. hidden has their size.
+  // The work is shared by up to threads threads; the answer does not depend on them.
   void Find(const std::vector<Sphere>& spheres, const std::vector<bool>& drawn,
-            std::vector<bool>* hidden);
+            std::vector<bool>* hidden, int threads = 1);
   // After Find: the window depth of the near side of sphere i, or -infinity when it was not
   // placed; and whether the pixel centre (column + 0.5, row + 0.5) of the window is certainly
   // filled by a sphere of the set nearer than that depth, so that nothing of another sphere
@@ -64,5 +65,6 @@ class HiddenSpheres {
   double depthMargin_ = 0;      // window depth
   std::vector<float> nearest_;  // per pixel: the farthest depth certainly reached
   std::vector<Image> images_;
-  std::vector<bool> placed_;
+  std::vector<char> placed_;  // not bits: threads set them side by side
+  std::vector<char> hidden_;
 };

@@ -153,6 +153,7 @@ bool NearCentres::Reset(double left, double right, double bottom, double top, do
   columnLines_ = rowLines_ = 0;
   for (int k = 0; k < columns_ && usable_; ++k) columnLines_ |= 1u << (2 * k);
   for (int k = 0; k < rows_ && usable_; ++k) rowLines_ |= 1u << (2 * (kLines + k));
+  grid_ = usable_ ? std::uint64_t(Gather(columnLines_)) * kRowSpread[Gather(rowLines_ >> 16)] : 0;
   return true;
 }
 
@@ -187,10 +188,46 @@ void MeshCover::Begin(std::size_t count) {
 
 bool MeshCover::Ready(double margin) {
   margin_ = margin;
+  filter_ = nullptr;
   if (!near_.Reset(left_, right_, bottom_, top_, margin)) return false;
+  counted_ = near_.Grid();
   for (std::size_t i = 0; i < points_.size(); ++i)
     if (placed_[i] == round_) masks_[i] = near_.Mask(points_[i]);
   return true;
+}
+
+bool MeshCover::CountOnly(const CentreFilter& filter) {
+  if (!near_.Usable()) {
+    filter_ = &filter;
+    return true;
+  }
+  firstColumn_ = int(near_.FirstColumn() - 0.5);
+  firstRow_ = int(near_.FirstRow() - 0.5);
+  counted_ = 0;
+  for (int j = 0; j < near_.Rows(); ++j)
+    for (int k = 0; k < near_.Columns(); ++k)
+      if (filter.counts(filter.context, firstColumn_ + k, firstRow_ + j))
+        counted_ |= std::uint64_t(1) << (8 * j + k);
+  return counted_ != 0;
+}
+
+bool MeshCover::MayCoverCounted(std::size_t a, std::size_t b, std::size_t c) const {
+  if (!near_.Usable()) return MayCover(points_[a], points_[b], points_[c], margin_, filter_);
+  if ((near_.InBox(masks_[a], masks_[b], masks_[c]) & counted_) == 0) return false;
+  if (counted_ == near_.Grid()) return MayCover(points_[a], points_[b], points_[c], margin_);
+  // The centres MayCover goes through lie in the triangle's box, within the grid.
+  struct Grid {
+    std::uint64_t counted;
+    int firstColumn, firstRow;
+  } grid{counted_, firstColumn_, firstRow_};
+  const CentreFilter counted{[](const void* context, int column, int row) {
+                               const auto* g = static_cast<const Grid*>(context);
+                               const int k = column - g->firstColumn, j = row - g->firstRow;
+                               return k >= 0 && j >= 0 && k < 8 && j < 8 &&
+                                      (g->counted >> (8 * j + k) & 1) != 0;
+                             },
+                             &grid};
+  return MayCover(points_[a], points_[b], points_[c], margin_, &counted);
 }
 
 }  // namespace pixel_centres

@@ -8,6 +8,7 @@
 // triangle.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -74,9 +75,40 @@ class NearCentres {
     return usable_ &&
            ((blocked & columnLines_) == columnLines_ || (blocked & rowLines_) == rowLines_);
   }
+  // Whether the box holds no more than eight columns and eight rows of centres, and of them,
+  // which lie in the box of the points of those masks (grown by the margin): bit 8 j + k for
+  // the centre (FirstColumn() + k, FirstRow() + j).
+  bool Usable() const { return usable_; }
+  double FirstColumn() const { return firstColumn_; }
+  double FirstRow() const { return firstRow_; }
+  int Columns() const { return columns_; }
+  int Rows() const { return rows_; }
+  std::uint64_t InBox(std::uint32_t a, std::uint32_t b, std::uint32_t c) const {
+    const std::uint32_t all = a & b & c;
+    const std::uint32_t open = ~(all | all >> 1) & (columnLines_ | rowLines_);
+    return std::uint64_t(Gather(open & 0xffffu)) * kRowSpread[Gather(open >> 16)];
+  }
+  // The bits of every centre of the grid.
+  std::uint64_t Grid() const { return grid_; }
 
  private:
   static constexpr int kLines = 8;         // two bits a line, columns then rows: 32 bits
+  // The low bits of eight two-bit pairs side by side in a byte.
+  static std::uint32_t Gather(std::uint32_t pairs) {
+    pairs &= 0x5555u;
+    pairs = (pairs | pairs >> 1) & 0x3333u;
+    pairs = (pairs | pairs >> 2) & 0x0f0fu;
+    return (pairs | pairs >> 4) & 0x00ffu;
+  }
+  // For the rows of a byte, the low bit of each row's byte of eight columns.
+  static constexpr std::array<std::uint64_t, 256> kRowSpread = [] {
+    std::array<std::uint64_t, 256> spread{};
+    for (int rows = 0; rows < 256; ++rows)
+      for (int j = 0; j < kLines; ++j)
+        if (rows >> j & 1) spread[std::size_t(rows)] |= std::uint64_t(1) << (8 * j);
+    return spread;
+  }();
+  std::uint64_t grid_ = 0;
   double firstColumn_ = 0, firstRow_ = 0;  // centre x and y of the first column and row
   int columns_ = 0, rows_ = 0;
   double margin_ = 0;
@@ -116,6 +148,11 @@ class MeshCover {
                         const CentreFilter* filter = nullptr) const {
     return !Apart(a, b, c) && MayCover(points_[a], points_[b], points_[c], margin_, filter);
   }
+  // After Ready: only the centres the filter counts count from now on, each asked once here;
+  // false when the grid of the quick test holds none of them, so that no triangle covers one.
+  bool CountOnly(const CentreFilter& filter);
+  // The triangle over placed points a, b, c may cover a centre that counts.
+  bool MayCoverCounted(std::size_t a, std::size_t b, std::size_t c) const;
 
  private:
   std::vector<Point> points_;
@@ -125,6 +162,11 @@ class MeshCover {
   double left_ = 0, right_ = 0, bottom_ = 0, top_ = 0;
   double margin_ = 0;
   NearCentres near_;
+  // Of the quick test's grid, the centres that count (CountOnly), and the filter if they
+  // cannot be held there.
+  std::uint64_t counted_ = ~std::uint64_t(0);
+  const CentreFilter* filter_ = nullptr;
+  int firstColumn_ = 0, firstRow_ = 0;  // of the grid
 };
 
 }  // namespace pixel_centres

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <utility>
-#include <unordered_map>
 
+#include "shape/ChunksInOrder.h"
 #include "shape/SphereMeshes.h"
 #include "shape/DrawPrimitives.h"
 #include "shape/PixelCentres.h"
@@ -16,9 +16,12 @@
 
 namespace {
 
-// Vertices drawn by one call (2,048 small spheres): the arrays stay small enough to be reused
-// from the cache.
-constexpr size_t kVerticesPerCall = 2048 * 42;
+// Spheres of a chunk drawn with one call: enough that a chunk's work outweighs handing it
+// over, few enough that the arrays stay small enough to be reused from the cache.
+constexpr size_t kLeastSpheresPerChunk = 128;
+constexpr size_t kMostSpheresPerChunk = 2048;
+// Chunks a thread, so that a thread held up by the machine's other work delays little.
+constexpr size_t kChunksPerThread = 4;
 
 // The least distance from the centre of a unit sphere's mesh to the planes of its triangles:
 // the radius of the ball it holds.
@@ -87,6 +90,11 @@ void SphereBatch::Begin() {
   GLint viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_VIEWPORT, viewport);
   halfHeight_ = viewport[3] / 2.0;
+  // The model-view may scale: the radius in eye space is radius times the largest column.
+  scale_ = 0;
+  for (int c = 0; c < 3; ++c)
+    scale_ = std::fmax(scale_,
+                       std::hypot(modelView_[c * 4], modelView_[c * 4 + 1], modelView_[c * 4 + 2]));
   spheres_.clear();
 }
 
@@ -98,12 +106,7 @@ double SphereBatch::PixelRadius(const double centre[3], float radius) const {
              modelView_[8 + r] * centre[2] + modelView_[12 + r];
   double w = 0;
   for (int c = 0; c < 4; ++c) w += projection_[c * 4 + 3] * eye[c];
-  // The model-view may scale: the radius in eye space is radius times the largest column.
-  double scale = 0;
-  for (int c = 0; c < 3; ++c)
-    scale = std::fmax(scale,
-                      std::hypot(modelView_[c * 4], modelView_[c * 4 + 1], modelView_[c * 4 + 2]));
-  const double eyeRadius = radius * scale;
+  const double eyeRadius = radius * scale_;
   double depth = 1;  // an orthographic projection keeps w at 1
   if (projection_[11] != 0) {
     // Perspective: the sphere must lie wholly in front of the eye; its nearest point is taken,
@@ -138,7 +141,7 @@ void SphereBatch::AddFull(const double centre[3], float radius, int slices, int 
                       stacks});
 }
 
-void SphereBatch::FindHiddenSpheres() {
+void SphereBatch::FindHiddenSpheres(int threads) {
   if (!hidden_.Begin()) return;
   occluding_.clear();
   int lastDirect = -1;
@@ -152,7 +155,7 @@ void SphereBatch::FindHiddenSpheres() {
     occluding_.push_back({{s.centre[0], s.centre[1], s.centre[2]}, s.radius, inscribed});
     if (s.kind == kDirect && drawn_[i]) lastDirect = int(i);
   }
-  hidden_.Find(occluding_, drawn_, &behind_);
+  hidden_.Find(occluding_, drawn_, &behind_, threads);
   // The last sphere drawn directly sets the current normal as drawing it in its turn did.
   for (size_t i = 0; i < spheres_.size(); ++i)
     if (behind_[i] && int(i) != lastDirect) drawn_[i] = false;
@@ -195,29 +198,39 @@ void SphereBatch::FindHiddenCopies(Kept kept) {
   drawn_.assign(spheres_.size(), true);
   if (kept == Kept::kEvery) return;
   // Copies are found by the bits of centre and radius: the same bits give the same vertices.
-  struct Hash {
-    size_t operator()(const Sphere* s) const {
-      size_t h = std::hash<float>()(s->radius);
-      for (double c : s->centre) h = h * 1000003u ^ std::hash<double>()(c);
-      return h;
+  // An open-addressed table of sphere indices, at most half full.
+  const auto hash = [](const Sphere& s) {
+    std::uint64_t h = 0;
+    std::uint32_t radius = 0;
+    std::memcpy(&radius, &s.radius, sizeof radius);
+    for (const double& c : s.centre) {
+      std::uint64_t bits = 0;
+      std::memcpy(&bits, &c, sizeof bits);
+      h = (h ^ bits) * 0x9e3779b97f4a7c15u;
+      h ^= h >> 29;
     }
+    h = (h ^ radius) * 0xbf58476d1ce4e5b9u;
+    return h ^ (h >> 31);
   };
-  struct Same {
-    bool operator()(const Sphere* a, const Sphere* b) const {
-      return std::memcmp(a->centre, b->centre, sizeof a->centre) == 0 &&
-             std::memcmp(&a->radius, &b->radius, sizeof a->radius) == 0;
-    }
+  const auto same = [](const Sphere& a, const Sphere& b) {
+    return std::memcmp(a.centre, b.centre, sizeof a.centre) == 0 &&
+           std::memcmp(&a.radius, &b.radius, sizeof a.radius) == 0;
   };
-  std::unordered_map<const Sphere*, size_t, Hash, Same> seen;
-  seen.reserve(spheres_.size());
+  size_t size = 16;
+  while (size < 2 * spheres_.size()) size *= 2;
+  copies_.assign(size, -1);
+  const size_t mask = size - 1;
   for (size_t i = 0; i < spheres_.size(); ++i) {
-    const auto [at, inserted] = seen.emplace(&spheres_[i], i);
-    if (inserted) continue;
-    if (kept == Kept::kFirst) {
+    size_t at = size_t(hash(spheres_[i])) & mask;
+    while (copies_[at] >= 0 && !same(spheres_[size_t(copies_[at])], spheres_[i]))
+      at = (at + 1) & mask;
+    if (copies_[at] < 0) {
+      copies_[at] = int(i);
+    } else if (kept == Kept::kFirst) {
       drawn_[i] = false;
     } else {
-      drawn_[at->second] = false;
-      at->second = i;
+      drawn_[size_t(copies_[at])] = false;
+      copies_[at] = int(i);
     }
   }
 }
@@ -236,7 +249,8 @@ bool SphereBatch::CullsFarHalf() {
          0;
 }
 
-bool SphereBatch::PlaceOnScreen(const Sphere& sphere, const MeshFrame& frame, double* margin) {
+bool SphereBatch::PlaceOnScreen(const Sphere& sphere, const MeshFrame& frame, Scratch* scratch,
+                                double* margin) const {
   // A vertex's clip coordinates are the centre's plus the radius times its normal's
   // (frame.offsets); the rounding of the vertex to single precision lies within the margin.
   double centre[4], bound[4];
@@ -248,19 +262,20 @@ bool SphereBatch::PlaceOnScreen(const Sphere& sphere, const MeshFrame& frame, do
       bound[r] += clipBound_[c * 4 + r] * (std::fabs(sphere.centre[c]) + sphere.radius);
     }
   }
-  cover_.Begin(frame.offsets.size() / 3);
+  pixel_centres::MeshCover& cover = scratch->cover;
+  cover.Begin(frame.offsets.size() / 3);
   double leastW = HUGE_VAL, farthest = 0;  // the largest |x| or |y| in normalised coordinates
   // Only the vertices of the triangles kept are placed (the far half's are not).
-  for (const GLuint* corner : kept_) {
+  for (const GLuint* corner : scratch->kept) {
     for (int k = 0; k < 3; ++k) {
       const size_t i = corner[k];
-      if (cover_.Placed(i)) continue;
+      if (cover.Placed(i)) continue;
       const double* offset = &frame.offsets[3 * i];
       const double w = centre[3] + sphere.radius * offset[2];
       if (!(w > 0)) return false;
       const double x = (centre[0] + sphere.radius * offset[0]) / w;
       const double y = (centre[1] + sphere.radius * offset[1]) / w;
-      cover_.Place(i, {viewport_[0] + (x + 1) * viewport_[2] / 2,
+      cover.Place(i, {viewport_[0] + (x + 1) * viewport_[2] / 2,
                        viewport_[1] + (y + 1) * viewport_[3] / 2});
       leastW = std::min(leastW, w);
       farthest = std::max({farthest, std::fabs(x), std::fabs(y)});
@@ -270,11 +285,12 @@ bool SphereBatch::PlaceOnScreen(const Sphere& sphere, const MeshFrame& frame, do
   return std::isfinite(*margin);
 }
 
-void SphereBatch::KeepFacing(const Sphere& sphere, const SphereMesh& mesh, const MeshFrame& frame) {
-  kept_.clear();
+void SphereBatch::KeepFacing(const Sphere& sphere, const SphereMesh& mesh, const MeshFrame& frame,
+                             std::vector<const GLuint*>* kept) const {
+  kept->clear();
   const bool point = eye_ == Eye::kPoint;
   if (!cullFarHalf_ || eye_ == Eye::kUnknown) {
-    for (size_t t = 0; t < mesh.triangles.size(); t += 3) kept_.push_back(&mesh.triangles[t]);
+    for (size_t t = 0; t < mesh.triangles.size(); t += 3) kept->push_back(&mesh.triangles[t]);
     return;
   }
   // The eye (or the direction towards it) from the sphere's centre. A face the eye sees from
@@ -289,31 +305,33 @@ void SphereBatch::KeepFacing(const Sphere& sphere, const SphereMesh& mesh, const
     const Plane& plane = frame.planes[t / 3];
     const double side =
         plane.n[0] * e[0] + plane.n[1] * e[1] + plane.n[2] * e[2] - plane.d * offset;
-    if (side > -margin) kept_.push_back(&mesh.triangles[t]);
+    if (side > -margin) kept->push_back(&mesh.triangles[t]);
   }
 }
 
-void SphereBatch::AddMesh(size_t at, bool trim) {
+void SphereBatch::AddMesh(size_t at, bool trim, Scratch* scratch, Arrays* arrays) const {
   const Sphere& sphere = spheres_[at];
   const bool full = sphere.kind == kFullMesh;
   const SphereMesh& mesh = full ? Full() : Coarse();
   const MeshFrame& frame = full ? fullFrame_ : coarseFrame_;
-  KeepFacing(sphere, mesh, frame);
+  KeepFacing(sphere, mesh, frame, &scratch->kept);
+  pixel_centres::MeshCover& cover = scratch->cover;
   double margin = 0;
-  trim = trim && PlaceOnScreen(sphere, frame, &margin);
-  if (trim && !cover_.Ready(margin)) return;  // covers no centre
-  vertexIndex_.assign(mesh.normals.size(), -1);
+  trim = trim && PlaceOnScreen(sphere, frame, scratch, &margin);
+  if (trim && !cover.Ready(margin)) return;  // covers no centre
+  std::vector<int>& vertexIndex = scratch->vertexIndex;
+  vertexIndex.assign(mesh.normals.size(), -1);
   auto index = [&](GLuint i) {
-    if (vertexIndex_[i] < 0) {
-      vertexIndex_[i] = int(positions_.size() / 3);
+    if (vertexIndex[i] < 0) {
+      vertexIndex[i] = int(arrays->positions.size() / 3);
       const std::array<float, 3>& n = mesh.normals[i];
       for (int k = 0; k < 3; ++k) {
-        positions_.push_back(float(sphere.centre[k] + sphere.radius * n[k]));
-        normals_.push_back(n[k]);
+        arrays->positions.push_back(float(sphere.centre[k] + sphere.radius * n[k]));
+        arrays->normals.push_back(n[k]);
       }
-      colours_.insert(colours_.end(), sphere.colour, sphere.colour + 3);
+      arrays->colours.insert(arrays->colours.end(), sphere.colour, sphere.colour + 3);
     }
-    return GLuint(vertexIndex_[i]);
+    return GLuint(vertexIndex[i]);
   };
   const bool facingKnown = cullFarHalf_ && eye_ != Eye::kUnknown;
   // Of the sphere, the pixel centres filled by nearer spheres show nothing: a triangle over
@@ -327,19 +345,19 @@ void SphereBatch::AddMesh(size_t at, bool trim) {
                                             return !b->hidden->Hides(column, row, b->depth);
                                           },
                                           &behind};
-  const bool filtered = std::isfinite(behind.depth);
-  for (const GLuint* corner : kept_) {
+  // Each centre the sphere may cover is looked up in the nearer spheres' depths once.
+  if (trim && std::isfinite(behind.depth) && !cover.CountOnly(shown)) return;
+  for (const GLuint* corner : scratch->kept) {
     if (trim) {
-      if (cover_.Apart(corner[0], corner[1], corner[2])) continue;
+      if (cover.Apart(corner[0], corner[1], corner[2])) continue;
       // The mesh's faces turn clockwise seen from outside: its far half turns the other way.
       if (cullFarHalf_ && !facingKnown &&
-          pixel_centres::ClearlyCounterClockwise(cover_.At(corner[0]), cover_.At(corner[1]),
-                                                 cover_.At(corner[2]), margin))
+          pixel_centres::ClearlyCounterClockwise(cover.At(corner[0]), cover.At(corner[1]),
+                                                 cover.At(corner[2]), margin))
         continue;
-      if (!cover_.MayCoverTriangle(corner[0], corner[1], corner[2], filtered ? &shown : nullptr))
-        continue;
+      if (!cover.MayCoverCounted(corner[0], corner[1], corner[2])) continue;
     }
-    for (int k = 0; k < 3; ++k) indices_.push_back(index(corner[k]));
+    for (int k = 0; k < 3; ++k) arrays->indices.push_back(index(corner[k]));
   }
 }
 
@@ -398,8 +416,9 @@ void SphereBatch::FindEye(const double m[16], const double p[16]) {
 
 void SphereBatch::Draw() {
   if (spheres_.empty()) return;
+  const int threads = threads_ > 0 ? threads_ : UsableCores();
   FindHiddenCopies(KeptCopy());
-  FindHiddenSpheres();
+  FindHiddenSpheres(threads);
   DrawDirectSpheres();
   const bool trim = pixel_centres::OnlyCentresMakeFragments();
   cullFarHalf_ = CullsFarHalf();
@@ -426,17 +445,41 @@ void SphereBatch::Draw() {
   }
   if (coarseFrame_.planes.empty()) MakePlanes(Coarse(), &coarseFrame_.planes);
   if (fullFrame_.planes.empty()) MakePlanes(Full(), &fullFrame_.planes);
-  for (size_t i = 0; i < spheres_.size(); ++i) {
-    if (!drawn_[i] || spheres_[i].kind == kDirect) continue;
-    AddMesh(i, trim);
-    if (positions_.size() >= 3 * kVerticesPerCall) DrawMeshes();
-  }
-  DrawMeshes();
+  CutIntoChunks(threads);
+  const size_t count = chunkStarts_.size() - 1;
+  if (scratch_.size() < size_t(threads)) scratch_.resize(size_t(threads));
+  if (chunks_.size() < count) chunks_.resize(count);
+  RunChunksInOrder(
+      count, threads,
+      [&](size_t chunk, int worker) {
+        for (size_t i = chunkStarts_[chunk]; i < chunkStarts_[chunk + 1]; ++i)
+          if (drawn_[i] && spheres_[i].kind != kDirect)
+            AddMesh(i, trim, &scratch_[size_t(worker)], &chunks_[chunk]);
+      },
+      [&](size_t chunk) { DrawMeshes(&chunks_[chunk]); });
   spheres_.clear();
 }
 
-void SphereBatch::DrawMeshes() {
-  if (positions_.empty()) return;
+void SphereBatch::CutIntoChunks(int threads) {
+  size_t meshed = 0;
+  for (size_t i = 0; i < spheres_.size(); ++i) meshed += drawn_[i] && spheres_[i].kind != kDirect;
+  const size_t each = std::clamp(meshed / (size_t(threads) * kChunksPerThread),
+                                 kLeastSpheresPerChunk, kMostSpheresPerChunk);
+  chunkStarts_.assign(1, 0);
+  size_t inChunk = 0;
+  for (size_t i = 0; i < spheres_.size(); ++i) {
+    if (!drawn_[i] || spheres_[i].kind == kDirect) continue;
+    if (inChunk == each) {
+      chunkStarts_.push_back(i);
+      inChunk = 0;
+    }
+    ++inChunk;
+  }
+  chunkStarts_.push_back(spheres_.size());
+}
+
+void SphereBatch::DrawMeshes(Arrays* arrays) {
+  if (arrays->positions.empty()) return;
   // A sphere's far half lies behind its near half: with the depth test on and faces filled,
   // the renderer may drop the far half's triangles before setting them up (a closed sphere's
   // outline is the same from either half).
@@ -451,14 +494,15 @@ void SphereBatch::DrawMeshes() {
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
-  glVertexPointer(3, GL_FLOAT, 0, positions_.data());
-  glNormalPointer(GL_FLOAT, 0, normals_.data());
-  glColorPointer(3, GL_FLOAT, 0, colours_.data());
-  glDrawElements(GL_TRIANGLES, GLsizei(indices_.size()), GL_UNSIGNED_INT, indices_.data());
+  glVertexPointer(3, GL_FLOAT, 0, arrays->positions.data());
+  glNormalPointer(GL_FLOAT, 0, arrays->normals.data());
+  glColorPointer(3, GL_FLOAT, 0, arrays->colours.data());
+  glDrawElements(GL_TRIANGLES, GLsizei(arrays->indices.size()), GL_UNSIGNED_INT,
+                 arrays->indices.data());
   glPopClientAttrib();
   glPopAttrib();
-  positions_.clear();
-  normals_.clear();
-  colours_.clear();
-  indices_.clear();
+  arrays->positions.clear();
+  arrays->normals.clear();
+  arrays->colours.clear();
+  arrays->indices.clear();
 }

@@ -21,6 +21,11 @@
 // Larger spheres may be gathered too (AddFull): they are drawn as full spheres, one by one
 // from the sphere buffers in use, after the same pass. Of all the spheres gathered, those
 // certainly hidden behind nearer ones of the set (HiddenSpheres) are not drawn at all.
+//
+// Finding the triangles over pixel centres is most of a big trial's paint: it is cut into
+// chunks of spheres done on the processor's cores at once, the thread of the GL context
+// drawing each chunk as soon as it and those before it are done, so that the triangles reach
+// the renderer in the order they did from one thread.
 #pragma once
 
 #include <GL/gl.h>
@@ -58,6 +63,9 @@ class SphereBatch {
   // as the last sphere drawn on its own leaves it, when one was added.
   void Draw();
   bool Empty() const { return spheres_.empty(); }
+  // The threads Draw may trim the spheres on (0, as at first: one a core this process may run
+  // on). The picture does not depend on it.
+  void SetThreads(int threads) { threads_ = threads; }
 
  private:
   struct Sphere {
@@ -78,7 +86,7 @@ class SphereBatch {
   // Marks the copies that stay hidden (in drawn_).
   void FindHiddenCopies(Kept kept);
   // Marks the spheres hidden behind nearer ones (in drawn_), but the last full sphere.
-  void FindHiddenSpheres();
+  void FindHiddenSpheres(int threads);
   void DrawDirectSpheres();
   struct Plane {
     double n[3];  // unit normal, out of the sphere
@@ -93,20 +101,39 @@ class SphereBatch {
   static void MakePlanes(const SphereMesh& mesh, std::vector<Plane>* planes);
   // Where the eye is, from the model-view and the projection (eye_, eyeAt_).
   void FindEye(const double modelView[16], const double projection[16]);
-  // Gathers into kept_ the mesh's triangles but those the eye clearly sees from behind while
+  // What one thread trims spheres with.
+  struct Scratch {
+    std::vector<const GLuint*> kept;  // the triangles of the sphere being added, as kept
+    pixel_centres::MeshCover cover;   // the window points of the sphere being added
+    std::vector<int> vertexIndex;     // index in the arrays of each mesh vertex, or -1
+  };
+  // The arrays of a chunk of spheres, drawn with one call.
+  struct Arrays {
+    std::vector<float> positions, normals, colours;
+    std::vector<GLuint> indices;
+  };
+  // Gathers into kept the mesh's triangles but those the eye clearly sees from behind while
   // the far half is culled.
-  void KeepFacing(const Sphere& sphere, const SphereMesh& mesh, const MeshFrame& frame);
-  // Appends the mesh of sphere at: with trim, only the triangles that may cover a pixel
-  // centre under the matrices read by Draw, not filled by nearer spheres.
-  void AddMesh(size_t at, bool trim);
-  // Places the vertices of the kept triangles at the sphere in window coordinates (cover_);
-  // the margin in pixels over the renderer's rounding; false when a vertex lies at or behind
-  // the eye.
-  bool PlaceOnScreen(const Sphere& sphere, const MeshFrame& frame, double* margin);
-  void DrawMeshes();
+  void KeepFacing(const Sphere& sphere, const SphereMesh& mesh, const MeshFrame& frame,
+                  std::vector<const GLuint*>* kept) const;
+  // Appends the mesh of sphere at to the arrays: with trim, only the triangles that may cover
+  // a pixel centre under the matrices read by Draw, not filled by nearer spheres. Reads the
+  // batch only, so that several threads may add spheres at once, each with its own scratch
+  // and arrays.
+  void AddMesh(size_t at, bool trim, Scratch* scratch, Arrays* arrays) const;
+  // Places the vertices of the kept triangles at the sphere in window coordinates (in the
+  // scratch's cover); the margin in pixels over the renderer's rounding; false when a vertex
+  // lies at or behind the eye.
+  bool PlaceOnScreen(const Sphere& sphere, const MeshFrame& frame, Scratch* scratch,
+                     double* margin) const;
+  // Cuts the spheres drawn from the meshes into chunks (chunkStarts_) for that many threads.
+  void CutIntoChunks(int threads);
+  static void DrawMeshes(Arrays* arrays);
 
+  int threads_ = 0;
   double modelView_[16] = {};
   double projection_[16] = {};
+  double scale_ = 0;       // the model-view's largest stretch of a length
   double halfHeight_ = 0;  // half the viewport's height in pixels
   // Read by Draw: projection times model-view, its elements' magnitudes multiplied alike
   // (bounding the rounding of a single-precision product) and the viewport.
@@ -118,15 +145,14 @@ class SphereBatch {
   enum class Eye { kUnknown, kPoint, kDirection };
   Eye eye_ = Eye::kUnknown;
   double eyeAt_[3] = {};  // the eye, or the unit direction towards it, in model-view space
-  std::vector<const GLuint*> kept_;
-  pixel_centres::MeshCover cover_;  // the window points of the sphere being added
-  std::vector<int> vertexIndex_;    // index in the arrays of each mesh vertex, or -1
-  bool cullFarHalf_ = false;        // CullsFarHalf when Draw began
+  bool cullFarHalf_ = false;  // CullsFarHalf when Draw began
   std::vector<Sphere> spheres_;
   std::vector<bool> drawn_;
+  std::vector<int> copies_;  // the table FindHiddenCopies looks copies up in
   HiddenSpheres hidden_;
   std::vector<HiddenSpheres::Sphere> occluding_;
   std::vector<bool> behind_;
-  std::vector<float> positions_, normals_, colours_;
-  std::vector<GLuint> indices_;
+  std::vector<size_t> chunkStarts_;  // the first sphere of each chunk, then the end
+  std::vector<Scratch> scratch_;     // one a thread
+  std::vector<Arrays> chunks_;       // one a chunk
 };

@@ -66,6 +66,15 @@ TEST(PixelCentresTest, NearCentresCallApartOnlyTrianglesOnOneSideOfEveryLine) {
   // Across a column and a row of centres but over none: apart is only a first test.
   EXPECT_FALSE(apart({2.0, 3.0}, {3.0, 3.0}, {3.0, 3.8}));
   EXPECT_FALSE(MayCover({2.0, 3.0}, {3.0, 3.0}, {3.0, 3.8}, margin));
+  // The centres in a triangle's box, bit 8 j + k for column k and row j of the box's grid.
+  auto inBox = [&](Point a, Point b, Point c) {
+    return near.InBox(near.Mask(a), near.Mask(b), near.Mask(c));
+  };
+  EXPECT_EQ(near.Grid(), 0x303u);
+  EXPECT_EQ(inBox({2.0, 3.0}, {2.4, 3.0}, {2.0, 4.9}), 0u) << "left of both columns";
+  EXPECT_EQ(inBox({2.0, 3.0}, {3.0, 3.0}, {2.0, 4.0}), 0x1u) << "over (2.5, 3.5) alone";
+  EXPECT_EQ(inBox({3.0, 3.0}, {3.9, 4.9}, {3.2, 4.9}), 0x202u) << "over the column 3.5";
+  EXPECT_EQ(inBox({2.0, 3.0}, {3.9, 3.0}, {3.0, 4.9}), 0x303u) << "over every centre";
 }
 
 }  // namespace

@@ -346,7 +346,7 @@ std::vector<Ball> Balls(bool large) {
 
 // The pixels and depths of the batch are those of every triangle drawn, for tiny spheres and
 // a mix of sizes, seen orthographically and in perspective, with the view's smoothing of
-// polygons and without, shaded smoothly or flat.
+// polygons and without, shaded smoothly or flat, trimmed on one thread or on several.
 TEST_F(SphereBatchTest, LeavingOutTrianglesOverNoPixelCentreKeepsEveryPixel) {
   struct Case {
     const char* what;
@@ -363,6 +363,7 @@ TEST_F(SphereBatchTest, LeavingOutTrianglesOverNoPixelCentreKeepsEveryPixel) {
   for (const Case& c : cases) {
     const std::vector<Ball> balls = Balls(c.large);
     std::vector<GLuint> depth[2];
+    int threads = 1;
     auto scene = [&](bool batched) {
       return gltest::RenderPixels([&] {
         glEnable(GL_LIGHTING);
@@ -381,6 +382,7 @@ TEST_F(SphereBatchTest, LeavingOutTrianglesOverNoPixelCentreKeepsEveryPixel) {
         }
         if (batched) {
           SphereBatch batch;
+          batch.SetThreads(threads);
           batch.Begin();
           for (const Ball& b : balls) batch.Add(b.centre, b.radius, b.rgb[0], b.rgb[1], b.rgb[2]);
           batch.Draw();
@@ -391,24 +393,58 @@ TEST_F(SphereBatchTest, LeavingOutTrianglesOverNoPixelCentreKeepsEveryPixel) {
         depth[batched] = gltest::ReadDepths();
       });
     };
-    const auto every = scene(false), batched = scene(true);
-    ExpectSamePicture(every, batched, depth, 2000, c.what);
+    const auto every = scene(false);
+    for (threads = 1; threads <= 4; threads += 3) {
+      const auto batched = scene(true);
+      ExpectSamePicture(every, batched, depth, 2000, c.what);
+    }
   }
+}
+
+// A dense cloud of count spheres of half a pixel to mostPixels in radius (32 pixels a unit),
+// in a cube of 4 units.
+std::vector<Ball> Cloud(unsigned seed, int count, double mostPixels) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> across(-2, 2), pixels(0.5, mostPixels), shade(0.1, 1);
+  std::vector<Ball> balls;
+  for (int i = 0; i < count; ++i)
+    balls.push_back({{across(random), across(random), across(random)},
+                     float(pixels(random) / 32),
+                     {float(shade(random)), float(shade(random)), float(shade(random))}});
+  return balls;
+}
+
+// Lit spheres under a depth test passing depthFunc, drawn by the batch (small ones from the
+// coarse mesh, the others in full, as a trial adds them) or every triangle of them; the batch
+// is begun under the matrices current now either way.
+void DrawCloud(SphereBatch* batch, const std::vector<Ball>& balls, GLenum depthFunc, bool batched) {
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_COLOR_MATERIAL);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(depthFunc);
+  batch->Begin();
+  if (!batched) {
+    DrawEveryTriangle(balls, [&](const Ball& b) { return !batch->IsSmall(b.centre, b.radius); });
+    return;
+  }
+  for (const Ball& b : balls) {
+    if (batch->IsSmall(b.centre, b.radius))
+      batch->Add(b.centre, b.radius, b.rgb[0], b.rgb[1], b.rgb[2]);
+    else
+      batch->AddFull(b.centre, b.radius, kFullSlices, kFullStacks, b.rgb[0], b.rgb[1], b.rgb[2]);
+  }
+  batch->Draw();
 }
 
 // A dense cloud of spheres of half a pixel to 5.5 pixels in radius (up to 11 in perspective,
 // all drawn from the two meshes), each pixel covered by several
 // of them: the batch leaves out the spheres hidden behind nearer ones, and the triangles over
 // pixel centres nearer spheres fill, yet leaves the pixels and depths of every triangle of
-// every sphere drawn, in perspective and orthographically, whichever of two equal depths wins.
+// every sphere drawn, in perspective and orthographically, whichever of two equal depths wins,
+// on one thread or on several.
 TEST_F(SphereBatchTest, SpheresHiddenBehindNearerOnesLeaveEveryPixel) {
-  std::mt19937 random(11);
-  std::uniform_real_distribution<double> across(-2, 2), pixels(0.5, 5.5), shade(0.1, 1);
-  std::vector<Ball> balls;
-  for (int i = 0; i < 4000; ++i)
-    balls.push_back({{across(random), across(random), across(random)},
-                     float(pixels(random) / 32),
-                     {float(shade(random)), float(shade(random)), float(shade(random))}});
+  const std::vector<Ball> balls = Cloud(11, 4000, 5.5);
   struct Case {
     const char* what;
     bool perspective;
@@ -421,13 +457,9 @@ TEST_F(SphereBatchTest, SpheresHiddenBehindNearerOnesLeaveEveryPixel) {
   };
   for (const Case& c : cases) {
     std::vector<GLuint> depth[2];
+    int threads = 1;
     auto scene = [&](bool batched) {
       return gltest::RenderPixels([&] {
-        glEnable(GL_LIGHTING);
-        glEnable(GL_LIGHT0);
-        glEnable(GL_COLOR_MATERIAL);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(c.depthFunc);
         glPushMatrix();
         if (c.perspective) {
           glMatrixMode(GL_PROJECTION);
@@ -437,27 +469,56 @@ TEST_F(SphereBatchTest, SpheresHiddenBehindNearerOnesLeaveEveryPixel) {
           glTranslated(0.013, -0.007, -7);
         }
         SphereBatch batch;
-        batch.Begin();
-        if (batched) {
-          for (const Ball& b : balls) {
-            if (batch.IsSmall(b.centre, b.radius))
-              batch.Add(b.centre, b.radius, b.rgb[0], b.rgb[1], b.rgb[2]);
-            else
-              batch.AddFull(b.centre, b.radius, kFullSlices, kFullStacks, b.rgb[0], b.rgb[1],
-                            b.rgb[2]);
-          }
-          batch.Draw();
-        } else {
-          DrawEveryTriangle(balls,
-                            [&](const Ball& b) { return !batch.IsSmall(b.centre, b.radius); });
-        }
+        batch.SetThreads(threads);
+        DrawCloud(&batch, balls, c.depthFunc, batched);
         glPopMatrix();
         depth[batched] = gltest::ReadDepths();
       });
     };
-    const auto every = scene(false), batched = scene(true);
-    ExpectSamePicture(every, batched, depth, 10000, c.what);
+    const auto every = scene(false);
+    for (threads = 1; threads <= 4; threads += 3) {
+      const auto batched = scene(true);
+      ExpectSamePicture(every, batched, depth, 10000, c.what);
+    }
   }
+}
+
+// One batch drawn again and again, as a trial's is at every paint, on several threads: after
+// the camera turns and after spheres move, change size and colour between the draws, each
+// picture is that of every triangle of the spheres as they stand.
+TEST_F(SphereBatchTest, ABatchDrawnAgainAfterTheCameraOrTheSpheresChangeKeepsEveryPixel) {
+  std::vector<Ball> balls = Cloud(13, 3000, 4);
+  SphereBatch batch;  // kept from one picture to the next
+  batch.SetThreads(3);
+  const auto scene = [&](bool batched, double turn, std::vector<GLuint>* depth) {
+    return gltest::RenderPixels([&] {
+      glMatrixMode(GL_PROJECTION);
+      glLoadIdentity();
+      gluPerspective(45, 1, 1, 30);
+      glMatrixMode(GL_MODELVIEW);
+      glPushMatrix();
+      glTranslated(0.013, -0.007, -7);
+      glRotated(turn, 0.3, 1, 0.1);
+      DrawCloud(&batch, balls, GL_LEQUAL, batched);
+      glPopMatrix();
+      *depth = gltest::ReadDepths();
+    });
+  };
+  const auto expectSame = [&](double turn, const char* what) {
+    std::vector<GLuint> depth[2];
+    const auto every = scene(false, turn, &depth[0]);
+    const auto batched = scene(true, turn, &depth[1]);
+    ExpectSamePicture(every, batched, depth, 10000, what);
+  };
+  expectSame(0, "first picture");
+  expectSame(25, "camera turned");
+  for (size_t i = 0; i < balls.size(); i += 7) {
+    balls[i].centre[0] += 0.05;
+    balls[i].radius *= 1.3f;
+    balls[i].rgb[1] = 1 - balls[i].rgb[1];
+  }
+  balls.resize(balls.size() - 500);
+  expectSame(25, "spheres moved, grown, recoloured and fewer");
 }
 
 }  // namespace
