@@ -233,13 +233,28 @@ void HiddenSpheres::Find(const std::vector<Sphere>& spheres, const std::vector<b
     }
   });
   // What the drawn spheres certainly fill, and how near: each band of rows on its own, the
-  // nearest of every sphere over it, in whatever order.
+  // nearest of the spheres over it, in whatever order.
+  bandOfRow_.resize(std::size_t(height));
+  for (std::size_t chunk = 0; chunk < ranges; ++chunk) {
+    std::size_t first = 0, end = 0;
+    range(chunk, std::size_t(height), &first, &end);
+    for (std::size_t row = first; row < end; ++row) bandOfRow_[row] = chunk;
+  }
+  bands_.resize(ranges);
+  for (std::vector<std::size_t>& band : bands_) band.clear();
+  for (std::size_t i = 0; i < spheres.size(); ++i) {
+    if (filled[i] < kLeastFilledRadius) continue;
+    const double y = images_[i].y - viewport_[1];
+    const double firstRow = std::ceil(y - filled[i] - 0.5), lastRow = std::floor(y + filled[i] - 0.5);
+    if (!(firstRow < height && lastRow >= 0 && firstRow <= lastRow)) continue;
+    const std::size_t firstBand = bandOfRow_[std::size_t(std::max(0.0, firstRow))];
+    const std::size_t lastBand = bandOfRow_[std::size_t(std::min(double(height - 1), lastRow))];
+    for (std::size_t band = firstBand; band <= lastBand; ++band) bands_[band].push_back(i);
+  }
   inParallel([&](std::size_t chunk) {
     std::size_t first = 0, end = 0;
     range(chunk, std::size_t(height), &first, &end);
-    if (first == end) return;
-    for (std::size_t i = 0; i < spheres.size(); ++i) {
-      if (filled[i] < kLeastFilledRadius) continue;
+    for (std::size_t i : bands_[chunk]) {
       const Image& image = images_[i];
       const auto far = float(image.farDepth);
       visit(image, filled[i], int(first), int(end) - 1, [&](std::size_t at) {
@@ -281,4 +296,6 @@ void HiddenSpheres::Free() {
   std::vector<Image>().swap(images_);
   std::vector<char>().swap(placed_);
   std::vector<char>().swap(hidden_);
+  std::vector<std::size_t>().swap(bandOfRow_);
+  std::vector<std::vector<std::size_t>>().swap(bands_);
 }

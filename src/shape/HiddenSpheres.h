@@ -67,4 +67,8 @@ class HiddenSpheres {
   std::vector<Image> images_;
   std::vector<char> placed_;  // not bits: threads set them side by side
   std::vector<char> hidden_;
+  // The bands of rows the depth image is filled by, one a thread at a time, and the spheres
+  // over each.
+  std::vector<std::size_t> bandOfRow_;
+  std::vector<std::vector<std::size_t>> bands_;
 };

@@ -154,20 +154,26 @@ bool NearCentres::Reset(double left, double right, double bottom, double top, do
   for (int k = 0; k < columns_ && usable_; ++k) columnLines_ |= 1u << (2 * k);
   for (int k = 0; k < rows_ && usable_; ++k) rowLines_ |= 1u << (2 * (kLines + k));
   grid_ = usable_ ? std::uint64_t(Gather(columnLines_)) * kRowSpread[Gather(rowLines_ >> 16)] : 0;
+  // A point is before or after a line by more than the margin past these bounds.
+  for (int k = 0; k < kLines; ++k) {
+    const double column = firstColumn_ + k, row = firstRow_ + k;
+    below_[k] = k < columns_ ? column - margin_ : -HUGE_VAL;
+    above_[k] = k < columns_ ? column + margin_ : HUGE_VAL;
+    below_[kLines + k] = k < rows_ ? row - margin_ : -HUGE_VAL;
+    above_[kLines + k] = k < rows_ ? row + margin_ : HUGE_VAL;
+  }
   return true;
 }
 
 std::uint32_t NearCentres::Mask(Point p) const {
+  // Only a usable grid's masks are read. Lines past the grid's have bounds no point passes.
+  if (!usable_) return 0;
   std::uint32_t mask = 0;
-  for (int k = 0; k < columns_ && k < kLines; ++k) {
-    const double centre = firstColumn_ + k;
-    mask |= std::uint32_t(p.x < centre - margin_) << (2 * k);
-    mask |= std::uint32_t(p.x > centre + margin_) << (2 * k + 1);
-  }
-  for (int k = 0; k < rows_ && k < kLines; ++k) {
-    const double centre = firstRow_ + k;
-    mask |= std::uint32_t(p.y < centre - margin_) << (2 * (kLines + k));
-    mask |= std::uint32_t(p.y > centre + margin_) << (2 * (kLines + k) + 1);
+  for (int k = 0; k < kLines; ++k) {
+    mask |= std::uint32_t(p.x < below_[k]) << (2 * k);
+    mask |= std::uint32_t(p.x > above_[k]) << (2 * k + 1);
+    mask |= std::uint32_t(p.y < below_[kLines + k]) << (2 * (kLines + k));
+    mask |= std::uint32_t(p.y > above_[kLines + k]) << (2 * (kLines + k) + 1);
   }
   return mask;
 }

@@ -93,6 +93,8 @@ class NearCentres {
 
  private:
   static constexpr int kLines = 8;         // two bits a line, columns then rows: 32 bits
+  // Each column's, then each row's, centre less and plus the margin.
+  double below_[2 * kLines] = {}, above_[2 * kLines] = {};
   // The low bits of eight two-bit pairs side by side in a byte.
   static std::uint32_t Gather(std::uint32_t pairs) {
     pairs &= 0x5555u;

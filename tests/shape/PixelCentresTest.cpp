@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "shape/PixelCentres.h"
 
@@ -75,6 +77,45 @@ TEST(PixelCentresTest, NearCentresCallApartOnlyTrianglesOnOneSideOfEveryLine) {
   EXPECT_EQ(inBox({2.0, 3.0}, {3.0, 3.0}, {2.0, 4.0}), 0x1u) << "over (2.5, 3.5) alone";
   EXPECT_EQ(inBox({3.0, 3.0}, {3.9, 4.9}, {3.2, 4.9}), 0x202u) << "over the column 3.5";
   EXPECT_EQ(inBox({2.0, 3.0}, {3.9, 3.0}, {3.0, 4.9}), 0x303u) << "over every centre";
+}
+
+// A point's mask says, for each column and row of the grid, whether the point lies before or
+// after it by more than the margin: checked line by line against that definition, over points
+// across the whole box, on the lines and exactly a margin off them.
+TEST(PixelCentresTest, MasksTellTheSideOfEveryLine) {
+  const double margin = 0.0625 + 1e-3;
+  pixel_centres::NearCentres near;
+  ASSERT_TRUE(near.Reset(10.2, 16.9, -3.7, 2.1, margin));
+  ASSERT_TRUE(near.Usable());
+  const auto expected = [&](Point p) {
+    std::uint32_t mask = 0;
+    for (int k = 0; k < near.Columns(); ++k) {
+      const double centre = near.FirstColumn() + k;
+      mask |= std::uint32_t(p.x < centre - margin) << (2 * k);
+      mask |= std::uint32_t(p.x > centre + margin) << (2 * k + 1);
+    }
+    for (int k = 0; k < near.Rows(); ++k) {
+      const double centre = near.FirstRow() + k;
+      mask |= std::uint32_t(p.y < centre - margin) << (16 + 2 * k);
+      mask |= std::uint32_t(p.y > centre + margin) << (16 + 2 * k + 1);
+    }
+    return mask;
+  };
+  std::vector<double> xs, ys;
+  for (double x = 10.2 - margin; x <= 16.9 + margin; x += 1.0 / 64) xs.push_back(x);
+  for (double y = -3.7 - margin; y <= 2.1 + margin; y += 1.0 / 64) ys.push_back(y);
+  for (int k = 0; k < near.Columns(); ++k) {
+    const double centre = near.FirstColumn() + k;
+    xs.insert(xs.end(), {centre, centre - margin, centre + margin, std::nextafter(centre - margin, 0.0),
+                         std::nextafter(centre + margin, 100.0)});
+  }
+  for (int k = 0; k < near.Rows(); ++k) {
+    const double centre = near.FirstRow() + k;
+    ys.insert(ys.end(), {centre, centre - margin, centre + margin,
+                         std::nextafter(centre - margin, -100.0), std::nextafter(centre + margin, 100.0)});
+  }
+  for (double x : xs)
+    for (double y : ys) ASSERT_EQ(near.Mask({x, y}), expected({x, y})) << x << ", " << y;
 }
 
 }  // namespace
