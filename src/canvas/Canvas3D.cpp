@@ -74,6 +74,7 @@ my3DCanvas::~my3DCanvas() {
     font = nullptr;
   }
   if (current) offscreen.DeleteOffscreenBuffer();
+  if (current) stillLayer.Free();
   offscreen.offscreenComplete = false;
   delete context;
 }
@@ -90,15 +91,66 @@ void my3DCanvas::Redraw() {
 
 void my3DCanvas::Render() {
   glPushAttrib(GL_ALL_ATTRIB_BITS);
-  glClearColor(backgroundColour[0], backgroundColour[1], backgroundColour[2], backgroundColour[3]);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   UpdateViewCenter(true);
   camera.ApplyView();
-  DrawDecorations();
-  DrawObjects();
+  RenderFrame(stillFits && KeptLayer::StateAllows());
   glPopAttrib();
+}
+
+void my3DCanvas::RenderFrame(bool apart) {
+  std::string key;
+  if (apart) DigestStill(key);
+  apart = !key.empty();
+  if (!apart) stillLayer.Skip();
+  if (apart) {
+    KeptLayer::AppendState(key);
+    key.append(reinterpret_cast<const char*>(stillNormal), sizeof stillNormal);
+  }
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    // Each attempt starts from the same state: the second draws the frame the whole way.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushMatrix();
+    SetStillApart(apart);
+    std::string under;
+    if (!apart || !stillLayer.PutBack(key)) {
+      glClearColor(backgroundColour[0], backgroundColour[1], backgroundColour[2],
+                   backgroundColour[3]);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      std::string start;
+      if (apart) KeptLayer::AppendDrawingState(start, false);
+      DrawFirstPart(apart, under);
+      if (apart) {
+        stillLayer.Keep(key, start);
+        stillUnder = under;
+      }
+    } else {
+      under = stillUnder;
+    }
+    DrawObjects();
+    SetStillApart(false);
+    stillFits = StillStateHolds(under);
+    // The normal the objects' paths take the shade of, for the next frame to draw them with.
+    if (!stillFits) stillNormalKnown = StillNormalSeen(stillNormal);
+    glPopMatrix();
+    glPopAttrib();
+    if (!apart || stillFits) return;
+    // A still part drawn under another state than its object's would have drawn it under.
+    stillLayer.Drop();
+    apart = false;
+  }
+}
+
+void my3DCanvas::DrawFirstPart(bool apart, std::string& under) {
+  DrawDecorations();
+  GLfloat normal[3];
+  glGetFloatv(GL_CURRENT_NORMAL, normal);
+  if (!stillNormalKnown) std::copy(normal, normal + 3, stillNormal);
+  glNormal3fv(stillNormal);
+  KeptLayer::AppendDrawingState(under);
+  if (apart) DrawStill();
+  glNormal3fv(normal);
 }
 
 void my3DCanvas::ResetSceneDefaults() {

@@ -16,6 +16,7 @@
 
 #include "C3DFile/geometry/Vector3D.h"
 #include "OpenGL/BitmapFont.h"
+#include "OpenGL/KeptLayer.h"
 #include "OpenGL/OffscreenBuffer.h"
 #include "canvas/GLCamera.h"
 
@@ -67,7 +68,23 @@ class my3DCanvas : public wxGLCanvas {
   // Render, glFlush, SwapBuffers.
   virtual void Redraw();
   // Clear to the background, camera, decorations, objects; every GL attribute is restored.
+  // Where the objects have a still part (object3D::DrawStill) and the state allows, the frame
+  // draws it right after the decorations and keeps that picture (stillLayer): the next frames
+  // of the same key start from a copy of it, and the objects leave their still parts out.
+  // When an object's still part would have been drawn under another state where the object
+  // draws it itself, the frame is drawn again the whole way, and so are the next ones until
+  // the states agree again.
   virtual void Render();
+  // The still part of the scene: what its drawing and the decorations depend on (nothing
+  // when no object has a still part), its drawing, and the objects told to leave it out.
+  virtual void DigestStill(std::string& /*key*/) {}
+  virtual void DrawStill() {}
+  virtual void SetStillApart(bool /*apart*/) {}
+  // Whether every object with a still part would have drawn it under state, and the current
+  // normal the first of them would have drawn it with (false: none has a still part).
+  virtual bool StillStateHolds(const std::string& /*state*/) { return true; }
+  virtual bool StillNormalSeen(float /*out*/[3]) { return false; }
+  KeptLayer stillLayer;
   virtual void UpdateViewCenter(bool) {}
   virtual void DrawObjects() {}
   // Orientation gizmo, ground plane, origin axes.
@@ -190,10 +207,22 @@ class my3DCanvas : public wxGLCanvas {
   bool viewportPending = true;
   // Set while a paint asked for now would come in the middle of a resize (see OnPaint).
   bool holdPaint = false;
+  // The last frame's objects would have drawn their still parts under the state the
+  // decorations leave, with stillNormal for the current normal: the normal the objects' own
+  // drawing leaves before their paths (a lit line takes its shade from it).
+  bool stillFits = true;
+  bool stillNormalKnown = false;
+  float stillNormal[3] = {0, 0, 1};
+  std::string stillUnder;  // the state the kept still part was drawn under
 
  private:
   // The paint's set-up before a render: GL state on the first call, then a pending viewport.
   void PrepareFrame();
+  // Decorations, then (with apart) the still part, under stillNormal; the state it is drawn
+  // under into under.
+  void DrawFirstPart(bool apart, std::string& under);
+  // Clear, decorations and objects, the still part apart or not (see Render).
+  void RenderFrame(bool apart);
   void StandardView(void (wxGLCamera::*view)());
   bool BuildFont();
 };

@@ -112,6 +112,12 @@ class myGLCanvas : public my3DCanvas {
   void SetWireframe(bool on) override;
   // The main shape, then the added shapes in their order.
   void DrawObjects() override;
+  // The shapes' still parts, with the decorations' settings in the key (MotionViewStill.cpp).
+  void DigestStill(std::string& key) override;
+  void DrawStill() override;
+  void SetStillApart(bool apart) override;
+  bool StillStateHolds(const std::string& state) override;
+  bool StillNormalSeen(float out[3]) override;
 
   // ---- Document operations of the main shape ----
   virtual bool IsModified();

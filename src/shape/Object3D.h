@@ -13,6 +13,8 @@
 #include <wx/dynarray.h>
 #include <wx/string.h>
 
+#include <string>
+
 #include "C3DFile/geometry/Matrix4.h"
 #include "C3DFile/geometry/Quaternion.h"
 #include "C3DFile/geometry/Vector3D.h"
@@ -51,6 +53,18 @@ class object3D {
   // Draws (GL_RENDER) or names (GL_SELECT) the object; activeHandle (0 to 5, or -1) is the
   // handle shown highlighted.
   virtual void Render(GLenum mode, int activeHandle);
+  // The still part of the drawing: what stays the same whatever the current frame (a trial's
+  // whole-range trajectories). A view that keeps it between frames sets stillApart, draws it
+  // with DrawStill after its decorations and before any object's Render, which then leaves it
+  // out; Render leaves in stillState the GL state it would have drawn it under
+  // (KeptLayer::AppendDrawingState), empty without a still part, and the current normal in
+  // stillNormal, so that the view can tell whether drawing it apart changed its pixels. DigestStill appends to key what DrawStill
+  // sends: nothing when it sends nothing.
+  virtual void DigestStill(std::string& /*key*/) {}
+  virtual void DrawStill() {}
+  bool stillApart = false;
+  std::string stillState;
+  GLfloat stillNormal[3] = {0, 0, 1};  // the current normal of stillState
   virtual void DrawBoundingBox(bool stippled);
   virtual void DrawHandles(GLenum mode, int activeHandle);
   virtual wxString GetTypeName();

@@ -181,3 +181,100 @@ TEST(MotionViewSample, HoverNamesAMarkerClicksSelectAndCtrlClickAdds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The view's back buffer after a Render: colours and depths, row 0 at the bottom.
+struct Picture {
+  std::vector<unsigned char> colours;
+  std::vector<GLuint> depths;
+};
+
+Picture RenderPicture(myGLCanvas* view) {
+  view->Render();
+  glFinish();
+  const wxSize size = view->GetClientSize();
+  Picture picture;
+  picture.colours = canvastest::ReadBack(size).rgba;
+  picture.depths.resize(size_t(size.x) * size_t(size.y));
+  glReadPixels(0, 0, size.x, size.y, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, picture.depths.data());
+  return picture;
+}
+
+// Pixels whose colour or depth differ.
+int Differing(const Picture& a, const Picture& b) {
+  if (a.depths.size() != b.depths.size()) return -1;
+  int differing = 0;
+  for (size_t i = 0; i < a.depths.size(); ++i)
+    differing += a.depths[i] != b.depths[i] || a.colours[4 * i] != b.colours[4 * i] ||
+                 a.colours[4 * i + 1] != b.colours[4 * i + 1] ||
+                 a.colours[4 * i + 2] != b.colours[4 * i + 2];
+  return differing;
+}
+
+}  // namespace
+
+// With every marker's whole-range trajectory shown, the frames that start from the kept
+// picture of the paths are the frames drawn whole in the order of old (markers, then paths),
+// pixel for pixel and depth for depth: while frames are stepped, after a camera move, a
+// trajectory toggled, a marker edited and a resize. The whole drawing is what the view draws
+// under a scissor test over the whole window, which keeps nothing and cuts nothing.
+TEST(MotionViewSample, FramesWithKeptTrajectoriesAreTheFramesDrawnWhole) {
+  Walk walk(640, 480);
+  if (!walk.ready) GTEST_SKIP() << "no sample data";
+  TestView* view = walk.view;
+  shapeC3D* trial = walk.trial;
+  ASSERT_TRUE(walk.Show());
+  for (int m = 0; m < trial->markerCount; ++m) {
+    trial->markers[m].trajectory = true;
+    trial->markers[m].before = trial->markers[m].after = -1;
+    // Colours of their own, so that a path and a marker that swap places show.
+    trial->markers[m].red = float((m * 37) % 100) / 100;
+    trial->markers[m].green = float((m * 61) % 100) / 100;
+    trial->markers[m].blue = float((m * 17) % 100) / 150;
+  }
+  using Outcome = KeptLayer::Outcome;
+  int frame = 0, putBack = 0;
+  // Steps of frames; the last ones of a run start from the kept picture.
+  const auto steps = [&](int count) {
+    for (int k = 0; k < count; ++k) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      view->SetFrame(frame, true);
+      const Picture kept = RenderPicture(view);
+      const bool copied = view->stillLayer.LastOutcome() == Outcome::kPutBack;
+      putBack += copied;
+      const wxSize size = view->GetClientSize();
+      glScissor(0, 0, size.x, size.y);
+      glEnable(GL_SCISSOR_TEST);
+      const Picture drawn = RenderPicture(view);
+      glDisable(GL_SCISSOR_TEST);
+      EXPECT_EQ(Differing(kept, drawn), 0) << (copied ? "copied back" : "drawn");
+      frame += 37;
+    }
+  };
+  steps(4);
+  EXPECT_EQ(putBack, 2);
+  view->GetCamera()->Dolly(0.7);
+  steps(3);
+  EXPECT_EQ(putBack, 3);
+  trial->markers[3].trajectory = false;
+  steps(3);
+  // While a marker is selected (drawn larger, with handles, a box and its path again) the
+  // paths are drawn after the markers; nearer, the walker's spheres are drawn on their own
+  // and leave another normal for the paths to be lit with: they are drawn apart with it.
+  trial->markers[2].selectionOrder = 1;
+  steps(2);
+  trial->markers[2].selectionOrder = 0;
+  steps(4);
+  trial->OffsetMarker(5, 40, 0);
+  steps(3);
+  walk.frame->SetClientSize(500, 360);
+  view->SetSize(500, 360);
+  view->UpdateViewport();
+  const int before = putBack;
+  steps(3);
+  EXPECT_GT(putBack, before);
+  EXPECT_GE(putBack, 6);
+  const canvastest::Pixels pixels = canvastest::ReadBack(view->GetClientSize());
+  canvastest::SaveScreenshot(pixels, "motion-view-kept-trajectories");
+}

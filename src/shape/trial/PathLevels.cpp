@@ -104,6 +104,11 @@ void PathLevels::Forget() {
 }
 
 void PathLevels::Draw(const Reader& read, PathStrips& scratch) {
+  DrawPathStrips(Choose(read, scratch));
+}
+
+const PathStrips& PathLevels::Choose(const Reader& read, PathStrips& scratch) {
+  static const PathStrips kNothing;
   const bool fresh = !known_;
   if (fresh) {
     read(scratch);
@@ -117,13 +122,12 @@ void PathLevels::Draw(const Reader& read, PathStrips& scratch) {
       }
     }
   }
-  if (vertices_ == 0) return;
+  if (vertices_ == 0) return kNothing;
   const double allowed = kPixelFraction * PixelSizeAt(box_);
   const double level = std::floor(std::log2(allowed / kFinestTolerance));
   if (vertices_ < kSimplifyFrom || !(level >= 0)) {
     if (!fresh) read(scratch);
-    DrawPathStrips(scratch);
-    return;
+    return scratch;
   }
   const int chosen = int(std::min(level, double(kCoarsestLevel)));
   auto found = levels_.find(chosen);
@@ -132,5 +136,5 @@ void PathLevels::Draw(const Reader& read, PathStrips& scratch) {
     found = levels_.emplace(chosen, SimplifyPath(scratch, std::ldexp(kFinestTolerance, chosen)))
                 .first;
   }
-  DrawPathStrips(found->second);
+  return found->second;
 }

@@ -39,6 +39,8 @@ class PathLevels {
   // Draws the copy for the current view, made from what read gives when it is not made yet;
   // the full path when the view needs it or the path is short. scratch receives what is read.
   void Draw(const Reader& read, PathStrips& scratch);
+  // What Draw would draw now: the copy, scratch holding the full path, or an empty path.
+  const PathStrips& Choose(const Reader& read, PathStrips& scratch);
 
   // The tolerance of the finest copy (scene units), the part of a pixel that a copy may be
   // off, and the fewest vertices worth simplifying: a shorter path costs little.

@@ -28,15 +28,34 @@ void ReadMarkerPath(const PathSource& source, const double* shift, PathStrips& o
 }
 
 void PathStore::Draw(const PathSource& source, const double* shift, bool keep) {
+  Send(source, shift, keep, [](const PathStrips& strips, bool) { DrawPathStrips(strips); });
+}
+
+void PathStore::Digest(const PathSource& source, const double* shift, bool keep,
+                       std::string& key) {
+  Send(source, shift, keep, [&](const PathStrips& strips, bool kept) {
+    const size_t counts[2] = {strips.strips.size(), strips.vertices.size()};
+    key.push_back(kept ? 'k' : 'r');
+    key.append(reinterpret_cast<const char*>(counts), sizeof counts);
+    key.append(reinterpret_cast<const char*>(strips.strips.data()),
+               strips.strips.size() * sizeof(int));
+    key.append(reinterpret_cast<const char*>(strips.vertices.data()),
+               strips.vertices.size() * sizeof(float));
+  });
+}
+
+void PathStore::Send(const PathSource& source, const double* shift, bool keep,
+                     const std::function<void(const PathStrips&, bool kept)>& sink) {
   if (!keep || source.marker < 0 || !DrawnAsPixelsNow()) {
     ReadMarkerPath(source, shift, read_);
-    DrawPathStrips(read_);
+    sink(read_, false);
     return;
   }
   Kept& kept = Find(source);
   glPushMatrix();
   if (shift) glTranslated(-shift[0], -shift[1], -shift[2]);
-  kept.levels.Draw([&](PathStrips& out) { ReadMarkerPath(source, nullptr, out); }, read_);
+  sink(kept.levels.Choose([&](PathStrips& out) { ReadMarkerPath(source, nullptr, out); }, read_),
+       true);
   glPopMatrix();
 }
 

@@ -4,6 +4,8 @@
 // it was made from, and when the store is told to forget: after any change of the samples.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "shape/trial/PathLevels.h"
@@ -32,6 +34,9 @@ class PathStore {
   // as read. shift is subtracted from every vertex when given (under a translation for the
   // kept copies).
   void Draw(const PathSource& source, const double* shift, bool keep);
+  // Appends to key what Draw sends now for the same arguments: whether the strips go under a
+  // translation, their vertex counts and their vertices.
+  void Digest(const PathSource& source, const double* shift, bool keep, std::string& key);
   // Everything kept goes, or that of one marker: its samples changed.
   void Forget();
   void Forget(int marker);
@@ -48,6 +53,10 @@ class PathStore {
 
   // The record of the source, made again when it no longer matches.
   Kept& Find(const PathSource& source);
+  // Hands what Draw sends to sink, under the matrix Draw sends it with; kept tells whether
+  // that is a kept copy (under a translation by -shift when given).
+  void Send(const PathSource& source, const double* shift, bool keep,
+            const std::function<void(const PathStrips&, bool kept)>& sink);
 
   std::vector<Kept> kept_;  // by marker
   PathStrips read_;         // the path as read, kept for its room

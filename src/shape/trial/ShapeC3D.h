@@ -137,6 +137,10 @@ class shapeC3D : public shape3D {
   virtual void DrawTrajectories();
   // One marker's path over frames first to last, broken at missing samples.
   virtual void DrawTrajectory(int marker, int first, int last);
+  // The still part: the trajectories over the whole range whatever the frame (before and
+  // after negative), each path's marker, frames, colour, width, shift and vertices.
+  void DigestStill(std::string& key) override;
+  void DrawStill() override;
   // The whole-range paths of the selected markers and model parts.
   virtual void DrawAllTrajectories();
   // The samples may have changed: the kept marker and force paths are made again at the next
@@ -441,4 +445,20 @@ class shapeC3D : public shape3D {
   void SetModelLinks(bool on);
   // x, y, z of marker at frame as stored (x, 0, z for planar trials); false when missing.
   bool MarkerSample(int marker, int frame, double out[3]);
+
+  // What DrawTrajectory sends for one path; Trajectory gives false when it sends nothing.
+  struct TrajectoryCall {
+    PathSource source;
+    double shift[3];
+    bool shifted;
+    bool whole;  // the whole range, kept between paints
+    float colour[3];
+    float width;
+  };
+  bool Trajectory(int marker, int first, int last, TrajectoryCall* call);
+  // Calls each(marker, first, last) for the paths DrawTrajectories draws, in its order: all
+  // of them, or only those of the still part or only the others.
+  enum class Paths { kAll, kStill, kMoving };
+  bool HasStillPart();
+  void ForEachTrajectory(Paths which, const std::function<void(int, int, int)>& each);
 };

@@ -3,10 +3,12 @@
 // The same pass serves picking: in GL_SELECT each marker's sphere is named id + marker + 1.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "OpenGL/BitmapFont.h"
 #include "OpenGL/FontEncodings.h"
+#include "OpenGL/KeptLayer.h"
 #include "model/gl/C3DModel.h"
 #include "shape/DrawPrimitives.h"
 #include "shape/SphereLists.h"
@@ -25,6 +27,7 @@ constexpr float kDefaultBoxSize = 0.01f;
 }  // namespace
 
 void shapeC3D::Render(GLenum mode, int activeHandle) {
+  if (mode == GL_RENDER) stillState.clear();
   if (!data || !visible) return;
   UpdatePosition();
   TQuaternion q = orientation;
@@ -41,7 +44,18 @@ void shapeC3D::Render(GLenum mode, int activeHandle) {
   glPopMatrix();
 
   if (mode != GL_RENDER) return;
-  DrawTrajectories();
+  // The state the whole-range paths are drawn under here, for the view to compare with the
+  // one it drew them under apart.
+  if (HasStillPart()) {
+    KeptLayer::AppendDrawingState(stillState);
+    glGetFloatv(GL_CURRENT_NORMAL, stillNormal);
+  }
+  if (stillApart) {
+    ForEachTrajectory(Paths::kMoving,
+                      [this](int m, int start, int end) { DrawTrajectory(m, start, end); });
+  } else {
+    DrawTrajectories();
+  }
   if (CurrentTrialSettings().showSelectedTrajectories) DrawAllTrajectories();
   if (plateCount > 0) DrawForces(GL_RENDER);
 }
@@ -204,33 +218,88 @@ void shapeC3D::DrawMarkerNumber(double x, double y, double z, int m) {
 }
 
 void shapeC3D::DrawTrajectories() {
+  ForEachTrajectory(Paths::kAll,
+                    [this](int m, int start, int end) { DrawTrajectory(m, start, end); });
+}
+
+void shapeC3D::ForEachTrajectory(Paths which, const std::function<void(int, int, int)>& each) {
   if (!data) return;
   const int count = std::min(markerCount, markerRecordCount);
   for (int m = 0; m < count; ++m) {
     const MarkerDisplay& record = markers[m];
     if (!record.trajectory || data->IsComputedPoint(m)) continue;
     if (record.before == 0 && record.after == 0) continue;
+    const bool still = record.before < 0 && record.after < 0;
+    if ((which == Paths::kStill && !still) || (which == Paths::kMoving && still)) continue;
     // before reaches towards later frames, after towards earlier ones; negative: to the end.
     const int start =
         std::max(firstFrame, record.after < 0 ? firstFrame : currentFrame - record.after);
     const int end =
         std::min(lastFrame, record.before < 0 ? lastFrame : currentFrame + record.before);
-    DrawTrajectory(m, start, end);
+    each(m, start, end);
   }
 }
 
-void shapeC3D::DrawTrajectory(int m, int first, int last) {
+bool shapeC3D::Trajectory(int m, int first, int last, TrajectoryCall* call) {
   if (!data || m < 0 || m >= data->GetNumPoints() || m >= std::min(markerCount, markerRecordCount))
-    return;
+    return false;
   const MarkerDisplay& record = markers[m];
-  const double shift[3] = {followPoint.x, followPoint.y, followPoint.z};
-  const bool shifted = followFrozen && followMarker >= 0;
-  glColor3f(record.red, record.green, record.blue);
-  glLineWidth(record.trajectoryWidth);
+  call->source = {data, m, first, last, invalidValue, unitScale};
+  call->shift[0] = followPoint.x;
+  call->shift[1] = followPoint.y;
+  call->shift[2] = followPoint.z;
+  call->shifted = followFrozen && followMarker >= 0;
   // The whole range stays while the view turns and the time runs: worth keeping.
-  const bool whole = first == firstFrame && last == lastFrame;
-  paths.Draw({data, m, first, last, invalidValue, unitScale}, shifted ? shift : nullptr, whole);
+  call->whole = first == firstFrame && last == lastFrame;
+  call->colour[0] = record.red;
+  call->colour[1] = record.green;
+  call->colour[2] = record.blue;
+  call->width = record.trajectoryWidth;
+  return true;
+}
+
+void shapeC3D::DrawTrajectory(int m, int first, int last) {
+  TrajectoryCall call;
+  if (!Trajectory(m, first, last, &call)) return;
+  glColor3fv(call.colour);
+  glLineWidth(call.width);
+  paths.Draw(call.source, call.shifted ? call.shift : nullptr, call.whole);
   glLineWidth(1);
+}
+
+bool shapeC3D::HasStillPart() {
+  if (!data || !visible) return false;
+  // A selected marker brings its handles, box and path drawn again over its trajectory:
+  // the paths stay after the markers then.
+  const int count = std::min(markerCount, markerRecordCount);
+  for (int m = 0; m < count; ++m)
+    if (markers[m].selectionOrder != 0) return false;
+  bool still = false;
+  ForEachTrajectory(Paths::kStill, [&](int, int, int) { still = true; });
+  return still;
+}
+
+void shapeC3D::DrawStill() {
+  if (!HasStillPart()) return;
+  UpdatePosition();  // the follow point of the current frame
+  ForEachTrajectory(Paths::kStill,
+                    [this](int m, int start, int end) { DrawTrajectory(m, start, end); });
+}
+
+void shapeC3D::DigestStill(std::string& key) {
+  if (!HasStillPart()) return;
+  UpdatePosition();
+  ForEachTrajectory(Paths::kStill, [&](int m, int start, int end) {
+    TrajectoryCall call;
+    if (!Trajectory(m, start, end, &call)) return;
+    const int frames[3] = {m, start, end};
+    key.append(reinterpret_cast<const char*>(frames), sizeof frames);
+    key.append(reinterpret_cast<const char*>(call.colour), sizeof call.colour);
+    key.append(reinterpret_cast<const char*>(&call.width), sizeof call.width);
+    key.push_back(call.shifted ? 's' : '-');
+    if (call.shifted) key.append(reinterpret_cast<const char*>(call.shift), sizeof call.shift);
+    paths.Digest(call.source, call.shifted ? call.shift : nullptr, call.whole, key);
+  });
 }
 
 void shapeC3D::ForgetPaths() {

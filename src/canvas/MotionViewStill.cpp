@@ -1,0 +1,75 @@
+// The motion view's still part: the objects' parts that stay the same whatever the frame,
+// drawn apart after the decorations and kept between frames (my3DCanvas::Render), with what
+// the decorations that go with them depend on.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <string>
+
+#include "canvas/MotionView.h"
+#include "shape/trial/ShapeC3D.h"
+
+namespace {
+
+template <typename T>
+void Append(std::string& key, const T* values, size_t count) {
+  key.append(reinterpret_cast<const char*>(values), count * sizeof(T));
+}
+
+}  // namespace
+
+void myGLCanvas::DigestStill(std::string& key) {
+  std::string objects;
+  if (mainShape) mainShape->DigestStill(objects);
+  for (object3D* shape : shapes) shape->DigestStill(objects);
+  if (objects.empty()) return;
+  key += objects;
+  // What DrawDecorations draws: the gizmo, the ground plane where a frozen marker puts it,
+  // the origin axes turned with the main shape.
+  Append(key, backgroundColour, 4);
+  Append(key, plane.colour, 4);
+  Append(key, plane.position, 3);
+  const float sizes[2] = {plane.size, plane.axisSize};
+  Append(key, sizes, 2);
+  const int kinds[2] = {plane.type, plane.divisions};
+  Append(key, kinds, 2);
+  const bool shown[3] = {plane.visible, plane.showAxis, showOrientationAxes};
+  Append(key, shown, 3);
+  auto* trial = dynamic_cast<shapeC3D*>(mainShape);
+  const bool frozen = trial && trial->followFrozen && trial->followMarker >= 0;
+  key.push_back(frozen ? 'f' : '-');
+  if (frozen) {
+    trial->UpdatePosition();
+    if (const TVector3D* followed = trial->GetFollowPoint()) {
+      const double at[3] = {followed->x, followed->y, followed->z};
+      Append(key, at, 3);
+    }
+  }
+  if (mainShape) Append(key, mainShape->GetRotationMatrix(), 1);
+}
+
+void myGLCanvas::DrawStill() {
+  if (mainShape) mainShape->DrawStill();
+  for (object3D* shape : shapes) shape->DrawStill();
+}
+
+void myGLCanvas::SetStillApart(bool apart) {
+  if (mainShape) mainShape->stillApart = apart;
+  for (object3D* shape : shapes) shape->stillApart = apart;
+}
+
+bool myGLCanvas::StillStateHolds(const std::string& state) {
+  if (mainShape && !mainShape->stillState.empty() && mainShape->stillState != state) return false;
+  for (object3D* shape : shapes)
+    if (!shape->stillState.empty() && shape->stillState != state) return false;
+  return true;
+}
+
+bool myGLCanvas::StillNormalSeen(float out[3]) {
+  object3D* seen = mainShape && !mainShape->stillState.empty() ? mainShape : nullptr;
+  for (object3D* shape : shapes)
+    if (!seen && !shape->stillState.empty()) seen = shape;
+  if (!seen) return false;
+  std::copy(seen->stillNormal, seen->stillNormal + 3, out);
+  return true;
+}
