@@ -95,7 +95,12 @@ void my3DCanvas::Render() {
   glLoadIdentity();
   UpdateViewCenter(true);
   camera.ApplyView();
-  RenderFrame(stillFits && KeptLayer::StateAllows());
+  // The kept picture is the window's: only a viewport over the whole window copies it.
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const wxSize client = GetClientSize();
+  const bool window = viewport[2] == client.x && viewport[3] == client.y;
+  RenderFrame(stillFits && window && KeptLayer::StateAllows());
   glPopAttrib();
 }
 
