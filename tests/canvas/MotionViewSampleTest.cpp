@@ -268,6 +268,17 @@ TEST(MotionViewSample, FramesWithKeptTrajectoriesAreTheFramesDrawnWhole) {
   steps(4);
   trial->OffsetMarker(5, 40, 0);
   steps(3);
+  // A path around the current frame is drawn after the markers, the whole ones before them.
+  trial->markers[7].before = 20;
+  trial->markers[7].after = 10;
+  steps(3);
+  // Linked markers: the structure draws their spheres and links, and leaves its own normal.
+  wxArrayInt chain;
+  for (int m = 0; m < 6; ++m) chain.push_back(m);
+  trial->AppendLinks(chain, true);
+  const int linked = putBack;
+  steps(4);
+  EXPECT_GT(putBack, linked);
   walk.frame->SetClientSize(500, 360);
   view->SetSize(500, 360);
   view->UpdateViewport();
