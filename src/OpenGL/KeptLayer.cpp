@@ -147,7 +147,8 @@ bool KeptLayer::StateAllows() {
   if (Integer(GL_RENDER_MODE) != GL_RENDER || Integer(GL_LIST_INDEX) != 0 ||
       Integer(GL_DRAW_FRAMEBUFFER_BINDING) != 0 || Integer(GL_READ_FRAMEBUFFER_BINDING) != 0 ||
       Integer(GL_CURRENT_PROGRAM) != 0 || Integer(GL_SAMPLE_BUFFERS) != 0 ||
-      Integer(GL_DRAW_BUFFER) != GL_BACK)
+      Integer(GL_DRAW_BUFFER) != GL_BACK || Integer(GL_READ_BUFFER) != GL_BACK ||
+      Integer(GL_PIXEL_PACK_BUFFER_BINDING) != 0)
     return false;
   for (GLenum cap : {GL_BLEND, GL_COLOR_LOGIC_OP, GL_INDEX_LOGIC_OP, GL_STENCIL_TEST,
                      GL_ALPHA_TEST, GL_SCISSOR_TEST, GL_LINE_STIPPLE, GL_POLYGON_STIPPLE,

@@ -12,8 +12,8 @@
 // everything the first part draws (vertices, colours, widths, decorations) with the GL state
 // its pixels depend on, which AppendState gives (matrices, viewport, lighting and the current
 // values, fog, smoothing, depth function, masks). Only where a copy of pixels stands for
-// drawing them (StateAllows): the window's framebuffer in GL_RENDER, no display list being
-// compiled, no shader, blending, logic operation, stencil, alpha or scissor test, stipple,
+// drawing them (StateAllows): the window's back buffer drawn and read in GL_RENDER, no
+// display list being compiled, no shader, blending, logic operation, stencil, alpha or scissor test, stipple,
 // texturing or clip plane, no multisampling, the depth test on with depth writes.
 //
 // Its GL objects belong to the context current when they were made: the owner frees them

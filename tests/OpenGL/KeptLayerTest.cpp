@@ -180,6 +180,7 @@ TEST_F(KeptLayerTest, StatesWhereACopyCannotStandForTheDrawing) {
       {"texturing", [] { glEnable(GL_TEXTURE_2D); }},
       {"a clip plane", [] { glEnable(GL_CLIP_PLANE0); }},
       {"the front buffer", [] { glDrawBuffer(GL_FRONT); }},
+      {"the front buffer read", [] { glReadBuffer(GL_FRONT); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
