@@ -157,25 +157,33 @@ bool NearCentres::Reset(double left, double right, double bottom, double top, do
   // A point is before or after a line by more than the margin past these bounds.
   for (int k = 0; k < kLines; ++k) {
     const double column = firstColumn_ + k, row = firstRow_ + k;
-    below_[k] = k < columns_ ? column - margin_ : -HUGE_VAL;
+    below_[k] = k < columns_ ? column - margin_ : HUGE_VAL;
     above_[k] = k < columns_ ? column + margin_ : HUGE_VAL;
-    below_[kLines + k] = k < rows_ ? row - margin_ : -HUGE_VAL;
+    below_[kLines + k] = k < rows_ ? row - margin_ : HUGE_VAL;
     above_[kLines + k] = k < rows_ ? row + margin_ : HUGE_VAL;
   }
   return true;
 }
 
 std::uint32_t NearCentres::Mask(Point p) const {
-  // Only a usable grid's masks are read. Lines past the grid's have bounds no point passes.
-  if (!usable_) return 0;
-  std::uint32_t mask = 0;
+  // Only a usable grid's masks are read; its points lie in its box.
+  if (!usable_ || !(p.x == p.x) || !(p.y == p.y)) return 0;
+  // The bounds grow from line to line: a point lies below the lines from the first whose
+  // bound exceeds it on, and above those before the first whose bound it does not exceed.
+  // Lines past the grid's have bounds it never reaches.
+  int belowFrom[2] = {0, 0}, aboveUpTo[2] = {0, 0};
   for (int k = 0; k < kLines; ++k) {
-    mask |= std::uint32_t(p.x < below_[k]) << (2 * k);
-    mask |= std::uint32_t(p.x > above_[k]) << (2 * k + 1);
-    mask |= std::uint32_t(p.y < below_[kLines + k]) << (2 * (kLines + k));
-    mask |= std::uint32_t(p.y > above_[kLines + k]) << (2 * (kLines + k) + 1);
+    belowFrom[0] += p.x >= below_[k];
+    aboveUpTo[0] += p.x > above_[k];
+    belowFrom[1] += p.y >= below_[kLines + k];
+    aboveUpTo[1] += p.y > above_[kLines + k];
   }
-  return mask;
+  const auto bits = [](int from, int upTo) {
+    return (0x5555u & ~((std::uint32_t(1) << (2 * from)) - 1)) |
+           (0xaaaau & ((std::uint32_t(1) << (2 * upTo)) - 1));
+  };
+  return (bits(belowFrom[0], aboveUpTo[0]) & (columnLines_ | columnLines_ << 1)) |
+         (bits(belowFrom[1], aboveUpTo[1]) << (2 * kLines) & (rowLines_ | rowLines_ << 1));
 }
 
 void MeshCover::Begin(std::size_t count) {
