@@ -156,6 +156,19 @@ void shapeC3D::DrawMarker(int m, GLenum mode, bool linked, int activeHandle) {
     glPushName(pickName);
   }
   if (mode == GL_RENDER) glColor3f(record.red, record.green, record.blue);
+  // A sphere that goes into the batch, with no name, number, box or handles around it, draws
+  // nothing here: no matrix of its own either (tens of thousands of markers a paint).
+  const bool batched = mode != GL_SELECT && !linked && smallSpheres && !selectedMarker;
+  const auto addToBatch = [&] {
+    if (smallSpheres->IsSmall(p, s))
+      smallSpheres->Add(p, s, record.red, record.green, record.blue);
+    else
+      smallSpheres->AddFull(p, s, kFullSlices, kFullStacks, record.red, record.green, record.blue);
+  };
+  if (batched && !record.showName && !record.highlighted && !record.showNumber) {
+    addToBatch();
+    return;
+  }
 
   glPushMatrix();
   glTranslated(p[0], p[1], p[2]);
@@ -168,10 +181,8 @@ void shapeC3D::DrawMarker(int m, GLenum mode, bool linked, int activeHandle) {
   }
   if (mode == GL_SELECT)
     DrawSolidSphere(s, kFullSlices, kFullStacks);
-  else if (!linked && smallSpheres && !selectedMarker && smallSpheres->IsSmall(p, s))
-    smallSpheres->Add(p, s, record.red, record.green, record.blue);
-  else if (!linked && smallSpheres && !selectedMarker)
-    smallSpheres->AddFull(p, s, kFullSlices, kFullStacks, record.red, record.green, record.blue);
+  else if (batched)
+    addToBatch();
   else if (!linked)
     DrawSolidSphere(selectedMarker ? 1.5f * s : s, kFullSlices, kFullStacks);
   if (selectedMarker) {
