@@ -1,8 +1,8 @@
 // libs: plotpage
 // The motion plot page on a trial of 64 analog channels of 10^5 samples each: a multi-plot of
 // every channel from its constructor to its first full paint (800 x 400), and the reload of
-// that page (samples copied again from the trial, then painted). Run under xvfb-run; the target
-// is under 0.5 s for each.
+// that page (samples copied again from the trial, then painted), and a repaint alone. Run under
+// xvfb-run; the target is under 0.5 s for the first two.
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -65,19 +65,24 @@ void Paint(MyPlotC3D* page) {
   page->DrawAll(dc, true);
 }
 
+// A page of every channel, 800 x 400; a loaded page for the benchmarks that reuse one.
+MyPlotC3D* MakePage(Window& window) {
+  wxArrayString files;
+  for (int c = 0; c < kChannels; ++c) files.Add(wxString());
+  auto* page = new MyPlotC3D(window.frame, window.view, wxArrayInt(), AllChannels(),
+                             wxArrayString(), files, 0);
+  page->SetSize(800, 400);
+  return page;
+}
+
 void BM_MultiPlotToFirstPaint(benchmark::State& state) {
   if (!StartWx("bench_plotpage")) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
   }
   Window window;
-  const wxArrayInt channels = AllChannels();
-  wxArrayString files;
-  for (int c = 0; c < kChannels; ++c) files.Add(wxString());
   for (auto _ : state) {
-    auto* page =
-        new MyPlotC3D(window.frame, window.view, wxArrayInt(), channels, wxArrayString(), files, 0);
-    page->SetSize(800, 400);
+    MyPlotC3D* page = MakePage(window);
     Paint(page);
     state.PauseTiming();
     delete page;
@@ -93,11 +98,7 @@ void BM_ReloadCurves(benchmark::State& state) {
     return;
   }
   Window window;
-  wxArrayString files;
-  for (int c = 0; c < kChannels; ++c) files.Add(wxString());
-  auto* page = new MyPlotC3D(window.frame, window.view, wxArrayInt(), AllChannels(),
-                             wxArrayString(), files, 0);
-  page->SetSize(800, 400);
+  MyPlotC3D* page = MakePage(window);
   for (auto _ : state) {
     page->ReloadCurves();
     Paint(page);
@@ -107,7 +108,21 @@ void BM_ReloadCurves(benchmark::State& state) {
   delete page;
 }
 
+// A repaint of the page as it stands, curves loaded.
+void BM_Repaint(benchmark::State& state) {
+  if (!StartWx("bench_plotpage")) {
+    state.SkipWithError("no display: run under xvfb-run");
+    return;
+  }
+  Window window;
+  MyPlotC3D* page = MakePage(window);
+  for (auto _ : state) Paint(page);
+  delete page;
+}
+
 }  // namespace
 
 BENCHMARK(BM_MultiPlotToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReloadCurves)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+

@@ -105,21 +105,55 @@ int PlotDecimation(int i0, int i1, int w) {
   return n < 6 ? 1 : n;
 }
 
+namespace {
+
+// The largest and smallest of y[from..to), starting from high and low: a later sample wins a
+// tie and a NaN never replaces a number, as one pass would have it. Four running pairs keep the
+// processor busy; they end with the same values, as max and min do not depend on the order.
+void GroupRange(const double* y, int from, int to, double& high, double& low) {
+  double h[4] = {high, high, high, high}, l[4] = {low, low, low, low};
+  int j = from;
+  for (; j + 4 <= to; j += 4) {
+    for (int k = 0; k < 4; ++k) {
+      const double v = y[j + k];
+      h[k] = v >= h[k] ? v : h[k];
+      l[k] = v <= l[k] ? v : l[k];
+    }
+  }
+  for (; j < to; ++j) {
+    h[0] = y[j] >= h[0] ? y[j] : h[0];
+    l[0] = y[j] <= l[0] ? y[j] : l[0];
+  }
+  for (int k = 0; k < 4; ++k) {
+    if (h[k] >= high) high = h[k];
+    if (l[k] <= low) low = l[k];
+  }
+}
+
+}  // namespace
+
 std::vector<wxPoint> PlotDecimatedPoints(wxPlotCurve& curve, int i0, int i1, int n, double pps,
                                          int h) {
   std::vector<wxPoint> points;
   if (n < 1 || i1 < i0) return points;
   points.reserve(static_cast<size_t>((i1 - i0 + 2) / n) * 2 + 3);
+  // Read in place where the curve keeps its samples in one array (the groups lie within it).
+  int count = 0;
+  const double* samples = curve.GetSamplesY(count);
   int last = i0;
   for (int i = i0; i <= i1; i += n) {
     last = i;
     const int x = PlotSampleX(i, pps);
     if (i > i0 && i < i1 - n) {
       double high = curve.GetY(i), low = high;
-      for (int j = i + 1; j < i + n; ++j) {
-        const double y = curve.GetY(j);
-        if (y >= high) high = y;
-        if (y <= low) low = y;
+      if (samples && i >= 0 && i + n <= count) {
+        GroupRange(samples, i + 1, i + n, high, low);
+      } else {
+        for (int j = i + 1; j < i + n; ++j) {
+          const double y = curve.GetY(j);
+          if (y >= high) high = y;
+          if (y <= low) low = y;
+        }
       }
       points.emplace_back(x, PlotYPixel(curve, high, h));
       points.emplace_back(x, PlotYPixel(curve, low, h));

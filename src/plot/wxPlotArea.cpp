@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "plot/PlotGeometry.h"
+#include "plot/PlotOverdraw.h"
 #include "plot/PlotSettings.h"
 #include "plot/wxPlotAxisAreas.h"
 #include "plot/wxPlotWindow.h"
@@ -30,16 +31,35 @@ const wxColour& EventColourOf(const wxString& context) {
 // at every column, so it is a band of strokes where smoothing adds nothing but time: it is drawn
 // without antialiasing, and in short pieces that share their end points, because the toolkit's
 // stroker slows down steeply on long self-overlapping paths. The picture is the same polyline.
-void DrawPolyline(wxDC& dc, const std::vector<wxPoint>& points, size_t count) {
+// The pieces marked in hidden (by later curves, PlotOverdraw) are left out.
+void DrawPolyline(wxDC& dc, const std::vector<wxPoint>& points, size_t count,
+                  const std::vector<char>* hidden = nullptr) {
   wxGraphicsContext* gc = dc.GetGraphicsContext();
   const wxAntialiasMode mode = gc ? gc->GetAntialiasMode() : wxANTIALIAS_DEFAULT;
   if (gc) gc->SetAntialiasMode(wxANTIALIAS_NONE);
-  const size_t piece = 32;
-  for (size_t start = 0; start + 1 < count; start += piece - 1) {
-    const size_t n = std::min(piece, count - start);
+  size_t piece = 0;
+  for (size_t start = 0; start + 1 < count; start += kPlotPolylinePiece - 1, ++piece) {
+    if (hidden && piece < hidden->size() && (*hidden)[piece]) continue;
+    const size_t n = std::min(kPlotPolylinePiece, count - start);
     dc.DrawLines(static_cast<int>(n), points.data() + start);
   }
   if (gc) gc->SetAntialiasMode(mode);
+}
+
+// Whether what the toolkit sets for a polyline here is what PlotOverdraw reckons with: pixels
+// one to one (at most an integer shift), plain copying, and no blending.
+bool PixelExact(wxDC& dc) {
+  wxGraphicsContext* gc = dc.GetGraphicsContext();
+  if (!gc || dc.GetLogicalFunction() != wxCOPY || gc->GetCompositionMode() != wxCOMPOSITION_OVER)
+    return false;
+  double sx = 0, sy = 0;
+  dc.GetUserScale(&sx, &sy);
+  if (sx != 1 || sy != 1) return false;
+  dc.GetLogicalScale(&sx, &sy);
+  if (sx != 1 || sy != 1) return false;
+  wxDouble a, b, c, d, tx, ty;
+  gc->GetTransform().Get(&a, &b, &c, &d, &tx, &ty);
+  return a == 1 && b == 0 && c == 0 && d == 1 && tx == std::floor(tx) && ty == std::floor(ty);
 }
 
 // A point of an undecimated run; x < 0 means there is none yet.
@@ -51,6 +71,7 @@ struct RunPoint {
 }  // namespace
 
 std::function<void(wxWindow*, wxMenu&, const wxPoint&)> wxPlotArea::PopupMenuHook;
+bool wxPlotArea::LeaveOutOverdrawn = true;
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxPlotArea, wxWindow);
 
@@ -102,18 +123,10 @@ void wxPlotArea::Draw(wxDC& dc, bool all) {
     }
     return;
   }
-  wxPlotCurve* current = m_owner->GetCurrentCurve();
+  std::vector<wxPlotCurve*> order;
+  for (int i = 0; i < m_owner->GetCurveCount(); ++i) order.push_back(m_owner->GetCurve(i));
   bool anyXY = false;
-  int index = 0;
-  for (int i = 0; i < m_owner->GetCurveCount(); ++i) {
-    wxPlotCurve* c = m_owner->GetCurve(i);
-    if (c->HasX()) {
-      DrawXYCurve(dc, c, index++, c == current);
-      anyXY = true;
-    } else {
-      DrawCurve(dc, c, index++, c == current, -1, -1);
-    }
-  }
+  DrawPass(dc, order, false, -1, -1, anyXY);
   if (!anyXY) {
     DrawEvents(dc);
     DrawSelection(dc);
@@ -127,42 +140,132 @@ void wxPlotArea::DrawColumns(wxDC& dc, int rx, int rw) {
     dc.SetPen(*wxLIGHT_GREY_PEN);
     dc.DrawLine(rx - 1, y, rx + rw + 2, y);
   }
-  bool anyXY = false;
-  int index = 0;
-  auto draw = [&](wxPlotCurve* c) {
-    if (c->HasX()) {
-      DrawXYCurve(dc, c, index++, true);
-      anyXY = true;
-    } else {
-      DrawCurve(dc, c, index++, true, rx - 1, rx + rw + 2);
-    }
-  };
+  std::vector<wxPlotCurve*> order;
   for (int i = 0; i < m_owner->GetCurveCount(); ++i) {
-    if (m_owner->GetCurve(i) != current) draw(m_owner->GetCurve(i));
+    if (m_owner->GetCurve(i) != current) order.push_back(m_owner->GetCurve(i));
   }
-  if (current) draw(current);
+  if (current) order.push_back(current);
+  bool anyXY = false;
+  DrawPass(dc, order, true, rx - 1, rx + rw + 2, anyXY);
   if (!anyXY) {
     DrawEvents(dc);
     DrawSelection(dc);
   }
 }
 
+struct wxPlotArea::CurveRun {
+  PlotTimeScale scale;
+  int first = 0, last = 0, length = 0;  // visible range and length of the curve
+  int xMin = 0, xMax = 0;               // the columns asked for
+  int i0 = 0, i1 = 0;                   // samples of the curve proper drawn
+  int n = 1;                            // samples per decimation group; 1: every sample
+  bool current = false;
+};
+
+void wxPlotArea::DrawPass(wxDC& dc, const std::vector<wxPlotCurve*>& order, bool allCursors,
+                          int xMin, int xMax, bool& anyXY) {
+  PlanPass(dc, order, allCursors, xMin, xMax);
+  wxPlotCurve* current = m_owner->GetCurrentCurve();
+  for (size_t k = 0; k < order.size(); ++k) {
+    wxPlotCurve* c = order[k];
+    const bool cursor = allCursors || c == current;
+    if (c->HasX()) {
+      DrawXYCurve(dc, c, static_cast<int>(k), cursor);
+      anyXY = true;
+    } else {
+      m_passCurve = k < m_pass.size() ? &m_pass[k] : nullptr;
+      DrawCurve(dc, c, static_cast<int>(k), cursor, xMin, xMax);
+      m_passCurve = nullptr;
+    }
+  }
+  m_pass.clear();
+}
+
+// The curves drawn later cover pixels for certain only with the pen DrawCurve gives the curve
+// proper; that pen is solid and round, so it is opaque when its colour is.
+void wxPlotArea::PlanPass(wxDC& dc, const std::vector<wxPlotCurve*>& order, bool allCursors,
+                          int xMin, int xMax) {
+  m_pass.clear();
+  m_piecesLeftOut = 0;
+  if (!LeaveOutOverdrawn || order.size() < 2 || !PixelExact(dc)) return;
+  const int viewX = m_owner->GetViewX(), w = GetClientSize().x, h = GetClientSize().y;
+  wxPlotCurve* current = m_owner->GetCurrentCurve();
+  const bool follows = m_owner->IsPlaying() || wxPlotWindow::CursorLocked;
+  std::vector<CurveRun> runs(order.size());
+  std::vector<char> dense(order.size(), 0);
+  for (size_t k = 0; k < order.size(); ++k) {
+    wxPlotCurve* c = order[k];
+    if (c->HasX() || !RunOf(c, xMin, xMax, runs[k])) continue;
+    // A cursor outside the view scrolls it in the middle of the pass: later curves would then
+    // be drawn elsewhere than planned.
+    if (follows && (allCursors || c == current)) {
+      const int pixel = CursorPixelOf(runs[k].scale);
+      if (pixel < viewX || pixel > viewX + w) return;
+    }
+    dense[k] = runs[k].n > 1;
+  }
+  const int from = (xMin == -1 ? viewX : xMin) - 2, to = (xMax == -1 ? viewX + w : xMax) + 3;
+  PlotOverdraw later(from, to);
+  m_pass.resize(order.size());
+  for (size_t k = order.size(); k-- > 0;) {
+    if (!dense[k]) continue;
+    const CurveRun& run = runs[k];
+    PassCurve& pass = m_pass[k];
+    pass.points = PlotDecimatedPoints(*order[k], run.i0, run.i1, run.n, run.scale.pps, h);
+    if (pass.points.size() < 2) continue;
+    const size_t count = pass.points.size() - 1;
+    const int width = run.current ? 2 : 1;
+    pass.hidden = later.HiddenPieces(pass.points, count, width);
+    m_piecesLeftOut += static_cast<int>(std::count(pass.hidden.begin(), pass.hidden.end(), 1));
+    const wxColour& colour = run.current ? order[k]->m_penSelected.GetColour()
+                                         : order[k]->m_pen.GetColour();
+    if (colour.IsOk() && colour.Alpha() == wxALPHA_OPAQUE)
+      later.AddStrokes(pass.points, count, width);
+  }
+}
+
+bool wxPlotArea::RunOf(wxPlotCurve* curve, int xMin, int xMax, CurveRun& run) {
+  if (!curve) return false;
+  if (!ScaleOf(curve, run.scale) || !PlotSpanUsable(curve->m_startY, curve->m_endY)) return false;
+  const int w = GetClientSize().x;
+  const int viewX = m_owner->GetViewX();
+  const double pps = run.scale.pps;
+  run.length = curve->GetLength();
+  const bool percent = m_owner->GetTimeDisplay() == kPlotTimePercent;
+  run.first = percent ? 0 : curve->GetFirstIndex();
+  run.last = percent ? run.length - 1 : curve->GetLastIndex();
+  run.xMin = xMin == -1 ? viewX : xMin;
+  run.xMax = xMax == -1 ? viewX + w : xMax;
+  run.current = curve == m_owner->GetCurrentCurve();
+  // The samples of the columns to draw.
+  const int from = std::max({PlotPixel(std::floor(run.first * pps)), run.xMin, viewX});
+  const int to = std::min({PlotPixel(std::floor(run.last * pps)), run.xMax, viewX + w});
+  run.i0 = PlotPixel(from / pps);
+  run.i1 = PlotPixel(std::min((to + 1) / pps, static_cast<double>(run.last)));
+  const bool decimate =
+      PlotDecimates(curve->GetFastDraw(), curve->GetZeroIsGap(), wxPlotWindow::FastPolyDraw);
+  run.n = decimate ? PlotDecimation(run.i0, run.i1, w) : 1;
+  return true;
+}
+
+int wxPlotArea::CursorPixelOf(const PlotTimeScale& scale) const {
+  const double sample = std::floor(m_cursorTime / scale.duration * scale.samples + 0.5);
+  return PlotPixel(sample * scale.pps);
+}
+
 void wxPlotArea::DrawCurve(wxDC& dc, wxPlotCurve* curve, int index, bool drawCursor, int xMin,
                            int xMax) {
-  if (!curve) return;
-  PlotTimeScale scale;
-  if (!ScaleOf(curve, scale) || !PlotSpanUsable(curve->m_startY, curve->m_endY)) return;
+  CurveRun run;
+  if (!RunOf(curve, xMin, xMax, run)) return;
+  const PlotTimeScale& scale = run.scale;
   const wxSize size = GetClientSize();
   const int w = size.x, h = size.y;
-  const int viewX = m_owner->GetViewX();
   const double pps = scale.pps;
-  const int length = curve->GetLength();
-  const bool percent = m_owner->GetTimeDisplay() == kPlotTimePercent;
-  const int first = percent ? 0 : curve->GetFirstIndex();
-  const int last = percent ? length - 1 : curve->GetLastIndex();
-  if (xMin == -1) xMin = viewX;
-  if (xMax == -1) xMax = viewX + w;
-  const bool current = curve == m_owner->GetCurrentCurve();
+  const int first = run.first, last = run.last, length = run.length;
+  const int i0 = run.i0, i1 = run.i1;
+  xMin = run.xMin;
+  xMax = run.xMax;
+  const bool current = run.current;
   int ps = std::max(std::min(w, h) / 100, 4);
   if (current) ps += ps / 2;
   const int half = ps / 2;
@@ -171,21 +274,19 @@ void wxPlotArea::DrawCurve(wxDC& dc, wxPlotCurve* curve, int index, bool drawCur
     if (wxPlotWindow::ShowGridX) DrawGridX(dc, curve);
   }
 
-  // The samples of the columns to draw.
-  const int from = std::max({PlotPixel(std::floor(first * pps)), xMin, viewX});
-  const int to = std::min({PlotPixel(std::floor(last * pps)), xMax, viewX + w});
-  const int i0 = PlotPixel(from / pps);
-  const int i1 = PlotPixel(std::min((to + 1) / pps, static_cast<double>(last)));
-
   const wxColour colour = current ? curve->m_penSelected.GetColour() : curve->m_pen.GetColour();
   dc.SetPen(wxPen(colour, current ? 2 : 1, wxPENSTYLE_SOLID));
   if (wxPlotWindow::ShowPoints) dc.SetBrush(wxBrush(colour));
   const bool gap = curve->GetZeroIsGap();
-  const bool decimate = PlotDecimates(curve->GetFastDraw(), gap, wxPlotWindow::FastPolyDraw);
-  const int n = decimate ? PlotDecimation(i0, i1, w) : 1;
+  const int n = run.n;
   if (n > 1) {
-    const std::vector<wxPoint> points = PlotDecimatedPoints(*curve, i0, i1, n, pps, h);
-    if (!points.empty()) DrawPolyline(dc, points, points.size() - 1);
+    // The pass may have made the polyline already, from the same samples and columns.
+    const bool planned = m_passCurve && !m_passCurve->points.empty();
+    const std::vector<wxPoint> made =
+        planned ? std::vector<wxPoint>() : PlotDecimatedPoints(*curve, i0, i1, n, pps, h);
+    const std::vector<wxPoint>& points = planned ? m_passCurve->points : made;
+    if (!points.empty())
+      DrawPolyline(dc, points, points.size() - 1, planned ? &m_passCurve->hidden : nullptr);
   } else {
     RunPoint previous;
     if (i0 > 0) previous.value = curve->GetY(i0 - 1);
@@ -216,7 +317,7 @@ void wxPlotArea::DrawCurve(wxDC& dc, wxPlotCurve* curve, int index, bool drawCur
 
   if (drawCursor) {
     const double sample = std::floor(m_cursorTime / scale.duration * scale.samples + 0.5);
-    m_cursorPixel = PlotPixel(sample * pps);
+    m_cursorPixel = CursorPixelOf(scale);
     if (i0 < sample && sample < i1 && index == 0) {
       dc.SetPen(wxPen(m_owner->GetAxisColour(), 2, wxPENSTYLE_SOLID));
       dc.DrawLine(m_cursorPixel, 0, m_cursorPixel, h);

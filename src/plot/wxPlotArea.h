@@ -6,6 +6,7 @@
 #include <wx/window.h>
 
 #include <functional>
+#include <vector>
 
 class wxMenu;
 class wxPlotCurve;
@@ -39,6 +40,11 @@ class wxPlotArea : public wxWindow {
   // zero line, the other curves, the current curve last, then events and selection.
   void DrawColumns(wxDC& dc, int rx, int rw);
 
+  // Pieces of dense curves left out of the last pass because later curves paint over them
+  // wholly (the picture is the same). Tests switch the leaving out off to compare pictures.
+  int GetPiecesLeftOut() const { return m_piecesLeftOut; }
+  static bool LeaveOutOverdrawn;
+
   // Shows the context menu; tests replace it to read the menu instead of opening it.
   static std::function<void(wxWindow* window, wxMenu& menu, const wxPoint& at)> PopupMenuHook;
 
@@ -48,6 +54,20 @@ class wxPlotArea : public wxWindow {
   void OnChar(wxKeyEvent& event);
 
  private:
+  struct CurveRun;
+  // What DrawCurve draws of a time curve between the columns xMin and xMax (-1: the visible
+  // edge); false when it draws nothing.
+  bool RunOf(wxPlotCurve* curve, int xMin, int xMax, CurveRun& run);
+  // Curves of one pass in drawing order, each drawn as DrawCurve or DrawXYCurve would.
+  void DrawPass(wxDC& dc, const std::vector<wxPlotCurve*>& order, bool allCursors, int xMin,
+                int xMax, bool& anyXY);
+  // Before a pass: the decimated polylines of its time curves, and which of their pieces the
+  // curves drawn later paint over wholly (PlotOverdraw). Nothing is planned where the picture
+  // could depend on what is left out: a device context that scales, blends or combines, or a
+  // pass in which the view may scroll after the cursor.
+  void PlanPass(wxDC& dc, const std::vector<wxPlotCurve*>& order, bool allCursors, int xMin,
+                int xMax);
+  int CursorPixelOf(const PlotTimeScale& scale) const;
   // Lines through samples from .. to - 1 of a time curve, dotted in the invalid colour.
   void DrawInvalidPart(wxDC& dc, wxPlotCurve* curve, const PlotTimeScale& scale, int from, int to);
   // While playing (or with the cursor locked) the view jumps a page when the cursor leaves it.
@@ -67,6 +87,15 @@ class wxPlotArea : public wxWindow {
   bool m_cursorGrab = false;  // the mouse hovers over the time cursor
   int m_lastMouseX = 0, m_lastMouseY = 0;
   bool m_dragging = false;  // second and later motion events of a drag
+
+  // The plan of the pass being drawn, by drawing index, and the entry of the curve being drawn.
+  struct PassCurve {
+    std::vector<wxPoint> points;  // decimated polyline; empty when not planned
+    std::vector<char> hidden;     // per piece of the polyline: painted over later
+  };
+  std::vector<PassCurve> m_pass;
+  const PassCurve* m_passCurve = nullptr;
+  int m_piecesLeftOut = 0;
 
   wxDECLARE_DYNAMIC_CLASS(wxPlotArea);
   wxDECLARE_EVENT_TABLE();

@@ -21,6 +21,13 @@ class wxPlotCurve : public wxObject {
   virtual void SetLastIndex(int index) { m_lastIndex = index; }
   virtual int GetLength() { return m_length; }
   virtual double GetY(int /*index*/) { return 0; }
+  // The Y samples as one array when the curve keeps them so: GetY(i) is samples[i] for
+  // 0 <= i < count and 0 beyond. Null (count 0) when GetY computes its values; dense drawing
+  // then asks for each sample.
+  virtual const double* GetSamplesY(int& count) {
+    count = 0;
+    return nullptr;
+  }
   virtual double GetX(int /*index*/) { return 0; }
   // The sample nearest to time within the visible range; 0 outside it.
   virtual double GetYAtTime(double time);

@@ -38,6 +38,12 @@ double MyCurve::GetY(int index) {
   return index >= 0 && index < m_count && index < int(m_y.size()) ? m_y[index] : 0;
 }
 
+const double* MyCurve::GetSamplesY(int& count) {
+  count = std::min(m_count, int(m_y.size()));
+  if (count <= 0) count = 0;
+  return count > 0 ? m_y.data() : nullptr;
+}
+
 double MyCurve::GetX(int index) {
   return index >= 0 && index < m_count && index < int(m_x.size()) ? m_x[index] : 0;
 }
@@ -74,18 +80,32 @@ wxString MyCurve::GetTypeName() {
 }
 
 bool MyCurve::ValueRange(const std::vector<double>& samples, double& low, double& high) {
-  bool found = false;
   low = 1e308;
   high = -1e308;
+  const int first = std::max(m_firstIndex, 0);
   const int last = std::min(m_lastIndex, int(samples.size()) - 1);
-  for (int i = std::max(m_firstIndex, 0); i <= last; ++i) {
-    const double v = samples[i];
-    if ((m_zeroIsGap && v == 0) || !std::isfinite(v)) continue;
-    low = std::min(low, v);
-    high = std::max(high, v);
-    found = true;
+  // One pass in four running pairs (a dense channel has 10^5 samples or more); infinite and
+  // NaN samples, and the gaps of a zero-is-gap curve, take no part.
+  const bool gap = m_zeroIsGap;
+  double lo[4] = {low, low, low, low}, hi[4] = {high, high, high, high};
+  bool found[4] = {false, false, false, false};
+  auto take = [&](int k, double v) {
+    const bool use = std::isfinite(v) && !(gap && v == 0);
+    lo[k] = use && v < lo[k] ? v : lo[k];
+    hi[k] = use && v > hi[k] ? v : hi[k];
+    found[k] = found[k] || use;
+  };
+  const double* y = samples.data();
+  int i = first;
+  for (; i + 4 <= last + 1; i += 4) {
+    for (int k = 0; k < 4; ++k) take(k, y[i + k]);
   }
-  return found;
+  for (; i <= last; ++i) take(0, y[i]);
+  for (int k = 0; k < 4; ++k) {
+    low = std::min(low, lo[k]);
+    high = std::max(high, hi[k]);
+  }
+  return found[0] || found[1] || found[2] || found[3];
 }
 
 // An all-gap visible range has no span to show; -1..1 keeps the axes and the drawing finite.

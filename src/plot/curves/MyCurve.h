@@ -36,6 +36,7 @@ class MyCurve : public wxPlotCurve {
   void SetLastIndex(int index) override;
   // The sample, or 0 outside the samples (and without them).
   double GetY(int index) override;
+  const double* GetSamplesY(int& count) override;
   double GetX(int index) override;
   // The sample nearest to time inside the visible range, or 0.
   double GetYAtTime(double time) override;

@@ -5,11 +5,13 @@
 #include <wx/dataobj.h>
 
 #include <cmath>
+#include <limits>
 
 #include "CurveTestSupport.h"
 #include "plot/curves/AnalogCurves.h"
 #include "plot/curves/MarkerCurve.h"
 #include "plot/curves/XYCurve.h"
+#include "plot/PlotGeometry.h"
 #include "plot/wxPlotWindow.h"
 
 using namespace curve_test;
@@ -93,6 +95,71 @@ TEST(CurveTime, RescaleAddsATenthOfTheSpanAndKeepsEmptyRangesFinite) {
   gapped.Rescale(true);
   EXPECT_EQ(gapped.GetLastIndex(), 9);
   EXPECT_DOUBLE_EQ(gapped.m_endY, 7.5);
+}
+
+// A curve over given samples, and one that reads the same curve only sample by sample.
+class ArrayCurve : public MyCurve {
+ public:
+  ArrayCurve(const std::vector<double>& y, bool zeroIsGap) : MyCurve(wxString()) {
+    m_zeroIsGap = zeroIsGap;
+    AllocateSamples(static_cast<int>(y.size()), false);
+    std::copy(y.begin(), y.end(), m_y.begin());
+    m_rate = 100;
+    Rescale(true);
+  }
+};
+class SampleBySample : public wxPlotCurve {
+ public:
+  explicit SampleBySample(wxPlotCurve& c) : wxPlotCurve(0, c.m_startY, c.m_endY), of(c) {}
+  double GetY(int i) override { return of.GetY(i); }
+  wxPlotCurve& of;
+};
+
+TEST(CurveRange, DenseSamplesGiveTheRangeAndGroupsOfOnePlainPass) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> y;
+  unsigned state = 7;
+  for (int i = 0; i < 1003; ++i) {
+    state = state * 1664525u + 1013904223u;
+    const double v = (state >> 8) / double(1u << 24) * 20 - 10;
+    y.push_back(i % 97 == 5 ? nan : i % 89 == 3 ? -inf : i % 83 == 1 ? 0.0 : i % 79 == 2 ? -0.0 : v);
+  }
+  y[0] = 0;  // a gap at the start
+  for (bool gap : {false, true}) {
+    for (int last : {1002, 1001, 1000, 999, 3}) {
+      ArrayCurve curve(y, gap);
+      curve.SetLastIndex(last);
+      curve.SetFirstIndex(1);
+      curve.Rescale(false);
+      // The range by one plain pass over the finite samples (and not the gaps).
+      double low = 1e308, high = -1e308;
+      bool found = false;
+      for (int i = 1; i <= last; ++i) {
+        if (!std::isfinite(y[i]) || (gap && y[i] == 0)) continue;
+        low = std::min(low, y[i]);
+        high = std::max(high, y[i]);
+        found = true;
+      }
+      const double margin = low == high ? 0.5 : (high - low) / 10;
+      EXPECT_DOUBLE_EQ(curve.m_startY, found ? low - margin : -1) << gap << " " << last;
+      EXPECT_DOUBLE_EQ(curve.m_endY, found ? high + margin : 1) << gap << " " << last;
+
+      // Decimated groups read in place match those read sample by sample, NaN and all, and
+      // up to runs past the last sample.
+      curve.SetLastIndex(1002);
+      SampleBySample plain(curve);
+      for (int n : {6, 7, 8, 13, 64}) {
+        for (int i0 : {0, 1, 5}) {
+          for (int i1 : {last, 1002, 1010}) {
+            EXPECT_EQ(PlotDecimatedPoints(curve, i0, i1, n, 0.37, 300),
+                      PlotDecimatedPoints(plain, i0, i1, n, 0.37, 300))
+                << n << " " << i0 << " " << i1;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(CurveEditing, EachEditNeedsItsConditionsAndPushesItsUndoLabel) {
