@@ -8,6 +8,7 @@
 #include "canvas/MotionView.h"
 #include "model/MyFilter.h"
 #include "model/gl/C3DModel.h"
+#include "plot/curves/AnalogRows.h"
 #include "platform/Text8.h"
 #include "shape/trial/ShapeC3D.h"
 
@@ -51,8 +52,9 @@ void MyAnalogCurve::LoadChannel(shapeC3D* source, int channel, double scale) {
   if (!analog) return;
   m_rate = source->data->GetAnalogRate();
   AllocateSamples(analog->GetCols(), false);
+  const double* row = AnalogRows::Find(analog, channel);
   for (int i = 0; i < m_count; ++i) {
-    float v = float(analog->Get(channel, i));
+    float v = float(row ? row[i] : analog->Get(channel, i));
     if (scale != 1.0) v = float(v / scale);
     m_y[i] = v;
   }
@@ -105,8 +107,9 @@ void MyEmgCurve::LoadChannel(shapeC3D* source, int channel, double scale) {
   m_rate = source->data->GetAnalogRate();
   AllocateSamples(analog->GetCols(), false);
   double sum = 0;
+  const double* row = AnalogRows::Find(analog, channel);
   for (int i = 0; i < m_count; ++i) {
-    double v = analog->Get(channel, i);
+    double v = row ? row[i] : analog->Get(channel, i);
     if (scale != 1.0) v /= scale;
     m_y[i] = v;
     sum += v;

@@ -8,6 +8,7 @@
 #include "canvas/ViewFrame.h"
 #include "platform/Text8.h"
 #include "plot/PlotSettings.h"
+#include "plot/curves/AnalogRows.h"
 #include "plot/curves/DummyCurve.h"
 #include "plot/page/TrialLabels.h"
 #include "shape/trial/ShapeC3D.h"
@@ -46,6 +47,13 @@ MyPlotC3D::MyPlotC3D(wxWindow* parent, myGLCanvas* view, const wxArrayInt& point
     ++built;
   }
   const int count = static_cast<int>(channels.size());
+  // The channels of the first channel's trial are copied out of its matrix a few at a time.
+  shapeC3D* first = count > 0 ? GetSourceShape(0, true) : nullptr;
+  std::vector<int> rows;
+  for (int j = 0; j < count && first && first->data; ++j) {
+    if (GetSourceShape(j, true) == first) rows.push_back(channels[j] - 1);
+  }
+  const AnalogRows copied(first && first->data ? first->data->analog : nullptr, rows);
   for (int j = 0; j < count; ++j) {
     shapeC3D* shape = GetSourceShape(j, true);
     if (!BuildAnalogCurve(shape, channels[j], false, ChannelPaletteIndex(j, count), order))

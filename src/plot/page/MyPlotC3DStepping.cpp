@@ -3,6 +3,7 @@
 // end, or reloads the same one (0). Curves are never added or deleted here.
 #include "canvas/MotionView.h"
 #include "plot/curves/AnalogCurves.h"
+#include "plot/curves/AnalogRows.h"
 #include "plot/curves/MarkerCurve.h"
 #include "plot/curves/ModelCurve.h"
 #include "plot/page/MyPlotC3D.h"
@@ -48,6 +49,19 @@ void MyPlotC3D::StepMarkerCurves(int step) {
 
 void MyPlotC3D::StepAnalogCurves(int step) {
   if (plotKind != kPlotAnalog) return;
+  // The channels to load from the first curve's trial are copied out of its matrix a few at a
+  // time.
+  shapeC3D* first = nullptr;
+  std::vector<int> rows;
+  for (wxPlotCurve* c : m_curves) {
+    if (c->GetTypeName() != "analog") continue;
+    auto* curve = static_cast<MyAnalogCurve*>(c);
+    shapeC3D* source = curve->GetSource();
+    if (!source || !source->data || (first && source != first)) continue;
+    first = source;
+    rows.push_back(Wrap(curve->GetChannel() + step, source->data->GetChannelCount()));
+  }
+  const AnalogRows copied(first ? first->data->analog : nullptr, rows);
   wxString title;
   for (wxPlotCurve* c : m_curves) {
     if (c->GetTypeName() != "analog") continue;

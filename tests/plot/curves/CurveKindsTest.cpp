@@ -6,6 +6,7 @@
 
 #include "CurveTestSupport.h"
 #include "plot/curves/AnalogCurves.h"
+#include "plot/curves/AnalogRows.h"
 #include "plot/curves/DummyCurve.h"
 #include "plot/curves/MarkerAngle.h"
 #include "plot/curves/MarkerCurve.h"
@@ -79,6 +80,48 @@ TEST(CurveKinds, AnalogRoundsToSinglePrecisionAndCarriesTheChannelLabel) {
   MyAnalogCurve missing(source.get(), 2, 1.0, 0);
   EXPECT_EQ(missing.GetCount(), 0);
   EXPECT_EQ(missing.GetY(0), 0);
+}
+
+TEST(CurveKinds, ChannelsCopiedOutTogetherLoadTheSameSamplesAndNeverStaleOnes) {
+  TrialShape shape;
+  shape.channels = 19;  // more than two groups of eight
+  shape.analog = [](int c, int s) { return std::sin(0.3 * s + c) * (c + 1) + 1e-9 * s; };
+  auto source = MakeSource(shape);
+  Matrix2D* matrix = source->data->analog;
+  auto samples = [](MyCurve& c) {
+    std::vector<double> y;
+    for (int i = 0; i < c.GetCount(); ++i) y.push_back(c.GetY(i));
+    return y;
+  };
+  // Each channel straight from the matrix, as the curves load without the copies.
+  std::vector<std::vector<double>> analog, emg;
+  for (int c = 0; c < 19; ++c) {
+    MyAnalogCurve a(source.get(), c, 3.0, 0);
+    MyEmgCurve e(source.get(), c, 1.0);
+    analog.push_back(samples(a));
+    emg.push_back(samples(e));
+  }
+  {
+    // Loaded in another order than given, one not given, twice, analog and EMG alike.
+    const AnalogRows rows(matrix, {4, 0, 1, 2, 3, 17, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+    for (int c : {0, 4, 1, 2, 18, 17, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 4}) {
+      MyAnalogCurve a(source.get(), c, 3.0, 0);
+      MyEmgCurve e(source.get(), c, 1.0);
+      EXPECT_EQ(samples(a), analog[c]) << c;
+      EXPECT_EQ(samples(e), emg[c]) << c;
+    }
+    EXPECT_EQ(AnalogRows::Find(matrix, 18), nullptr);
+    ASSERT_NE(AnalogRows::Find(matrix, 2), nullptr);
+    EXPECT_EQ(AnalogRows::Find(matrix, 2)[7], matrix->Get(2, 7));
+    // A matrix made anew while the copies live is read itself.
+    matrix->Create(19, 10, true);
+    matrix->Set(2, 7, 42);
+    EXPECT_EQ(AnalogRows::Find(matrix, 2), nullptr);
+    MyAnalogCurve a(source.get(), 2, 1.0, 0);
+    EXPECT_EQ(a.GetCount(), 10);
+    EXPECT_EQ(a.GetY(7), 42);
+  }
+  EXPECT_EQ(AnalogRows::Find(matrix, 2), nullptr);  // gone with the copies
 }
 
 TEST(CurveKinds, AnalogDerivativesAndIntegralsMatchClosedForms) {
