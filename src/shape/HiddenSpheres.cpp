@@ -26,6 +26,10 @@ constexpr double kLeastFilledRadius = 0.5;
 // image's stretch grows without bound towards a right angle.
 constexpr double kMaxAside = 1.4;
 
+// Fewer spheres than this are looked at on one thread: starting threads would cost more than
+// they share.
+constexpr std::size_t kLeastSpheresForThreads = 2048;
+
 // How far the model-view's columns may be from orthogonal and equally long (relative).
 constexpr double kSquareness = 1e-5;
 
@@ -205,6 +209,7 @@ void HiddenSpheres::Find(const std::vector<Sphere>& spheres, const std::vector<b
     }
     return true;
   };
+  if (spheres.size() < kLeastSpheresForThreads) threads = 1;
   // The spheres cut into ranges, a few a thread, and the image into bands of rows likewise.
   const std::size_t ranges = std::size_t(std::max(threads, 1)) * 4;
   const auto range = [&](std::size_t chunk, std::size_t total, std::size_t* first,
