@@ -15,6 +15,7 @@
 #include "C3DFile/DataFile.h"
 #include "canvas/MotionView.h"
 #include "plot/page/MyPlotC3D.h"
+#include "plot/wxPlotArea.h"
 #include "shape/trial/ShapeC3D.h"
 
 #include "BenchView.h"
@@ -117,6 +118,8 @@ void BM_Repaint(benchmark::State& state) {
   Window window;
   MyPlotC3D* page = MakePage(window);
   for (auto _ : state) Paint(page);
+  // Pieces of the min/max polylines that later curves paint over, not sent to the toolkit.
+  state.counters["left_out"] = page->GetPlotArea()->GetPiecesLeftOut();
   delete page;
 }
 
