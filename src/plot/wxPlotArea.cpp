@@ -162,9 +162,16 @@ struct wxPlotArea::CurveRun {
   bool current = false;
 };
 
+// The plan of a pass, by drawing index.
+struct wxPlotArea::PassCurve {
+  std::vector<wxPoint> points;  // decimated polyline; empty when not planned
+  std::vector<char> hidden;     // per piece of the polyline: painted over later
+};
+
 void wxPlotArea::DrawPass(wxDC& dc, const std::vector<wxPlotCurve*>& order, bool allCursors,
                           int xMin, int xMax, bool& anyXY) {
-  PlanPass(dc, order, allCursors, xMin, xMax);
+  // Kept here, not in the window: a paint nested in this one plans its own.
+  const std::vector<PassCurve> pass = PlanPass(dc, order, allCursors, xMin, xMax);
   wxPlotCurve* current = m_owner->GetCurrentCurve();
   for (size_t k = 0; k < order.size(); ++k) {
     wxPlotCurve* c = order[k];
@@ -173,21 +180,21 @@ void wxPlotArea::DrawPass(wxDC& dc, const std::vector<wxPlotCurve*>& order, bool
       DrawXYCurve(dc, c, static_cast<int>(k), cursor);
       anyXY = true;
     } else {
-      m_passCurve = k < m_pass.size() ? &m_pass[k] : nullptr;
+      m_passCurve = k < pass.size() ? &pass[k] : nullptr;
       DrawCurve(dc, c, static_cast<int>(k), cursor, xMin, xMax);
       m_passCurve = nullptr;
     }
   }
-  m_pass.clear();
 }
 
 // The curves drawn later cover pixels for certain only with the pen DrawCurve gives the curve
 // proper; that pen is solid and round, so it is opaque when its colour is.
-void wxPlotArea::PlanPass(wxDC& dc, const std::vector<wxPlotCurve*>& order, bool allCursors,
-                          int xMin, int xMax) {
-  m_pass.clear();
+std::vector<wxPlotArea::PassCurve> wxPlotArea::PlanPass(wxDC& dc,
+                                                        const std::vector<wxPlotCurve*>& order,
+                                                        bool allCursors, int xMin, int xMax) {
+  std::vector<PassCurve> plan;
   m_piecesLeftOut = 0;
-  if (!LeaveOutOverdrawn || order.size() < 2 || !PixelExact(dc)) return;
+  if (!LeaveOutOverdrawn || order.size() < 2 || !PixelExact(dc)) return plan;
   const int viewX = m_owner->GetViewX(), w = GetClientSize().x, h = GetClientSize().y;
   wxPlotCurve* current = m_owner->GetCurrentCurve();
   const bool follows = m_owner->IsPlaying() || wxPlotWindow::CursorLocked;
@@ -200,17 +207,17 @@ void wxPlotArea::PlanPass(wxDC& dc, const std::vector<wxPlotCurve*>& order, bool
     // be drawn elsewhere than planned.
     if (follows && (allCursors || c == current)) {
       const int pixel = CursorPixelOf(runs[k].scale);
-      if (pixel < viewX || pixel > viewX + w) return;
+      if (pixel < viewX || pixel > viewX + w) return plan;
     }
     dense[k] = runs[k].n > 1;
   }
   const int from = (xMin == -1 ? viewX : xMin) - 2, to = (xMax == -1 ? viewX + w : xMax) + 3;
   PlotOverdraw later(from, to);
-  m_pass.resize(order.size());
+  plan.resize(order.size());
   for (size_t k = order.size(); k-- > 0;) {
     if (!dense[k]) continue;
     const CurveRun& run = runs[k];
-    PassCurve& pass = m_pass[k];
+    PassCurve& pass = plan[k];
     pass.points = PlotDecimatedPoints(*order[k], run.i0, run.i1, run.n, run.scale.pps, h);
     if (pass.points.size() < 2) continue;
     const size_t count = pass.points.size() - 1;
@@ -222,6 +229,7 @@ void wxPlotArea::PlanPass(wxDC& dc, const std::vector<wxPlotCurve*>& order, bool
     if (colour.IsOk() && colour.Alpha() == wxALPHA_OPAQUE)
       later.AddStrokes(pass.points, count, width);
   }
+  return plan;
 }
 
 bool wxPlotArea::RunOf(wxPlotCurve* curve, int xMin, int xMax, CurveRun& run) {

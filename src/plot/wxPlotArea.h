@@ -65,8 +65,9 @@ class wxPlotArea : public wxWindow {
   // curves drawn later paint over wholly (PlotOverdraw). Nothing is planned where the picture
   // could depend on what is left out: a device context that scales, blends or combines, or a
   // pass in which the view may scroll after the cursor.
-  void PlanPass(wxDC& dc, const std::vector<wxPlotCurve*>& order, bool allCursors, int xMin,
-                int xMax);
+  struct PassCurve;
+  std::vector<PassCurve> PlanPass(wxDC& dc, const std::vector<wxPlotCurve*>& order,
+                                  bool allCursors, int xMin, int xMax);
   int CursorPixelOf(const PlotTimeScale& scale) const;
   // Lines through samples from .. to - 1 of a time curve, dotted in the invalid colour.
   void DrawInvalidPart(wxDC& dc, wxPlotCurve* curve, const PlotTimeScale& scale, int from, int to);
@@ -88,12 +89,7 @@ class wxPlotArea : public wxWindow {
   int m_lastMouseX = 0, m_lastMouseY = 0;
   bool m_dragging = false;  // second and later motion events of a drag
 
-  // The plan of the pass being drawn, by drawing index, and the entry of the curve being drawn.
-  struct PassCurve {
-    std::vector<wxPoint> points;  // decimated polyline; empty when not planned
-    std::vector<char> hidden;     // per piece of the polyline: painted over later
-  };
-  std::vector<PassCurve> m_pass;
+  // What the pass being drawn planned for the curve being drawn; null outside a pass.
   const PassCurve* m_passCurve = nullptr;
   int m_piecesLeftOut = 0;
 
