@@ -3,6 +3,9 @@
 
 #include <GL/glext.h>
 
+#include <algorithm>
+#include <cstddef>
+
 #include <initializer_list>
 #include <vector>
 
@@ -185,16 +188,28 @@ bool KeptLayer::SameAsWindow() {
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glPopClientAttrib();
-  return window[0] == kept[0] && window[1] == kept[1];
+  // The kept picture lies upside down (see Copy).
+  const size_t row = size_t(width_);
+  for (int side = 0; side < 2; ++side)
+    for (int y = 0; y < height_; ++y)
+      if (!std::equal(window[side].begin() + std::ptrdiff_t(row * size_t(y)),
+                      window[side].begin() + std::ptrdiff_t(row * size_t(y + 1)),
+                      kept[side].begin() + std::ptrdiff_t(row * size_t(height_ - 1 - y))))
+        return false;
+  return true;
+}
+
+void KeptLayer::Copy(bool toWindow) {
+  glBindFramebuffer(toWindow ? GL_READ_FRAMEBUFFER : GL_DRAW_FRAMEBUFFER, framebuffer_);
+  glBlitFramebuffer(0, 0, width_, height_, 0, height_, width_, 0,
+                    GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(toWindow ? GL_READ_FRAMEBUFFER : GL_DRAW_FRAMEBUFFER, 0);
 }
 
 bool KeptLayer::PutBack(const std::string& key) {
   outcome_ = Outcome::kDrawn;
   if (!valid_ || key != keptKey_) return false;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_,
-                    GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  Copy(true);
   // A renderer may copy depth through floating point and round it back otherwise: the first
   // copy back is checked, and the caller draws the frame again if it was not exact.
   if (!copiedBackExactly_) {
@@ -229,10 +244,7 @@ void KeptLayer::Keep(const std::string& key, const std::string& stateAtStart) {
     unavailable_ = true;
     return;
   }
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_,
-                    GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  Copy(false);
   if (!copiedExactly_) {
     if (!SameAsWindow()) {
       Free();
@@ -256,7 +268,7 @@ void KeptLayer::Drop() {
 
 void KeptLayer::Free() {
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-  if (colour_) glDeleteRenderbuffers(1, &colour_);
+  if (colour_) glDeleteTextures(1, &colour_);
   if (depth_) glDeleteRenderbuffers(1, &depth_);
   framebuffer_ = colour_ = depth_ = 0;
   width_ = height_ = 0;
@@ -271,17 +283,23 @@ bool KeptLayer::Make(int width, int height) {
     return true;
   if (!framebuffer_) {
     glGenFramebuffers(1, &framebuffer_);
-    glGenRenderbuffers(1, &colour_);
+    glGenTextures(1, &colour_);
     glGenRenderbuffers(1, &depth_);
   }
+  // The colour in the window's order of channels (blue, green, red, as the window's memory
+  // holds them), so that a copy moves it as it lies: a renderbuffer of GL_RGBA8 is red first.
+  const GLint texture = Integer(GL_TEXTURE_BINDING_2D);
+  glBindTexture(GL_TEXTURE_2D, colour_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  glBindTexture(GL_TEXTURE_2D, GLuint(texture));
   const GLint renderbuffer = Integer(GL_RENDERBUFFER_BINDING);
-  glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
   glBindRenderbuffer(GL_RENDERBUFFER, depth_);
   glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
   glBindRenderbuffer(GL_RENDERBUFFER, GLuint(renderbuffer));
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-  glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
   glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
   bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   // A copy between depth formats that differ is refused: try one while errors can tell.

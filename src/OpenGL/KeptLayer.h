@@ -78,6 +78,13 @@ class KeptLayer {
   // Whether the kept colour and depth are those of the window's back buffer, read back.
   bool SameAsWindow();
 
+  // One copy of the whole picture, colour and depth, into the window or from it. The copy
+  // turns the picture upside down: the window's rows lie top row first in memory and a
+  // framebuffer object's bottom row first, so a turned copy moves memory as it lies, where a
+  // straight one is drawn pixel by pixel (on the software renderer about 3 ms each for colour
+  // and depth at 1280 x 720, most of a frame with the paths). Turned twice, the picture comes
+  // back as it was; nothing else reads or draws the buffers.
+  void Copy(bool toWindow);
   // Makes the buffers for a window of width x height; false when the context cannot copy
   // its back buffer into them and back.
   bool Make(int width, int height);
@@ -91,5 +98,5 @@ class KeptLayer {
   Current after_{};  // what the first part left
   int width_ = 0, height_ = 0;
   GLenum depthFormat_ = 0;
-  GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;  // renderbuffers
+  GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;  // a texture, a renderbuffer
 };

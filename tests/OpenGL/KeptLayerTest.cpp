@@ -71,6 +71,8 @@ void Frame(const Scene& scene, int step, KeptLayer* layer) {
   if (!scene.leavesSmoothing) glEnable(GL_LINE_SMOOTH);
   std::string key, start;
   key.append(reinterpret_cast<const char*>(&scene.paths), sizeof scene.paths);
+  // The fog colour is what the first part draws from too.
+  key.push_back(scene.leavesFogOn ? 'f' : '-');
   KeptLayer::AppendState(key);
   if (!layer || !layer->PutBack(key)) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -127,8 +129,8 @@ int Differing(const Picture& a, const Picture& b) {
 void ExpectSame(const Scene& scene, int step, KeptLayer& layer, Outcome outcome) {
   SCOPED_TRACE("step " + std::to_string(step));
   const Picture kept = Render(scene, step, &layer);
-  // A renderer that does not copy depth exactly (Mesa's for 24 bits) is found out at the first
-  // copy: every frame is drawn then.
+  // A renderer that does not copy depth exactly is found out at the first copy: every frame
+  // is drawn then.
   EXPECT_EQ(int(layer.LastOutcome()), int(layer.Available() ? outcome : Outcome::kDrawn));
   EXPECT_EQ(Differing(kept, Render(scene, step, nullptr)), 0);
 }
