@@ -1,6 +1,7 @@
 // The data built-ins over analog channels and derived channels, run as Zelt scripts over the
 // small in-memory trial: analog channel c holds c * 10000 + sample, channels named A1 and A2.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -89,7 +90,8 @@ TEST_F(AnalogBuiltins, TheExFormsSetUnitAndDescription) {
 }
 
 TEST_F(AnalogBuiltins, SetAnalogDataReadsACaptureFile) {
-  const std::string path = std::filesystem::temp_directory_path() / "host-analog-test.txt";
+  const std::string path = std::filesystem::temp_directory_path() /
+                           ("host-analog-test-" + std::to_string(::getpid()) + ".txt");
   {
     std::ofstream table(path);
     for (int s = 0; s < 200; ++s) table << s << "\t" << s * 2 << "\t" << -s << "\n";

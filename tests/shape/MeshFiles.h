@@ -8,6 +8,8 @@
 #include <wx/wfstream.h>
 #include <wx/zstream.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -83,8 +85,10 @@ class MeshFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // The process id keeps two test runs on one machine out of each other's folders.
     folder = std::filesystem::temp_directory_path() /
-             (std::string("varodyn_mesh_") + info->test_suite_name() + "_" + info->name());
+             (std::string("varodyn_mesh_") + std::to_string(::getpid()) + "_" +
+              info->test_suite_name() + "_" + info->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "sub");
     previous = std::filesystem::current_path();

@@ -212,7 +212,9 @@ class Draw3DS : public gltest::GLTest {};
 
 TEST_F(Draw3DS, DrawsTwelveTriangles) {
   const std::string path =
-      (std::filesystem::temp_directory_path() / "varodyn_draw_box.3ds").string();
+      (std::filesystem::temp_directory_path() /
+       ("varodyn_draw_box_" + std::to_string(::getpid()) + ".3ds"))
+          .string();
   {
     wxFFile file(path, "wb");
     const std::string bytes = File3DS(Object("box", BoxVertices(), BoxTriangles()));
