@@ -37,16 +37,11 @@ GLint Integer(GLenum name) {
   return value;
 }
 
-template <typename T>
-void Append(std::string& key, const T* values, size_t count) {
-  key.append(reinterpret_cast<const char*>(values), count * sizeof(T));
-}
-
 void AppendIntegers(std::string& key, std::initializer_list<GLenum> names) {
   for (GLenum name : names) {
     GLint values[4] = {};
     glGetIntegerv(name, values);
-    Append(key, values, 4);
+    AppendToKey(key, values, 4);
   }
 }
 
@@ -54,7 +49,7 @@ void AppendFloats(std::string& key, std::initializer_list<GLenum> names) {
   for (GLenum name : names) {
     GLfloat values[4] = {};
     glGetFloatv(name, values);
-    Append(key, values, 4);
+    AppendToKey(key, values, 4);
   }
 }
 
@@ -71,9 +66,9 @@ const GLenum kCapabilities[] = {GL_DEPTH_TEST, GL_BLEND, GL_LIGHTING, GL_COLOR_M
 void KeptLayer::AppendDrawingState(std::string& key, bool current) {
   GLdouble matrix[16];
   glGetDoublev(GL_MODELVIEW_MATRIX, matrix);
-  Append(key, matrix, 16);
+  AppendToKey(key, matrix, 16);
   glGetDoublev(GL_PROJECTION_MATRIX, matrix);
-  Append(key, matrix, 16);
+  AppendToKey(key, matrix, 16);
   if (current) {
     AppendFloats(key, {GL_CURRENT_NORMAL});
     for (GLenum cap : kCapabilities) key.push_back(glIsEnabled(cap) ? '1' : '0');
@@ -104,7 +99,7 @@ void KeptLayer::AppendDrawingState(std::string& key, bool current) {
         continue;
       GLfloat values[4] = {};
       glGetMaterialfv(face, name, values);
-      Append(key, values, 4);
+      AppendToKey(key, values, 4);
     }
   }
   for (GLint i = 0; i < 8; ++i) {
@@ -115,7 +110,7 @@ void KeptLayer::AppendDrawingState(std::string& key, bool current) {
                         GL_LINEAR_ATTENUATION, GL_QUADRATIC_ATTENUATION}) {
       GLfloat values[4] = {};
       glGetLightfv(light, name, values);
-      Append(key, values, 4);
+      AppendToKey(key, values, 4);
     }
   }
 }

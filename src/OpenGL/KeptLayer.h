@@ -22,8 +22,15 @@
 
 #include <GL/gl.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+// Appends the bytes of count values to a layer key (the key is compared byte for byte).
+template <typename T>
+void AppendToKey(std::string& key, const T* values, std::size_t count = 1) {
+  key.append(reinterpret_cast<const char*>(values), count * sizeof(T));
+}
 
 class KeptLayer {
  public:

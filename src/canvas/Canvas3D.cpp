@@ -111,7 +111,7 @@ void my3DCanvas::RenderFrame(bool apart) {
   if (!apart) stillLayer.Skip();
   if (apart) {
     KeptLayer::AppendState(key);
-    key.append(reinterpret_cast<const char*>(stillNormal), sizeof stillNormal);
+    AppendToKey(key, stillNormal, 3);
   }
   for (int attempt = 0; attempt < 2; ++attempt) {
     // Each attempt starts from the same state: the second draws the frame the whole way.

@@ -6,17 +6,9 @@
 #include <algorithm>
 #include <string>
 
+#include "OpenGL/KeptLayer.h"
 #include "canvas/MotionView.h"
 #include "shape/trial/ShapeC3D.h"
-
-namespace {
-
-template <typename T>
-void Append(std::string& key, const T* values, size_t count) {
-  key.append(reinterpret_cast<const char*>(values), count * sizeof(T));
-}
-
-}  // namespace
 
 void myGLCanvas::DigestStill(std::string& key) {
   std::string objects;
@@ -26,15 +18,15 @@ void myGLCanvas::DigestStill(std::string& key) {
   key += objects;
   // What DrawDecorations draws: the gizmo, the ground plane where a frozen marker puts it,
   // the origin axes turned with the main shape.
-  Append(key, backgroundColour, 4);
-  Append(key, plane.colour, 4);
-  Append(key, plane.position, 3);
+  AppendToKey(key, backgroundColour, 4);
+  AppendToKey(key, plane.colour, 4);
+  AppendToKey(key, plane.position, 3);
   const float sizes[2] = {plane.size, plane.axisSize};
-  Append(key, sizes, 2);
+  AppendToKey(key, sizes, 2);
   const int kinds[2] = {plane.type, plane.divisions};
-  Append(key, kinds, 2);
+  AppendToKey(key, kinds, 2);
   const bool shown[3] = {plane.visible, plane.showAxis, showOrientationAxes};
-  Append(key, shown, 3);
+  AppendToKey(key, shown, 3);
   auto* trial = dynamic_cast<shapeC3D*>(mainShape);
   const bool frozen = trial && trial->followFrozen && trial->followMarker >= 0;
   key.push_back(frozen ? 'f' : '-');
@@ -42,10 +34,10 @@ void myGLCanvas::DigestStill(std::string& key) {
     trial->UpdatePosition();
     if (const TVector3D* followed = trial->GetFollowPoint()) {
       const double at[3] = {followed->x, followed->y, followed->z};
-      Append(key, at, 3);
+      AppendToKey(key, at, 3);
     }
   }
-  if (mainShape) Append(key, mainShape->GetRotationMatrix(), 1);
+  if (mainShape) AppendToKey(key, mainShape->GetRotationMatrix(), 1);
 }
 
 void myGLCanvas::DrawStill() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "C3DFile/DataFile.h"
+#include "OpenGL/KeptLayer.h"
 #include "shape/trial/TrialSamples.h"
 
 void ReadMarkerPath(const PathSource& source, const double* shift, PathStrips& out) {
@@ -36,11 +37,9 @@ void PathStore::Digest(const PathSource& source, const double* shift, bool keep,
   Send(source, shift, keep, [&](const PathStrips& strips, bool kept) {
     const size_t counts[2] = {strips.strips.size(), strips.vertices.size()};
     key.push_back(kept ? 'k' : 'r');
-    key.append(reinterpret_cast<const char*>(counts), sizeof counts);
-    key.append(reinterpret_cast<const char*>(strips.strips.data()),
-               strips.strips.size() * sizeof(int));
-    key.append(reinterpret_cast<const char*>(strips.vertices.data()),
-               strips.vertices.size() * sizeof(float));
+    AppendToKey(key, counts, 2);
+    AppendToKey(key, strips.strips.data(), strips.strips.size());
+    AppendToKey(key, strips.vertices.data(), strips.vertices.size());
   });
 }
 

@@ -304,11 +304,11 @@ void shapeC3D::DigestStill(std::string& key) {
     TrajectoryCall call;
     if (!Trajectory(m, start, end, &call)) return;
     const int frames[3] = {m, start, end};
-    key.append(reinterpret_cast<const char*>(frames), sizeof frames);
-    key.append(reinterpret_cast<const char*>(call.colour), sizeof call.colour);
-    key.append(reinterpret_cast<const char*>(&call.width), sizeof call.width);
+    AppendToKey(key, frames, 3);
+    AppendToKey(key, call.colour, 3);
+    AppendToKey(key, &call.width);
     key.push_back(call.shifted ? 's' : '-');
-    if (call.shifted) key.append(reinterpret_cast<const char*>(call.shift), sizeof call.shift);
+    if (call.shifted) AppendToKey(key, call.shift, 3);
     paths.Digest(call.source, call.shifted ? call.shift : nullptr, call.whole, key);
   });
 }
