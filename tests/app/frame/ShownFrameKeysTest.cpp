@@ -52,12 +52,9 @@ class ShownFrameKeys : public ShownFrameTest {
 TEST_F(ShownFrameKeys, CtrlAndAltKeysReachTheMenusAndTheViewKeepsItsPlainKeys) {
   const std::string path = CopyWalkingSample();
   if (path.empty()) GTEST_SKIP() << "no sample data in " << VARODYN_SHARED_DATA;
-  ShowFrame();
-  ASSERT_TRUE(frame->OpenFile(wxString::FromUTF8(path), 0));
-  myGLCanvas* view = frame->GetSelectedCanvas();
-  ASSERT_NE(view, nullptr);
-  shapeC3D* trial = MyFrame::GetMotion(view);
-  ASSERT_NE(trial, nullptr);
+  myGLCanvas* view = nullptr;
+  shapeC3D* trial = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowAndOpen(path, view, trial));
   frame->Raise();
   ASSERT_TRUE(WaitFor([&] { return view->IsShownOnScreen(); }));
   frame->UpdateMenuState();

@@ -82,12 +82,9 @@ class ShownFrameModelRoad : public ShownFrameTest {
 TEST_F(ShownFrameModelRoad, NewModelSegmentRunAndUndo) {
   const std::string path = scratch + "/leg.c3d";
   ASSERT_TRUE(trial_test::WriteModelTrial(path));
-  ShowFrame();
-  ASSERT_TRUE(frame->OpenFile(wxString::FromUTF8(path), 0));
-  myGLCanvas* view = frame->GetSelectedCanvas();
-  ASSERT_NE(view, nullptr);
-  shapeC3D* trial = MyFrame::GetMotion(view);
-  ASSERT_NE(trial, nullptr);
+  myGLCanvas* view = nullptr;
+  shapeC3D* trial = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowAndOpen(path, view, trial));
   ASSERT_TRUE(
       WaitFor([&] { return view->GetInitializedFlag()->initialised && MakeViewCurrent(view); }));
 

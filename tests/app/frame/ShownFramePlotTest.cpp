@@ -31,12 +31,9 @@ TEST_F(ShownFramePlot, MarkerPickedInTheWalkIsPlottedWhereItsSamplesProject) {
   const std::string path = CopyWalkingSample();
   if (path.empty()) GTEST_SKIP() << "no sample data in " << VARODYN_SHARED_DATA;
   PlotPageNumber = 1;
-  ShowFrame();
-  ASSERT_TRUE(frame->OpenFile(wxString::FromUTF8(path), 0));
-  myGLCanvas* view = frame->GetSelectedCanvas();
-  ASSERT_NE(view, nullptr);
-  shapeC3D* trial = MyFrame::GetMotion(view);
-  ASSERT_NE(trial, nullptr);
+  myGLCanvas* view = nullptr;
+  shapeC3D* trial = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowAndOpen(path, view, trial));
   const int rft1 = 0;
   ASSERT_NO_FATAL_FAILURE(PickRFT1(view, trial, 0));
 

@@ -25,12 +25,9 @@ class ShownFrameSaveSequence : public ShownFrameTest {
 TEST_F(ShownFrameSaveSequence, TheWalkBecomesAVideoWhoseFirstPictureShowsRFT1) {
   const std::string walk = CopyWalkingSample();
   if (walk.empty()) GTEST_SKIP() << "no sample data in " << VARODYN_SHARED_DATA;
-  ShowFrame();
-  ASSERT_TRUE(frame->OpenFile(wxString::FromUTF8(walk), 0));
-  myGLCanvas* view = frame->GetSelectedCanvas();
-  ASSERT_NE(view, nullptr);
-  shapeC3D* trial = MyFrame::GetMotion(view);
-  ASSERT_NE(trial, nullptr);
+  myGLCanvas* view = nullptr;
+  shapeC3D* trial = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowAndOpen(walk, view, trial));
   ASSERT_TRUE(
       WaitFor([&] { return view->GetInitializedFlag()->initialised && MakeViewCurrent(view); }));
   ASSERT_TRUE(trial->IsMarkerValid(0, view->GetFirstFrame())) << "RFT1 is missing at the start";

@@ -39,6 +39,17 @@ class ShownFrameTest : public FrameTest {
     frame->Show();
   }
 
+  // Shows the frame and opens path in it; view and trial are those of its page (a fatal
+  // failure when the file does not open).
+  void ShowAndOpen(const std::string& path, myGLCanvas*& view, shapeC3D*& trial) {
+    ShowFrame();
+    ASSERT_TRUE(frame->OpenFile(wxString::FromUTF8(path), 0));
+    view = frame->GetSelectedCanvas();
+    ASSERT_NE(view, nullptr);
+    trial = MyFrame::GetMotion(view);
+    ASSERT_NE(trial, nullptr);
+  }
+
   // Lets the shown frame settle and reads its pixels from the screen; `area` is where it lies.
   wxImage GrabFrame() {
     for (int i = 0; i < 50 && !frame->IsShownOnScreen(); ++i) wxYield();
