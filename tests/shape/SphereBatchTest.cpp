@@ -285,6 +285,36 @@ void ExpectSamePicture(const std::vector<gltest::Rgba>& every,
   EXPECT_TRUE(depth[0] == depth[1]) << what;
 }
 
+// The scene drawn with every triangle, then batched on one thread and on four: the same
+// picture each time (ExpectSamePicture). draw(batched, threads) draws it under a pushed matrix.
+void ExpectBatchedAsEveryOnOneAndFourThreads(
+    const std::function<void(bool batched, int threads)>& draw, int minLit, const char* what) {
+  std::vector<GLuint> depth[2];
+  const auto render = [&](bool batched, int threads) {
+    return gltest::RenderPixels([&] {
+      glPushMatrix();
+      draw(batched, threads);
+      glPopMatrix();
+      depth[batched] = gltest::ReadDepths();
+    });
+  };
+  const auto every = render(false, 1);
+  for (int threads : {1, 4}) {
+    const auto batched = render(true, threads);
+    ExpectSamePicture(every, batched, depth, minLit, what);
+  }
+}
+
+// A perspective of 45 degrees looking down -z from the given distance, a little off the
+// pixel grid.
+void LookInPerspective(double distance) {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(45, 1, 1, 30);
+  glMatrixMode(GL_MODELVIEW);
+  glTranslated(0.013, -0.007, -distance);
+}
+
 struct Ball {
   double centre[3];
   float radius;
@@ -362,42 +392,27 @@ TEST_F(SphereBatchTest, LeavingOutTrianglesOverNoPixelCentreKeepsEveryPixel) {
   };
   for (const Case& c : cases) {
     const std::vector<Ball> balls = Balls(c.large);
-    std::vector<GLuint> depth[2];
-    int threads = 1;
-    auto scene = [&](bool batched) {
-      return gltest::RenderPixels([&] {
-        glEnable(GL_LIGHTING);
-        glEnable(GL_LIGHT0);
-        glEnable(GL_COLOR_MATERIAL);
-        if (c.depthTest) glEnable(GL_DEPTH_TEST);
-        if (c.smoothPolygons) glEnable(GL_POLYGON_SMOOTH);
-        glShadeModel(c.flat ? GL_FLAT : GL_SMOOTH);
-        glPushMatrix();
-        if (c.perspective) {
-          glMatrixMode(GL_PROJECTION);
-          glLoadIdentity();
-          gluPerspective(45, 1, 1, 30);
-          glMatrixMode(GL_MODELVIEW);
-          glTranslated(0.013, -0.007, -10);  // about 31 pixels a unit at the middle
-        }
-        if (batched) {
-          SphereBatch batch;
-          batch.SetThreads(threads);
-          batch.Begin();
-          for (const Ball& b : balls) batch.Add(b.centre, b.radius, b.rgb[0], b.rgb[1], b.rgb[2]);
-          batch.Draw();
-        } else {
-          DrawEveryTriangle(balls);
-        }
-        glPopMatrix();
-        depth[batched] = gltest::ReadDepths();
-      });
-    };
-    const auto every = scene(false);
-    for (threads = 1; threads <= 4; threads += 3) {
-      const auto batched = scene(true);
-      ExpectSamePicture(every, batched, depth, 2000, c.what);
-    }
+    ExpectBatchedAsEveryOnOneAndFourThreads(
+        [&](bool batched, int threads) {
+          glEnable(GL_LIGHTING);
+          glEnable(GL_LIGHT0);
+          glEnable(GL_COLOR_MATERIAL);
+          if (c.depthTest) glEnable(GL_DEPTH_TEST);
+          if (c.smoothPolygons) glEnable(GL_POLYGON_SMOOTH);
+          glShadeModel(c.flat ? GL_FLAT : GL_SMOOTH);
+          if (c.perspective) LookInPerspective(10);  // about 31 pixels a unit at the middle
+          if (batched) {
+            SphereBatch batch;
+            batch.SetThreads(threads);
+            batch.Begin();
+            for (const Ball& b : balls)
+              batch.Add(b.centre, b.radius, b.rgb[0], b.rgb[1], b.rgb[2]);
+            batch.Draw();
+          } else {
+            DrawEveryTriangle(balls);
+          }
+        },
+        2000, c.what);
   }
 }
 
@@ -456,30 +471,14 @@ TEST_F(SphereBatchTest, SpheresHiddenBehindNearerOnesLeaveEveryPixel) {
       {"in perspective", true, GL_LEQUAL},
   };
   for (const Case& c : cases) {
-    std::vector<GLuint> depth[2];
-    int threads = 1;
-    auto scene = [&](bool batched) {
-      return gltest::RenderPixels([&] {
-        glPushMatrix();
-        if (c.perspective) {
-          glMatrixMode(GL_PROJECTION);
-          glLoadIdentity();
-          gluPerspective(45, 1, 1, 30);
-          glMatrixMode(GL_MODELVIEW);
-          glTranslated(0.013, -0.007, -7);
-        }
-        SphereBatch batch;
-        batch.SetThreads(threads);
-        DrawCloud(&batch, balls, c.depthFunc, batched);
-        glPopMatrix();
-        depth[batched] = gltest::ReadDepths();
-      });
-    };
-    const auto every = scene(false);
-    for (threads = 1; threads <= 4; threads += 3) {
-      const auto batched = scene(true);
-      ExpectSamePicture(every, batched, depth, 10000, c.what);
-    }
+    ExpectBatchedAsEveryOnOneAndFourThreads(
+        [&](bool batched, int threads) {
+          if (c.perspective) LookInPerspective(7);
+          SphereBatch batch;
+          batch.SetThreads(threads);
+          DrawCloud(&batch, balls, c.depthFunc, batched);
+        },
+        10000, c.what);
   }
 }
 
@@ -492,12 +491,8 @@ TEST_F(SphereBatchTest, ABatchDrawnAgainAfterTheCameraOrTheSpheresChangeKeepsEve
   batch.SetThreads(3);
   const auto scene = [&](bool batched, double turn, std::vector<GLuint>* depth) {
     return gltest::RenderPixels([&] {
-      glMatrixMode(GL_PROJECTION);
-      glLoadIdentity();
-      gluPerspective(45, 1, 1, 30);
-      glMatrixMode(GL_MODELVIEW);
       glPushMatrix();
-      glTranslated(0.013, -0.007, -7);
+      LookInPerspective(7);
       glRotated(turn, 0.3, 1, 0.1);
       DrawCloud(&batch, balls, GL_LEQUAL, batched);
       glPopMatrix();
