@@ -9,6 +9,7 @@
 
 #include "HostTestSupport.h"
 #include "host/ScriptWindow.h"
+#include "../support/WxAssertFails.h"
 
 using namespace host_test;
 
@@ -124,11 +125,7 @@ class GuiBuiltins : public ::testing::Test {
     RunMain("");  // the host's sets first
     RegProc("gui_test_cancel", PressCancel, 0);
     RegProc("gui_test_probe_gauge", ProbeGauge, 0);
-    wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
-                          const wxString& cond, const wxString& msg) {
-      ADD_FAILURE_AT(file.utf8_str(), line) << "wx assertion in " << func << ": " << cond << " "
-                                            << msg;
-    });
+    FailTestsOnWxAssertions();
   }
   void TearDown() override {
     DestroyScriptGauge();

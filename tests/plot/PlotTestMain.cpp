@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "PlotTestSupport.h"
+#include "../support/WxAssertFails.h"
 
 // Leaks of the toolkit's system libraries (fonts, GTK, GLib) at exit are not ours.
 extern "C" const char* __lsan_default_suppressions() {
@@ -23,12 +24,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   wxTheApp->CallOnInit();
-  // A failed wx assertion fails the test instead of opening a message box.
-  wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
-                        const wxString& msg) {
-    ADD_FAILURE_AT(file.utf8_str(), line)
-        << "wx assertion in " << func << ": " << cond << " " << msg;
-  });
+  FailTestsOnWxAssertions();
   delete wxLog::SetActiveTarget(&TestLog());
   const int rc = RUN_ALL_TESTS();
   wxLog::SetActiveTarget(nullptr);

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "WxAssertFails.h"
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
@@ -24,12 +26,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   wxTheApp->CallOnInit();
-  // A failed wx assertion fails the test instead of opening a message box that nobody closes.
-  wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
-                        const wxString& msg) {
-    ADD_FAILURE_AT(file.utf8_str(), line)
-        << "wx assertion in " << func << ": " << cond << " " << msg;
-  });
+  FailTestsOnWxAssertions();
   delete wxLog::SetActiveTarget(new wxLogStderr);
   const int rc = RUN_ALL_TESTS();
   delete wxLog::SetActiveTarget(nullptr);

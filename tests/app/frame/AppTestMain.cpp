@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "AppTestSupport.h"
+#include "../../support/WxAssertFails.h"
 
 namespace apptest {
 
@@ -78,11 +79,7 @@ int main(int argc, char** argv) {
   wxTheApp->CallOnInit();
   wxInitAllImageHandlers();
   delete wxLog::SetActiveTarget(new apptest::CapturingLog);
-  wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
-                        const wxString& msg) {
-    ADD_FAILURE_AT(file.utf8_str(), line)
-        << "wx assertion in " << func << ": " << cond << " " << msg;
-  });
+  FailTestsOnWxAssertions();
   const int rc = RUN_ALL_TESTS();
   delete wxLog::SetActiveTarget(nullptr);
   wxTheApp->OnExit();

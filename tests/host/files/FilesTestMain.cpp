@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "../../support/WxAssertFails.h"
+
 // Leaks of the toolkit's system libraries (fonts, GTK, GLib) at exit are not ours.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig\nleak:libglib\nleak:libgobject\nleak:libgtk\nleak:libgdk\n"
@@ -23,11 +25,7 @@ int main(int argc, char** argv) {
   }
   wxTheApp->SetAppName("varodyn");
   wxTheApp->CallOnInit();
-  wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
-                        const wxString& msg) {
-    ADD_FAILURE_AT(file.utf8_str(), line)
-        << "wx assertion in " << func << ": " << cond << " " << msg;
-  });
+  FailTestsOnWxAssertions();
   const int rc = RUN_ALL_TESTS();
   wxTheApp->OnExit();
   wxEntryCleanup();
