@@ -10,8 +10,8 @@
 
 namespace {
 
-// The window may first be finishing another launch's delivery (a second at most) and then
-// answers from its own thread.
+// The window answers from its own thread, which may first be busy with other work for a while;
+// other launches connected at the same time are read beside this one and do not delay it.
 constexpr std::chrono::milliseconds kAnswerDeadline{4000};
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 
 #include "app/desktop/HandOverMessage.h"
 
@@ -39,7 +40,16 @@ struct Answer {
 // window held up by other work runs out of it.
 constexpr std::chrono::milliseconds kAnswerWait{2000};
 
+// Launches read at the same time. Each is gone within kHandOverDeadline, so only a flood of the
+// user's own connections reaches this; the ones past it are dropped at once.
+constexpr size_t kMaxHandOvers = 64;
+
 }  // namespace
+
+struct stServer::Handler {
+  std::thread thread;
+  std::atomic<bool> done{false};
+};
 
 stServer::stServer(Receiver receiver) : m_shared(std::make_shared<Shared>()) {
   m_shared->receiver = std::move(receiver);
@@ -74,7 +84,7 @@ bool stServer::Create(const wxString& socketPath) {
     return false;
   }
   m_path = path;
-  if (chmod(path.c_str(), 0600) != 0 || listen(fd, 8) != 0 || pipe2(m_wake, O_CLOEXEC) != 0) {
+  if (chmod(path.c_str(), 0600) != 0 || listen(fd, SOMAXCONN) != 0 || pipe2(m_wake, O_CLOEXEC) != 0) {
     close(fd);
     return false;
   }
@@ -89,6 +99,33 @@ void stServer::Serve() {
       continue;
     const int client = accept4(m_listen, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (client < 0) continue;
+    Start(client);
+  }
+  for (Handler& handler : m_handlers) handler.thread.join();
+  m_handlers.clear();
+}
+
+void stServer::Start(int client) {
+  m_handlers.remove_if([](Handler& handler) {
+    if (!handler.done) return false;
+    handler.thread.join();
+    return true;
+  });
+  if (m_handlers.size() >= kMaxHandOvers) {
+    close(client);
+    Drop("more than " + std::to_string(kMaxHandOvers) + " launches were connected at once");
+    return;
+  }
+  Handler& handler = m_handlers.emplace_back();
+  try {
+    handler.thread = std::thread([this, client, &handler] {
+      Handle(client);
+      close(client);
+      handler.done = true;
+    });
+  } catch (const std::system_error&) {
+    // No thread to spare: this launch is read here, as all were once.
+    m_handlers.pop_back();
     Handle(client);
     close(client);
   }

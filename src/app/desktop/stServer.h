@@ -1,14 +1,16 @@
 // The single-instance server: the first instance listens on a private socket for the later
 // launches that hand over the file they were started with (HandOverMessage.h). A thread of its
-// own accepts and reads them, one at a time and each within a deadline, so that a launch that
-// sends too much, too slowly or nonsense never holds up the window: it is dropped, the drop is
-// logged, and the socket keeps serving. Only a well-formed path reaches the window's thread.
+// own accepts them and reads each on a thread of its own within a deadline, so that a launch that
+// sends too much, too slowly or nonsense never holds up the window nor the launches beside it: it
+// is dropped, the drop is logged, and the socket keeps serving. Only a well-formed path reaches
+// the window's thread.
 #pragma once
 
 #include <wx/string.h>
 
 #include <atomic>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -39,7 +41,12 @@ class stServer {
   struct Shared;
 
  private:
+  struct Handler;
+
   void Serve();
+  // Reads client's message on a thread of its own (on this one when no thread can start) and
+  // closes it; false, with client closed and the drop logged, when kMaxHandOvers are open.
+  void Start(int client);
   void Handle(int client);
   // Logs, on the window's thread, why a launch's message was dropped.
   void Drop(const std::string& reason);
@@ -50,4 +57,5 @@ class stServer {
   int m_wake[2] = {-1, -1};
   std::atomic<bool> m_stopping{false};
   std::thread m_thread;
+  std::list<Handler> m_handlers;  // the accepting thread's alone
 };

@@ -149,6 +149,37 @@ TEST_F(HandOverServer, WellFormedPathsArriveByteForByteAndABusyWindowSaysSo) {
   EXPECT_EQ(received.size(), 3u);
 }
 
+// Launches that connect and then send nothing, or only part of a message, hold no one up: a
+// launch beside thirty of them is answered as if they were not there, and the window opens its
+// file, not a busy question.
+TEST_F(HandOverServer, ALaunchBesideThirtyIdleOrSlowConnectionsIsServed) {
+  std::vector<int> idle;
+  for (int i = 0; i < 30; ++i) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", SocketPath().c_str());
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      close(fd);
+      continue;
+    }
+    if (i % 2) {
+      const std::string part = Header(20).substr(0, 6);
+      EXPECT_EQ(send(fd, part.data(), part.size(), MSG_NOSIGNAL), ssize_t(part.size()));
+    }
+    idle.push_back(fd);
+  }
+  EXPECT_EQ(idle.size(), 30u) << "the server stopped taking connections";
+  std::this_thread::sleep_for(100ms);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(HandOver("/data/beside idle.c3d"));
+  RecordProperty("answered_ms", int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count()));
+  EXPECT_EQ(received, std::vector<std::string>{"/data/beside idle.c3d"});
+  for (int fd : idle) close(fd);
+}
+
 // A window whose thread is held up by other work answers too late: the launch hears that it is
 // busy, and the window, getting to the hand-over afterwards, takes nothing.
 TEST_F(HandOverServer, AHandOverAnsweredTooLateIsNotTakenLater) {
