@@ -1,10 +1,14 @@
 #include "platform/SafeFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
@@ -45,7 +49,81 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
+// The six letters and digits that mkstemp puts after a temporary name's prefix.
+constexpr char kNameCharacters[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+bool IsTemporaryName(const char* name, const std::string& prefix) {
+  if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) return false;
+  const char* tail = name + prefix.size();
+  if (std::strlen(tail) != 6) return false;
+  for (const char* c = tail; *c; ++c)
+    if (!std::strchr(kNameCharacters, *c)) return false;
+  return true;
+}
+
+// Removes the temporary files "<folder><prefix>XXXXXX" that no save holds: a save killed
+// between naming its temporary file and the rename leaves one, and nothing else would ever
+// remove it. Only regular files of this user are looked at.
+void RemoveLeftovers(const std::string& folder, const std::string& prefix) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = readdir(dir)) {
+    if (!IsTemporaryName(entry->d_name, prefix)) continue;
+    const std::string path = folder + entry->d_name;
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held, named;
+    // The lock is free once the save that held it has ended; the name must still be the file
+    // locked, not one that a new save has just made.
+    if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == geteuid() &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0 && lstat(path.c_str(), &named) == 0 &&
+        named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+      unlink(path.c_str());
+    close(fd);
+  }
+  closedir(dir);
+}
+
+std::atomic<bool> namelessAllowed{true};
+
+// A nameless file in folder, or -1 (errno set). errno EOPNOTSUPP when this file system or kernel
+// cannot make one, or when a nameless file could not be given a name later (no /proc).
+int OpenNameless(const std::string& folder, mode_t mode) {
+  if (!namelessAllowed || access("/proc/self/fd", X_OK) != 0) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  const int fd = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (fd < 0 && (errno == EISDIR || errno == EINVAL)) errno = EOPNOTSUPP;
+  return fd;
+}
+
+// A new file named pattern (ending in XXXXXX) with its lock taken, its name in *name; -1 (errno
+// set) when none can be made. A name whose file a leftover-removal took away before the lock
+// was taken is given up for another.
+int OpenNamed(const std::string& pattern, std::string* name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string buffer = pattern;
+    const int fd = mkostemp(&buffer[0], O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat held, named;
+    if (flock(fd, LOCK_EX) == 0 && fstat(fd, &held) == 0 && lstat(buffer.c_str(), &named) == 0 &&
+        named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
+      *name = buffer;
+      return fd;
+    }
+    close(fd);
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 }  // namespace
+
+void SafeFileWriter::AllowNamelessFiles(bool allow) {
+  namelessAllowed = allow;
+}
 
 std::string SafeFileWriter::Sentence(const std::string& reason) const {
   return "Unable to save " + requested_ + ": " + (reason.empty() ? strerror(errno) : reason);
@@ -67,29 +145,53 @@ bool SafeFileWriter::Open(const std::string& requested) {
     return false;
   }
   const PathParts parts = SplitPath(target);
-  std::string pattern = parts.folder + "." + parts.name + parts.extension + ".XXXXXX";
-  std::string buffer = pattern;
-  const int fd = mkstemp(&buffer[0]);
+  const std::string prefix = "." + parts.name + parts.extension + ".";
+  RemoveLeftovers(parts.folder, prefix);
+  // The permissions a normally created file gets, or those of the file it replaces.
+  const mode_t mask = umask(0);
+  umask(mask);
+  struct stat st;
+  const mode_t mode = stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask);
+  int fd = OpenNameless(parts.folder, mode);
+  nameless_ = fd >= 0;
+  if (fd < 0 && errno == EOPNOTSUPP) fd = OpenNamed(parts.folder + prefix + "XXXXXX", &temp_);
   if (fd < 0) {
     error_ = Sentence("");
     failed_ = true;
     return false;
   }
-  // mkstemp makes the file private; give it the permissions a normally created file gets.
-  const mode_t mask = umask(0);
-  umask(mask);
-  struct stat st;
-  fchmod(fd, stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask));
-  file_ = fdopen(fd, "wb");
+  fchmod(fd, mode);
+  lock_ = dup(fd);
+  if (lock_ >= 0 && nameless_ && flock(lock_, LOCK_EX) != 0) {
+    close(lock_);
+    lock_ = -1;
+  }
+  file_ = lock_ >= 0 ? fdopen(fd, "wb") : nullptr;
   if (!file_) {
     error_ = Sentence("");
     close(fd);
-    unlink(buffer.c_str());
+    Discard();
     failed_ = true;
     return false;
   }
-  temp_ = buffer;
   return true;
+}
+
+bool SafeFileWriter::NameTemporaryFile() {
+  const PathParts parts = SplitPath(target_);
+  const std::string proc = "/proc/self/fd/" + std::to_string(lock_);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char bytes[6];
+    if (getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes)) return false;
+    std::string name = parts.folder + "." + parts.name + parts.extension + ".";
+    for (unsigned char b : bytes) name += kNameCharacters[b % (sizeof kNameCharacters - 1)];
+    if (linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temp_ = name;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 bool SafeFileWriter::Write(const void* data, size_t n) {
@@ -138,13 +240,14 @@ bool SafeFileWriter::Commit() {
     Fail(Sentence(errno ? "" : "the data could not be written"));
   if (fclose(file_) != 0) Fail(Sentence(""));
   file_ = nullptr;
+  if (!failed_ && nameless_ && !NameTemporaryFile()) Fail(Sentence(""));
   if (!failed_ && rename(temp_.c_str(), target_.c_str()) != 0) Fail(Sentence(""));
   if (failed_) {
-    unlink(temp_.c_str());
-    temp_.clear();
+    Discard();
     return false;
   }
   temp_.clear();
+  Discard();
   SyncFolder(SplitPath(target_).folder);
   return true;
 }
@@ -154,10 +257,16 @@ void SafeFileWriter::Discard() {
     fclose(file_);
     file_ = nullptr;
   }
+  // The name goes before the lock, so that no other save removes what this one still names.
   if (!temp_.empty()) {
     unlink(temp_.c_str());
     temp_.clear();
   }
+  if (lock_ >= 0) {
+    close(lock_);
+    lock_ = -1;
+  }
+  nameless_ = false;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {

@@ -3,6 +3,12 @@
 // the close succeeded. The temporary file reaches the disk before the rename and the folder
 // after it, so that a power cut leaves the old file or the new one, never an empty one. Every
 // error reads "Unable to save <file>: <reason>".
+//
+// A save killed before its rename leaves no file behind where the file system can make nameless
+// files: the data is only given the temporary name ".<name>.XXXXXX" an instant before the rename.
+// Elsewhere the temporary file has that name while it is written. Either way a save holds a lock
+// on its temporary file until it is done, and every save removes the temporary files of its
+// target that no save holds, which only a killed save leaves.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -33,14 +39,23 @@ class SafeFileWriter {
   void Discard();
   const std::string& Error() const { return error_; }
 
+  // Off: temporary files are named from the start, as on file systems that cannot make nameless
+  // files (the tests run both ways). On by default.
+  static void AllowNamelessFiles(bool allow);
+
  private:
   // "Unable to save <file>: " + reason, or with the error text of errno when reason is empty.
   std::string Sentence(const std::string& reason) const;
 
+  // Gives the nameless file being written its temporary name; false (errno set) when it cannot.
+  bool NameTemporaryFile();
+
   std::string requested_;
   std::string target_;
-  std::string temp_;
+  std::string temp_;       // the temporary file's name, empty while it has none
   FILE* file_ = nullptr;
+  int lock_ = -1;          // holds the temporary file's lock from Open until it is renamed
+  bool nameless_ = false;  // written as a nameless file (O_TMPFILE)
   bool failed_ = false;
   std::string error_;
 };

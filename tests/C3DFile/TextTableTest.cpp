@@ -276,4 +276,7 @@ TEST(TextTable, UnopenableFileIsReported) {
   testing::internal::CaptureStdout();
   EXPECT_FALSE(file.WriteTextFile("/nonexistent-folder/out.txt"));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to open /nonexistent-folder/out.txt\n");
+  // What the window shows.
+  EXPECT_STREQ(file.GetErrorText(),
+               "Unable to save /nonexistent-folder/out.txt: No such file or directory");
 }

@@ -217,6 +217,8 @@ TEST(TrtFile, TrtHoldsAtMost255Rows) {
   EXPECT_FALSE(file.WriteTrtFile(path.c_str()));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Unable to save " + path + " :  too much data \n");
+  EXPECT_STREQ(file.GetErrorText(),
+               ("Unable to save " + path + ": a TRT file holds at most 255 points").c_str());
   EXPECT_EQ(dir.Read("walk.trt"), "old contents");
 
   const std::string trx = dir.File("walk.trx");

@@ -1,11 +1,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <locale.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/ByteOrder.h"
 #include "platform/FileHandle.h"
@@ -254,4 +259,80 @@ TEST(SafeFile, ReplacesTargetOnlyAfterCompleteWrite) {
   const std::string underFile = target + "/x.c3d";
   EXPECT_FALSE(WriteWholeFile(underFile, "data", &error));
   EXPECT_EQ(error, "Unable to save " + underFile + ": Not a directory");
+}
+
+namespace {
+
+// The names in folder, sorted.
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+// A save killed at any moment leaves the target as it was or complete, and no temporary file that
+// the next save of the target does not remove. The child saves a megabyte of 'n' over a file of
+// 'o' again and again until it is killed, after a different delay each round.
+TEST(SafeFile, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
+  TempDir dir;
+  const std::string old(1 << 20, 'o'), fresh(1 << 20, 'n');
+  for (int round = 0; round < 24; ++round) {
+    const bool nameless = round % 2 == 0;
+    SCOPED_TRACE(std::string(nameless ? "nameless" : "named") + " temporary file, round " +
+                 std::to_string(round));
+    SafeFileWriter::AllowNamelessFiles(nameless);
+    const std::string target = dir.File("trial.c3d", old);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ready[0]);
+      for (bool told = false;; told = true) {
+        SafeFileWriter w;
+        if (!w.Open(target)) _exit(2);
+        for (size_t at = 0; at < fresh.size(); at += 4096) w.Write(fresh.data() + at, 4096);
+        if (!told && write(ready[1], "x", 1) != 1) _exit(3);
+        if (!w.Commit()) _exit(4);
+      }
+    }
+    close(ready[1]);
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+    usleep(useconds_t(round / 2 * 1500));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child failed on its own: " << WEXITSTATUS(status);
+    std::string content;
+    ASSERT_TRUE(ReadWholeFile(target, content));
+    EXPECT_TRUE(content == old || content == fresh) << content.size() << " bytes";
+    ASSERT_TRUE(WriteWholeFile(target, "next", nullptr));
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"trial.c3d"});
+  }
+  SafeFileWriter::AllowNamelessFiles(true);
+}
+
+// What a save killed between naming its temporary file and the rename leaves is removed by the
+// next save of that target; a temporary file that a running save holds, and files that only look
+// alike, are kept.
+TEST(SafeFile, TheNextSaveRemovesWhatAKilledSaveLeftButNotWhatARunningOneHolds) {
+  TempDir dir;
+  const std::string target = dir.File("trial.c3d", "good");
+  dir.File(".trial.c3d.Ab3dE9", "left by a killed save");
+  const std::string held = dir.File(".trial.c3d.Held01", "a save in progress");
+  dir.File(".trial.c3d.toolong7", "not ours");
+  dir.File(".other.c3d.Ab3dE9", "another target's");
+  const int fd = open(held.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  // A lock taken through another open of the file, as the running save's is.
+  EXPECT_TRUE(WriteWholeFile(target, "new", nullptr));
+  close(fd);
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{".other.c3d.Ab3dE9", ".trial.c3d.Held01",
+                                                          ".trial.c3d.toolong7", "trial.c3d"}));
 }

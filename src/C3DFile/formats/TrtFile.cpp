@@ -161,6 +161,9 @@ bool TDataFile::WriteTrtFile(const char* path) {
   if (!points || !path) return false;
   if (points->rows > 255) {
     printf("Unable to save %s :  too much data \n", path);
+    // The line above goes to the console only; the window shows the error text.
+    SetErrorText((std::string("Unable to save ") + path + ": a TRT file holds at most 255 points")
+                     .c_str());
     return false;
   }
   const int rows = points->rows;
