@@ -11,6 +11,7 @@
 
 #include <condition_variable>
 #include <cstring>
+#include <iostream>
 #include <mutex>
 #include <system_error>
 
@@ -172,9 +173,14 @@ void stServer::Handle(int client) {
 void stServer::Drop(const std::string& reason) {
   if (!wxTheApp) return;
   std::shared_ptr<Shared> shared = m_shared;
+  // A line in the Log pane, not a message box: a box would be modal, and while it is open the
+  // window refuses every hand-over, so a few stray connections would turn the next real launch
+  // away.
   wxTheApp->CallAfter([shared, reason] {
     if (shared->alive)
-      wxLogWarning(_("A hand-over from another launch was dropped: %s."),
-                   wxString::FromUTF8(reason));
+      std::cout << wxString::Format(_("A hand-over from another launch was dropped: %s."),
+                                    wxString::FromUTF8(reason))
+                       .utf8_string()
+                << std::endl;
   });
 }

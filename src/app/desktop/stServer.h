@@ -48,7 +48,7 @@ class stServer {
   // closes it; false, with client closed and the drop logged, when kMaxHandOvers are open.
   void Start(int client);
   void Handle(int client);
-  // Logs, on the window's thread, why a launch's message was dropped.
+  // Writes, on the window's thread, why a launch's message was dropped into the Log pane.
   void Drop(const std::string& reason);
 
   std::shared_ptr<Shared> m_shared;

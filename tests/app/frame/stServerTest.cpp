@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <iostream>
 #include <thread>
 
 #include "AppTestSupport.h"
@@ -110,7 +111,7 @@ TEST_F(HandOverServer, HostileOrClumsyLaunchesAreDroppedAndTheNextOneIsServed) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const size_t from = CapturedLog().size();
+    testing::internal::CaptureStdout();
     const std::string next = "/data/after " + std::to_string(++n) + ".c3d";
     std::chrono::milliseconds gap{0};
     // The bad launch and, while it still holds its connection, a good one.
@@ -125,12 +126,12 @@ TEST_F(HandOverServer, HostileOrClumsyLaunchesAreDroppedAndTheNextOneIsServed) {
     EXPECT_EQ(answers.first, "") << "no answer to a dropped message";
     EXPECT_TRUE(answers.second);
     EXPECT_EQ(received.back(), next);
-    bool logged = false;
-    for (size_t i = from; i < CapturedLog().size(); ++i)
-      logged = logged || (CapturedLog()[i].find("A hand-over from another launch was dropped: ") !=
-                              std::string::npos &&
-                          CapturedLog()[i].find(c.logged) != std::string::npos);
-    EXPECT_TRUE(logged);
+    // In the Log pane (the frame's standard output), not in a box that would refuse the next
+    // hand-over while it is open.
+    std::cout.flush();
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("A hand-over from another launch was dropped: "), std::string::npos);
+    EXPECT_NE(said.find(c.logged), std::string::npos) << said;
     // The window's thread kept dispatching while the bad launch held on (1.5 s for the slow ones).
     EXPECT_LT(gap.count(), 2000);
   }
