@@ -66,12 +66,10 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   }
 
   // The frame numbers of a trial read from a C3D file are kept: its events are timed from them.
-  // (firstFrame is the view's play range by now.)
-  const int first =
+  // The trial's firstFrame and lastFrame are the play range of the view that shows it, which a
+  // save leaves as it is (every undo snapshot is a save), and so are its own frame numbers.
+  firstFrame_ =
       t.fileFirstFrame >= 1 && t.fileFirstFrame <= 0x7FFFFFFF - N_ ? t.fileFirstFrame : 1;
-  t.fileFirstFrame = first;
-  t.firstFrame = first;
-  t.lastFrame = first + N_ - 1;
   t.processor = kIntel;
   // The residuals keep the unit of the file they were read from, so that they come back as
   // read; a trial of another origin is written in sixteenths.
@@ -83,8 +81,8 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   header.pointCount = P_;
   header.analogPerFrame = C_ * M_;
   // The header holds 16-bit frame numbers: the TRIAL group carries the full range.
-  header.firstFrame = std::min(first, 0xFFFF);
-  header.lastFrame = std::min(t.lastFrame, 0xFFFF);
+  header.firstFrame = std::min(firstFrame_, 0xFFFF);
+  header.lastFrame = std::min(LastFileFrame(), 0xFFFF);
   header.maxGap = 10;
   header.samplesPerFrame = M_;
   header.frameRate = t.pointRate;

@@ -66,6 +66,9 @@ class C3DTrialWriter {
   size_t dataStartAt_ = 0;  // where POINT:DATA_START's value lies in the section
   int P_ = 0, C_ = 0, M_ = 0, N_ = 0;
   float R_ = 1.0f;
+  // The frame number, in the file written, of the trial's first frame, and of its last.
+  int firstFrame_ = 1;
+  int LastFileFrame() const { return firstFrame_ + N_ - 1; }
   std::vector<const TLabelItem*> headerEvents_, movedEvents_;
   // The step of the written residuals: the unit of the file the trial was read from, else
   // 1/16, or larger when the trial holds residuals beyond 127 steps, so that none is cut; the

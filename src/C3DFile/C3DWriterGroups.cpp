@@ -303,8 +303,8 @@ void C3DTrialWriter::WriteTrialGroup(bool all) {
     if (stored && stored->dimCount == 1 && stored->elementCount == 2) dims = {2};
     records_.Parameter(g, name, 2, dims, words, false);
   };
-  pair("ACTUAL_START_FIELD", t_.fileFirstFrame);
-  pair("ACTUAL_END_FIELD", t_.lastFrame);
+  pair("ACTUAL_START_FIELD", firstFrame_);
+  pair("ACTUAL_END_FIELD", LastFileFrame());
   if (all) WriteRemainingParameters("TRIAL", {"ACTUAL_START_FIELD", "ACTUAL_END_FIELD"}, g);
 }
 
@@ -313,7 +313,7 @@ double C3DTrialWriter::EventSeconds(const TLabelItem& event, bool headerEvent) {
   if (!(t.pointRate > 0)) return 0.0;
   // Events hold columns of the trial, counted from its first frame (the reader takes the first
   // frame's time off); frame number n is at (n - 1) / rate.
-  const int frame = event.id + t.fileFirstFrame - 1;
+  const int frame = event.id + firstFrame_ - 1;
   const bool headerLabel = headerEvent;
   // The time a read found for this event, when the event is still on the frame of that time:
   // times between two frames survive a read and a save.

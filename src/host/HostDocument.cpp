@@ -174,8 +174,13 @@ void HostCutBorder(int first, int last) {
   if (!trial) return;
   first = first < 0 ? 0 : first;
   if (!(first < last && last < trial->GetFrameCount())) return;
-  if (State().frame)
+  if (State().frame) {
     State().frame->CutBorder(first, last);
-  else
-    trial->Crop(first, last);
+    return;
+  }
+  trial->Crop(first, last);
+  // The working range named frames that moved: it becomes the whole trial kept, as the view
+  // leaves it after a cut.
+  trial->firstFrame = 0;
+  trial->lastFrame = trial->GetFrameCount() - 1;
 }

@@ -8,6 +8,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 int UsableCores() {
@@ -20,6 +21,14 @@ int UsableCores() {
 void RunChunksInOrder(std::size_t count, int threads,
                       const std::function<void(std::size_t chunk, int worker)>& work,
                       const std::function<void(std::size_t chunk)>& handOn) {
+  RunChunksInOrder(count, threads, work, handOn,
+                   [](std::function<void()> body) { return std::thread(std::move(body)); });
+}
+
+void RunChunksInOrder(std::size_t count, int threads,
+                      const std::function<void(std::size_t chunk, int worker)>& work,
+                      const std::function<void(std::size_t chunk)>& handOn,
+                      const ThreadStarter& start) {
   if (count == 0) return;
   threads = int(std::min<std::size_t>(std::size_t(std::max(threads, 1)), count));
   if (threads == 1) {
@@ -55,11 +64,18 @@ void RunChunksInOrder(std::size_t count, int threads,
   };
   std::vector<std::thread> workers;
   workers.reserve(std::size_t(threads - 1));
-  for (int worker = 1; worker < threads; ++worker)
-    workers.emplace_back([&doOne, worker] {
-      while (doOne(worker)) {
-      }
-    });
+  for (int worker = 1; worker < threads; ++worker) {
+    try {
+      workers.push_back(start([&doOne, worker] {
+        while (doOne(worker)) {
+        }
+      }));
+    } catch (...) {
+      // No thread more: those started and this one do the chunks. (The threads started are
+      // joined below whatever happens: one left joinable would end the program.)
+      break;
+    }
+  }
   try {
     for (std::size_t handed = 0; handed < count;) {
       bool ready = false;
@@ -81,6 +97,7 @@ void RunChunksInOrder(std::size_t count, int threads,
     if (!failure) failure = std::current_exception();
     next.store(count);
   }
-  for (std::thread& worker : workers) worker.join();
+  for (std::thread& worker : workers)
+    if (worker.joinable()) worker.join();
   if (failure) std::rethrow_exception(failure);
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <thread>
 
 // The processor cores this process may run on (its affinity), at least 1.
 int UsableCores();
@@ -15,6 +16,16 @@ int UsableCores();
 // thread for each chunk in increasing order, once that chunk's work is done. The calling
 // thread works on chunks too while none is ready to hand on. An exception thrown by work or
 // handOn stops the chunks not yet begun and is thrown again here once every thread is done.
+// A thread that cannot be started (a thread limit, an address space too small for its stack)
+// leaves its chunks to the threads started and the calling thread.
 void RunChunksInOrder(std::size_t count, int threads,
                       const std::function<void(std::size_t chunk, int worker)>& work,
                       const std::function<void(std::size_t chunk)>& handOn);
+
+// Starts a thread running body, as std::thread's constructor does (and throws as it does).
+using ThreadStarter = std::function<std::thread(std::function<void()> body)>;
+// The same, with the threads started by start.
+void RunChunksInOrder(std::size_t count, int threads,
+                      const std::function<void(std::size_t chunk, int worker)>& work,
+                      const std::function<void(std::size_t chunk)>& handOn,
+                      const ThreadStarter& start);

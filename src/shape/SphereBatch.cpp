@@ -416,6 +416,19 @@ void SphereBatch::FindEye(const double m[16], const double p[16]) {
 
 void SphereBatch::Draw() {
   if (spheres_.empty()) return;
+  // A draw that fails (memory running out while the spheres are trimmed) forgets its spheres
+  // and the triangles of the chunks it did not draw: the next paint draws its own alone.
+  try {
+    DrawGathered();
+  } catch (...) {
+    spheres_.clear();
+    for (Arrays& arrays : chunks_) Clear(&arrays);
+    throw;
+  }
+  spheres_.clear();
+}
+
+void SphereBatch::DrawGathered() {
   const int threads = threads_ > 0 ? threads_ : UsableCores();
   FindHiddenCopies(KeptCopy());
   FindHiddenSpheres(threads);
@@ -457,7 +470,6 @@ void SphereBatch::Draw() {
             AddMesh(i, trim, &scratch_[size_t(worker)], &chunks_[chunk]);
       },
       [&](size_t chunk) { DrawMeshes(&chunks_[chunk]); });
-  spheres_.clear();
 }
 
 void SphereBatch::CutIntoChunks(int threads) {
@@ -501,6 +513,10 @@ void SphereBatch::DrawMeshes(Arrays* arrays) {
                  arrays->indices.data());
   glPopClientAttrib();
   glPopAttrib();
+  Clear(arrays);
+}
+
+void SphereBatch::Clear(Arrays* arrays) {
   arrays->positions.clear();
   arrays->normals.clear();
   arrays->colours.clear();

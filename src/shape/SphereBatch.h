@@ -60,7 +60,8 @@ class SphereBatch {
   // Draws the spheres added since the last draw, in the order added but for hidden copies
   // and hidden spheres: those drawn on their own first, then those of the meshes; and forgets
   // them. The current colour and the client arrays are left as they were; the current normal
-  // as the last sphere drawn on its own leaves it, when one was added.
+  // as the last sphere drawn on its own leaves it, when one was added. A draw that throws
+  // (memory running out) forgets them too, drawn or not.
   void Draw();
   bool Empty() const { return spheres_.empty(); }
   // The threads Draw may trim the spheres on (0, as at first: one a core this process may run
@@ -128,7 +129,11 @@ class SphereBatch {
                      double* margin) const;
   // Cuts the spheres drawn from the meshes into chunks (chunkStarts_) for that many threads.
   void CutIntoChunks(int threads);
+  // What Draw does with the spheres gathered, but forgetting them.
+  void DrawGathered();
+  // Draws the arrays and empties them.
   static void DrawMeshes(Arrays* arrays);
+  static void Clear(Arrays* arrays);
 
   int threads_ = 0;
   double modelView_[16] = {};

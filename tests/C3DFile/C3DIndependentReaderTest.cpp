@@ -393,7 +393,7 @@ TEST_F(C3DIndependentReader, EventsOfAFileWithoutTrialKeepTheirTimes) {
     memcpy(&frames[size_t(f) * 16], v, 16);
   }
   TempDir dir;
-  const std::string original = dir.File("qualisys.c3d"), copy = dir.File("copy.c3d");
+  const std::string original = dir.File("no-trial-group.c3d"), copy = dir.File("copy.c3d");
   c3dtest::WriteBytes(original, c3dtest::MakeFile(h, r, frames));
 
   TDataFile t;
@@ -688,7 +688,7 @@ TEST_F(C3DIndependentReader, HandMadeFilesKeepEveryParameter) {
       const float v = 0.5f * float(k);
       frames.insert(frames.end(), (const uint8_t*)&v, (const uint8_t*)&v + 4);
     }
-    originals.push_back(dir.File("kistler.c3d"));
+    originals.push_back(dir.File("analog-only.c3d"));
     c3dtest::WriteBytes(originals.back(), c3dtest::MakeFile(h, r, frames));
   }
   std::vector<std::string> copies;

@@ -301,6 +301,38 @@ TEST(C3DWriter, HeaderEventsAndAnalogOnlyTrials) {
   EXPECT_EQ(b.analog->Get(1, 39), 3.0);
 }
 
+// A save (every undo snapshot is one) leaves the trial's play range, frames of the trial from
+// 0, and its frame numbers as they were: the file numbers the frames from the trial's own first
+// frame number (1 when it has none), and a second save writes the same bytes.
+TEST(C3DWriter, ASaveLeavesThePlayRangeAndTheFrameNumbers) {
+  struct Case {
+    int fileFirst, written;
+  };
+  for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{705, 705}}) {
+    SCOPED_TRACE(c.fileFirst);
+    TempDir dir;
+    TC3DData t;
+    MakePoints(t, 2, 30, 4, 50.0f);
+    t.fileFirstFrame = c.fileFirst;
+    t.firstFrame = 3;
+    t.lastFrame = 20;
+    const int version[3] = {1, 0, 0};
+    const std::string first = dir.File("a.c3d"), second = dir.File("b.c3d");
+    ASSERT_TRUE(t.WriteC3D(first.c_str(), "Maker", "Program", version, true));
+    EXPECT_EQ(t.firstFrame, 3);
+    EXPECT_EQ(t.lastFrame, 20);
+    EXPECT_EQ(t.fileFirstFrame, c.fileFirst);
+    ASSERT_TRUE(t.WriteC3D(second.c_str(), "Maker", "Program", version, true));
+    EXPECT_TRUE(ReadBytes(first) == ReadBytes(second));
+    TC3DData b;
+    ASSERT_TRUE(b.ReadC3D(first.c_str(), false, true, false)) << b.GetErrorText();
+    EXPECT_EQ(b.GetFrameCount(), 30);
+    EXPECT_EQ(b.firstFrame, c.written);
+    EXPECT_EQ(b.lastFrame, c.written + 29);
+    EXPECT_EQ(b.fileFirstFrame, c.written);
+  }
+}
+
 // A file we wrote, read and written again, is the same file: events, maker and residual step
 // included.
 TEST(C3DWriter, SavedAgainGivesTheSameBytes) {

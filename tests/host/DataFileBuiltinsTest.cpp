@@ -199,10 +199,14 @@ TEST_F(DataBuiltins, CutBorderCropsOnceThroughTheFrame) {
 
   HostSetMainFrame(nullptr);
   trial->firstFrame = 20;
-  ASSERT_FALSE(RunMain("CutBorder(-5, 49);").runTimeError);
+  const ScriptRun run = RunMain("CutBorder(-5, 49); probe(GetFirstFrame()); probe(GetLastFrame());");
+  ASSERT_FALSE(run.runTimeError) << run.errors;
   ASSERT_EQ(trial->GetFrameCount(), 50);
   EXPECT_EQ(trial->points->Get(1, 0), 1000.0);  // frame 0 kept, whatever the working range
   EXPECT_EQ(trial->points->Get(1, 49), 1049.0);
+  // The working range is the trial kept, not frames it no longer has.
+  EXPECT_EQ(Probed()[0]->value(), 0);
+  EXPECT_EQ(Probed()[1]->value(), 49);
 }
 
 TEST_F(DataBuiltins, OpenAndCloseGoThroughTheFrame) {

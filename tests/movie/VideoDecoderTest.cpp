@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationHooks.h"
 #include "DecodedVideo.h"
 #include "ProbeVideo.h"
 #include "ScratchFolder.h"
@@ -222,7 +223,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ForeignCase{"h264.mkv", "libx264", 2, 0}));
 
 // The converter to RGB writes whole 8- or 16-byte words and runs past the end of a row of
-// width x 3 bytes for many widths; the reader's picture must have room for that.
+// width x 3 bytes for many widths; the reader's picture must have room for that. The picture
+// ends where a page no access may touch begins: a write past it (from the converter, which the
+// sanitizer does not see) faults.
 TEST(VideoDecoder, PicturesOfAnyWidthAreReadWhole) {
   c3d_test::ScratchFolder folder;
   for (const auto& [width, height] : std::vector<std::pair<int, int>>{
@@ -235,8 +238,11 @@ TEST(VideoDecoder, PicturesOfAnyWidthAreReadWhole) {
     video.count = 6;
     video.gop = 3;
     ASSERT_EQ(WriteProbeVideo(video), "");
+    const long guardedBefore = allocation_hooks::GuardedAllocations::Count();
+    const allocation_hooks::GuardedAllocations guard(size_t(width) * size_t(height));
     CVideoDecoder reader;
     ASSERT_TRUE(reader.Open(video.path));
+    ASSERT_GT(allocation_hooks::GuardedAllocations::Count(), guardedBefore);
     EXPECT_EQ(reader.GetProperty(CVideoDecoder::kWidth), width);
     for (int i = 0; i < video.count; ++i) {
       ASSERT_TRUE(reader.GrabFrame());

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <mutex>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -63,6 +65,39 @@ TEST(ChunksInOrderTest, AFailingChunkStopsTheRestAndReachesTheCaller) {
         << threads;
     // Nothing at or after the failed chunk is handed on.
     for (size_t chunk : handed) EXPECT_LT(chunk, 5u);
+  }
+}
+
+// Threads that cannot be started, none or after some: the chunks are all done, by the threads
+// that did start and the calling one, and handed on in order.
+TEST(ChunksInOrderTest, AThreadThatCannotStartLeavesItsChunksToTheOthers) {
+  for (int started : {0, 1, 2}) {
+    SCOPED_TRACE(std::to_string(started) + " threads started");
+    int starts = 0;
+    const ThreadStarter start = [&](std::function<void()> body) {
+      if (starts == started)
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      ++starts;
+      return std::thread(std::move(body));
+    };
+    std::vector<std::atomic<int>> worked(40);
+    std::vector<size_t> handed;
+    std::atomic<int> highestWorker{0};
+    RunChunksInOrder(
+        worked.size(), 4,
+        [&](size_t chunk, int worker) {
+          std::this_thread::sleep_for(std::chrono::microseconds(100));
+          ++worked[chunk];
+          for (int seen = highestWorker; worker > seen;)
+            highestWorker.compare_exchange_weak(seen, worker);
+        },
+        [&](size_t chunk) { handed.push_back(chunk); }, start);
+    ASSERT_EQ(handed.size(), worked.size());
+    for (size_t i = 0; i < worked.size(); ++i) {
+      EXPECT_EQ(handed[i], i);
+      EXPECT_EQ(worked[i].load(), 1);
+    }
+    EXPECT_LE(highestWorker.load(), started);
   }
 }
 

@@ -7,9 +7,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <new>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "AllocationHooks.h"
 #include "GLTestContext.h"
 #include "shape/SphereMeshes.h"
 #include "shape/DrawPrimitives.h"
@@ -514,6 +517,42 @@ TEST_F(SphereBatchTest, ABatchDrawnAgainAfterTheCameraOrTheSpheresChangeKeepsEve
   }
   balls.resize(balls.size() - 500);
   expectSame(25, "spheres moved, grown, recoloured and fewer");
+}
+
+// A draw that fails as memory runs out on one of its threads, wherever it fails, leaves nothing
+// of it to the next: the batch's next picture is the one a fresh batch makes.
+TEST_F(SphereBatchTest, ADrawThatRunsOutOfMemoryLeavesNothingToTheNext) {
+  const std::vector<Ball> failing = Cloud(17, 3000, 4), next = Cloud(19, 400, 4);
+  // The picture of the balls; a draw that fails leaves the GL state as one that does not.
+  const auto picture = [&](SphereBatch* batch, const std::vector<Ball>& balls) {
+    return gltest::RenderPixels([&] {
+      glPushMatrix();
+      LookInPerspective(7);
+      try {
+        DrawCloud(batch, balls, GL_LEQUAL, true);
+      } catch (const std::bad_alloc&) {
+      }
+      glPopMatrix();
+    });
+  };
+  SphereBatch fresh;
+  fresh.SetThreads(4);
+  const auto expected = picture(&fresh, next);
+  int failures = 0;
+  for (long nth = 1; nth <= 24; ++nth) {
+    SCOPED_TRACE("allocation " + std::to_string(nth) + " fails");
+    SphereBatch batch;
+    batch.SetThreads(4);
+    allocation_hooks::FailOnAnotherThread(nth);
+    picture(&batch, failing);
+    if (!allocation_hooks::Disarm()) continue;  // the draw made fewer on its threads
+    ++failures;
+    EXPECT_TRUE(batch.Empty());
+    int lit = 0;
+    EXPECT_EQ(Differing(expected, picture(&batch, next), &lit), 0);
+    EXPECT_GT(lit, 1000);
+  }
+  EXPECT_GT(failures, 0);
 }
 
 }  // namespace

@@ -29,8 +29,10 @@ void MyFrame::OnMenuUndo(wxCommandEvent&) {
       // recorded (a movie delay, say) or for a trial never saved.
       if (canvas->GetUndoCount() == 0) motion->SetModified(markBefore);
     }
+    // The slider spans the play range the undo gave back, as the view's own range changes
+    // leave it.
     if (m_timeSlider && canvas->GetFrameCount() > 0)
-      m_timeSlider->SetRange(0, canvas->GetFrameCount() - 1);
+      m_timeSlider->SetRange(canvas->GetFirstFrame(), canvas->GetLastFrame());
     canvas->Refresh(false);
     m_treeCanvas = nullptr;
     UpdateDataTree(canvas, -1);

@@ -76,9 +76,15 @@ bool shapeC3D::PushUndo(const wxString& label) {
 bool shapeC3D::Undo() {
   const bool undone = object3D::Undo();
   if (undone) {
-    // Names, counts and time fields come from the restored trial; the frame range opens to the
-    // whole trial while the current frame of the snapshot stays.
+    // Names, counts and time fields come from the restored trial. The snapshot's read gave the
+    // trial its file's frame numbers: the play range recorded with the snapshot comes back (the
+    // one of a trial as long as the restored one), and the current frame of the snapshot stays.
+    const int first = firstFrame, last = lastFrame;
     LoadDataFile(fileName);
+    if (first >= 0 && first < last && last < frameCount) {
+      SetFirstFrame(first);
+      SetLastFrame(last);
+    }
     ModelUndo();
   }
   return undone;

@@ -84,7 +84,11 @@ TEST_F(UndoCommand, PanesSliderPlotsAndTimeLineFollowTheRestoredTrial) {
   StandInCalls().calls.Clear();
   Command(kIdUndoChanges);
   EXPECT_EQ(canvas->GetFrameCount(), 200);
-  EXPECT_EQ(frame->m_timeSlider->GetMax(), 199);
+  // The range the cut was made from comes back, and the slider spans it.
+  EXPECT_EQ(canvas->GetFirstFrame(), 50);
+  EXPECT_EQ(canvas->GetLastFrame(), 149);
+  EXPECT_EQ(frame->m_timeSlider->GetMin(), 50);
+  EXPECT_EQ(frame->m_timeSlider->GetMax(), 149);
   EXPECT_EQ(plot->GetCurve(0)->GetLength(), 200);
   EXPECT_TRUE(TreeShows(canvas));
   EXPECT_TRUE(ModelPageRebuilt());

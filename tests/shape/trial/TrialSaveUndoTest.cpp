@@ -107,9 +107,9 @@ TEST(TrialSave, SetFileName) {
   EXPECT_EQ(std::string(trial.data->path), dir.File("other/run.2.c3d"));
 }
 
-// An undo brings back the data of the snapshot, opens the range to the whole trial, keeps the
-// snapshot's current frame and reads the settings file again; snapshot files never outlive
-// their use or the object.
+// An undo brings back the data of the snapshot with the play range and the current frame it
+// was taken at (not the file's frame numbers the snapshot holds) and reads the settings file
+// again; snapshot files never outlive their use or the object.
 TEST(TrialUndo, RestoresTheSnapshot) {
   TrialFolder dir;
   const std::string path = dir.File("walk.c3d");
@@ -151,6 +151,20 @@ TEST(TrialUndo, RestoresTheSnapshot) {
     ASSERT_NE(trial.structure, nullptr);
     EXPECT_EQ(trial.structure->SegmentString(0), "1-2");
     EXPECT_FALSE(trial.Undo());
+
+    // Taken at frames 2 to 7 of a trial numbered from 40 in its file, undone from another range.
+    trial.data->fileFirstFrame = 40;
+    trial.SetFirstFrame(2);
+    trial.SetLastFrame(7);
+    ASSERT_TRUE(trial.PushUndo("Move marker"));
+    trial.SetFirstFrame(0);
+    trial.SetLastFrame(4);
+    ASSERT_TRUE(trial.Undo());
+    EXPECT_EQ(trial.GetFirstFrame(), 2);
+    EXPECT_EQ(trial.GetLastFrame(), 7);
+    EXPECT_EQ(trial.data->firstFrame, 2);
+    EXPECT_EQ(trial.data->lastFrame, 7);
+    EXPECT_EQ(trial.data->fileFirstFrame, 40);
 
     ASSERT_TRUE(trial.PushUndo("one"));
     ASSERT_TRUE(trial.PushUndo("two"));

@@ -6,10 +6,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <functional>
 #include <set>
+#include <string>
 
 #include "OpenGL/BitmapFont.h"
 #include "TrialDrawSupport.h"
+#include "shape/DrawPrimitives.h"
+#include "shape/SphereBatch.h"
 #include "shape/StickStructure.h"
 
 namespace {
@@ -281,6 +286,90 @@ TEST_F(TrialMarkersDraw, MarkersAPixelWideShowInTheirColourWhereTheyStand) {
     const gltest::Rgba aside = gltest::PixelAt(image, x + 4, y);
     EXPECT_EQ(aside.r + aside.g + aside.b, 0);
   }
+}
+
+// Markers from half a pixel to 14 pixels in radius, lit, as the view paints them (the small ones
+// from the coarse mesh, the others in full, all through the batch) against each drawn as a
+// solid GLU sphere of its size and colour at its place, as the view drew them before the
+// batch: the same pixels but for a few at a small sphere's rim, in the same colours but for
+// the shading of a coarser mesh.
+TEST_F(TrialMarkersDraw, MarkersLookAsTheirSolidSpheresDid) {
+  constexpr int kSide = 8, kCount = kSide * kSide;
+  constexpr double kPixelsPerMetre = 32;  // the orthographic view of 8 m over 256 pixels
+  const auto place = [](int p, int d) {
+    // Off the pixel grid by different fractions, so that rims fall at many positions.
+    const double at[3] = {-3.3 + 0.9 * (p % kSide) + 0.0071 * (p % 13),
+                          -3.3 + 0.9 * (p / kSide) + 0.0057 * (p % 11), 0.2 * (p % 5) - 0.4};
+    return at[d];
+  };
+  auto trial = MakeTrial(kCount, 1, [&](int p, int, int d) { return 1000 * place(p, d); });
+  const auto pixels = [](int p) { return 0.5 * std::pow(28.0, p / double(kCount - 1)); };
+  for (int p = 0; p < kCount; ++p) {
+    MarkerDisplay& m = trial->markers[p];
+    m.size = float(pixels(p) / kPixelsPerMetre);
+    m.red = 0.2f + 0.1f * float(p % 8);
+    m.green = 1 - 0.12f * float(p % 7);
+    m.blue = 0.3f + 0.2f * float(p % 3);
+    m.zoom = 0.001f;
+  }
+  const auto lit = [](const std::function<void()>& draw) {
+    return gltest::RenderPixels([&] {
+      glPushAttrib(GL_ENABLE_BIT);
+      glEnable(GL_LIGHTING);
+      glEnable(GL_LIGHT0);
+      glEnable(GL_COLOR_MATERIAL);
+      glEnable(GL_DEPTH_TEST);
+      draw();
+      glPopAttrib();
+    });
+  };
+  const auto painted = lit([&] { trial->Render(GL_RENDER, -1); });
+  const auto solid = lit([&] {
+    for (int p = 0; p < kCount; ++p) {
+      const MarkerDisplay& m = trial->markers[p];
+      glColor3f(m.red, m.green, m.blue);
+      glPushMatrix();
+      glTranslated(place(p, 0), place(p, 1), place(p, 2));
+      DrawSolidSphere(m.size, 10, 15);
+      glPopMatrix();
+    }
+  });
+  gltest::SaveScreenshot(painted, "markers-batch");
+  gltest::SaveScreenshot(solid, "markers-solid");
+  int smallSpheres = 0, smallDiffering = 0;
+  for (int p = 0; p < kCount; ++p) {
+    SCOPED_TRACE("marker of " + std::to_string(pixels(p)) + " px");
+    int x = 0, y = 0;
+    gltest::WindowOf(4, place(p, 0), place(p, 1), 0, &x, &y);
+    const int reach = int(pixels(p)) + 3;
+    int covered = 0, differing = 0, worstColour = 0;
+    for (int dy = -reach; dy <= reach; ++dy) {
+      for (int dx = -reach; dx <= reach; ++dx) {
+        const gltest::Rgba a = gltest::PixelAt(solid, x + dx, y + dy);
+        const gltest::Rgba b = gltest::PixelAt(painted, x + dx, y + dy);
+        const bool inA = a.r || a.g || a.b, inB = b.r || b.g || b.b;
+        covered += inA;
+        if (inA != inB)
+          ++differing;
+        else if (inA)
+          worstColour = std::max(worstColour, std::abs(a.r - b.r) + std::abs(a.g - b.g) +
+                                                  std::abs(a.b - b.b));
+      }
+    }
+    if (pixels(p) >= 1) EXPECT_GT(covered, 0);
+    if (pixels(p) < SphereBatch::kSmallRadiusPixels) {
+      EXPECT_LE(differing, 2);
+      EXPECT_LE(worstColour, 48);
+      ++smallSpheres;
+      smallDiffering += differing;
+    } else {
+      EXPECT_EQ(differing, 0);
+      EXPECT_LE(worstColour, 3);
+    }
+  }
+  // The coarse outline lies within a tenth of a pixel of the full one: a pixel centre that
+  // close to the rim is met about once a small sphere.
+  EXPECT_LE(smallDiffering, smallSpheres);
 }
 
 TEST_F(TrialMarkersDraw, NamesAndNumbersShowTheTextAsItStands) {
