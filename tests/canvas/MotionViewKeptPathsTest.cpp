@@ -136,8 +136,14 @@ TEST(MotionViewSample, EveryFrameWithKeptTrajectoriesIsTheFrameDrawnWholeButAtDe
       {0, [] {}},
       {40, [&] { view->GetCamera()->Dolly(0.7); }},
       {80, [&] { trial->markers[3].trajectory = false; }},
+      // A marker under the pointer gets its name and a dotted box.
+      {100, [&] { trial->Highlight(true, 5); }},
       // Selected markers are drawn larger, with handles and a box, and their paths again.
-      {120, [&] { trial->Select(1, 3, true); }},
+      {120,
+       [&] {
+         trial->Highlight(false, -1);
+         trial->Select(1, 3, true);
+       }},
       {160, [&] { trial->Select(2, 12, false); }},
       {200, [&] { trial->Select(0, -1, false); }},
       {230, [&] { trial->OffsetMarker(5, 40, 0); }},
