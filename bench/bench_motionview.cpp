@@ -7,12 +7,14 @@
 // its rate and the view's, their frames taken in turn, the ratio view / plain and the share
 // of pixels in which the two first frames differ. The third measures one hover pick (the
 // selection pass and its hit processing) over the same scene; the fourth steps the view of
-// the published sample01 trial without and with every marker's trajectory.
+// the published sample01 trial without and with every marker's trajectory, still, with a
+// marker selected and in the cases that draw the paths every frame.
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/utils.h>
 
@@ -349,9 +351,17 @@ void BM_MotionViewHoverPick(benchmark::State& state) {
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// What the view of sample01 is stepped under: the cases in which the kept picture of the
+// whole-range paths serves (a still camera, a marker selected, wireframe, frames rendered to
+// images as an animation's are) and those in which the paths are drawn every frame (a camera
+// turned every frame as by a drag, a followed marker, a frozen one, paths around the current
+// frame).
+enum Sample01Case { kStill, kSelected, kTurning, kFollowed, kFrozen, kAround, kImage, kWireframe };
+
 // The view of sample01 (26 markers, 450 frames, 2 plates) stepped frame by frame, its frames
-// taken in turn without trajectories and with every marker's trajectory over the whole range:
-// the two rates and their ratio.
+// taken in turn without trajectories and with every marker's trajectory (over the whole range
+// but in the case kAround): the two rates and their ratio. A selected marker is its first, as a
+// click leaves it (drawn larger, with handles, a box and its path again).
 void BM_Sample01Trajectories(benchmark::State& state) {
   if (!StartWx("bench_motionview")) {
     state.SkipWithError("no display: run under xvfb-run");
@@ -366,19 +376,30 @@ void BM_Sample01Trajectories(benchmark::State& state) {
     state.SkipWithError("sample01 did not open");
     return;
   }
+  const auto which = Sample01Case(state.range(0));
+  if (which == kSelected) trial->Select(1, 1, true);
+  if (which == kFollowed || which == kFrozen) trial->SetFollowMarker(0, which == kFrozen);
+  if (which == kWireframe) window.view->SetWireframe(true);
+  const int reach = which == kAround ? 25 : -1;
   const auto show = [&](bool on) {
     for (int m = 0; m < trial->markerCount; ++m) {
       trial->markers[m].trajectory = on;
-      trial->markers[m].before = trial->markers[m].after = -1;
+      trial->markers[m].before = trial->markers[m].after = reach;
     }
   };
   using Clock = std::chrono::steady_clock;
   Clock::duration without{}, with{};
   int frame = 0;
+  wxImage image;
   const auto step = [&](bool paths) {
     show(paths);
     window.view->SetTime(frame * 0.02, true);
-    window.view->Redraw();
+    if (which == kTurning) window.view->GetCamera()->Orbit(0.01, 0);
+    if (which == kImage) {
+      window.view->RenderToImage(&image, true);
+    } else {
+      window.view->Redraw();
+    }
     glFinish();
   };
   for (int warmUp = 0; warmUp < 10; ++warmUp, ++frame) step(warmUp % 2 != 0);
@@ -402,6 +423,11 @@ void BM_Sample01Trajectories(benchmark::State& state) {
 BENCHMARK(BM_MotionViewFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainGLFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_MotionViewHoverPick)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Sample01Trajectories)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_Sample01Trajectories)
+    ->ArgName("case")
+    ->DenseRange(kStill, kWireframe)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
 
 }  // namespace

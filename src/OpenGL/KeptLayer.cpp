@@ -2,6 +2,7 @@
 #include "OpenGL/KeptLayer.h"
 
 #include <GL/glext.h>
+#include <GL/glx.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -262,10 +263,13 @@ void KeptLayer::Drop() {
 }
 
 void KeptLayer::Free() {
-  if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-  if (colour_) glDeleteTextures(1, &colour_);
-  if (depth_) glDeleteRenderbuffers(1, &depth_);
+  if (framebuffer_ && glXGetCurrentContext() == context_) {
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteTextures(1, &colour_);
+    glDeleteRenderbuffers(1, &depth_);
+  }
   framebuffer_ = colour_ = depth_ = 0;
+  context_ = nullptr;
   width_ = height_ = 0;
   depthFormat_ = 0;
   copiedExactly_ = copiedBackExactly_ = false;
@@ -280,6 +284,7 @@ bool KeptLayer::Make(int width, int height) {
     glGenFramebuffers(1, &framebuffer_);
     glGenTextures(1, &colour_);
     glGenRenderbuffers(1, &depth_);
+    context_ = glXGetCurrentContext();
   }
   // The colour in the window's order of channels (blue, green, red, as the window's memory
   // holds them), so that a copy moves it as it lies: a renderbuffer of GL_RGBA8 is red first.

@@ -16,8 +16,10 @@
 // display list being compiled, no shader, blending, logic operation, stencil, alpha or scissor test, stipple,
 // texturing or clip plane, no multisampling, the depth test on with depth writes.
 //
-// Its GL objects belong to the context current when they were made: the owner frees them
-// (Free, or the destructor) with that context current, as it does its other GL objects.
+// Its GL objects belong to the context current when they were made. Free, and the destructor,
+// delete them only while that context is current: under any other the same names are another
+// context's objects (every context numbers its own from 1), and they are left to go with their
+// own context. The owner calls Free before it destroys that context.
 #pragma once
 
 #include <GL/gl.h>
@@ -60,6 +62,7 @@ class KeptLayer {
   void Drop();
   // A frame that does without the layer: the picture kept stays for later frames.
   void Skip() { outcome_ = Outcome::kDrawn; }
+  // The GL objects deleted where their context is current, else left to it; the picture goes.
   void Free();
 
   // Whether the current GL state lets a copy of pixels stand for drawing them (see above).
@@ -106,4 +109,5 @@ class KeptLayer {
   int width_ = 0, height_ = 0;
   GLenum depthFormat_ = 0;
   GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;  // a texture, a renderbuffer
+  const void* context_ = nullptr;                     // the context they were made in
 };

@@ -74,7 +74,9 @@ my3DCanvas::~my3DCanvas() {
     font = nullptr;
   }
   if (current) offscreen.DeleteOffscreenBuffer();
-  if (current) stillLayer.Free();
+  // Deletes the kept picture's objects only where this context is current, else leaves them to
+  // it: its member destructor would run under whatever context is current then.
+  stillLayer.Free();
   offscreen.offscreenComplete = false;
   delete context;
 }

@@ -272,19 +272,21 @@ bool shapeC3D::Trajectory(int m, int first, int last, TrajectoryCall* call) {
 void shapeC3D::DrawTrajectory(int m, int first, int last) {
   TrajectoryCall call;
   if (!Trajectory(m, first, last, &call)) return;
+  // The width is given back as found: what is drawn after a path, drawn before it when the
+  // whole-range paths come first from the kept picture, draws its lines as wide either way
+  // (a selected marker's box and handles, the plates' outlines).
+  GLfloat width = 1;
+  glGetFloatv(GL_LINE_WIDTH, &width);
   glColor3fv(call.colour);
   glLineWidth(call.width);
   paths.Draw(call.source, call.shifted ? call.shift : nullptr, call.whole);
-  glLineWidth(1);
+  glLineWidth(width);
 }
 
 bool shapeC3D::HasStillPart() {
   if (!data || !visible) return false;
-  // A selected marker brings its handles, box and path drawn again over its trajectory:
-  // the paths stay after the markers then.
-  const int count = std::min(markerCount, markerRecordCount);
-  for (int m = 0; m < count; ++m)
-    if (markers[m].selectionOrder != 0) return false;
+  // Selected markers need nothing else: their handles, boxes and paths drawn again come after
+  // the markers, over the kept paths as over paths drawn each frame.
   bool still = false;
   ForEachTrajectory(Paths::kStill, [&](int, int, int) { still = true; });
   return still;
