@@ -1,6 +1,5 @@
 // New model > Hanavan model with the program's own Hanavan.zlt: its questions answered by the
-// test, the measurement file it leaves, and the segment parameters the model computes from it,
-// checked against the solids' masses and moments integrated here.
+// test, the measurement file it leaves, and the segment parameters the model takes from it.
 #include <wx/choicdlg.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -16,6 +15,7 @@
 
 #include "ModelCommandsSupport.h"
 #include "model/ModelRecords.h"
+#include "model/SegmentParameters.h"
 
 namespace apptest {
 namespace {
@@ -153,85 +153,6 @@ class ScriptedBoxes : public wxModalDialogHook {
   }
 };
 
-// Mass, centre of mass (from the first end) and moments about the centre of a solid whose
-// sections are ellipses of semi-axes X(t), Y(t) at z = t L, by five-point Gauss quadrature
-// (exact for these polynomials): dm = rho pi X Y L dt, and each section's own moments.
-struct Solid {
-  double mass, c, ixx, iyy, izz;
-};
-Solid Integrate(double L, double x0, double y0, double x1, double y1) {
-  const double rho = 793.6507936507936;
-  const double nodes[5] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
-                           0.9061798459386640};
-  const double weights[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889,
-                             0.4786286704993665, 0.2369268850561891};
-  auto sum = [&](auto f) {
-    double s = 0;
-    for (int i = 0; i < 5; ++i) {
-      const double t = (nodes[i] + 1) / 2;
-      const double X = x0 + (x1 - x0) * t, Y = y0 + (y1 - y0) * t;
-      s += weights[i] / 2 * rho * M_PI * X * Y * L * f(X, Y, t * L);
-    }
-    return s;
-  };
-  Solid s;
-  s.mass = sum([](double, double, double) { return 1.0; });
-  s.c = sum([](double, double, double z) { return z; }) / s.mass;
-  const double c = s.c;
-  s.izz = sum([](double X, double Y, double) { return (X * X + Y * Y) / 4; });
-  s.ixx = sum([c](double, double Y, double z) { return Y * Y / 4 + (z - c) * (z - c); });
-  s.iyy = sum([c](double X, double, double z) { return X * X / 4 + (z - c) * (z - c); });
-  return s;
-}
-
-// A solid ellipsoid of revolution, radius r and semi-axis f along the segment, whose segment
-// length is f and centre of mass halfway.
-Solid Ellipsoid(double r, double f) {
-  const double m = 793.6507936507936 * 4.0 / 3.0 * M_PI * r * r * f;
-  return {m, f / 2, m * (r * r + f * f) / 5, m * (r * r + f * f) / 5, 2 * m * r * r / 5};
-}
-
-// The solid of each Hanavan segment type from the measurements H (s: the side's offset).
-Solid Expected(int type, const std::vector<double>& H, int s, double* length) {
-  const double p = M_PI, tp = 2 * M_PI;
-  switch (type) {
-    case 0: *length = H[8] / 2; return Ellipsoid(H[25] / tp, H[8] / 2);
-    case 1: {
-      const double x = (H[36] + H[35]) / 4, y = (H[27] + H[26]) / tp;
-      *length = H[10];
-      return Integrate(H[10], x, y, x, y);
-    }
-    case 2:
-      *length = H[11];
-      return Integrate(H[11], H[36] / 2, H[27] / p, H[37] / 2, H[28] / p - H[37] / 2);
-    case 3: {
-      const double x = (H[38] + H[37]) / 4, y = (H[29] + H[28]) / tp;
-      *length = H[12];
-      return Integrate(H[12], x, y, x, y);
-    }
-    case 4:
-      *length = H[4];
-      return Integrate(H[4], H[s + 17] / tp, H[s + 17] / tp, H[s + 16] / tp, H[s + 16] / tp);
-    case 5:
-      *length = H[2];
-      return Integrate(H[2], H[s + 16] / tp, H[s + 16] / tp, H[s + 14] / tp, H[s + 14] / tp);
-    case 6: *length = H[s + 1] / 2; return Ellipsoid(H[s + 13] / tp, H[s + 1] / 2);
-    case 7:
-      *length = H[s + 7];
-      return Integrate(H[s + 7], H[s + 24] / p - H[s + 34] / 2, H[s + 34] / 2, H[s + 23] / p,
-                       H[s + 23] / p);
-    case 8:
-      *length = H[6];
-      return Integrate(H[6], H[s + 23] / tp, H[s + 23] / tp, H[s + 21] / tp, H[s + 21] / tp);
-    default: {
-      const double x1 = (H[s + 33] + H[s + 32]) / 4;
-      *length = H[5];
-      return Integrate(H[5], H[s + 18] / tp, H[s + 18] / tp, x1,
-                       (H[s + 20] + H[s + 19]) / tp - x1);
-    }
-  }
-}
-
 // The doubles of a measurement file after its marker; empty when it has none.
 std::vector<double> ReadMeasurements(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -267,9 +188,12 @@ class HanavanScript : public ModelCommandsTest {
     return Model(canvas);
   }
 
-  // Each Hanavan segment type, on a segment of each side asked for, against the solids.
-  void ExpectSegments(myGLCanvas* canvas, const std::vector<double>& H, bool bothSides) {
+  // Each Hanavan segment type, on a segment of each side, takes the parameters that the
+  // measurements of the file give it (the solids themselves are checked in the model's suite),
+  // and the sixteen segments of a body weigh its mass.
+  void ExpectSegments(myGLCanvas* canvas, const std::vector<double>& H) {
     C3DModel* model = Model(canvas);
+    double total = 0;
     for (bool left : {false, true}) {
       for (int type = 0; type < 10; ++type) {
         SCOPED_TRACE("type " + std::to_string(type) + (left ? " left" : " right"));
@@ -277,17 +201,20 @@ class HanavanScript : public ModelCommandsTest {
         TModelBody* body = model->Bodies[model->SegmentCount - 1];
         body->Left = left;
         model->SetSegmentParameters(body, type);
-        double length = 0;
-        const Solid e = Expected(type, H, left && bothSides ? 41 : 0, &length);
-        const double tolerance = 1e-9;
-        EXPECT_NEAR(body->Mass * model->TotalMass, e.mass, tolerance * e.mass);
-        EXPECT_NEAR(body->CG * length, e.c, tolerance * length);
-        EXPECT_NEAR(body->Ixx, e.ixx, tolerance * std::fabs(e.ixx));
-        EXPECT_NEAR(body->Iyy, e.iyy, tolerance * std::fabs(e.iyy));
-        EXPECT_NEAR(body->Izz, e.izz, tolerance * std::fabs(e.izz));
-        EXPECT_NEAR(body->Long, length, 1e-12);
+        double mass, cg, ixx, iyy, izz, r1, r2, length;
+        ASSERT_TRUE(ComputeSegmentParameters(type, kHanavanModel, model->TotalMass, &mass, &cg,
+                                             &ixx, &iyy, &izz, &r1, &r2, &length, H.data(),
+                                             int(H.size()), left));
+        EXPECT_EQ(body->Mass, mass);
+        EXPECT_EQ(body->CG, cg);
+        EXPECT_EQ(body->Ixx, ixx);
+        EXPECT_EQ(body->Iyy, iyy);
+        EXPECT_EQ(body->Izz, izz);
+        EXPECT_EQ(body->Long, length);
+        if (!left || type >= 4) total += body->Mass * model->TotalMass;
       }
     }
+    EXPECT_NEAR(total, model->TotalMass, 1e-9 * model->TotalMass);
   }
 
   std::string user, result, last;
@@ -319,7 +246,7 @@ TEST_F(HanavanScript, OneSideForBoth) {
   }
   EXPECT_EQ(model->HanavanSize, 41);
   EXPECT_DOUBLE_EQ(model->TotalMass, 72.5);
-  ExpectSegments(canvas, H, false);
+  ExpectSegments(canvas, H);
 
   // The last subject is proposed again; a cancel keeps nothing of this run.
   boxes.answers = {{wxID_NO}, {wxID_CANCEL}};
@@ -356,7 +283,7 @@ TEST_F(HanavanScript, BothSides) {
   }
   EXPECT_EQ(model->HanavanSize, 82);
   EXPECT_DOUBLE_EQ(model->TotalMass, 72.5);
-  ExpectSegments(canvas, H, true);
+  ExpectSegments(canvas, H);
 }
 
 // A value that cannot be a measurement is named and asked for again; a cancel then leaves no
