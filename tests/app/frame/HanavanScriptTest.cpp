@@ -324,7 +324,7 @@ TEST_F(HanavanScript, RefusedValuesThenCancel) {
       {"body mass (kg) = 0", "The value of \"body mass (kg)\" must be above 0: 0."},
       {"-70", "The value of \"body mass (kg)\" must be above 0: -70."},
       {"seventy", "The value of \"body mass (kg)\" is not a number: \"seventy\"."},
-      {"70 kg", "The value of \"body mass (kg)\" is not a number: \"70 kg\"."},
+      {"70,5 kg", "The value of \"body mass (kg)\" is not a number: \"70,5 kg\"."},
       {"body mass (kg) = ", "No value was typed for \"body mass (kg)\"."},
   };
   for (const auto& r : refused) {
@@ -357,8 +357,8 @@ TEST_F(HanavanScript, RefusedValuesThenCancel) {
   EXPECT_EQ(boxes.shown[firstAfter].caption, "Hanavan model - head height, chin to crown (m)");
   EXPECT_EQ(boxes.shown[firstAfter + 11].caption, "Hanavan model - trunk width at the navel (m)");
   EXPECT_EQ(boxes.shown[firstAfter + 12].caption,
-            "Hanavan model\nThe value of \"trunk width at the navel (m)\" must be below 0.522 "
-            "(0.637 times the girth of 0.82 m): 0.6.");
+            "Hanavan model\nThe value of \"trunk width at the navel (m)\" must be below 0.522, "
+            "0.637 times the waist girth at the navel (m) of 0.82: 0.6.");
   EXPECT_EQ(boxes.shown[firstAfter + 13].text, "trunk width at the navel (m) = 0.6");
 }
 
