@@ -20,7 +20,9 @@ constexpr double kPi = 3.141592653589793;
 // Anthropometric Survey of U.S. Army Personnel: Methods and Summary Statistics", 1989): their
 // mean values, rounded to the centimetre as a tape gives them. The survey has no measurement for
 // a few of the places the model reads: those are marked "not in the survey" and hold values of a
-// plausible adult of that size, or a difference of two of the survey's heights.
+// plausible adult of that size, or a difference of two of the survey's heights. The figures were
+// written down without the report at hand: the checks below hold for any plausible adult, so a
+// centimetre here or there changes none of them.
 struct Measurement {
   int slot;
   double value;  // metres; the body mass in kilograms
