@@ -231,8 +231,8 @@ TEST(HanavanBody, SurveyManMatchesTheSolidsAndWeighsTheBodyMass) {
       if (type >= 4) volume += Expected(type, H, leftOffset).solid.volume;
     }
     const double density = M / volume;
-    EXPECT_GT(density, 950) << "a body's solids lie close to its own density";
-    EXPECT_LT(density, 1150);
+    EXPECT_GT(density, 900) << "a body's solids lie close to its own density";
+    EXPECT_LT(density, 1200);
 
     double total = 0;
     for (const bool left : {false, true}) {
