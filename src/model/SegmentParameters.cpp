@@ -119,10 +119,11 @@ HanavanSolid HanavanSegmentSolid(int type, const Measurements& H, int s) {
 // The volume of the whole body: the head and the three trunk parts once, every limb segment on
 // each side (the left side's own measurements when the array holds both sides).
 double BodyVolume(const Measurements& H, int leftOffset) {
+  constexpr int kFirstLimbType = 4;  // the upper arm; the head and the trunk come before it
   double volume = 0.0;
   for (int type = 0; type < kHanavanSegmentTypes; ++type) {
     volume += HanavanSegmentSolid(type, H, 0).unit.mass;
-    if (type >= 4) volume += HanavanSegmentSolid(type, H, leftOffset).unit.mass;
+    if (type >= kFirstLimbType) volume += HanavanSegmentSolid(type, H, leftOffset).unit.mass;
   }
   return volume;
 }
