@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
+#include <wx/textctrl.h>
 #include <wx/textdlg.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -112,8 +113,17 @@ int GetMessage(XUserFunction* f) {
   const wxString text = proposal && proposal->type() == kTypeString
                             ? Wx(proposal)
                             : platform::ToWx(TextOf(proposal, kMessageLimit));
-  const wxString entered = wxGetTextFromUser(wxGetTranslation("Input text"), Wx(caption), text,
-                                             nullptr, wxDefaultCoord, wxDefaultCoord, true);
+  // The toolkit's own text-entry dialog, with its proposal not selected: a script proposes a
+  // value with the words that say what it is, and the first key typed must not wipe them out.
+  wxTextEntryDialog dialog(nullptr, wxGetTranslation("Input text"), Wx(caption), text);
+  for (wxWindow* child : dialog.GetChildren()) {
+    auto* entry = dynamic_cast<wxTextCtrl*>(child);
+    if (!entry) continue;
+    entry->SetInsertionPointEnd();
+    // Taking the focus when the dialog shows selects the whole text again.
+    entry->CallAfter([entry] { entry->SetInsertionPointEnd(); });
+  }
+  const wxString entered = dialog.ShowModal() == wxID_OK ? dialog.GetValue() : wxString();
   *answer = platform::FromWx(entered).c_str();
   return 0;
 }

@@ -24,8 +24,6 @@ const char kHanavanSegmentNames[kHanavanSegmentTypes][20] = {
     "Head",    "Upper Trunk", "Middle Trunk", "Lower Trunk", "Upperarm",
     "Forearm", "Hand",        "Thigh",        "Shank",       "Foot"};
 
-// Density of every Hanavan solid (kg/m^3).
-constexpr double kHanavanDensity = 793.6507936507936;
 constexpr double kChandlerGravity = 9.81;
 
 // The measurements, read tolerantly: an index the array does not hold reads 0 instead of
@@ -42,79 +40,92 @@ class Measurements {
   int count_;
 };
 
-struct HanavanResult {
-  double mass, cg, ixx, iyy, izz, r1, r2, length;
+// A Hanavan solid at unit density: its properties are its volume (as mass), centre and moments
+// of inertia per kg/m^3, with the segment's length and the radii the model draws.
+struct HanavanSolid {
+  TSolidProperties unit;
+  double length, r1, r2;
 };
-
-HanavanResult FromSolid(const TSolidProperties& p, double length, double totalMass, double r1,
-                        double r2) {
-  return {p.mass / totalMass, p.c / length, p.ixx, p.iyy, p.izz, r1, r2, length};
-}
 
 // An ellipsoid of revolution with equatorial radius r and semi-axis f along the segment; its
 // centre of mass lies halfway along the segment length f.
-HanavanResult Ellipsoid(double r, double f, double totalMass) {
-  const double m = kHanavanDensity * 4.1887902047863905 * r * r * f;
+HanavanSolid Ellipsoid(double r, double f) {
+  TSolidProperties p;
+  p.mass = 4.1887902047863905 * r * r * f;
   // Moments of a solid ellipsoid with semi-axes r, r, f about its centre: axial 2 m r^2 / 5,
   // transverse m (r^2 + f^2) / 5.
-  const double izz = 2.0 * r * r * (m / 5.0);
-  const double ixx = (f * f + r * r) * (m / 5.0);
-  const double c = f / 2.0;
-  return {m / totalMass, c / f, ixx, ixx, izz, r, r, f};
+  p.izz = 2.0 * r * r * (p.mass / 5.0);
+  p.ixx = p.iyy = (f * f + r * r) * (p.mass / 5.0);
+  p.c = f / 2.0;
+  return {p, f, r, r};
 }
 
-HanavanResult Frustum(double length, double x0, double y0, double x1, double y1, double totalMass,
-                      double r1, double r2) {
-  return FromSolid(GetEllipticFrustumProperties(length, kHanavanDensity, x0, y0, x1, y1), length,
-                   totalMass, r1, r2);
+HanavanSolid Frustum(double length, double x0, double y0, double x1, double y1, double r1,
+                     double r2) {
+  return {GetEllipticFrustumProperties(length, 1.0, x0, y0, x1, y1), length, r1, r2};
 }
 
-HanavanResult ComputeHanavanSegment(int type, double totalMass, const Measurements& H, int s) {
-  const double twoPi = 2.0 * model::kPi;
+// The solid of one segment type; s is the offset of the side's own measurements. A radius is a
+// circumference over 2 pi. An elliptic section known by its circumference C and one half-axis a
+// has the other half-axis C / pi - a, since C is close to pi (a + b) for the ellipses of a body.
+HanavanSolid HanavanSegmentSolid(int type, const Measurements& H, int s) {
+  const double pi = model::kPi, twoPi = model::kTwoPi;
   switch (type) {
     case 0: {  // head
-      return Ellipsoid(H[25] / twoPi, H[8] / 2.0, totalMass);
+      return Ellipsoid(H[25] / twoPi, H[8] / 2.0);
     }
-    case 1: {  // upper trunk, elliptic cylinder
-      const double x = (H[36] + H[35]) / 4.0, y = (H[27] + H[26]) / twoPi;
-      return Frustum(H[10], x, y, x, y, totalMass, (x + y) / 2.0, (x + y) / 2.0);
+    case 1: {  // upper trunk, elliptic cylinder on the mean of its two sections
+      const double x = (H[36] + H[35]) / 4.0, y = (H[27] + H[26]) / twoPi - x;
+      return Frustum(H[10], x, y, x, y, (x + y) / 2.0, (x + y) / 2.0);
     }
     case 2: {  // middle trunk
-      const double x0 = H[36] / 2.0, y0 = H[27] / model::kPi;
-      const double x1 = H[37] / 2.0, y1 = H[28] / model::kPi - H[37] / 2.0;
-      return Frustum(H[11], x0, y0, x1, y1, totalMass, (y0 + x0) / 2.0, (y1 + x1) / 2.0);
+      const double x0 = H[36] / 2.0, y0 = H[27] / pi - x0;
+      const double x1 = H[37] / 2.0, y1 = H[28] / pi - x1;
+      return Frustum(H[11], x0, y0, x1, y1, (y0 + x0) / 2.0, (y1 + x1) / 2.0);
     }
-    case 3: {  // lower trunk, elliptic cylinder
-      const double x = (H[38] + H[37]) / 4.0, y = (H[29] + H[28]) / twoPi;
-      return Frustum(H[12], x, y, x, y, totalMass, (x + y) / 2.0, (x + y) / 2.0);
+    case 3: {  // lower trunk, elliptic cylinder on the mean of its two sections
+      const double x = (H[38] + H[37]) / 4.0, y = (H[29] + H[28]) / twoPi - x;
+      return Frustum(H[12], x, y, x, y, (x + y) / 2.0, (x + y) / 2.0);
     }
     case 4: {  // upper arm
       const double r0 = H[s + 17] / twoPi, r1 = H[s + 16] / twoPi;
-      return Frustum(H[4], r0, r0, r1, r1, totalMass, r0, r1);
+      return Frustum(H[4], r0, r0, r1, r1, r0, r1);
     }
     case 5: {  // forearm
       const double r0 = H[s + 16] / twoPi, r1 = H[s + 14] / twoPi;
-      return Frustum(H[2], r0, r0, r1, r1, totalMass, r0, r1);
+      return Frustum(H[2], r0, r0, r1, r1, r0, r1);
     }
     case 6: {  // hand
-      return Ellipsoid(H[s + 13] / twoPi, H[s + 1] / 2.0, totalMass);
+      return Ellipsoid(H[s + 13] / twoPi, H[s + 1] / 2.0);
     }
-    case 7: {  // thigh
-      const double x0 = H[s + 24] / model::kPi - H[s + 34] / 2.0, y0 = H[s + 34] / 2.0;
-      const double x1 = H[s + 23] / model::kPi;
-      return Frustum(H[s + 7], x0, y0, x1, x1, totalMass, (x0 + y0) / 2.0, x1);
+    case 7: {  // thigh: elliptic at the crotch, round at the knee
+      const double y0 = H[s + 34] / 2.0, x0 = H[s + 24] / pi - y0;
+      const double x1 = H[s + 23] / twoPi;
+      return Frustum(H[s + 7], x0, y0, x1, x1, (x0 + y0) / 2.0, x1);
     }
     case 8: {  // shank
       const double r0 = H[s + 23] / twoPi, r1 = H[s + 21] / twoPi;
-      return Frustum(H[6], r0, r0, r1, r1, totalMass, r0, r1);
+      return Frustum(H[6], r0, r0, r1, r1, r0, r1);
     }
-    default: {  // 9, foot
+    default: {  // 9, foot: round at the ankle, elliptic at the ball and toe roots
       const double x0 = H[s + 18] / twoPi;
       const double x1 = (H[s + 33] + H[s + 32]) / 4.0;
       const double y1 = (H[s + 20] + H[s + 19]) / twoPi - x1;
-      return Frustum(H[5], x0, x0, x1, y1, totalMass, x0, (y1 + x1) / 2.0);
+      return Frustum(H[5], x0, x0, x1, y1, x0, (y1 + x1) / 2.0);
     }
   }
+}
+
+// The volume of the whole body: the head and the three trunk parts once, every limb segment on
+// each side (the left side's own measurements when the array holds both sides).
+double BodyVolume(const Measurements& H, int leftOffset) {
+  constexpr int kFirstLimbType = 4;  // the upper arm; the head and the trunk come before it
+  double volume = 0.0;
+  for (int type = 0; type < kHanavanSegmentTypes; ++type) {
+    volume += HanavanSegmentSolid(type, H, 0).unit.mass;
+    if (type >= kFirstLimbType) volume += HanavanSegmentSolid(type, H, leftOffset).unit.mass;
+  }
+  return volume;
 }
 
 void Store(double* out, double value) {
@@ -174,14 +185,19 @@ bool ComputeSegmentParameters(int segmentType, int modelType, double totalMass, 
                               int measurementCount, bool left) {
   if (segmentType < 0) return false;
   if (modelType == kHanavanModel && segmentType < kHanavanSegmentTypes) {
-    const int s = (measurementCount > 81 && left) ? measurementCount / 2 : 0;
-    const HanavanResult h = ComputeHanavanSegment(segmentType, totalMass,
-                                                  Measurements(measurements, measurementCount), s);
-    Store(mass, h.mass);
-    Store(cg, h.cg);
-    Store(ixx, h.ixx);
-    Store(iyy, h.iyy);
-    Store(izz, h.izz);
+    const int leftOffset = measurementCount > 81 ? measurementCount / 2 : 0;
+    const Measurements H(measurements, measurementCount);
+    // One density for the whole body, the one at which its solids weigh the body mass: the
+    // solids are a body's shape, not its tissues, so no tissue density fits them all.
+    const double volume = BodyVolume(H, leftOffset);
+    if (!(volume > 0.0) || !std::isfinite(volume)) return false;
+    const double density = totalMass / volume;
+    const HanavanSolid h = HanavanSegmentSolid(segmentType, H, left ? leftOffset : 0);
+    Store(mass, h.unit.mass / volume);
+    Store(cg, h.unit.c / h.length);
+    Store(ixx, density * h.unit.ixx);
+    Store(iyy, density * h.unit.iyy);
+    Store(izz, density * h.unit.izz);
     Store(r1, h.r1);
     Store(r2, h.r2);
     Store(length, h.length);

@@ -40,6 +40,10 @@ const char* GetHanavanSegmentName(int type);
 // Fills the parameters of one segment. mass is a fraction of totalMass, cg a fraction of the
 // segment length from its first marker; r1, r2 and length (metres) are written by the Hanavan
 // model only. False (nothing written) for a model type other than 2, 3, 4 or a table type above 7.
+// The Hanavan solids share one density, the one at which the whole body (head, three trunk parts
+// and both sides' limbs) weighs totalMass: the sixteen mass fractions add up to 1, and the
+// moments of inertia are in kg m^2 at that density. False, nothing written, for measurements
+// that give the body no volume.
 bool ComputeSegmentParameters(int segmentType, int modelType, double totalMass, double* mass,
                               double* cg, double* ixx, double* iyy, double* izz, double* r1,
                               double* r2, double* length, const double* measurements,

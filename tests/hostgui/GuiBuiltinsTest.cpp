@@ -5,7 +5,9 @@
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
 #include <wx/testing.h>
+#include <wx/textctrl.h>
 #include <wx/textdlg.h>
+#include <wx/timer.h>
 
 #include "HostTestSupport.h"
 #include "host/ScriptWindow.h"
@@ -196,6 +198,32 @@ TEST_F(GuiBuiltins, GetMessageProposesTheDefaultsTextAndGivesTheAnswer) {
   EXPECT_EQ(text.text, longText);  // whole
   ASSERT_EQ(Probed().size(), 1u);  // the probes of the last run
   EXPECT_EQ(Probed()[0]->s(nullptr), longAnswer);
+}
+
+// (After the test above, which needs the first use of the default's slot.) The dialog really
+// shown, as the user meets it: once it has the focus, none of the proposal is
+// selected (a script proposes a value with the words that say what it is, and the first key
+// typed must not wipe them out), and the caret stands after it.
+TEST_F(GuiBuiltins, GetMessageShowsItsProposalUnselected) {
+  long from = -1, to = -1, caret = -1;
+  wxTimer look;
+  look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (wxWindow* window : wxTopLevelWindows) {
+      auto* dialog = dynamic_cast<wxTextEntryDialog*>(window);
+      if (!dialog || !dialog->IsModal()) continue;
+      for (wxWindow* child : dialog->GetChildren())
+        if (auto* entry = dynamic_cast<wxTextCtrl*>(child)) {
+          entry->GetSelection(&from, &to);
+          caret = entry->GetInsertionPoint();
+        }
+      dialog->EndModal(wxID_CANCEL);
+    }
+  });
+  look.StartOnce(500);
+  const ScriptRun run = RunMain("probe(GetMessage('c', 'hand length (m) = 0.19'));");
+  ASSERT_FALSE(run.runTimeError) << run.errors;
+  EXPECT_EQ(from, to) << "selected from " << from << " to " << to;
+  EXPECT_EQ(caret, long(std::string("hand length (m) = 0.19").size()));
 }
 
 TEST_F(GuiBuiltins, MessageBoxesShowTheirButtonsAndIconsAndGiveTheAnswer) {

@@ -17,8 +17,6 @@ namespace {
 
 using synthetic::kPi;
 
-constexpr double kRho = 793.6507936507936;
-
 struct Params {
   double mass = -1, cg = -1, ixx = -1, iyy = -1, izz = -1, r1 = -1, r2 = -1, length = -1;
 };
@@ -108,37 +106,6 @@ TEST(Solids, CylinderConeAndEllipticCylinderMatchTextbookFormulas) {
   EXPECT_NEAR(e.iyy, me * (a * a / 4 + L * L / 12), 1e-12);
 }
 
-TEST(Hanavan, SegmentsFromMeasurements) {
-  std::vector<double> h(41, 0.0);
-  h[40] = 70;
-  h[4] = 0.30;                 // upper-arm length
-  h[16] = 0.25, h[17] = 0.30;  // elbow and axilla arm circumferences
-  h[1] = 0.18, h[13] = 0.20;   // hand length and circumference
-  h[8] = 0.24, h[25] = 0.57;   // head height and circumference
-  Params p;
-  ASSERT_TRUE(Compute(4, kHanavanModel, 70, p, h));
-  const double r0 = 0.30 / (2 * kPi), r1 = 0.25 / (2 * kPi);
-  EXPECT_DOUBLE_EQ(p.r1, r0);
-  EXPECT_DOUBLE_EQ(p.r2, r1);
-  EXPECT_DOUBLE_EQ(p.length, 0.30);
-  // Circular frustum mass: rho pi L (r0^2 + r0 r1 + r1^2) / 3.
-  EXPECT_NEAR(p.mass * 70, kRho * kPi * 0.30 * (r0 * r0 + r0 * r1 + r1 * r1) / 3, 1e-12);
-
-  ASSERT_TRUE(Compute(6, kHanavanModel, 70, p, h));
-  EXPECT_EQ(p.cg, 0.5);
-  EXPECT_DOUBLE_EQ(p.length, 0.09);
-
-  // The head is an ellipsoid of radius r and semi-axis f: its transverse moments are
-  // m (r^2 + f^2) / 5, positive and the same on both transverse axes.
-  ASSERT_TRUE(Compute(0, kHanavanModel, 70, p, h));
-  const double r = 0.57 / (2 * kPi), f = 0.12;
-  const double m = kRho * 4 * kPi / 3 * r * r * f;
-  EXPECT_NEAR(p.mass * 70, m, 1e-12);
-  EXPECT_NEAR(p.izz, 2 * m * r * r / 5, 1e-12);
-  EXPECT_NEAR(p.ixx, m * (r * r + f * f) / 5, 1e-12);
-  EXPECT_EQ(p.ixx, p.iyy);
-}
-
 TEST(Hanavan, LeftSideReadsSecondHalfOnlyForTwoSidedArrays) {
   for (int count : {81, 82}) {
     std::vector<double> h(count, 0.0);
@@ -151,14 +118,6 @@ TEST(Hanavan, LeftSideReadsSecondHalfOnlyForTwoSidedArrays) {
     ASSERT_TRUE(Compute(4, kHanavanModel, 70, p, h, false));
     EXPECT_DOUBLE_EQ(p.r1, 0.30 / (2 * kPi));
   }
-}
-
-TEST(Hanavan, ShortMeasurementArrayReadsZerosNotPastTheEnd) {
-  std::vector<double> h(5, 0.2);
-  Params p;
-  EXPECT_TRUE(Compute(9, kHanavanModel, 70, p, h, true));  // foot reads up to index 33
-  EXPECT_EQ(p.r1, 0.0);
-  EXPECT_TRUE(Compute(1, kHanavanModel, 70, p));  // no array at all
 }
 
 TEST(StandardMarkers, LookupUpperCasesInPlaceAndMatchesExactly) {

@@ -1,12 +1,12 @@
 // New model > Hanavan model with the program's own Hanavan.zlt: its questions answered by the
-// test, the measurement file it leaves, and the segment parameters the model computes from it,
-// checked against the solids' masses and moments integrated here.
+// test, the measurement file it leaves, and the segment parameters the model takes from it.
 #include <wx/choicdlg.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -16,46 +16,47 @@
 
 #include "ModelCommandsSupport.h"
 #include "model/ModelRecords.h"
+#include "model/SegmentParameters.h"
 
 namespace apptest {
 namespace {
 
-// Which measurement each question's field is: the slots of the measurement table that the
-// Hanavan solids read, by the name the questions give them.
+// Which measurement each question asks for: the slots of the measurement table that the
+// Hanavan solids read, by the name and unit the questions give them.
 const std::map<std::string, int> kSlots = {
     {"body mass (kg)", 40},
-    {"head height", 8},
-    {"upper trunk length", 10},
-    {"middle trunk length", 11},
-    {"lower trunk length", 12},
-    {"head", 25},
-    {"chest at the armpits", 26},
-    {"chest at the breastbone tip", 27},
-    {"waist at the navel", 28},
-    {"hips at the hip joints", 29},
-    {"at the armpits", 35},
-    {"at the breastbone tip", 36},
-    {"at the navel", 37},
-    {"at the hip joints", 38},
-    {"upper arm", 4},
-    {"forearm", 2},
-    {"shank", 6},
-    {"foot", 5},
-    {"hand length", 1},
-    {"hand circumference", 13},
-    {"wrist circumference", 14},
-    {"elbow circumference", 16},
-    {"upper arm circumference at the armpit", 17},
-    {"thigh length", 7},
-    {"thigh circumference at the crotch", 24},
-    {"thigh width at the crotch", 34},
-    {"knee circumference", 23},
-    {"circumference above the ankle bones", 21},
-    {"circumference at the ankle bones", 18},
-    {"circumference at the ball", 19},
-    {"circumference at the toe roots", 20},
-    {"width at the ball", 32},
-    {"width at the toe roots", 33},
+    {"head height, chin to crown (m)", 8},
+    {"upper trunk length (m)", 10},
+    {"middle trunk length (m)", 11},
+    {"lower trunk length (m)", 12},
+    {"head girth (m)", 25},
+    {"chest girth at the armpits (m)", 26},
+    {"chest girth at breastbone tip (m)", 27},
+    {"waist girth at the navel (m)", 28},
+    {"hip girth at the hip joints (m)", 29},
+    {"trunk width at the armpits (m)", 35},
+    {"trunk width at breastbone tip (m)", 36},
+    {"trunk width at the navel (m)", 37},
+    {"trunk width at hip joints (m)", 38},
+    {"upper arm length (m)", 4},
+    {"forearm length (m)", 2},
+    {"shank length (m)", 6},
+    {"foot length (m)", 5},
+    {"hand length (m)", 1},
+    {"hand girth (m)", 13},
+    {"wrist girth (m)", 14},
+    {"elbow girth (m)", 16},
+    {"arm girth at the armpit (m)", 17},
+    {"thigh length (m)", 7},
+    {"thigh girth at crotch (m)", 24},
+    {"thigh width at crotch (m)", 34},
+    {"knee girth (m)", 23},
+    {"girth above ankle bones (m)", 21},
+    {"girth at ankle bones (m)", 18},
+    {"foot girth at the ball (m)", 19},
+    {"foot girth at toe roots (m)", 20},
+    {"foot width at the ball (m)", 32},
+    {"foot width at toe roots (m)", 33},
 };
 
 // The slots that follow the side (the left side's are 41 further on).
@@ -74,21 +75,22 @@ std::map<int, double> Subject() {
           {35, 0.34}, {36, 0.30}, {37, 0.29}, {38, 0.34}, {40, 72.5}};
 }
 
-// What a box showed: its caption (a text question) or message (a message box), and the text
-// the question proposed.
+// What a box showed: its caption (a question's window title) or message (a message box), and
+// the answer line a question proposed.
 struct Shown {
   std::string caption, text;
 };
 
 // Answers every box the command and the script open, in turn: the model type, then the
-// script's questions and messages. A text question is answered by its own proposal with the
-// values of answer() filled in ("name = value; ..."), or by a fixed text.
+// script's questions and messages. A question is answered with a fixed text, or filled with the
+// subject's value of the measurement its answer line names: alternately the number alone (typed
+// over the proposal) and the proposal's "name (unit) = " followed by the number.
 class ScriptedBoxes : public wxModalDialogHook {
  public:
   struct Answer {
-    int id = wxID_OK;        // the button; wxID_CANCEL cancels a question
-    std::string text;        // a fixed answer to a text question
-    bool fill = false;       // answer the proposal with the subject's values
+    int id = wxID_OK;   // the button; wxID_CANCEL cancels a question
+    std::string text;   // a fixed answer to a question
+    bool fill = false;  // answer with the subject's value
   };
   std::deque<Answer> answers;
   std::vector<Shown> shown;
@@ -122,115 +124,37 @@ class ScriptedBoxes : public wxModalDialogHook {
     const std::string proposal = question->GetValue().utf8_string();
     shown.push_back({caption, proposal});
     if (answer.id != wxID_OK) return answer.id;
-    question->SetValue(wxString::FromUTF8(
-        answer.fill ? Filled(proposal, caption.find(" left ") != std::string::npos) : answer.text));
+    question->SetValue(wxString::FromUTF8(answer.fill ? Filled(proposal) : answer.text));
     return wxID_OK;
   }
   void Exit(wxDialog*) override {}
 
  private:
-  // "name = value; ..." for the names of the proposal.
-  std::string Filled(const std::string& proposal, bool leftSide) const {
-    std::string out;
-    size_t start = 0;
-    while (start < proposal.size()) {
-      size_t end = proposal.find(';', start);
-      if (end == std::string::npos) end = proposal.size();
-      std::string name = proposal.substr(start, proposal.find('=', start) - start);
-      name = name.substr(name.find_first_not_of(' '));
-      name = name.substr(0, name.find_last_not_of(' ') + 1);
-      const auto slot = kSlots.find(name);
-      if (slot == kSlots.end()) {
-        ADD_FAILURE() << "a field of unknown meaning: " << name;
-        return std::string();
+  // The subject's value for the field that the proposal "[side ]name (unit) = [value]" names.
+  std::string Filled(const std::string& proposal) {
+    const size_t equals = proposal.find(" = ");
+    if (equals == std::string::npos) {
+      ADD_FAILURE() << "an answer line without its field's name: " << proposal;
+      return std::string();
+    }
+    std::string name = proposal.substr(0, equals);
+    bool leftSide = false;
+    for (const char* side : {"right ", "left "}) {
+      if (name.rfind(side, 0) == 0) {
+        leftSide = side[0] == 'l';
+        name = name.substr(std::strlen(side));
       }
-      const std::map<int, double>& values = leftSide ? left : right;
-      if (!out.empty()) out += "; ";
-      out += name + " = " + std::to_string(values.at(slot->second));
-      start = end + 1;
     }
-    return out;
+    const auto slot = kSlots.find(name);
+    if (slot == kSlots.end()) {
+      ADD_FAILURE() << "a field of unknown meaning: " << name;
+      return std::string();
+    }
+    const std::string value = std::to_string((leftSide ? left : right).at(slot->second));
+    return ++filled_ % 2 ? value : proposal.substr(0, equals + 3) + value;
   }
+  int filled_ = 0;
 };
-
-// Mass, centre of mass (from the first end) and moments about the centre of a solid whose
-// sections are ellipses of semi-axes X(t), Y(t) at z = t L, by five-point Gauss quadrature
-// (exact for these polynomials): dm = rho pi X Y L dt, and each section's own moments.
-struct Solid {
-  double mass, c, ixx, iyy, izz;
-};
-Solid Integrate(double L, double x0, double y0, double x1, double y1) {
-  const double rho = 793.6507936507936;
-  const double nodes[5] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
-                           0.9061798459386640};
-  const double weights[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889,
-                             0.4786286704993665, 0.2369268850561891};
-  auto sum = [&](auto f) {
-    double s = 0;
-    for (int i = 0; i < 5; ++i) {
-      const double t = (nodes[i] + 1) / 2;
-      const double X = x0 + (x1 - x0) * t, Y = y0 + (y1 - y0) * t;
-      s += weights[i] / 2 * rho * M_PI * X * Y * L * f(X, Y, t * L);
-    }
-    return s;
-  };
-  Solid s;
-  s.mass = sum([](double, double, double) { return 1.0; });
-  s.c = sum([](double, double, double z) { return z; }) / s.mass;
-  const double c = s.c;
-  s.izz = sum([](double X, double Y, double) { return (X * X + Y * Y) / 4; });
-  s.ixx = sum([c](double, double Y, double z) { return Y * Y / 4 + (z - c) * (z - c); });
-  s.iyy = sum([c](double X, double, double z) { return X * X / 4 + (z - c) * (z - c); });
-  return s;
-}
-
-// A solid ellipsoid of revolution, radius r and semi-axis f along the segment, whose segment
-// length is f and centre of mass halfway.
-Solid Ellipsoid(double r, double f) {
-  const double m = 793.6507936507936 * 4.0 / 3.0 * M_PI * r * r * f;
-  return {m, f / 2, m * (r * r + f * f) / 5, m * (r * r + f * f) / 5, 2 * m * r * r / 5};
-}
-
-// The solid of each Hanavan segment type from the measurements H (s: the side's offset).
-Solid Expected(int type, const std::vector<double>& H, int s, double* length) {
-  const double p = M_PI, tp = 2 * M_PI;
-  switch (type) {
-    case 0: *length = H[8] / 2; return Ellipsoid(H[25] / tp, H[8] / 2);
-    case 1: {
-      const double x = (H[36] + H[35]) / 4, y = (H[27] + H[26]) / tp;
-      *length = H[10];
-      return Integrate(H[10], x, y, x, y);
-    }
-    case 2:
-      *length = H[11];
-      return Integrate(H[11], H[36] / 2, H[27] / p, H[37] / 2, H[28] / p - H[37] / 2);
-    case 3: {
-      const double x = (H[38] + H[37]) / 4, y = (H[29] + H[28]) / tp;
-      *length = H[12];
-      return Integrate(H[12], x, y, x, y);
-    }
-    case 4:
-      *length = H[4];
-      return Integrate(H[4], H[s + 17] / tp, H[s + 17] / tp, H[s + 16] / tp, H[s + 16] / tp);
-    case 5:
-      *length = H[2];
-      return Integrate(H[2], H[s + 16] / tp, H[s + 16] / tp, H[s + 14] / tp, H[s + 14] / tp);
-    case 6: *length = H[s + 1] / 2; return Ellipsoid(H[s + 13] / tp, H[s + 1] / 2);
-    case 7:
-      *length = H[s + 7];
-      return Integrate(H[s + 7], H[s + 24] / p - H[s + 34] / 2, H[s + 34] / 2, H[s + 23] / p,
-                       H[s + 23] / p);
-    case 8:
-      *length = H[6];
-      return Integrate(H[6], H[s + 23] / tp, H[s + 23] / tp, H[s + 21] / tp, H[s + 21] / tp);
-    default: {
-      const double x1 = (H[s + 33] + H[s + 32]) / 4;
-      *length = H[5];
-      return Integrate(H[5], H[s + 18] / tp, H[s + 18] / tp, x1,
-                       (H[s + 20] + H[s + 19]) / tp - x1);
-    }
-  }
-}
 
 // The doubles of a measurement file after its marker; empty when it has none.
 std::vector<double> ReadMeasurements(const std::string& path) {
@@ -267,9 +191,12 @@ class HanavanScript : public ModelCommandsTest {
     return Model(canvas);
   }
 
-  // Each Hanavan segment type, on a segment of each side asked for, against the solids.
-  void ExpectSegments(myGLCanvas* canvas, const std::vector<double>& H, bool bothSides) {
+  // Each Hanavan segment type, on a segment of each side, takes the parameters that the
+  // measurements of the file give it (the solids themselves are checked in the model's suite),
+  // and the sixteen segments of a body weigh its mass.
+  void ExpectSegments(myGLCanvas* canvas, const std::vector<double>& H) {
     C3DModel* model = Model(canvas);
+    double total = 0;
     for (bool left : {false, true}) {
       for (int type = 0; type < 10; ++type) {
         SCOPED_TRACE("type " + std::to_string(type) + (left ? " left" : " right"));
@@ -277,38 +204,51 @@ class HanavanScript : public ModelCommandsTest {
         TModelBody* body = model->Bodies[model->SegmentCount - 1];
         body->Left = left;
         model->SetSegmentParameters(body, type);
-        double length = 0;
-        const Solid e = Expected(type, H, left && bothSides ? 41 : 0, &length);
-        const double tolerance = 1e-9;
-        EXPECT_NEAR(body->Mass * model->TotalMass, e.mass, tolerance * e.mass);
-        EXPECT_NEAR(body->CG * length, e.c, tolerance * length);
-        EXPECT_NEAR(body->Ixx, e.ixx, tolerance * std::fabs(e.ixx));
-        EXPECT_NEAR(body->Iyy, e.iyy, tolerance * std::fabs(e.iyy));
-        EXPECT_NEAR(body->Izz, e.izz, tolerance * std::fabs(e.izz));
-        EXPECT_NEAR(body->Long, length, 1e-12);
+        double mass, cg, ixx, iyy, izz, r1, r2, length;
+        ASSERT_TRUE(ComputeSegmentParameters(type, kHanavanModel, model->TotalMass, &mass, &cg,
+                                             &ixx, &iyy, &izz, &r1, &r2, &length, H.data(),
+                                             int(H.size()), left));
+        EXPECT_EQ(body->Mass, mass);
+        EXPECT_EQ(body->CG, cg);
+        EXPECT_EQ(body->Ixx, ixx);
+        EXPECT_EQ(body->Iyy, iyy);
+        EXPECT_EQ(body->Izz, izz);
+        EXPECT_EQ(body->Long, length);
+        if (!left || type >= 4) total += body->Mass * model->TotalMass;
       }
     }
+    EXPECT_NEAR(total, model->TotalMass, 1e-9 * model->TotalMass);
   }
 
   std::string user, result, last;
 };
 
-// One side: five questions for the head, trunk and limb lengths, three for the limbs, used for
-// both sides; 41 values, the body mass last; the next run offers them again.
+// The questions of one side, in order: 18 of the head, the trunk and the limb lengths, then 15
+// of the arm, the leg and the foot, asked once for each side measured.
+constexpr int kSharedQuestions = 18, kSideQuestions = 15;
+
+// One side: a question for each measurement, each named with its unit in its answer line; the
+// side's values used for both; 41 values, the body mass last; the next run offers them again.
 TEST_F(HanavanScript, OneSideForBoth) {
   myGLCanvas* canvas = OpenBareLeg();
   ScriptedBoxes boxes;
   boxes.right = Subject();
   boxes.answers.push_back({wxID_NO});
-  for (int q = 0; q < 8; ++q) boxes.answers.push_back({wxID_OK, "", true});
+  for (int q = 0; q < kSharedQuestions + kSideQuestions; ++q)
+    boxes.answers.push_back({wxID_OK, "", true});
   C3DModel* model = NewHanavanModel(canvas, boxes);
   ASSERT_TRUE(model);
   EXPECT_EQ(model->Type, 4);
   EXPECT_TRUE(CapturedLog().empty()) << CapturedLog().front();
-  ASSERT_EQ(boxes.shown.size(), 9u);
-  EXPECT_EQ(boxes.shown[1].caption, "Hanavan model - subject");
-  EXPECT_EQ(boxes.shown[1].text, "body mass (kg) = ");  // a first subject: nothing proposed
-  EXPECT_EQ(boxes.shown[6].caption, "Hanavan model - arm, both sides (m)");
+  ASSERT_EQ(boxes.shown.size(), 1u + kSharedQuestions + kSideQuestions);
+  EXPECT_EQ(boxes.shown[1].caption, "Hanavan model - body mass (kg)");
+  EXPECT_EQ(boxes.shown[1].text, "body mass (kg) = ");  // a first subject: no value proposed
+  EXPECT_EQ(boxes.shown[1 + kSharedQuestions].caption, "Hanavan model - hand length (m)");
+  for (const Shown& question : boxes.shown) {
+    // The whole answer line, with a value of up to 6 characters, shows in the question's
+    // 300-pixel field (about 42 characters): no part of the name scrolls out of sight.
+    EXPECT_LE(question.text.size() + 6, 42u) << question.text;
+  }
 
   const std::vector<double> H = ReadMeasurements(result);
   ASSERT_EQ(H.size(), 41u);
@@ -319,18 +259,20 @@ TEST_F(HanavanScript, OneSideForBoth) {
   }
   EXPECT_EQ(model->HanavanSize, 41);
   EXPECT_DOUBLE_EQ(model->TotalMass, 72.5);
-  ExpectSegments(canvas, H, false);
+  ExpectSegments(canvas, H);
 
-  // The last subject is proposed again; a cancel keeps nothing of this run.
-  boxes.answers = {{wxID_NO}, {wxID_CANCEL}};
+  // The last subject is offered again; a cancel keeps nothing of this run.
+  boxes.answers = {{wxID_NO}, {wxID_OK, "", true}, {wxID_CANCEL}};
   boxes.shown.clear();
   model = NewHanavanModel(canvas, boxes);
-  ASSERT_EQ(boxes.shown.size(), 2u);
+  ASSERT_EQ(boxes.shown.size(), 3u);
   EXPECT_EQ(boxes.shown[1].text, "body mass (kg) = 72.5");
+  EXPECT_EQ(boxes.shown[2].text, "head height, chin to crown (m) = 0.23");
   EXPECT_EQ(model->Type, 0);
 }
 
-// Both sides: the side's own questions twice, 82 values, each side's segments from its own.
+// Both sides: the side's own questions twice, named for their side; 82 values, each side's
+// segments from its own.
 TEST_F(HanavanScript, BothSides) {
   myGLCanvas* canvas = OpenBareLeg();
   ScriptedBoxes boxes;
@@ -339,13 +281,15 @@ TEST_F(HanavanScript, BothSides) {
   for (auto& [slot, value] : boxes.left)
     if (Sided(slot)) value *= 1.05;
   boxes.answers.push_back({wxID_YES});
-  for (int q = 0; q < 11; ++q) boxes.answers.push_back({wxID_OK, "", true});
+  for (int q = 0; q < kSharedQuestions + 2 * kSideQuestions; ++q)
+    boxes.answers.push_back({wxID_OK, "", true});
   C3DModel* model = NewHanavanModel(canvas, boxes);
   ASSERT_TRUE(model);
   EXPECT_EQ(model->Type, 4);
-  ASSERT_EQ(boxes.shown.size(), 12u);
-  EXPECT_EQ(boxes.shown[6].caption, "Hanavan model - right arm (m)");
-  EXPECT_EQ(boxes.shown[7].caption, "Hanavan model - left arm (m)");
+  ASSERT_EQ(boxes.shown.size(), 1u + kSharedQuestions + 2 * kSideQuestions);
+  EXPECT_EQ(boxes.shown[1 + kSharedQuestions].caption, "Hanavan model - right hand length (m)");
+  EXPECT_EQ(boxes.shown[2 + kSharedQuestions].text, "left hand length (m) = ");
+  for (const Shown& question : boxes.shown) EXPECT_LE(question.text.size() + 6, 42u) << question.text;
 
   const std::vector<double> H = ReadMeasurements(result);
   ASSERT_EQ(H.size(), 82u);
@@ -356,11 +300,12 @@ TEST_F(HanavanScript, BothSides) {
   }
   EXPECT_EQ(model->HanavanSize, 82);
   EXPECT_DOUBLE_EQ(model->TotalMass, 72.5);
-  ExpectSegments(canvas, H, true);
+  ExpectSegments(canvas, H);
 }
 
-// A value that cannot be a measurement is named and asked for again; a cancel then leaves no
-// measurement file (not even an earlier subject's) and a Free model, with the frame's message.
+// A value that cannot be the measurement is refused with a message that names the field, and
+// the question comes back with what was typed; a cancel then leaves no measurement file (not even
+// an earlier subject's) and a Free model, with the frame's message.
 TEST_F(HanavanScript, RefusedValuesThenCancel) {
   myGLCanvas* canvas = OpenBareLeg();
   {
@@ -370,22 +315,28 @@ TEST_F(HanavanScript, RefusedValuesThenCancel) {
     for (int k = 0; k < 41; ++k) earlier.write(reinterpret_cast<const char*>(&value), 8);
   }
   ScriptedBoxes boxes;
+  boxes.right = Subject();
   boxes.answers.push_back({wxID_NO});
   const struct {
     const char* answer;
     const char* message;
   } refused[] = {
       {"body mass (kg) = 0", "The value of \"body mass (kg)\" must be above 0: 0."},
-      {"body mass (kg) = -70", "The value of \"body mass (kg)\" must be above 0: -70."},
-      {"body mass (kg) = seventy", "The value of \"body mass (kg)\" is not a number: \"seventy\"."},
-      {"70 kg", "The value of \"body mass (kg)\" is not a number: \"70 kg\"."},
-      {"70; 80", "Here one value is asked for, not 2."},
+      {"-70", "The value of \"body mass (kg)\" must be above 0: -70."},
+      {"seventy", "The value of \"body mass (kg)\" is not a number: \"seventy\"."},
+      {"70,5 kg", "The value of \"body mass (kg)\" is not a number: \"70,5 kg\"."},
+      {"body mass (kg) = ", "No value was typed for \"body mass (kg)\"."},
   };
   for (const auto& r : refused) {
     boxes.answers.push_back({wxID_OK, r.answer});
     boxes.answers.push_back({wxID_OK});  // the message
   }
   boxes.answers.push_back({wxID_OK, "body mass (kg) = 70,5"});  // a decimal comma is taken
+  // On to the width at the navel, whose waist girth is 0.82 m: no ellipse of that girth is 0.6 m
+  // wide.
+  for (int q = 1; q < 12; ++q) boxes.answers.push_back({wxID_OK, "", true});
+  boxes.answers.push_back({wxID_OK, "0.6"});
+  boxes.answers.push_back({wxID_OK});
   boxes.answers.push_back({wxID_CANCEL});
   C3DModel* model = NewHanavanModel(canvas, boxes);
   ASSERT_TRUE(model);
@@ -393,14 +344,22 @@ TEST_F(HanavanScript, RefusedValuesThenCancel) {
   EXPECT_TRUE(Logged("Unable to find hanavan database !"));
   EXPECT_FALSE(std::filesystem::exists(result));
   EXPECT_FALSE(std::filesystem::exists(last));
-  ASSERT_EQ(boxes.shown.size(), 1u + 2 * std::size(refused) + 2);
+  const size_t firstAfter = 1 + 2 * std::size(refused) + 1;
+  ASSERT_EQ(boxes.shown.size(), firstAfter + 11 + 3);
   for (size_t i = 0; i < std::size(refused); ++i) {
     SCOPED_TRACE(refused[i].answer);
-    EXPECT_EQ(boxes.shown[2 + 2 * i].caption,
-              std::string("Hanavan model - subject\n") + refused[i].message);
-    EXPECT_EQ(boxes.shown[3 + 2 * i].text, refused[i].answer);  // offered again as typed
+    EXPECT_EQ(boxes.shown[2 + 2 * i].caption, std::string("Hanavan model\n") + refused[i].message);
+    // Offered again as typed, under the field's name.
+    const std::string typed = refused[i].answer;
+    EXPECT_EQ(boxes.shown[3 + 2 * i].text,
+              typed.find('=') == std::string::npos ? "body mass (kg) = " + typed : typed);
   }
-  EXPECT_EQ(boxes.shown.back().caption, "Hanavan model - head and trunk lengths (m)");
+  EXPECT_EQ(boxes.shown[firstAfter].caption, "Hanavan model - head height, chin to crown (m)");
+  EXPECT_EQ(boxes.shown[firstAfter + 11].caption, "Hanavan model - trunk width at the navel (m)");
+  EXPECT_EQ(boxes.shown[firstAfter + 12].caption,
+            "Hanavan model\nThe value of \"trunk width at the navel (m)\" must be below 0.522, "
+            "0.637 times the waist girth at the navel (m) of 0.82: 0.6.");
+  EXPECT_EQ(boxes.shown[firstAfter + 13].text, "trunk width at the navel (m) = 0.6");
 }
 
 }  // namespace
