@@ -47,10 +47,8 @@ void TC3DData::Clear() {
     plate.calRows = plate.calCols = 0;
     plate.calIndex = -1;
   }
-  for (int g = 0; g < groupCount; ++g) {
-    delete groups[g];
-    groups[g] = nullptr;
-  }
+  for (TC3DGroup* group : groups) delete group;
+  groups.clear();
   groupCount = 0;
   for (TLabelList** list : {&events,
                             &analogLabels,

@@ -19,6 +19,7 @@
 // set such a field directly use the same pair.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "C3DFile/C3DGroup.h"
 #include "C3DFile/LabelList.h"
@@ -57,7 +58,9 @@ class TC3DData {
   static constexpr int kMaxChannels = 128;
   static constexpr int kMaxPlates = 64;
   static constexpr int kMaxMovies = 32;
-  static constexpr int kMaxGroups = 95;
+  // Group numbers are 1 to 128; the limit only bounds what a hostile file of repeated group
+  // records can make the reader allocate.
+  static constexpr int kMaxGroups = 1024;
   static constexpr int kMaxHeaderEvents = 18;
   static constexpr int kTextSize = 256;
 
@@ -270,7 +273,7 @@ class TC3DData {
   bool analogSigned = true;
   int analogBits = 12;
   int writerGroupId = 0;
-  TC3DGroup* groups[96] = {};
+  std::vector<TC3DGroup*> groups;  // groupCount of them, in file order
   int groupCount = 0;
   int labelWidth = 32;
   int descriptionWidth = 64;

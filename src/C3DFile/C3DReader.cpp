@@ -462,23 +462,47 @@ bool C3DTrialReader::ReadParameterSection(FILE* file, long long start, long long
     const C3DRecordReader::Status status = reader.Next(record);
     if (status == C3DRecordReader::Status::End) break;
     if (status == C3DRecordReader::Status::Truncated) return Fail("Truncated File");
+    if (record.damaged || record.shortOfLink) {
+      NoteDamagedRecord(record);
+      if (record.damaged) continue;
+    }
     if (record.isGroup) {
       t_.AddGroup(record.name.c_str(), record.groupId, record.locked);
-    } else if (record.damaged) {
-      std::string name = std::string(t_.GetGroupName(record.groupId)) + ":" + record.name;
-      for (char& c : name)
-        if (c < 0x20 || c > 0x7E) c = '?';
-      char text[TC3DData::kTextSize];
-      snprintf(text, sizeof text,
-               "The parameter record %s is damaged (its values run past its link): skipped",
-               name.c_str());
-      Note(text);
+      if (!record.description.empty() && t_.groupCount > 0)
+        owned_text::ReplaceText(t_.groups.back()->description, record.description);
     } else {
       ReadParameterValue(record, t_.GetGroupName(record.groupId));
     }
   }
   c3dReaderState.dataStart = dataOffset_;
   return true;
+}
+
+void C3DTrialReader::NoteDamagedRecord(const C3DRecord& record) {
+  std::string name = record.isGroup
+                         ? record.name
+                         : std::string(t_.GetGroupName(record.groupId)) + ":" + record.name;
+  for (char& c : name)
+    if (c < 0x20 || c > 0x7E) c = '?';
+  const char* kind = record.isGroup ? "group record" : "parameter record";
+  char text[TC3DData::kTextSize];
+  if (record.skipped) {
+    snprintf(text, sizeof text,
+             "The %s %s is damaged (neither its link nor its fields lead to another record): %zu "
+             "bytes skipped%s",
+             kind, name.c_str(), record.skipped,
+             record.isGroup ? ", with the group's parameters in them" : "");
+  } else if (record.damaged) {
+    snprintf(text, sizeof text,
+             "The parameter record %s is damaged (its values run past its link): skipped",
+             name.c_str());
+  } else {
+    snprintf(text, sizeof text,
+             "The parameter record %s ends %zu bytes before its link: its values may be "
+             "incomplete",
+             name.c_str(), record.shortOfLink);
+  }
+  Note(text);
 }
 
 void C3DTrialReader::FinishAnalogParameters() {

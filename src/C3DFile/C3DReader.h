@@ -38,6 +38,8 @@ class C3DTrialReader {
   // Per-channel values are kept for the channels the header or ANALOG:USED announce.
   int ChannelLimit() const { return std::max(channels_, std::min(analogUsed_, 65535)); }
   bool ReadParameterSection(FILE* file, long long start, long long length);
+  // The warning for a record that was skipped, given up or read short of its link.
+  void NoteDamagedRecord(const C3DRecord& record);
   // Without a TRIAL range: POINT:FRAMES decides over a header frame range that disagrees with
   // it, when the file holds the frames it counts (the first or the last frame number of the
   // header is damaged); frames and the trial's range follow.

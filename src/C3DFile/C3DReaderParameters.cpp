@@ -173,8 +173,10 @@ void C3DTrialReader::StoreParameter(const C3DRecord& r, const char* groupName) {
   uchar dims[kMaxDimensions] = {1};
   memcpy(dims, r.dims, size_t(r.dimCount));
   if (r.dimCount == 0) dims[0] = 1;
-  group->AddParam(
-      new TC3DParam(r.name.c_str(), r.type, dims, r.dimCount, r.data, processor_, locked));
+  TC3DParam* param =
+      new TC3DParam(r.name.c_str(), r.type, dims, r.dimCount, r.data, processor_, locked);
+  if (!r.description.empty()) param->description = owned_text::NewText(r.description);
+  group->AddParam(param);
 }
 
 void C3DTrialReader::ApplyPoint(const C3DRecord& r) {
