@@ -278,7 +278,8 @@ void PutDescription(std::vector<uint8_t>& bytes, const std::string& description)
 }
 }  // namespace
 
-void C3DRecordWriter::Group(int number, const std::string& name, const std::string& description) {
+void C3DRecordWriter::Group(int number, const std::string& name, const std::string& given) {
+  const std::string description = given.empty() && descriptions_ ? descriptions_(0, name) : given;
   const int length = int(name.size() < 127 ? name.size() : 127);
   PutName(length, -(number + 1), name);
   uint8_t word[2];
@@ -289,7 +290,9 @@ void C3DRecordWriter::Group(int number, const std::string& name, const std::stri
 
 void C3DRecordWriter::Parameter(int group, const std::string& name, int type,
                                 const std::vector<int>& dims, const void* data, bool locked,
-                                const std::string& description) {
+                                const std::string& given) {
+  const std::string description =
+      given.empty() && descriptions_ ? descriptions_(group, name) : given;
   const int length = int(name.size() < 127 ? name.size() : 127);
   PutName(locked ? -length : length, group + 1, name);
   size_t elements = 1;

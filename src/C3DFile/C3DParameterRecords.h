@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,12 @@ class C3DRecordWriter {
   // A text as a character parameter of one dimension (its length); nothing for an empty text.
   void String(int group, const std::string& name, const std::string& text, bool locked);
 
+  // Where a group or parameter is written without a description, the description this gives
+  // for its name (a parameter's group number is passed, 0 for a group record).
+  void SetDescriptions(std::function<std::string(int group, const std::string& name)> lookup) {
+    descriptions_ = std::move(lookup);
+  }
+
   // Offset in the section of the data of the last parameter written.
   size_t LastDataOffset() const { return lastData_; }
   // Pads with zero bytes to a whole number of blocks.
@@ -136,6 +143,7 @@ class C3DRecordWriter {
   void PutName(int length, int id, const std::string& name);
   std::vector<uint8_t> bytes_;
   size_t lastData_ = 0;
+  std::function<std::string(int, const std::string&)> descriptions_;
 };
 
 }  // namespace c3d
