@@ -316,6 +316,17 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
     SettleFrameCount(header, frames, frameBytes, length);
   }
   if (frames < 1) return Fail("Empty File");
+  // Frames without samples cannot be counted from the file's length: POINT:FRAMES bounds them.
+  if (frameBytes == 0 && pointFrames_ > 0 && frames > pointFrames_) {
+    char text[TC3DData::kTextSize];
+    snprintf(text, sizeof text,
+             "The header announces %lld frames and POINT:FRAMES %lld, with no samples stored: "
+             "%lld frames read",
+             frames, pointFrames_, pointFrames_);
+    Note(text);
+    frames = pointFrames_;
+    t.lastFrame = int(std::min<long long>(t.firstFrame + frames - 1, 0x7FFFFFFF));
+  }
   // Nothing is sized after the announced frames before they are compared with the file. A file
   // that ends on a whole frame before the announced end (a capture stopped early) gives the
   // frames it holds; one cut inside a frame is damaged and refused.
