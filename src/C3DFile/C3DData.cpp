@@ -98,6 +98,7 @@ void TC3DData::Clear() {
   zeroStart = zeroEnd = 0;
   headerPointCount = 0;
   standInPoint = false;
+  standInLabels.clear();
   fileFirstFrame = 0;
   residualScale = 0.0f;
   pointRate = analogRate = 0.0f;

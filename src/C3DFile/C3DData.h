@@ -19,6 +19,8 @@
 // set such a field directly use the same pair.
 #pragma once
 #include <cstdint>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "C3DFile/C3DGroup.h"
@@ -311,6 +313,9 @@ class TC3DData {
   // The one point a read gives a file without points: a save writes it back as no point while
   // it is the only point and holds nothing but zeros.
   bool standInPoint = false;
+  // The point labels that a read made up ("Marker n") for points the file gave no label: a save
+  // writes them blank, as the file had them, unless the point was renamed since.
+  std::set<std::string> standInLabels;
   // The frame number, in the recording, of the trial's first column: the first frame of the
   // C3D file read (its TRIAL range, else its header), moved on by a crop; 0 when unknown, and a
   // save then numbers the frames from 1. Events are timed from it. firstFrame and lastFrame,

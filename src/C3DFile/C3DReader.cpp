@@ -401,9 +401,21 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
     return false;
   }
   if (t.analog) t.ApplyPlateCalibration();
+  NoteStandInLabels();
   t.ApplyEventParameters();
   if (stripSubjectPrefixes && std::abs(t.subjectsUsed) < 2) t.StripSubjectPrefixes();
   return true;
+}
+
+void C3DTrialReader::NoteStandInLabels() {
+  TLabelList* labels = t_.pointLabels;
+  if (!labels || t_.standInPoint) return;
+  char text[TC3DData::kTextSize];
+  for (int i = 0; i < labels->count; ++i) {
+    if (size_t(i) < named_.size() && named_[size_t(i)]) continue;
+    snprintf(text, sizeof text, "Marker %d", i + 1);
+    if (strcmp(labels->items[i]->GetName(), text) == 0) t_.standInLabels.insert(text);
+  }
 }
 
 void C3DTrialReader::SettleFrameCount(const C3DHeader& header, long long& frames,

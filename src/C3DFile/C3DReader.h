@@ -71,7 +71,17 @@ class C3DTrialReader {
   unsigned UnsignedAt(const C3DRecord& r, size_t i) const;
   size_t Count(const C3DRecord& r) const;  // elements actually present
 
+  // Points first..first + count - 1 are named by the file.
+  void MarkNamed(size_t first, int count) {
+    if (count <= 0) return;
+    if (named_.size() < first + size_t(count)) named_.resize(first + size_t(count), false);
+    std::fill(named_.begin() + long(first), named_.begin() + long(first) + count, true);
+  }
+  // After the read: the default labels of points the file named none for.
+  void NoteStandInLabels();
+
   TC3DData& t_;
+  std::vector<bool> named_;
   int processor_ = 1;
   long long dataOffset_ = 0;
   long long parameterEnd_ = 0;  // block number

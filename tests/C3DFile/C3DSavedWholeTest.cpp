@@ -139,3 +139,73 @@ TEST(C3DSavedWhole, SamplesKeepTheirDescriptions) {
     }
   EXPECT_GT(kept, 300);
 }
+
+// What a file lacks stays lacking through a save: points the file named no label for go back
+// blank (a read shows them as "Marker n"), unless renamed since; events of an EVENT group
+// without TIMES go back without times (a read numbers them 1, 2, 3 ...). A second save gives
+// the same bytes.
+TEST(C3DSavedWhole, BlankLabelsAndEventsWithoutTimesStaySo) {
+  struct Case {
+    const char* what;
+    bool pointGroup;     // a POINT group with LABELS for the first two of the three points
+    bool rename;         // the third point renamed after the read
+    const char* labels;  // POINT:LABELS of the copy, entries joined by '|'
+  } cases[] = {
+      {"no POINT group", false, false, "||"},
+      {"two labels for three points", true, false, "LASI|RASI|"},
+      {"the unnamed point renamed", true, true, "LASI|RASI|SACR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c3d::C3DHeader h;
+    h.pointCount = 3;
+    h.firstFrame = 1;
+    h.lastFrame = 8;
+    h.scale = -1.0f;
+    h.frameRate = 120.0f;
+    c3d::C3DRecordWriter r;
+    if (c.pointGroup) {
+      r.Group(1, "POINT");
+      r.Int16(1, "USED", 3, true);
+      r.Parameter(1, "LABELS", -1, {4, 2}, "LASIRASI", false);
+    }
+    r.Group(2, "EVENT");
+    r.Int16(2, "USED", 6, false);
+    r.Parameter(2, "LABELS", -1, {6, 6}, "Foot 1Foot 2Foot 3Foot 4Foot 5Foot 6", false);
+    std::vector<uint8_t> frames(size_t(8 * 3 * 16), 0);
+    TempDir dir;
+    const std::string original = dir.File("original.c3d");
+    c3dtest::WriteBytes(original, c3dtest::MakeFile(h, r, frames));
+
+    TC3DData t;
+    t.verbose = false;
+    ASSERT_TRUE(t.ReadC3D(original.c_str(), false, true, false)) << t.GetErrorText();
+    char label[256];
+    ASSERT_EQ(t.GetPointLabel(label, 2), 2);
+    EXPECT_STREQ(label, "Marker 3");
+    if (c.rename) t.pointLabels->SetName(2, "SACR");
+    const std::string copy = dir.File("copy.c3d"), again = dir.File("again.c3d");
+    ASSERT_TRUE(t.WriteC3D(copy.c_str(), "Co", "Sw", nullptr, true)) << t.GetErrorText();
+    const LinkWalk walk = c3dtest::WalkLinks(Bytes(copy));
+    const auto params = walk.Parameters();
+    ASSERT_TRUE(params.count("POINT:LABELS"));
+    const c3dtest::WalkedRecord& labels = *params.at("POINT:LABELS");
+    ASSERT_EQ(labels.dims.size(), 2u);
+    std::string joined;
+    for (int i = 0; i < labels.dims[1]; ++i) {
+      std::string entry = labels.raw.substr(size_t(i * labels.dims[0]), size_t(labels.dims[0]));
+      while (!entry.empty() && entry.back() == ' ') entry.pop_back();
+      joined += (i ? "|" : "") + entry;
+    }
+    EXPECT_EQ(joined, c.labels);
+    EXPECT_FALSE(params.count("EVENT:TIMES"));
+    ASSERT_TRUE(params.count("EVENT:LABELS"));
+    EXPECT_EQ(params.at("EVENT:LABELS")->raw, "Foot 1Foot 2Foot 3Foot 4Foot 5Foot 6");
+
+    TC3DData b;
+    b.verbose = false;
+    ASSERT_TRUE(b.ReadC3D(copy.c_str(), false, true, false)) << b.GetErrorText();
+    ASSERT_TRUE(b.WriteC3D(again.c_str(), "Co", "Sw", nullptr, true)) << b.GetErrorText();
+    EXPECT_TRUE(Bytes(copy) == Bytes(again));
+  }
+}
