@@ -142,7 +142,7 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
   if (l.group) {
     // The link passes over the description; a link of 0 marks the last record of the section,
     // unless records follow the description.
-    if (l.distance == 0) {
+    if (l.distance == 0 && plausible) {
       if (!l.fieldsFit || Plausibility(l.fieldsEnd) < 2 || Chain(l.fieldsEnd, 3, false, 0) == 0)
         return Status::End;
       Fill(start, nameLength, l, out);

@@ -359,3 +359,38 @@ TEST(C3DDamagedCopies, FramesWithoutSamplesNeverBeyondPointFrames) {
     }
   }
 }
+
+// The kept damaged inputs of the C3D fuzz target that are copies of its plate seed (3 points,
+// 6 channels, a plate, two events) with one field of one record changed: each loads the whole
+// trial, and where a value was lost the warning names its record.
+TEST(C3DDamagedCopies, KeptRegressionsOfThePlateSeed) {
+  const std::string folder =
+      std::string(VARODYN_TEST_SOURCE_DIR) + "/../../fuzz/regressions/fuzz_c3d_reader/";
+  const struct {
+    const char* file;
+    const char* warning;  // part of the error text; "" for none
+  } cases[] = {
+      {"group_name_length_long.c3d", ""},
+      {"parameter_name_length_short.c3d", ""},
+      {"parameter_link_into_next_record.c3d", ""},
+      {"parameter_float_typed_as_text.c3d", "POINT:SCALE ends 4 bytes before its link"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TC3DData t;
+    t.verbose = false;
+    ASSERT_TRUE(t.ReadC3D((folder + c.file).c_str(), false, true, false)) << t.GetErrorText();
+    if (*c.warning) {
+      EXPECT_NE(std::string(t.GetErrorText()).find(c.warning), std::string::npos)
+          << t.GetErrorText();
+    } else {
+      EXPECT_STREQ(t.GetErrorText(), "");
+    }
+    EXPECT_EQ(t.GetPointCount(), 3);
+    EXPECT_EQ(t.GetChannelCount(), 6);
+    EXPECT_EQ(t.plateCount, 1);
+    for (const char* group : {"POINT", "ANALOG", "FORCE_PLATFORM", "MANUFACTURER", "TRIAL", "EVENT"})
+      EXPECT_NE(t.FindGroup(group), nullptr) << group;
+    EXPECT_EQ(t.GetExtendedEventCount(), 1);
+  }
+}
