@@ -172,7 +172,9 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
   size_t bestLength = 0;
   Layout best;
   int fromBest = std::max(fromLink, fromFields);
-  for (size_t n = 1; n < 128; ++n) {
+  const bool search = searchBudget_ >= 1024;
+  if (search) searchBudget_ -= 1024;
+  for (size_t n = 1; search && n < 128; ++n) {
     if (n == nameLength) continue;
     Layout k;
     if (!Parse(start, n, k) || !k.fieldsFit || !LinkUsable(k) || k.fieldsEnd != k.linked() ||
@@ -193,7 +195,8 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
     pos_ = best.linked();
     return Status::Record;
   }
-  if (fromLink == 0 && fromFields == 0 && plausible) {
+  if (fromLink == 0 && fromFields == 0 && plausible && searchBudget_ >= 64) {
+    searchBudget_ -= 64;
     // Else records of any kind decide.
     fromLink = linkUsable ? Chain(linked, 4, false, 0) : 0;
     fromFields = l.fieldsFit ? Chain(l.fieldsEnd, 4, false, 0) : 0;

@@ -100,9 +100,9 @@ class C3DRecordReader {
   size_t pos_ = 4;  // after the preamble
   bool ended_ = false;
   bool declared_[256] = {};  // group numbers of the group records read
-  // Bytes that looking for records after damaged ones may still examine: a hostile section
-  // costs bounded time.
-  size_t searchBudget_ = size_t(64) << 20;
+  // What looking for records around damaged ones may still cost (in bytes examined, about): a
+  // hostile section costs bounded time, and past the budget damaged records are only given up.
+  size_t searchBudget_ = size_t(1) << 20;
 };
 
 // Builds a parameter section (Intel convention) in memory.
