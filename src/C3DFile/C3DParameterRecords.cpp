@@ -68,11 +68,13 @@ int C3DRecordReader::Chain(size_t at, int depth, bool strict, uint64_t newGroups
     // Only records whose fields end at their links (or whose link of 0 leaves the fields to
     // decide), with a type and dimension count of the format, count: text or numbers seldom
     // look like one. A parameter must belong to a group declared before it or in the records
-    // walked: the bytes of a record read one byte late look like a record of another group.
+    // walked, or have a group number below the printable characters (some files hold
+    // parameters of groups they never declare): the bytes of a record read one byte late look
+    // like a record of a group numbered by a character of its name.
     const bool agree = l.fieldsFit && Sound(l) &&
                        ((linkUsable && l.fieldsEnd == l.linked()) || (l.distance == 0 && !l.group));
     const int id = std::abs(int8_t(buffer_[at + 1]));
-    bool known = l.group || declared_[id];
+    bool known = l.group || declared_[id] || id < 0x20;
     for (uint64_t g = newGroups; g && !known; g >>= 8) known = int(g & 0xFF) == id;
     if (!agree || !known) return 0;
     return 1 + Chain(l.fieldsEnd, depth - 1, true, l.group ? newGroups << 8 | uint64_t(id) : newGroups);
@@ -172,6 +174,10 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
   size_t bestLength = 0;
   Layout best;
   int fromBest = std::max(fromLink, fromFields);
+  // Where as many records follow, the reading that skips the fewest bytes is the record's.
+  size_t bestNext = fromLink > 0 && fromLink >= fromFields ? linked
+                    : fromFields > 0                       ? l.fieldsEnd
+                                                           : size_;
   const bool search = searchBudget_ >= 1024;
   if (search) searchBudget_ -= 1024;
   for (size_t n = 1; search && n < 128; ++n) {
@@ -184,10 +190,13 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
     for (size_t i = 0; i < n && printable; ++i)
       printable = buffer_[start + 2 + i] >= 0x20 && buffer_[start + 2 + i] <= 0x7E;
     const int from = printable ? Chain(k.linked(), 4, true, own) : 0;
-    if (from > fromBest || (from > 0 && from == fromBest && !plausible)) {
+    // A length at which the record agrees with its link wins a tie with the reading that
+    // disagrees, unless that reading skips fewer bytes.
+    if (from > fromBest || (from > 0 && from == fromBest && k.linked() <= bestNext)) {
       fromBest = from;
       bestLength = n;
       best = k;
+      bestNext = k.linked();
     }
   }
   if (bestLength) {

@@ -135,9 +135,10 @@ std::vector<Damage> DamagesOf(const WalkedRecord& r, int processor) {
 std::vector<std::string> Samples() {
   const std::string root = std::string(VARODYN_SHARED_DATA) + "/c3d/";
   std::vector<std::string> out;
+  // One of each layout and processor of the sets (a run over all 20 gives no other fault).
   for (const char* name : {"sample01/Eb015pi.c3d", "sample01/Eb015vr.c3d", "sample02/DEC_INT.C3D",
-                           "sample02/sgi_real.c3d", "sample08/TESTBPI.c3d", "sample10/TYPE-4.C3D",
-                           "sample10/type-2a.c3d"})
+                           "sample02/pc_int.c3d", "sample02/sgi_real.c3d", "sample08/TESTBPI.c3d",
+                           "sample10/TYPE-4.C3D", "sample10/type-4a.c3d", "sample10/type-2a.c3d"})
     if (std::filesystem::exists(root + name)) out.push_back(root + name);
   return out;
 }
@@ -213,19 +214,6 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
         if (frames > 0 && frames == walk.Int16("POINT:FRAMES") && got.frames > frames)
           fail(std::to_string(got.frames) + " frames read where POINT:FRAMES is " +
                std::to_string(frames));
-        // Copies where the program gives up on a stretch of records and warns, but cannot name
-        // every parameter in it (a name length damaged in a group of parameters whose records
-        // the reader cannot tell apart from text): still open.
-        static const char* const kWarnedOnly[] = {
-            "TYPE-4.C3D: IS_STATIC name length 8", "TYPE-4.C3D: LABEL_PREFIXES name length 15",
-            "TYPE-4.C3D: MODELS name length 7",    "TYPE-4.C3D: NAMES name length 6",
-            "TYPE-4.C3D: SEG link 50",             "TYPE-4.C3D: SEG name length 2",
-            "TYPE-4.C3D: SEG name length 4"};
-        bool warnedOnly = false;
-        for (const char* known : kWarnedOnly)
-          warnedOnly |= trace.rfind(known, 0) == 0 && trace.size() > strlen(known) &&
-                        trace[strlen(known)] == ' ' && !got.error.empty();
-        if (warnedOnly) continue;
         if (!problems.empty() && failures++ < 40) ADD_FAILURE() << trace << ": " << problems;
       }
     }
