@@ -47,10 +47,8 @@ void TC3DData::Clear() {
     plate.calRows = plate.calCols = 0;
     plate.calIndex = -1;
   }
-  for (int g = 0; g < groupCount; ++g) {
-    delete groups[g];
-    groups[g] = nullptr;
-  }
+  for (TC3DGroup* group : groups) delete group;
+  groups.clear();
   groupCount = 0;
   for (TLabelList** list : {&events,
                             &analogLabels,
@@ -100,6 +98,7 @@ void TC3DData::Clear() {
   zeroStart = zeroEnd = 0;
   headerPointCount = 0;
   standInPoint = false;
+  standInLabels.clear();
   fileFirstFrame = 0;
   residualScale = 0.0f;
   pointRate = analogRate = 0.0f;

@@ -19,6 +19,9 @@
 // set such a field directly use the same pair.
 #pragma once
 #include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "C3DFile/C3DGroup.h"
 #include "C3DFile/LabelList.h"
@@ -57,7 +60,9 @@ class TC3DData {
   static constexpr int kMaxChannels = 128;
   static constexpr int kMaxPlates = 64;
   static constexpr int kMaxMovies = 32;
-  static constexpr int kMaxGroups = 95;
+  // Group numbers are 1 to 128; the limit only bounds what a hostile file of repeated group
+  // records can make the reader allocate.
+  static constexpr int kMaxGroups = 1024;
   static constexpr int kMaxHeaderEvents = 18;
   static constexpr int kTextSize = 256;
 
@@ -270,7 +275,7 @@ class TC3DData {
   bool analogSigned = true;
   int analogBits = 12;
   int writerGroupId = 0;
-  TC3DGroup* groups[96] = {};
+  std::vector<TC3DGroup*> groups;  // groupCount of them, in file order
   int groupCount = 0;
   int labelWidth = 32;
   int descriptionWidth = 64;
@@ -308,6 +313,9 @@ class TC3DData {
   // The one point a read gives a file without points: a save writes it back as no point while
   // it is the only point and holds nothing but zeros.
   bool standInPoint = false;
+  // The point labels that a read made up ("Marker n") for points the file gave no label: a save
+  // writes them blank, as the file had them, unless the point was renamed since.
+  std::set<std::string> standInLabels;
   // The frame number, in the recording, of the trial's first column: the first frame of the
   // C3D file read (its TRIAL range, else its header), moved on by a crop; 0 when unknown, and a
   // save then numbers the frames from 1. Events are timed from it. firstFrame and lastFrame,

@@ -7,7 +7,8 @@
 
 void TC3DData::AddGroup(const char* groupName, int id, bool locked) {
   if (groupCount >= kMaxGroups) return;
-  groups[groupCount++] = new TC3DGroup(id, groupName, locked);
+  groups.push_back(new TC3DGroup(id, groupName, locked));
+  ++groupCount;
 }
 
 TC3DGroup* TC3DData::FindGroup(const char* groupName) {

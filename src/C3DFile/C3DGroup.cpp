@@ -76,6 +76,7 @@ TC3DParam::TC3DParam(const char* name_, int type_, const uchar* dims_, int dimCo
 
 TC3DParam::~TC3DParam() {
   owned_text::FreeText(name);
+  owned_text::FreeText(description);
   delete[] byteData;
   delete[] charData;
   delete[] int16Data;
@@ -94,6 +95,7 @@ TC3DGroup::TC3DGroup(int id_, const char* name_, bool locked_)
 
 TC3DGroup::~TC3DGroup() {
   owned_text::FreeText(name);
+  owned_text::FreeText(description);
   for (int i = 0; i < paramCount; ++i) delete params[i];
 }
 
@@ -109,6 +111,7 @@ bool TC3DGroup::AddParam(TC3DParam* param) {
     delete param;
     return false;
   }
-  params[paramCount++] = param;
+  params.push_back(param);
+  ++paramCount;
   return true;
 }

@@ -3,6 +3,7 @@
 // field and the writer can give them back. Values are held in native format.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 typedef unsigned char uchar;
 
@@ -40,11 +41,14 @@ class TC3DParam {
   short* int16Data = nullptr;
   float* floatData = nullptr;
   bool locked = false;
+  char* description = nullptr;  // owned text; null when the record had none
 };
 
 class TC3DGroup {
  public:
-  static constexpr int kMaxParams = 95;
+  // More parameters than any file holds (a group of a section of 65535 blocks holds fewer);
+  // the limit only bounds what a hostile file can make the reader allocate.
+  static constexpr int kMaxParams = 4096;
 
   // The file stores group numbers negative: the id keeps the absolute value.
   TC3DGroup(int id, const char* name, bool locked);
@@ -54,12 +58,13 @@ class TC3DGroup {
 
   // The first parameter named name, ASCII case ignored; null when none.
   TC3DParam* FindParam(const char* name) const;
-  // Appends and takes ownership; a parameter beyond the 95th is deleted (false).
+  // Appends and takes ownership; a parameter beyond the kMaxParams-th is deleted (false).
   bool AddParam(TC3DParam* param);
 
   int id;
   bool locked;
   int paramCount = 0;
   char* name = nullptr;
-  TC3DParam* params[96] = {};
+  char* description = nullptr;  // owned text; null when the record had none
+  std::vector<TC3DParam*> params;  // paramCount of them, in file order
 };

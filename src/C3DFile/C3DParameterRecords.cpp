@@ -1,5 +1,6 @@
 #include "C3DFile/C3DParameterRecords.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,106 +15,254 @@ size_t C3DRecord::ElementCount() const {
   return n;
 }
 
-bool C3DRecordReader::Take(size_t n, const uint8_t** at) {
-  if (n > size_ - pos_) return false;
-  *at = buffer_ + pos_;
-  pos_ += n;
+bool C3DRecordReader::Parse(size_t at, size_t nameLength, Layout& l) const {
+  l = Layout();
+  if (at >= size_ || size_ - at < 2 + nameLength + 2) return false;
+  l.group = int8_t(buffer_[at + 1]) < 0;
+  l.linkField = at + 2 + nameLength;
+  l.distance = DecodeU16(buffer_ + l.linkField, processor_);
+  size_t q = l.linkField + 2;
+  if (l.group) {
+    l.descAt = q;
+    l.fieldsFit = q < size_ && buffer_[q] < size_ - q;
+    if (l.fieldsFit) l.fieldsEnd = q + 1 + buffer_[q];
+    return true;
+  }
+  if (size_ - q < 2) return true;
+  l.type = int8_t(buffer_[q]);
+  const int dimCount = buffer_[q + 1];
+  q += 2;
+  if (size_ - q < size_t(dimCount)) return true;
+  l.dimCount = dimCount;
+  // In 64 bits: seven dimensions of 255 and a type of 128 stay far below its limit.
+  unsigned long long bytes = unsigned(std::abs(l.type));
+  for (int i = 0; i < dimCount; ++i) bytes *= i < kMaxDimensions ? buffer_[q + size_t(i)] : 1;
+  q += size_t(dimCount);
+  l.dataAt = q;
+  if (bytes > size_ - q) return true;
+  l.dataFits = true;
+  l.dataEnd = q + size_t(bytes);
+  l.descAt = l.dataEnd;
+  l.fieldsFit = l.dataEnd < size_ && buffer_[l.dataEnd] < size_ - l.dataEnd;
+  if (l.fieldsFit) l.fieldsEnd = l.dataEnd + 1 + buffer_[l.dataEnd];
   return true;
 }
 
-C3DRecordReader::Status C3DRecordReader::Next(C3DRecord& out) {
-  out = C3DRecord();
-  const uint8_t* p;
-  if (pos_ >= size_) return Status::Truncated;
-  if (!Take(1, &p)) return Status::Truncated;
-  const int length = int8_t(p[0]);
-  if (length == 0) return Status::End;
-  const uint8_t* idByte;
-  if (!Take(1, &idByte)) return Status::Truncated;
-  const int id = int8_t(idByte[0]);
-  const size_t nameLength = size_t(std::abs(length));
-  const uint8_t* name;
-  if (!Take(nameLength, &name)) return Status::Truncated;
-  out.name.assign(reinterpret_cast<const char*>(name), nameLength);
-  out.locked = length < 0;
-  const uint8_t* next;
-  if (!Take(2, &next)) return Status::Truncated;
-  const size_t nextField = pos_ - 2;
-  const unsigned distance = DecodeU16(next, processor_);
+bool C3DRecordReader::Sound(const Layout& l) const {
+  if (l.group) return true;
+  return (l.type == -1 || l.type == 1 || l.type == 2 || l.type == 4) &&
+         l.dimCount <= kMaxDimensions;
+}
 
-  if (id < 0) {
-    out.isGroup = true;
-    out.groupId = -id;
-    // The link passes over the description; a link of 0 marks the last record of the section.
-    // Where the link and the description's end disagree, the place that starts a record
-    // decides (the link when both do): a damaged link costs no record after it.
-    size_t fieldsEnd = 0;
-    const bool fieldsRead = pos_ < size_ && buffer_[pos_] < size_ - pos_;
-    if (fieldsRead) fieldsEnd = pos_ + 1 + buffer_[pos_];
-    const int fieldsStart = fieldsRead ? Plausibility(fieldsEnd) : -1;
-    if (distance == 0) {
-      if (fieldsStart < 2) return Status::End;
-      pos_ = fieldsEnd;
+int C3DRecordReader::Chain(size_t at, int depth, bool strict, uint64_t newGroups) const {
+  if (depth <= 0) return 0;
+  if (at == size_) return 1;
+  const int plausible = Plausibility(at);
+  if (plausible == 1) return 1;
+  if (plausible == 0) return 0;
+  Layout l;
+  if (!Parse(at, size_t(std::abs(int8_t(buffer_[at]))), l)) return 0;
+  if (l.distance == 0 && l.group) return 1;  // a group that marks itself the last record
+  const bool linkUsable = LinkUsable(l);
+  if (strict) {
+    // Only records whose fields end at their links (or whose link of 0 leaves the fields to
+    // decide), with a type and dimension count of the format, count: text or numbers seldom
+    // look like one. A parameter must belong to a group declared before it or in the records
+    // walked, or have a group number below the printable characters (some files hold
+    // parameters of groups they never declare): the bytes of a record read one byte late look
+    // like a record of a group numbered by a character of its name.
+    const bool agree = l.fieldsFit && Sound(l) &&
+                       ((linkUsable && l.fieldsEnd == l.linked()) || (l.distance == 0 && !l.group));
+    const int id = std::abs(int8_t(buffer_[at + 1]));
+    bool known = l.group || declared_[id] || id < 0x20;
+    for (uint64_t g = newGroups; g && !known; g >>= 8) known = int(g & 0xFF) == id;
+    if (!agree || !known) return 0;
+    return 1 + Chain(l.fieldsEnd, depth - 1, true, l.group ? newGroups << 8 | uint64_t(id) : newGroups);
+  }
+  int best = 0;
+  if (linkUsable) best = Chain(l.linked(), depth - 1, false, newGroups);
+  if (l.fieldsFit && (!linkUsable || l.fieldsEnd != l.linked()))
+    best = std::max(best, Chain(l.fieldsEnd, depth - 1, false, newGroups));
+  return 1 + best;
+}
+
+size_t C3DRecordReader::Resync(size_t from) {
+  for (size_t at = from; at < size_ && searchBudget_ > 0; ++at, --searchBudget_)
+    if (Plausibility(at) == 2 && Chain(at, 4, true, 0) >= 4) return at;
+  return 0;
+}
+
+void C3DRecordReader::Fill(size_t at, size_t nameLength, const Layout& l, C3DRecord& out) const {
+  const int id = int8_t(buffer_[at + 1]);
+  out.name.assign(reinterpret_cast<const char*>(buffer_ + at + 2), nameLength);
+  out.locked = int8_t(buffer_[at]) < 0;
+  out.isGroup = l.group;
+  out.groupId = std::abs(id);
+  // The description where it lies whole before the end of the record.
+  const size_t end = LinkUsable(l) ? l.linked() : size_;
+  if (l.fieldsFit && l.fieldsEnd <= end)
+    out.description.assign(reinterpret_cast<const char*>(buffer_ + l.descAt + 1),
+                           l.fieldsEnd - l.descAt - 1);
+  if (l.group) return;
+  out.type = l.type;
+  out.dimCount = std::min(l.dimCount, kMaxDimensions);
+  // Dimensions beyond the seventh are read over but count as 1 (the format has at most 7).
+  memcpy(out.dims, buffer_ + l.dataAt - size_t(l.dimCount), size_t(out.dimCount));
+  if (l.dataFits) {
+    out.dataSize = l.dataEnd - l.dataAt;
+    if (out.dataSize) out.data = buffer_ + l.dataAt;
+  }
+}
+
+C3DRecordReader::Status C3DRecordReader::Next(C3DRecord& out) {
+  const Status status = NextRecord(out);
+  if (status == Status::Record && out.isGroup && !out.damaged) declared_[out.groupId & 0xFF] = true;
+  return status;
+}
+
+C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
+  out = C3DRecord();
+  if (ended_) return Status::End;
+  if (pos_ >= size_) return Status::Truncated;
+  const size_t start = pos_;
+  const int length = int8_t(buffer_[start]);
+  if (length == 0) {
+    pos_ = start + 1;
+    return Status::End;
+  }
+  const size_t nameLength = size_t(std::abs(length));
+  Layout l;
+  if (!Parse(start, nameLength, l)) return Status::Truncated;
+  const bool linkUsable = LinkUsable(l);
+  const size_t linked = l.linked();
+  const int ownGroup = l.group ? std::abs(int8_t(buffer_[start + 1])) : 0;
+  // A record whose name is not text, or whose type or dimension count the format does not
+  // have, is misread: its name length may be damaged, and its fields tell nothing.
+  const bool plausible = Plausibility(start) == 2 && Sound(l);
+  const bool fieldsSound = plausible && l.fieldsFit;
+
+  if (l.group) {
+    // The link passes over the description; a link of 0 marks the last record of the section,
+    // unless records follow the description.
+    if (l.distance == 0 && plausible) {
+      if (!l.fieldsFit || Plausibility(l.fieldsEnd) < 2 || Chain(l.fieldsEnd, 3, false, 0) == 0)
+        return Status::End;
+      Fill(start, nameLength, l, out);
+      pos_ = l.fieldsEnd;
       return Status::Record;
     }
-    const size_t linked = nextField + distance;
-    const bool linkUsable = distance >= 2 && distance <= size_ - nextField;
-    if (linkUsable && (linked == fieldsEnd || Plausibility(linked) >= fieldsStart)) {
+    if (plausible && linkUsable && l.fieldsFit && linked == l.fieldsEnd) {
+      Fill(start, nameLength, l, out);
       pos_ = linked;
       return Status::Record;
     }
-    if (fieldsStart < 0) return Status::Truncated;
-    pos_ = fieldsEnd;
+  } else if (fieldsSound && ((linkUsable && linked == l.fieldsEnd) || l.distance == 0)) {
+    // Fields and link agree; or a link of 0, which some writers give a last record or one
+    // too long for the link, and the fields decide.
+    Fill(start, nameLength, l, out);
+    pos_ = l.fieldsEnd;
     return Status::Record;
   }
 
-  // A parameter record is read field by field. Its link is the check: some writers store wrong
-  // links, but where the fields and the link disagree, the place that starts a record decides,
-  // so that one damaged record costs that record and not every record after it.
-  out.isGroup = false;
-  out.groupId = id;
-  const bool fieldsRead = TakeParameterFields(out);
-  const size_t fieldsEnd = pos_;
-  const size_t linked = nextField + distance;
-  const bool linkUsable = distance >= 2 && distance <= size_ - nextField;
-  if (fieldsRead && (!linkUsable || linked == fieldsEnd)) return Status::Record;
-  if (linkUsable && Plausibility(linked) > (fieldsRead ? Plausibility(fieldsEnd) : -1)) {
-    // The record's own fields run past its link (or past the section): they are damaged.
-    // Bytes between the fields' end and the link (a description longer than announced) are
-    // only skipped.
-    out.damaged = !fieldsRead || fieldsEnd > linked;
+  // The link and the end of the fields disagree. Records whose own fields end at their links
+  // count: the link is followed when as many follow from it as from the fields' end. A damaged
+  // name length moves the link and every field: another length that gives a sound record whose
+  // fields end at its link wins where more such records follow from it.
+  const uint64_t own = uint64_t(ownGroup);
+  int fromLink = linkUsable ? Chain(linked, 4, true, own) : 0;
+  int fromFields = fieldsSound ? Chain(l.fieldsEnd, 4, true, own) : 0;
+  size_t bestLength = 0;
+  Layout best;
+  int fromBest = std::max(fromLink, fromFields);
+  // Where as many records follow, the reading that skips the fewest bytes is the record's.
+  size_t bestNext = fromLink > 0 && fromLink >= fromFields ? linked
+                    : fromFields > 0                       ? l.fieldsEnd
+                                                           : size_;
+  const bool search = searchBudget_ >= 1024;
+  if (search) searchBudget_ -= 1024;
+  for (size_t n = 1; search && n < 128; ++n) {
+    if (n == nameLength) continue;
+    Layout k;
+    if (!Parse(start, n, k) || !k.fieldsFit || !LinkUsable(k) || k.fieldsEnd != k.linked() ||
+        !Sound(k))
+      continue;
+    bool printable = true;
+    for (size_t i = 0; i < n && printable; ++i)
+      printable = buffer_[start + 2 + i] >= 0x20 && buffer_[start + 2 + i] <= 0x7E;
+    const int from = printable ? Chain(k.linked(), 4, true, own) : 0;
+    // A length at which the record agrees with its link wins a tie with the reading that
+    // disagrees, unless that reading skips fewer bytes.
+    if (from > fromBest || (from > 0 && from == fromBest && k.linked() <= bestNext)) {
+      fromBest = from;
+      bestLength = n;
+      best = k;
+      bestNext = k.linked();
+    }
+  }
+  if (bestLength) {
+    Fill(start, bestLength, best, out);
+    pos_ = best.linked();
+    return Status::Record;
+  }
+  if (fromLink == 0 && fromFields == 0 && plausible && searchBudget_ >= 64) {
+    searchBudget_ -= 64;
+    // Else records of any kind decide.
+    fromLink = linkUsable ? Chain(linked, 4, false, 0) : 0;
+    fromFields = l.fieldsFit ? Chain(l.fieldsEnd, 4, false, 0) : 0;
+  }
+  if (fromLink > 0 && fromLink >= fromFields) {
+    Fill(start, nameLength, l, out);
     pos_ = linked;
+    if (!l.group) {
+      if (!l.dataFits || l.dataEnd > linked) {
+        // The values run past the link: a dimension or the type is damaged.
+        out.damaged = true;
+      } else if (l.dataEnd < linked && l.fieldsEnd != linked) {
+        // Values short of the link that no description fills.
+        out.shortOfLink = linked - l.dataEnd;
+      }
+    }
     return Status::Record;
   }
-  return fieldsRead ? Status::Record : Status::Truncated;
-}
-
-bool C3DRecordReader::TakeParameterFields(C3DRecord& out) {
-  const uint8_t* head;
-  if (!Take(2, &head)) return false;
-  out.type = int8_t(head[0]);
-  const int dimCount = head[1];
-  const uint8_t* dims;
-  if (!Take(size_t(dimCount), &dims)) return false;
-  // Dimensions beyond the seventh are read over but count as 1 (the format has at most 7).
-  out.dimCount = dimCount < kMaxDimensions ? dimCount : kMaxDimensions;
-  memcpy(out.dims, dims, size_t(out.dimCount));
-  size_t bytes = size_t(std::abs(out.type));
-  for (int i = 0; i < dimCount; ++i) bytes *= dims[i];
-  out.dataSize = bytes;
-  if (bytes) {
-    if (!Take(bytes, &out.data)) return false;
+  if (fromFields > 0) {
+    // A damaged link: the fields give the record whole.
+    Fill(start, nameLength, l, out);
+    pos_ = l.fieldsEnd;
+    return Status::Record;
   }
-  const uint8_t* descLength;
-  if (!Take(1, &descLength)) return false;
-  const uint8_t* desc;
-  return Take(descLength[0], &desc);
+  if (!l.group && l.fieldsFit && !linkUsable && l.distance != 0) {
+    // No usable link and nothing readable after the fields: the section goes on there as far as
+    // it can (a truncated section ends at the next record).
+    Fill(start, nameLength, l, out);
+    pos_ = l.fieldsEnd;
+    return Status::Record;
+  }
+
+  // The record is given up; reading goes on where records follow one another again.
+  const size_t next = Resync(start + 1);
+  if (next == 0 && !l.fieldsFit) return Status::Truncated;
+  Fill(start, nameLength, l, out);
+  out.damaged = true;
+  out.skipped = next ? next - start : size_ - start;
+  if (next) {
+    pos_ = next;
+  } else {
+    ended_ = true;
+  }
+  return Status::Record;
 }
 
 int C3DRecordReader::Plausibility(size_t at) const {
   if (at >= size_) return 0;
   const int length = std::abs(int8_t(buffer_[at]));
-  if (length == 0) return 1;  // the end of the section
+  if (length == 0) {
+    // The end of the section is padded with zeros to its block's end; a zero byte amid other
+    // bytes (a high byte of a number, a text's end) is no end.
+    const size_t blockEnd = std::min(size_, (at / kBlockSize + 1) * kBlockSize);
+    for (size_t i = at; i < blockEnd; ++i)
+      if (buffer_[i] != 0) return 0;
+    return 1;
+  }
   if (size_ - at < size_t(length) + 4 || buffer_[at + 1] == 0) return 0;
   for (int i = 0; i < length; ++i) {
     const uint8_t c = buffer_[at + 2 + size_t(i)];
@@ -132,21 +281,36 @@ void C3DRecordWriter::PutName(int length, int id, const std::string& name) {
   bytes_.insert(bytes_.end(), name.begin(), name.begin() + std::abs(length));
 }
 
-void C3DRecordWriter::Group(int number, const std::string& name) {
+namespace {
+// A description holds at most 255 characters (its length is one byte).
+void PutDescription(std::vector<uint8_t>& bytes, const std::string& description) {
+  const size_t n = std::min<size_t>(description.size(), 255);
+  bytes.push_back(uint8_t(n));
+  bytes.insert(bytes.end(), description.begin(), description.begin() + long(n));
+}
+}  // namespace
+
+void C3DRecordWriter::Group(int number, const std::string& name, const std::string& given) {
+  const std::string description = given.empty() && descriptions_ ? descriptions_(0, name) : given;
   const int length = int(name.size() < 127 ? name.size() : 127);
   PutName(length, -(number + 1), name);
-  const uint8_t tail[3] = {3, 0, 0};  // link 3, empty description
-  bytes_.insert(bytes_.end(), tail, tail + 3);
+  uint8_t word[2];
+  EncodeU16(word, uint16_t(3 + std::min<size_t>(description.size(), 255)));
+  bytes_.insert(bytes_.end(), word, word + 2);
+  PutDescription(bytes_, description);
 }
 
 void C3DRecordWriter::Parameter(int group, const std::string& name, int type,
-                                const std::vector<int>& dims, const void* data, bool locked) {
+                                const std::vector<int>& dims, const void* data, bool locked,
+                                const std::string& given) {
+  const std::string description =
+      given.empty() && descriptions_ ? descriptions_(group, name) : given;
   const int length = int(name.size() < 127 ? name.size() : 127);
   PutName(locked ? -length : length, group + 1, name);
   size_t elements = 1;
   for (int d : dims) elements *= size_t(d);
   const size_t dataBytes = elements * size_t(std::abs(type));
-  const size_t link = 5 + dims.size() + dataBytes;
+  const size_t link = 5 + dims.size() + dataBytes + std::min<size_t>(description.size(), 255);
   uint8_t word[2];
   EncodeU16(word, uint16_t(link <= 0xFFFF ? link : 0));
   bytes_.insert(bytes_.end(), word, word + 2);
@@ -175,7 +339,7 @@ void C3DRecordWriter::Parameter(int group, const std::string& name, int type,
   } else {
     bytes_.insert(bytes_.end(), dataBytes, 0);
   }
-  bytes_.push_back(0);  // empty description
+  PutDescription(bytes_, description);
 }
 
 void C3DRecordWriter::Int16(int group, const std::string& name, int value, bool locked) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,18 @@ struct C3DRecord {
   uint8_t dims[kMaxDimensions] = {};
   const uint8_t* data = nullptr;  // raw bytes in the file's processor format (inside the buffer)
   size_t dataSize = 0;
+  // The description (group and parameter records alike); empty when the record has none or
+  // its description does not fit before the link.
+  std::string description;
   // The record's fields run past its link: its values are not to be trusted.
   bool damaged = false;
+  // Neither the record's link nor the end of its fields leads to a record: it was given up,
+  // and the reader goes on at the next place where records follow one another again, this
+  // many bytes after the record's start (0: nothing follows it).
+  size_t skipped = 0;
+  // The values end this many bytes before the link, and the description does not fill them:
+  // a dimension or the type may be damaged, so the values may lack elements.
+  size_t shortOfLink = 0;
 
   // Product of the dimensions (1 for a single value).
   size_t ElementCount() const;
@@ -39,27 +50,59 @@ class C3DRecordReader {
   C3DRecordReader(const uint8_t* buffer, size_t size, long long base, int processor)
       : buffer_(buffer), size_(size), base_(base), processor_(processor) {}
 
-  // Reads the record at the current position. Record fills out (damaged set when its fields
-  // disagree with its link and the link was followed); End at a zero name length or a group
-  // whose link to the next record is 0; Truncated when the record runs past the buffer and its
-  // link leads to no record.
+  // Reads the record at the current position. The record's link is followed whenever it
+  // leads to a record; where its fields end elsewhere, the place from which more records follow
+  // decides. Record fills out (damaged set when its values run past the link followed, or when
+  // the record was given up); End at a zero name length, a group whose link to the next record
+  // is 0, or after a damaged last record; Truncated when the record runs past the buffer and
+  // nothing after it reads as records.
   Status Next(C3DRecord& out);
   // File offset of the next unread byte.
   long long Position() const { return base_ + static_cast<long long>(pos_); }
 
  private:
-  bool Take(size_t n, const uint8_t** at);
-  // The fields of a parameter record after its link; false when they run past the buffer.
-  bool TakeParameterFields(C3DRecord& out);
+  // Where the fields of a record starting at `at` lie, its name taken as nameLength bytes.
+  struct Layout {
+    bool group = false;
+    size_t linkField = 0;  // offset of the link
+    unsigned distance = 0;
+    bool dataFits = false;    // parameter: type, dimensions and values inside the buffer
+    bool fieldsFit = false;   // and the description too (a group: its description)
+    size_t dataAt = 0, dataEnd = 0, descAt = 0, fieldsEnd = 0;
+    int type = 0, dimCount = 0;
+    size_t linked() const { return linkField + distance; }
+  };
+  // False when the name or the link runs past the buffer.
+  bool Parse(size_t at, size_t nameLength, Layout& out) const;
+  bool LinkUsable(const Layout& l) const {
+    return l.distance >= 2 && l.distance <= size_ - l.linkField;
+  }
+  // How many records follow one another from `at` (at most depth; depth when the section ends
+  // first): strict, records whose fields end at their links; else each by its link or by its
+  // fields.
+  // newGroups: group numbers taken as declared besides those read, one a byte. The end of the
+  // section counts as one record.
+  int Chain(size_t at, int depth, bool strict, uint64_t newGroups) const;
+  // A parameter's type and dimension count are of the format (a group is always sound).
+  bool Sound(const Layout& l) const;
+  Status NextRecord(C3DRecord& out);
   // What the bytes at a position look like: 2 the start of a record (a name of printable
   // characters and a group number), 1 the end of the section (a zero name length), 0 neither.
   int Plausibility(size_t at) const;
+  // The next place after `from` where records follow one another again; 0 when none.
+  size_t Resync(size_t from);
+  void Fill(size_t at, size_t nameLength, const Layout& l, C3DRecord& out) const;
 
   const uint8_t* buffer_;
   size_t size_;
   long long base_;
   int processor_;
   size_t pos_ = 4;  // after the preamble
+  bool ended_ = false;
+  bool declared_[256] = {};  // group numbers of the group records read
+  // What looking for records around damaged ones may still cost (in bytes examined, about): a
+  // hostile section costs bounded time, and past the budget damaged records are only given up.
+  size_t searchBudget_ = size_t(1) << 20;
 };
 
 // Builds a parameter section (Intel convention) in memory.
@@ -68,11 +111,11 @@ class C3DRecordWriter {
   // Preamble: 1, 80, block count (patched by SetBlockCount), 84.
   C3DRecordWriter();
 
-  void Group(int number, const std::string& name);
+  void Group(int number, const std::string& name, const std::string& description = "");
   // type -1, 1, 2 or 4; dims as stored (first fastest); data holds the elements already in
   // native form (characters, bytes, int16_t or float), ElementCount x |type| bytes.
   void Parameter(int group, const std::string& name, int type, const std::vector<int>& dims,
-                 const void* data, bool locked);
+                 const void* data, bool locked, const std::string& description = "");
   void Int16(int group, const std::string& name, int value, bool locked);
   void Float(int group, const std::string& name, float value, bool locked);
   void Int16Array(int group, const std::string& name, const std::vector<int16_t>& values,
@@ -81,6 +124,12 @@ class C3DRecordWriter {
                   std::vector<int> dims, bool locked);
   // A text as a character parameter of one dimension (its length); nothing for an empty text.
   void String(int group, const std::string& name, const std::string& text, bool locked);
+
+  // Where a group or parameter is written without a description, the description this gives
+  // for its name (a parameter's group number is passed, 0 for a group record).
+  void SetDescriptions(std::function<std::string(int group, const std::string& name)> lookup) {
+    descriptions_ = std::move(lookup);
+  }
 
   // Offset in the section of the data of the last parameter written.
   size_t LastDataOffset() const { return lastData_; }
@@ -94,6 +143,7 @@ class C3DRecordWriter {
   void PutName(int length, int id, const std::string& name);
   std::vector<uint8_t> bytes_;
   size_t lastData_ = 0;
+  std::function<std::string(int, const std::string&)> descriptions_;
 };
 
 }  // namespace c3d

@@ -316,6 +316,17 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
     SettleFrameCount(header, frames, frameBytes, length);
   }
   if (frames < 1) return Fail("Empty File");
+  // Frames without samples cannot be counted from the file's length: POINT:FRAMES bounds them.
+  if (frameBytes == 0 && pointFrames_ > 0 && frames > pointFrames_) {
+    char text[TC3DData::kTextSize];
+    snprintf(text, sizeof text,
+             "The header announces %lld frames and POINT:FRAMES %lld, with no samples stored: "
+             "%lld frames read",
+             frames, pointFrames_, pointFrames_);
+    Note(text);
+    frames = pointFrames_;
+    t.lastFrame = int(std::min<long long>(t.firstFrame + frames - 1, 0x7FFFFFFF));
+  }
   // Nothing is sized after the announced frames before they are compared with the file. A file
   // that ends on a whole frame before the announced end (a capture stopped early) gives the
   // frames it holds; one cut inside a frame is damaged and refused.
@@ -390,9 +401,21 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
     return false;
   }
   if (t.analog) t.ApplyPlateCalibration();
+  NoteStandInLabels();
   t.ApplyEventParameters();
   if (stripSubjectPrefixes && std::abs(t.subjectsUsed) < 2) t.StripSubjectPrefixes();
   return true;
+}
+
+void C3DTrialReader::NoteStandInLabels() {
+  TLabelList* labels = t_.pointLabels;
+  if (!labels || t_.standInPoint) return;
+  char text[TC3DData::kTextSize];
+  for (int i = 0; i < labels->count; ++i) {
+    if (size_t(i) < named_.size() && named_[size_t(i)]) continue;
+    snprintf(text, sizeof text, "Marker %d", i + 1);
+    if (strcmp(labels->items[i]->GetName(), text) == 0) t_.standInLabels.insert(text);
+  }
 }
 
 void C3DTrialReader::SettleFrameCount(const C3DHeader& header, long long& frames,
@@ -462,23 +485,47 @@ bool C3DTrialReader::ReadParameterSection(FILE* file, long long start, long long
     const C3DRecordReader::Status status = reader.Next(record);
     if (status == C3DRecordReader::Status::End) break;
     if (status == C3DRecordReader::Status::Truncated) return Fail("Truncated File");
+    if (record.damaged || record.shortOfLink) {
+      NoteDamagedRecord(record);
+      if (record.damaged) continue;
+    }
     if (record.isGroup) {
       t_.AddGroup(record.name.c_str(), record.groupId, record.locked);
-    } else if (record.damaged) {
-      std::string name = std::string(t_.GetGroupName(record.groupId)) + ":" + record.name;
-      for (char& c : name)
-        if (c < 0x20 || c > 0x7E) c = '?';
-      char text[TC3DData::kTextSize];
-      snprintf(text, sizeof text,
-               "The parameter record %s is damaged (its values run past its link): skipped",
-               name.c_str());
-      Note(text);
+      if (!record.description.empty() && t_.groupCount > 0)
+        owned_text::ReplaceText(t_.groups.back()->description, record.description);
     } else {
       ReadParameterValue(record, t_.GetGroupName(record.groupId));
     }
   }
   c3dReaderState.dataStart = dataOffset_;
   return true;
+}
+
+void C3DTrialReader::NoteDamagedRecord(const C3DRecord& record) {
+  std::string name = record.isGroup
+                         ? record.name
+                         : std::string(t_.GetGroupName(record.groupId)) + ":" + record.name;
+  for (char& c : name)
+    if (c < 0x20 || c > 0x7E) c = '?';
+  const char* kind = record.isGroup ? "group record" : "parameter record";
+  char text[TC3DData::kTextSize];
+  if (record.skipped) {
+    snprintf(text, sizeof text,
+             "The %s %s is damaged (neither its link nor its fields lead to another record): %zu "
+             "bytes skipped%s",
+             kind, name.c_str(), record.skipped,
+             record.isGroup ? ", with the group's parameters in them" : "");
+  } else if (record.damaged) {
+    snprintf(text, sizeof text,
+             "The parameter record %s is damaged (its values run past its link): skipped",
+             name.c_str());
+  } else {
+    snprintf(text, sizeof text,
+             "The parameter record %s ends %zu bytes before its link: its values may be "
+             "incomplete",
+             name.c_str(), record.shortOfLink);
+  }
+  Note(text);
 }
 
 void C3DTrialReader::FinishAnalogParameters() {

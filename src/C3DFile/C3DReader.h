@@ -38,6 +38,8 @@ class C3DTrialReader {
   // Per-channel values are kept for the channels the header or ANALOG:USED announce.
   int ChannelLimit() const { return std::max(channels_, std::min(analogUsed_, 65535)); }
   bool ReadParameterSection(FILE* file, long long start, long long length);
+  // The warning for a record that was skipped, given up or read short of its link.
+  void NoteDamagedRecord(const C3DRecord& record);
   // Without a TRIAL range: POINT:FRAMES decides over a header frame range that disagrees with
   // it, when the file holds the frames it counts (the first or the last frame number of the
   // header is damaged); frames and the trial's range follow.
@@ -69,7 +71,17 @@ class C3DTrialReader {
   unsigned UnsignedAt(const C3DRecord& r, size_t i) const;
   size_t Count(const C3DRecord& r) const;  // elements actually present
 
+  // Points first..first + count - 1 are named by the file.
+  void MarkNamed(size_t first, int count) {
+    if (count <= 0) return;
+    if (named_.size() < first + size_t(count)) named_.resize(first + size_t(count), false);
+    std::fill(named_.begin() + long(first), named_.begin() + long(first) + count, true);
+  }
+  // After the read: the default labels of points the file named none for.
+  void NoteStandInLabels();
+
   TC3DData& t_;
+  std::vector<bool> named_;
   int processor_ = 1;
   long long dataOffset_ = 0;
   long long parameterEnd_ = 0;  // block number

@@ -173,8 +173,10 @@ void C3DTrialReader::StoreParameter(const C3DRecord& r, const char* groupName) {
   uchar dims[kMaxDimensions] = {1};
   memcpy(dims, r.dims, size_t(r.dimCount));
   if (r.dimCount == 0) dims[0] = 1;
-  group->AddParam(
-      new TC3DParam(r.name.c_str(), r.type, dims, r.dimCount, r.data, processor_, locked));
+  TC3DParam* param =
+      new TC3DParam(r.name.c_str(), r.type, dims, r.dimCount, r.data, processor_, locked);
+  if (!r.description.empty()) param->description = owned_text::NewText(r.description);
+  group->AddParam(param);
 }
 
 void C3DTrialReader::ApplyPoint(const C3DRecord& r) {
@@ -183,6 +185,7 @@ void C3DTrialReader::ApplyPoint(const C3DRecord& r) {
   if (Is(n, "LABELS")) {
     TLabelList* list = ReadLabelParameter(r, &t.labelWidth);
     if (!list) return;
+    MarkNamed(0, list->count);
     if (!t.pointLabels) {
       t.pointLabels = list;
       return;
@@ -191,7 +194,9 @@ void C3DTrialReader::ApplyPoint(const C3DRecord& r) {
     delete list;
   } else if (const int block = NumberAfter(n, "LABELS")) {
     // Further blocks only name points that exist.
-    SetBlockLabels(t.pointLabels, ReadLabelParameter(r, &t.labelWidth), block, points_);
+    TLabelList* list = ReadLabelParameter(r, &t.labelWidth);
+    if (list) MarkNamed(size_t(block - 1) * 255, std::min(list->count, std::max(0, points_ - (block - 1) * 255)));
+    SetBlockLabels(t.pointLabels, list, block, points_);
   } else if (Is(n, "UNITS")) {
     if (TLabelList* list = ReadLabelParameter(r, &t.unitWidth)) ReplaceList(t.pointUnits, list);
   } else if (Is(n, "DESCRIPTIONS")) {

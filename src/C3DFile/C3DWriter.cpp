@@ -95,6 +95,17 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   }
 
   groupNumber_ = 0;
+  // Every group and parameter keeps the description the file read gave it.
+  records_.SetDescriptions([this](int group, const std::string& name) {
+    const TC3DGroup* stored = t_.FindGroup(groupName_.c_str());
+    const char* text = nullptr;
+    if (group == 0) {
+      text = stored ? stored->description : nullptr;
+    } else if (const TC3DParam* p = stored ? stored->FindParam(name.c_str()) : nullptr) {
+      text = p->description;
+    }
+    return std::string(text ? text : "");
+  });
   WritePointGroup(writeAllGroups);
   WriteAnalogGroup(writeAllGroups);
   WriteForcePlatformGroup(writeAllGroups);

@@ -32,6 +32,9 @@ class C3DTrialWriter {
   void WriteEventGroups();
   void WriteOtherGroups();
   void WriteStoredGroup(const char* name);
+  // The EVENT group the file read had no TIMES, and the events to write (the first `extended`
+  // of them the trial's extended events) are still the ones a read numbered 1, 2, 3 ...
+  bool TimelessAsRead(const std::vector<const TLabelItem*>& events, size_t extended) const;
   void WriteStoredParameter(int group, const TC3DParam& p);
   // Every stored parameter of groupName not in written, after the group's own parameters.
   void WriteRemainingParameters(const char* groupName, const Names& written, int group);

@@ -55,7 +55,12 @@ void C3DTrialWriter::WriteLabelParameter(int group, const char* name, TLabelList
     const int first = b * 255;
     const int n = std::min(255, list->count - first);
     std::vector<const char*> texts;
-    for (int i = 0; i < n; ++i) texts.push_back(list->items[first + i]->GetName());
+    for (int i = 0; i < n; ++i) {
+      const char* text = list->items[first + i]->GetName();
+      // A label the read made up for a point the file named none for goes back blank.
+      if (list == t_.pointLabels && t_.standInLabels.count(text)) text = "";
+      texts.push_back(text);
+    }
     if (written) written->push_back(blockName);
     WriteTexts(group, blockName.c_str(), texts, width);
   }
@@ -381,7 +386,10 @@ void C3DTrialWriter::WriteEventGroups() {
         icons.push_back(int16_t(e->iconId));
         flags.push_back(uint8_t(e->genericFlag));
       }
-      records_.Parameter(g, "TIMES", 4, {2, n}, times.data(), false);
+      // Events that the file gave no times keep none: a read numbers them 1, 2, 3 ..., which
+      // are no times of the recording.
+      if (!TimelessAsRead(events, extended))
+        records_.Parameter(g, "TIMES", 4, {2, n}, times.data(), false);
       texts("SUBJECTS", t.descriptionWidth, [](const TLabelItem* e) { return e->GetSubject(); });
       records_.Parameter(g, "ICON_IDS", 2, {n}, icons.data(), false);
       records_.Parameter(g, "GENERIC_FLAGS", 1, {n}, flags.data(), false);
@@ -404,6 +412,24 @@ void C3DTrialWriter::WriteEventGroups() {
       records_.Parameter(g, "COLOURS", 2, {3, n}, colours.data(), false);
     }
   }
+}
+
+bool C3DTrialWriter::TimelessAsRead(const std::vector<const TLabelItem*>& events,
+                                    size_t extended) const {
+  const TC3DGroup* stored = t_.FindGroup("EVENT");
+  const TC3DParam* labels = stored ? stored->FindParam("LABELS") : nullptr;
+  if (!stored || stored->FindParam("TIMES") || !labels || !labels->charData ||
+      labels->dimCount < 1 || extended != events.size())
+    return false;
+  const int width = labels->dims[0];
+  const int count = labels->dimCount >= 2 ? labels->dims[1] : 1;
+  if (width < 1 || count != int(events.size())) return false;
+  for (int i = 0; i < count; ++i) {
+    std::string label(labels->charData + size_t(i) * size_t(width), size_t(width));
+    while (!label.empty() && int8_t(label.back()) <= 32) label.pop_back();
+    if (events[size_t(i)]->id != i + 1 || label != events[size_t(i)]->GetName()) return false;
+  }
+  return true;
 }
 
 void C3DTrialWriter::WriteStoredParameter(int group, const TC3DParam& p) {

@@ -308,11 +308,13 @@ TEST(C3DData, GroupStore) {
   EXPECT_STREQ(t.GetGroupName(9), "NULL");
   EXPECT_EQ(t.FindGroup("point"), t.groups[0]);
   EXPECT_EQ(t.FindGroup("FORCE_PLATFORM"), nullptr);
-  for (int i = 2; i < 96; ++i) t.AddGroup(("G" + std::to_string(i)).c_str(), -(i + 10), false);
-  EXPECT_EQ(t.groupCount, 95);
-  EXPECT_EQ(t.groups[95], nullptr);
-  EXPECT_EQ(t.FindGroup("G95"), nullptr);
-  EXPECT_NE(t.FindGroup("G94"), nullptr);
+  // More groups than the 95 an older store held are kept; only a hostile count is cut.
+  for (int i = 2; i < TC3DData::kMaxGroups + 5; ++i)
+    t.AddGroup(("G" + std::to_string(i)).c_str(), -(i + 10), false);
+  EXPECT_EQ(t.groupCount, TC3DData::kMaxGroups);
+  EXPECT_NE(t.FindGroup("G95"), nullptr);
+  EXPECT_NE(t.FindGroup("G127"), nullptr);
+  EXPECT_EQ(t.FindGroup(("G" + std::to_string(TC3DData::kMaxGroups + 1)).c_str()), nullptr);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <climits>
 #include <cstring>
 
@@ -60,19 +62,22 @@ TEST(C3DParam, UnsoundShapesOrTypesHoldNoData) {
   EXPECT_EQ(big.elementCount, 0);
 }
 
-TEST(C3DGroup, OwnsItsParametersUpToNinetyFive) {
+TEST(C3DGroup, OwnsItsParametersBeyondNinetyFive) {
   TC3DGroup g(-3, "POINT", true);
   EXPECT_EQ(g.id, 3);
   EXPECT_TRUE(g.locked);
   EXPECT_STREQ(g.name, "POINT");
   const uchar one[1] = {1};
-  for (int i = 0; i < 96; ++i) {
+  const int n = TC3DGroup::kMaxParams + 2;
+  for (int i = 0; i < n; ++i) {
     char name[8];
     snprintf(name, sizeof name, "P%d", i);
-    EXPECT_EQ(g.AddParam(new TC3DParam(name, 2, one, 0, nullptr, 1, false)), i < 95) << i;
+    EXPECT_EQ(g.AddParam(new TC3DParam(name, 2, one, 0, nullptr, 1, false)),
+              i < TC3DGroup::kMaxParams)
+        << i;
   }
-  EXPECT_EQ(g.paramCount, 95);
-  EXPECT_EQ(g.params[95], nullptr);
+  EXPECT_EQ(g.paramCount, TC3DGroup::kMaxParams);
   EXPECT_STREQ(g.FindParam("p94")->name, "P94");
-  EXPECT_EQ(g.FindParam("P95"), nullptr);
+  EXPECT_STREQ(g.FindParam("P200")->name, "P200");
+  EXPECT_EQ(g.FindParam(("P" + std::to_string(n - 1)).c_str()), nullptr);
 }

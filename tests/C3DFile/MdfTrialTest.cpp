@@ -8,6 +8,7 @@
 #include "C3DFile/DataFile.h"
 #include "C3DFile/LabelList.h"
 #include "CodaMdfFixture.h"
+#include "FormatFixture.h"
 #include "ScratchFolder.h"
 
 namespace {
@@ -15,9 +16,7 @@ namespace {
 using namespace mdf_test;
 using Scratch = c3d_test::ScratchFolder;
 
-std::string Label(TLabelList* list, int index) {
-  return list && index < list->count ? list->items[index]->GetName() : "<none>";
-}
+using format_test::Label;
 
 // n markers of two frames; marker m (1-based) is at (m, 10 m, 100 m) + frame.
 std::string MarkersFile(int n, const char* comment) {

@@ -1,0 +1,384 @@
+// Damaged copies of the published C3D samples: one field of one parameter record changed (its
+// link, its name length, its type, its dimension count, a dimension), each copy loaded and what
+// loaded compared with the records that a plain link walk (C3DLinkWalk.h) finds in the
+// original. A copy is refused with a reason, read whole, or read in part with a warning that
+// names every parameter it lost; no count that the file's parameters give is exceeded.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "C3DFile/C3DData.h"
+#include "C3DFile/C3DNumbers.h"
+#include "C3DLinkWalk.h"
+#include "C3DTestFiles.h"
+
+namespace {
+
+using c3dtest::LinkWalk;
+using c3dtest::WalkedRecord;
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return s;
+}
+
+std::string Bytes(const std::string& path) {
+  const std::vector<uint8_t> b = c3dtest::ReadBytes(path);
+  return std::string(b.begin(), b.end());
+}
+
+// The stored parameter holds the values of the walked record.
+bool SameValues(const TC3DParam& p, const WalkedRecord& r, int processor) {
+  if (p.type != r.type) return false;
+  const int dimCount = std::max<int>(p.dimCount, 0);
+  if (size_t(dimCount) != r.dims.size()) return false;
+  for (int i = 0; i < dimCount; ++i)
+    if (p.dims[i] != r.dims[size_t(i)]) return false;
+  const size_t size = size_t(TC3DParam::ElementSize(r.type));
+  if (size == 0 || r.raw.size() != size * size_t(p.elementCount)) return size == 0;
+  const uint8_t* raw = reinterpret_cast<const uint8_t*>(r.raw.data());
+  for (int i = 0; i < p.elementCount; ++i) {
+    const uint8_t* at = raw + size * size_t(i);
+    switch (r.type) {
+      case 1:
+        if (p.byteData[i] != at[0]) return false;
+        break;
+      case -1:
+        if (uint8_t(p.charData[i]) != at[0]) return false;
+        break;
+      case 2:
+        if (p.int16Data[i] != c3d::DecodeI16(at, processor)) return false;
+        break;
+      case 4: {
+        const float want = c3d::DecodeF32(at, processor);
+        if (!(p.floatData[i] == want) && !(want != want && p.floatData[i] != p.floatData[i]))
+          return false;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+struct Loaded {
+  bool ok = false;
+  std::string error;
+  int frames = 0, points = 0, channels = 0, plates = 0;
+};
+
+Loaded Load(TC3DData& t, const std::string& path) {
+  Loaded l;
+  t.verbose = false;
+  l.ok = t.ReadC3D(path.c_str(), false, false, false);
+  l.error = t.GetErrorText();
+  if (!l.ok) return l;
+  l.frames = t.points ? t.points->GetCols() : 0;
+  l.points = t.standInPoint || !t.points ? 0 : t.points->GetRows() / t.dimension;
+  l.channels = t.analog ? t.analog->GetRows() : 0;
+  l.plates = t.plateCount;
+  return l;
+}
+
+struct Damage {
+  std::string what;
+  size_t at;
+  std::string bytes;  // the new bytes at `at`
+};
+
+std::string Word(unsigned v, int processor) {
+  std::string w(2, '\0');
+  if (processor == 3) {
+    w[0] = char(v >> 8), w[1] = char(v);
+  } else {
+    w[0] = char(v), w[1] = char(v >> 8);
+  }
+  return w;
+}
+
+// One field of one record changed, each way listed.
+std::vector<Damage> DamagesOf(const WalkedRecord& r, int processor) {
+  std::vector<Damage> out;
+  const std::string name = r.name;
+  for (unsigned link : {0u, r.link + 1, r.link - 1, r.link + 9, 0xFFFFu, r.link / 2})
+    if (link != r.link && link <= 0xFFFF)
+      out.push_back({name + " link " + std::to_string(link), r.linkAt, Word(link, processor)});
+  const int length = int(name.size());
+  for (int l : {length + 1, length - 1})
+    if (l > 0 && l < 128)
+      out.push_back({name + " name length " + std::to_string(l), r.at,
+                     std::string(1, char(l))});
+  if (r.group) return out;
+  for (int type : {-1, 1, 2, 4})
+    if (type != r.type)
+      out.push_back({name + " type " + std::to_string(type), r.typeAt, std::string(1, char(type))});
+  const int dimCount = int(r.dims.size());
+  for (int d : {dimCount + 1, dimCount - 1})
+    if (d >= 0)
+      out.push_back({name + " dimension count " + std::to_string(d), r.typeAt + 1,
+                     std::string(1, char(d))});
+  for (size_t i : {size_t(0), r.dims.size() - 1}) {
+    if (i >= r.dims.size()) continue;
+    for (int v : {r.dims[i] + 1, r.dims[i] - 1})
+      if (v >= 0 && v < 256)
+        out.push_back({name + " dimension " + std::to_string(i) + " " + std::to_string(v),
+                       r.dimsAt + i, std::string(1, char(v))});
+    if (r.dims.size() == 1) break;
+  }
+  return out;
+}
+
+std::vector<std::string> Samples() {
+  const std::string root = std::string(VARODYN_SHARED_DATA) + "/c3d/";
+  std::vector<std::string> out;
+  // One of each layout and processor of the sets (a run over all 20 gives no other fault).
+  for (const char* name : {"sample01/Eb015pi.c3d", "sample01/Eb015vr.c3d", "sample02/DEC_INT.C3D",
+                           "sample02/pc_int.c3d", "sample02/sgi_real.c3d", "sample08/TESTBPI.c3d",
+                           "sample10/TYPE-4.C3D", "sample10/type-4a.c3d", "sample10/type-2a.c3d"})
+    if (std::filesystem::exists(root + name)) out.push_back(root + name);
+  return out;
+}
+
+}  // namespace
+
+TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
+  const std::vector<std::string> samples = Samples();
+  if (samples.empty()) GTEST_SKIP() << "published C3D samples absent";
+  c3dtest::TempDir dir;
+  const std::string path = dir.File("copy.c3d");
+  int copies = 0, failures = 0;
+  for (const std::string& sample : samples) {
+    SCOPED_TRACE(sample);
+    const std::string good = Bytes(sample);
+    const LinkWalk walk = c3dtest::WalkLinks(good);
+    ASSERT_GT(walk.records.size(), 10u);
+    const auto originals = walk.Parameters();
+    TC3DData whole;
+    const Loaded before = Load(whole, sample);
+    ASSERT_TRUE(before.ok) << before.error;
+    ASSERT_EQ(before.error, "");
+    for (const WalkedRecord& record : walk.records) {
+      for (const Damage& damage : DamagesOf(record, walk.processor)) {
+        std::string bytes = good;
+        bytes.replace(damage.at, damage.bytes.size(), damage.bytes);
+        c3dtest::WriteBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        ++copies;
+        TC3DData t;
+        const Loaded got = Load(t, path);
+        const std::string trace = sample.substr(sample.rfind('/') + 1) + ": " + damage.what +
+                                  (got.ok ? " -> loaded: \"" : " -> refused: \"") + got.error +
+                                  "\"";
+        std::string problems;
+        auto fail = [&](const std::string& why) { problems += (problems.empty() ? "" : "; ") + why; };
+        if (!got.ok) {
+          if (got.error.empty() && failures++ < 40) ADD_FAILURE() << trace << ": no reason";
+          continue;
+        }
+        const std::string error = Upper(got.error);
+        // The damaged record as a link walk reads it: where its fields still agree with its
+        // link (a type of the same size), no reader can tell the damage.
+        const LinkWalk damaged = c3dtest::WalkLinks(bytes);
+        const WalkedRecord* walked = nullptr;
+        for (const WalkedRecord& r : damaged.records)
+          if (r.at == record.at && r.name == record.name) walked = &r;
+        // Every parameter of the original is there with its values, or the warning names it;
+        // the damaged record itself may change only with a warning.
+        for (const auto& [key, r] : originals) {
+          const TC3DGroup* g = t.FindGroup(r->groupName.c_str());
+          const TC3DParam* p = g ? g->FindParam(r->name.c_str()) : nullptr;
+          if (p && SameValues(*p, *r, walk.processor)) continue;
+          if (p && r->at == record.at && walked && SameValues(*p, *walked, walk.processor))
+            continue;
+          if (r->at == record.at ? !got.error.empty() : error.find(key) != std::string::npos)
+            continue;
+          fail(key + (p ? " changed" : " lost"));
+        }
+        for (const WalkedRecord& g : walk.records)
+          if (g.group && !t.FindGroup(g.name.c_str()) && got.error.empty())
+            fail("group " + g.name + " lost");
+        if (got.error.empty() &&
+            (got.frames != before.frames || got.points != before.points ||
+             got.channels != before.channels || got.plates != before.plates))
+          fail("counts changed without a warning: " + std::to_string(got.frames) + " frames, " +
+               std::to_string(got.points) + " points, " + std::to_string(got.channels) +
+               " channels, " + std::to_string(got.plates) + " plates");
+        // What the parameters count bounds what is read, wherever they survive the damage.
+        const int used = damaged.Int16("POINT:USED"), frames = damaged.Int16("POINT:FRAMES");
+        if (used >= 0 && used == walk.Int16("POINT:USED") && got.points > used)
+          fail(std::to_string(got.points) + " points read where POINT:USED is " +
+               std::to_string(used));
+        if (frames > 0 && frames == walk.Int16("POINT:FRAMES") && got.frames > frames)
+          fail(std::to_string(got.frames) + " frames read where POINT:FRAMES is " +
+               std::to_string(frames));
+        if (!problems.empty() && failures++ < 40) ADD_FAILURE() << trace << ": " << problems;
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0) << "of " << copies << " damaged copies";
+}
+
+// A writer that gives some character parameters no description-length byte: their links end
+// exactly where their values do, and the fields read on into the next record. The values are
+// whole, so the records are read by their links, with no warning: 41 point labels and the
+// analog labels and units as written.
+TEST(C3DDamagedCopies, RecordsWithoutTheirDescriptionLengthReadByTheirLinks) {
+  const int points = 41, channels = 3;
+  std::vector<uint8_t> section = {1, 80, 0, 84};
+  auto name = [&](int length, int id, const std::string& text) {
+    section.push_back(uint8_t(int8_t(length)));
+    section.push_back(uint8_t(int8_t(id)));
+    section.insert(section.end(), text.begin(), text.end());
+  };
+  auto word = [&](size_t v) {
+    section.push_back(uint8_t(v));
+    section.push_back(uint8_t(v >> 8));
+  };
+  auto group = [&](int number, const std::string& text) {
+    name(int(text.size()), -number, text);
+    word(3);
+    section.push_back(0);
+  };
+  // A parameter; withDescription false leaves out the description-length byte, its link
+  // counting only the type, the dimensions and the values.
+  auto parameter = [&](int g, const std::string& text, int type, const std::vector<int>& dims,
+                       const std::string& values, bool withDescription) {
+    name(int(text.size()), g, text);
+    word(4 + dims.size() + values.size() + (withDescription ? 1 : 0));
+    section.push_back(uint8_t(int8_t(type)));
+    section.push_back(uint8_t(dims.size()));
+    for (int d : dims) section.push_back(uint8_t(d));
+    section.insert(section.end(), values.begin(), values.end());
+    if (withDescription) section.push_back(0);
+  };
+  auto texts = [](const std::string& prefix, int n, int width) {
+    std::string out;
+    for (int i = 1; i <= n; ++i) {
+      char item[32];
+      snprintf(item, sizeof item, "%s%*d", prefix.c_str(), width - int(prefix.size()), i);
+      out += item;
+    }
+    return out;
+  };
+  auto int16 = [](int v) { return std::string{char(v), char(v >> 8)}; };
+  group(1, "POINT");
+  group(2, "ANALOG");
+  parameter(1, "USED", 2, {}, int16(points), true);
+  parameter(1, "LABELS", -1, {10, points}, texts("Point", points, 10), false);
+  parameter(1, "DESCRIPTIONS", -1, {10, points}, texts("Marker", points, 10), false);
+  parameter(1, "FRAMES", 2, {}, int16(2), true);
+  parameter(2, "USED", 2, {}, int16(channels), true);
+  parameter(2, "LABELS", -1, {4, channels}, texts("EMG", channels, 4), false);
+  parameter(2, "UNITS", -1, {2, channels}, "mVmVmV", false);
+  parameter(2, "RATE", 4, {}, std::string("\0\0\xc8\x42", 4), true);  // 100.0
+  section.push_back(0);
+  section.resize((section.size() + 511) / 512 * 512, 0);
+  section[2] = uint8_t(section.size() / 512);
+
+  c3d::C3DHeader h;
+  h.pointCount = points;
+  h.analogPerFrame = channels;
+  h.samplesPerFrame = 1;
+  h.firstFrame = 1;
+  h.lastFrame = 2;
+  h.scale = -1.0f;
+  h.frameRate = 100.0f;
+  h.dataStart = 2 + int(section.size() / 512);
+  std::vector<uint8_t> file(512);
+  h.Encode(file.data());
+  file.insert(file.end(), section.begin(), section.end());
+  file.resize(file.size() + 2 * (points * 16 + channels * 4), 0);
+  c3dtest::TempDir dir;
+  const std::string path = dir.File("offsets.c3d");
+  c3dtest::WriteBytes(path, file);
+
+  TC3DData t;
+  t.verbose = false;
+  ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.GetErrorText();
+  EXPECT_STREQ(t.GetErrorText(), "");
+  ASSERT_EQ(t.GetPointCount(), points);
+  char text[256];
+  for (int p : {0, 9, 40}) {
+    char want[32];
+    snprintf(want, sizeof want, "Point%5d", p + 1);
+    ASSERT_EQ(t.GetPointLabel(text, p), p);
+    EXPECT_STREQ(text, want);
+    ASSERT_EQ(t.GetPointDescription(text, p), p);
+    snprintf(want, sizeof want, "Marker%4d", p + 1);
+    EXPECT_STREQ(text, want);
+  }
+  ASSERT_TRUE(t.GetChannelLabel(text, 3));
+  EXPECT_STREQ(text, "EMG3");
+  ASSERT_TRUE(t.GetChannelUnit(text, 2));
+  EXPECT_STREQ(text, "mV");
+  EXPECT_FLOAT_EQ(t.analogRate, 100.0f);
+}
+
+// A file that stores no samples (no point, no channel) cannot count its frames by its length:
+// a header frame range beyond POINT:FRAMES gives the frames POINT:FRAMES counts, and says so.
+TEST(C3DDamagedCopies, FramesWithoutSamplesNeverBeyondPointFrames) {
+  for (int last : {340, 65535}) {
+    SCOPED_TRACE("header frames 1 to " + std::to_string(last));
+    c3d::C3DHeader h;
+    h.firstFrame = 1;
+    h.lastFrame = last;
+    h.scale = -1.0f;
+    h.frameRate = 120.0f;
+    c3d::C3DRecordWriter r;
+    r.Group(1, "POINT");
+    r.Int16(1, "USED", 0, true);
+    r.Int16(1, "FRAMES", 340, true);
+    c3dtest::TempDir dir;
+    const std::string path = dir.File("empty.c3d");
+    c3dtest::WriteBytes(path, c3dtest::MakeFile(h, r, {}));
+    TC3DData t;
+    t.verbose = false;
+    ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.GetErrorText();
+    EXPECT_EQ(t.points->GetCols(), 340);
+    if (last == 340) {
+      EXPECT_STREQ(t.GetErrorText(), "");
+    } else {
+      EXPECT_STREQ(t.GetErrorText(),
+                   "The header announces 65535 frames and POINT:FRAMES 340, with no samples "
+                   "stored: 340 frames read");
+    }
+  }
+}
+
+// The kept damaged inputs of the C3D fuzz target that are copies of its plate seed (3 points,
+// 6 channels, a plate, two events) with one field of one record changed: each loads the whole
+// trial, and where a value was lost the warning names its record.
+TEST(C3DDamagedCopies, KeptRegressionsOfThePlateSeed) {
+  const std::string folder =
+      std::string(VARODYN_TEST_SOURCE_DIR) + "/../../fuzz/regressions/fuzz_c3d_reader/";
+  const struct {
+    const char* file;
+    const char* warning;  // part of the error text; "" for none
+  } cases[] = {
+      {"group_name_length_long.c3d", ""},
+      {"parameter_name_length_short.c3d", ""},
+      {"parameter_link_into_next_record.c3d", ""},
+      {"parameter_float_typed_as_text.c3d", "POINT:SCALE ends 4 bytes before its link"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TC3DData t;
+    t.verbose = false;
+    ASSERT_TRUE(t.ReadC3D((folder + c.file).c_str(), false, true, false)) << t.GetErrorText();
+    if (*c.warning) {
+      EXPECT_NE(std::string(t.GetErrorText()).find(c.warning), std::string::npos)
+          << t.GetErrorText();
+    } else {
+      EXPECT_STREQ(t.GetErrorText(), "");
+    }
+    EXPECT_EQ(t.GetPointCount(), 3);
+    EXPECT_EQ(t.GetChannelCount(), 6);
+    EXPECT_EQ(t.plateCount, 1);
+    for (const char* group : {"POINT", "ANALOG", "FORCE_PLATFORM", "MANUFACTURER", "TRIAL", "EVENT"})
+      EXPECT_NE(t.FindGroup(group), nullptr) << group;
+    EXPECT_EQ(t.GetExtendedEventCount(), 1);
+  }
+}

@@ -1,0 +1,211 @@
+// A C3D file that reads cleanly comes back from a save with every group, parameter and
+// description, at any size: checked with the link walk of C3DLinkWalk.h on the original and the
+// copy, and by saving the copy again to the same bytes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "C3DFile/C3DData.h"
+#include "C3DFile/DataFile.h"
+#include "C3DLinkWalk.h"
+#include "C3DTestFiles.h"
+
+namespace {
+
+using c3dtest::LinkWalk;
+using c3dtest::TempDir;
+
+std::string Bytes(const std::string& path) {
+  const std::vector<uint8_t> b = c3dtest::ReadBytes(path);
+  return std::string(b.begin(), b.end());
+}
+
+// "GROUP" or "GROUP:NAME" -> description, of every record that has one.
+std::map<std::string, std::string> Descriptions(const LinkWalk& w) {
+  std::map<std::string, std::string> out;
+  for (const c3dtest::WalkedRecord& r : w.records) {
+    // Only records of declared groups with names of text: a walk may run on past the last
+    // record into whatever follows a section that has no end mark.
+    bool text = !r.name.empty();
+    for (char c : r.name) text &= c >= 0x20 && c <= 0x7E;
+    if (r.description.empty() || !text || (!r.group && r.groupName.empty())) continue;
+    std::string key = r.group ? r.name : r.groupName + ":" + r.name;
+    for (char& c : key) c = char(toupper(c));
+    out[key] = r.description;
+  }
+  return out;
+}
+
+}  // namespace
+
+// Trials whose parameter section needs far more than the 255 blocks its preamble can count: a
+// link walk reads the saved copy to its end, every label comes back, and the copy saved again
+// gives the same bytes.
+TEST(C3DSavedWhole, ParameterSectionsOfAnyLength) {
+  struct Case {
+    int points;
+    int labelWidth;
+    bool descriptions;
+  } cases[] = {{32500, 32, false}, {30000, 8, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.points) + " points");
+    TempDir dir;
+    TC3DData t;
+    t.dimension = 4;
+    t.points = new Matrix2D(4 * c.points, 2);
+    for (int p = 0; p < c.points; ++p) t.points->Set(4 * p, 1, double(p));
+    t.pointRate = 100.0f;
+    t.labelWidth = c.labelWidth;
+    t.pointLabels = new TLabelList;
+    if (c.descriptions) t.pointDescriptions = new TLabelList;
+    for (int p = 0; p < c.points; ++p) {
+      const std::string label = "M" + std::to_string(p + 1);
+      t.pointLabels->Append(TLabelItem(p + 1, label.c_str()));
+      if (c.descriptions) t.pointDescriptions->Append(TLabelItem(p + 1, ("of " + label).c_str()));
+    }
+    const std::string first = dir.File("a.c3d"), second = dir.File("b.c3d");
+    ASSERT_TRUE(t.WriteC3D(first.c_str(), "Co", "Sw", nullptr, true)) << t.GetErrorText();
+    const std::string bytes = Bytes(first);
+    ASSERT_GT(bytes.size(), size_t(256) * 512);
+
+    const LinkWalk walk = c3dtest::WalkLinks(bytes);
+    EXPECT_TRUE(walk.reachedEnd);
+    const auto params = walk.Parameters();
+    const int blocks = (c.points + 254) / 255;
+    for (int b = 1; b <= blocks; ++b) {
+      const std::string name = b == 1 ? "LABELS" : "LABELS" + std::to_string(b);
+      ASSERT_TRUE(params.count("POINT:" + name)) << name;
+      if (c.descriptions) EXPECT_TRUE(params.count("POINT:DESCRIPTIONS" + std::string(b == 1 ? "" : std::to_string(b))));
+    }
+    EXPECT_TRUE(params.count("EVENT:USED") || params.count("TRIAL:ACTUAL_END_FIELD"));
+    EXPECT_EQ(walk.Int16("POINT:USED"), c.points);
+
+    TC3DData back;
+    back.verbose = false;
+    ASSERT_TRUE(back.ReadC3D(first.c_str(), false, true, false)) << back.GetErrorText();
+    EXPECT_STREQ(back.GetErrorText(), "");
+    ASSERT_EQ(back.GetPointCount(), c.points);
+    char label[256];
+    for (int p : {0, 254, 255, 16000, c.points - 1}) {
+      ASSERT_EQ(back.GetPointLabel(label, p), p);
+      EXPECT_EQ(std::string(label), "M" + std::to_string(p + 1));
+    }
+    EXPECT_EQ(back.points->Get(4 * (c.points - 1), 1), double(c.points - 1));
+    ASSERT_TRUE(back.WriteC3D(second.c_str(), "Co", "Sw", nullptr, true)) << back.GetErrorText();
+    EXPECT_TRUE(Bytes(second) == bytes) << "the copy saved again differs";
+  }
+}
+
+// Every group and parameter description of the published samples survives a save (and a second
+// save gives the same bytes).
+TEST(C3DSavedWhole, SamplesKeepTheirDescriptions) {
+  const std::string root = std::string(VARODYN_SHARED_DATA) + "/c3d";
+  if (!std::filesystem::is_directory(root)) GTEST_SKIP() << "published C3D samples absent";
+  TempDir dir;
+  int kept = 0;
+  for (const auto& set : std::filesystem::directory_iterator(root))
+    for (const auto& entry : std::filesystem::directory_iterator(set.path())) {
+      std::string ext = entry.path().extension().string();
+      for (char& ch : ext) ch = char(tolower(ch));
+      if (ext != ".c3d") continue;
+      const std::string sample = entry.path().string();
+      SCOPED_TRACE(sample);
+      TDataFile a;
+      a.verbose = false;
+      ASSERT_TRUE(a.Load(sample.c_str(), kTypeDetect, true)) << a.GetErrorText();
+      const std::string copy = dir.File("copy.c3d"), again = dir.File("again.c3d");
+      ASSERT_TRUE(a.SaveAs(copy.c_str(), kTypeC3D)) << a.GetErrorText();
+      const auto before = Descriptions(c3dtest::WalkLinks(Bytes(sample)));
+      const auto after = Descriptions(c3dtest::WalkLinks(Bytes(copy)));
+      for (const auto& [key, text] : before) {
+        const auto it = after.find(key);
+        // The matrices of plates that a read calibrates are not written again.
+        if (key == "FORCE_PLATFORM:CAL_MATRIX") continue;
+        if (it == after.end()) {
+          ADD_FAILURE() << key << ": description \"" << text << "\" dropped";
+        } else {
+          EXPECT_EQ(it->second, text) << key;
+          ++kept;
+        }
+      }
+      TDataFile b;
+      b.verbose = false;
+      ASSERT_TRUE(b.Load(copy.c_str(), kTypeDetect, true)) << b.GetErrorText();
+      ASSERT_TRUE(b.SaveAs(again.c_str(), kTypeC3D)) << b.GetErrorText();
+      EXPECT_TRUE(Bytes(copy) == Bytes(again));
+    }
+  EXPECT_GT(kept, 300);
+}
+
+// What a file lacks stays lacking through a save: points the file named no label for go back
+// blank (a read shows them as "Marker n"), unless renamed since; events of an EVENT group
+// without TIMES go back without times (a read numbers them 1, 2, 3 ...). A second save gives
+// the same bytes.
+TEST(C3DSavedWhole, BlankLabelsAndEventsWithoutTimesStaySo) {
+  struct Case {
+    const char* what;
+    bool pointGroup;     // a POINT group with LABELS for the first two of the three points
+    bool rename;         // the third point renamed after the read
+    const char* labels;  // POINT:LABELS of the copy, entries joined by '|'
+  } cases[] = {
+      {"no POINT group", false, false, "||"},
+      {"two labels for three points", true, false, "LASI|RASI|"},
+      {"the unnamed point renamed", true, true, "LASI|RASI|SACR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c3d::C3DHeader h;
+    h.pointCount = 3;
+    h.firstFrame = 1;
+    h.lastFrame = 8;
+    h.scale = -1.0f;
+    h.frameRate = 120.0f;
+    c3d::C3DRecordWriter r;
+    if (c.pointGroup) {
+      r.Group(1, "POINT");
+      r.Int16(1, "USED", 3, true);
+      r.Parameter(1, "LABELS", -1, {4, 2}, "LASIRASI", false);
+    }
+    r.Group(2, "EVENT");
+    r.Int16(2, "USED", 6, false);
+    r.Parameter(2, "LABELS", -1, {6, 6}, "Foot 1Foot 2Foot 3Foot 4Foot 5Foot 6", false);
+    std::vector<uint8_t> frames(size_t(8 * 3 * 16), 0);
+    TempDir dir;
+    const std::string original = dir.File("original.c3d");
+    c3dtest::WriteBytes(original, c3dtest::MakeFile(h, r, frames));
+
+    TC3DData t;
+    t.verbose = false;
+    ASSERT_TRUE(t.ReadC3D(original.c_str(), false, true, false)) << t.GetErrorText();
+    char label[256];
+    ASSERT_EQ(t.GetPointLabel(label, 2), 2);
+    EXPECT_STREQ(label, "Marker 3");
+    if (c.rename) t.pointLabels->SetName(2, "SACR");
+    const std::string copy = dir.File("copy.c3d"), again = dir.File("again.c3d");
+    ASSERT_TRUE(t.WriteC3D(copy.c_str(), "Co", "Sw", nullptr, true)) << t.GetErrorText();
+    const LinkWalk walk = c3dtest::WalkLinks(Bytes(copy));
+    const auto params = walk.Parameters();
+    ASSERT_TRUE(params.count("POINT:LABELS"));
+    const c3dtest::WalkedRecord& labels = *params.at("POINT:LABELS");
+    ASSERT_EQ(labels.dims.size(), 2u);
+    std::string joined;
+    for (int i = 0; i < labels.dims[1]; ++i) {
+      std::string entry = labels.raw.substr(size_t(i * labels.dims[0]), size_t(labels.dims[0]));
+      while (!entry.empty() && entry.back() == ' ') entry.pop_back();
+      joined += (i ? "|" : "") + entry;
+    }
+    EXPECT_EQ(joined, c.labels);
+    EXPECT_FALSE(params.count("EVENT:TIMES"));
+    ASSERT_TRUE(params.count("EVENT:LABELS"));
+    EXPECT_EQ(params.at("EVENT:LABELS")->raw, "Foot 1Foot 2Foot 3Foot 4Foot 5Foot 6");
+
+    TC3DData b;
+    b.verbose = false;
+    ASSERT_TRUE(b.ReadC3D(copy.c_str(), false, true, false)) << b.GetErrorText();
+    ASSERT_TRUE(b.WriteC3D(again.c_str(), "Co", "Sw", nullptr, true)) << b.GetErrorText();
+    EXPECT_TRUE(Bytes(copy) == Bytes(again));
+  }
+}
