@@ -209,6 +209,28 @@ TEST_F(HelpBooks, ZeltProjectNamesItsOwnFiles) {
   }
 }
 
+// A page's title names its tab in the window: every page of a book begins it with the book's
+// title (the title of its index page), so that pages of two books open side by side can be
+// told apart.
+TEST_F(HelpBooks, EveryPageCarriesItsBooksTitle) {
+  static const std::regex title(R"re(<title>([^<]*)</title>)re", std::regex::icase);
+  auto titleOf = [](const fs::path& page) {
+    std::smatch found;
+    const std::string text = ReadFile(page);
+    return std::regex_search(text, found, title) ? found[1].str() : std::string();
+  };
+  for (const char* book : kBooks) {
+    const std::string bookTitle = titleOf(source / book / "index.html");
+    EXPECT_FALSE(bookTitle.empty()) << book;
+    for (const std::string& name : FilesUnder(source / book)) {
+      if (fs::path(name).extension() != ".html" || name == "index.html") continue;
+      const std::string pageTitle = titleOf(source / book / name);
+      EXPECT_EQ(pageTitle.rfind(bookTitle + ": ", 0), 0u) << book << "/" << name << ": " << pageTitle;
+      EXPECT_GT(pageTitle.size(), bookTitle.size() + 2) << book << "/" << name;
+    }
+  }
+}
+
 TEST_F(HelpBooks, EveryLinkAndPictureResolves) {
   EXPECT_EQ(Lines(BrokenReferences(source)), "");
 }
