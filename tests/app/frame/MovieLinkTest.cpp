@@ -104,6 +104,12 @@ TEST_F(MovieLink, NoLinksTheFileWhereItIs) {
             "walk");
 }
 
+int CountOf(const wxString& text, const wxString& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != wxString::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 // The page that opens shows the link's delay: the link exists before the page looks for it.
 TEST_F(MovieLink, AVideoBesideTheTrialOpensWithItsLinkFound) {
   chosen = dataDir + "/walk.avi";
@@ -119,6 +125,7 @@ TEST_F(MovieLink, AVideoBesideTheTrialOpensWithItsLinkFound) {
   auto* page = dynamic_cast<VideoPage*>(frame->m_viewsBook->GetPage(pages));
   ASSERT_TRUE(page && page->IsOpened());
   const wxString log = frame->m_logText->GetValue();
+  EXPECT_EQ(CountOf(log, "Adding movie link"), 1) << log;
   EXPECT_TRUE(log.Contains("Adding movie link : walk.avi\n")) << log;
   EXPECT_FALSE(log.Contains("Unable to find")) << log;
   EXPECT_EQ(trial->movieCount, 1);
