@@ -91,7 +91,9 @@ TEST_F(MovieLink, NoLinksTheFileWhereItIs) {
   chosen = otherDir + "/walk.avi";
   answers = {wxNO};
   AddMovieCommand();
-  EXPECT_TRUE(Logged("Unable to load movie file : " + chosen));
+  // The refusal says the reader's reason: the file is no video it knows.
+  EXPECT_TRUE(Logged("Unable to load movie file : " + chosen +
+                     "\nThe file cannot be opened, or its format is not known"));
   EXPECT_EQ(trial->movieCount, 1);
   EXPECT_STREQ(trial->movieIds[0], "walk.avi");
   EXPECT_FALSE(wxFileExists(dataDir + "/walk.avi"));
