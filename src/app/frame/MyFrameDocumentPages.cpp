@@ -196,6 +196,9 @@ void MyFrame::OnPageClose(wxAuiNotebookEvent& event) {
       }
     }
   } else if (PageAs<MyPlotC3D>(page)) {
+    // The values of a plot that goes are no values of anything: the box would show them after
+    // every step. A plot left supplies its own at the next step.
+    SetPlotValuesText(wxString());
     RefreshGraphProperties();
   }
   UpdateMenuState();

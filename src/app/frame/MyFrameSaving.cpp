@@ -117,7 +117,11 @@ void MyFrame::CloseViewsOf(myGLCanvas* canvas) {
     std::vector<wxWindow*> bound;
     for (size_t i = 0; i < m_viewsBook->GetPageCount(); ++i)
       if (BoundCanvas(m_viewsBook->GetPage(i)) == canvas) bound.push_back(m_viewsBook->GetPage(i));
-    for (wxWindow* page : bound) m_viewsBook->DeletePage(m_viewsBook->GetPageIndex(page));
+    for (wxWindow* page : bound) {
+      // The cursor values of its plots go with them.
+      if (dynamic_cast<MyPlotC3D*>(page)) SetPlotValuesText(wxString());
+      m_viewsBook->DeletePage(m_viewsBook->GetPageIndex(page));
+    }
   }
   g_closingViews = false;
 }

@@ -340,6 +340,24 @@ TEST_F(Pages, ClosingCanvasesTakesTheirBoundPagesAndTheLastEmptiesThePanes) {
   EXPECT_TRUE(questions.empty());
 }
 
+// The cursor values in the Plot toolbar belong to a plot: closing it, or the canvas it belongs
+// to, takes them away, so that stepping on never shows the values of a plot that is gone.
+TEST_F(Pages, ClosingAPlotTakesItsCursorValuesAway) {
+  myGLCanvas* canvas = AddCanvas("walk.c3d", 20, 100);
+  MyPlotC3D* plot = AddPlot(canvas);
+  frame->m_plotValuesText->SetValue("[P1.x] 0.000 (s)  1.000");
+  ASSERT_TRUE(Close(plot));
+  EXPECT_EQ(frame->m_plotValuesText->GetValue(), "");
+  frame->SetCurrentCanvas(canvas, true);
+  frame->StepForward(0, true);
+  EXPECT_EQ(frame->m_plotValuesText->GetValue(), "");
+
+  AddPlot(canvas);
+  frame->m_plotValuesText->SetValue("[P1.x] 0.010 (s)  1.000");
+  ASSERT_TRUE(Close(canvas));
+  EXPECT_EQ(frame->m_plotValuesText->GetValue(), "");
+}
+
 // The question of a modified canvas, through the toolkit's message box.
 class ExpectSaveQuestion : public wxExpectModal<wxMessageDialog> {
  public:
