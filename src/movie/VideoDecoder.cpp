@@ -96,6 +96,24 @@ bool CVideoDecoder::Open(const std::string& fileName) {
   return true;
 }
 
+std::string CVideoDecoder::GetStatusText() const {
+  if (stream_) return std::string();
+  switch (status_) {
+    case kCannotOpen:
+      return "The file cannot be opened, or its format is not known";
+    case kNoStreamInfo:
+      return "The file holds no readable stream";
+    case kNoDecoder:
+      return "No decoder for the video's codec";
+    case kDecoderNotOpened:
+      return "The video's decoder cannot be opened";
+    case kNoPicture:
+      return "No picture buffer for the video (its size is 0, or memory ran out)";
+    default:
+      return "The file holds no video stream";
+  }
+}
+
 void CVideoDecoder::Close() {
   sws_freeContext(scaler_);
   scaler_ = nullptr;

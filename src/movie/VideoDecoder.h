@@ -55,6 +55,8 @@ class CVideoDecoder {
   bool Open(const std::string& fileName);
   void Close();
   int GetStatus() const { return status_; }
+  // Why the last Open failed, in words; empty after an Open that succeeded.
+  std::string GetStatusText() const;
 
   // Decodes the next picture into the RGB buffer; false at the end of the file, which keeps the
   // last picture.

@@ -1,6 +1,7 @@
 #include "shape/Isosurface.h"
 
 #include <wx/filename.h>
+#include <wx/intl.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -12,6 +13,7 @@
 #include "platform/Numbers.h"
 #include "platform/SafeFile.h"
 #include "platform/Text8.h"
+#include "shape/MeshFile.h"
 #include "shape/VertexFit.h"
 
 namespace {
@@ -60,9 +62,15 @@ bool isosurface::Load(const wxString& path) {
   Clear();
   loaded = false;
   std::string text;
-  if (!platform::ReadWholeFile(platform::FromWx(path), text)) return false;
+  if (!platform::ReadWholeFile(platform::FromWx(path), text)) {
+    LogMeshRefusal("isosurface::Load", path, _("The file cannot be opened"));
+    return false;
+  }
   capacity = CountLines(text);
-  if (capacity == 0) return false;
+  if (capacity == 0) {
+    LogMeshRefusal("isosurface::Load", path, NoVerticesReason());
+    return false;
+  }
   loaded = ReadSurface(path);
   if (loaded) {
     info = wxString::Format("v : %d", capacity);

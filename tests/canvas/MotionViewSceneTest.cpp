@@ -106,7 +106,7 @@ TEST(MotionViewScene, FileNamesChooseTheirFormat) {
 }
 
 // A text file named .c3d is said to be no C3D file, not a truncated one; a BVH file that does
-// not parse gives the reader's reason and line in the message.
+// not parse gives the reader's reason and line in the message, whatever bytes the file holds.
 TEST(MotionViewScene, RefusalsSayWhatTheFileIs) {
   Scratch folder;
   ScratchConfig installed(folder);
@@ -119,6 +119,9 @@ TEST(MotionViewScene, RefusalsSayWhatTheFileIs) {
   } cases[] = {
       {"text.c3d", "frame,x,y,z\n1,0.1,0.2,0.3\n", "text.c3d: Not a C3D file"},
       {"bad.bvh", "HIERARCHY\nROOT hip\n{\nOFFSET 0 0\n", "bad.bvh: Parse error at line"},
+      // A byte that is not UTF-8 in the number: the reason still names the line and the word.
+      {"latin.bvh", "HIERARCHY\nROOT hip\n{\nOFFSET 0 0 1\xb5\n",
+       "latin.bvh: Parse error at line 4: \"1\\265\" cannot be converted to double"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

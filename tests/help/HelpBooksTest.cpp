@@ -209,6 +209,69 @@ TEST_F(HelpBooks, ZeltProjectNamesItsOwnFiles) {
   }
 }
 
+// A page's title names its tab in the window: every page of a book begins it with the book's
+// title (the title of its index page), so that pages of two books open side by side can be
+// told apart.
+TEST_F(HelpBooks, EveryPageCarriesItsBooksTitle) {
+  static const std::regex title(R"re(<title>([^<]*)</title>)re", std::regex::icase);
+  auto titleOf = [](const fs::path& page) {
+    std::smatch found;
+    const std::string text = ReadFile(page);
+    return std::regex_search(text, found, title) ? found[1].str() : std::string();
+  };
+  for (const char* book : kBooks) {
+    const std::string bookTitle = titleOf(source / book / "index.html");
+    EXPECT_FALSE(bookTitle.empty()) << book;
+    for (const std::string& name : FilesUnder(source / book)) {
+      if (fs::path(name).extension() != ".html" || name == "index.html") continue;
+      const std::string pageTitle = titleOf(source / book / name);
+      EXPECT_EQ(pageTitle.rfind(bookTitle + ": ", 0), 0u) << book << "/" << name << ": " << pageTitle;
+      EXPECT_GT(pageTitle.size(), bookTitle.size() + 2) << book << "/" << name;
+    }
+  }
+}
+
+// The width of a PNG picture from its header; 0 when the file is no PNG.
+unsigned PngWidth(const fs::path& path) {
+  const std::string bytes = ReadFile(path);
+  if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return 0;
+  unsigned width = 0;
+  for (int i = 16; i < 20; ++i) width = width << 8 | static_cast<unsigned char>(bytes[i]);
+  return width;
+}
+
+// In a window 1024 pixels wide the page beside the panes is about 390 pixels wide: a picture is
+// shown at the page's width (a width in percent) or is narrow enough as it stands, so that no
+// picture is cut at the page's right edge.
+TEST_F(HelpBooks, EveryPictureFitsThePageOfANarrowWindow) {
+  constexpr unsigned kNarrowPage = 360;
+  static const std::regex image(R"re(<img\b[^>]*>)re", std::regex::icase);
+  static const std::regex src(R"re(\bsrc\s*=\s*"([^"]*)")re", std::regex::icase);
+  static const std::regex width(R"re(\bwidth\s*=\s*"([0-9]+)(%?)")re", std::regex::icase);
+  for (const char* book : kBooks) {
+    for (const std::string& name : FilesUnder(source / book)) {
+      if (!IsPage(name)) continue;
+      const std::string page = ReadFile(source / book / name);
+      for (std::sregex_iterator it(page.begin(), page.end(), image), end; it != end; ++it) {
+        const std::string tag = it->str();
+        std::smatch found;
+        if (!std::regex_search(tag, found, src)) continue;
+        const fs::path picture = (source / book / name).parent_path() / found[1].str();
+        SCOPED_TRACE(std::string(book) + "/" + name + ": " + found[1].str());
+        if (std::regex_search(tag, found, width)) {
+          if (found[2].matched && found[2].length() > 0) {
+            EXPECT_LE(std::stoi(found[1].str()), 100);
+          } else {
+            EXPECT_LE(static_cast<unsigned>(std::stoul(found[1].str())), kNarrowPage);
+          }
+          continue;
+        }
+        EXPECT_LE(PngWidth(picture), kNarrowPage) << "give it width=\"100%\"";
+      }
+    }
+  }
+}
+
 TEST_F(HelpBooks, EveryLinkAndPictureResolves) {
   EXPECT_EQ(Lines(BrokenReferences(source)), "");
 }

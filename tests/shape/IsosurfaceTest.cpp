@@ -192,11 +192,18 @@ TEST_F(IsosurfaceShape, ListColourWireframePixelsAndReload) {
   EXPECT_EQ(gltest::PixelAt(outline, tx, ty).r, 0);
   EXPECT_TRUE(litNear(outline, bx, by));
 
-  // Reloading from an empty or a missing file fails and leaves nothing loaded or drawn.
-  for (const std::string& bad : {Write("empty.dat", ""), (folder / "absent.dat").string()}) {
+  // Reloading from an empty or a missing file fails, says why, and leaves nothing loaded or
+  // drawn.
+  const struct {
+    std::string path, reason;
+  } bads[] = {{Write("empty.dat", ""), "empty.dat: The file holds no vertices"},
+              {(folder / "absent.dat").string(), "absent.dat: The file cannot be opened"}};
+  for (const auto& [bad, reason] : bads) {
     SCOPED_TRACE(bad);
     ASSERT_TRUE(s.Load(path));
+    LoggedErrors log;
     EXPECT_FALSE(s.Load(bad));
+    EXPECT_EQ(log.messages, std::vector<std::string>{reason});
     EXPECT_FALSE(s.IsLoaded());
     EXPECT_EQ(s.List(), 0u);
     EXPECT_EQ(s.Count(), 0);

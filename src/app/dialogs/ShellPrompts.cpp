@@ -31,9 +31,9 @@ ShellFileQuestion& ShellFilePrompt() {
 }
 
 ShellFilesQuestion& ShellOpenFilesPrompt() {
-  static ShellFilesQuestion prompt = [](const wxString& message, const wxString& wildcard,
-                                        wxWindow* parent) {
-    wxFileDialog dialog(parent, message, wxString(), wxString(), wildcard,
+  static ShellFilesQuestion prompt = [](const wxString& message, const wxString& folder,
+                                        const wxString& wildcard, wxWindow* parent) {
+    wxFileDialog dialog(parent, message, folder, wxString(), wildcard,
                         wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
     wxArrayString paths;
     if (dialog.ShowModal() == wxID_OK) dialog.GetPaths(paths);

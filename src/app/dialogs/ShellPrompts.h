@@ -22,9 +22,10 @@ using ShellFileQuestion = std::function<wxString(
     const wxString& extension, const wxString& wildcard, int flags, wxWindow* parent)>;
 ShellFileQuestion& ShellFilePrompt();
 
-// An open dialog that takes several files; returns the chosen paths, none when cancelled.
-using ShellFilesQuestion = std::function<wxArrayString(const wxString& message,
-                                                       const wxString& wildcard, wxWindow* parent)>;
+// An open dialog that takes several files, starting in folder (empty: the toolkit's choice);
+// returns the chosen paths, none when cancelled.
+using ShellFilesQuestion = std::function<wxArrayString(
+    const wxString& message, const wxString& folder, const wxString& wildcard, wxWindow* parent)>;
 ShellFilesQuestion& ShellOpenFilesPrompt();
 
 // Shows the report before it is processed; true when the user accepts it.

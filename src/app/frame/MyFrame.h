@@ -376,6 +376,11 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   // The canvas's main scene object when it is a motion trial ("c3d"), else null.
   static shapeC3D* GetMotion(myGLCanvas* canvas);
   shapeC3D* GetCurrentMotion() override;
+  // Where the Open dialogs start: the folder of the file opened last through them, else the
+  // current trial's folder, else none (the toolkit's own choice).
+  wxString GetDialogFolder();
+  // Remembers the folder of a file chosen in an Open dialog for the next one.
+  void KeepDialogFolder(const wxString& chosen);
 
   // ---- Window state ----
   // "Varodyn 1.9", or "Varedit 1.9" in edit-data mode.
@@ -576,6 +581,7 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   wxTextCtrl* m_runTimeErrorText = nullptr;       // "RunTime Errors": the standard error
 
   wxString m_pipelineDir;
+  wxString m_lastDialogFolder;  // of the file opened last through an Open dialog
   wxArrayString m_zeltPlugInDirs;
   wxArrayString m_zeltIncludeDirs;
   wxArrayString m_zeltExtensionDirs;

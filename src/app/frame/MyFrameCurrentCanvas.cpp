@@ -7,6 +7,9 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/panes/CTimeLine.h"
 #include "app/frame/MyFrame.h"
 #include "app/panes/MyStatusBar.h"
@@ -39,12 +42,51 @@ void MyFrame::SelectEditorPage(wxSTEditorSafe* editor) {
     if (GetEditorPage(static_cast<int>(i)) == editor) m_viewsBook->SetSelection(i);
 }
 
+namespace {
+
+// The markers selected in a trial, by name and place, so that a full rebuild of the trial's
+// display (which makes its marker records anew) gives the user back the selection they had.
+struct KeptSelection {
+  struct Marker {
+    int index;
+    wxString name;
+    int order;
+    bool editable;
+  };
+  std::vector<Marker> markers;
+
+  explicit KeptSelection(shapeC3D& motion) {
+    wxArrayInt indices, orders;
+    motion.GetSelectedMarkers(indices, orders, true, nullptr);
+    for (size_t k = 0; k < indices.size(); ++k) {
+      const MarkerDisplay& marker = motion.markers[indices[k]];
+      markers.push_back({indices[k], marker.name, orders[k], marker.editable});
+    }
+  }
+  // Each marker where it was when it still has its name there, else the first of its name; a
+  // marker that is gone stays unselected. A full rebuild makes one record per marker.
+  void Restore(shapeC3D& motion) const {
+    const int count = motion.markers ? motion.markerCount : 0;
+    for (const Marker& kept : markers) {
+      int found = kept.index < count && motion.markers[kept.index].name == kept.name ? kept.index
+                                                                                     : -1;
+      for (int i = 0; found < 0 && i < count; ++i)
+        if (motion.markers[i].name == kept.name) found = i;
+      if (found >= 0) motion.Select(kept.order, found + 1, kept.editable);
+    }
+  }
+};
+
+}  // namespace
+
 void MyFrame::RefreshCurrentData(bool refreshPanes) {
   myGLCanvas* canvas = GetCurrentCanvas();
   if (!canvas) return;
   if (shapeC3D* motion = GetMotion(canvas)) {
     m_treeCanvas = nullptr;  // the next tree update rebuilds the tree
+    const KeptSelection selection(*motion);
     motion->Rebuild(true);
+    selection.Restore(*motion);
     if (refreshPanes) {
       UpdateDataTree(canvas, -1);
       ShowDrawingProperties(-1, wxString());

@@ -25,15 +25,21 @@ namespace {
 
 // With new tabs several files can be chosen, each opened in its own page; without them the
 // chosen file replaces what the selected canvas shows, so only one is offered.
+// Both start in the folder used last, else the trial's.
 void OpenChosenFiles(MyFrame& frame, const wxString& wildcard, int importFlag) {
+  const wxString folder = frame.GetDialogFolder();
   if (frame.m_open_new_tab) {
-    for (const wxString& path : ShellOpenFilesPrompt()(_("Select files"), wildcard, &frame))
-      frame.OpenFile(path, importFlag);
+    const wxArrayString paths =
+        ShellOpenFilesPrompt()(_("Select files"), folder, wildcard, &frame);
+    if (!paths.empty()) frame.KeepDialogFolder(paths[0]);
+    for (const wxString& path : paths) frame.OpenFile(path, importFlag);
     return;
   }
-  const wxString path = ShellFilePrompt()(_("Choose shape Model"), wxString(), wxString(),
+  const wxString path = ShellFilePrompt()(_("Choose shape Model"), folder, wxString(),
                                           wxString(), wildcard, wxFD_OPEN, nullptr);
-  if (!path.empty()) frame.OpenFile(path, importFlag);
+  if (path.empty()) return;
+  frame.KeepDialogFolder(path);
+  frame.OpenFile(path, importFlag);
 }
 
 // The page of the data-settings book for an editor's language kind; null for other kinds.
@@ -57,7 +63,11 @@ void NewEditorPage(MyFrame& frame, int kind, const wxString& caption) {
   auto* editor =
       new wxSTEditorSafe(book, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "wxSTEditor", kind);
   editor->SetZoom(frame.m_zoom);
-  editor->SetNewFileName(caption);
+  // Its first save asks in the folder the editors used last, else in the trial's folder.
+  const wxString folder = wxSTEditorSafe::GetLastFolder().empty()
+                              ? frame.GetDialogFolder()
+                              : wxSTEditorSafe::GetLastFolder();
+  editor->SetNewFileName(folder.empty() ? caption : wxFileName(folder, caption).GetFullPath());
   book->AddPage(editor, caption, false, PictureBitmap(Picture::OpenScript));
   frame.UpdateMenuState();
   ShowBookPage(frame.m_settingsBook, LanguagePage(kind));
@@ -73,6 +83,20 @@ wxWindow* EventPage(const wxAuiNotebookEvent& event) {
 }
 
 }  // namespace
+
+wxString MyFrame::GetDialogFolder() {
+  if (!m_lastDialogFolder.empty() && wxDirExists(m_lastDialogFolder)) return m_lastDialogFolder;
+  if (shapeC3D* motion = GetCurrentMotion()) {
+    const wxString folder = wxPathOnly(motion->GetFileName());
+    if (!folder.empty() && wxDirExists(folder)) return folder;
+  }
+  return wxString();
+}
+
+void MyFrame::KeepDialogFolder(const wxString& chosen) {
+  const wxString folder = wxPathOnly(chosen);
+  if (!folder.empty()) m_lastDialogFolder = folder;
+}
 
 void MyFrame::OnMenuOpen(wxCommandEvent&) {
   OpenChosenFiles(*this, GetOpenFileWildcard(), 0);
@@ -172,6 +196,9 @@ void MyFrame::OnPageClose(wxAuiNotebookEvent& event) {
       }
     }
   } else if (PageAs<MyPlotC3D>(page)) {
+    // The values of a plot that goes are no values of anything: the box would show them after
+    // every step. A plot left supplies its own at the next step.
+    SetPlotValuesText(wxString());
     RefreshGraphProperties();
   }
   UpdateMenuState();

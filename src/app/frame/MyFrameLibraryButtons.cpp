@@ -58,8 +58,9 @@ void MyFrame::OnAddCSource(wxCommandEvent&) {
   const wxString previousFolder = wxGetCwd();
   // The dialog opens in the working folder.
   wxSetWorkingDirectory(m_cLibraryDirs[0]);
-  const wxArrayString paths = ShellOpenFilesPrompt()(
-      _("Select files"), _("C-Script File|*.c|") + "All files (*.*)|*.*", this);
+  const wxArrayString paths =
+      ShellOpenFilesPrompt()(_("Select files"), m_cLibraryDirs[0],
+                             _("C-Script File|*.c|") + "All files (*.*)|*.*", this);
   if (!paths.empty()) {
     // Exact comparison: a.c and A.c are two files here.
     for (const wxString& path : paths)

@@ -64,8 +64,11 @@ void MyFrame::OpenVideoFiles(const wxString& path) {
                            PictureBitmap(Picture::Play));
       m_viewsBook->SetSelection(m_viewsBook->GetPageCount() - 1);
     } else {
+      // The reader's reason on a line of its own, when it gave one.
+      const wxString reason = page->GetOpenError();
       page->Destroy();
-      wxLogWarning("%s", _("Unable to load movie file : ") + path);
+      wxLogWarning("%s", _("Unable to load movie file : ") + path +
+                             (reason.empty() ? wxString() : "\n" + reason));
     }
   }
   UpdateMoviePages();

@@ -130,7 +130,7 @@ bool MyFrame::OpenFile(const wxString& requested, int importFlag) {
       html->SetName(path);
       const wxBitmap picture = FileTypeBitmap(name.GetExt());
       html->OpenFile(path);
-      m_viewsBook->AddPage(html, Caption(path), false, picture);
+      m_viewsBook->AddPage(html, html->GetCaption(), false, picture);
       m_viewsBook->SetSelection(m_viewsBook->GetPageCount() - 1);
       return true;
     }

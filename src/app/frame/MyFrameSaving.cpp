@@ -51,12 +51,11 @@ void MyFrame::SaveData(bool writeMarkerSet) {
     TDataFile* trial = motion->data;
     const wxFileName source(platform::ToWx(trial->path ? trial->path : ""));
     const bool fromC3D = trial->fileType == kTypeC3D;
-    wxString proposed;
-    if (!fromC3D) {
-      wxFileName c3d(source);
-      c3d.SetExt("c3d");
-      proposed = c3d.GetFullName();
-    }
+    // The trial's own name is proposed (with .c3d for another format): an empty name made the
+    // user type again what the title of the page already says.
+    wxFileName c3d(source);
+    if (!fromC3D) c3d.SetExt("c3d");
+    const wxString proposed = c3d.GetFullName();
     const wxString chosen = ShellFilePrompt()(_("Save data file"), source.GetPath(), proposed,
                                               ".c3d", _("Motion Data file (*.c3d)|*.c3d"),
                                               wxFD_SAVE | wxFD_OVERWRITE_PROMPT, nullptr);
@@ -118,7 +117,11 @@ void MyFrame::CloseViewsOf(myGLCanvas* canvas) {
     std::vector<wxWindow*> bound;
     for (size_t i = 0; i < m_viewsBook->GetPageCount(); ++i)
       if (BoundCanvas(m_viewsBook->GetPage(i)) == canvas) bound.push_back(m_viewsBook->GetPage(i));
-    for (wxWindow* page : bound) m_viewsBook->DeletePage(m_viewsBook->GetPageIndex(page));
+    for (wxWindow* page : bound) {
+      // The cursor values of its plots go with them.
+      if (dynamic_cast<MyPlotC3D*>(page)) SetPlotValuesText(wxString());
+      m_viewsBook->DeletePage(m_viewsBook->GetPageIndex(page));
+    }
   }
   g_closingViews = false;
 }

@@ -47,9 +47,11 @@ void MyFrame::OnOpenScriptFile(wxCommandEvent&) {
   const wxString wildcard = wxString(_("Script files (source) |*.zlt;*.c;*.js|")) +
                             _("Script files (header) |*.zlh;*.h;*.inc|") +
                             _("Script files (opCode) |*.zlc|") + _("All files (*.*)|*.*");
-  const wxString path = ShellFilePrompt()(_("Choose script file"), wxString(), wxString(), ".zlt",
-                                          wildcard, wxFD_OPEN, this);
-  if (!path.empty()) OpenFile(path, 0);
+  const wxString path = ShellFilePrompt()(_("Choose script file"), GetDialogFolder(), wxString(),
+                                          ".zlt", wildcard, wxFD_OPEN, this);
+  if (path.empty()) return;
+  KeepDialogFolder(path);
+  OpenFile(path, 0);
 }
 
 void MyFrame::SaveSelectedScript(wxSTEditorSafe* editor) {

@@ -17,8 +17,10 @@ void MyFrame::OnMenuFileAddToCanvas(wxCommandEvent& event) {
     OnMenuOpen(event);  // nothing to add to: the files open in pages of their own
     return;
   }
-  const wxArrayString paths = ShellOpenFilesPrompt()(_("Add data"), GetOpenFileWildcard(), this);
+  const wxArrayString paths =
+      ShellOpenFilesPrompt()(_("Add data"), GetDialogFolder(), GetOpenFileWildcard(), this);
   if (paths.empty()) return;
+  KeepDialogFolder(paths[0]);
   for (const wxString& path : paths)
     if (!canvas->AddShape(path, 0)) wxLogWarning("%s", _("Error importing ") + path);
   // With the time line in percent, every added object takes the main object's fraction of its

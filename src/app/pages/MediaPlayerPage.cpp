@@ -24,8 +24,12 @@ wxMediaPlayerPage::wxMediaPlayerPage(wxWindow* parent, MyFrame* frame, myGLCanva
 
   // The player takes any file and stays silent about one it cannot decode: a file the program's
   // own reader cannot read as a video is not handed to it, and the page does not open.
-  m_fileReadable = CVideoDecoder().Open(fileName.utf8_string());
-  if (!m_fileReadable) return;
+  CVideoDecoder reader;
+  m_fileReadable = reader.Open(fileName.utf8_string());
+  if (!m_fileReadable) {
+    SetOpenError(wxString::FromUTF8(reader.GetStatusText()));
+    return;
+  }
   m_mediaCtrl = new wxMediaCtrl();
   const wxSize size = frame ? frame->GetClientSize() : wxDefaultSize;
   const bool created = m_mediaCtrl->Create(this, number, fileName, wxDefaultPosition, size, 0,
@@ -39,6 +43,7 @@ wxMediaPlayerPage::wxMediaPlayerPage(wxWindow* parent, MyFrame* frame, myGLCanva
     sizer->Add(m_mediaCtrl, 0, wxEXPAND | wxALL, 5);
   }
   SetOpened(created && m_mediaCtrl);
+  if (!IsOpened()) SetOpenError(_("The media player has no back end that plays it"));
 }
 
 wxMediaCtrl* wxMediaPlayerPage::Player() const {

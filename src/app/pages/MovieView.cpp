@@ -98,6 +98,7 @@ bool CMovieView::OpenVideoFile() {
   auto reader = std::make_unique<CVideoDecoder>();
   if (!reader->Open(std::string(name.GetFullPath().utf8_str()))) {
     wxLogError("%s", _("Unable to open movie file"));
+    SetOpenError(wxString::FromUTF8(reader->GetStatusText()));
     return false;
   }
   m_reader = std::move(reader);

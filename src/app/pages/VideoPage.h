@@ -44,6 +44,8 @@ class VideoPage : public wxPanel {
   int GetNumber() const { return m_number; }
   // Whether the video could be opened; a page that could not is never shown.
   bool IsOpened() const { return m_opened; }
+  // Why the video could not be opened (the reader's words); empty for a page that opened.
+  wxString GetOpenError() const { return m_openError; }
   // Whether the page follows its view's time (not the window's enabled state).
   bool GetFollowEnabled() const { return m_followEnabled; }
   void SetFollowEnabled(bool on) { m_followEnabled = on; }
@@ -61,6 +63,7 @@ class VideoPage : public wxPanel {
  protected:
   void Record(const wxString& call);
   void SetOpened(bool opened) { m_opened = opened; }
+  void SetOpenError(const wxString& reason) { m_openError = reason; }
   void SetCurrentTime(double seconds) { m_time = seconds; }
   void SetFileName(const wxString& fileName) { m_fileName = fileName; }
 
@@ -70,6 +73,7 @@ class VideoPage : public wxPanel {
   wxString m_fileName;
   int m_number;
   bool m_opened = false;
+  wxString m_openError;
   bool m_followEnabled = true;
   double m_delay;
   double m_startOffset = 0;

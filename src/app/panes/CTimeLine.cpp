@@ -76,11 +76,16 @@ void CTimeLine::SetCanvas(myGLCanvas* canvas) {
     // A rate of 0 would turn every label into a division by zero.
     m_frameRate = rate > 0 ? rate : 1.0;
     if (m_frameCount > 0) {
-      m_labelStep = TimeLineLabelStep(width, m_frameCount);
+      m_labelStep = LabelStep(width);
       m_pixelsPerFrame = TimeLinePixelsPerFrame(m_trackWidth, m_frameCount);
     }
   }
   Refresh(true);
+}
+
+int CTimeLine::LabelStep(int width) const {
+  const int frames = TimeLineLabelStep(width, m_frameCount);
+  return m_displayType == kShowSeconds ? TimeLineSecondsStep(frames, m_frameRate) : frames;
 }
 
 void CTimeLine::SetDisplayType(int type) {
@@ -118,7 +123,7 @@ void CTimeLine::Draw(wxDC& dc, const wxSize& size) {
   if (m_frameCount > 1) {
     // The pane may have been narrowed since the canvas came (a first start lays the panes out
     // after it): ticks and labels follow the width painted now, so the labels never overlap.
-    m_labelStep = TimeLineLabelStep(width, m_frameCount);
+    m_labelStep = LabelStep(width);
     m_pixelsPerFrame = TimeLinePixelsPerFrame(m_trackWidth, m_frameCount);
     DrawRuler(dc, kMargin, width - kMargin, height);
   }

@@ -49,6 +49,8 @@ class CTimeLine : public wxWindow {
 
  private:
   object3D* DataObject() const;
+  // Frames between ticks at this width: round times when the ruler reads seconds.
+  int LabelStep(int width) const;
   void DrawRuler(wxDC& dc, int x0, int x1, int height);
   void DrawCursorMarks(wxDC& dc, int x0, int height);
   void DrawExtendedEvents(wxDC& dc, object3D* data, int size);

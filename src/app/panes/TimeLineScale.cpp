@@ -24,6 +24,21 @@ int TimeLineLabelStep(int clientWidth, int frameCount) {
   return 10 * decade;
 }
 
+int TimeLineSecondsStep(int frameStep, double frameRate) {
+  if (!(frameRate > 0) || frameStep < 1) return std::max(1, frameStep);
+  for (double decade = 0.001; decade <= 1000; decade *= 10) {
+    for (int mantissa : {1, 2, 5}) {
+      const double frames = mantissa * decade * frameRate;
+      const double whole = std::round(frames);
+      if (frames < frameStep) continue;
+      // Far past the step the labels would thin out for a round look: the frames stay.
+      if (frames > 3.0 * frameStep) return frameStep;
+      if (std::fabs(frames - whole) < 1e-6 * whole) return static_cast<int>(whole);
+    }
+  }
+  return frameStep;
+}
+
 double TimeLinePixelsPerFrame(int trackWidth, int frameCount) {
   if (trackWidth <= 0 || frameCount <= 0) return 1.0;
   return static_cast<double>(trackWidth) / frameCount;

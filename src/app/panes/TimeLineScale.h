@@ -23,6 +23,14 @@ int RoundHalfUp(double v);
 // At least 1: a control narrower than one slot counts one slot, a count of 0 frames gives 1.
 int TimeLineLabelStep(int clientWidth, int frameCount);
 
+// Frames between ticks when the ruler reads seconds: the frames of the shortest round time
+// (1, 2 or 5 x 10^k seconds) that is a whole number of frames at frameRate and at least
+// frameStep frames (the step TimeLineLabelStep gives, so labels stay as far apart), so that at
+// 60 Hz the ticks fall every 0.5 s rather than every 20 frames (0.333 s). frameStep itself when
+// no round time within three times the step is a whole number of frames (59.94 Hz, 25 Hz at
+// one frame), so that the labels never thin out for the sake of a round look.
+int TimeLineSecondsStep(int frameStep, double frameRate);
+
 // Horizontal scale of the track; 1.0 when there is no track width or no frame to spread.
 double TimeLinePixelsPerFrame(int trackWidth, int frameCount);
 

@@ -59,6 +59,8 @@ class wxSTEditorSafe : public wxStyledTextCtrl {
   void SetFileName(const wxString& fileName) { m_fileName = fileName; }
   // The name the save dialog offers while the page has no file yet (its tab's "NoName.zlt").
   void SetNewFileName(const wxString& name) { m_newFileName = name; }
+  // The folder of the file the editors loaded or saved last; empty before the first.
+  static wxString GetLastFolder();
   // The language kind (ScriptKind).
   int GetLanguage() const { return m_kind; }
   EditorLanguage GetEditorLanguage() const { return m_language; }

@@ -161,6 +161,10 @@ void wxSTEditorSafe::MakeBackup() const {
   wxCopyFile(m_fileName, backup, true);
 }
 
+wxString wxSTEditorSafe::GetLastFolder() {
+  return DefaultFolder();
+}
+
 bool wxSTEditorSafe::SaveFile(bool showDialog, const wxString& wildcard) {
   SetCaretLineBackground(wxColour(255, 255, 196));
   const int zoom = GetZoom();

@@ -1,5 +1,6 @@
 #include "host/html/MyHtmlWindow.h"
 
+#include <wx/bookctrl.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/uri.h>
@@ -53,4 +54,17 @@ wxHtmlOpeningStatus MyHtmlWindow::OnOpeningURL(wxHtmlURLType type, const wxStrin
 
 bool MyHtmlWindow::GoHome() {
   return !m_homeFile.empty() && OpenFile(m_homeFile);
+}
+
+void MyHtmlWindow::OnSetTitle(const wxString& title) {
+  wxHtmlWindow::OnSetTitle(title);
+  auto* book = dynamic_cast<wxBookCtrlBase*>(GetParent());
+  if (!book || title.empty()) return;
+  const int page = book->FindPage(this);
+  if (page != wxNOT_FOUND) book->SetPageText(page, title);
+}
+
+wxString MyHtmlWindow::GetCaption() const {
+  const wxString title = GetOpenedPageTitle();
+  return title.empty() ? wxFileName(m_currentFile).GetFullName() : title;
 }

@@ -1,7 +1,7 @@
 // The document page that shows an HTML file: the toolkit's HTML window, which keeps the file it
 // was last asked to show and the first one (its home), loads pages with the toolkit's log off
 // (a missing image or a page that fails says nothing), and hands web links to the system's
-// browser while the page stays as it is.
+// browser while the page stays as it is. Its tab carries the title of the page it shows.
 #pragma once
 
 #include <wx/html/htmlwin.h>
@@ -24,6 +24,12 @@ class MyHtmlWindow : public wxHtmlWindow {
   // blocked silently; everything else (local files, anchors, images) opens.
   wxHtmlOpeningStatus OnOpeningURL(wxHtmlURLType type, const wxString& url,
                                    wxString* redirect) const override;
+
+  // The title of the page shown (its <title>) names the page's tab in the notebook that holds
+  // it, so that pages of different books can be told apart; a page without one keeps its tab.
+  void OnSetTitle(const wxString& title) override;
+  // The tab text for the page shown: its title, or the file name when it has none.
+  wxString GetCaption() const;
 
   virtual void SetCurrentFile(const wxString& name) { m_currentFile = name; }
   // Opens the home file again; false when the page never opened one or it cannot be loaded.

@@ -67,7 +67,12 @@ bool C3DModel::BuildModel(TDataFile* trial, const wxString& fileName, bool showW
     wxLogError("%s%s", _("Unable to load model : "), segmentPath);
     return false;
   }
-  if (SegmentCount == 0) return false;
+  if (SegmentCount == 0) {
+    // A file that builds nothing is refused with its reason, not in silence.
+    wxLogError("%s%s\n%s", _("Unable to load model : "), segmentPath,
+               _("The file holds no segment (no model file, or an empty one)"));
+    return false;
+  }
   if (!RunSegmentModel(trial, showWarnings)) {
     if (!Quiet) wxLogError("%s", _("Unable to calculate model"));
     return false;

@@ -4,6 +4,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/strconv.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,13 @@
 namespace {
 
 constexpr const char* kSource = "shape/shape_c3d";
+
+// The reader's message as the window shows it. It may quote bytes of the file that are not
+// UTF-8 (a damaged number, a label of an old program): those are shown as octal escapes, the
+// rest as UTF-8, so the reason never turns into an empty text.
+wxString ReaderMessage(const char* text) {
+  return wxString(text ? text : "", wxMBConvUTF8(wxMBConvUTF8::MAP_INVALID_UTF8_TO_OCTAL));
+}
 
 // The name without folder and extension.
 wxString BaseName(const wxString& file) {
@@ -50,7 +58,7 @@ bool shapeC3D::Load(const wxString& file) {
   // The reason reaches the user through the view's message, not the standard output.
   data->verbose = false;
   if (!data->Load(platform::FromWx(file).c_str(), kTypeDetect, true)) data->fileType = kTypeText;
-  loadMessage = wxString::FromUTF8(data->GetErrorText());
+  loadMessage = ReaderMessage(data->GetErrorText());
   if (!data->HasPoints()) {
     Clear();
     return false;
@@ -89,7 +97,7 @@ bool shapeC3D::Import(const wxString& file) {
   data = new TDataFile(0, 0, 0, 0, 0, 1);
   data->verbose = false;
   const bool analogRead = data->LoadAnalogFile(path.c_str());
-  loadMessage = wxString::FromUTF8(data->GetErrorText());
+  loadMessage = ReaderMessage(data->GetErrorText());
   if (!analogRead) {
     LogImportError(file);
     return false;

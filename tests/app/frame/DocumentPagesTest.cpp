@@ -16,8 +16,10 @@
 #include "TrialCanvasSupport.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/OpenFileWildcard.h"
+#include "app/frame/PageCast.h"
 #include "app/dialogs/ShellPrompts.h"
 #include "app/StandIns.h"
+#include "host/editor/ScriptEditor.h"
 #include "host/html/MyHtmlWindow.h"
 #include "host/HostData.h"
 #include "app/pages/VideoPage.h"
@@ -52,7 +54,7 @@ TEST(OpenFileWildcard, TenFormatGroupsInOrderThenAllFiles) {
 class OpenCommands : public OpenFileTest {
  protected:
   struct Asked {
-    std::string message, wildcard;
+    std::string message, folder, wildcard;
     int flags;
     wxWindow* parent;
   };
@@ -60,9 +62,10 @@ class OpenCommands : public OpenFileTest {
   void SetUp() override {
     OpenFileTest::SetUp();
     savedFilesPrompt = ShellOpenFilesPrompt();
-    ShellOpenFilesPrompt() = [this](const wxString& message, const wxString& wildcard,
-                                    wxWindow* parent) {
-      asked.push_back({message.utf8_string(), wildcard.utf8_string(), -1, parent});
+    ShellOpenFilesPrompt() = [this](const wxString& message, const wxString& folder,
+                                    const wxString& wildcard, wxWindow* parent) {
+      asked.push_back(
+          {message.utf8_string(), folder.utf8_string(), wildcard.utf8_string(), -1, parent});
       wxArrayString paths;
       for (const std::string& path : chosen) paths.Add(wxString::FromUTF8(path));
       return paths;
@@ -72,8 +75,9 @@ class OpenCommands : public OpenFileTest {
                                const wxString& file, const wxString& extension,
                                const wxString& wildcard, int flags, wxWindow* parent) {
       if (message == "Save data file") return wxString();
-      EXPECT_TRUE(folder.empty() && file.empty() && extension.empty());
-      asked.push_back({message.utf8_string(), wildcard.utf8_string(), flags, parent});
+      if (message == "Choose shape Model") EXPECT_TRUE(file.empty() && extension.empty());
+      asked.push_back(
+          {message.utf8_string(), folder.utf8_string(), wildcard.utf8_string(), flags, parent});
       return chosen.empty() ? wxString() : wxString::FromUTF8(chosen.front());
     };
   }
@@ -106,11 +110,14 @@ TEST_F(OpenCommands, WithNewTabsEveryChosenFileOpensInTurn) {
   EXPECT_EQ(asked[0].message, "Select files");
   EXPECT_EQ(asked[0].wildcard, GetOpenFileWildcard().utf8_string());
   EXPECT_EQ(asked[0].parent, frame);
+  EXPECT_EQ(asked[0].folder, "");  // nothing opened yet: the toolkit's choice
   EXPECT_EQ(PageTexts(), (std::vector<std::string>{"b.c3d", "a.zlt", "c.c3d"}));
 
-  // A file that cannot be opened does not stop the ones after it.
+  // A file that cannot be opened does not stop the ones after it; the dialog starts in the
+  // folder of the files chosen last, not in the program's working folder.
   chosen = {scratch + "/absent.c3d", WriteTrial("d.c3d")};
   Command(wxID_OPEN);
+  EXPECT_EQ(asked[1].folder, scratch);
   EXPECT_EQ(PageTexts().back(), "d.c3d");
   EXPECT_EQ(book->GetPageCount(), 4u);
 
@@ -134,7 +141,39 @@ TEST_F(OpenCommands, WithoutNewTabsOneFileIsChosenWithTheSingleSelector) {
   chosen.clear();
   Command(wxID_OPEN);
   EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1].folder, scratch);  // the folder of the file chosen last
   EXPECT_EQ(PageTexts(), std::vector<std::string>{"walk.c3d"});
+}
+
+// Without an Open dialog used yet, the dialogs that pick a file start in the current trial's
+// folder: Open, Open Script and the first save of a new script.
+TEST_F(OpenCommands, DialogsStartInTheTrialsFolder) {
+  frame->m_open_new_tab = false;
+  ASSERT_TRUE(frame->OpenFile(WriteTrial("in/walk.c3d"), 0));
+  Command(wxID_OPEN);
+  Command(kIdOpenScript);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].folder, scratch + "/in");
+  EXPECT_EQ(asked[1].message, "Choose script file");
+  EXPECT_EQ(asked[1].folder, scratch + "/in");
+
+  if (!wxSTEditorSafe::GetLastFolder().empty()) return;  // an editor of this run saved before
+  const auto savedEditorPrompts = EditorPrompts();
+  std::string saveFolder, saveFile;
+  EditorPrompts().file = [&](const wxString&, const wxString& folder, const wxString& file,
+                             const wxString&, int, wxWindow*) {
+    saveFolder = folder.utf8_string();
+    saveFile = file.utf8_string();
+    return wxString();
+  };
+  Command(kIdNewZeltScript);
+  auto* editor = PageAs<wxSTEditorSafe>(book->GetPage(book->GetSelection()));
+  ASSERT_TRUE(editor);
+  EXPECT_FALSE(editor->SaveFile(true));
+  EditorPrompts() = savedEditorPrompts;
+  EXPECT_EQ(saveFolder, scratch + "/in");
+  EXPECT_EQ(saveFile, "NoName.zlt");
+  EXPECT_EQ(book->GetPageText(book->GetSelection()), "NoName.zlt");
 }
 
 // The import filter, and the import flag: the text file becomes the analog samples of a
@@ -299,6 +338,24 @@ TEST_F(Pages, ClosingCanvasesTakesTheirBoundPagesAndTheLastEmptiesThePanes) {
   EXPECT_FALSE(frame->m_playTimer.IsRunning());
   EXPECT_EQ(frame->m_dataTree->GetChildCount(wxDataViewItem()), 0u);
   EXPECT_TRUE(questions.empty());
+}
+
+// The cursor values in the Plot toolbar belong to a plot: closing it, or the canvas it belongs
+// to, takes them away, so that stepping on never shows the values of a plot that is gone.
+TEST_F(Pages, ClosingAPlotTakesItsCursorValuesAway) {
+  myGLCanvas* canvas = AddCanvas("walk.c3d", 20, 100);
+  MyPlotC3D* plot = AddPlot(canvas);
+  frame->m_plotValuesText->SetValue("[P1.x] 0.000 (s)  1.000");
+  ASSERT_TRUE(Close(plot));
+  EXPECT_EQ(frame->m_plotValuesText->GetValue(), "");
+  frame->SetCurrentCanvas(canvas, true);
+  frame->StepForward(0, true);
+  EXPECT_EQ(frame->m_plotValuesText->GetValue(), "");
+
+  AddPlot(canvas);
+  frame->m_plotValuesText->SetValue("[P1.x] 0.010 (s)  1.000");
+  ASSERT_TRUE(Close(canvas));
+  EXPECT_EQ(frame->m_plotValuesText->GetValue(), "");
 }
 
 // The question of a modified canvas, through the toolkit's message box.

@@ -95,6 +95,16 @@ TEST_F(Events, PlainEventAtTheCurrentFrame) {
   EXPECT_TRUE(TreeShows(canvas));  // the current data refreshed with its panes
   EXPECT_TRUE(questions.empty());
 
+  // The markers selected before stay selected, in their order.
+  Motion(canvas)->Select(1, 3, false);
+  Motion(canvas)->Select(2, 1, false);
+  canvas->SetFrame(42, true);
+  wxTEST_DIALOG(AddEventCommand(), AnswerName("Toe off"));
+  EXPECT_EQ(EventsAt(42), std::vector<std::string>{"Toe off"});
+  EXPECT_EQ(Motion(canvas)->IsSelected(3), 1);
+  EXPECT_EQ(Motion(canvas)->IsSelected(1), 2);
+  EXPECT_EQ(Motion(canvas)->IsSelected(2), 0);
+
   // Cancelling the name box adds nothing.
   canvas->SetFrame(41, true);
   wxTEST_DIALOG(AddEventCommand(), AnswerName(nullptr));

@@ -215,6 +215,7 @@ TEST_F(HelpAndAbout, HtmlNavigationFollowsTheSelectedPagesHistory) {
     return page->GetOpenedPage().EndsWith(wxString("/doc/") + name);
   };
   EXPECT_TRUE(showing("index.html"));
+  EXPECT_EQ(book->GetPageText(0), "index.html");  // a page without a title: its file's name
   Command(kIdHtmlBack);  // at the start of the history
   EXPECT_TRUE(showing("index.html"));
 
@@ -276,6 +277,7 @@ TEST_F(BuiltHelpBooks, HelpItemsAreEnabledAndOpenTheirBooks) {
   frame->UpdateMenuState();
   const std::pair<int, const char*> books[] = {
       {kIdMotionHelp, "MOTION"}, {kIdModelHelp, "MODEL"}, {kIdZeltHelp, "Zelt"}};
+  const char* const titles[] = {"Varodyn Help", "Modelling Help", "Zelt Help"};
   for (size_t i = 0; i < std::size(books); ++i) {
     SCOPED_TRACE(books[i].second);
     EXPECT_TRUE(frame->m_menuBar->IsEnabled(books[i].first));
@@ -288,6 +290,8 @@ TEST_F(BuiltHelpBooks, HelpItemsAreEnabledAndOpenTheirBooks) {
     // The page loaded a real book: a title and some links.
     EXPECT_FALSE(page->GetOpenedPageTitle().empty());
     EXPECT_GT(page->ToText().length(), 100u);
+    // Its tab carries the book's title, not the file's name.
+    EXPECT_EQ(book->GetPageText(i), titles[i]);
   }
   EXPECT_TRUE(log->entries.empty());
 
@@ -297,8 +301,12 @@ TEST_F(BuiltHelpBooks, HelpItemsAreEnabledAndOpenTheirBooks) {
   motion->OnLinkClicked(wxHtmlLinkInfo("../MODEL/index.html"));
   EXPECT_TRUE(motion->GetOpenedPage().EndsWith("MODEL/index.html")) << motion->GetOpenedPage();
   EXPECT_EQ(motion->GetOpenedPageTitle(), "Modelling Help");
+  EXPECT_EQ(book->GetPageText(0), "Modelling Help");  // the tab follows the page shown
   Command(kIdHtmlBack);
   EXPECT_TRUE(motion->GetOpenedPage().EndsWith("/help/MOTION/index.html"));
+  EXPECT_EQ(book->GetPageText(0), "Varodyn Help");
+  motion->OnLinkClicked(wxHtmlLinkInfo("start.html"));
+  EXPECT_EQ(book->GetPageText(0), "Varodyn Help: Getting started");
 }
 
 TEST_F(BuiltHelpBooks, ContextHelpOverAZeltEditorOpensThePackedHelp) {

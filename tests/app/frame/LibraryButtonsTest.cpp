@@ -44,7 +44,8 @@ class LibraryButtons : public FrameTest {
   // Adds the paths through the Add button, as if chosen in its dialog; the working folder the
   // dialog saw goes to seenFolder.
   void Add(const std::vector<std::string>& paths, std::string* seenFolder = nullptr) {
-    ShellOpenFilesPrompt() = [=](const wxString& message, const wxString& wildcard, wxWindow*) {
+    ShellOpenFilesPrompt() = [=](const wxString& message, const wxString&, const wxString& wildcard,
+                                 wxWindow*) {
       EXPECT_EQ(message, "Select files");
       EXPECT_EQ(wildcard, "C-Script File|*.c|All files (*.*)|*.*");
       if (seenFolder) *seenFolder = wxGetCwd().utf8_string();

@@ -171,7 +171,11 @@ TEST_F(ModelCommands, AFileThatBuildsNothingKeepsWhatTheTrialHad) {
   myGLCanvas* bare = OpenBareLeg();
   ModelTree()->AppendItem(wxDataViewItem(), "another trial's model");
   files = {writeEmpty("bare")};
+  CapturedLog().clear();
   Command(kIdLoadModel);
+  // Refused with the reason, not in silence.
+  EXPECT_TRUE(Logged("Unable to load model : " + scratch +
+                     "/bare/empty.kv4\nThe file holds no segment"));
   EXPECT_FALSE(Model(bare));
   EXPECT_TRUE(TreeTexts().empty());
   EXPECT_EQ(ModelStrings(bare), "||");

@@ -91,7 +91,9 @@ TEST_F(MovieLink, NoLinksTheFileWhereItIs) {
   chosen = otherDir + "/walk.avi";
   answers = {wxNO};
   AddMovieCommand();
-  EXPECT_TRUE(Logged("Unable to load movie file : " + chosen));
+  // The refusal says the reader's reason: the file is no video it knows.
+  EXPECT_TRUE(Logged("Unable to load movie file : " + chosen +
+                     "\nThe file cannot be opened, or its format is not known"));
   EXPECT_EQ(trial->movieCount, 1);
   EXPECT_STREQ(trial->movieIds[0], "walk.avi");
   EXPECT_FALSE(wxFileExists(dataDir + "/walk.avi"));
@@ -102,6 +104,12 @@ TEST_F(MovieLink, NoLinksTheFileWhereItIs) {
   ASSERT_EQ(frame->m_dataTree->GetChildCount(wxDataViewItem()), 1);
   EXPECT_EQ(frame->m_dataTree->GetItemText(frame->m_dataTree->GetNthChild(wxDataViewItem(), 0)),
             "walk");
+}
+
+int CountOf(const wxString& text, const wxString& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != wxString::npos; at = text.find(part, at + 1)) ++count;
+  return count;
 }
 
 // The page that opens shows the link's delay: the link exists before the page looks for it.
@@ -119,6 +127,7 @@ TEST_F(MovieLink, AVideoBesideTheTrialOpensWithItsLinkFound) {
   auto* page = dynamic_cast<VideoPage*>(frame->m_viewsBook->GetPage(pages));
   ASSERT_TRUE(page && page->IsOpened());
   const wxString log = frame->m_logText->GetValue();
+  EXPECT_EQ(CountOf(log, "Adding movie link"), 1) << log;
   EXPECT_TRUE(log.Contains("Adding movie link : walk.avi\n")) << log;
   EXPECT_FALSE(log.Contains("Unable to find")) << log;
   EXPECT_EQ(trial->movieCount, 1);

@@ -34,6 +34,33 @@ TEST(TimeLineScale, LabelStepIsOneSlotPer35PixelsRaisedToRoundValues) {
   }
 }
 
+// In seconds the ticks fall on round times: the frame step is raised to the frames of the next
+// 1, 2 or 5 x 10^k seconds that is a whole number of frames.
+TEST(TimeLineScale, SecondsStepIsARoundTime) {
+  struct Case {
+    int frameStep;
+    double rate;
+    int step;
+  } const cases[] = {
+      {20, 60, 30},    // 0.333 s -> 0.5 s: labels every second
+      {50, 60, 60},    // 0.833 s -> 1 s
+      {5, 60, 6},      // 0.083 s -> 0.1 s
+      {2, 60, 3},      // 0.033 s -> 0.05 s
+      {1, 60, 3},      // 0.01 and 0.02 s are no whole frames at 60 Hz
+      {50, 50, 50},    // already 1 s
+      {20, 50, 25},    // 0.4 s -> 0.5 s
+      {50, 100, 50},   // already 0.5 s
+      {100, 120, 120}, // 0.833 s -> 1 s
+      {20, 59.94, 20}, // no round time near 20 frames is a whole number: the frames stay
+      {1, 25, 1},      // 0.2 s (5 frames) would be 5 times the step
+      {5, 0, 5},       // no rate
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.frameStep << " frames at " << c.rate << " Hz");
+    EXPECT_EQ(TimeLineSecondsStep(c.frameStep, c.rate), c.step);
+  }
+}
+
 TEST(TimeLineScale, FramesAndPixelsBothWays) {
   EXPECT_DOUBLE_EQ(TimeLinePixelsPerFrame(660, 264), 2.5);
   EXPECT_DOUBLE_EQ(TimeLinePixelsPerFrame(-30, 100), 1.0);  // a control under 40 px

@@ -6,6 +6,7 @@
 #include <wx/image.h>
 #include <wx/settings.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "AppTestSupport.h"
@@ -32,13 +33,14 @@ class TimeLine : public FrameWithBookTest {
     frame->m_timeLine = line;
   }
 
-  // A canvas page showing a trial of `frames` frames at 100 Hz (none with frames 0).
-  myGLCanvas* AddCanvas(int frames) {
+  // A canvas page showing a trial of `frames` frames at 100 Hz or rate (none with frames 0).
+  myGLCanvas* AddCanvas(int frames, float rate = 100) {
     auto* canvas = new myGLCanvas(book, wxID_ANY, wxDefaultPosition, wxSize(120, 90));
     canvas->ShowButtons(false);
     if (frames > 0) {
-      const std::string path = scratch + "/trial" + std::to_string(frames) + ".c3d";
-      TDataFile trial(1, frames, 100, 0, 1, 3);
+      const std::string path = scratch + "/trial" + std::to_string(frames) + "at" +
+                               std::to_string(static_cast<int>(rate)) + ".c3d";
+      TDataFile trial(1, frames, rate, 0, 1, 3);
       EXPECT_TRUE(trial.SaveAs(path.c_str(), kTypeC3D));
       EXPECT_TRUE(canvas->LoadShapeAndMotion(path, 0));
     }
@@ -131,6 +133,30 @@ TEST_F(TimeLine, LabelsFollowTheWidthPaintedNowAndNeverOverlap) {
       for (size_t k = 1; k < labels.size(); ++k)
         ASSERT_LT(labels[k - 1].second, labels[k].first) << "label " << k;
     }
+  }
+}
+
+// At 60 Hz the ruler in seconds ticks on round times (0.5 s, 1 s), not every 20 frames
+// (labels at 0.667 s, 1.333 s); in frames it keeps round frame numbers.
+TEST_F(TimeLine, SecondsFallOnRoundTimesAt60Hz) {
+  line->SetCanvas(AddCanvas(600, 60));
+  for (int width : {400, 700, 1000, 1400}) {
+    SCOPED_TRACE(testing::Message() << width << " px");
+    wxBitmap bitmap(width, 100, 24);
+    wxMemoryDC dc(bitmap);
+    line->SetDisplayType(kShowFrames);
+    line->Draw(dc, bitmap.GetSize());
+    EXPECT_EQ(line->GetLabelStep(), TimeLineLabelStep(width, 600));
+    line->SetDisplayType(kShowSeconds);
+    line->Draw(dc, bitmap.GetSize());
+    const int step = line->GetLabelStep();
+    EXPECT_GE(step, TimeLineLabelStep(width, 600));
+    ForEachTimeLineTick(600, step, kShowSeconds, [&](int i, bool labelled) {
+      const double seconds = i / 60.0, halves = seconds * 2;
+      EXPECT_NEAR(halves, std::round(halves), 1e-9) << "tick at " << seconds << " s";
+      if (labelled && step >= 5)
+        EXPECT_NEAR(seconds, std::round(seconds), 1e-9) << "label at " << seconds << " s";
+    });
   }
 }
 

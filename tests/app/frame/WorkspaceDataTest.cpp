@@ -14,7 +14,8 @@ class WorkspaceData : public TrialEditTest {
   void SetUp() override {
     TrialEditTest::SetUp();
     savedFilesPrompt = ShellOpenFilesPrompt();
-    ShellOpenFilesPrompt() = [this](const wxString& message, const wxString& wildcard, wxWindow*) {
+    ShellOpenFilesPrompt() = [this](const wxString& message, const wxString&, const wxString& wildcard,
+                                 wxWindow*) {
       asked.push_back(message.utf8_string());
       EXPECT_EQ(wildcard, GetOpenFileWildcard());
       wxArrayString paths;
