@@ -45,6 +45,10 @@ void KeepLabelsFitted(wxPropertyGrid* grid) {
     if (rows == state->rows && (width == state->width || state->placedByUser)) return;
     state->rows = rows;
     state->width = width;
-    if (grid->GetRoot() && grid->GetRoot()->GetChildCount()) grid->SetSplitterLeft(true);
+    if (!grid->GetRoot() || !grid->GetRoot()->GetChildCount()) return;
+    // The grid's own fitting moves the column without painting it: the page, painted once
+    // built, would go on showing the column where it was.
+    grid->SetSplitterLeft(true);
+    grid->Refresh();
   });
 }

@@ -9,6 +9,7 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/testing.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -112,15 +113,40 @@ class ShownFrameLayout : public ShownFrameTest {
     wxWindow* seenIn = grid->GetParent();
     while (seenIn && !dynamic_cast<wxFoldPanelBar*>(seenIn) && !dynamic_cast<wxAuiNotebook*>(seenIn))
       seenIn = seenIn->GetParent();
-    if (seenIn) {
-      const wxRect seen(seenIn->ClientToScreen(wxPoint(0, 0)), seenIn->GetClientSize());
-      if (grid->GetScreenRect().GetRight() > seen.GetRight())
-        cut.push_back("grid reaches " + std::to_string(grid->GetScreenRect().GetRight()) +
-                      " past " + std::to_string(seen.GetRight()));
-    }
+    if (!seenIn) return {"<grid outside the side books>"};
+    const wxRect seen(seenIn->ClientToScreen(wxPoint(0, 0)), seenIn->GetClientSize());
+    if (grid->GetScreenRect().GetRight() > seen.GetRight())
+      cut.push_back("grid reaches " + std::to_string(grid->GetScreenRect().GetRight()) +
+                    " past " + std::to_string(seen.GetRight()));
+    // What the screen shows, where the bar shows the grid's first row.
+    const int painted = PaintedColumn(grid, seen);
+    if (painted != kNotInView && std::abs(painted - grid->GetSplitterPosition()) > 1)
+      cut.push_back("column painted at " + std::to_string(painted) + ", set at " +
+                    std::to_string(grid->GetSplitterPosition()));
     return cut;
   }
   static int GradeIndent(const wxPropertyGrid* grid) { return GridIndent::Of(grid); }
+
+  static constexpr int kNotInView = -2;
+  // Where the screen shows the line between the label and value columns, in the middle of the
+  // first row that is not a category: the first pixel of the grid's line colour right of the
+  // margin (text is drawn in greys, the line is not); -1 when there is none, kNotInView when
+  // the row lies outside what the side book shows.
+  static int PaintedColumn(wxPropertyGrid* grid, const wxRect& seen) {
+    wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_VISIBLE);
+    while (!it.AtEnd() && (*it)->IsCategory()) ++it;
+    if (it.AtEnd()) return kNotInView;
+    const wxRect row = grid->GetPropertyRect(*it, *it);
+    const wxRect onScreen(grid->ClientToScreen(wxPoint(0, row.y + row.height / 2)),
+                          wxSize(grid->GetClientSize().x, 1));
+    if (!seen.Contains(onScreen.GetTopLeft())) return kNotInView;
+    const wxImage line = GrabScreen(onScreen);
+    const wxColour colour = grid->GetLineColour();
+    for (int x = grid->GetMarginWidth() + 2; x < line.GetWidth(); ++x)
+      if (wxColour(line.GetRed(x, 0), line.GetGreen(x, 0), line.GetBlue(x, 0)) == colour)
+        return x;
+    return -1;
+  }
 
   // The buttons and fold-panel captions of a side page whose text is wider than they are.
   static std::vector<std::string> CutCaptions(wxWindow* page) {
