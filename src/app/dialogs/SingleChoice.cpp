@@ -31,18 +31,14 @@ void GrowList(wxSingleChoiceDialog& dialog) {
 
 }  // namespace
 
-void ShowEveryEntry(wxSingleChoiceDialog& dialog) {
-  dialog.Bind(wxEVT_SHOW, [&dialog](wxShowEvent& event) {
-    event.Skip();
-    if (event.IsShown()) dialog.CallAfter([&dialog] { GrowList(dialog); });
-  });
-}
-
 int AskSingleChoice(const wxString& message, const wxString& caption, const wxArrayString& choices,
                     int initialSelection) {
   wxSingleChoiceDialog dialog(nullptr, message, caption, choices);
   dialog.SetSelection(initialSelection);
   dialog.Centre(wxBOTH);
-  ShowEveryEntry(dialog);
+  dialog.Bind(wxEVT_SHOW, [&dialog](wxShowEvent& event) {
+    event.Skip();
+    if (event.IsShown()) dialog.CallAfter([&dialog] { GrowList(dialog); });
+  });
   return dialog.ShowModal() == wxID_OK ? dialog.GetSelection() : -1;
 }

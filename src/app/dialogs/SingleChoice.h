@@ -6,11 +6,6 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-class wxSingleChoiceDialog;
-
 // The chosen index, or -1 when the box is cancelled. No parent; centred on the screen.
 int AskSingleChoice(const wxString& message, const wxString& caption, const wxArrayString& choices,
                     int initialSelection);
-
-// Grows the box's list, once it is on the screen, until its entries show.
-void ShowEveryEntry(wxSingleChoiceDialog& dialog);
