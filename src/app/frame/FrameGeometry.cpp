@@ -21,3 +21,8 @@ DisplayExtent DisplayArea() {
   }
   return extent;
 }
+
+wxRect WorkAreaAt(int x, int y) {
+  const int display = wxDisplay::GetFromPoint(wxPoint(x, y));
+  return wxDisplay(display == wxNOT_FOUND ? 0 : display).GetClientArea();
+}

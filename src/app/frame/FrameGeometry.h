@@ -2,6 +2,8 @@
 // attached now, so that a geometry saved with a larger or a second display still opens in view.
 #pragma once
 
+#include <wx/gdicmn.h>
+
 struct FrameGeometry {
   int x = 50;
   int y = 50;
@@ -20,3 +22,6 @@ struct DisplayExtent {
 FrameGeometry FitFrameGeometry(FrameGeometry saved, DisplayExtent displays);
 // The displays attached now.
 DisplayExtent DisplayArea();
+// The work area (without panels and docks) of the display holding the point, or of the first
+// display when none does.
+wxRect WorkAreaAt(int x, int y);

@@ -172,7 +172,12 @@ void MyFrame::RestoreGeometry(wxConfigBase* config) {
   const FrameGeometry fitted = FitFrameGeometry(saved, DisplayArea());
   Move(fitted.x, fitted.y);
   SetClientSize(fitted.w, fitted.h);
-  if (fitted.maximized) Maximize(true);
+  if (fitted.maximized) {
+    // Without a window manager nothing maximises the window: it covers the display's work
+    // area itself, so that the first layout of the panes is made for the whole screen.
+    SetSize(WorkAreaAt(fitted.x, fitted.y));
+    Maximize(true);
+  }
 }
 
 void MyFrame::StoreGeometry(wxConfigBase* config) {

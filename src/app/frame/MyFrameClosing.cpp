@@ -1,5 +1,7 @@
 // Closing the main frame: every modified editor and trial is offered for saving first, in page
-// order; Cancel (when the close may be refused) keeps the frame and everything in it.
+// order; Cancel (when the close may be refused) keeps the frame and everything in it. A close
+// that cannot be refused (the session ends) offers Yes and No only; a box dismissed there with
+// Escape goes on as No, since the frame goes either way.
 #include <wx/aui/auibook.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -42,7 +44,7 @@ void MyFrame::OnClose(wxCloseEvent& event) {
       const wxString name =
           file.empty() ? m_viewsBook->GetPageText(i) : wxFileName(file).GetFullName();
       const int answer = AskSaveChanges(name, canVeto);
-      if (answer == wxCANCEL) {
+      if (answer == wxCANCEL && canVeto) {
         event.Veto();
         return;
       }
@@ -58,7 +60,7 @@ void MyFrame::OnClose(wxCloseEvent& event) {
       }
       if (!canvas->IsModified()) continue;
       const int answer = AskSaveChanges(wxFileName(canvas->GetFileName()).GetFullName(), canVeto);
-      if (answer == wxCANCEL) {
+      if (answer == wxCANCEL && canVeto) {
         event.Veto();
         return;
       }

@@ -31,8 +31,10 @@ wxString RecentEntry(const wxArrayString& list, int id, int firstId) {
 
 }  // namespace
 
+// The user's own request to quit: a close that the user may still refuse with Cancel, so that
+// changed work is never lost for want of a way back.
 void MyFrame::OnExit(wxCommandEvent&) {
-  Close(true);
+  Close();
 }
 
 void MyFrame::OnMenuFileHistory(wxCommandEvent& event) {

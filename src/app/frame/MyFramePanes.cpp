@@ -23,6 +23,7 @@
 #include "app/panes/CTimeLine.h"
 #include "app/frame/CommandIds.h"
 #include "app/panes/FoldPanelBar.h"
+#include "app/panes/GridLabelFit.h"
 #include "app/frame/MyFrame.h"
 #include "app/panes/PaneSizes.h"
 #include "app/panes/TextCtrlStreamBuf.h"
@@ -60,25 +61,7 @@ wxPropertyGrid* Grid(wxWindow* parent, int id, const wxSize& size, long style = 
   auto* grid = new wxPropertyGrid(parent, id, wxDefaultPosition, size, style | wxSUNKEN_BORDER,
                                   "wxPropertyGrid");
   grid->SetCellBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_MENU));
-  grid->SetSplitterLeft();
-  // The pages fill their grids long after this, and again whenever their data changes: the
-  // label column is fitted once the content differs from what it was last fitted to, so a
-  // splitter the user moved stays where it is until then.
-  struct Fitted {
-    unsigned int count = 0;
-    wxPGProperty* first = nullptr;
-    wxPGProperty* last = nullptr;
-  };
-  grid->Bind(wxEVT_IDLE, [grid, fitted = Fitted()](wxIdleEvent& event) mutable {
-    event.Skip();
-    wxPGProperty* root = grid->GetRoot();
-    const unsigned int count = root ? root->GetChildCount() : 0;
-    wxPGProperty* first = count ? root->Item(0) : nullptr;
-    wxPGProperty* last = count ? root->Item(count - 1) : nullptr;
-    if (count == fitted.count && first == fitted.first && last == fitted.last) return;
-    fitted = {count, first, last};
-    if (count) grid->SetSplitterLeft(true);
-  });
+  KeepLabelsFitted(grid);
   return grid;
 }
 
@@ -186,7 +169,7 @@ void MyFrame::CreatePanes() {
   m_settingsBook->AddPage(m_jsBar, _("JavaScript"), false);
 
   // The workspace book.
-  m_workspaceBook = SideBook(this, corner, wxSize(std::max(200, paneWidth), 400));
+  m_workspaceBook = SideBook(this, corner, wxSize(sizes.settingsBook.x, 400));
   m_appGrid = Grid(m_workspaceBook, kIdAppProperties, wxDefaultSize, wxTAB_TRAVERSAL);
   m_appGrid->SetExtraStyle(wxPG_EX_HELP_AS_TOOLTIPS);
   m_workspaceGrid = Grid(m_workspaceBook, kId3DViewProperties, wxDefaultSize, wxTAB_TRAVERSAL);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "C3DFile/DataFile.h"
+#include "app/dialogs/SingleChoice.h"
 #include "app/dialogs/ShellPrompts.h"
 #include "app/frame/BookPages.h"
 #include "app/frame/MyFrame.h"
@@ -110,9 +111,7 @@ void MyFrame::OnMenuNewModel(wxCommandEvent&) {
   wxArrayString types;
   for (const char* type : {"Free model", "Winter model", "Chandler model", "Hanavan model"})
     types.Add(_(type));
-  const int chosen = wxGetSingleChoiceIndex(_("Select model type"), _("Model type"), types,
-                                            nullptr, wxDefaultCoord, wxDefaultCoord, true, 200,
-                                            150, 0);
+  const int chosen = AskSingleChoice(_("Select model type"), _("Model type"), types, 0);
   if (chosen < 0) return;
   if (!motion->CreateModel(wxString())) return;
   C3DModel* model = motion->GetModel();

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/dialogs/ShellPrompts.h"
+#include "app/dialogs/SingleChoice.h"
 #include "app/frame/MyFrame.h"
 #include "shape/DXFRenderer.h"
 #include "shape/Isosurface.h"
@@ -62,9 +63,8 @@ wxString MyFrame::ChooseShapeFile(int& objectIndex, const wxString& defaultFolde
       wxArrayString names;
       shape->GetObjectList(&names);
       names.Add(_("All objects"));
-      const int chosen = wxGetSingleChoiceIndex(_("Select object shape"),
-                                                wxFileName(path).GetName(), names, nullptr,
-                                                wxDefaultCoord, wxDefaultCoord, true, 200, 150, 0);
+      const int chosen =
+          AskSingleChoice(_("Select object shape"), wxFileName(path).GetName(), names, 0);
       // "All objects", the last entry, reads the whole file, as cancelling does.
       if (chosen >= 0 && chosen < count) objectIndex = chosen;
     }

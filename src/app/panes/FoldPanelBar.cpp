@@ -26,8 +26,16 @@ wxCollapsiblePane* wxFoldPanelBar::AddFoldPanel(const wxString& caption, bool co
 void wxFoldPanelBar::AddFoldPanelWindow(wxCollapsiblePane* panel, wxWindow* window, int spaceAbove,
                                         int spaceLeft, int spaceRight) {
   wxSizer* sizer = panel->GetPane()->GetSizer();
+  // The bar scrolls up and down only: a window wider than the bar would be cut at its right
+  // edge, values and scroll bar with it. Its height stays what it asked for.
+  window->SetMinSize(wxSize(0, window->GetMinSize().y));
+  // A sizer item has one border for all its sides: the two sides' spaces are spacers of a row.
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->AddSpacer(spaceLeft);
+  row->Add(window, wxSizerFlags(1).Expand());
+  row->AddSpacer(spaceRight);
   sizer->AddSpacer(spaceAbove);
-  sizer->Add(window, wxSizerFlags().Expand().Border(wxLEFT, spaceLeft).Border(wxRIGHT, spaceRight));
+  sizer->Add(row, wxSizerFlags().Expand());
   Arrange();
 }
 

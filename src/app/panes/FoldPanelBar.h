@@ -1,7 +1,8 @@
 // A bar of fold panels: captioned panels stacked from top to bottom, each of which folds away
 // to its caption, in a window that scrolls when they do not fit. Each panel is a
 // wxCollapsiblePane; the windows of a panel are children of its pane (GetPane()) and stack in
-// the order they are added, as wide as the panel less their spacing.
+// the order they are added, as wide as the panel less their spacing, however wide they were
+// made.
 //
 // With the collapse-to-bottom option, folded panels move below the open ones (each group keeps
 // the order the panels were added in), so that the open panels stay together at the top.

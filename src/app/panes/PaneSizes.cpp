@@ -2,8 +2,17 @@
 
 #include <algorithm>
 
+namespace {
+
+// The borders and sashes of the two side panes and the views between them.
+constexpr int kSideFrames = 24;
+
+}  // namespace
+
 PaneSizes PaneSizesFor(const wxSize& screen, int minimumWidth) {
-  const int w = std::max(screen.x / 8, minimumWidth), h = screen.y / 3;
+  // The two side panes together leave the views at least half the screen.
+  const int widest = (screen.x / 2 - kSideFrames) / 2;
+  const int w = std::min(std::max(screen.x / 8, minimumWidth), widest), h = screen.y / 3;
   PaneSizes sizes;
   sizes.settingsBook = {w, h};
   sizes.tree = {w, h};

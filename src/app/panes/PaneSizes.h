@@ -1,6 +1,7 @@
 // The sizes of the workspace panes' controls, all from the screen size (integer division): an
 // eighth of the screen wide, but never narrower than the width their labels and values need,
-// and a third of it high for most of them.
+// unless two such panes would take more than half the screen from the views; and a third of it
+// high for most of them.
 #pragma once
 
 #include <wx/gdicmn.h>

@@ -5,6 +5,7 @@
 #include <wx/menu.h>
 
 #include <algorithm>
+#include <regex>
 
 #include "AppTestSupport.h"
 #include "app/frame/CommandIds.h"
@@ -23,10 +24,13 @@ class PaneCommands : public FrameWithBookTest {
   bool Shown(const char* pane) { return frame->GetAuiManager().GetPane(pane).IsShown(); }
   bool Checked(int id) { return frame->GetMenuBar()->FindItem(id)->IsChecked(); }
   // The docking layout as its panes and dock sizes, in an order of their own: the manager lists
-  // the docks in the order it last built them.
+  // the docks in the order it last built them. A pane hidden takes the size it had as its best
+  // size, to come back at it: the dock sizes, not the best sizes, say how large the panes are.
   std::vector<std::string> Layout() {
     std::vector<std::string> parts =
         Strings(wxSplit(frame->GetAuiManager().SavePerspective(), '|'));
+    const std::regex bestSize("bestw=-?[0-9]+;besth=-?[0-9]+;");
+    for (std::string& part : parts) part = std::regex_replace(part, bestSize, "");
     std::sort(parts.begin(), parts.end());
     return parts;
   }

@@ -108,6 +108,49 @@ TEST_F(SavingClosing, ModifiedTrialIsAskedAboutAndCancelRefusesTheClose) {
   EXPECT_FALSE(CloseFrame(false));
 }
 
+// File > Exit (Alt+X) with a changed trial asks Yes, No or Cancel: Yes writes the change and
+// quits, No quits without it, Cancel (Escape in the box) keeps the program and the change.
+TEST_F(SavingClosing, ExitWithAChangedTrialAnswersYesNoAndCancel) {
+  const struct {
+    int answer;
+    bool quits;
+    double stored;  // the first sample in the file afterwards
+  } cases[] = {{wxYES, true, 500}, {wxNO, true, 1}, {wxCANCEL, false, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer == wxYES ? "Yes" : c.answer == wxNO ? "No" : "Cancel");
+    if (!frame) {
+      MakeFrame();
+      book = frame->GetViewsBook();
+    }
+    const std::string path = WriteTrial("walk.c3d");
+    ASSERT_TRUE(frame->OpenFile(path, 0));
+    myGLCanvas* canvas = frame->GetSelectedCanvas();
+    MyFrame::GetMotion(canvas)->data->points->Set(0, 0, 500);
+    canvas->SetModified(true);
+    questions.clear();
+    answers = {c.answer};
+    wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
+    frame->ProcessWindowEvent(exit);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].text, "walk.c3d has been changed;\nSave file before closing ?");
+    EXPECT_TRUE(questions[0].style & wxCANCEL);
+    EXPECT_EQ(wxTheApp->IsScheduledForDestruction(frame), c.quits);
+    if (c.quits) {
+      frame = nullptr;
+      wxTheApp->ProcessIdle();
+    } else {
+      EXPECT_TRUE(canvas->IsModified());
+      EXPECT_EQ(MyFrame::GetMotion(canvas)->data->points->Get(0, 0), 500);
+      // Nothing asked twice: the next close, answered No, goes through.
+      answers = {wxNO};
+      EXPECT_FALSE(CloseFrame(false));
+    }
+    TDataFile stored;
+    ASSERT_TRUE(stored.Load(path.c_str(), kTypeDetect, true));
+    EXPECT_EQ(stored.points->Get(0, 0), c.stored);
+  }
+}
+
 // Yes asks for the changes to be kept: a trial that cannot be written keeps the frame, unless
 // the close cannot be refused.
 TEST_F(SavingClosing, ATrialWhoseSaveFailsKeepsTheFrame) {

@@ -47,6 +47,9 @@ TEST(PaneSizes, FollowTheScreen) {
   // Never narrower than what the labels need.
   EXPECT_EQ(PaneSizesFor(wxSize(1600, 1000), 290).tree, wxSize(290, 333));
   EXPECT_EQ(PaneSizesFor(wxSize(1920, 1080), 200).tree, wxSize(240, 360));
+  // But two of them leave the views half the screen, borders and sashes included.
+  EXPECT_EQ(PaneSizesFor(wxSize(1280, 1024), 384).tree, wxSize(308, 341));
+  EXPECT_EQ(PaneSizesFor(wxSize(1024, 768), 384).settingsBook, wxSize(244, 256));
 }
 
 TEST_F(FrameTest, FourPanesAroundTheViewsBook) {
@@ -110,6 +113,28 @@ TEST_F(FrameTest, PropertyGridLabelsFitOnceFilled) {
   grid->SetSplitterPosition(300);
   wxTheApp->ProcessIdle();
   EXPECT_EQ(grid->GetSplitterPosition(), 300);
+}
+
+// A column fitted while the grid was narrow (a page not laid out yet) is fitted again once the
+// grid is wide enough; and a page built anew of as many rows, whose rows may well take the
+// addresses of those they replace, is fitted to its own labels.
+TEST_F(FrameTest, PropertyGridLabelsFitAgainWhenTheGridWidensOrItsRowsAreReplaced) {
+  MakeFrame();
+  wxPropertyGrid* grid = frame->m_dataGrid;
+  grid->SetSize(60, 300);
+  grid->Append(new wxBoolProperty("Show markers of a long label", "long", true));
+  wxTheApp->ProcessIdle();
+  grid->SetSize(400, 300);
+  wxTheApp->ProcessIdle();
+  EXPECT_GE(grid->GetSplitterPosition(), grid->GetTextExtent("Show markers of a long label").x);
+
+  grid->Clear();
+  grid->Append(new wxBoolProperty("Short", "short", true));
+  wxTheApp->ProcessIdle();
+  grid->Clear();
+  grid->Append(new wxBoolProperty("A label longer than the others", "long", true));
+  wxTheApp->ProcessIdle();
+  EXPECT_GE(grid->GetSplitterPosition(), grid->GetTextExtent("A label longer than the others").x);
 }
 
 TEST_F(FrameTest, EveryPaneControlByIdAndClass) {

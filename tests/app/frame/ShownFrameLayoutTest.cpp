@@ -1,0 +1,295 @@
+// The window's layout as a new user meets it, read from the controls on the screen: the first
+// window without a window manager, every label of the side panes' grids and buttons after each
+// kind of load at two screen sizes, the model-type list, and panes hidden and shown again.
+#include <wx/button.h>
+#include <wx/choicdlg.h>
+#include <wx/collpane.h>
+#include <wx/display.h>
+#include <wx/listbox.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/testing.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ChoiceAnswers.h"
+#include "ModelTrial.h"
+#include "ShownFrameSupport.h"
+#include "app/frame/BookPages.h"
+#include "app/frame/CommandIds.h"
+#include "app/panes/FoldPanelBar.h"
+#include "app/panes/PaneSizes.h"
+
+namespace apptest {
+namespace {
+
+// The grid's indentation of a sub-property level, which the toolkit keeps to itself.
+struct GridIndent : wxPropertyGrid {
+  static int Of(const wxPropertyGrid* grid) {
+    return grid->*(&GridIndent::m_subgroup_extramargin);
+  }
+};
+
+// The single choice answered with one position after it has been on the screen: how many of
+// its entries the list showed there, and how many it holds.
+class ChooseOneSeen : public wxExpectModalBase<wxSingleChoiceDialog, ChooseOneSeen> {
+ public:
+  ChooseOneSeen(int position, int& shown, int& count)
+      : m_position(position), m_shown(shown), m_count(count) {}
+
+ protected:
+  int OnInvoked(wxSingleChoiceDialog* dialog) const override {
+    wxListBox* list = nullptr;
+    for (wxWindow* child : dialog->GetChildren())
+      if (auto* box = dynamic_cast<wxListBox*>(child)) list = box;
+    if (!list) return wxID_CANCEL;
+    dialog->Show();
+    for (int i = 0; i < 50; ++i) {
+      wxYield();
+      wxMilliSleep(20);
+    }
+    m_shown = list->GetCountPerPage();
+    m_count = static_cast<int>(list->GetCount());
+    dialog->Hide();
+    dialog->SetSelection(m_position);
+    return wxID_OK;
+  }
+
+ private:
+  int m_position;
+  int& m_shown;
+  int& m_count;
+};
+
+class ShownFrameLayout : public ShownFrameTest {
+ protected:
+  void Send(int id) {
+    wxCommandEvent command(wxEVT_MENU, id);
+    frame->ProcessWindowEvent(command);
+  }
+  static void Settle() {
+    for (int i = 0; i < 25; ++i) {
+      wxYield();
+      wxMilliSleep(20);
+    }
+  }
+  // The frame of a first start: nothing stored, so it asks to be maximised, which nothing does
+  // on a display without a window manager.
+  void FirstStart() {
+    MakeFrame();
+    frame->Show();
+    Settle();
+  }
+  // A frame of a size the user left it at, at the top left of the screen.
+  void StartAt(const wxSize& size) {
+    Store("x", "0");
+    Store("y", "0");
+    Store("w", wxString::Format("%d", size.x));
+    Store("h", wxString::Format("%d", size.y));
+    Store("IsMaximized", "0");
+    MakeFrame();
+    frame->Show();
+    Settle();
+  }
+
+  // Every row label of the grid whose text runs past the label column, and the grid itself when
+  // it reaches past the window that shows it (its values and scroll bar cut off).
+  static std::vector<std::string> Cut(wxPropertyGrid* grid) {
+    std::vector<std::string> cut;
+    if (!grid->IsShownOnScreen()) return {"<grid not on the screen>"};
+    const int indent = GradeIndent(grid);
+    for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it) {
+      const wxPGProperty* row = *it;
+      if (row->IsCategory()) continue;
+      // The label starts after the margin and its level's indentation, with a gap on each side.
+      const int needed = grid->GetMarginWidth() + (int(row->GetDepth()) - 1) * indent +
+                         2 * wxPG_XBEFORETEXT + grid->GetTextExtent(row->GetLabel()).x;
+      if (needed > grid->GetSplitterPosition())
+        cut.push_back(row->GetLabel().utf8_string() + " needs " + std::to_string(needed) +
+                      ", has " + std::to_string(grid->GetSplitterPosition()));
+    }
+    wxWindow* seenIn = grid->GetParent();
+    while (seenIn && !dynamic_cast<wxFoldPanelBar*>(seenIn) && !dynamic_cast<wxAuiNotebook*>(seenIn))
+      seenIn = seenIn->GetParent();
+    if (!seenIn) return {"<grid outside the side books>"};
+    const wxRect seen(seenIn->ClientToScreen(wxPoint(0, 0)), seenIn->GetClientSize());
+    if (grid->GetScreenRect().GetRight() > seen.GetRight())
+      cut.push_back("grid reaches " + std::to_string(grid->GetScreenRect().GetRight()) +
+                    " past " + std::to_string(seen.GetRight()));
+    // What the screen shows, where the bar shows the grid's first row.
+    const int painted = PaintedColumn(grid, seen);
+    if (painted != kNotInView && std::abs(painted - grid->GetSplitterPosition()) > 1)
+      cut.push_back("column painted at " + std::to_string(painted) + ", set at " +
+                    std::to_string(grid->GetSplitterPosition()));
+    return cut;
+  }
+  static int GradeIndent(const wxPropertyGrid* grid) { return GridIndent::Of(grid); }
+
+  static constexpr int kNotInView = -2;
+  // Where the screen shows the line between the label and value columns, in the middle of the
+  // first row that is not a category: the first pixel of the grid's line colour right of the
+  // margin (text is drawn in greys, the line is not); -1 when there is none, kNotInView when
+  // the row lies outside what the side book shows.
+  static int PaintedColumn(wxPropertyGrid* grid, const wxRect& seen) {
+    wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_VISIBLE);
+    while (!it.AtEnd() && (*it)->IsCategory()) ++it;
+    if (it.AtEnd()) return kNotInView;
+    const wxRect row = grid->GetPropertyRect(*it, *it);
+    const wxRect onScreen(grid->ClientToScreen(wxPoint(0, row.y + row.height / 2)),
+                          wxSize(grid->GetClientSize().x, 1));
+    if (!seen.Contains(onScreen.GetTopLeft())) return kNotInView;
+    const wxImage line = GrabScreen(onScreen);
+    const wxColour colour = grid->GetLineColour();
+    for (int x = grid->GetMarginWidth() + 2; x < line.GetWidth(); ++x)
+      if (wxColour(line.GetRed(x, 0), line.GetGreen(x, 0), line.GetBlue(x, 0)) == colour)
+        return x;
+    return -1;
+  }
+
+  // The buttons and fold-panel captions of a side page whose text is wider than they are.
+  static std::vector<std::string> CutCaptions(wxWindow* page) {
+    std::vector<std::string> cut;
+    for (wxWindow* child : page->GetChildren()) {
+      for (const std::string& c : CutCaptions(child)) cut.push_back(c);
+      auto* button = dynamic_cast<wxButton*>(child);
+      if (!button || !button->IsShownOnScreen()) continue;
+      if (button->GetTextExtent(button->GetLabel()).x > button->GetClientSize().x)
+        cut.push_back(button->GetLabel().utf8_string());
+    }
+    return cut;
+  }
+
+  // Both side panes at the width they take by default on a screen of that size.
+  void SidePanesAsOnAScreenOf(const wxSize& screen) {
+    const int width = PaneSizesFor(screen, 10000).settingsBook.x;
+    wxString layout = frame->m_auiManager.SavePerspective();
+    for (const char* dock : {"|dock_size(4,1,0)=", "|dock_size(2,1,0)="}) {
+      const int at = layout.Find(dock);
+      ASSERT_NE(at, wxNOT_FOUND) << layout;
+      const wxString rest = layout.Mid(at + strlen(dock));
+      // A dock holds its pane's border too.
+      layout = layout.Left(at) + dock + wxString::Format("%d", width + 2) + "|" +
+               rest.AfterFirst('|');
+    }
+    frame->m_auiManager.LoadPerspective(layout, true);
+    Settle();
+    ASSERT_EQ(frame->m_settingsBook->GetSize().x, width);
+  }
+
+  // The grid of a side book's page shown, settled and read.
+  std::vector<std::string> CutOnPage(wxAuiNotebook* book, const char* page, wxPropertyGrid* grid) {
+    ShowBookPage(book, page);
+    Settle();
+    std::vector<std::string> cut = Cut(grid);
+    for (const std::string& c : CutCaptions(book->GetCurrentPage())) cut.push_back(c);
+    return cut;
+  }
+
+  // Every page of both side books after each kind of load: a trial, a new model, a model file
+  // read with its segment, centre-of-mass and joint pages, and the model page after those.
+  void ExpectNoLabelCut() {
+    const std::string walk = CopyWalkingSample();
+    if (walk.empty()) GTEST_SKIP() << "the shared walking sample is missing";
+    ASSERT_TRUE(frame->OpenFile(wxString::FromUTF8(walk), 0));
+    const std::vector<std::string> none;
+    EXPECT_EQ(CutOnPage(frame->m_workspaceBook, "App", frame->m_appGrid), none);
+    EXPECT_EQ(CutOnPage(frame->m_workspaceBook, "3D View", frame->m_workspaceGrid), none);
+    EXPECT_EQ(CutOnPage(frame->m_workspaceBook, "Plot", frame->m_graphGrid), none);
+    EXPECT_EQ(CutOnPage(frame->m_workspaceBook, "Calc", frame->m_calcGrid), none);
+    EXPECT_EQ(CutOnPage(frame->m_settingsBook, "3D Data", frame->m_dataGrid), none);
+    EXPECT_EQ(CutOnPage(frame->m_settingsBook, "Zelt Script", frame->m_scriptGrid), none);
+    EXPECT_EQ(CutOnPage(frame->m_settingsBook, "C Script", frame->m_cScriptGrid), none);
+
+    // New Model: the type list shows all four types.
+    int shown = 0, count = 0;
+    wxTEST_DIALOG(Send(kIdNewModel), ChooseOneSeen(1, shown, count));
+    EXPECT_EQ(count, 4);
+    EXPECT_GE(shown, count);
+    EXPECT_EQ(CutOnPage(frame->m_settingsBook, "Model", frame->m_modelGrid), none);
+
+    const std::string leg = scratch + "/leg.c3d", model = scratch + "/leg.kv4";
+    ASSERT_TRUE(trial_test::WriteModelTrial(leg));
+    trial_test::WriteModelFile(model);
+    ASSERT_TRUE(frame->OpenFile(wxString::FromUTF8(leg), 0));
+    frame->LoadModelFile(wxString::FromUTF8(model));
+    EXPECT_EQ(CutOnPage(frame->m_settingsBook, "Model", frame->m_modelGrid), none);
+    // Segments 0 to 2, then the centre of mass.
+    for (int segment = 0; segment < 4; ++segment) {
+      SCOPED_TRACE("segment page " + std::to_string(segment));
+      frame->FillSegmentPage(segment);
+      EXPECT_EQ(CutOnPage(frame->m_settingsBook, "Model", frame->m_modelGrid), none);
+    }
+    for (int joint = 0; joint < 2; ++joint) {
+      SCOPED_TRACE("joint page " + std::to_string(joint));
+      frame->FillJointPage(joint);
+      EXPECT_EQ(CutOnPage(frame->m_settingsBook, "Model", frame->m_modelGrid), none);
+    }
+    frame->FillSegmentPage(0);
+    Settle();
+    frame->FillModelPage();
+    EXPECT_EQ(CutOnPage(frame->m_settingsBook, "Model", frame->m_modelGrid), none);
+  }
+
+  int ViewWidth() const { return frame->GetSelectedCanvas()->GetSize().x; }
+};
+
+TEST_F(ShownFrameLayout, FirstWindowWithoutAWindowManagerGivesTheViewHalfTheScreen) {
+  FirstStart();
+  const wxRect screen = wxDisplay(0u).GetClientArea();
+  EXPECT_EQ(frame->GetScreenRect(), screen);
+  const std::string walk = CopyWalkingSample();
+  if (walk.empty()) GTEST_SKIP() << "the shared walking sample is missing";
+  ASSERT_TRUE(frame->OpenFile(wxString::FromUTF8(walk), 0));
+  Settle();
+  EXPECT_GE(ViewWidth(), screen.width / 2);
+}
+
+TEST_F(ShownFrameLayout, NoLabelIsCutOnAFullScreenAfterAnyLoad) {
+  FirstStart();
+  ExpectNoLabelCut();
+}
+
+TEST_F(ShownFrameLayout, NoLabelIsCutOnA1024By768ScreenAfterAnyLoad) {
+  StartAt(wxSize(1024, 768));
+  ASSERT_NO_FATAL_FAILURE(SidePanesAsOnAScreenOf(wxSize(1024, 768)));
+  ExpectNoLabelCut();
+}
+
+// Ctrl+W, Ctrl+P and Ctrl+M hide the three panes, and again show them: each comes back as wide
+// (or as high) as it was, a width the user gave it included, and the view with it.
+TEST_F(ShownFrameLayout, HiddenPanesComeBackAtTheSizeTheyHad) {
+  FirstStart();
+  const std::string walk = CopyWalkingSample();
+  if (walk.empty()) GTEST_SKIP() << "the shared walking sample is missing";
+  ASSERT_TRUE(frame->OpenFile(wxString::FromUTF8(walk), 0));
+  Settle();
+  // The user drags the left pane's sash 40 pixels to the right.
+  wxAuiManager& manager = frame->m_auiManager;
+  wxString layout = manager.SavePerspective();
+  const wxString left = "|dock_size(4,1,0)=";
+  const int at = layout.Find(left);
+  ASSERT_NE(at, wxNOT_FOUND) << layout;
+  const wxString rest = layout.Mid(at + left.length());
+  long width = 0;
+  ASSERT_TRUE(rest.BeforeFirst('|').ToLong(&width));
+  layout = layout.Left(at) + left + wxString::Format("%ld", width + 40) + "|" + rest.AfterFirst('|');
+  manager.LoadPerspective(layout, true);
+  Settle();
+  const auto sizes = [&] {
+    return std::vector<int>{frame->m_workspaceBook->GetSize().x,
+                            frame->m_settingsBook->GetSize().x,
+                            frame->m_messageBook->GetSize().y, ViewWidth()};
+  };
+  const std::vector<int> before = sizes();
+  for (int id : {kIdShowWorkspacePane, kIdShowSettingsPane, kIdShowMessagePane}) Send(id);
+  Settle();
+  EXPECT_FALSE(manager.GetPane("workspace_settings").IsShown());
+  for (int id : {kIdShowWorkspacePane, kIdShowSettingsPane, kIdShowMessagePane}) Send(id);
+  Settle();
+  EXPECT_EQ(sizes(), before);
+}
+
+}  // namespace
+}  // namespace apptest
