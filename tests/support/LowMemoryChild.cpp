@@ -11,7 +11,8 @@
 #include <new>
 
 #ifdef VARODYN_SANITIZED_TESTS
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's count of the bytes its allocator hands out (its header is not installed).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 // Under AddressSanitizer a failed operator new ends the process with a report instead of
 // throwing std::bad_alloc as the C++ library does. The programs that test running out of memory
