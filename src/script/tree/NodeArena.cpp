@@ -19,7 +19,9 @@ void Give(void* p, size_t) {
 
 namespace {
 
-constexpr size_t kBlockSize = size_t(64) << 10;  // aligned to its size: a node finds its block
+// Aligned to its size, so that a node finds its block. Large enough that the heap maps each
+// block on its own, whose release then costs no sorting of the heap's small free chunks.
+constexpr size_t kBlockSize = size_t(1) << 20;
 constexpr size_t kAlign = alignof(std::max_align_t);
 // Larger requests (a long block's child array) go to the heap.
 constexpr size_t kLargest = kBlockSize / 8;
