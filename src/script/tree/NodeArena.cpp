@@ -22,7 +22,9 @@ namespace {
 // Aligned to its size, so that a node finds its block. Large enough that the heap maps each
 // block on its own, whose release then costs no sorting of the heap's small free chunks.
 constexpr size_t kBlockSize = size_t(1) << 20;
-constexpr size_t kAlign = alignof(std::max_align_t);
+// The nodes hold pointers, numbers and standard containers only, none aligned beyond 8 bytes.
+constexpr size_t kAlign = alignof(double);
+static_assert(alignof(void*) <= kAlign && alignof(long long) <= kAlign, "nodes align to 8");
 // Larger requests (a long block's child array) go to the heap.
 constexpr size_t kLargest = kBlockSize / 8;
 
