@@ -1,5 +1,7 @@
 #include "script/tree/NodeArena.h"
 
+#include <sys/mman.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -25,6 +27,8 @@ constexpr size_t kBlockSize = size_t(1) << 20;
 // The nodes hold pointers, numbers and standard containers only, none aligned beyond 8 bytes.
 constexpr size_t kAlign = alignof(double);
 static_assert(alignof(void*) <= kAlign && alignof(long long) <= kAlign, "nodes align to 8");
+// The room the kernel is asked to fill with pages at once, as the nodes reach it.
+constexpr size_t kWindow = size_t(64) << 10;
 // Larger requests (a long block's child array) go to the heap.
 constexpr size_t kLargest = kBlockSize / 8;
 
@@ -85,7 +89,15 @@ void* Take(size_t size) {
     used = kFirst;
   }
   void* p = reinterpret_cast<char*>(filling) + used;
+  const size_t before = used;
   used += size;
+  if ((before ^ used) & ~(kWindow - 1)) {
+    // The nodes go on into the next window of the block: its pages are asked for at once
+    // rather than one page fault each (where the kernel cannot, they fault as usual).
+    char* const window = reinterpret_cast<char*>(filling) + (used & ~(kWindow - 1));
+    if (window + kWindow <= reinterpret_cast<char*>(filling) + kBlockSize)
+      madvise(window, kWindow, MADV_POPULATE_WRITE);
+  }
   ++filling->live;
   return p;
 }

@@ -3,7 +3,8 @@
 // releases all together. They are laid out one after the other in blocks of their own, so that
 // walking the tree reads memory in order and releasing it costs no search of the heap: a block
 // goes back to the heap when its last node is released (the block a thread is filling is
-// filled again from its start). A tree is built and released on one thread. Builds with
+// filled again from its start). Past a block's first 64 KiB its pages are asked of the kernel
+// 64 KiB at a time, as the nodes reach them, instead of one page fault each. A tree is built and released on one thread. Builds with
 // AddressSanitizer use the heap directly, so that a use after release is still caught.
 #pragma once
 
