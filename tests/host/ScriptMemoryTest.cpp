@@ -57,4 +57,33 @@ TEST_F(ScriptMemory, AValueTooLargeEndsTheScriptAndTheNextOneRuns) {
   }
 }
 
+// A recursion that doubles a text at every level runs out of memory at some level, while the
+// text is being made or while the call binds its copy to the parameter, after the copy of the
+// first argument: which one depends on how much memory there is, so the run is made with a
+// range of it. The run-time error must leave nothing behind: the parameters bound before the
+// failure give their copies back (a 1 MiB text each) and take the caller's values again.
+TEST_F(ScriptMemory, AFailedBindingLeavesNothingBoundWhateverTheRoomLeft) {
+  const std::string script =
+      "FUNCTION f(k, g, n)\n  IF n = 0 THEN RETURN 0; END;\n  RETURN f(k, g + g, n - 1);\nEND;\n"
+      "PROCEDURE MAIN()\n  VAR i, k := 'x';\n  FOR i := 1 TO 20 DO k := k + k; END;\n"
+      "  probe(f(k, 'x', 60));\nEND;\n";
+  for (std::size_t room = 64; room <= 320; room += 8) {
+    SCOPED_TRACE("MiB of room: " + std::to_string(room));
+    const std::string failure = InLowMemoryChild(
+        [&]() -> std::string {
+          RunMain("probe(0);");  // what the first run of the engine keeps
+          const std::size_t before = HeapInUse();
+          const ScriptRun run = RunZelt(script);
+          const std::size_t after = HeapInUse();
+          if (!run.runTimeError) return "no run-time error";
+          if (run.errors.find("Not enough memory") == std::string::npos) return "errors: " + run.errors;
+          if (after > before + (std::size_t(1) << 19))
+            return "left behind: " + std::to_string(after - before) + " bytes";
+          return "";
+        },
+        room << 20);
+    EXPECT_EQ(failure, "");
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "LowMemoryChild.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,9 @@
 #include <new>
 
 #ifdef VARODYN_SANITIZED_TESTS
+// The sanitizer's count of the bytes its allocator hands out (its header is not installed).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+
 // Under AddressSanitizer a failed operator new ends the process with a report instead of
 // throwing std::bad_alloc as the C++ library does. The programs that test running out of memory
 // allocate through malloc (which the sanitizer still checks) and throw as usual on failure.
@@ -56,6 +60,15 @@ void WriteAll(int fd, const std::string& text) {
 }
 
 }  // namespace
+
+std::size_t HeapInUse() {
+#ifdef VARODYN_SANITIZED_TESTS
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
 
 std::string InLowMemoryChild(const std::function<std::string()>& check, std::size_t headroom) {
   int channel[2];

@@ -12,3 +12,7 @@
 // never returns into the test program.
 std::string InLowMemoryChild(const std::function<std::string()>& check,
                              std::size_t headroom = std::size_t(512) << 20);
+
+// The bytes the program's allocations hold now: what is freed but kept by the allocator (or
+// by a sanitizer's quarantine) does not count, so a check can tell what a run left behind.
+std::size_t HeapInUse();

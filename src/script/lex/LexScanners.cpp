@@ -102,6 +102,17 @@ int YLex::__number() {
       return lxInt;
     }
     value = static_cast<double>(bits);
+  } else if (!real) {
+    // Digits only: their value, read without the library's conversion of reals (every integer
+    // literal of a script comes here).
+    uint64_t digits = 0;
+    for (const char* p = text; *p; ++p) {
+      digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+      if (digits > 2147483647u) return lxIllegal;
+    }
+    const int32_t integer = static_cast<int32_t>(digits);
+    StoreValue(&integer, sizeof integer);
+    return lxInt;
   } else {
     value = platform::CStrToDouble(text);  // the longest valid prefix: 1x5 reads as 1
   }

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 #include <istream>
-#include <sstream>
 
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Text8.h"
 #include "script/lex/LexDefine.h"
+#include "script/lex/TextStream.h"
 #include "script/RunTimeError.h"
 #include "script/files/ScriptFileNames.h"
 #include "script/lex/YLex.h"
@@ -66,7 +66,7 @@ LSMacro::LSMacro(LexDefine* define, std::string expansion)
     atLineStart = using_->atLineStart;
   }
   YLex::lexstr = this;
-  stream = new std::istringstream(text);
+  stream = new TextStream(text);
   stream->unsetf(std::ios::skipws);
 }
 
@@ -89,7 +89,7 @@ int LSFile::Open() {
   std::string text;
   if (platform::FileExists(name) && platform::ReadWholeFile(name, text)) {
     DropCrBeforeLf(text);
-    stream = new std::istringstream(std::move(text));
+    stream = new TextStream(std::move(text));
     stream->unsetf(std::ios::skipws);
   } else if (name.empty()) {
     RunTimeError(wxGetTranslation("End of block not found"));

@@ -1,5 +1,7 @@
 #include "script/lex/NameIndex.h"
 
+#include <cstring>
+
 #include "platform/TextCase.h"
 
 namespace {
@@ -15,14 +17,19 @@ uint64_t NameHash(const char* name) {
   return hash;
 }
 
+// Names are matched without regard to case; most often they are written alike, which one
+// plain comparison tells.
+bool SameName(const char* entry, const char* name) {
+  return std::strcmp(entry, name) == 0 || platform::EqualNoCase(entry, name);
+}
+
 }  // namespace
 
 NameIndex::Slot& NameIndex::SlotOf(const char* name, uint64_t hash) {
   const size_t mask = slots_.size() - 1;
   for (size_t at = size_t(hash) & mask;; at = (at + 1) & mask) {
     Slot& slot = slots_[at];
-    if (!slot.entry ||
-        (slot.hash == hash && platform::EqualNoCase(slot.entry->StringValue(), name)))
+    if (!slot.entry || (slot.hash == hash && SameName(slot.entry->StringValue(), name)))
       return slot;
   }
 }

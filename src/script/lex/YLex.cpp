@@ -45,7 +45,7 @@ void YLex::MakeFileCurrent(const LStream* stream) {
   if (stream && !IsCurrentFileExactly(stream->name.c_str())) SetCurrentFile(stream->name.c_str());
 }
 
-int YLex::GetChar() {
+int YLex::GetCharSlowly() {
   for (;;) {
     if (!input && NextStream() != 0) return -1;
     const int c = ReadByte(*input);
@@ -64,15 +64,6 @@ int YLex::GetChar() {
     }
     return c;
   }
-}
-
-void YLex::PutBack(int c) {
-  if (!input || c < 0) return;
-  // Straight to the buffer, like the reads (the character was just read, so the stream is in a
-  // good state; a failed put-back marks it bad as putback does).
-  if (input->rdbuf()->sputbackc(static_cast<char>(c)) == std::char_traits<char>::eof())
-    input->setstate(std::ios::badbit);
-  if (lexstr) --lexstr->pos;
 }
 
 void YLex::NextLine() {

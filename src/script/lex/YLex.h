@@ -11,7 +11,7 @@
 // until the next token is scanned), single-character tokens the character (1 byte), keywords
 // what their entry's setYyLval copies.
 #pragma once
-#include <iosfwd>
+#include <istream>
 
 #include "script/ErrorReport.h"
 #include "script/lex/LexDefine.h"
@@ -72,6 +72,9 @@ class ZELT_API YLex {
   // of all input.
   int GetChar();
   void PutBack(int c);
+  // GetChar when the fast path cannot serve: no current stream, a stream whose file is not
+  // the current one, or the end of the buffered input.
+  int GetCharSlowly();
   // Makes stream's file the current file (see GetChar).
   void MakeFileCurrent(const LStream* stream);
   void NextLine();
@@ -144,3 +147,31 @@ class ZELT_API YLex {
   // their #endif so that the blocks around them stay paired.
   int ifOverflow_ = 0;
 };
+
+// Called for every character of a script: the usual case, a character of the stream whose file
+// is current, is served here; everything else by GetCharSlowly.
+inline int YLex::GetChar() {
+  LStream* const current = lexstr;
+  if (input && current && current == fileStream_) {
+    const int c = input->rdbuf()->sbumpc();
+    if (c != std::char_traits<char>::eof()) {
+      ++current->pos;
+      const bool blank = c == '\n' || c == '\t' || c == '\v' || c == ' ' || c == '#';
+      if (!blank) current->atLineStart = 0;
+      return c;
+    }
+    // This stream is finished (as ReadByte marks it): go on with the next one, or end.
+    input->setstate(std::ios::eofbit | std::ios::failbit);
+    if (NextStream() != 0) return -1;
+  }
+  return GetCharSlowly();
+}
+
+inline void YLex::PutBack(int c) {
+  if (!input || c < 0) return;
+  // Straight to the buffer, like the reads (the character was just read, so the stream is in a
+  // good state; a failed put-back marks it bad as putback does).
+  if (input->rdbuf()->sputbackc(static_cast<char>(c)) == std::char_traits<char>::eof())
+    input->setstate(std::ios::badbit);
+  if (lexstr) --lexstr->pos;
+}

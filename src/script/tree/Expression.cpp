@@ -26,6 +26,12 @@ const char* InternPath(const std::string& path) {
   return paths.insert(path).first->c_str();
 }
 
+// A child array of n empty slots, stored beside the nodes.
+Expression** NewChildren(int n) {
+  void* room = node_arena::Take(size_t(n) * sizeof(Expression*));
+  return static_cast<Expression**>(std::memset(room, 0, size_t(n) * sizeof(Expression*)));
+}
+
 }  // namespace
 
 void (*Expression::DebugStep)(int* level, Expression* child) = NoDebugStep;
@@ -36,7 +42,7 @@ Expression::Expression(int n) {
   if (n > 0) {
     count = n;
     capacity_ = n;
-    children = new Expression*[size_t(n)]();
+    children = NewChildren(n);
   }
 }
 
@@ -60,7 +66,7 @@ Expression::~Expression() {
   // Its position may still be read.
   if (gPendingPosition.node == this) TakePendingPosition();
   for (int i = 0; i < count; ++i) delete children[i];
-  delete[] children;
+  node_arena::Give(children, size_t(capacity_) * sizeof(Expression*));
   delete value;
 }
 
@@ -97,9 +103,9 @@ Expression* Expression::Add(Expression* child) {
   // The array grows geometrically: a block of n statements is built in time linear in n.
   if (count >= capacity_) {
     const int grown = count < 4 ? 4 : count * 2;
-    auto** bigger = new Expression*[size_t(grown)];
+    Expression** bigger = NewChildren(grown);
     for (int i = 0; i < count; ++i) bigger[i] = children[i];
-    delete[] children;
+    node_arena::Give(children, size_t(capacity_) * sizeof(Expression*));
     children = bigger;
     capacity_ = grown;
   }

@@ -17,6 +17,7 @@
 #include "script/CurrentPosition.h"
 #include "script/values/CType.h"
 #include "script/lex/LexObj.h"
+#include "script/tree/NodeArena.h"
 #include "script/ZeltExport.h"
 
 class XFunction;
@@ -77,6 +78,11 @@ class ZELT_API Expression : public LexObj {
   using Operation = void (Expression::*)();
 
   // n empty child slots; a node is evaluated only once every slot holds a node.
+  // Nodes live in the tree's own storage (NodeArena.h); the size a sized delete gives is the
+  // node's whole class's, its destructor being virtual.
+  static void* operator new(size_t size) { return node_arena::Take(size); }
+  static void operator delete(void* p, size_t size) { node_arena::Give(p, size); }
+
   explicit Expression(int n = 0);
   // n children, none of them null; each gets this node as parent.
   Expression(int n, Expression* first, ...);

@@ -305,43 +305,50 @@ bool BindsArgByValue(const Expression* arg) {
 
 namespace {
 
-// Binds the n arguments by value into parameters of their own, the parameters' values moved
-// to saved: false, and nothing done, when one does not bind by value. Every argument was
-// computed from the caller's values, and those stay where the arguments read them (only moved
-// aside) until the call ends: later parameters see no new binding.
-// The frame's binding, its unbinding and RunFramed itself are inlined into the call node: on
-// the path of every recursion, a call and the values it keeps across it cost more than their
-// work.
-[[gnu::always_inline]] inline bool BindFrame(Var* const* params, Expression* const* args, int n,
-                                             CType** saved) {
-  for (int i = 0; i < n; ++i) {
-    const Expression* arg = args[i];
-    CType* const v = arg->value;
-    CType*& slot = params[i]->value;
-    // A Bool, Number or Real binds by value unless its argument is marked "*".
-    const int t = v ? v->GetTypeCode() : kTypeNil;
-    const bool scalar = activation_saves::SpareKind(t);
-    if (scalar ? arg->nodeType == kNodeVariable && static_cast<const XVariable*>(arg)->ref > 0
-               : !BindsArgByValue(arg)) {
-      for (int j = i - 1; j >= 0; --j) {
-        activation_saves::Recycle(params[j]->value);
-        params[j]->value = saved[j];
-      }
-      return false;
-    }
-    saved[i] = slot;
-    slot = scalar ? activation_saves::CopyOfScalar(v, t) : activation_saves::CopyOf(v);
-  }
-  return true;
-}
-
-// Gives the n parameters their saved values back; the nested activation's go.
+// Gives the first n parameters their saved values back; the nested activation's go.
 [[gnu::always_inline]] inline void UnbindFrame(Var* const* params, int n, CType* const* saved) {
   for (int i = n - 1; i >= 0; --i) {
     CType*& slot = params[i]->value;
     activation_saves::Recycle(slot);
     slot = saved[i];
   }
+}
+
+// Binds the n arguments by value into parameters of their own, the parameters' values moved
+// to saved: false, and nothing done, when one does not bind by value. Every argument was
+// computed from the caller's values, and those stay where the arguments read them (only moved
+// aside) until the call ends: later parameters see no new binding. A copy the machine cannot
+// make (a long text) unbinds the parameters bound before it and goes on as std::bad_alloc to
+// the body that made the call, whose activation is then as it was.
+// The frame's binding, its unbinding and RunFramed itself are inlined into the call node: on
+// the path of every recursion, a call and the values it keeps across it cost more than their
+// work.
+[[gnu::always_inline]] inline bool BindFrame(Var* const* params, Expression* const* args, int n,
+                                             CType** saved) {
+  int i = 0;
+  try {
+    for (; i < n; ++i) {
+      const Expression* arg = args[i];
+      CType* const v = arg->value;
+      CType*& slot = params[i]->value;
+      // A Bool, Number or Real binds by value unless its argument is marked "*".
+      const int t = v ? v->GetTypeCode() : kTypeNil;
+      const bool scalar = activation_saves::SpareKind(t);
+      if (scalar ? arg->nodeType == kNodeVariable && static_cast<const XVariable*>(arg)->ref > 0
+                 : !BindsArgByValue(arg)) {
+        UnbindFrame(params, i, saved);
+        return false;
+      }
+      CType* const copy =
+          scalar ? activation_saves::CopyOfScalar(v, t) : activation_saves::CopyOf(v);
+      saved[i] = slot;
+      slot = copy;
+    }
+  } catch (const std::bad_alloc&) {
+    UnbindFrame(params, i, saved);
+    throw;
+  }
+  return true;
 }
 
 }  // namespace

@@ -106,6 +106,13 @@ class ZELT_API CType {
   void TakeMarksAs(const CType& src, const char* name, bool withSaved) {
     SetMarks(name, withSaved && src.saved_);
   }
+  // Whether both values carry a variable name, the same one.
+  bool HasVarNameOf(const CType& other) const {
+    return varName_ && other.varName_ && SameVarName(varName_, other.varName_);
+  }
+  // The saved flag of src, for a value that already has src's variable name (HasVarNameOf):
+  // then the value has the marks of src->copy().
+  void TakeSavedOf(const CType& src) { saved_ = src.saved_; }
   // Takes over other's variable name, which other loses (the saved flag stays as it was): for a
   // value that replaces other in its variable, so that the name is not copied and released
   // again on every assignment.
