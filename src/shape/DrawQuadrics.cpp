@@ -1,8 +1,10 @@
 // GLU quadric shapes: cylinders, cones, spheres and ellipsoids. Each call makes and deletes its
-// own quadric; solid spheres come from display lists while a set is in use (SphereLists.h).
+// own quadric; solid spheres and ellipsoids are sent from GLU's vertices (GluSphereVertices.h),
+// and solid spheres come from display lists while a set is in use (SphereLists.h).
 #include <GL/glu.h>
 
 #include "shape/DrawPrimitives.h"
+#include "shape/GluSphereVertices.h"
 #include "shape/SphereLists.h"
 
 namespace {
@@ -80,6 +82,10 @@ void DrawSphere(float radius, float slices, float stacks, bool filled, bool text
     lists->Draw(radius, OrDefault(slices, kDefaultSlices), OrDefault(stacks, kDefaultStacks));
     return;
   }
+  if (filled && !textured) {
+    SendGluSphere(radius, OrDefault(slices, kDefaultSlices), OrDefault(stacks, kDefaultStacks));
+    return;
+  }
   GLUquadric* q = NewQuadric(filled, textured);
   if (!q) return;
   glPushMatrix();
@@ -105,7 +111,10 @@ void DrawEllipsoid(float zScale, float xScale, float yScale, float slices, float
   glPushMatrix();
   glEnable(GL_NORMALIZE);
   glScalef(xScale, yScale, zScale);
-  gluSphere(q, 1.0, OrDefault(slices, kDefaultSlices), OrDefault(stacks, kDefaultStacks));
+  if (filled && !textured)
+    SendGluSphere(1, OrDefault(slices, kDefaultSlices), OrDefault(stacks, kDefaultStacks));
+  else
+    gluSphere(q, 1.0, OrDefault(slices, kDefaultSlices), OrDefault(stacks, kDefaultStacks));
   glDisable(GL_NORMALIZE);
   glPopMatrix();
   gluDeleteQuadric(q);

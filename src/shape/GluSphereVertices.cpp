@@ -1,5 +1,7 @@
 #include "shape/GluSphereVertices.h"
 
+#include <GL/glu.h>
+
 #include <cmath>
 
 namespace {
@@ -69,4 +71,30 @@ void AppendGluSphereTriangles(const GLuint* sent, int slices, int stacks,
       out->insert(out->end(), {a, b, d, c, a, d});
     }
   }
+}
+
+void SendGluSphere(float radius, int slices, int stacks) {
+  if (!(radius >= 0 && slices >= 3 && slices < kGluCacheSize && stacks >= 2 &&
+        stacks < kGluCacheSize)) {
+    GLUquadric* q = gluNewQuadric();
+    if (!q) return;
+    gluQuadricNormals(q, GLU_SMOOTH);
+    gluSphere(q, radius, slices, stacks);
+    gluDeleteQuadric(q);
+    return;
+  }
+  std::vector<GLfloat> vertices;
+  GluSphereVertices{&vertices}.Build(radius, slices, stacks);
+  const GLfloat* v = vertices.data();
+  const auto send = [&v](GLenum mode, int count) {
+    glBegin(mode);
+    for (int k = 0; k < count; ++k, v += 6) {
+      glNormal3fv(v);
+      glVertex3fv(v + 3);
+    }
+    glEnd();
+  };
+  send(GL_TRIANGLE_FAN, slices + 2);
+  send(GL_TRIANGLE_FAN, slices + 2);
+  for (int j = 1; j < stacks - 1; ++j) send(GL_QUAD_STRIP, 2 * (slices + 1));
 }

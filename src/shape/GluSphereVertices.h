@@ -8,6 +8,9 @@
 
 #include <vector>
 
+// GLU keeps its sines in tables of this many entries and draws no finer sphere.
+constexpr int kGluCacheSize = 240;
+
 struct GluSphereVertices {
   std::vector<GLfloat>* out;
   GLfloat normal[3] = {0, 0, 1};  // after Build: the normal GLU sends last
@@ -28,3 +31,10 @@ struct GluSphereVertices {
 // The triangles the renderer cuts the sphere's fans and quad strips into, with the same first
 // and last vertices: sent holds the index of each vertex in the order Build appends them.
 void AppendGluSphereTriangles(const GLuint* sent, int slices, int stacks, std::vector<GLuint>* out);
+
+// Sends the sphere (radius at least 0, 3 to kGluCacheSize - 1 slices, 2 to kGluCacheSize - 1
+// stacks) as gluSphere sends it, filled with smooth normals, fans and strips in immediate mode;
+// other sizes go to gluSphere itself. With more stacks than slices gluSphere takes the bottom
+// pole's normal from a sine it never set, so that the pole is lit by whatever its stack held
+// (at times a NaN); here the pole's normal points straight down.
+void SendGluSphere(float radius, int slices, int stacks);

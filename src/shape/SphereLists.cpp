@@ -2,7 +2,6 @@
 #include "shape/SphereLists.h"
 
 #include <GL/glext.h>
-#include <GL/glu.h>
 
 #include <algorithm>
 #include <array>
@@ -21,21 +20,8 @@ constexpr double kTrimmedSpan = 24;
 // Sizes beyond this many are drawn directly: a trial whose markers all differ in size gains
 // nothing from buffers and should not fill the context with them.
 constexpr std::size_t kMaxLists = 32;
-// GLU keeps its sines in tables of this many entries and draws no finer sphere.
-constexpr int kGluCacheSize = 240;
 
 SphereLists* inUse = nullptr;
-
-void DirectSphere(float radius, int slices, int stacks) {
-  GLUquadric* q = gluNewQuadric();
-  if (!q) return;
-  gluQuadricDrawStyle(q, GLU_FILL);
-  gluQuadricNormals(q, GLU_SMOOTH);
-  glPushMatrix();
-  gluSphere(q, radius, slices, stacks);
-  glPopMatrix();
-  gluDeleteQuadric(q);
-}
 
 // The determinant of the 3 x 3 part of a column-major 4 x 4 matrix.
 double Determinant3(const GLdouble m[16]) {
@@ -64,7 +50,7 @@ void SphereLists::Draw(float radius, int slices, int stacks) {
   GLint recording = 0;
   glGetIntegerv(GL_LIST_INDEX, &recording);
   if (recording != 0) {
-    DirectSphere(radius, slices, stacks);
+    SendGluSphere(radius, slices, stacks);
     return;
   }
   for (const Entry& entry : entries_) {
@@ -76,7 +62,7 @@ void SphereLists::Draw(float radius, int slices, int stacks) {
   const bool buildable = entries_.size() < kMaxLists && radius >= 0 && slices >= 3 &&
                          slices < kGluCacheSize && stacks >= 2 && stacks < kGluCacheSize;
   if (!buildable || !Build(radius, slices, stacks)) {
-    DirectSphere(radius, slices, stacks);
+    SendGluSphere(radius, slices, stacks);
     return;
   }
   DrawEntry(entries_.back());

@@ -591,6 +591,98 @@ TEST_F(DrawPrimitives, SphereListsKeepThePixelsUnderEachTransform) {
   lists.Free();
 }
 
+// Leaves the bytes below the caller's frame, where the next call keeps its locals, set to fill.
+__attribute__((noinline)) void FillStackBelow(unsigned char fill) {
+  volatile unsigned char bytes[64 * 1024];
+  for (volatile unsigned char& b : bytes) b = fill;
+}
+
+// GLU's own sphere, filled with smooth normals, drawn over a stack of zeros.
+void GluSphereOnZeros(double radius, int slices, int stacks) {
+  GLUquadric* q = gluNewQuadric();
+  ASSERT_NE(q, nullptr);
+  gluQuadricNormals(q, GLU_SMOOTH);
+  FillStackBelow(0);
+  gluSphere(q, radius, slices, stacks);
+  gluDeleteQuadric(q);
+}
+
+// With more stacks than slices gluSphere works the bottom pole's normal out of a sine it never
+// set, whatever its stack held, so that a pole lit by a NaN came and went between runs. Solid
+// spheres and ellipsoids, drawn directly or recorded into another list, light their poles by
+// their own normals: over a stack of NaNs they are GLU's spheres drawn over zeros, outlined
+// and filled, as they are at the default size, whose pole GLU works out soundly.
+TEST_F(DrawPrimitives, SolidSpheresLightTheirPolesWhateverTheStackHeld) {
+  struct Case {
+    const char* what;
+    std::function<void()> draw, glu;
+  };
+  SphereLists lists;
+  const Case cases[] = {
+      {"sphere drawn directly",
+       [] {
+         FillStackBelow(0xff);
+         DrawSolidSphere(1.2f, 10, 15);
+       },
+       [] { GluSphereOnZeros(1.2f, 10, 15); }},
+      {"sphere recorded into another list",
+       [&] {
+         const SphereListsInUse use(&lists);
+         const GLuint outer = glGenLists(1);
+         glNewList(outer, GL_COMPILE);
+         FillStackBelow(0xff);
+         DrawSolidSphere(1.2f, 10, 15);
+         glEndList();
+         glCallList(outer);
+         glDeleteLists(outer, 1);
+       },
+       [] { GluSphereOnZeros(1.2f, 10, 15); }},
+      {"sphere of the default size", [] { DrawSolidSphere(1.2f, 0, 0); },
+       [] { GluSphereOnZeros(1.2f, 15, 10); }},
+      {"ellipsoid",
+       [] {
+         FillStackBelow(0xff);
+         DrawSolidEllipsoid(1.2f, 1.6f, 0.8f, 10, 15);
+       },
+       [] {
+         glPushAttrib(GL_ENABLE_BIT);
+         glEnable(GL_NORMALIZE);
+         glPushMatrix();
+         glScalef(1.6f, 0.8f, 1.2f);
+         GluSphereOnZeros(1, 10, 15);
+         glPopMatrix();
+         glPopAttrib();
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const GLenum mode : {GL_LINE, GL_FILL}) {
+      const auto scene = [&](const std::function<void()>& draw) {
+        return gltest::RenderPixels([&] {
+          glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_LIGHTING_BIT);
+          glPolygonMode(GL_FRONT_AND_BACK, mode);
+          glEnable(GL_LIGHTING);
+          glEnable(GL_LIGHT0);
+          glEnable(GL_COLOR_MATERIAL);
+          glEnable(GL_DEPTH_TEST);
+          glColor3f(0.9f, 0.6f, 0.3f);
+          glPushMatrix();
+          glRotatef(160, 1, 0.4f, 0.2f);  // the bottom pole towards the eye
+          draw();
+          glPopMatrix();
+          glPopAttrib();
+        });
+      };
+      const auto ours = scene(c.draw), glu = scene(c.glu);
+      int lit = 0;
+      for (const gltest::Rgba& p : glu) lit += p.r || p.g || p.b;
+      EXPECT_GT(lit, 500) << c.what;
+      EXPECT_TRUE(SameColours(ours, glu))
+          << c.what << (mode == GL_LINE ? ", outlined" : ", filled");
+    }
+  }
+  lists.Free();
+}
+
 // Spheres of a few pixels send only the triangles that may cover a pixel centre: the colours
 // and depths are those of GLU's spheres drawn whole, for hundreds of spheres of 0.3 to 30
 // pixels at sub-pixel places, some overlapping, seen orthographically, in perspective and
