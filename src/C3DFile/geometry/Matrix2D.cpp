@@ -10,20 +10,11 @@
 
 namespace {
 
-// A trial of a few hundred megabytes is filled at the speed of first-touch page faults when
-// its block is made of 4 KiB pages. Large blocks are therefore placed on 2 MiB boundaries and
-// advised for huge pages, so that the kernel can back them with 2 MiB pages (one fault where
-// there were 512). Where it cannot (huge pages disabled, no memory to compact), the advice is
-// ignored and the block behaves as any other.
-constexpr size_t kHugePage = size_t(2) << 20;
-constexpr size_t kHugeBlockFrom = 2 * kHugePage;
-
-void* AllocateHuge(size_t bytes) {
-  const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-  void* block = aligned_alloc(kHugePage, rounded);
-  if (block) madvise(block, rounded, MADV_HUGEPAGE);  // advice only: failure changes nothing
-  return block;
-}
+// Blocks come from the ordinary allocator in 4 KiB pages; huge pages are not asked for. Where
+// the kernel gives them on advice only, a fresh 2 MiB page is often memory that must first be
+// found anew (compacted, or on a virtual machine handed back by the host): a read of a few
+// hundred megabytes then took a third to three times the time of small pages, by whether the
+// memory had just been freed by another process, where small pages cost the same every time.
 
 // A block that is about to be written whole is faulted in by one call rather than a fault per
 // page as the writes reach it (worth it from a few dozen pages on). Kernels without the call
@@ -46,13 +37,8 @@ double* Matrix2D::Allocate(int rows, int cols, bool zero) {
   const int64_t n = int64_t(rows) * cols;
   if (n > INT_MAX) return nullptr;
   const size_t bytes = size_t(n) * sizeof(double);
-  void* block = bytes >= kHugeBlockFrom ? AllocateHuge(bytes) : nullptr;
-  if (block) {
-    if (zero) memset(block, 0, bytes);
-  } else {
-    block = zero ? calloc(size_t(n), sizeof(double)) : malloc(bytes);
-    if (block && !zero && bytes >= kPopulateFrom) Populate(block, bytes);
-  }
+  void* block = zero ? calloc(size_t(n), sizeof(double)) : malloc(bytes);
+  if (block && !zero && bytes >= kPopulateFrom) Populate(block, bytes);
   return static_cast<double*>(block);
 }
 
