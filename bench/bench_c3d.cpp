@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -131,10 +132,23 @@ long StatusKiB(const char* field) {
 
 struct Sample {
   double seconds = -1;
+  double cpuSeconds = 0;  // the processor time of work, user and system: what the load leaves out
   long faults = 0;
   long startKiB = 0;  // resident set when work began
   long peakKiB = 0;   // highest resident set while work ran
 };
+
+double CpuSeconds() {
+  timespec now;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0.0 : n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
 
 // Runs work in a forked child, so that every byte it allocates is new to the process, and
 // returns the time, the minor page faults and the resident sets of work alone.
@@ -149,10 +163,12 @@ Sample InFreshProcess(Work work) {
     std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
     const long startKiB = StatusKiB("VmRSS");
     const long faults = MinorFaults();
+    const double cpu = CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     const bool ok = work();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    Sample s{ok ? elapsed.count() : -1, MinorFaults() - faults, startKiB, StatusKiB("VmHWM")};
+    Sample s{ok ? elapsed.count() : -1, CpuSeconds() - cpu, MinorFaults() - faults, startKiB,
+             StatusKiB("VmHWM")};
     if (write(fds[1], &s, sizeof s) != ssize_t(sizeof s)) _exit(1);
     _exit(0);
   }
@@ -164,10 +180,12 @@ Sample InFreshProcess(Work work) {
   return s;
 }
 
-// Also reports the highest resident set of the runs, whole and above the child's start, in MiB.
+// Also reports the median processor time of a run and the highest resident set of the runs,
+// whole and above the child's start, in MiB.
 template <class Work>
 void RunFresh(benchmark::State& state, long long bytesPerRun, Work work) {
   long faults = 0;
+  std::vector<double> cpu;
   Sample highest;
   for (auto _ : state) {
     const Sample s = InFreshProcess(work);
@@ -177,10 +195,12 @@ void RunFresh(benchmark::State& state, long long bytesPerRun, Work work) {
     }
     state.SetIterationTime(s.seconds);
     faults += s.faults;
+    cpu.push_back(s.cpuSeconds);
     if (s.peakKiB > highest.peakKiB) highest = s;
   }
   state.SetBytesProcessed(state.iterations() * bytesPerRun);
   state.counters["faults"] = double(faults) / double(state.iterations());
+  state.counters["cpu_s"] = Median(cpu);
   state.counters["peak_MB"] = double(highest.peakKiB) / 1024.0;
   state.counters["rise_MB"] = double(highest.peakKiB - highest.startKiB) / 1024.0;
 }
@@ -220,12 +240,6 @@ bool PlainReadLoop(const char* path) {
   return done == total;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n == 0 ? 0.0 : n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
 const TrialFile& LargeFile(const benchmark::State& state) {
   return state.range(0) == 96 ? File96() : File400();
 }
@@ -236,7 +250,7 @@ const TrialFile& LargeFile(const benchmark::State& state) {
 void BM_ReadBesideLoop(benchmark::State& state) {
   const TrialFile& file = LargeFile(state);
   const char* path = file.Path();
-  std::vector<double> reads, loops;
+  std::vector<double> reads, loops, readsCpu, loopsCpu;
   long faults = 0;
   for (auto _ : state) {
     Sample read, loop;
@@ -254,6 +268,8 @@ void BM_ReadBesideLoop(benchmark::State& state) {
     state.SetIterationTime(read.seconds);
     reads.push_back(read.seconds);
     loops.push_back(loop.seconds);
+    readsCpu.push_back(read.cpuSeconds);
+    loopsCpu.push_back(loop.cpuSeconds);
     faults += read.faults;
   }
   const double read = Median(reads), loop = Median(loops);
@@ -262,6 +278,8 @@ void BM_ReadBesideLoop(benchmark::State& state) {
   state.counters["read_s"] = read;
   state.counters["loop_s"] = loop;
   state.counters["read_x_loop"] = read / loop;
+  state.counters["read_cpu_s"] = Median(readsCpu);
+  state.counters["loop_cpu_s"] = Median(loopsCpu);
   state.counters["read_min_s"] = *std::min_element(reads.begin(), reads.end());
   state.counters["read_max_s"] = *std::max_element(reads.begin(), reads.end());
   state.counters["loop_min_s"] = *std::min_element(loops.begin(), loops.end());
