@@ -13,7 +13,7 @@ namespace {
 // Blocks come from the ordinary allocator in 4 KiB pages; huge pages are not asked for. Where
 // the kernel gives them on advice only, a fresh 2 MiB page is often memory that must first be
 // found anew (compacted, or on a virtual machine handed back by the host): a read of a few
-// hundred megabytes then took a third to three times the time of small pages, by whether the
+// hundred megabytes then took a quarter to three times the time of small pages, by whether the
 // memory had just been freed by another process, where small pages cost the same every time.
 
 // A block that is about to be written whole is faulted in by one call rather than a fault per
