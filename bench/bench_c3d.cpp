@@ -1,23 +1,32 @@
 // libs: c3dfile
 // C3D write and read speed, in MB/s of file:
-// - a 96 MB and a 400 MB float trial read in a fresh process (a forked child per read), beside
-//   the bound "fread + float-to-double into fresh memory" measured the same way;
+// - a 96 MB and a 400 MB float trial read into the trial's matrices in a fresh process (a forked
+//   child per read), in rounds that take turns with a plain read() loop over the same file
+//   converting every sample into one fresh array of doubles, with the medians, their ratio and
+//   the slowest round over the median;
 // - five reads of the 96 MB trial into one trial in one process;
-// - a small file (about 0.45 MB, with analog channels) read in a fresh process;
+// - a small file (about 0.45 MB, with analog channels) and every published sample read in a
+//   fresh process;
 // - trials of 1,000, 20,000 and 65,535 points or channels: built, written and read;
 // - a file of 60,000 labelled channels read in a fresh process, with the peak resident set.
 // Minor page faults per read are reported as "faults".
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -123,10 +132,23 @@ long StatusKiB(const char* field) {
 
 struct Sample {
   double seconds = -1;
+  double cpuSeconds = 0;  // the processor time of work, user and system: what the load leaves out
   long faults = 0;
   long startKiB = 0;  // resident set when work began
   long peakKiB = 0;   // highest resident set while work ran
 };
+
+double CpuSeconds() {
+  timespec now;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0.0 : n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
 
 // Runs work in a forked child, so that every byte it allocates is new to the process, and
 // returns the time, the minor page faults and the resident sets of work alone.
@@ -141,10 +163,12 @@ Sample InFreshProcess(Work work) {
     std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
     const long startKiB = StatusKiB("VmRSS");
     const long faults = MinorFaults();
+    const double cpu = CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     const bool ok = work();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    Sample s{ok ? elapsed.count() : -1, MinorFaults() - faults, startKiB, StatusKiB("VmHWM")};
+    Sample s{ok ? elapsed.count() : -1, CpuSeconds() - cpu, MinorFaults() - faults, startKiB,
+             StatusKiB("VmHWM")};
     if (write(fds[1], &s, sizeof s) != ssize_t(sizeof s)) _exit(1);
     _exit(0);
   }
@@ -156,10 +180,12 @@ Sample InFreshProcess(Work work) {
   return s;
 }
 
-// Also reports the highest resident set of the runs, whole and above the child's start, in MiB.
+// Also reports the median processor time of a run and the highest resident set of the runs,
+// whole and above the child's start, in MiB.
 template <class Work>
 void RunFresh(benchmark::State& state, long long bytesPerRun, Work work) {
   long faults = 0;
+  std::vector<double> cpu;
   Sample highest;
   for (auto _ : state) {
     const Sample s = InFreshProcess(work);
@@ -169,10 +195,12 @@ void RunFresh(benchmark::State& state, long long bytesPerRun, Work work) {
     }
     state.SetIterationTime(s.seconds);
     faults += s.faults;
+    cpu.push_back(s.cpuSeconds);
     if (s.peakKiB > highest.peakKiB) highest = s;
   }
   state.SetBytesProcessed(state.iterations() * bytesPerRun);
   state.counters["faults"] = double(faults) / double(state.iterations());
+  state.counters["cpu_s"] = Median(cpu);
   state.counters["peak_MB"] = double(highest.peakKiB) / 1024.0;
   state.counters["rise_MB"] = double(highest.peakKiB - highest.startKiB) / 1024.0;
 }
@@ -180,31 +208,35 @@ void RunFresh(benchmark::State& state, long long bytesPerRun, Work work) {
 bool ReadTrial(const char* path) {
   TC3DData t;
   t.verbose = false;
-  const bool ok = t.ReadC3D(path, true, true, false);
+  if (!t.ReadC3D(path, true, true, false)) return false;
   benchmark::DoNotOptimize(t.points->GetData());
-  return ok;
+  return true;
 }
 
-// What any reader of a float file must do at least: read the file and widen every float to a
-// double in memory the process has not used before.
-bool ReadAndWiden(const char* path) {
-  FILE* f = fopen(path, "rb");
-  if (!f) return false;
-  std::vector<float> buffer((1 << 20) / sizeof(float));
-  fseeko(f, 0, SEEK_END);
-  const size_t total = size_t(ftello(f)) / sizeof(float);
-  rewind(f);
-  double* out = static_cast<double*>(malloc(total * sizeof(double)));
-  size_t done = 0;
-  while (done < total) {
-    const size_t n = fread(buffer.data(), sizeof(float), buffer.size(), f);
-    if (n == 0) break;
-    for (size_t i = 0; i < n; ++i) out[done + i] = buffer[i];
-    done += n;
+// What any reader of a float file must do at least, written as a program would plainly write
+// it: read() the file in 1 MiB pieces and convert every 4-byte sample into one array of
+// doubles, the matrices' type, allocated with new and first touched by the conversion.
+bool PlainReadLoop(const char* path) {
+  const int fd = open(path, O_RDONLY);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    close(fd);
+    return false;
   }
-  fclose(f);
-  benchmark::DoNotOptimize(out);
-  free(out);
+  const size_t total = size_t(st.st_size) / sizeof(float);
+  const std::unique_ptr<double[]> out(new double[total]);
+  std::vector<float> piece((1 << 20) / sizeof(float));
+  size_t done = 0;
+  for (;;) {
+    const ssize_t n = read(fd, piece.data(), piece.size() * sizeof(float));
+    if (n <= 0) break;
+    const size_t count = std::min(size_t(n) / sizeof(float), total - done);
+    for (size_t i = 0; i < count; ++i) out[done + i] = piece[i];
+    done += count;
+  }
+  close(fd);
+  benchmark::DoNotOptimize(out.get());
   return done == total;
 }
 
@@ -212,17 +244,55 @@ const TrialFile& LargeFile(const benchmark::State& state) {
   return state.range(0) == 96 ? File96() : File400();
 }
 
-void BM_ReadFresh(benchmark::State& state) {
+// One round per iteration: the trial read and the plain loop, each in a fresh process, taking
+// turns at going first, so that the two meet the same moments of the machine and neither always
+// finds the memory the other just gave back. The iteration time is the trial read's.
+void BM_ReadBesideLoop(benchmark::State& state) {
   const TrialFile& file = LargeFile(state);
-  RunFresh(state, file.Bytes(), [&file] { return ReadTrial(file.Path()); });
+  const char* path = file.Path();
+  std::vector<double> reads, loops, readsCpu, loopsCpu;
+  long faults = 0;
+  for (auto _ : state) {
+    Sample read, loop;
+    if (reads.size() % 2 == 0) {
+      read = InFreshProcess([path] { return ReadTrial(path); });
+      loop = InFreshProcess([path] { return PlainReadLoop(path); });
+    } else {
+      loop = InFreshProcess([path] { return PlainReadLoop(path); });
+      read = InFreshProcess([path] { return ReadTrial(path); });
+    }
+    if (read.seconds < 0 || loop.seconds < 0) {
+      state.SkipWithError("the read failed");
+      return;
+    }
+    state.SetIterationTime(read.seconds);
+    reads.push_back(read.seconds);
+    loops.push_back(loop.seconds);
+    readsCpu.push_back(read.cpuSeconds);
+    loopsCpu.push_back(loop.cpuSeconds);
+    faults += read.faults;
+  }
+  const double read = Median(reads), loop = Median(loops);
+  state.SetBytesProcessed(state.iterations() * file.Bytes());
+  state.counters["faults"] = double(faults) / double(state.iterations());
+  state.counters["read_s"] = read;
+  state.counters["loop_s"] = loop;
+  state.counters["read_x_loop"] = read / loop;
+  state.counters["read_cpu_s"] = Median(readsCpu);
+  state.counters["loop_cpu_s"] = Median(loopsCpu);
+  state.counters["read_min_s"] = *std::min_element(reads.begin(), reads.end());
+  state.counters["read_max_s"] = *std::max_element(reads.begin(), reads.end());
+  state.counters["loop_min_s"] = *std::min_element(loops.begin(), loops.end());
+  state.counters["loop_max_s"] = *std::max_element(loops.begin(), loops.end());
+  state.counters["read_slowest_x"] = state.counters["read_max_s"] / read;
+  state.counters["loop_slowest_x"] = state.counters["loop_max_s"] / loop;
 }
-BENCHMARK(BM_ReadFresh)->Arg(96)->Arg(400)->Unit(benchmark::kMillisecond)->UseManualTime();
-
-void BM_FreadWidenBound(benchmark::State& state) {
-  const TrialFile& file = LargeFile(state);
-  RunFresh(state, file.Bytes(), [&file] { return ReadAndWiden(file.Path()); });
-}
-BENCHMARK(BM_FreadWidenBound)->Arg(96)->Arg(400)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ReadBesideLoop)
+    ->Arg(96)
+    ->Arg(400)
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 void BM_ReadFiveInOneProcess(benchmark::State& state) {
   const TrialFile& file = File96();
@@ -242,11 +312,40 @@ void BM_ReadSmallFresh(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSmallFresh)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
-void BM_FreadWidenSmallBound(benchmark::State& state) {
+void BM_PlainLoopSmall(benchmark::State& state) {
   const TrialFile& file = FileSmall();
-  RunFresh(state, file.Bytes(), [&file] { return ReadAndWiden(file.Path()); });
+  RunFresh(state, file.Bytes(), [&file] { return PlainReadLoop(file.Path()); });
 }
-BENCHMARK(BM_FreadWidenSmallBound)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_PlainLoopSmall)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// Every published sample, each read in a fresh process: BM_ReadSample/<folder>/<file>. Nothing
+// is registered where the samples are not beside the source tree.
+const int kSamplesRegistered = [] {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(VARODYN_SHARED_DATA) / "c3d";
+  std::error_code error;
+  std::vector<fs::path> files;
+  for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
+       it.increment(error)) {
+    std::string extension = it->path().extension().string();
+    for (char& c : extension) c = char(tolower(static_cast<unsigned char>(c)));
+    if (extension == ".c3d" && it->is_regular_file()) files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    const std::string path = file.string();
+    const std::string name = "BM_ReadSample/" + file.lexically_relative(root).string();
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [path](benchmark::State& state) {
+                                   RunFresh(state, FileBytes(path),
+                                            [&path] { return ReadTrial(path.c_str()); });
+                                 })
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(0.2)
+        ->UseManualTime();
+  }
+  return int(files.size());
+}();
 
 // ---- Many labels: range(0) is 0 for points, 1 for analog channels; range(1) the count ----
 

@@ -35,64 +35,81 @@ inline uint16_t FloatResidualWord(float value) {
 
 }  // namespace
 
+// The loops below are instantiated once for each processor convention, so that a sample's
+// decoding has no test of the convention in it and the analog loop runs on vectors.
+template <int Proc>
 void C3DFrameDecoder::DecodePoints(const uint8_t* raw, int frame) const {
   const int P = format_.points;
   if (!points_ || P <= 0) return;
   double* col = points_ + size_t(frame) * size_t(pointRows_);
-  const int proc = format_.processor;
   const bool mask = dimension_ >= 5;
-  const int dim = dimension_;
+  const size_t dim = size_t(dimension_);
   if (format_.floatData) {
     for (int p = 0; p < P; ++p, raw += 16) {
-      double* out = col + size_t(p) * size_t(dim);
-      out[0] = DecodeF32(raw, proc);
-      out[1] = DecodeF32(raw + 4, proc);
-      out[2] = DecodeF32(raw + 8, proc);
-      const uint16_t word = FloatResidualWord(DecodeF32(raw + 12, proc));
+      double* out = col + size_t(p) * dim;
+      out[0] = DecodeF32(raw, Proc);
+      out[1] = DecodeF32(raw + 4, Proc);
+      out[2] = DecodeF32(raw + 8, Proc);
+      const uint16_t word = FloatResidualWord(DecodeF32(raw + 12, Proc));
       out[3] = DecodeResidual(int16_t(word), headerScale_);
       if (mask) out[4] = double(word >> 8);
     }
   } else {
     const float s = headerScale_;
     for (int p = 0; p < P; ++p, raw += 8) {
-      double* out = col + size_t(p) * size_t(dim);
-      out[0] = float(DecodeI16(raw, proc)) * s;
-      out[1] = float(DecodeI16(raw + 2, proc)) * s;
-      out[2] = float(DecodeI16(raw + 4, proc)) * s;
-      const uint16_t word = DecodeU16(raw + 6, proc);
+      double* out = col + size_t(p) * dim;
+      out[0] = float(DecodeI16(raw, Proc)) * s;
+      out[1] = float(DecodeI16(raw + 2, Proc)) * s;
+      out[2] = float(DecodeI16(raw + 4, Proc)) * s;
+      const uint16_t word = DecodeU16(raw + 6, Proc);
       out[3] = DecodeResidual(int16_t(word), s);
       if (mask) out[4] = double(word >> 8);
     }
   }
 }
 
+template <int Proc>
 void C3DFrameDecoder::DecodeAnalog(const uint8_t* raw, int frame) const {
   const int C = format_.channels;
   const int M = format_.samplesPerFrame;
   if (!analog_ || C <= 0 || M <= 0) return;
-  const int proc = format_.processor;
   const float* off = offsets_.data();
   const float* mul = multipliers_.data();
+  const size_t wordBytes = format_.floatData ? 4 : 2;
   double* col = analog_ + size_t(frame) * size_t(M) * size_t(analogRows_);
-  for (int s = 0; s < M; ++s, col += analogRows_) {
+  for (int s = 0; s < M; ++s, col += analogRows_, raw += size_t(C) * wordBytes) {
     if (format_.floatData) {
-      for (int c = 0; c < C; ++c, raw += 4) col[c] = (DecodeF32(raw, proc) - off[c]) * mul[c];
+      for (int c = 0; c < C; ++c) col[c] = (DecodeF32(raw + 4 * c, Proc) - off[c]) * mul[c];
     } else if (analogSigned_) {
-      for (int c = 0; c < C; ++c, raw += 2)
-        col[c] = (float(DecodeI16(raw, proc)) - off[c]) * mul[c];
+      for (int c = 0; c < C; ++c)
+        col[c] = (float(DecodeI16(raw + 2 * c, Proc)) - off[c]) * mul[c];
     } else {
-      for (int c = 0; c < C; ++c, raw += 2)
-        col[c] = (float(DecodeU16(raw, proc)) - off[c]) * mul[c];
+      for (int c = 0; c < C; ++c)
+        col[c] = (float(DecodeU16(raw + 2 * c, Proc)) - off[c]) * mul[c];
     }
   }
 }
 
-void C3DFrameDecoder::Decode(const uint8_t* raw, int first, int count) const {
+template <int Proc>
+void C3DFrameDecoder::DecodeFrames(const uint8_t* raw, int first, int count) const {
   const size_t frameBytes = format_.FrameBytes();
   const size_t pointBytes = format_.PointBytes();
   for (int i = 0; i < count; ++i, raw += frameBytes) {
-    DecodePoints(raw, first + i);
-    DecodeAnalog(raw + pointBytes, first + i);
+    DecodePoints<Proc>(raw, first + i);
+    DecodeAnalog<Proc>(raw + pointBytes, first + i);
+  }
+}
+
+void C3DFrameDecoder::Decode(const uint8_t* raw, int first, int count) const {
+  switch (format_.processor) {
+    case kIntel:
+      return DecodeFrames<kIntel>(raw, first, count);
+    case kDec:
+      return DecodeFrames<kDec>(raw, first, count);
+    case kMips:
+      return DecodeFrames<kMips>(raw, first, count);
+    default:  // no convention: every float is 0, integers little-endian
+      return DecodeFrames<0>(raw, first, count);
   }
 }
 

@@ -39,7 +39,11 @@ class C3DFrameDecoder {
   void Decode(const uint8_t* raw, int first, int count) const;
 
  private:
+  template <int Proc>
+  void DecodeFrames(const uint8_t* raw, int first, int count) const;
+  template <int Proc>
   void DecodePoints(const uint8_t* raw, int frame) const;
+  template <int Proc>
   void DecodeAnalog(const uint8_t* raw, int frame) const;
 
   C3DFrameFormat format_;

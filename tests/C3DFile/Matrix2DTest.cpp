@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "C3DFile/geometry/Matrix2D.h"
 
 namespace {
@@ -48,6 +50,19 @@ TEST(Matrix2D, StartsZeroedAndIsBoundedOnTheLinearIndex) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(m.data[i], i + 1);
   // Huge indexes must not wrap around into the block.
   EXPECT_EQ(m.Get(1 << 30, 1 << 30), 0.0);
+}
+
+TEST(Matrix2D, PrefaultKeepsEveryValueForAnyRange) {
+  Matrix2D m = Numbered(700, 40);  // about 220 KiB: many pages, the last one partly used
+  const Matrix2D before(m);
+  const int64_t big = int64_t(1) << 62;
+  for (auto [first, count] : {std::pair<int64_t, int64_t>{0, 40}, {3, 1}, {39, 100}, {-5, 8},
+                              {-5, 2}, {40, 1}, {10, 0}, {10, -3}, {-big, big + 2}, {1, big}})
+    m.Prefault(first, count);
+  EXPECT_EQ(0, memcmp(m.data, before.data, size_t(m.size) * sizeof(double)));
+  Matrix2D empty;
+  empty.Prefault(0, 10);
+  EXPECT_EQ(empty.GetData(), nullptr);
 }
 
 TEST(Matrix2D, CopiesAreDeep) {

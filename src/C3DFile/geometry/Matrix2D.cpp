@@ -1,5 +1,6 @@
 #include "C3DFile/geometry/Matrix2D.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -10,34 +11,31 @@
 
 namespace {
 
-// A trial of a few hundred megabytes is filled at the speed of first-touch page faults when
-// its block is made of 4 KiB pages. Large blocks are therefore placed on 2 MiB boundaries and
-// advised for huge pages, so that the kernel can back them with 2 MiB pages (one fault where
-// there were 512). Where it cannot (huge pages disabled, no memory to compact), the advice is
-// ignored and the block behaves as any other.
-constexpr size_t kHugePage = size_t(2) << 20;
-constexpr size_t kHugeBlockFrom = 2 * kHugePage;
+// Blocks come from the ordinary allocator in 4 KiB pages; huge pages are not asked for. Where
+// the kernel gives them on advice only, a fresh 2 MiB page is often memory that must first be
+// found anew (compacted, or on a virtual machine handed back by the host): a read of a few
+// hundred megabytes then took a quarter to three times the time of small pages, by whether the
+// memory had just been freed by another process, where small pages cost the same every time.
 
-void* AllocateHuge(size_t bytes) {
-  const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-  void* block = aligned_alloc(kHugePage, rounded);
-  if (block) madvise(block, rounded, MADV_HUGEPAGE);  // advice only: failure changes nothing
-  return block;
-}
-
-// A block that is about to be written whole is faulted in by one call rather than a fault per
-// page as the writes reach it (worth it from a few dozen pages on). Kernels without the call
-// refuse it, and the writes fault the pages in as before.
-constexpr size_t kPopulateFrom = size_t(64) << 10;
-
-void Populate(void* block, size_t bytes) {
-  const uintptr_t page = 4096;
-  const uintptr_t first = (uintptr_t(block) + page - 1) & ~(page - 1);
-  const uintptr_t end = (uintptr_t(block) + bytes) & ~(page - 1);
+// The pages holding bytes [from, from + bytes) made present and writable in one call, rather
+// than by a fault per page as writes reach them: on this kind of machine a fault costs more than
+// the page's share of the call, and the pages come in step with the writes that follow, while
+// they are still in the cache. Kernels without the call refuse it, and nothing changes.
+void Populate(const void* from, size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
-  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+  if (bytes == 0) return;
+  const uintptr_t page = 4096;
+  const uintptr_t first = uintptr_t(from) & ~(page - 1);
+  const uintptr_t end = (uintptr_t(from) + bytes + page - 1) & ~(page - 1);
+  madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+  (void)from;
+  (void)bytes;
 #endif
 }
+
+// A copy smaller than this is not worth the call: its pages are mostly in use already.
+constexpr size_t kPopulateCopyFrom = size_t(64) << 10;
 
 }  // namespace
 
@@ -45,15 +43,19 @@ double* Matrix2D::Allocate(int rows, int cols, bool zero) {
   if (rows <= 0 || cols <= 0) return nullptr;
   const int64_t n = int64_t(rows) * cols;
   if (n > INT_MAX) return nullptr;
-  const size_t bytes = size_t(n) * sizeof(double);
-  void* block = bytes >= kHugeBlockFrom ? AllocateHuge(bytes) : nullptr;
-  if (block) {
-    if (zero) memset(block, 0, bytes);
-  } else {
-    block = zero ? calloc(size_t(n), sizeof(double)) : malloc(bytes);
-    if (block && !zero && bytes >= kPopulateFrom) Populate(block, bytes);
+  return static_cast<double*>(zero ? calloc(size_t(n), sizeof(double))
+                                     : malloc(size_t(n) * sizeof(double)));
+}
+
+void Matrix2D::Prefault(int64_t first, int64_t count) {
+  if (!data || count <= 0) return;
+  if (first < 0) {
+    count += first;
+    first = 0;
   }
-  return static_cast<double*>(block);
+  if (count <= 0 || first >= cols) return;
+  count = std::min<int64_t>(count, cols - first);
+  Populate(data + first * rows, size_t(count) * size_t(rows) * sizeof(double));
 }
 
 bool Matrix2D::Reshape(int r, int c) {
@@ -106,7 +108,11 @@ bool Matrix2D::Copy(const Matrix2D& other) {
 bool Matrix2D::SetData(int r, int c, const double* values) {
   // The new block is filled before the old one goes, so values may point into this matrix.
   double* block = values ? Allocate(r, c, false) : nullptr;
-  if (block) memcpy(block, values, size_t(r) * size_t(c) * sizeof(double));
+  if (block) {
+    const size_t bytes = size_t(r) * size_t(c) * sizeof(double);
+    if (bytes >= kPopulateCopyFrom) Populate(block, bytes);
+    memcpy(block, values, bytes);
+  }
   Adopt(block, r, c);
   return block != nullptr;
 }
