@@ -53,6 +53,11 @@ void SyncFolder(const std::string& folder) {
 constexpr char kNameCharacters[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
+// ".<name>.": what every temporary file of a target's name begins with.
+std::string TemporaryPrefix(const PathParts& target) {
+  return "." + target.name + target.extension + ".";
+}
+
 bool IsTemporaryName(const char* name, const std::string& prefix) {
   if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) return false;
   const char* tail = name + prefix.size();
@@ -138,23 +143,22 @@ bool SafeFileWriter::Open(const std::string& requested) {
   error_.clear();
   // A read-only file is left as it is, although its folder would let a new file replace it.
   struct stat existing;
-  if (stat(target.c_str(), &existing) == 0 &&
-      ((existing.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0)) {
+  const bool exists = stat(target.c_str(), &existing) == 0;
+  if (exists && ((existing.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0)) {
     error_ = Sentence("the file is read-only");
     failed_ = true;
     return false;
   }
   const PathParts parts = SplitPath(target);
-  const std::string prefix = "." + parts.name + parts.extension + ".";
-  RemoveLeftovers(parts.folder, prefix);
+  RemoveLeftovers(parts.folder, TemporaryPrefix(parts));
   // The permissions a normally created file gets, or those of the file it replaces.
   const mode_t mask = umask(0);
   umask(mask);
-  struct stat st;
-  const mode_t mode = stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask);
+  const mode_t mode = exists ? (existing.st_mode & 07777) : (0666 & ~mask);
   int fd = OpenNameless(parts.folder, mode);
   nameless_ = fd >= 0;
-  if (fd < 0 && errno == EOPNOTSUPP) fd = OpenNamed(parts.folder + prefix + "XXXXXX", &temp_);
+  if (fd < 0 && errno == EOPNOTSUPP)
+    fd = OpenNamed(parts.folder + TemporaryPrefix(parts) + "XXXXXX", &temp_);
   if (fd < 0) {
     error_ = Sentence("");
     failed_ = true;
@@ -183,7 +187,7 @@ bool SafeFileWriter::NameTemporaryFile() {
   for (int attempt = 0; attempt < 100; ++attempt) {
     unsigned char bytes[6];
     if (getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes)) return false;
-    std::string name = parts.folder + "." + parts.name + parts.extension + ".";
+    std::string name = parts.folder + TemporaryPrefix(parts);
     for (unsigned char b : bytes) name += kNameCharacters[b % (sizeof kNameCharacters - 1)];
     if (linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       temp_ = name;
