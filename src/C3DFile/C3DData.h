@@ -198,7 +198,8 @@ class TC3DData {
   void SetDfnJoint(const char* text);
 
   // Generic parameter store.
-  void AddGroup(const char* name, int id, bool locked);
+  // False, adding nothing, past kMaxGroups.
+  bool AddGroup(const char* name, int id, bool locked);
   TC3DGroup* FindGroup(const char* name);
   const char* GetGroupName(int id);
 
@@ -313,9 +314,10 @@ class TC3DData {
   // The one point a read gives a file without points: a save writes it back as no point while
   // it is the only point and holds nothing but zeros.
   bool standInPoint = false;
-  // The point labels that a read made up ("Marker n") for points the file gave no label: a save
-  // writes them blank, as the file had them, unless the point was renamed since.
-  std::set<std::string> standInLabels;
+  // The points (from 0) whose label a read made up ("Marker n") because the file gave them none
+  // or a blank one: a save writes those labels blank, as the file had them, while the point
+  // still bears its made-up label.
+  std::set<int> standInLabels;
   // The frame number, in the recording, of the trial's first column: the first frame of the
   // C3D file read (its TRIAL range, else its header), moved on by a crop; 0 when unknown, and a
   // save then numbers the frames from 1. Events are timed from it. firstFrame and lastFrame,

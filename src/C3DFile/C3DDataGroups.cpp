@@ -5,10 +5,11 @@
 #include "C3DFile/C3DData.h"
 #include "platform/TextCase.h"
 
-void TC3DData::AddGroup(const char* groupName, int id, bool locked) {
-  if (groupCount >= kMaxGroups) return;
+bool TC3DData::AddGroup(const char* groupName, int id, bool locked) {
+  if (groupCount >= kMaxGroups) return false;
   groups.push_back(new TC3DGroup(id, groupName, locked));
   ++groupCount;
+  return true;
 }
 
 TC3DGroup* TC3DData::FindGroup(const char* groupName) {

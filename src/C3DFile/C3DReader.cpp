@@ -412,9 +412,15 @@ void C3DTrialReader::NoteStandInLabels() {
   if (!labels || t_.standInPoint) return;
   char text[TC3DData::kTextSize];
   for (int i = 0; i < labels->count; ++i) {
-    if (size_t(i) < named_.size() && named_[size_t(i)]) continue;
+    const bool named = size_t(i) < named_.size() && named_[size_t(i)];
+    const char* name = labels->items[i]->GetName();
+    if (named && *name) continue;
     snprintf(text, sizeof text, "Marker %d", i + 1);
-    if (strcmp(labels->items[i]->GetName(), text) == 0) t_.standInLabels.insert(text);
+    // A blank label is no name either: the point is shown as one the file named none for, so
+    // that a copy saved with its labels blank reads back as the original did.
+    if (named) labels->SetName(i, text);
+    else if (strcmp(name, text) != 0) continue;
+    t_.standInLabels.insert(i);
   }
 }
 
@@ -480,6 +486,7 @@ bool C3DTrialReader::ReadParameterSection(FILE* file, long long start, long long
 
   C3DRecordReader reader(section.data(), section.size(), start, processor_);
   C3DRecord record;
+  bool groupsDropped = false;
   for (;;) {
     if (start < dataOffset_ && reader.Position() >= dataOffset_) break;
     const C3DRecordReader::Status status = reader.Next(record);
@@ -490,8 +497,18 @@ bool C3DTrialReader::ReadParameterSection(FILE* file, long long start, long long
       if (record.damaged) continue;
     }
     if (record.isGroup) {
-      t_.AddGroup(record.name.c_str(), record.groupId, record.locked);
-      if (!record.description.empty() && t_.groupCount > 0)
+      if (!t_.AddGroup(record.name.c_str(), record.groupId, record.locked)) {
+        if (!groupsDropped) {
+          char text[TC3DData::kTextSize];
+          snprintf(text, sizeof text,
+                   "The file has more than %d groups: the later ones are not kept",
+                   TC3DData::kMaxGroups);
+          Note(text);
+        }
+        groupsDropped = true;
+        continue;
+      }
+      if (!record.description.empty())
         owned_text::ReplaceText(t_.groups.back()->description, record.description);
     } else {
       ReadParameterValue(record, t_.GetGroupName(record.groupId));
@@ -507,6 +524,9 @@ void C3DTrialReader::NoteDamagedRecord(const C3DRecord& record) {
                          : std::string(t_.GetGroupName(record.groupId)) + ":" + record.name;
   for (char& c : name)
     if (c < 0x20 || c > 0x7E) c = '?';
+  // A damaged name can be long nonsense: cut, so that the message keeps its reason.
+  constexpr size_t kShownName = 48;
+  if (name.size() > kShownName) name = name.substr(0, kShownName) + "...";
   const char* kind = record.isGroup ? "group record" : "parameter record";
   char text[TC3DData::kTextSize];
   if (record.skipped) {

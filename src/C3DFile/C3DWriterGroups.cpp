@@ -55,10 +55,16 @@ void C3DTrialWriter::WriteLabelParameter(int group, const char* name, TLabelList
     const int first = b * 255;
     const int n = std::min(255, list->count - first);
     std::vector<const char*> texts;
+    char madeUp[TC3DData::kTextSize];
     for (int i = 0; i < n; ++i) {
-      const char* text = list->items[first + i]->GetName();
-      // A label the read made up for a point the file named none for goes back blank.
-      if (list == t_.pointLabels && t_.standInLabels.count(text)) text = "";
+      const int point = first + i;
+      const char* text = list->items[point]->GetName();
+      // A label the read made up for a point the file named none for goes back blank, as long
+      // as the point bears it.
+      if (list == t_.pointLabels && t_.standInLabels.count(point)) {
+        snprintf(madeUp, sizeof madeUp, "Marker %d", point + 1);
+        if (strcmp(text, madeUp) == 0) text = "";
+      }
       texts.push_back(text);
     }
     if (written) written->push_back(blockName);

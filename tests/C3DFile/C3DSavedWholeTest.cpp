@@ -150,10 +150,15 @@ TEST(C3DSavedWhole, BlankLabelsAndEventsWithoutTimesStaySo) {
     bool pointGroup;     // a POINT group with LABELS for the first two of the three points
     bool rename;         // the third point renamed after the read
     const char* labels;  // POINT:LABELS of the copy, entries joined by '|'
+    std::string given = "LASIRASI";  // the original's two labels, 4 characters each
+    int width = 4;
   } cases[] = {
       {"no POINT group", false, false, "||"},
       {"two labels for three points", true, false, "LASI|RASI|"},
       {"the unnamed point renamed", true, true, "LASI|RASI|SACR"},
+      {"a label of the file that reads like a made-up one", true, false, "Marker 3|RASI|",
+       "Marker 3RASI    ", 8},
+      {"a blank label of the file", true, false, "|RASI|", "        RASI    ", 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -167,7 +172,7 @@ TEST(C3DSavedWhole, BlankLabelsAndEventsWithoutTimesStaySo) {
     if (c.pointGroup) {
       r.Group(1, "POINT");
       r.Int16(1, "USED", 3, true);
-      r.Parameter(1, "LABELS", -1, {4, 2}, "LASIRASI", false);
+      r.Parameter(1, "LABELS", -1, {c.width, 2}, c.given.c_str(), false);
     }
     r.Group(2, "EVENT");
     r.Int16(2, "USED", 6, false);
@@ -184,6 +189,8 @@ TEST(C3DSavedWhole, BlankLabelsAndEventsWithoutTimesStaySo) {
     ASSERT_EQ(t.GetPointLabel(label, 2), 2);
     EXPECT_STREQ(label, "Marker 3");
     if (c.rename) t.pointLabels->SetName(2, "SACR");
+    std::vector<std::string> shown;
+    for (int i = 0; i < 3; ++i) shown.push_back(t.pointLabels->items[i]->GetName());
     const std::string copy = dir.File("copy.c3d"), again = dir.File("again.c3d");
     ASSERT_TRUE(t.WriteC3D(copy.c_str(), "Co", "Sw", nullptr, true)) << t.GetErrorText();
     const LinkWalk walk = c3dtest::WalkLinks(Bytes(copy));
@@ -205,7 +212,38 @@ TEST(C3DSavedWhole, BlankLabelsAndEventsWithoutTimesStaySo) {
     TC3DData b;
     b.verbose = false;
     ASSERT_TRUE(b.ReadC3D(copy.c_str(), false, true, false)) << b.GetErrorText();
+    // The copy reads back as the original did (every undo snapshot is such a copy).
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(b.pointLabels->items[i]->GetName(), shown[size_t(i)]) << i;
     ASSERT_TRUE(b.WriteC3D(again.c_str(), "Co", "Sw", nullptr, true)) << b.GetErrorText();
     EXPECT_TRUE(Bytes(copy) == Bytes(again));
   }
+}
+
+// Past the groups a trial keeps, the later groups are not kept, with a note; the descriptions of
+// the groups kept stay their own.
+TEST(C3DSavedWhole, GroupsPastTheLimitAreDroppedWithANote) {
+  c3d::C3DHeader h;
+  h.pointCount = 1;
+  h.firstFrame = 1;
+  h.lastFrame = 2;
+  h.scale = -1.0f;
+  h.frameRate = 100.0f;
+  c3d::C3DRecordWriter r;
+  const int groups = TC3DData::kMaxGroups + 6;
+  for (int g = 0; g < groups; ++g)
+    r.Group(g % 120 + 1, "G" + std::to_string(g), "about G" + std::to_string(g));
+  std::vector<uint8_t> frames(size_t(2 * 16), 0);
+  TempDir dir;
+  const std::string file = dir.File("many-groups.c3d");
+  c3dtest::WriteBytes(file, c3dtest::MakeFile(h, r, frames));
+  TC3DData t;
+  t.verbose = false;
+  ASSERT_TRUE(t.ReadC3D(file.c_str(), false, true, false)) << t.GetErrorText();
+  ASSERT_EQ(t.groupCount, TC3DData::kMaxGroups);
+  for (int g = 0; g < t.groupCount; ++g) {
+    ASSERT_STREQ(t.groups[size_t(g)]->name, ("G" + std::to_string(g)).c_str());
+    ASSERT_STREQ(t.groups[size_t(g)]->description, ("about G" + std::to_string(g)).c_str()) << g;
+  }
+  EXPECT_NE(std::string(t.GetErrorText()).find("more than 1024 groups"), std::string::npos)
+      << t.GetErrorText();
 }
