@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "script/AddressSanitizer.h"
+
 namespace node_arena {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if ZELT_ADDRESS_SANITIZER
 
 void* Take(size_t size) {
   return ::operator new(size);

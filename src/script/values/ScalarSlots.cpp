@@ -2,9 +2,11 @@
 
 #include <new>
 
+#include "script/AddressSanitizer.h"
+
 namespace scalar_slots {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if ZELT_ADDRESS_SANITIZER
 
 void* Take(size_t size) {
   return ::operator new(size);
