@@ -487,6 +487,7 @@ bool C3DTrialReader::ReadParameterSection(FILE* file, long long start, long long
   C3DRecordReader reader(section.data(), section.size(), start, processor_);
   C3DRecord record;
   bool groupsDropped = false;
+  for (int g = 0; g < t_.groupCount; ++g) KnowGroup(t_.groups[size_t(g)]);
   for (;;) {
     if (start < dataOffset_ && reader.Position() >= dataOffset_) break;
     const C3DRecordReader::Status status = reader.Next(record);
@@ -508,14 +509,23 @@ bool C3DTrialReader::ReadParameterSection(FILE* file, long long start, long long
         groupsDropped = true;
         continue;
       }
+      KnowGroup(t_.groups.back());
       if (!record.description.empty())
         owned_text::ReplaceText(t_.groups.back()->description, record.description);
     } else {
-      ReadParameterValue(record, t_.GetGroupName(record.groupId));
+      const int id = std::abs(record.groupId);
+      ReadParameterValue(record, id < 128 && groupNames_[size_t(id)] ? groupNames_[size_t(id)]
+                                                                     : "NULL");
     }
   }
   c3dReaderState.dataStart = dataOffset_;
   return true;
+}
+
+void C3DTrialReader::KnowGroup(TC3DGroup* group) {
+  const int id = std::abs(group->id);
+  if (id < 128 && !groupNames_[size_t(id)]) groupNames_[size_t(id)] = group->name;
+  groupsByName_.emplace(platform::ToUpperAscii(group->name ? group->name : ""), group);
 }
 
 void C3DTrialReader::NoteDamagedRecord(const C3DRecord& record) {

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <array>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "C3DFile/C3DData.h"
@@ -79,6 +82,13 @@ class C3DTrialReader {
   }
   // After the read: the default labels of points the file named none for.
   void NoteStandInLabels();
+
+  // The groups read so far, found without a search for each of the section's records (a
+  // hostile file may hold hundreds of thousands): the first of each number and of each name,
+  // as the trial's own lookups find them.
+  void KnowGroup(TC3DGroup* group);
+  std::array<const char*, 128> groupNames_{};
+  std::unordered_map<std::string, TC3DGroup*> groupsByName_;  // by the name in capitals
 
   TC3DData& t_;
   std::vector<bool> named_;

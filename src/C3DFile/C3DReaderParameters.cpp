@@ -163,7 +163,8 @@ void C3DTrialReader::ReadParameterValue(const C3DRecord& r, const char* groupNam
 }
 
 void C3DTrialReader::StoreParameter(const C3DRecord& r, const char* groupName) {
-  TC3DGroup* group = t_.FindGroup(groupName);
+  const auto known = groupsByName_.find(platform::ToUpperAscii(groupName ? groupName : ""));
+  TC3DGroup* group = known == groupsByName_.end() ? nullptr : known->second;
   if (!group || group->paramCount >= TC3DGroup::kMaxParams) return;
   bool locked = r.locked;
   if (Is(groupName, "POINT") || Is(groupName, "ANALOG") || Is(groupName, "FORCE_PLATFORM")) {
