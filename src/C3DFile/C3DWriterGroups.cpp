@@ -1,6 +1,8 @@
 // The parameter groups that the C3D writer produces, and the stored groups it gives back.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -455,14 +457,22 @@ void C3DTrialWriter::WriteRemainingParameters(const char* groupName, const Names
     const TC3DParam* p = stored->params[i];
     if (!p || !p->name || Contains(written, p->name)) continue;
     // Numbered blocks that a read put into a list the writer produced itself are the trial's,
-    // not the file's. A read takes the blocks of the point labels and of every analog list;
-    // those of other lists only when they continue a first block of 255 entries.
+    // not the file's. A read takes the blocks of every analog list, and of the point lists
+    // those that name points of the file (more labels than points stay the file's): of the
+    // point labels all such blocks, of other lists only those that continue a first block of
+    // 255 entries.
     bool superseded = false;
     for (const std::string& w : written) {
-      if (!IsBlockOf(p->name, w.c_str())) continue;
+      // Against the list's own name (LABELS21 is no block of LABELS2).
+      if (w.empty() || isdigit(static_cast<unsigned char>(w.back())) ||
+          !IsBlockOf(p->name, w.c_str()))
+        continue;
       const TC3DParam* base = stored->FindParam(w.c_str());
-      superseded |= EqualNoCase(groupName, "ANALOG") || EqualNoCase(w.c_str(), "LABELS") ||
-                    (base && base->dimCount == 2 && base->dims[1] == 255);
+      const long long first = (atoll(p->name + w.size()) - 1) * 255;
+      superseded |=
+          EqualNoCase(groupName, "ANALOG") ||
+          (first < t_.headerPointCount && (EqualNoCase(w.c_str(), "LABELS") ||
+                                           (base && base->dimCount == 2 && base->dims[1] == 255)));
     }
     if (!superseded) WriteStoredParameter(group, *p);
   }
