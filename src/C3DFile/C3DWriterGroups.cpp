@@ -356,14 +356,16 @@ void C3DTrialWriter::WriteEventGroups() {
   // The extended events, and the header events that the header's table cannot hold (with
   // their full labels and no context), each written once: other readers list the header's
   // table and the group side by side.
-  std::vector<const TLabelItem*> events;
-  for (int i = 0; t.extEvents && i < t.extEvents->count; ++i)
-    if (t.extEvents->items[i]->id >= 0) events.push_back(t.extEvents->items[i]);
+  std::vector<EventOut> events;
+  for (int i = 0; t.extEvents && i < t.extEvents->count; ++i) {
+    const TLabelItem* e = t.extEvents->items[i];
+    if (e->id >= 0) events.push_back({e, e->GetName(), std::nan(""), e->genericFlag});
+  }
   const size_t extended = events.size();
-  for (const TLabelItem* h : movedEvents_) {
+  for (const EventOut& h : movedEvents_) {
     bool shown = false;
     for (size_t k = 0; k < extended && !shown; ++k)
-      shown = SameEvent(h->id, h->GetName(), events[k]->id, events[k]->GetName());
+      shown = SameEvent(h.item->id, h.label.c_str(), events[k].item->id, events[k].label.c_str());
     if (!shown) events.push_back(h);
   }
   if (t.extEvents || !events.empty()) {
@@ -378,27 +380,26 @@ void C3DTrialWriter::WriteEventGroups() {
         for (int i = 0; i < n; ++i) values.push_back(field(events[size_t(i)]));
         WriteTexts(g, name, values, width);
       };
-      texts("CONTEXTS", t.labelWidth, [](const TLabelItem* e) { return e->GetContext(); });
-      texts("LABELS", t.labelWidth, [](const TLabelItem* e) { return e->GetName(); });
+      texts("CONTEXTS", t.labelWidth, [](const EventOut& e) { return e.item->GetContext(); });
+      texts("LABELS", t.labelWidth, [](const EventOut& e) { return e.label.c_str(); });
       texts("DESCRIPTIONS", t.descriptionWidth,
-            [](const TLabelItem* e) { return e->GetDescription(); });
+            [](const EventOut& e) { return e.item->GetDescription(); });
       std::vector<float> times;
       std::vector<int16_t> icons;
       std::vector<uint8_t> flags;
-      for (size_t i = 0; i < events.size(); ++i) {
-        const TLabelItem* e = events[i];
-        const double seconds = EventSeconds(*e, false);
+      for (const EventOut& e : events) {
+        const double seconds = Seconds(e, false);
         const double minutes = std::floor(seconds / 60.0);
         times.push_back(float(minutes));
         times.push_back(float(seconds - minutes * 60.0));
-        icons.push_back(int16_t(e->iconId));
-        flags.push_back(uint8_t(e->genericFlag));
+        icons.push_back(int16_t(e.item->iconId));
+        flags.push_back(uint8_t(e.flag));
       }
       // Events that the file gave no times keep none: a read numbers them 1, 2, 3 ..., which
       // are no times of the recording.
       if (!TimelessAsRead(events, extended))
         records_.Parameter(g, "TIMES", 4, {2, n}, times.data(), false);
-      texts("SUBJECTS", t.descriptionWidth, [](const TLabelItem* e) { return e->GetSubject(); });
+      texts("SUBJECTS", t.descriptionWidth, [](const EventOut& e) { return e.item->GetSubject(); });
       records_.Parameter(g, "ICON_IDS", 2, {n}, icons.data(), false);
       records_.Parameter(g, "GENERIC_FLAGS", 1, {n}, flags.data(), false);
     }
@@ -422,8 +423,7 @@ void C3DTrialWriter::WriteEventGroups() {
   }
 }
 
-bool C3DTrialWriter::TimelessAsRead(const std::vector<const TLabelItem*>& events,
-                                    size_t extended) const {
+bool C3DTrialWriter::TimelessAsRead(const std::vector<EventOut>& events, size_t extended) const {
   const TC3DGroup* stored = t_.FindGroup("EVENT");
   const TC3DParam* labels = stored ? stored->FindParam("LABELS") : nullptr;
   if (!stored || stored->FindParam("TIMES") || !labels || !labels->charData ||
@@ -435,7 +435,7 @@ bool C3DTrialWriter::TimelessAsRead(const std::vector<const TLabelItem*>& events
   for (int i = 0; i < count; ++i) {
     std::string label(labels->charData + size_t(i) * size_t(width), size_t(width));
     while (!label.empty() && int8_t(label.back()) <= 32) label.pop_back();
-    if (events[size_t(i)]->id != i + 1 || label != events[size_t(i)]->GetName()) return false;
+    if (events[size_t(i)].item->id != i + 1 || label != events[size_t(i)].label) return false;
   }
   return true;
 }

@@ -292,3 +292,51 @@ TEST(C3DSavedWhole, MoreLabelsThanPointsThroughEverySave) {
   EXPECT_TRUE(Bytes(saves[1]) == Bytes(saves[2]));
   EXPECT_TRUE(Bytes(saves[2]) == Bytes(saves[3]));
 }
+
+// The header events of the published samples come back from a save with the count, labels,
+// display flags and times of the original; a save of the copy of a copy gives the same bytes.
+TEST(C3DSavedWhole, SamplesKeepTheirHeaderEvents) {
+  const std::string root = std::string(VARODYN_SHARED_DATA) + "/c3d";
+  if (!std::filesystem::is_directory(root)) GTEST_SKIP() << "published C3D samples absent";
+  TempDir dir;
+  int withEvents = 0;
+  for (const auto& set : std::filesystem::directory_iterator(root))
+    for (const auto& entry : std::filesystem::directory_iterator(set.path())) {
+      std::string ext = entry.path().extension().string();
+      for (char& ch : ext) ch = char(tolower(ch));
+      if (ext != ".c3d") continue;
+      const std::string sample = entry.path().string();
+      SCOPED_TRACE(sample);
+      // Copies 1, 2 and 3: each the save of the one before read back.
+      std::vector<std::string> files{sample};
+      for (int s = 1; s <= 3; ++s) {
+        TDataFile d;
+        d.verbose = false;
+        ASSERT_TRUE(d.Load(files.back().c_str(), kTypeDetect, true)) << d.GetErrorText();
+        files.push_back(dir.File(std::to_string(s) + ".c3d"));
+        ASSERT_TRUE(d.SaveAs(files.back().c_str(), kTypeC3D)) << d.GetErrorText();
+      }
+      const std::vector<uint8_t> original = c3dtest::ReadBytes(sample);
+      // The original's table in Intel order, labels as stored with their trailing blanks and
+      // zero bytes taken as blanks: the form a save writes.
+      TC3DData o;
+      o.verbose = false;
+      ASSERT_TRUE(o.ReadC3D(sample.c_str(), false, false, false));
+      c3d::C3DHeader h;
+      h.Decode(original.data(), o.processor);
+      c3d::C3DHeader table;
+      table.eventCount = h.eventCount;
+      for (int i = 0; i < h.eventCount && i < c3d::kMaxHeaderEvents; ++i) {
+        table.eventTimes[i] = h.eventTimes[i];
+        table.eventFlags[i] = h.eventFlags[i];
+        snprintf(table.eventLabels[i], 5, "%s", c3d::HeaderLabel(h.eventLabels[i]).c_str());
+      }
+      std::vector<uint8_t> expected(512);
+      table.Encode(expected.data());
+      if (h.eventCount > 0) ++withEvents;
+      EXPECT_EQ(c3dtest::HeaderEventTable(c3dtest::ReadBytes(files[1])),
+                c3dtest::HeaderEventTable(expected));
+      EXPECT_TRUE(c3dtest::ReadBytes(files[2]) == c3dtest::ReadBytes(files[3]));
+    }
+  EXPECT_GT(withEvents, 0);
+}
