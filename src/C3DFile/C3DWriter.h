@@ -71,6 +71,9 @@ class C3DTrialWriter {
   // four characters for a header event, and frame), else its frame over the point rate. A
   // header event's frame is a frame number, an extended event's a column of the trial.
   double EventSeconds(const TLabelItem& event, bool headerEvent);
+  // The time of the file read's EVENT group for the event, when it is still on that time's
+  // frame; false when there is none.
+  bool StoredSeconds(const TLabelItem& event, bool headerEvent, double* out);
   double Seconds(const EventOut& e, bool headerEvent) {
     return std::isnan(e.seconds) ? EventSeconds(*e.item, headerEvent) : e.seconds;
   }

@@ -324,31 +324,41 @@ void C3DTrialWriter::WriteTrialGroup(bool all) {
 double C3DTrialWriter::EventSeconds(const TLabelItem& event, bool headerEvent) {
   TC3DData& t = t_;
   if (!(t.pointRate > 0)) return 0.0;
+  double seconds;
+  if (StoredSeconds(event, headerEvent, &seconds)) return seconds;
   // Events hold columns of the trial, counted from its first frame (the reader takes the first
   // frame's time off); frame number n is at (n - 1) / rate.
-  const int frame = event.id + firstFrame_ - 1;
-  const bool headerLabel = headerEvent;
+  return (double(event.id) + firstFrame_ - 1) / double(t.pointRate);
+}
+
+bool C3DTrialWriter::StoredSeconds(const TLabelItem& event, bool headerEvent, double* out) {
+  TC3DData& t = t_;
+  if (!(t.pointRate > 0)) return false;
+  const double frame = double(event.id) + firstFrame_ - 1;
   // The time a read found for this event, when the event is still on the frame of that time:
   // times between two frames survive a read and a save.
   const TC3DGroup* stored = t.FindGroup("EVENT");
   const TC3DParam* labels = stored ? stored->FindParam("LABELS") : nullptr;
   const TC3DParam* times = stored ? stored->FindParam("TIMES") : nullptr;
-  if (labels && times && labels->charData && times->floatData && labels->dimCount == 2 &&
-      times->dimCount == 2 && times->dims[0] == 2 && t.pointRate > 0) {
-    const int width = labels->dims[0];
-    const int n = std::min(int(labels->dims[1]), int(times->dims[1]));
-    const std::string name =
-        headerLabel ? HeaderLabel(event.GetName()) : std::string(event.GetName());
-    for (int j = 0; j < n; ++j) {
-      std::string label(labels->charData + size_t(j) * size_t(width), size_t(width));
-      while (!label.empty() && (label.back() == ' ' || label.back() == '\0')) label.pop_back();
-      if (headerLabel) label = HeaderLabel(label.c_str());
-      if (label != name) continue;
-      const double seconds = 60.0 * times->floatData[2 * j] + times->floatData[2 * j + 1];
-      if (std::floor(double(t.pointRate) * seconds + 0.5) == double(frame)) return seconds;
+  if (!labels || !times || !labels->charData || !times->floatData || labels->dimCount != 2 ||
+      times->dimCount != 2 || times->dims[0] != 2)
+    return false;
+  const int width = labels->dims[0];
+  const int n = std::min(int(labels->dims[1]), int(times->dims[1]));
+  const std::string name =
+      headerEvent ? HeaderLabel(event.GetName()) : std::string(event.GetName());
+  for (int j = 0; j < n; ++j) {
+    std::string label(labels->charData + size_t(j) * size_t(width), size_t(width));
+    while (!label.empty() && (label.back() == ' ' || label.back() == '\0')) label.pop_back();
+    if (headerEvent) label = HeaderLabel(label.c_str());
+    if (label != name) continue;
+    const double seconds = 60.0 * times->floatData[2 * j] + times->floatData[2 * j + 1];
+    if (std::floor(double(t.pointRate) * seconds + 0.5) == frame) {
+      *out = seconds;
+      return true;
     }
   }
-  return frame / double(t.pointRate);
+  return false;
 }
 
 void C3DTrialWriter::WriteEventGroups() {
@@ -359,7 +369,11 @@ void C3DTrialWriter::WriteEventGroups() {
   std::vector<EventOut> events;
   for (int i = 0; t.extEvents && i < t.extEvents->count; ++i) {
     const TLabelItem* e = t.extEvents->items[i];
-    if (e->id >= 0) events.push_back({e, e->GetName(), std::nan(""), e->genericFlag});
+    // An event before the trial's first frame goes back with the time the file gave it; one
+    // outside the trial without such a time has none to give.
+    double seconds = std::nan("");
+    if (e->id >= 0 || StoredSeconds(*e, false, &seconds))
+      events.push_back({e, e->GetName(), seconds, e->genericFlag});
   }
   const size_t extended = events.size();
   for (const EventOut& h : movedEvents_) {

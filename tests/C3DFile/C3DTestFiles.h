@@ -68,7 +68,8 @@ inline void PutI16(std::vector<uint8_t>& out, int v) {
 
 // A float file of one point over 10 frames at 50 Hz numbered from 705 (14.08 s on), whose
 // header events lie before those frames (two of one label), on one of them and after them,
-// with display flags 1 and 0.
+// with display flags 1 and 0; with an EVENT group, two events of it lie before the frames and
+// on one of them.
 struct HeaderEventOfFile {
   const char* label;
   float seconds;
@@ -80,7 +81,7 @@ inline const std::vector<HeaderEventOfFile>& EventsOfFileFrom705() {
                                                      {"LHS", 14.16f, 1}, {"LTO", 30.0f, 0}};
   return events;
 }
-inline std::vector<uint8_t> FileFrom705WithHeaderEvents() {
+inline std::vector<uint8_t> FileFrom705WithHeaderEvents(bool eventGroup = false) {
   c3d::C3DHeader h;
   h.pointCount = 1;
   h.firstFrame = 705;
@@ -98,6 +99,13 @@ inline std::vector<uint8_t> FileFrom705WithHeaderEvents() {
   c3d::C3DRecordWriter r;
   r.Group(1, "POINT");
   r.Int16(1, "USED", 1, true);
+  if (eventGroup) {
+    r.Group(2, "EVENT");
+    r.Int16(2, "USED", 2, false);
+    r.Parameter(2, "LABELS", -1, {12, 2}, "Foot Strike Foot Off    ", false);
+    r.Parameter(2, "CONTEXTS", -1, {4, 2}, "LeftLeft", false);
+    r.FloatArray(2, "TIMES", {0.0f, 2.72f, 0.0f, 14.16f}, {2, 2}, false);
+  }
   std::vector<uint8_t> frames;
   for (int f = 0; f < 10; ++f) {
     uint8_t x[4];

@@ -7,6 +7,7 @@
 
 #include "C3DFile/C3DData.h"
 #include "C3DFile/DataFile.h"
+#include "C3DLinkWalk.h"
 #include "C3DTestFiles.h"
 #include "platform/ByteOrder.h"
 
@@ -428,4 +429,28 @@ TEST(C3DWriter, ACropKeepsTheHeaderEventsItLeavesOut) {
   ASSERT_TRUE(d.SaveAs(copy.c_str(), kTypeC3D)) << d.GetErrorText();
   EXPECT_EQ(c3dtest::HeaderEventTable(ReadBytes(copy)),
             c3dtest::HeaderEventTable(ReadBytes(original)));
+}
+
+// Extended events before the trial's first frame go back with the times the file gave them.
+TEST(C3DWriter, ExtendedEventsBeforeTheTrialKeepTheirTimes) {
+  TempDir dir;
+  const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
+  c3dtest::WriteBytes(original, c3dtest::FileFrom705WithHeaderEvents(true));
+  TC3DData a;
+  a.verbose = false;
+  ASSERT_TRUE(a.ReadC3D(original.c_str(), true, true, false)) << a.GetErrorText();
+  EXPECT_EQ(a.GetExtendedEventFrame("Foot Off"), 4);
+  ASSERT_TRUE(a.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true));
+  auto bytes = [](const std::string& path) {
+    const std::vector<uint8_t> b = ReadBytes(path);
+    return std::string(b.begin(), b.end());
+  };
+  const c3dtest::LinkWalk walkBefore = c3dtest::WalkLinks(bytes(original));
+  const c3dtest::LinkWalk walkAfter = c3dtest::WalkLinks(bytes(copy));
+  const auto before = walkBefore.Parameters(), after = walkAfter.Parameters();
+  for (const char* name : {"EVENT:LABELS", "EVENT:TIMES", "EVENT:CONTEXTS"}) {
+    ASSERT_TRUE(after.count(name)) << name;
+    EXPECT_EQ(after.at(name)->dims, before.at(name)->dims) << name;
+    EXPECT_EQ(after.at(name)->raw, before.at(name)->raw) << name;
+  }
 }
