@@ -467,26 +467,37 @@ void C3DTrialWriter::WriteRemainingParameters(const char* groupName, const Names
                                               int group) {
   const TC3DGroup* stored = t_.FindGroup(groupName);
   if (!stored) return;
+  // The channels of the file read: those of the trial, or of its ANALOG:USED when more.
+  const bool analog = EqualNoCase(groupName, "ANALOG");
+  long long channels = C_;
+  if (const TC3DParam* used = analog ? stored->FindParam("USED") : nullptr)
+    if (used->type == 2 && used->int16Data && used->elementCount >= 1)
+      channels = std::max<long long>(channels, uint16_t(used->int16Data[0]));
   for (int i = 0; i < stored->paramCount; ++i) {
     const TC3DParam* p = stored->params[i];
     if (!p || !p->name || Contains(written, p->name)) continue;
     // Numbered blocks that a read put into a list the writer produced itself are the trial's,
-    // not the file's. A read takes the blocks of every analog list, and of the point lists
-    // those that name points of the file (more labels than points stay the file's): of the
-    // point labels all such blocks, of other lists only those that continue a first block of
-    // 255 entries.
+    // not the file's. A read takes the blocks of the per-channel values, and those of the text
+    // lists that name points or channels of the file: more labels than the file has points or
+    // channels stay the file's own. Of the point lists other than the labels, it takes only
+    // blocks that continue a first block of 255 entries.
     bool superseded = false;
     for (const std::string& w : written) {
       // Against the list's own name (LABELS21 is no block of LABELS2).
       if (w.empty() || isdigit(static_cast<unsigned char>(w.back())) ||
           !IsBlockOf(p->name, w.c_str()))
         continue;
-      const TC3DParam* base = stored->FindParam(w.c_str());
       const long long first = (atoll(p->name + w.size()) - 1) * 255;
-      superseded |=
-          EqualNoCase(groupName, "ANALOG") ||
-          (first < t_.headerPointCount && (EqualNoCase(w.c_str(), "LABELS") ||
-                                           (base && base->dimCount == 2 && base->dims[1] == 255)));
+      const bool text = EqualNoCase(w.c_str(), "LABELS") || EqualNoCase(w.c_str(), "UNITS") ||
+                        EqualNoCase(w.c_str(), "DESCRIPTIONS");
+      if (analog) {
+        superseded |= !text || first < channels;
+      } else {
+        const TC3DParam* base = stored->FindParam(w.c_str());
+        superseded |=
+            first < t_.headerPointCount && (EqualNoCase(w.c_str(), "LABELS") ||
+                                            (base && base->dimCount == 2 && base->dims[1] == 255));
+      }
     }
     if (!superseded) WriteStoredParameter(group, *p);
   }

@@ -248,49 +248,57 @@ TEST(C3DSavedWhole, GroupsPastTheLimitAreDroppedWithANote) {
       << t.GetErrorText();
 }
 
-// A file with more labels than points keeps every label through any number of saves (those past
-// the points stay the file's own); from the second save on the bytes stay the same.
-TEST(C3DSavedWhole, MoreLabelsThanPointsThroughEverySave) {
-  TempDir dir;
-  TC3DData t;
-  t.dimension = 4;
-  t.points = new Matrix2D(4, 2);
-  t.points->Set(0, 1, 5.0);
-  t.pointRate = 100.0f;
-  t.pointLabels = new TLabelList;
-  const int labels = 600;  // three parameters of at most 255 entries
-  for (int i = 0; i < labels; ++i)
-    t.pointLabels->Append(TLabelItem(i + 1, ("L" + std::to_string(i + 1)).c_str()));
-  std::vector<std::string> saves{dir.File("0.c3d")};
-  ASSERT_TRUE(t.WriteC3D(saves[0].c_str(), nullptr, nullptr, nullptr, true));
-  for (int s = 1; s <= 3; ++s) {
-    TC3DData back;
-    back.verbose = false;
-    ASSERT_TRUE(back.ReadC3D(saves.back().c_str(), true, true, false)) << back.GetErrorText();
-    saves.push_back(dir.File(std::to_string(s) + ".c3d"));
-    ASSERT_TRUE(back.WriteC3D(saves.back().c_str(), nullptr, nullptr, nullptr, true));
-  }
-  for (size_t s = 0; s < saves.size(); ++s) {
-    SCOPED_TRACE("save " + std::to_string(s));
-    const LinkWalk walk = c3dtest::WalkLinks(Bytes(saves[s]));
-    const auto params = walk.Parameters();
-    std::vector<std::string> found;
-    for (const char* name : {"POINT:LABELS", "POINT:LABELS2", "POINT:LABELS3"}) {
-      const auto it = params.find(name);
-      ASSERT_TRUE(it != params.end()) << name;
-      const c3dtest::WalkedRecord& r = *it->second;
-      ASSERT_EQ(r.dims.size(), 2u);
-      for (int i = 0; i < r.dims[1]; ++i) {
-        std::string text = r.raw.substr(size_t(i) * size_t(r.dims[0]), size_t(r.dims[0]));
-        text.erase(text.find_last_not_of(' ') + 1);
-        found.push_back(text);
-      }
+// A file with more labels than points, or than channels, keeps every label through any number
+// of saves (those past the points or channels stay the file's own); from the second save on the
+// bytes stay the same.
+TEST(C3DSavedWhole, MoreLabelsThanPointsOrChannelsThroughEverySave) {
+  for (const std::string group : {"POINT", "ANALOG"}) {
+    SCOPED_TRACE(group);
+    TempDir dir;
+    TC3DData t;
+    t.dimension = 4;
+    t.points = new Matrix2D(4, 2);
+    t.points->Set(0, 1, 5.0);
+    t.analog = new Matrix2D(1, 2);
+    t.analog->Set(0, 1, 3.0);
+    t.pointRate = t.analogRate = 100.0f;
+    TLabelList*& list = group == "POINT" ? t.pointLabels : t.analogLabels;
+    delete list;
+    list = new TLabelList;
+    const int labels = 600;  // three parameters of at most 255 entries
+    for (int i = 0; i < labels; ++i)
+      list->Append(TLabelItem(i + 1, ("L" + std::to_string(i + 1)).c_str()));
+    std::vector<std::string> saves{dir.File("0.c3d")};
+    ASSERT_TRUE(t.WriteC3D(saves[0].c_str(), nullptr, nullptr, nullptr, true));
+    for (int s = 1; s <= 3; ++s) {
+      TC3DData back;
+      back.verbose = false;
+      ASSERT_TRUE(back.ReadC3D(saves.back().c_str(), true, true, false)) << back.GetErrorText();
+      saves.push_back(dir.File(std::to_string(s) + ".c3d"));
+      ASSERT_TRUE(back.WriteC3D(saves.back().c_str(), nullptr, nullptr, nullptr, true));
     }
-    ASSERT_EQ(found.size(), size_t(labels));
-    for (int i = 0; i < labels; ++i) EXPECT_EQ(found[size_t(i)], "L" + std::to_string(i + 1));
+    for (size_t s = 0; s < saves.size(); ++s) {
+      SCOPED_TRACE("save " + std::to_string(s));
+      const LinkWalk walk = c3dtest::WalkLinks(Bytes(saves[s]));
+      const auto params = walk.Parameters();
+      std::vector<std::string> found;
+      for (const char* name : {":LABELS", ":LABELS2", ":LABELS3"}) {
+        const auto it = params.find(group + name);
+        ASSERT_TRUE(it != params.end()) << name;
+        const c3dtest::WalkedRecord& r = *it->second;
+        ASSERT_EQ(r.dims.size(), 2u);
+        for (int i = 0; i < r.dims[1]; ++i) {
+          std::string text = r.raw.substr(size_t(i) * size_t(r.dims[0]), size_t(r.dims[0]));
+          text.erase(text.find_last_not_of(' ') + 1);
+          found.push_back(text);
+        }
+      }
+      ASSERT_EQ(found.size(), size_t(labels));
+      for (int i = 0; i < labels; ++i) EXPECT_EQ(found[size_t(i)], "L" + std::to_string(i + 1));
+    }
+    EXPECT_TRUE(Bytes(saves[1]) == Bytes(saves[2]));
+    EXPECT_TRUE(Bytes(saves[2]) == Bytes(saves[3]));
   }
-  EXPECT_TRUE(Bytes(saves[1]) == Bytes(saves[2]));
-  EXPECT_TRUE(Bytes(saves[2]) == Bytes(saves[3]));
 }
 
 // The header events of the published samples come back from a save with the count, labels,
