@@ -101,6 +101,7 @@ void TC3DData::Clear() {
   standInLabels.clear();
   fileFirstFrame = 0;
   residualScale = 0.0f;
+  outsideEvents.clear();
   pointRate = analogRate = 0.0f;
   labelWidth = 32;
   descriptionWidth = 64;

@@ -326,6 +326,16 @@ class TC3DData {
   // The unit of the residuals of the C3D file read (its absolute header scale), which a save
   // keeps while the residuals fit it; 0 for a trial that was not read from a C3D file.
   float residualScale = 0.0f;
+  // Header events outside the trial's frames (before its first, or cut off by a crop), whose
+  // items stand at frame -1 without a time: the label, time in seconds and display flag of
+  // each, from the C3D file read or from the crop. A save writes each back while an event of
+  // its label stands at frame -1, so that saves and undo snapshots keep them.
+  struct OutsideEvent {
+    std::string label;
+    float seconds;
+    char flag;
+  };
+  std::vector<OutsideEvent> outsideEvents;
 
  protected:
   // Marks the point named label as a computed point of the kind list.

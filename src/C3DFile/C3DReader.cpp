@@ -452,8 +452,9 @@ void C3DTrialReader::ReadHeaderEvents(const C3DHeader& header) {
   const int count = std::min(std::max(header.eventCount, 0), kMaxHeaderEvents);
   if (count <= 0) return;
   // The header's times are times of the recording, frame number n at (n - 1) / rate: each
-  // event lands on the column of the trial of its time. One without a usable time stays
-  // outside the trial (frame -1) rather than at a made-up one.
+  // event lands on the column of the trial of its time. One before the trial's first frame
+  // stands outside it (frame -1) and keeps its time for the writer; one without a usable time
+  // stays outside the trial rather than at a made-up frame.
   const int shift = t.fileFirstFrame - 1;
   t.events = new TLabelList;
   int timeless = 0;
@@ -461,8 +462,11 @@ void C3DTrialReader::ReadHeaderEvents(const C3DHeader& header) {
     const double f = std::floor(double(t.pointRate) * header.eventTimes[i] + 0.5) - shift;
     const bool usable = std::isfinite(f) && f > -2e9 && f < 2e9;
     if (!usable) ++timeless;
-    const int column = usable && f >= 0 ? int(f) : -1;
-    t.events->Add(TLabelItem(column, HeaderLabel(header.eventLabels[i]).c_str()));
+    TLabelItem event(usable && f >= 0 ? int(f) : -1, HeaderLabel(header.eventLabels[i]).c_str());
+    event.genericFlag = char(header.eventFlags[i]);
+    t.events->Add(event);
+    if (usable && f < 0)
+      t.outsideEvents.push_back({event.GetName(), header.eventTimes[i], event.genericFlag});
   }
   if (timeless > 0) {
     char text[TC3DData::kTextSize];
