@@ -386,14 +386,19 @@ TEST(SafeFile, AFullDiskLeavesTheOldFileAndSaysWhy) {
 TEST(SafeFile, SavesUnderTheLongestNames) {
   TempDir dir;
   const std::string e = "\xC3\xA9";  // two bytes
-  const std::string names[] = {std::string(251, 'a') + ".c3d", std::string(233, 'b') + e + e +
-                                                                   std::string(14, 'c') + ".c3d"};
+  const struct {
+    std::string name;
+    size_t kept;  // bytes of the name in its temporary files' names
+  } cases[] = {{std::string(251, 'a') + ".c3d", 234},
+               {std::string(233, 'b') + e + e + std::string(14, 'c') + ".c3d", 233}};
   for (const bool nameless : {true, false}) {
     SafeFileWriter::AllowNamelessFiles(nameless);
-    for (const std::string& name : names) {
+    for (const auto& c : cases) {
+      const std::string& name = c.name;
       SCOPED_TRACE(std::string(nameless ? "nameless, " : "named, ") + name);
       ASSERT_EQ(name.size(), size_t(NAME_MAX));
       const std::string target = dir.File(name, "old");
+      dir.File("." + name.substr(0, c.kept) + ".varodyn-save-Ab3dE9", "left by a killed save");
       {
         SafeFileWriter w;
         ASSERT_TRUE(w.Open(target)) << w.Error();
