@@ -150,10 +150,10 @@ TEST_F(EditorTest, AFullDiskChangesNothingAndSaysWhy) {
     editor->AppendText("y = 2\n");
     {
       FileSizeLimit full(0);
-      wxTEST_DIALOG(EXPECT_FALSE(editor->SaveFile(false)),
-                    ExpectBox("Unable to save " + (c.loaded ? backup : path) + ": " +
-                                  FileSizeLimit::Reason(),
-                              "Save file error", wxID_OK));
+      wxTEST_DIALOG(
+          EXPECT_FALSE(editor->SaveFile(false)),
+          ExpectBox("Unable to save " + (c.loaded ? backup : path) + ": " + FileSizeLimit::Reason(),
+                    "Save file error", wxID_OK));
     }
     EXPECT_TRUE(editor->IsModified());
     std::vector<std::string> after;

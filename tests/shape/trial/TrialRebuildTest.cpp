@@ -141,8 +141,8 @@ TEST(TrialRebuild, SettingsThatCouldNotBeKeptTakeNothingAway) {
       FileSizeLimit diskFull(0);
       trial.Rebuild(full);
     }
-    EXPECT_EQ(Links(trial.structure), full ? std::vector<std::string>({"1-2"})
-                                           : std::vector<std::string>({"1-2", "2-3"}));
+    EXPECT_EQ(Links(trial.structure),
+              full ? std::vector<std::string>({"1-2"}) : std::vector<std::string>({"1-2", "2-3"}));
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].level, wxLOG_Error);
     EXPECT_EQ(log.lines[0].text.rfind("Unable to save ", 0), 0u) << log.lines[0].text;
