@@ -1,6 +1,7 @@
 // The single-instance server against hostile and clumsy launches of the same user: each is
 // dropped and logged within about a second, the window's thread is never held, and a normal
 // hand-over right after it is served.
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -155,6 +156,13 @@ TEST_F(HandOverServer, WellFormedPathsArriveByteForByteAndABusyWindowSaysSo) {
 // that the oldest give way), is answered as if they were not there, and the window opens its
 // file, not a busy question.
 TEST_F(HandOverServer, ALaunchBesideIdleOrSlowConnectionsIsServedWithinHalfASecond) {
+  // Both ends of 200 connections live in this process: room for them under a small limit.
+  rlimit files{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+  if (files.rlim_cur < 1024 && files.rlim_max > files.rlim_cur) {
+    files.rlim_cur = std::min<rlim_t>(files.rlim_max, 1024);
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
   for (const int count : {30, 200}) {
     SCOPED_TRACE(std::to_string(count) + " connections open");
     received.clear();
