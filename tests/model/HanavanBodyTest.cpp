@@ -337,10 +337,10 @@ TEST(HanavanBody, AMeasurementThatLeavesAHalfAxisAtOrBelowZeroIsRefusedByName) {
     EXPECT_STREQ(c.fault >= 0 ? HanavanMeasurementName(c.fault) : "", c.name);
     for (int type = 0; type < 10; ++type) {
       Computed p;
-      EXPECT_EQ(ComputeSegmentParameters(type, kHanavanModel, 70, &p.mass, &p.cg, &p.ixx, &p.iyy,
-                                         &p.izz, &p.r1, &p.r2, &p.length, h.data(),
-                                         int(h.size()), c.slot >= 41),
-                c.fault < 0)
+      EXPECT_EQ(
+          ComputeSegmentParameters(type, kHanavanModel, 70, &p.mass, &p.cg, &p.ixx, &p.iyy, &p.izz,
+                                   &p.r1, &p.r2, &p.length, h.data(), int(h.size()), c.slot >= 41),
+          c.fault < 0)
           << "type " << type;
       if (c.fault >= 0) EXPECT_EQ(p.mass, -1);
     }

@@ -304,8 +304,8 @@ TEST_F(HanavanScript, TheTrialsBodyMassIsProposed) {
       ASSERT_FALSE(trial->FindGroup(c.group));
       ASSERT_TRUE(trial->AddGroup(c.group, 60, false));
       const unsigned char one[1] = {1};
-      ASSERT_TRUE(trial->FindGroup(c.group)->AddParam(
-          new TC3DParam(c.name, 4, one, 1, &c.mass, 1, false)));
+      ASSERT_TRUE(
+          trial->FindGroup(c.group)->AddParam(new TC3DParam(c.name, 4, one, 1, &c.mass, 1, false)));
     }
     ScriptedBoxes boxes;
     boxes.answers = {{wxID_NO}, {wxID_CANCEL}};

@@ -289,8 +289,9 @@ TEST_F(TrialMarkersDraw, MarkersAPixelWideShowInTheirColourWhereTheyStand) {
 
 // Markers from half a pixel to 14 pixels in radius, lit, as the view paints them (the small ones
 // from the coarse mesh, the others in full, all through the batch) against each drawn by GLU's
-// gluSphere at its size and colour and place, as the view drew them before the batch: the same pixels but for a few at a small sphere's rim, in the same colours but for
-// the shading of a coarser mesh.
+// gluSphere at its size and colour and place, as the view drew them before the batch: the same
+// pixels but for a few at a small sphere's rim, in the same colours but for the shading of a
+// coarser mesh.
 TEST_F(TrialMarkersDraw, MarkersLookAsTheirSolidSpheresDid) {
   constexpr int kSide = 8, kCount = kSide * kSide;
   constexpr double kPixelsPerMetre = 32;  // the orthographic view of 8 m over 256 pixels
