@@ -41,8 +41,12 @@ class C3DTrialReader {
   // Per-channel values are kept for the channels the header or ANALOG:USED announce.
   int ChannelLimit() const { return std::max(channels_, std::min(analogUsed_, 65535)); }
   bool ReadParameterSection(FILE* file, long long start, long long length);
-  // The warning for a record that was skipped, given up or read short of its link.
+  // The warning for a record that was skipped, given up, read short of its link or under a
+  // damaged name.
   void NoteDamagedRecord(const C3DRecord& record);
+  // A record's name for a warning: GROUP:NAME, or NAME and the group number where no group of
+  // that number was read; bytes that are not printable shown as '?', a long name cut.
+  std::string ShownName(const C3DRecord& record) const;
   // Without a TRIAL range: POINT:FRAMES decides over a header frame range that disagrees with
   // it, when the file holds the frames it counts (the first or the last frame number of the
   // header is damaged); frames and the trial's range follow.
@@ -87,6 +91,18 @@ class C3DTrialReader {
   // hostile file may hold hundreds of thousands): the first of each number and of each name,
   // as the trial's own lookups find them.
   void KnowGroup(TC3DGroup* group);
+  // The name of the first group read of a number; null when none.
+  const char* GroupNameOf(int id) const {
+    return id >= 0 && id < 128 ? groupNames_[size_t(id)] : nullptr;
+  }
+  // Parameter records whose group number no group record declared before them wait for the
+  // end of the section (their values stay in the section's buffer): a group record that
+  // follows them takes them, as if they followed it; the others are kept in a group made for
+  // their number, which a save writes back with a group record, and a warning says so.
+  void KeepUndeclared(const C3DRecord& record);
+  void SettleUndeclared();
+  std::vector<C3DRecord> undeclared_;
+  std::array<int, 128> undeclaredCount_{};  // records of each number, kept or not
   std::array<const char*, 128> groupNames_{};
   std::unordered_map<std::string, TC3DGroup*> groupsByName_;  // by the name in capitals
 

@@ -1,8 +1,9 @@
-// Damaged copies of the published C3D samples: one field of one parameter record changed (its
-// link, its name length, its type, its dimension count, a dimension), each copy loaded and what
-// loaded compared with the records that a plain link walk (C3DLinkWalk.h) finds in the
-// original. A copy is refused with a reason, read whole, or read in part with a warning that
-// names every parameter it lost; no count that the file's parameters give is exceeded.
+// Damaged copies of the published C3D samples: one field of one record changed (its link, its
+// name length or sign, its group number, its type, its dimension count, a dimension), each
+// copy loaded and what loaded compared with the records that a plain link walk (C3DLinkWalk.h)
+// finds in the original. A copy is refused with a reason, read whole, or read in part with a
+// warning that names every parameter it lost; no count that the file's parameters give is
+// exceeded.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,18 +101,25 @@ std::string Word(unsigned v, int processor) {
   return w;
 }
 
-// One field of one record changed, each way listed.
-std::vector<Damage> DamagesOf(const WalkedRecord& r, int processor) {
+// One field of one record changed, each way listed. unusedGroup is a group number that no
+// group record of the file declares.
+std::vector<Damage> DamagesOf(const WalkedRecord& r, int processor, int unusedGroup) {
   std::vector<Damage> out;
   const std::string name = r.name;
-  for (unsigned link : {0u, r.link + 1, r.link - 1, r.link + 9, 0xFFFFu, r.link / 2})
+  // A link whose high byte is one bit off (+-256) is the most ordinary fault of a 16-bit word.
+  for (unsigned link : {0u, r.link + 1, r.link - 1, r.link + 9, 0xFFFFu, r.link / 2, r.link + 256,
+                        r.link - 256})
     if (link != r.link && link <= 0xFFFF)
       out.push_back({name + " link " + std::to_string(link), r.linkAt, Word(link, processor)});
   const int length = int(name.size());
-  for (int l : {length + 1, length - 1})
-    if (l > 0 && l < 128)
+  // A negative length marks a locked record, whose name is as long.
+  for (int l : {length + 1, length - 1, -length})
+    if (l != 0 && l > -128 && l < 128)
       out.push_back({name + " name length " + std::to_string(l), r.at,
                      std::string(1, char(l))});
+  // The group number: of a group record, its own; of a parameter, the group it belongs to.
+  out.push_back({name + " group number " + std::to_string(unusedGroup), r.at + 1,
+                 std::string(1, char(r.group ? -unusedGroup : unusedGroup))});
   if (r.group) return out;
   for (int type : {-1, 1, 2, 4})
     if (type != r.type)
@@ -160,9 +168,17 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
     TC3DData whole;
     const Loaded before = Load(whole, sample);
     ASSERT_TRUE(before.ok) << before.error;
-    ASSERT_EQ(before.error, "");
+    // The only warning a sample gives: parameters of a group that it never declares (TYPE-2 and
+    // TYPE-4), kept. A copy's warning tells of its damage only where it is another.
+    if (!before.error.empty()) {
+      ASSERT_NE(before.error.find("which no group record declares, kept"), std::string::npos)
+          << before.error;
+    }
+    int unusedGroup = 99;
+    for (const WalkedRecord& r : walk.records)
+      if (r.group && r.id == unusedGroup) --unusedGroup;
     for (const WalkedRecord& record : walk.records) {
-      for (const Damage& damage : DamagesOf(record, walk.processor)) {
+      for (const Damage& damage : DamagesOf(record, walk.processor, unusedGroup)) {
         std::string bytes = good;
         bytes.replace(damage.at, damage.bytes.size(), damage.bytes);
         c3dtest::WriteBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
@@ -179,6 +195,7 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
           continue;
         }
         const std::string error = Upper(got.error);
+        const bool warned = got.error != before.error;
         // The damaged record as a link walk reads it: where its fields still agree with its
         // link (a type of the same size), no reader can tell the damage.
         const LinkWalk damaged = c3dtest::WalkLinks(bytes);
@@ -187,20 +204,32 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
           if (r.at == record.at && r.name == record.name) walked = &r;
         // Every parameter of the original is there with its values, or the warning names it;
         // the damaged record itself may change only with a warning.
+        // Parameters whose group number names no group (their group record's number damaged)
+        // are kept in a group made for their number, and the warning gives the number.
+        const std::string undeclared = "GROUP " + std::to_string(record.id) + ",";
         for (const auto& [key, r] : originals) {
           const TC3DGroup* g = t.FindGroup(r->groupName.c_str());
           const TC3DParam* p = g ? g->FindParam(r->name.c_str()) : nullptr;
           if (p && SameValues(*p, *r, walk.processor)) continue;
+          for (int i = 0; i < t.groupCount && !p && record.group && r->id == record.id; ++i) {
+            const TC3DParam* kept = t.groups[size_t(i)]->id == r->id
+                                        ? t.groups[size_t(i)]->FindParam(r->name.c_str())
+                                        : nullptr;
+            if (kept && SameValues(*kept, *r, walk.processor) &&
+                error.find(undeclared) != std::string::npos)
+              p = kept;
+          }
+          if (p && SameValues(*p, *r, walk.processor)) continue;
           if (p && r->at == record.at && walked && SameValues(*p, *walked, walk.processor))
             continue;
-          if (r->at == record.at ? !got.error.empty() : error.find(key) != std::string::npos)
+          if (r->at == record.at ? warned : error.find(key) != std::string::npos)
             continue;
           fail(key + (p ? " changed" : " lost"));
         }
         for (const WalkedRecord& g : walk.records)
-          if (g.group && !t.FindGroup(g.name.c_str()) && got.error.empty())
+          if (g.group && !t.FindGroup(g.name.c_str()) && !warned)
             fail("group " + g.name + " lost");
-        if (got.error.empty() &&
+        if (!warned &&
             (got.frames != before.frames || got.points != before.points ||
              got.channels != before.channels || got.plates != before.plates))
           fail("counts changed without a warning: " + std::to_string(got.frames) + " frames, " +
