@@ -71,13 +71,18 @@ int C3DRecordReader::Chain(size_t at, int depth, bool strict, uint64_t newGroups
     // walked, or have a group number below the printable characters (some files hold
     // parameters of groups they never declare): the bytes of a record read one byte late look
     // like a record of a group numbered by a character of its name.
-    const bool agree = l.fieldsFit && Sound(l) &&
-                       ((linkUsable && l.fieldsEnd == l.linked()) || (l.distance == 0 && !l.group));
+    // A parameter whose values end at its link counts too, read by its link: some writers
+    // leave out the description-length byte, and its place is the next record's first byte.
+    const bool bare = !l.group && l.dataFits && linkUsable && l.dataEnd == l.linked();
+    const bool agree =
+        Sound(l) && (bare || (l.fieldsFit && ((linkUsable && l.fieldsEnd == l.linked()) ||
+                                              (l.distance == 0 && !l.group))));
     const int id = std::abs(int8_t(buffer_[at + 1]));
     bool known = l.group || declared_[id] || id < 0x20;
     for (uint64_t g = newGroups; g && !known; g >>= 8) known = int(g & 0xFF) == id;
     if (!agree || !known) return 0;
-    return 1 + Chain(l.fieldsEnd, depth - 1, true, l.group ? newGroups << 8 | uint64_t(id) : newGroups);
+    return 1 + Chain(bare ? l.linked() : l.fieldsEnd, depth - 1, true,
+                     l.group ? newGroups << 8 | uint64_t(id) : newGroups);
   }
   int best = 0;
   if (linkUsable) best = Chain(l.linked(), depth - 1, false, newGroups);

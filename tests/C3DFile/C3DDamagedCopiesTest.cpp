@@ -252,98 +252,125 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
 
 // A writer that gives some character parameters no description-length byte: their links end
 // exactly where their values do, and the fields read on into the next record. The values are
-// whole, so the records are read by their links, with no warning: 41 point labels and the
-// analog labels and units as written.
+// whole, so the records are read by their links, with no warning: 41 point labels and
+// descriptions and the analog labels and units as written. Where the record after such a one
+// is locked, its negative name length read as a description length carries the fields 245
+// bytes on: laid out so that they land on a record (ANALOG:USED) from which records follow,
+// the link must still win, and nothing between (the ANALOG group record) be lost.
 TEST(C3DDamagedCopies, RecordsWithoutTheirDescriptionLengthReadByTheirLinks) {
   const int points = 41, channels = 3;
-  std::vector<uint8_t> section = {1, 80, 0, 84};
-  auto name = [&](int length, int id, const std::string& text) {
-    section.push_back(uint8_t(int8_t(length)));
-    section.push_back(uint8_t(int8_t(id)));
-    section.insert(section.end(), text.begin(), text.end());
+  const struct {
+    const char* what;
+    bool lockedDescriptions;
+    int descriptionWidth;
+    int fill;  // bytes of a POINT parameter before the ANALOG group; -1: groups come first
+  } layouts[] = {
+      {"groups first", false, 10, -1},
+      {"locked descriptions", true, 4, 23},
   };
-  auto word = [&](size_t v) {
-    section.push_back(uint8_t(v));
-    section.push_back(uint8_t(v >> 8));
-  };
-  auto group = [&](int number, const std::string& text) {
-    name(int(text.size()), -number, text);
-    word(3);
-    section.push_back(0);
-  };
-  // A parameter; withDescription false leaves out the description-length byte, its link
-  // counting only the type, the dimensions and the values.
-  auto parameter = [&](int g, const std::string& text, int type, const std::vector<int>& dims,
-                       const std::string& values, bool withDescription) {
-    name(int(text.size()), g, text);
-    word(4 + dims.size() + values.size() + (withDescription ? 1 : 0));
-    section.push_back(uint8_t(int8_t(type)));
-    section.push_back(uint8_t(dims.size()));
-    for (int d : dims) section.push_back(uint8_t(d));
-    section.insert(section.end(), values.begin(), values.end());
-    if (withDescription) section.push_back(0);
-  };
-  auto texts = [](const std::string& prefix, int n, int width) {
-    std::string out;
-    for (int i = 1; i <= n; ++i) {
-      char item[32];
-      snprintf(item, sizeof item, "%s%*d", prefix.c_str(), width - int(prefix.size()), i);
-      out += item;
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.what);
+    std::vector<uint8_t> section = {1, 80, 0, 84};
+    auto name = [&](int length, int id, const std::string& text) {
+      section.push_back(uint8_t(int8_t(length)));
+      section.push_back(uint8_t(int8_t(id)));
+      section.insert(section.end(), text.begin(), text.end());
+    };
+    auto word = [&](size_t v) {
+      section.push_back(uint8_t(v));
+      section.push_back(uint8_t(v >> 8));
+    };
+    auto group = [&](int number, const std::string& text) {
+      name(int(text.size()), -number, text);
+      word(3);
+      section.push_back(0);
+    };
+    // A parameter; withDescription false leaves out the description-length byte, its link
+    // counting only the type, the dimensions and the values.
+    auto parameter = [&](int g, const std::string& text, int type, const std::vector<int>& dims,
+                         const std::string& values, bool withDescription, bool locked = false) {
+      name(locked ? -int(text.size()) : int(text.size()), g, text);
+      word(4 + dims.size() + values.size() + (withDescription ? 1 : 0));
+      section.push_back(uint8_t(int8_t(type)));
+      section.push_back(uint8_t(dims.size()));
+      for (int d : dims) section.push_back(uint8_t(d));
+      section.insert(section.end(), values.begin(), values.end());
+      if (withDescription) section.push_back(0);
+    };
+    auto texts = [](const std::string& prefix, int n, int width) {
+      std::string out;
+      for (int i = 1; i <= n; ++i) {
+        char item[32];
+        snprintf(item, sizeof item, "%s%*d", prefix.c_str(), width - int(prefix.size()), i);
+        out += item;
+      }
+      return out;
+    };
+    auto int16 = [](int v) { return std::string{char(v), char(v >> 8)}; };
+    const int width = layout.descriptionWidth;
+    const std::string marker = width < 10 ? "D" : "Marker";
+    group(1, "POINT");
+    if (layout.fill < 0) group(2, "ANALOG");
+    parameter(1, "USED", 2, {}, int16(points), true);
+    parameter(1, "LABELS", -1, {10, points}, texts("Point", points, 10), false);
+    parameter(1, "DESCRIPTIONS", -1, {width, points}, texts(marker, points, width), false,
+              layout.lockedDescriptions);
+    parameter(1, "FRAMES", 2, {}, int16(2), true);
+    if (layout.fill >= 0) {
+      parameter(1, "FILL", 1, {layout.fill}, std::string(size_t(layout.fill), '\0'), true);
+      group(2, "ANALOG");
     }
-    return out;
-  };
-  auto int16 = [](int v) { return std::string{char(v), char(v >> 8)}; };
-  group(1, "POINT");
-  group(2, "ANALOG");
-  parameter(1, "USED", 2, {}, int16(points), true);
-  parameter(1, "LABELS", -1, {10, points}, texts("Point", points, 10), false);
-  parameter(1, "DESCRIPTIONS", -1, {10, points}, texts("Marker", points, 10), false);
-  parameter(1, "FRAMES", 2, {}, int16(2), true);
-  parameter(2, "USED", 2, {}, int16(channels), true);
-  parameter(2, "LABELS", -1, {4, channels}, texts("EMG", channels, 4), false);
-  parameter(2, "UNITS", -1, {2, channels}, "mVmVmV", false);
-  parameter(2, "RATE", 4, {}, std::string("\0\0\xc8\x42", 4), true);  // 100.0
-  section.push_back(0);
-  section.resize((section.size() + 511) / 512 * 512, 0);
-  section[2] = uint8_t(section.size() / 512);
+    parameter(2, "USED", 2, {}, int16(channels), true);
+    parameter(2, "LABELS", -1, {4, channels}, texts("EMG", channels, 4), false);
+    parameter(2, "UNITS", -1, {2, channels}, "mVmVmV", false);
+    parameter(2, "RATE", 4, {}, std::string("\0\0\xc8\x42", 4), true);  // 100.0
+    section.push_back(0);
+    section.resize((section.size() + 511) / 512 * 512, 0);
+    section[2] = uint8_t(section.size() / 512);
 
-  c3d::C3DHeader h;
-  h.pointCount = points;
-  h.analogPerFrame = channels;
-  h.samplesPerFrame = 1;
-  h.firstFrame = 1;
-  h.lastFrame = 2;
-  h.scale = -1.0f;
-  h.frameRate = 100.0f;
-  h.dataStart = 2 + int(section.size() / 512);
-  std::vector<uint8_t> file(512);
-  h.Encode(file.data());
-  file.insert(file.end(), section.begin(), section.end());
-  file.resize(file.size() + 2 * (points * 16 + channels * 4), 0);
-  c3dtest::TempDir dir;
-  const std::string path = dir.File("offsets.c3d");
-  c3dtest::WriteBytes(path, file);
+    c3d::C3DHeader h;
+    h.pointCount = points;
+    h.analogPerFrame = channels;
+    h.samplesPerFrame = 1;
+    h.firstFrame = 1;
+    h.lastFrame = 2;
+    h.scale = -1.0f;
+    h.frameRate = 100.0f;
+    h.dataStart = 2 + int(section.size() / 512);
+    std::vector<uint8_t> file(512);
+    h.Encode(file.data());
+    file.insert(file.end(), section.begin(), section.end());
+    file.resize(file.size() + 2 * (points * 16 + channels * 4), 0);
+    c3dtest::TempDir dir;
+    const std::string path = dir.File("offsets.c3d");
+    c3dtest::WriteBytes(path, file);
 
-  TC3DData t;
-  t.verbose = false;
-  ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.GetErrorText();
-  EXPECT_STREQ(t.GetErrorText(), "");
-  ASSERT_EQ(t.GetPointCount(), points);
-  char text[256];
-  for (int p : {0, 9, 40}) {
-    char want[32];
-    snprintf(want, sizeof want, "Point%5d", p + 1);
-    ASSERT_EQ(t.GetPointLabel(text, p), p);
-    EXPECT_STREQ(text, want);
-    ASSERT_EQ(t.GetPointDescription(text, p), p);
-    snprintf(want, sizeof want, "Marker%4d", p + 1);
-    EXPECT_STREQ(text, want);
+    TC3DData t;
+    t.verbose = false;
+    ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.GetErrorText();
+    EXPECT_STREQ(t.GetErrorText(), "");
+    ASSERT_EQ(t.GetPointCount(), points);
+    char text[256];
+    for (int p : {0, 9, 40}) {
+      char want[32];
+      snprintf(want, sizeof want, "Point%5d", p + 1);
+      ASSERT_EQ(t.GetPointLabel(text, p), p);
+      EXPECT_STREQ(text, want);
+      ASSERT_EQ(t.GetPointDescription(text, p), p);
+      snprintf(want, sizeof want, "%s%*d", marker.c_str(), width - int(marker.size()), p + 1);
+      EXPECT_STREQ(text, want);
+    }
+    ASSERT_TRUE(t.GetChannelLabel(text, 3));
+    EXPECT_STREQ(text, "EMG3");
+    ASSERT_TRUE(t.GetChannelUnit(text, 2));
+    EXPECT_STREQ(text, "mV");
+    EXPECT_FLOAT_EQ(t.analogRate, 100.0f);
+    const TC3DGroup* analog = t.FindGroup("ANALOG");
+    ASSERT_NE(analog, nullptr);
+    EXPECT_EQ(analog->paramCount, 4);
+    ASSERT_NE(t.FindGroup("POINT"), nullptr);
+    EXPECT_EQ(t.FindGroup("POINT")->paramCount, layout.fill < 0 ? 4 : 5);
   }
-  ASSERT_TRUE(t.GetChannelLabel(text, 3));
-  EXPECT_STREQ(text, "EMG3");
-  ASSERT_TRUE(t.GetChannelUnit(text, 2));
-  EXPECT_STREQ(text, "mV");
-  EXPECT_FLOAT_EQ(t.analogRate, 100.0f);
 }
 
 // A file that stores no samples (no point, no channel) cannot count its frames by its length:
