@@ -114,11 +114,23 @@ std::string C3DTrialReader::SettleAnalogLayout(int A, int& C, int& M, int& frame
   char text[TC3DData::kTextSize] = {};
   frameC = C;
   frameM = M;
+  // Where the header's samples per frame stand, an ANALOG:RATE that counts others is named.
+  const auto headerStands = [&]() -> std::string {
+    const double headerRate = double(M) * t_.pointRate;
+    if (C <= 0 || !(headerRate > 0) || !(analogRate_ > 0) || !std::isfinite(analogRate_) ||
+        std::fabs(double(analogRate_) - headerRate) <= 0.01 * headerRate)
+      return std::string();
+    snprintf(text, sizeof text,
+             "The header announces %d analog samples per frame and ANALOG:RATE %g: the header's "
+             "%g Hz read",
+             M, double(analogRate_), headerRate);
+    return text;
+  };
   if (analogUsed_ < 0) {
     // No ANALOG:USED: the header stands unless its samples per frame give no sound count
     // (0, or more than the words per frame), and ANALOG:RATE gives one that divides them.
     const bool unsound = A > 0 && (M == 0 || M > A);
-    if (!unsound) return std::string();
+    if (!unsound) return headerStands();
     if (rateM > 0 && A % rateM == 0) {
       C = frameC = A / rateM;
       M = frameM = rateM;
@@ -139,7 +151,7 @@ std::string C3DTrialReader::SettleAnalogLayout(int A, int& C, int& M, int& frame
     return text;
   }
   const int used = analogUsed_;
-  if (used == headerC && (used == 0 || M > 0)) return std::string();
+  if (used == headerC && (used == 0 || M > 0)) return headerStands();
   if (used == 0) {
     C = M = frameC = frameM = 0;
     snprintf(text, sizeof text,

@@ -174,6 +174,7 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
       ASSERT_NE(before.error.find("which no group record declares, kept"), std::string::npos)
           << before.error;
     }
+    const int usedBefore = walk.Int16("POINT:USED"), framesBefore = walk.Int16("POINT:FRAMES");
     int unusedGroup = 99;
     for (const WalkedRecord& r : walk.records)
       if (r.group && r.id == unusedGroup) --unusedGroup;
@@ -237,10 +238,10 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
                " channels, " + std::to_string(got.plates) + " plates");
         // What the parameters count bounds what is read, wherever they survive the damage.
         const int used = damaged.Int16("POINT:USED"), frames = damaged.Int16("POINT:FRAMES");
-        if (used >= 0 && used == walk.Int16("POINT:USED") && got.points > used)
+        if (used >= 0 && used == usedBefore && got.points > used)
           fail(std::to_string(got.points) + " points read where POINT:USED is " +
                std::to_string(used));
-        if (frames > 0 && frames == walk.Int16("POINT:FRAMES") && got.frames > frames)
+        if (frames > 0 && frames == framesBefore && got.frames > frames)
           fail(std::to_string(got.frames) + " frames read where POINT:FRAMES is " +
                std::to_string(frames));
         if (!problems.empty() && failures++ < 40) ADD_FAILURE() << trace << ": " << problems;

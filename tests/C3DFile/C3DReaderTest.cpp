@@ -318,35 +318,44 @@ TEST(C3DReader, ParametersOfUndeclaredGroupsAreKept) {
   for (int i = 0; i < 3; ++i) EXPECT_STREQ(again->params[i]->name, made->params[i]->name);
 }
 
-// What the reader takes on trust from a damaged record, or overrides, is named in a warning.
+// What the reader takes on trust from a damaged record, or a count of the file that the header
+// overrides, is named in a warning.
 TEST(C3DReader, DamagedNamesAndOverriddenCountsAreNamed) {
   const struct {
     const char* what;
+    const char* group;      // the name of the POINT group as stored
     const char* pointUsed;  // the name of POINT:USED as stored
     int pointFrames;
+    float analogRate;  // 200 Hz is the header's (2 samples per frame at 100 Hz)
     const char* warning;
   } cases[] = {
-      {"a name with an unprintable byte", "U\xd3" "ED", 2,
+      {"a name with an unprintable byte", "POINT", "U\xd3" "ED", 2, 200.0f,
        "The parameter record POINT:U?ED has a damaged name: kept under it"},
-      {"a group name with an unprintable byte", "USED", 2, nullptr},
-      {"POINT:FRAMES beyond the frames stored", "USED", 9,
+      {"a group name with an unprintable byte", "PO\x01NT", "USED", 2, 200.0f,
+       "The group record PO?NT has a damaged name: kept under it"},
+      {"POINT:FRAMES beyond the frames stored", "POINT", "USED", 9, 200.0f,
        "The header announces frames 1 to 2 and POINT:FRAMES 9: the header's 2 frames read"},
+      {"ANALOG:RATE of other samples per frame", "POINT", "USED", 2, 1000.0f,
+       "The header announces 2 analog samples per frame and ANALOG:RATE 1000: the header's 200 "
+       "Hz read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const bool badGroup = c.warning == nullptr;
     C3DRecordWriter r;
-    r.Group(1, badGroup ? std::string("PO\x01NT") : std::string("POINT"));
+    r.Group(1, c.group);
     r.Int16(1, c.pointUsed, 1, true);
     r.Int16(1, "FRAMES", c.pointFrames, true);
+    r.Group(2, "ANALOG");
+    r.Float(2, "RATE", c.analogRate, true);
     std::vector<uint8_t> frames;
     for (int f = 0; f < 2; ++f)
-    PutI16(frames, 1), PutI16(frames, 2), PutI16(frames, 3), PutI16(frames, 1);
-    Read rd(MakeFile(IntegerHeader(1, 0, 0, 2), r, frames));
+      for (int v : {1, 2, 3, 1, 7, 8}) PutI16(frames, v);
+    Read rd(MakeFile(IntegerHeader(1, 1, 2, 2), r, frames));
     ASSERT_TRUE(rd.ok) << rd.t.GetErrorText();
-    EXPECT_STREQ(rd.t.GetErrorText(),
-                 badGroup ? "The group record PO?NT has a damaged name: kept under it" : c.warning);
+    EXPECT_STREQ(rd.t.GetErrorText(), c.warning);
     EXPECT_EQ(rd.t.GetFrameCount(), 2);
+    ASSERT_NE(rd.t.analog, nullptr);
+    EXPECT_EQ(rd.t.analog->GetCols(), 4);
   }
 }
 
