@@ -185,18 +185,16 @@ void C3DTrialReader::SettleUndeclared() {
       ReadParameterValue(r, later);
       continue;
     }
-    {
-      std::string name = "GROUP_" + std::to_string(id);
-      for (int n = 2; groupsByName_.count(name); ++n)
-        name = "GROUP_" + std::to_string(id) + "_" + std::to_string(n);
-      refused[id] = !t_.AddGroup(name.c_str(), int(id), false);
-      if (!refused[id]) {
-        made[id] = t_.groups.back();
-        KnowGroup(made[id]);
-      }
-      order.push_back(int(id));
-    }
-    if (made[id]) StoreParameter(r, made[id]->name);
+    // A name no group of the file has, which a save writes as the group record's.
+    std::string name = "GROUP_" + std::to_string(id);
+    for (int n = 2; groupsByName_.count(name); ++n)
+      name = "GROUP_" + std::to_string(id) + "_" + std::to_string(n);
+    refused[id] = !t_.AddGroup(name.c_str(), int(id), false);
+    order.push_back(int(id));
+    if (refused[id]) continue;
+    made[id] = t_.groups.back();
+    KnowGroup(made[id]);
+    StoreParameter(r, made[id]->name);
   }
   char text[TC3DData::kTextSize];
   for (const int id : order) {
@@ -209,15 +207,21 @@ void C3DTrialReader::SettleUndeclared() {
         what = "The parameter " + ShownName(r);
       }
     }
-    if (made[size_t(id)] && count <= made[size_t(id)]->paramCount)
+    const TC3DGroup* group = made[size_t(id)];
+    if (group && count <= group->paramCount)
       snprintf(text, sizeof text,
                "%s of group %d, which no group record declares, kept in group %s", what.c_str(),
-               id, made[size_t(id)]->name);
+               id, group->name);
+    else if (group)
+      snprintf(text, sizeof text,
+               "%s of group %d, which no group record declares: %d kept in group %s, the others "
+               "dropped",
+               what.c_str(), id, group->paramCount, group->name);
     else
       snprintf(text, sizeof text,
-               "%s of group %d, which no group record declares, dropped: no group could be made "
-               "for them",
-               what.c_str(), id);
+               "%s of group %d, which no group record declares, dropped: the file has more than "
+               "%d groups",
+               what.c_str(), id, TC3DData::kMaxGroups);
     Note(text);
   }
 }

@@ -318,6 +318,37 @@ TEST(C3DReader, ParametersOfUndeclaredGroupsAreKept) {
   for (int i = 0; i < 3; ++i) EXPECT_STREQ(again->params[i]->name, made->params[i]->name);
 }
 
+// Past the limits (4096 parameters a group, 1024 groups) the warning says how many were kept
+// and how many dropped.
+TEST(C3DReader, UndeclaredGroupsPastTheLimits) {
+  const struct {
+    int groups, records;
+    const char* warning;
+  } cases[] = {
+      {1, 4097,
+       "4097 parameters of group 121, which no group record declares: 4096 kept in group "
+       "GROUP_121, the others dropped"},
+      {TC3DData::kMaxGroups, 2,
+       "2 parameters of group 121, which no group record declares, dropped: the file has more "
+       "than 1024 groups"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.records);
+    C3DRecordWriter r;
+    for (int g = 0; g < c.groups; ++g) r.Group(g % 100 + 1, "G" + std::to_string(g));
+    for (int i = 0; i < c.records; ++i) r.Int16(120, "P", i, false);
+    std::vector<uint8_t> frames;
+    for (int f = 0; f < 2; ++f)
+      for (int v : {1, 2, 3, 1}) PutI16(frames, v);
+    Read rd(MakeFile(IntegerHeader(1, 0, 0, 2), r, frames));
+    ASSERT_TRUE(rd.ok) << rd.t.GetErrorText();
+    EXPECT_STREQ(rd.t.GetErrorText(), c.warning);
+    const TC3DGroup* made = rd.t.FindGroup("GROUP_121");
+    EXPECT_EQ(made ? made->paramCount : 0, std::min(c.records, TC3DGroup::kMaxParams) *
+                                               (c.groups < TC3DData::kMaxGroups));
+  }
+}
+
 // What the reader takes on trust from a damaged record, or a count of the file that the header
 // overrides, is named in a warning.
 TEST(C3DReader, DamagedNamesAndOverriddenCountsAreNamed) {
