@@ -57,10 +57,9 @@ class C3DRecordReader {
   // Reads the record at the current position. The record's link is followed whenever it
   // leads to a record; where its fields end elsewhere, the place from which more records follow
   // decides. Record fills out (damaged set when its values run past the link followed, or when
-  // the record was given up); End at a zero name length, a group whose link to the next record
-  // is 0 when nothing follows its description (after the group is given), or after a damaged
-  // last record; Truncated when the record runs past the buffer and
-  // nothing after it reads as records.
+  // the record was given up); End at a zero name length, after a group whose link to the next
+  // record is 0 when nothing follows its description, or after a damaged last record;
+  // Truncated when the record runs past the buffer and nothing after it reads as records.
   Status Next(C3DRecord& out);
   // File offset of the next unread byte.
   long long Position() const { return base_ + static_cast<long long>(pos_); }

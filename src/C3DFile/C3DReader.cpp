@@ -449,9 +449,9 @@ void C3DTrialReader::SettleFrameCount(const C3DHeader& header, long long& frames
     // POINT:FRAMES are cut to it after this, with their own note).
     if (frameBytes > 0 || frames < counted) {
       snprintf(text, sizeof text,
-               "The header announces frames %d to %d and POINT:FRAMES %lld: the header's %lld "
-               "frames read",
-               header.firstFrame, header.lastFrame, counted, frames);
+               "The header announces frames %d to %d and POINT:FRAMES %lld: the header's frames "
+               "kept",
+               header.firstFrame, header.lastFrame, counted);
       Note(text);
     }
     return;

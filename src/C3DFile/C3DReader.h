@@ -49,7 +49,8 @@ class C3DTrialReader {
   std::string ShownName(const C3DRecord& record) const;
   // Without a TRIAL range: POINT:FRAMES decides over a header frame range that disagrees with
   // it, when the file holds the frames it counts (the first or the last frame number of the
-  // header is damaged); frames and the trial's range follow.
+  // header is damaged); frames and the trial's range follow. Where the header stands, the
+  // POINT:FRAMES it overrides is named in a note.
   void SettleFrameCount(const C3DHeader& header, long long& frames, long long frameBytes,
                         long long length);
   // The header's events, once the trial's first frame is known.

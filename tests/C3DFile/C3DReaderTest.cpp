@@ -365,7 +365,7 @@ TEST(C3DReader, DamagedNamesAndOverriddenCountsAreNamed) {
       {"a group name with an unprintable byte", "PO\x01NT", "USED", 2, 200.0f,
        "The group record PO?NT has a damaged name: kept under it"},
       {"POINT:FRAMES beyond the frames stored", "POINT", "USED", 9, 200.0f,
-       "The header announces frames 1 to 2 and POINT:FRAMES 9: the header's 2 frames read"},
+       "The header announces frames 1 to 2 and POINT:FRAMES 9: the header's frames kept"},
       {"ANALOG:RATE of other samples per frame", "POINT", "USED", 2, 1000.0f,
        "The header announces 2 analog samples per frame and ANALOG:RATE 1000: the header's 200 "
        "Hz read"},
