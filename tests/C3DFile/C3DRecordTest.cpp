@@ -214,7 +214,8 @@ TEST(C3DRecords, DamagedLinksAndNameLengthsLoseNoRecord) {
       names.push_back(rec.name);
       lastRead = rec;
     }
-    ASSERT_EQ(names.size(), 42u);
+    EXPECT_EQ(names.size(), 42u);
+    if (names.size() != 42u) continue;
     EXPECT_EQ(names[1], "PARAM00");
     EXPECT_EQ(names[16], "PARAM15");
     EXPECT_EQ(names[41], "DESCRIPTIONS");
