@@ -541,6 +541,7 @@ bool C3DTrialReader::ReadParameterSection(FILE* file, long long start, long long
     }
   }
   SettleUndeclared();
+  NoteRepeatedNames();
   c3dReaderState.dataStart = dataOffset_;
   return true;
 }

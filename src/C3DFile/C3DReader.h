@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "C3DFile/C3DData.h"
@@ -104,6 +105,16 @@ class C3DTrialReader {
   void SettleUndeclared();
   std::vector<C3DRecord> undeclared_;
   std::array<int, 128> undeclaredCount_{};  // records of each number, kept or not
+  // The names of each group's parameters, in capitals: a second parameter of a name in one
+  // group (a record whose group number was damaged into another group's) is kept, and named
+  // after the section by NoteRepeatedNames.
+  struct Names {
+    std::unordered_set<std::string> seen;
+    int repeated = 0;
+    std::string first;  // the first name repeated
+  };
+  std::unordered_map<const TC3DGroup*, Names> paramNames_;
+  void NoteRepeatedNames();
   std::array<const char*, 128> groupNames_{};
   std::unordered_map<std::string, TC3DGroup*> groupsByName_;  // by the name in capitals
 

@@ -256,7 +256,34 @@ void C3DTrialReader::StoreParameter(const C3DRecord& r, const char* groupName) {
   TC3DParam* param =
       new TC3DParam(r.name.c_str(), r.type, dims, r.dimCount, r.data, processor_, locked);
   if (!r.description.empty()) param->description = owned_text::NewText(r.description);
-  group->AddParam(param);
+  if (!group->AddParam(param)) return;
+  Names& names = paramNames_[group];
+  std::string upper = platform::ToUpperAscii(r.name);
+  if (names.seen.insert(upper).second) return;
+  if (names.repeated++ == 0) names.first = std::move(upper);
+}
+
+void C3DTrialReader::NoteRepeatedNames() {
+  char text[TC3DData::kTextSize];
+  for (int g = 0; g < t_.groupCount; ++g) {
+    const TC3DGroup* group = t_.groups[size_t(g)];
+    const auto found = paramNames_.find(group);
+    if (found == paramNames_.end() || found->second.repeated == 0) continue;
+    C3DRecord shown;  // the names as a warning shows them
+    shown.isGroup = true;
+    shown.name = found->second.first;
+    const std::string name = ShownName(shown);
+    shown.name = group->name;
+    if (found->second.repeated == 1)
+      snprintf(text, sizeof text, "The group %s holds two parameters named %s: both kept",
+               ShownName(shown).c_str(), name.c_str());
+    else
+      snprintf(text, sizeof text,
+               "The group %s holds %d parameters named as one before them (the first %s): all "
+               "kept",
+               ShownName(shown).c_str(), found->second.repeated, name.c_str());
+    Note(text);
+  }
 }
 
 void C3DTrialReader::ApplyPoint(const C3DRecord& r) {

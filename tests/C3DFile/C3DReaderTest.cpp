@@ -336,7 +336,7 @@ TEST(C3DReader, UndeclaredGroupsPastTheLimits) {
     SCOPED_TRACE(c.records);
     C3DRecordWriter r;
     for (int g = 0; g < c.groups; ++g) r.Group(g % 100 + 1, "G" + std::to_string(g));
-    for (int i = 0; i < c.records; ++i) r.Int16(120, "P", i, false);
+    for (int i = 0; i < c.records; ++i) r.Int16(120, "P" + std::to_string(i), i, false);
     std::vector<uint8_t> frames;
     for (int f = 0; f < 2; ++f)
       for (int v : {1, 2, 3, 1}) PutI16(frames, v);
@@ -369,6 +369,9 @@ TEST(C3DReader, DamagedNamesAndOverriddenCountsAreNamed) {
       {"ANALOG:RATE of other samples per frame", "POINT", "USED", 2, 1000.0f,
        "The header announces 2 analog samples per frame and ANALOG:RATE 1000: the header's 200 "
        "Hz read"},
+      // ANALOG's USED with the number of POINT, say.
+      {"a second parameter of one name in a group", "POINT", "USED", 2, 200.0f,
+       "The group POINT holds two parameters named USED: both kept"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -376,6 +379,7 @@ TEST(C3DReader, DamagedNamesAndOverriddenCountsAreNamed) {
     r.Group(1, c.group);
     r.Int16(1, c.pointUsed, 1, true);
     r.Int16(1, "FRAMES", c.pointFrames, true);
+    if (strstr(c.warning, "two parameters")) r.Int16(1, "USED", 1, true);
     r.Group(2, "ANALOG");
     r.Float(2, "RATE", c.analogRate, true);
     std::vector<uint8_t> frames;
