@@ -241,6 +241,12 @@ class TC3DData {
   int zeroStart = 0;
   int zeroEnd = 0;
   char errorText[200] = {};
+  // Every note of the last C3D read, whole and in order ("; " between them): errorText keeps
+  // only its first 200 characters, which would hide the records named after them.
+  std::string readNotes;
+  // errorText as the load made it, whole where the reader's notes did not fit; empty when the
+  // load left errorText as it is. What the window shows of a load.
+  std::string loadMessage;
   int analogUsed = 0;
   int headerPointCount = 0;
   int processor = kProcessorIntel;

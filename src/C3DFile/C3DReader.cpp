@@ -89,6 +89,8 @@ void C3DTrialReader::NoteMissingFrames(long long stored, long long announced) {
 }
 
 void C3DTrialReader::Note(const char* text) {
+  if (!t_.readNotes.empty()) t_.readNotes += "; ";
+  t_.readNotes += text;
   std::string all = t_.errorText;
   if (!all.empty()) all += "; ";
   all += text;

@@ -58,7 +58,8 @@ bool shapeC3D::Load(const wxString& file) {
   // The reason reaches the user through the view's message, not the standard output.
   data->verbose = false;
   if (!data->Load(platform::FromWx(file).c_str(), kTypeDetect, true)) data->fileType = kTypeText;
-  loadMessage = ReaderMessage(data->GetErrorText());
+  loadMessage = ReaderMessage(data->loadMessage.empty() ? data->GetErrorText()
+                                                        : data->loadMessage.c_str());
   if (!data->HasPoints()) {
     Clear();
     return false;
