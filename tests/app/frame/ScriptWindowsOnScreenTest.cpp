@@ -10,12 +10,15 @@
 #include <wx/timer.h>
 
 #include <filesystem>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <string>
 
 #include "C3DFile/DataFile.h"
-#include "ProgramStart.h"
 #include "ShownFrameSupport.h"
 #include "X11Windows.h"
 #include "app/frame/ZeltStopGuard.h"
@@ -71,6 +74,24 @@ wxPoint AnswerPoint(const wxRect& rect) {
   return rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2);
 }
 
+// The screen as a capture tool composes it (xwd, which reads every window through its own visual
+// and colormap), cut to rect; empty when the tools are missing.
+wxImage CapturedScreen(const wxRect& rect) {
+  FILE* pipe = popen("xwd -silent -root | xwdtopnm 2>/dev/null | pnmdepth 255", "r");
+  if (!pipe) return wxImage();
+  std::string bytes;
+  char buffer[65536];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) bytes.append(buffer, n);
+  pclose(pipe);
+  int width = 0, height = 0, maximum = 0, offset = 0;
+  if (std::sscanf(bytes.c_str(), "P6 %d %d %d%n", &width, &height, &maximum, &offset) != 3 ||
+      maximum != 255 || bytes.size() < size_t(offset) + 1 + size_t(width) * height * 3)
+    return wxImage();
+  wxImage screen(width, height, false);
+  std::memcpy(screen.GetData(), bytes.data() + offset + 1, size_t(width) * height * 3);
+  return screen.GetSubImage(rect.Intersect(wxRect(0, 0, width, height)));
+}
+
 struct Tally {
   long pixels = 0;
   long stopColoured = 0;
@@ -79,6 +100,7 @@ struct Tally {
 
 Tally Count(const wxImage& image) {
   Tally tally;
+  if (!image.IsOk()) return tally;
   const unsigned char* rgb = image.GetData();
   for (long i = 0, n = long(image.GetWidth()) * image.GetHeight(); i < n; ++i, rgb += 3) {
     ++tally.pixels;
@@ -292,49 +314,63 @@ TEST_P(ScriptWindowsOnScreen, StopCheckRepaintsNothingUnchanged) {
   EXPECT_LT(stopPixels.black, stopPixels.pixels / 2) << "the Stop window is not painted";
 }
 
-// The program started on a trial, as a user starts it for the first time: its question about
-// the file associations comes over the drawn trial, painted.
+// The program itself started on a trial by a new user (a home of its own, no settings): its
+// question about the file associations comes over the drawn trial, painted on the screen and
+// in a capture of it, and takes the answer.
 TEST_P(ScriptWindowsOnScreen, FirstStartQuestionOverTheTrialIsPainted) {
-  DestroyFrame();
-  const std::string trialPath = scratch + "/first.c3d";
+  DestroyFrame();  // the program's window alone on the screen
+  const std::string home = scratch + "/new-user";
+  std::filesystem::create_directories(home);
+  const std::string trialPath = home + "/first.c3d";
   {
     TDataFile trial(3, 20, 100, 1, 1, 3);
     for (int f = 0; f < 20; ++f)
       for (int r = 0; r < 9; ++r) trial.points->Set(r, f, 100 * (r / 3) + f);
     ASSERT_TRUE(trial.SaveAs(trialPath.c_str(), kTypeC3D));
   }
-  Tally seen;
-  int shownTicks = -1;
-  bool forced = false;
-  wxTimer ticks;
-  ticks.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    const wxRect rect = TitledWindowRect("File associations");
-    if (rect.IsEmpty()) return;
-    if (++shownTicks == 20) {
-      seen = Count(GrabScreen(rect));
-      Answer(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2), "Escape");
-    } else if (shownTicks == 400 && !forced) {
-      forced = true;
-      CloseTitledWindow("File associations");
-    }
-  });
-  ticks.Start(20);
-  // A first start: no settings yet, so the question is asked.
-  const std::string settings = TestHome() + "/.config/Varodyn.conf";
-  std::filesystem::remove(settings);
-  {
-    ProgramStart program({"varodyn", trialPath});
-    EXPECT_TRUE(program.Start());
-    for (int i = 0; i < 200 && shownTicks < 20; ++i) {
-      wxYield();
-      wxMilliSleep(10);
-    }
-    ticks.Stop();
+  // The user's environment: none of the test's folders, nor its choice for the toolkit.
+  std::vector<std::string> variables{"HOME=" + home};
+  for (char** v = environ; *v; ++v)
+    if (std::strncmp(*v, "HOME=", 5) != 0 && std::strncmp(*v, "XDG_", 4) != 0 &&
+        std::strncmp(*v, "GDK_GL=", 7) != 0)
+      variables.push_back(*v);
+  std::vector<char*> environment;
+  for (std::string& v : variables) environment.push_back(v.data());
+  environment.push_back(nullptr);
+  std::string program = VARODYN_PROGRAM, file = trialPath;
+  char* arguments[] = {program.data(), file.data(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, arguments, environment.data()),
+            0);
+
+  // Hang guards only: the program starts, then asks.
+  const std::string title = "File associations";
+  wxRect rect;
+  for (int wait = 0; wait < 3000 && rect.IsEmpty(); ++wait) {
+    wxMilliSleep(10);
+    rect = TitledWindowRect(title);
   }
-  std::filesystem::remove(settings);
-  EXPECT_FALSE(forced) << "the answer did not reach the question";
-  ASSERT_GT(seen.pixels, 0) << "no question was asked";
-  EXPECT_LT(seen.black, seen.pixels / 2) << "the question over the trial is not painted";
+  Tally question, captured;
+  bool answered = false;
+  if (!rect.IsEmpty()) {
+    wxMilliSleep(400);
+    question = Count(GrabScreen(rect));
+    captured = Count(CapturedScreen(rect));
+    Answer(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2), "Escape");
+    for (int wait = 0; wait < 1000 && !answered; ++wait) {
+      wxMilliSleep(10);
+      answered = TitledWindowRect(title).IsEmpty();
+    }
+  }
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+
+  ASSERT_FALSE(rect.IsEmpty()) << "the program asked no question";
+  EXPECT_TRUE(answered) << "the answer did not reach the question";
+  EXPECT_LT(question.black, question.pixels / 2) << "the question over the trial is not painted";
+  ASSERT_GT(captured.pixels, 0) << "xwd or xwdtopnm is missing (scripts/install-deps)";
+  EXPECT_LT(captured.black, captured.pixels / 2) << "a screen capture shows the question black";
 }
 
 INSTANTIATE_TEST_SUITE_P(, ScriptWindowsOnScreen, ::testing::Values(false, true),
