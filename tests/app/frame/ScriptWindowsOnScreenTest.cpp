@@ -3,7 +3,10 @@
 // keyboard, without a window manager and with one (openbox, started on the test's own display);
 // and while the script runs, the stop check repaints nothing in the main window.
 #include <wx/app.h>
+#include <wx/aui/auibook.h>
 #include <wx/eventfilter.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
 #include <wx/listctrl.h>
 #include <wx/progdlg.h>
 #include <wx/textctrl.h>
@@ -21,7 +24,9 @@
 #include "C3DFile/DataFile.h"
 #include "ShownFrameSupport.h"
 #include "X11Windows.h"
+#include "app/frame/CommandIds.h"
 #include "app/frame/ZeltStopGuard.h"
+#include "host/editor/ScriptEditor.h"
 #include "interp/js/JSGuard.h"
 
 extern char** environ;
@@ -371,6 +376,38 @@ TEST_P(ScriptWindowsOnScreen, FirstStartQuestionOverTheTrialIsPainted) {
   EXPECT_LT(question.black, question.pixels / 2) << "the question over the trial is not painted";
   ASSERT_GT(captured.pixels, 0) << "xwd or xwdtopnm is missing (scripts/install-deps)";
   EXPECT_LT(captured.black, captured.pixels / 2) << "a screen capture shows the question black";
+}
+
+// The Zelt help window that F1 opens over a Zelt editor leaves the main window's menus free,
+// is painted, and Escape typed in it closes it: without a window manager it has no close button.
+TEST_P(ScriptWindowsOnScreen, ZeltHelpWindowLeavesTheMenusAndClosesWithEscape) {
+  // The help books the build puts beside the program.
+  DestroyFrame();
+  ApplicationInstallDir() = std::filesystem::path(VARODYN_PROGRAM).parent_path().string();
+  ShowFrame();
+  WaitFor([&] { return frame->IsShownOnScreen(); });
+  wxAuiNotebook* book = frame->GetViewsBook();
+  auto* editor = new wxSTEditorSafe(book, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0,
+                                    "wxSTEditor", 0);
+  book->AddPage(editor, "script", true);
+  wxCommandEvent help(wxEVT_MENU, kIdContextHelp);
+  frame->ProcessWindowEvent(help);
+  wxFrame* window = frame->m_helpController.GetFrame();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return window->IsShownOnScreen(); }));
+  for (int i = 0; i < 25; ++i) {
+    wxYield();
+    wxMilliSleep(20);
+  }
+  const wxRect rect = window->GetScreenRect();
+  EXPECT_FALSE(rect.Intersects(frame->m_menuBar->GetScreenRect()))
+      << "the help window at " << rect.x << "," << rect.y << " covers the menus";
+  const Tally seen = Count(GrabScreen(rect));
+  EXPECT_LT(seen.black, seen.pixels / 2) << "the help window is not painted";
+  Answer(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2), "Escape");
+  EXPECT_TRUE(WaitFor([&] { return !frame->m_helpController.GetFrame(); }))
+      << "Escape did not close the help window";
+  if (wxFrame* left = frame->m_helpController.GetFrame()) left->Close(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ScriptWindowsOnScreen, ::testing::Values(false, true),
