@@ -116,8 +116,10 @@ Tally Count(const wxImage& image) {
 }
 
 // The Stop window made one block of the test's colour, so that any part of it that shows
-// stands out on the screen.
+// stands out on the screen, and given a title no question has (the Zelt one shares "Zelt"
+// with the script's messages).
 void PaintStopWindow(wxWindow* window) {
+  window->SetLabel("Stop window under test");
   for (wxWindow* panel : window->GetChildren()) {
     for (wxWindow* child : panel->GetChildren()) child->Hide();
     panel->SetBackgroundColour(kStopColour);
