@@ -3,11 +3,13 @@
 #include <wx/app.h>
 
 #include "app/MyApp.h"
+#include "app/desktop/AppStartUp.h"
 #include "platform/ProcessLocale.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
 int main(int argc, char** argv) {
   platform::UseUserTextLocale();
+  UseScreenVisualForWindows();
   return wxEntry(argc, argv);
 }

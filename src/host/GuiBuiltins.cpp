@@ -81,8 +81,10 @@ int UpdateGauge(XUserFunction* f) {
     const bool goOn = gauge->Update(shown, text, &skip);
     *stop = !goOn || skip ? 1 : 0;
   }
-  // Draws the dialog and lets its Cancel button work while the script computes.
-  if (wxTheApp) wxSafeYield(nullptr, false);
+  // Draws the dialog and lets its Cancel button work while the script computes: the gauge is
+  // the one window left to take input (disabled with the others, a click on Cancel that falls
+  // into the yield would be lost).
+  if (wxTheApp) wxSafeYield(gauge, false);
   return 0;
 }
 

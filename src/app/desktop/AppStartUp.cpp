@@ -10,6 +10,7 @@
 #include <wx/splash.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -17,6 +18,10 @@
 #include "app/desktop/FileAssociations.h"
 #include "app/desktop/HandOverMessage.h"
 #include "platform/ProcessLocale.h"
+
+void UseScreenVisualForWindows() {
+  setenv("GDK_GL", "disable", 0);
+}
 
 void DeclareCommandLine(wxCmdLineParser& parser) {
   parser.AddParam(_("Input File"), wxCMD_LINE_VAL_STRING,

@@ -13,6 +13,12 @@ class wxLocale;
 class wxSplashScreen;
 class wxWindow;
 
+// Before the toolkit starts: its windows take the screen's own visual instead of one chosen for
+// the toolkit's OpenGL drawing, which the program does not use (the 3D views draw through GLX
+// themselves). With windows of that other visual over a 3D view, screen captures (xwd, import)
+// show the dialogs and menus as black boxes. A GDK_GL the user set is kept.
+void UseScreenVisualForWindows();
+
 // One optional, repeatable "Input File" parameter and nothing else: no help or verbose switch.
 void DeclareCommandLine(wxCmdLineParser& parser);
 

@@ -6,9 +6,13 @@
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
+#include <wx/html/helpfrm.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 #include "app/dialogs/ShellPrompts.h"
 #include "app/frame/BookPages.h"
@@ -16,6 +20,47 @@
 #include "app/frame/MyFrame.h"
 #include "host/editor/ScriptEditor.h"
 #include "host/editor/ScriptKind.h"
+
+namespace {
+
+// Inside the main window, below its menus: a window without a manager's placement opens at the
+// screen's corner, over them.
+void PlaceHelpWindow(wxFrame* help, wxFrame* main) {
+  if (!main || !main->IsShown()) return;
+  const wxRect inside(main->ClientToScreen(wxPoint(0, 0)), main->GetClientSize());
+  const wxPoint at = inside.GetPosition() + wxPoint(24, 24);
+  const wxSize room(inside.GetRight() - at.x, inside.GetBottom() - at.y);
+  const wxSize size = help->GetSize();
+  if (room.x > 0 && room.y > 0)
+    help->SetSize(wxRect(at, wxSize(std::min(size.x, room.x), std::min(size.y, room.y))));
+}
+
+// The Zelt help window, once the controller made it: placed, in front with the keyboard, and
+// closed by Escape or by its own File > Close, since without a window manager it has no close
+// button. Placed again once shown, where a manager placed it on its own meanwhile.
+void MakeHelpWindowClosable(wxFrame* help, wxFrame* main) {
+  if (!help || help->GetMenuBar()) return;
+  auto* file = new wxMenu;
+  file->Append(wxID_CLOSE, _("&Close\tCtrl+W"));
+  auto* bar = new wxMenuBar;
+  bar->Append(file, _("&File"));
+  help->SetMenuBar(bar);
+  help->Bind(wxEVT_MENU, [help](wxCommandEvent&) { help->Close(); }, wxID_CLOSE);
+  help->Bind(wxEVT_CHAR_HOOK, [help](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers())
+      help->Close();
+    else
+      event.Skip();
+  });
+  PlaceHelpWindow(help, main);
+  help->Raise();
+  help->CallAfter([help, main] {
+    PlaceHelpWindow(help, main);
+    help->Raise();
+  });
+}
+
+}  // namespace
 
 CompanionLauncher& CompanionLaunch() {
   static CompanionLauncher launcher = [](const wxArrayString& argv) {
@@ -133,6 +178,7 @@ bool MyFrame::ShowZeltHelp() {
     }
     if (added) {
       m_helpController.DisplayContents();
+      MakeHelpWindowClosable(m_helpController.GetFrame(), this);
       return true;
     }
   }

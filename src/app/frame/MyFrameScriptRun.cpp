@@ -23,6 +23,7 @@
 #include "host/HostData.h"
 #include "host/ScriptRunRefresh.h"
 #include "host/ScriptWindow.h"
+#include "interp/js/JSStopWindow.h"
 #include "platform/TempFolder.h"
 #include "platform/Text8.h"
 #include "script/CalcPlus.h"
@@ -167,7 +168,9 @@ bool MyFrame::RunScript(const wxString& path, bool activatePage) {
     canvas->PushUndo(_("Run Script") + " <" + wxFileName(path).GetName() + ">");
 
   ShowMessagePage(m_logText);
-  wxSafeYield(nullptr, true);
+  // The pane is drawn before the script starts, without input; disabling every window for that
+  // (a safe yield) would repaint them all twice before every run.
+  JSStopWindow::SafeYield(nullptr);
   wxWakeUpIdle();
 
   const wxString ext = wxFileName(path).GetExt();

@@ -18,6 +18,7 @@ struct Run {
   bool on = false;
   std::string file;
   Clock::time_point start;
+  Clock::time_point lastYieldEnd;
   JSStopWindow* window = nullptr;
 };
 Run g_run;
@@ -61,14 +62,21 @@ void SetTicker(bool on) {
   ticker.wake.notify_one();
 }
 
+// The script gets at least one yield interval between the end of a yield and the next one,
+// whatever the yield cost: polls that the ticker asked for meanwhile are let go.
 void Poll() {
   if (!g_run.on || !JSStopWindow::CanShow()) return;
-  const std::chrono::duration<double> age = Clock::now() - g_run.start;
-  if (!g_run.window && age.count() >= GetJSRunLimits().windowDelaySeconds) {
+  const JSRunLimits limits = GetJSRunLimits();
+  const Clock::time_point now = Clock::now();
+  const std::chrono::duration<double> sinceYield = now - g_run.lastYieldEnd;
+  if (sinceYield.count() < limits.yieldIntervalSeconds) return;
+  const std::chrono::duration<double> age = now - g_run.start;
+  if (!g_run.window && age.count() >= limits.windowDelaySeconds) {
     g_run.window = new JSStopWindow(g_run.file, [] { ZeltRequestStop(); });
     g_run.window->SetTitle(_("Zelt"));
   }
   JSStopWindow::SafeYield(g_run.window);
+  g_run.lastYieldEnd = Clock::now();
 }
 
 }  // namespace
@@ -76,7 +84,7 @@ void Poll() {
 ZeltStopGuard::ZeltStopGuard(const wxString& file) {
   g_run.on = true;
   g_run.file = file.utf8_string();
-  g_run.start = Clock::now();
+  g_run.start = g_run.lastYieldEnd = Clock::now();
   g_run.window = nullptr;
   ZeltSetPollHook(Poll);
   SetTicker(true);

@@ -213,7 +213,9 @@ void Yield(int64_t now) {
   }
   JSStopWindow::SafeYield(g_run.window);
   g_run.inYield = false;
-  g_run.progressNs = NowNs();
+  // The interval counts from the yield's end, so that slow yields cannot take all the time.
+  g_run.lastYieldNs = NowNs();
+  g_run.progressNs = g_run.lastYieldNs;
 }
 
 }  // namespace

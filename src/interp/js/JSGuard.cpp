@@ -148,7 +148,9 @@ void Yield(int64_t now) {
   if (!g_run.window && now - g_run.startNs >= ToNs(g_limits.windowDelaySeconds))
     g_run.window = new JSStopWindow(g_run.file, [] { RequestJSStop(); });
   JSStopWindow::SafeYield(g_run.window);
-  g_run.progressNs = NowNs();
+  // The interval counts from the yield's end, so that slow yields cannot take all the time.
+  g_run.lastYieldNs = NowNs();
+  g_run.progressNs = g_run.lastYieldNs;
 }
 
 [[noreturn]] void RaiseStopped(js_State* J) {

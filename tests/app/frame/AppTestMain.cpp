@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "AppTestSupport.h"
+#include "app/desktop/AppStartUp.h"
 #include "../../support/WxAssertFails.h"
 
 namespace apptest {
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   setenv("LP_NUM_THREADS", "0", 0);
+  // The toolkit's windows as the program has them.
+  UseScreenVisualForWindows();
   wxApp::SetInstance(new wxApp);
   if (!wxEntryStart(argc, argv)) {
     const char* display = std::getenv("DISPLAY");
