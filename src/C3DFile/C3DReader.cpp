@@ -609,7 +609,8 @@ bool C3DTrialReader::ReadFrames(FILE* file, int frames, const C3DFrameFormat& fo
     const size_t bytes = size_t(n) * frameBytes;
     if (fread(buffer.get(), 1, bytes, file) != bytes) return Fail("Truncated File");
     // The columns these frames fill come into memory now, a buffer at a time, rather than page
-    // by page as the decoder's writes reach them, or all at once, which made reads less steady.
+    // by page as the decoder's writes reach them, or all at once, which made large reads less
+    // steady (a smaller matrix came in at its allocation, and the call does nothing).
     if (points > 0) t.points->Prefault(f, n);
     if (t.analog && channels > 0)
       t.analog->Prefault(int64_t(f) * format.samplesPerFrame, int64_t(n) * format.samplesPerFrame);
