@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/mman.h>
+
 #include "C3DFile/C3DFrames.h"
 #include "C3DFile/C3DHeader.h"
 #include "C3DFile/C3DNumbers.h"
@@ -34,6 +36,29 @@ constexpr long long kMaxParameterBytes = 64LL << 20;
 // Frames are read through a buffer of about this size (at least one frame): small enough to
 // come from memory the process already uses, large enough that the reads cost nothing.
 constexpr size_t kFrameBufferBytes = 64 << 10;
+
+// The pages of a buffer read front to back given back to the system behind the reading, a
+// megabyte or more at a time. The bytes given back read as zeros afterwards.
+class PagesBehind {
+ public:
+  PagesBehind(uint8_t* data, size_t size) : data_(data), size_(size) {}
+  // Gives back the whole pages before data + offset not yet given back.
+  void Release(size_t offset) {
+    constexpr uintptr_t kPage = 4096;
+    constexpr uintptr_t kAtLeast = uintptr_t(1) << 20;
+    const uintptr_t base = uintptr_t(data_);
+    const uintptr_t from = (base + done_ + kPage - 1) & ~(kPage - 1);
+    const uintptr_t to = (base + std::min(offset, size_)) & ~(kPage - 1);
+    if (to < from + kAtLeast) return;
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    done_ = to - base;
+  }
+
+ private:
+  uint8_t* data_;
+  size_t size_;
+  size_t done_ = 0;
+};
 
 bool SeekTo(FILE* file, long long offset) {
   return fseeko(file, off_t(offset), SEEK_SET) == 0;
@@ -488,8 +513,13 @@ bool C3DTrialReader::ReadParameterSection(FILE* file, long long start, long long
   C3DRecord record;
   bool groupsDropped = false;
   for (int g = 0; g < t_.groupCount; ++g) KnowGroup(t_.groups[size_t(g)]);
+  // What the trial builds from a large section (its labels, the generic store) comes on top of
+  // the section itself: the section's pages behind the records already read are given back, so
+  // that the two are not held whole at once. The record reader only reads on from its position.
+  PagesBehind readPages(section.data(), section.size());
   for (;;) {
     if (start < dataOffset_ && reader.Position() >= dataOffset_) break;
+    readPages.Release(size_t(reader.Position() - start));
     const C3DRecordReader::Status status = reader.Next(record);
     if (status == C3DRecordReader::Status::End) break;
     if (status == C3DRecordReader::Status::Truncated) return Fail("Truncated File");
