@@ -1,6 +1,7 @@
 #include "C3DFile/LabelList.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -53,7 +54,55 @@ void TLabelItem::Store(const std::string& name, const std::string& context,
   if (!context.empty()) context.copy(&text[contextAt], context.size());
   if (descriptionLength > 0) description.copy(&text[descriptionAt], descriptionLength);
   if (!subject.empty()) subject.copy(&text[subjectAt], subject.size());
-  text_ = std::move(text);
+  text_.Assign(text.data(), text.size());
+}
+
+TLabelItem::Texts::Texts(const Texts& other) {
+  Clear();
+  Assign(other.c_str(), other.size());
+}
+
+TLabelItem::Texts& TLabelItem::Texts::operator=(const Texts& other) {
+  if (this != &other) Assign(other.c_str(), other.size());
+  return *this;
+}
+
+void TLabelItem::Texts::Assign(const char* bytes, size_t size) {
+  // The new storage is made before the old goes.
+  char fresh[kBytes];
+  if (size <= kInPlace) {
+    memcpy(fresh, bytes, size);
+    fresh[size] = 0;
+    fresh[kBytes - 1] = static_cast<char>(size);
+  } else {
+    char* block = new char[size + 1];
+    memcpy(block, bytes, size);
+    block[size] = 0;
+    const uint32_t length = static_cast<uint32_t>(size);
+    memcpy(fresh, &block, sizeof block);
+    memcpy(fresh + sizeof block, &length, sizeof length);
+    fresh[kBytes - 1] = static_cast<char>(kOnHeap);
+  }
+  Release();
+  memcpy(bytes_, fresh, kBytes);
+}
+
+size_t TLabelItem::Texts::size() const {
+  if (!OnHeap()) return static_cast<unsigned char>(bytes_[kBytes - 1]);
+  uint32_t length;
+  memcpy(&length, bytes_ + sizeof(char*), sizeof length);
+  return length;
+}
+
+char* TLabelItem::Texts::Block() const {
+  char* block;
+  memcpy(&block, bytes_, sizeof block);
+  return block;
+}
+
+void TLabelItem::Texts::Release() {
+  if (OnHeap()) delete[] Block();
+  Clear();
 }
 
 const char* TLabelItem::GetDescription() const {
