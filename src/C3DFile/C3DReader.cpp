@@ -6,6 +6,7 @@
 #include "C3DFile/C3DReader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include "C3DFile/C3DFrames.h"
 #include "C3DFile/C3DHeader.h"
@@ -33,9 +35,27 @@ namespace {
 
 // A parameter section larger than this is not a parameter section.
 constexpr long long kMaxParameterBytes = 64LL << 20;
-// Frames are read through a buffer of about this size (at least one frame): small enough to
-// come from memory the process already uses, large enough that the reads cost nothing.
-constexpr size_t kFrameBufferBytes = 64 << 10;
+// Frames are read through a buffer of an eighth of the data between these sizes (and at least
+// one frame), one read() call each: large enough that the calls cost little beside the
+// decoding, small enough that a small file's read brings few fresh pages in for it (a fresh
+// page costs about as much as a call).
+constexpr size_t kFrameBufferMin = 16 << 10;
+constexpr size_t kFrameBufferMax = 64 << 10;
+
+// Reads bytes at offset of the file's descriptor, in one call where the system gives them all,
+// past whatever its stream has buffered. False when the file ends first or a read fails.
+bool ReadAt(FILE* file, long long offset, uint8_t* to, size_t bytes) {
+  const int fd = fileno(file);
+  while (bytes > 0) {
+    const ssize_t n = pread(fd, to, bytes, off_t(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    to += n;
+    bytes -= size_t(n);
+    offset += n;
+  }
+  return true;
+}
 
 // The pages of a buffer read front to back given back to the system behind the reading, a
 // megabyte or more at a time. The bytes given back read as zeros afterwards.
@@ -628,16 +648,18 @@ bool C3DTrialReader::ReadFrames(FILE* file, int frames, const C3DFrameFormat& fo
                       t.analogSigned);
   }
 
-  // The buffer is sized to the data when that is smaller: a small file's read touches no page
-  // it does not need.
+  const size_t bufferBytes =
+      std::clamp<size_t>(size_t(frames) * frameBytes / 8, kFrameBufferMin, kFrameBufferMax);
   const size_t perBuffer =
-      std::min<size_t>(size_t(frames), std::max<size_t>(1, kFrameBufferBytes / frameBytes));
-  // Not value-initialised: fread fills what the decoder reads.
+      std::min<size_t>(size_t(frames), std::max<size_t>(1, bufferBytes / frameBytes));
+  // Not value-initialised: the reads fill what the decoder reads.
   const std::unique_ptr<uint8_t[]> buffer(new uint8_t[perBuffer * frameBytes]);
+  long long at = dataOffset_;
   for (int f = 0; f < frames;) {
     const int n = int(std::min<size_t>(perBuffer, size_t(frames - f)));
     const size_t bytes = size_t(n) * frameBytes;
-    if (fread(buffer.get(), 1, bytes, file) != bytes) return Fail("Truncated File");
+    if (!ReadAt(file, at, buffer.get(), bytes)) return Fail("Truncated File");
+    at += (long long)bytes;
     // The columns these frames fill come into memory now, a buffer at a time, rather than page
     // by page as the decoder's writes reach them, or all at once, which made large reads less
     // steady (a smaller matrix came in at its allocation, and the call does nothing).
