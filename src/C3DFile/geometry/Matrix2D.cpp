@@ -12,13 +12,13 @@
 namespace {
 
 // Fresh 4 KiB pages cost this virtual machine 2-4 us each, faulted in one by one or brought in
-// by one call; a 2 MiB page advised for huge pages costs a fifth of that or less per 4 KiB. How
-// a block's pages come in is therefore chosen by its size:
+// by one call; a 2 MiB page advised for huge pages costs about 0.2 ms, what 100 small pages
+// cost. How a block's pages come in is therefore chosen by its size:
 // - below 64 KiB the writes fault its few pages in;
-// - up to 4 MiB a block not zeroed is brought in whole by one call when it is allocated;
-// - from 4 MiB up to 64 MiB (a trial of some thousands of frames, or of thousands of markers
-//   over a few frames) it is placed on 2 MiB boundaries and advised for huge pages, which the
-//   writes fault in 2 MiB at a time where the kernel gives them;
+// - up to 512 KiB a block not zeroed is brought in whole by one call when it is allocated;
+// - from 512 KiB up to 64 MiB (a trial of a few hundred frames and more, or of thousands of
+//   markers over a few frames) it is placed on 2 MiB boundaries and advised for huge pages,
+//   which the writes fault in 2 MiB at a time where the kernel gives them;
 // - from 64 MiB on it stays in 4 KiB pages, which its writer brings in piece by piece just
 //   ahead of its writes (Prefault). A fresh 2 MiB page is often memory that must first be found
 //   anew (compacted, or handed back by the host): a read of a few hundred megabytes in them took
@@ -26,7 +26,7 @@ namespace {
 //   by another process, where small pages cost the same every time.
 constexpr size_t kPopulateFrom = size_t(64) << 10;
 constexpr size_t kHugePage = size_t(2) << 20;
-constexpr size_t kHugeBlockFrom = 2 * kHugePage;
+constexpr size_t kHugeBlockFrom = size_t(512) << 10;
 constexpr size_t kSmallPagesFrom = size_t(64) << 20;
 
 bool InHugePages(size_t bytes) {
