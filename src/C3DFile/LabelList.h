@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -38,8 +39,8 @@ class TLabelItem {
 
   // Cut to 255 characters; the list that holds the item renames it (TLabelList::SetName).
   void SetName(const char* text);
-  void Store(const std::string& name, const std::string& context, const std::string& description,
-             const std::string& subject);
+  void Store(std::string_view name, std::string_view context, std::string_view description,
+             std::string_view subject);
   size_t ContextAt() const { return strlen(GetName()) + 1; }
   size_t DescriptionAt() const { return ContextAt() + contextLength_ + 1; }
   size_t SubjectAt() const { return DescriptionAt() + descriptionLength_ + 1; }
