@@ -15,8 +15,9 @@ namespace {
 // by one call; a 2 MiB page advised for huge pages costs about 0.2 ms, what 100 small pages
 // cost. How a block's pages come in is therefore chosen by its size:
 // - below 64 KiB the writes fault its few pages in;
-// - up to 512 KiB a block not zeroed is brought in whole by one call when it is allocated;
-// - from 512 KiB up to 64 MiB (a trial of a few hundred frames and more, or of thousands of
+// - below 400 KiB (100 small pages) a block not zeroed is brought in whole by one call when it
+//   is allocated;
+// - from 400 KiB up to 64 MiB (a trial of a few hundred frames and more, or of thousands of
 //   markers over a few frames) it is placed on 2 MiB boundaries and advised for huge pages,
 //   which the writes fault in 2 MiB at a time where the kernel gives them;
 // - from 64 MiB on it stays in 4 KiB pages, which its writer brings in piece by piece just
@@ -26,7 +27,7 @@ namespace {
 //   by another process, where small pages cost the same every time.
 constexpr size_t kPopulateFrom = size_t(64) << 10;
 constexpr size_t kHugePage = size_t(2) << 20;
-constexpr size_t kHugeBlockFrom = size_t(512) << 10;
+constexpr size_t kHugeBlockFrom = size_t(400) << 10;
 constexpr size_t kSmallPagesFrom = size_t(64) << 20;
 
 bool InHugePages(size_t bytes) {
@@ -69,8 +70,7 @@ double* Matrix2D::Allocate(int rows, int cols, bool zero) {
     if (zero) memset(block, 0, bytes);
   } else {
     block = zero ? calloc(size_t(n), sizeof(double)) : malloc(bytes);
-    if (block && !zero && bytes >= kPopulateFrom && bytes < kSmallPagesFrom)
-      Populate(block, bytes);
+    if (block && !zero && bytes >= kPopulateFrom && bytes < kSmallPagesFrom) Populate(block, bytes);
   }
   return static_cast<double*>(block);
 }
