@@ -36,7 +36,7 @@ namespace {
 // A parameter section larger than this is not a parameter section.
 constexpr long long kMaxParameterBytes = 64LL << 20;
 // Frames are read through a buffer of an eighth of the data between these sizes (and at least
-// one frame), one read() call each: large enough that the calls cost little beside the
+// one frame), one pread() call each: large enough that the calls cost little beside the
 // decoding, small enough that a small file's read brings few fresh pages in for it (a fresh
 // page costs about as much as a call).
 constexpr size_t kFrameBufferMin = 16 << 10;
