@@ -12,8 +12,9 @@
 // (a display list of one GLU sphere called per marker, with the view's camera, lights and
 // ground) draws the same spheres in the same window, its frames taken in turn with the view's
 // repaints; the ratio and the share of pixels in which the two pictures differ are printed.
-// Run under xvfb-run; the process size before, after opening and after closing is printed in
-// MB.
+// The frame takes the size the program's first window has (it fills the screen: the view is
+// 646 x 682 pixels at 1280 x 1024), printed as view_w x view_h. Run under xvfb-run; the process
+// size before, after opening and after closing is printed in MB.
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <benchmark/benchmark.h>
@@ -231,6 +232,7 @@ void BM_OpenBigTrial(benchmark::State& state, int markers, int channels, Layout 
   frame->Show();
   wxTheApp->Yield(true);
   double open = 0, paint = 0, before = 0, opened = 0, closed = 0;
+  wxSize viewSize;
   BesidePlain beside;
   // The figures are the second round's: the first makes what stays for the process's life.
   // For the marker cases a third round, not counted, sets the plain program beside the view
@@ -248,6 +250,7 @@ void BM_OpenBigTrial(benchmark::State& state, int markers, int channels, Layout 
       const double opening = Seconds(start);
       const double atOpen = ResidentMB();
       myGLCanvas* canvas = frame->GetCurrentCanvas();
+      if (canvas) viewSize = canvas->GetClientSize();
       start = std::chrono::steady_clock::now();
       if (canvas) {
         canvas->Redraw();
@@ -277,6 +280,8 @@ void BM_OpenBigTrial(benchmark::State& state, int markers, int channels, Layout 
   state.counters["MB_before"] = before;
   state.counters["MB_open"] = opened;
   state.counters["MB_closed"] = closed;
+  state.counters["view_w"] = viewSize.x;
+  state.counters["view_h"] = viewSize.y;
   if (beside.plain_ms > 0) {
     state.counters["sphere_px"] = beside.pixels;
     state.counters["view_ms"] = beside.view_ms;

@@ -8,7 +8,8 @@
 // of pixels in which the two first frames differ. The third measures one hover pick (the
 // selection pass and its hit processing) over the same scene; the fourth steps the view of
 // the published sample01 trial without and with every marker's trajectory, still, with a
-// marker selected and in the cases that draw the paths every frame.
+// marker selected, with the selection moving to another marker every 10 frames and in the
+// cases that draw the paths every frame.
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <benchmark/benchmark.h>
@@ -352,11 +353,22 @@ void BM_MotionViewHoverPick(benchmark::State& state) {
 }
 
 // What the view of sample01 is stepped under: the cases in which the kept picture of the
-// whole-range paths serves (a still camera, a marker selected, wireframe, frames rendered to
-// images as an animation's are) and those in which the paths are drawn every frame (a camera
+// whole-range paths serves (a still camera, a marker selected, the selection moved to another
+// marker every 10 frames, every frame counted, wireframe, frames rendered to images as an
+// animation's are) and those in which the paths are drawn every frame (a camera
 // turned every frame as by a drag, a followed marker, a frozen one, paths around the current
 // frame).
-enum Sample01Case { kStill, kSelected, kTurning, kFollowed, kFrozen, kAround, kImage, kWireframe };
+enum Sample01Case {
+  kStill,
+  kSelected,
+  kTurning,
+  kFollowed,
+  kFrozen,
+  kAround,
+  kImage,
+  kWireframe,
+  kReselected
+};
 
 // The view of sample01 (26 markers, 450 frames, 2 plates) stepped frame by frame, its frames
 // taken in turn without trajectories and with every marker's trajectory (over the whole range
@@ -377,7 +389,7 @@ void BM_Sample01Trajectories(benchmark::State& state) {
     return;
   }
   const auto which = Sample01Case(state.range(0));
-  if (which == kSelected) trial->Select(1, 1, true);
+  if (which == kSelected || which == kReselected) trial->Select(1, 1, true);
   if (which == kFollowed || which == kFrozen) trial->SetFollowMarker(0, which == kFrozen);
   if (which == kWireframe) window.view->SetWireframe(true);
   const int reach = which == kAround ? 25 : -1;
@@ -403,7 +415,14 @@ void BM_Sample01Trajectories(benchmark::State& state) {
     glFinish();
   };
   for (int warmUp = 0; warmUp < 10; ++warmUp, ++frame) step(warmUp % 2 != 0);
+  int selected = 0;
   for (auto _ : state) {
+    // As a click on another marker does: the selection cleared, the new marker selected.
+    if (which == kReselected && frame % 10 == 0) {
+      trial->Select(0, -1, false);
+      selected = (selected + 1) % trial->markerCount;
+      trial->Select(1, selected + 1, true);
+    }
     const Clock::time_point start = Clock::now();
     step(false);
     const Clock::time_point between = Clock::now();
@@ -425,7 +444,7 @@ BENCHMARK(BM_PlainGLFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 BENCHMARK(BM_MotionViewHoverPick)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Sample01Trajectories)
     ->ArgName("case")
-    ->DenseRange(kStill, kWireframe)
+    ->DenseRange(kStill, kReselected)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2);

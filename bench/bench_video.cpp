@@ -9,8 +9,9 @@
 // file (counted at open, since Matroska keeps no picture count).
 // Random seeks on 10 s of 1080p MPEG-4 in AVI with two B-frames and a key frame every 12 pictures,
 // made by FFmpeg's own encoder: the reader beside a plain libavformat/libavcodec loop that seeks
-// to the same targets in the same run and converts only the target to RGB; the ratio of their
-// mean times (1 is as fast as the decoder allows).
+// to the same targets in the same run, with libavcodec's own thread count, and converts only the
+// target to RGB; the ratio of their mean times (1 is as fast as the decoder allows). Run it under
+// taskset with a few processors as well as on all of them.
 // Exporting the walking sample's animation from a 720 x 576 motion view as Motion-JPEG AVI
 // (render, read-back, encode; no progress dialog): pictures per second. Run under xvfb-run.
 #include <benchmark/benchmark.h>
@@ -24,7 +25,6 @@
 #include <map>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "BenchWx.h"
@@ -223,8 +223,8 @@ class PlainSeeker {
     stream_ = format_->streams[index_];
     codec_ = avcodec_alloc_context3(decoder);
     avcodec_parameters_to_context(codec_, stream_->codecpar);
-    // The reader's threading, so that both decode alike.
-    codec_->thread_count = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // libavcodec's own choice of threads, from the processors this process may run on.
+    codec_->thread_count = 0;
     codec_->pkt_timebase = stream_->time_base;
     if (avcodec_open2(codec_, decoder, nullptr) < 0) return;
     frame_ = av_frame_alloc();

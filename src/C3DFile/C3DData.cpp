@@ -81,6 +81,8 @@ void TC3DData::Clear() {
   FreeCountedArray(eventGenericFlags, eventGenericFlagCount);
 
   errorText[0] = 0;
+  readNotes.clear();
+  loadMessage.clear();
   xScreen[0] = yScreen[0] = 0;
   for (int m = 0; m < kMaxMovies; ++m) {
     movieIds[m][0] = 0;
@@ -101,6 +103,7 @@ void TC3DData::Clear() {
   standInLabels.clear();
   fileFirstFrame = 0;
   residualScale = 0.0f;
+  outsideEvents.clear();
   pointRate = analogRate = 0.0f;
   labelWidth = 32;
   descriptionWidth = 64;

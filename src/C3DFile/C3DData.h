@@ -241,6 +241,12 @@ class TC3DData {
   int zeroStart = 0;
   int zeroEnd = 0;
   char errorText[200] = {};
+  // Every note of the last C3D read, whole and in order ("; " between them): errorText keeps
+  // only its first 200 characters, which would hide the records named after them.
+  std::string readNotes;
+  // errorText as the load made it, whole where the reader's notes did not fit; empty when the
+  // load left errorText as it is. What the window shows of a load.
+  std::string loadMessage;
   int analogUsed = 0;
   int headerPointCount = 0;
   int processor = kProcessorIntel;
@@ -326,6 +332,16 @@ class TC3DData {
   // The unit of the residuals of the C3D file read (its absolute header scale), which a save
   // keeps while the residuals fit it; 0 for a trial that was not read from a C3D file.
   float residualScale = 0.0f;
+  // Header events outside the trial's frames (before its first, or cut off by a crop), whose
+  // items stand at frame -1 without a time: the label, time in seconds and display flag of
+  // each, from the C3D file read or from the crop. A save writes each back while an event of
+  // its label stands at frame -1, so that saves and undo snapshots keep them.
+  struct OutsideEvent {
+    std::string label;
+    float seconds;
+    char flag;
+  };
+  std::vector<OutsideEvent> outsideEvents;
 
  protected:
   // Marks the point named label as a computed point of the kind list.

@@ -71,13 +71,18 @@ int C3DRecordReader::Chain(size_t at, int depth, bool strict, uint64_t newGroups
     // walked, or have a group number below the printable characters (some files hold
     // parameters of groups they never declare): the bytes of a record read one byte late look
     // like a record of a group numbered by a character of its name.
-    const bool agree = l.fieldsFit && Sound(l) &&
-                       ((linkUsable && l.fieldsEnd == l.linked()) || (l.distance == 0 && !l.group));
+    // A parameter whose values end at its link counts too, read by its link: some writers
+    // leave out the description-length byte, and its place is the next record's first byte.
+    const bool bare = !l.group && l.dataFits && linkUsable && l.dataEnd == l.linked();
+    const bool agree =
+        Sound(l) && (bare || (l.fieldsFit && ((linkUsable && l.fieldsEnd == l.linked()) ||
+                                              (l.distance == 0 && !l.group))));
     const int id = std::abs(int8_t(buffer_[at + 1]));
     bool known = l.group || declared_[id] || id < 0x20;
     for (uint64_t g = newGroups; g && !known; g >>= 8) known = int(g & 0xFF) == id;
     if (!agree || !known) return 0;
-    return 1 + Chain(l.fieldsEnd, depth - 1, true, l.group ? newGroups << 8 | uint64_t(id) : newGroups);
+    return 1 + Chain(bare ? l.linked() : l.fieldsEnd, depth - 1, true,
+                     l.group ? newGroups << 8 | uint64_t(id) : newGroups);
   }
   int best = 0;
   if (linkUsable) best = Chain(l.linked(), depth - 1, false, newGroups);
@@ -95,6 +100,7 @@ size_t C3DRecordReader::Resync(size_t from) {
 void C3DRecordReader::Fill(size_t at, size_t nameLength, const Layout& l, C3DRecord& out) const {
   const int id = int8_t(buffer_[at + 1]);
   out.name.assign(reinterpret_cast<const char*>(buffer_ + at + 2), nameLength);
+  for (const unsigned char c : out.name) out.nameDamaged |= c < 0x20 || c > 0x7E;
   out.locked = int8_t(buffer_[at]) < 0;
   out.isGroup = l.group;
   out.groupId = std::abs(id);
@@ -145,10 +151,12 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
     // The link passes over the description; a link of 0 marks the last record of the section,
     // unless records follow the description.
     if (l.distance == 0 && plausible) {
-      if (!l.fieldsFit || Plausibility(l.fieldsEnd) < 2 || Chain(l.fieldsEnd, 3, false, 0) == 0)
-        return Status::End;
+      // The last group is a group all the same: only what would follow it is not read.
       Fill(start, nameLength, l, out);
-      pos_ = l.fieldsEnd;
+      if (!l.fieldsFit || Plausibility(l.fieldsEnd) < 2 || Chain(l.fieldsEnd, 3, false, 0) == 0)
+        ended_ = true;
+      else
+        pos_ = l.fieldsEnd;
       return Status::Record;
     }
     if (plausible && linkUsable && l.fieldsFit && linked == l.fieldsEnd) {
@@ -165,43 +173,49 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
   }
 
   // The link and the end of the fields disagree. Records whose own fields end at their links
-  // count: the link is followed when as many follow from it as from the fields' end. A damaged
-  // name length moves the link and every field: another length that gives a sound record whose
-  // fields end at its link wins where more such records follow from it.
+  // count: the reading from which more of them follow is the record's, and where as many follow
+  // from both, the one that skips the fewest bytes (a link one bit too long, by 256, still
+  // leads to records: the ones it passes over are the file's too). A damaged name length moves
+  // the link and every field: another length that gives a sound record whose fields end at its
+  // link wins where more such records follow from it.
   const uint64_t own = uint64_t(ownGroup);
   int fromLink = linkUsable ? Chain(linked, 4, true, own) : 0;
   int fromFields = fieldsSound ? Chain(l.fieldsEnd, 4, true, own) : 0;
+  const auto linkWins = [&] {
+    return fromLink > fromFields ||
+           (fromLink > 0 && fromLink == fromFields && linked <= l.fieldsEnd);
+  };
   size_t bestLength = 0;
   Layout best;
   int fromBest = std::max(fromLink, fromFields);
-  // Where as many records follow, the reading that skips the fewest bytes is the record's.
-  size_t bestNext = fromLink > 0 && fromLink >= fromFields ? linked
-                    : fromFields > 0                       ? l.fieldsEnd
-                                                           : size_;
+  size_t bestNext = linkWins() ? linked : fromFields > 0 ? l.fieldsEnd : size_;
   const bool search = searchBudget_ >= 1024;
   if (search) searchBudget_ -= 1024;
   for (size_t n = 1; search && n < 128; ++n) {
     if (n == nameLength) continue;
     Layout k;
-    if (!Parse(start, n, k) || !k.fieldsFit || !LinkUsable(k) || k.fieldsEnd != k.linked() ||
-        !Sound(k))
-      continue;
+    // A parameter with a link of 0 (a last record, or one too long for its link) agrees with
+    // it wherever its fields end.
+    const auto agrees = [&] {
+      return LinkUsable(k) ? k.fieldsEnd == k.linked() : k.distance == 0 && !k.group;
+    };
+    if (!Parse(start, n, k) || !k.fieldsFit || !agrees() || !Sound(k)) continue;
     bool printable = true;
     for (size_t i = 0; i < n && printable; ++i)
       printable = buffer_[start + 2 + i] >= 0x20 && buffer_[start + 2 + i] <= 0x7E;
-    const int from = printable ? Chain(k.linked(), 4, true, own) : 0;
+    const int from = printable ? Chain(k.fieldsEnd, 4, true, own) : 0;
     // A length at which the record agrees with its link wins a tie with the reading that
     // disagrees, unless that reading skips fewer bytes.
-    if (from > fromBest || (from > 0 && from == fromBest && k.linked() <= bestNext)) {
+    if (from > fromBest || (from > 0 && from == fromBest && k.fieldsEnd <= bestNext)) {
       fromBest = from;
       bestLength = n;
       best = k;
-      bestNext = k.linked();
+      bestNext = k.fieldsEnd;
     }
   }
   if (bestLength) {
     Fill(start, bestLength, best, out);
-    pos_ = best.linked();
+    pos_ = best.fieldsEnd;
     return Status::Record;
   }
   if (fromLink == 0 && fromFields == 0 && plausible && searchBudget_ >= 64) {
@@ -210,10 +224,13 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
     fromLink = linkUsable ? Chain(linked, 4, false, 0) : 0;
     fromFields = l.fieldsFit ? Chain(l.fieldsEnd, 4, false, 0) : 0;
   }
-  if (fromLink > 0 && fromLink >= fromFields) {
+  if (linkWins()) {
     Fill(start, nameLength, l, out);
     pos_ = linked;
-    if (!l.group) {
+    if (l.group) {
+      // What lies between the description and the link is passed over.
+      if (l.fieldsFit && l.fieldsEnd < linked) out.shortOfLink = linked - l.fieldsEnd;
+    } else {
       if (!l.dataFits || l.dataEnd > linked) {
         // The values run past the link: a dimension or the type is damaged.
         out.damaged = true;

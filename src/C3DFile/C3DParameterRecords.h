@@ -33,8 +33,12 @@ struct C3DRecord {
   // many bytes after the record's start (0: nothing follows it).
   size_t skipped = 0;
   // The values end this many bytes before the link, and the description does not fill them:
-  // a dimension or the type may be damaged, so the values may lack elements.
+  // a dimension or the type may be damaged, so the values may lack elements. A group: its
+  // description ends this many bytes before its link, and the bytes between were passed over.
   size_t shortOfLink = 0;
+  // The name holds bytes that are not printable ASCII: it is read as it stands, but it is not
+  // the name its writer gave.
+  bool nameDamaged = false;
 
   // Product of the dimensions (1 for a single value).
   size_t ElementCount() const;
@@ -53,9 +57,9 @@ class C3DRecordReader {
   // Reads the record at the current position. The record's link is followed whenever it
   // leads to a record; where its fields end elsewhere, the place from which more records follow
   // decides. Record fills out (damaged set when its values run past the link followed, or when
-  // the record was given up); End at a zero name length, a group whose link to the next record
-  // is 0, or after a damaged last record; Truncated when the record runs past the buffer and
-  // nothing after it reads as records.
+  // the record was given up); End at a zero name length, after a group whose link to the next
+  // record is 0 when nothing follows its description, or after a damaged last record;
+  // Truncated when the record runs past the buffer and nothing after it reads as records.
   Status Next(C3DRecord& out);
   // File offset of the next unread byte.
   long long Position() const { return base_ + static_cast<long long>(pos_); }

@@ -134,6 +134,8 @@ void C3DTrialReader::NoteMissingFrames(long long stored, long long announced) {
 }
 
 void C3DTrialReader::Note(const char* text) {
+  if (!t_.readNotes.empty()) t_.readNotes += "; ";
+  t_.readNotes += text;
   std::string all = t_.errorText;
   if (!all.empty()) all += "; ";
   all += text;
@@ -159,11 +161,23 @@ std::string C3DTrialReader::SettleAnalogLayout(int A, int& C, int& M, int& frame
   char text[TC3DData::kTextSize] = {};
   frameC = C;
   frameM = M;
+  // Where the header's samples per frame stand, an ANALOG:RATE that counts others is named.
+  const auto headerStands = [&]() -> std::string {
+    const double headerRate = double(M) * t_.pointRate;
+    if (C <= 0 || !(headerRate > 0) || !(analogRate_ > 0) || !std::isfinite(analogRate_) ||
+        std::fabs(double(analogRate_) - headerRate) <= 0.01 * headerRate)
+      return std::string();
+    snprintf(text, sizeof text,
+             "The header announces %d analog samples per frame and ANALOG:RATE %g: the header's "
+             "%g Hz read",
+             M, double(analogRate_), headerRate);
+    return text;
+  };
   if (analogUsed_ < 0) {
     // No ANALOG:USED: the header stands unless its samples per frame give no sound count
     // (0, or more than the words per frame), and ANALOG:RATE gives one that divides them.
     const bool unsound = A > 0 && (M == 0 || M > A);
-    if (!unsound) return std::string();
+    if (!unsound) return headerStands();
     if (rateM > 0 && A % rateM == 0) {
       C = frameC = A / rateM;
       M = frameM = rateM;
@@ -184,7 +198,7 @@ std::string C3DTrialReader::SettleAnalogLayout(int A, int& C, int& M, int& frame
     return text;
   }
   const int used = analogUsed_;
-  if (used == headerC && (used == 0 || M > 0)) return std::string();
+  if (used == headerC && (used == 0 || M > 0)) return headerStands();
   if (used == 0) {
     C = M = frameC = frameM = 0;
     snprintf(text, sizeof text,
@@ -474,15 +488,25 @@ void C3DTrialReader::SettleFrameCount(const C3DHeader& header, long long& frames
   // A header at its 16-bit limit cannot count the frames, and POINT:FRAMES then counts them
   // modulo 65536: only a header below it is checked.
   const long long counted = pointFrames_;
-  if (counted < 1 || counted == frames || frameBytes <= 0 || header.lastFrame >= 0xFFFF ||
-      header.dataStart <= 0)
+  if (counted < 1 || counted == frames || header.lastFrame >= 0xFFFF) return;
+  char text[TC3DData::kTextSize];
+  if (frameBytes <= 0 || header.dataStart <= 0 || dataOffset_ >= length ||
+      (length - dataOffset_) / frameBytes < counted) {
+    // The header stands, and the count it overrides is named (frames without samples beyond
+    // POINT:FRAMES are cut to it after this, with their own note).
+    if (frameBytes > 0 || frames < counted) {
+      snprintf(text, sizeof text,
+               "The header announces frames %d to %d and POINT:FRAMES %lld: the header's frames "
+               "kept",
+               header.firstFrame, header.lastFrame, counted);
+      Note(text);
+    }
     return;
-  if (dataOffset_ >= length || (length - dataOffset_) / frameBytes < counted) return;
+  }
   // The last frame number stands when it leaves room for the frames counted; otherwise the
   // first one does.
   int first = header.lastFrame - int(counted) + 1;
   if (first < 1) first = std::max(header.firstFrame, 1);
-  char text[TC3DData::kTextSize];
   snprintf(text, sizeof text,
            "The header announces frames %d to %d and POINT:FRAMES %lld: frames %d to %lld read",
            header.firstFrame, header.lastFrame, counted, first, first + counted - 1);
@@ -497,8 +521,9 @@ void C3DTrialReader::ReadHeaderEvents(const C3DHeader& header) {
   const int count = std::min(std::max(header.eventCount, 0), kMaxHeaderEvents);
   if (count <= 0) return;
   // The header's times are times of the recording, frame number n at (n - 1) / rate: each
-  // event lands on the column of the trial of its time. One without a usable time stays
-  // outside the trial (frame -1) rather than at a made-up one.
+  // event lands on the column of the trial of its time. One before the trial's first frame
+  // stands outside it (frame -1) and keeps its time for the writer; one without a usable time
+  // stays outside the trial rather than at a made-up frame.
   const int shift = t.fileFirstFrame - 1;
   t.events = new TLabelList;
   int timeless = 0;
@@ -506,8 +531,11 @@ void C3DTrialReader::ReadHeaderEvents(const C3DHeader& header) {
     const double f = std::floor(double(t.pointRate) * header.eventTimes[i] + 0.5) - shift;
     const bool usable = std::isfinite(f) && f > -2e9 && f < 2e9;
     if (!usable) ++timeless;
-    const int column = usable && f >= 0 ? int(f) : -1;
-    t.events->Add(TLabelItem(column, HeaderLabel(header.eventLabels[i]).c_str()));
+    TLabelItem event(usable && f >= 0 ? int(f) : -1, HeaderLabel(header.eventLabels[i]).c_str());
+    event.genericFlag = char(header.eventFlags[i]);
+    t.events->Add(event);
+    if (usable && f < 0)
+      t.outsideEvents.push_back({event.GetName(), header.eventTimes[i], event.genericFlag});
   }
   if (timeless > 0) {
     char text[TC3DData::kTextSize];
@@ -543,7 +571,7 @@ bool C3DTrialReader::ReadParameterSection(FILE* file, long long start, long long
     const C3DRecordReader::Status status = reader.Next(record);
     if (status == C3DRecordReader::Status::End) break;
     if (status == C3DRecordReader::Status::Truncated) return Fail("Truncated File");
-    if (record.damaged || record.shortOfLink) {
+    if (record.damaged || record.shortOfLink || record.nameDamaged) {
       NoteDamagedRecord(record);
       if (record.damaged) continue;
     }
@@ -562,12 +590,14 @@ bool C3DTrialReader::ReadParameterSection(FILE* file, long long start, long long
       KnowGroup(t_.groups.back());
       if (!record.description.empty())
         owned_text::ReplaceText(t_.groups.back()->description, record.description);
+    } else if (const char* groupName = GroupNameOf(record.groupId)) {
+      ReadParameterValue(record, groupName);
     } else {
-      const int id = std::abs(record.groupId);
-      ReadParameterValue(record, id < 128 && groupNames_[size_t(id)] ? groupNames_[size_t(id)]
-                                                                     : "NULL");
+      KeepUndeclared(record);
     }
   }
+  SettleUndeclared();
+  NoteRepeatedNames();
   c3dReaderState.dataStart = dataOffset_;
   return true;
 }
@@ -579,22 +609,25 @@ void C3DTrialReader::KnowGroup(TC3DGroup* group) {
 }
 
 void C3DTrialReader::NoteDamagedRecord(const C3DRecord& record) {
-  std::string name = record.isGroup
-                         ? record.name
-                         : std::string(t_.GetGroupName(record.groupId)) + ":" + record.name;
-  for (char& c : name)
-    if (c < 0x20 || c > 0x7E) c = '?';
-  // A damaged name can be long nonsense: cut, so that the message keeps its reason.
-  constexpr size_t kShownName = 48;
-  if (name.size() > kShownName) name = name.substr(0, kShownName) + "...";
+  const std::string name = ShownName(record);
   const char* kind = record.isGroup ? "group record" : "parameter record";
   char text[TC3DData::kTextSize];
+  if (record.nameDamaged && !record.damaged) {
+    snprintf(text, sizeof text, "The %s %s has a damaged name: kept under it", kind,
+             name.c_str());
+    Note(text);
+    if (!record.shortOfLink) return;
+  }
   if (record.skipped) {
     snprintf(text, sizeof text,
              "The %s %s is damaged (neither its link nor its fields lead to another record): %zu "
              "bytes skipped%s",
              kind, name.c_str(), record.skipped,
              record.isGroup ? ", with the group's parameters in them" : "");
+  } else if (record.isGroup) {
+    snprintf(text, sizeof text,
+             "The group record %s ends %zu bytes before its link: the bytes between skipped",
+             name.c_str(), record.shortOfLink);
   } else if (record.damaged) {
     snprintf(text, sizeof text,
              "The parameter record %s is damaged (its values run past its link): skipped",

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "C3DFile/C3DData.h"
@@ -41,11 +42,16 @@ class C3DTrialReader {
   // Per-channel values are kept for the channels the header or ANALOG:USED announce.
   int ChannelLimit() const { return std::max(channels_, std::min(analogUsed_, 65535)); }
   bool ReadParameterSection(FILE* file, long long start, long long length);
-  // The warning for a record that was skipped, given up or read short of its link.
+  // The warning for a record that was skipped, given up, read short of its link or under a
+  // damaged name.
   void NoteDamagedRecord(const C3DRecord& record);
+  // A record's name for a warning: GROUP:NAME, or NAME and the group number where no group of
+  // that number was read; bytes that are not printable shown as '?', a long name cut.
+  std::string ShownName(const C3DRecord& record) const;
   // Without a TRIAL range: POINT:FRAMES decides over a header frame range that disagrees with
   // it, when the file holds the frames it counts (the first or the last frame number of the
-  // header is damaged); frames and the trial's range follow.
+  // header is damaged); frames and the trial's range follow. Where the header stands, the
+  // POINT:FRAMES it overrides is named in a note.
   void SettleFrameCount(const C3DHeader& header, long long& frames, long long frameBytes,
                         long long length);
   // The header's events, once the trial's first frame is known.
@@ -87,6 +93,28 @@ class C3DTrialReader {
   // hostile file may hold hundreds of thousands): the first of each number and of each name,
   // as the trial's own lookups find them.
   void KnowGroup(TC3DGroup* group);
+  // The name of the first group read of a number; null when none.
+  const char* GroupNameOf(int id) const {
+    return id >= 0 && id < 128 ? groupNames_[size_t(id)] : nullptr;
+  }
+  // Parameter records whose group number no group record declared before them wait for the
+  // end of the section (their values stay in the section's buffer): a group record that
+  // follows them takes them, as if they followed it; the others are kept in a group made for
+  // their number, which a save writes back with a group record, and a warning says so.
+  void KeepUndeclared(const C3DRecord& record);
+  void SettleUndeclared();
+  std::vector<C3DRecord> undeclared_;
+  std::array<int, 128> undeclaredCount_{};  // records of each number, kept or not
+  // The names of each group's parameters, in capitals: a second parameter of a name in one
+  // group (a record whose group number was damaged into another group's) is kept, and named
+  // after the section by NoteRepeatedNames.
+  struct Names {
+    std::unordered_set<std::string> seen;
+    int repeated = 0;
+    std::string first;  // the first name repeated
+  };
+  std::unordered_map<const TC3DGroup*, Names> paramNames_;
+  void NoteRepeatedNames();
   std::array<const char*, 128> groupNames_{};
   std::unordered_map<std::string, TC3DGroup*> groupsByName_;  // by the name in capitals
 

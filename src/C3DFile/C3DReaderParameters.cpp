@@ -135,11 +135,12 @@ TLabelList* C3DTrialReader::ReadLabelParameter(const C3DRecord& r, int* widthFie
 }
 
 void C3DTrialReader::ReadParameterValue(const C3DRecord& r, const char* groupName) {
-  const std::string group = groupName ? groupName : "NULL";
+  if (!groupName) return;
+  const std::string group = groupName;
   // An empty parameter (a list of no entries) tells the trial nothing, but it is the file's
   // and is kept with its dimensions.
   if (r.dataSize == 0 || !r.data) {
-    if (group != "NULL") StoreParameter(r, groupName);
+    StoreParameter(r, groupName);
     return;
   }
   if (Is(group, "POINT")) {
@@ -159,7 +160,85 @@ void C3DTrialReader::ReadParameterValue(const C3DRecord& r, const char* groupNam
   } else if (Is(group, "DFN")) {
     ApplyDfn(r);
   }
-  if (group != "NULL") StoreParameter(r, groupName);
+  StoreParameter(r, groupName);
+}
+
+void C3DTrialReader::KeepUndeclared(const C3DRecord& r) {
+  const size_t id = size_t(r.groupId) & 0x7F;
+  // No group holds more than this: the rest of a hostile file's records are only counted.
+  if (undeclaredCount_[id]++ < TC3DGroup::kMaxParams) undeclared_.push_back(r);
+}
+
+void C3DTrialReader::SettleUndeclared() {
+  if (undeclared_.empty()) return;
+  // The group made for each number, in the order in which the numbers first come.
+  std::array<TC3DGroup*, 128> made{};
+  std::array<bool, 128> refused{};
+  std::vector<int> order;
+  for (const C3DRecord& r : undeclared_) {
+    const size_t id = size_t(r.groupId) & 0x7F;
+    if (made[id] || refused[id]) {
+      if (made[id]) StoreParameter(r, made[id]->name);
+      continue;
+    }
+    if (const char* later = GroupNameOf(int(id))) {
+      ReadParameterValue(r, later);
+      continue;
+    }
+    // A name no group of the file has, which a save writes as the group record's.
+    std::string name = "GROUP_" + std::to_string(id);
+    for (int n = 2; groupsByName_.count(name); ++n)
+      name = "GROUP_" + std::to_string(id) + "_" + std::to_string(n);
+    refused[id] = !t_.AddGroup(name.c_str(), int(id), false);
+    order.push_back(int(id));
+    if (refused[id]) continue;
+    made[id] = t_.groups.back();
+    KnowGroup(made[id]);
+    StoreParameter(r, made[id]->name);
+  }
+  char text[TC3DData::kTextSize];
+  for (const int id : order) {
+    const int count = undeclaredCount_[size_t(id)];
+    std::string what = std::to_string(count) + " parameters";
+    if (count == 1) {
+      for (C3DRecord r : undeclared_) {
+        if (int(r.groupId & 0x7F) != id) continue;
+        r.isGroup = true;  // the name alone
+        what = "The parameter " + ShownName(r);
+      }
+    }
+    const TC3DGroup* group = made[size_t(id)];
+    if (group && count <= group->paramCount)
+      snprintf(text, sizeof text,
+               "%s of group %d, which no group record declares, kept in group %s", what.c_str(),
+               id, group->name);
+    else if (group)
+      snprintf(text, sizeof text,
+               "%s of group %d, which no group record declares: %d kept in group %s, the others "
+               "dropped",
+               what.c_str(), id, group->paramCount, group->name);
+    else
+      snprintf(text, sizeof text,
+               "%s of group %d, which no group record declares, dropped: the file has more than "
+               "%d groups",
+               what.c_str(), id, TC3DData::kMaxGroups);
+    Note(text);
+  }
+}
+
+std::string C3DTrialReader::ShownName(const C3DRecord& record) const {
+  std::string name = record.name;
+  if (!record.isGroup) {
+    const char* group = GroupNameOf(record.groupId);
+    name = group ? std::string(group) + ":" + name
+                 : name + " (group " + std::to_string(record.groupId) + ")";
+  }
+  for (char& c : name)
+    if (c < 0x20 || c > 0x7E) c = '?';
+  // A damaged name can be long nonsense: cut, so that the message keeps its reason.
+  constexpr size_t kShownName = 48;
+  if (name.size() > kShownName) name = name.substr(0, kShownName) + "...";
+  return name;
 }
 
 void C3DTrialReader::StoreParameter(const C3DRecord& r, const char* groupName) {
@@ -177,7 +256,34 @@ void C3DTrialReader::StoreParameter(const C3DRecord& r, const char* groupName) {
   TC3DParam* param =
       new TC3DParam(r.name.c_str(), r.type, dims, r.dimCount, r.data, processor_, locked);
   if (!r.description.empty()) param->description = owned_text::NewText(r.description);
-  group->AddParam(param);
+  if (!group->AddParam(param)) return;
+  Names& names = paramNames_[group];
+  std::string upper = platform::ToUpperAscii(r.name);
+  if (names.seen.insert(upper).second) return;
+  if (names.repeated++ == 0) names.first = std::move(upper);
+}
+
+void C3DTrialReader::NoteRepeatedNames() {
+  char text[TC3DData::kTextSize];
+  for (int g = 0; g < t_.groupCount; ++g) {
+    const TC3DGroup* group = t_.groups[size_t(g)];
+    const auto found = paramNames_.find(group);
+    if (found == paramNames_.end() || found->second.repeated == 0) continue;
+    C3DRecord shown;  // the names as a warning shows them
+    shown.isGroup = true;
+    shown.name = found->second.first;
+    const std::string name = ShownName(shown);
+    shown.name = group->name;
+    if (found->second.repeated == 1)
+      snprintf(text, sizeof text, "The group %s holds two parameters named %s: both kept",
+               ShownName(shown).c_str(), name.c_str());
+    else
+      snprintf(text, sizeof text,
+               "The group %s holds %d parameters named as one before them (the first %s): all "
+               "kept",
+               ShownName(shown).c_str(), found->second.repeated, name.c_str());
+    Note(text);
+  }
 }
 
 void C3DTrialReader::ApplyPoint(const C3DRecord& r) {

@@ -89,9 +89,10 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   header.eventKey = 12345;
   header.eventCount = int(headerEvents_.size());
   for (size_t k = 0; k < headerEvents_.size(); ++k) {
-    const TLabelItem* item = headerEvents_[k];
-    header.eventTimes[k] = float(EventSeconds(*item, true));
-    memcpy(header.eventLabels[k], item->GetName(), strnlen(item->GetName(), 4));
+    const EventOut& e = headerEvents_[k];
+    header.eventTimes[k] = float(Seconds(e, true));
+    header.eventFlags[k] = uint8_t(e.flag);
+    memcpy(header.eventLabels[k], e.label.c_str(), strnlen(e.label.c_str(), 4));
   }
 
   groupNumber_ = 0;
@@ -176,14 +177,29 @@ void C3DTrialWriter::SplitHeaderEvents() {
   headerEvents_.clear();
   movedEvents_.clear();
   const TC3DData& t = t_;
+  std::vector<std::string> outsideLabels;  // the labels whose outside events are written
   for (int i = 0; t.events && i < t.events->count; ++i) {
     const TLabelItem* e = t.events->items[i];
-    // An event outside the trial has no time to give.
-    if (e->id < 0) continue;
-    if (strlen(e->GetName()) <= 4)
-      headerEvents_.push_back(e);
-    else
-      movedEvents_.push_back(e);
+    std::vector<EventOut> out;
+    if (e->id >= 0) {
+      out.push_back({e, e->GetName(), std::nan(""), e->genericFlag});
+    } else if (e->id == -1) {
+      // A crop may leave two such events of one label: its outside events go out once.
+      std::string key = e->GetName();
+      for (char& c : key) c = char(tolower(static_cast<unsigned char>(c)));
+      if (std::find(outsideLabels.begin(), outsideLabels.end(), key) != outsideLabels.end())
+        continue;
+      outsideLabels.push_back(key);
+      for (const TC3DData::OutsideEvent& o : t.outsideEvents)
+        if (platform::EqualNoCase(o.label.c_str(), e->GetName()))
+          out.push_back({e, o.label, double(o.seconds), o.flag});
+    }
+    for (EventOut& o : out) {
+      if (o.label.size() <= 4)
+        headerEvents_.push_back(std::move(o));
+      else
+        movedEvents_.push_back(std::move(o));
+    }
   }
   // The header's table holds 18 events: a longer list goes to the EVENT group whole.
   if (headerEvents_.size() > size_t(kMaxHeaderEvents)) {

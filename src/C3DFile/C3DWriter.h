@@ -1,6 +1,7 @@
 // Writing a trial as a C3D file (Intel, float data): the steps of TC3DData::WriteC3D and the
 // groups it writes. Internal to the library.
 #pragma once
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,17 @@ class C3DTrialWriter {
   void WriteEventGroups();
   void WriteOtherGroups();
   void WriteStoredGroup(const char* name);
+  // An event to write: its item, and the label, time in seconds (NaN: from its frame) and
+  // flag it goes out with.
+  struct EventOut {
+    const TLabelItem* item;
+    std::string label;
+    double seconds;
+    int flag;
+  };
   // The EVENT group the file read had no TIMES, and the events to write (the first `extended`
   // of them the trial's extended events) are still the ones a read numbered 1, 2, 3 ...
-  bool TimelessAsRead(const std::vector<const TLabelItem*>& events, size_t extended) const;
+  bool TimelessAsRead(const std::vector<EventOut>& events, size_t extended) const;
   void WriteStoredParameter(int group, const TC3DParam& p);
   // Every stored parameter of groupName not in written, after the group's own parameters.
   void WriteRemainingParameters(const char* groupName, const Names& written, int group);
@@ -54,13 +63,20 @@ class C3DTrialWriter {
   // trial says so, or the stored POINT:USED is 0) and every value of the point is 0.
   bool HoldsOnlyTheStandInPoint() const;
   // Each header event goes to one place: the header's table when its label fits the table's
-  // four characters, else the EVENT group, which keeps the whole label. Events outside the
-  // trial (frame -1) have no time and are not written.
+  // four characters, else the EVENT group, which keeps the whole label. An event outside the
+  // trial (frame -1) goes out as the trial's outside events of its label, with their times
+  // and flags; without one it has no time and is not written.
   void SplitHeaderEvents();
   // The time of an event in seconds: the time a read found for it (matched by label, the first
   // four characters for a header event, and frame), else its frame over the point rate. A
   // header event's frame is a frame number, an extended event's a column of the trial.
   double EventSeconds(const TLabelItem& event, bool headerEvent);
+  // The time of the file read's EVENT group for the event, when it is still on that time's
+  // frame; false when there is none.
+  bool StoredSeconds(const TLabelItem& event, bool headerEvent, double* out);
+  double Seconds(const EventOut& e, bool headerEvent) {
+    return std::isnan(e.seconds) ? EventSeconds(*e.item, headerEvent) : e.seconds;
+  }
 
   TC3DData& t_;
   C3DRecordWriter records_;
@@ -72,7 +88,7 @@ class C3DTrialWriter {
   // The frame number, in the file written, of the trial's first frame, and of its last.
   int firstFrame_ = 1;
   int LastFileFrame() const { return firstFrame_ + N_ - 1; }
-  std::vector<const TLabelItem*> headerEvents_, movedEvents_;
+  std::vector<EventOut> headerEvents_, movedEvents_;
   // The step of the written residuals: the unit of the file the trial was read from, else
   // 1/16, or larger when the trial holds residuals beyond 127 steps, so that none is cut; the
   // largest residual of the frames written.

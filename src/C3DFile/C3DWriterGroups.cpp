@@ -1,6 +1,8 @@
 // The parameter groups that the C3D writer produces, and the stored groups it gives back.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -322,31 +324,41 @@ void C3DTrialWriter::WriteTrialGroup(bool all) {
 double C3DTrialWriter::EventSeconds(const TLabelItem& event, bool headerEvent) {
   TC3DData& t = t_;
   if (!(t.pointRate > 0)) return 0.0;
+  double seconds;
+  if (StoredSeconds(event, headerEvent, &seconds)) return seconds;
   // Events hold columns of the trial, counted from its first frame (the reader takes the first
   // frame's time off); frame number n is at (n - 1) / rate.
-  const int frame = event.id + firstFrame_ - 1;
-  const bool headerLabel = headerEvent;
+  return (double(event.id) + firstFrame_ - 1) / double(t.pointRate);
+}
+
+bool C3DTrialWriter::StoredSeconds(const TLabelItem& event, bool headerEvent, double* out) {
+  TC3DData& t = t_;
+  if (!(t.pointRate > 0)) return false;
+  const double frame = double(event.id) + firstFrame_ - 1;
   // The time a read found for this event, when the event is still on the frame of that time:
   // times between two frames survive a read and a save.
   const TC3DGroup* stored = t.FindGroup("EVENT");
   const TC3DParam* labels = stored ? stored->FindParam("LABELS") : nullptr;
   const TC3DParam* times = stored ? stored->FindParam("TIMES") : nullptr;
-  if (labels && times && labels->charData && times->floatData && labels->dimCount == 2 &&
-      times->dimCount == 2 && times->dims[0] == 2 && t.pointRate > 0) {
-    const int width = labels->dims[0];
-    const int n = std::min(int(labels->dims[1]), int(times->dims[1]));
-    const std::string name =
-        headerLabel ? HeaderLabel(event.GetName()) : std::string(event.GetName());
-    for (int j = 0; j < n; ++j) {
-      std::string label(labels->charData + size_t(j) * size_t(width), size_t(width));
-      while (!label.empty() && (label.back() == ' ' || label.back() == '\0')) label.pop_back();
-      if (headerLabel) label = HeaderLabel(label.c_str());
-      if (label != name) continue;
-      const double seconds = 60.0 * times->floatData[2 * j] + times->floatData[2 * j + 1];
-      if (std::floor(double(t.pointRate) * seconds + 0.5) == double(frame)) return seconds;
+  if (!labels || !times || !labels->charData || !times->floatData || labels->dimCount != 2 ||
+      times->dimCount != 2 || times->dims[0] != 2)
+    return false;
+  const int width = labels->dims[0];
+  const int n = std::min(int(labels->dims[1]), int(times->dims[1]));
+  const std::string name =
+      headerEvent ? HeaderLabel(event.GetName()) : std::string(event.GetName());
+  for (int j = 0; j < n; ++j) {
+    std::string label(labels->charData + size_t(j) * size_t(width), size_t(width));
+    while (!label.empty() && (label.back() == ' ' || label.back() == '\0')) label.pop_back();
+    if (headerEvent) label = HeaderLabel(label.c_str());
+    if (label != name) continue;
+    const double seconds = 60.0 * times->floatData[2 * j] + times->floatData[2 * j + 1];
+    if (std::floor(double(t.pointRate) * seconds + 0.5) == frame) {
+      *out = seconds;
+      return true;
     }
   }
-  return frame / double(t.pointRate);
+  return false;
 }
 
 void C3DTrialWriter::WriteEventGroups() {
@@ -354,14 +366,20 @@ void C3DTrialWriter::WriteEventGroups() {
   // The extended events, and the header events that the header's table cannot hold (with
   // their full labels and no context), each written once: other readers list the header's
   // table and the group side by side.
-  std::vector<const TLabelItem*> events;
-  for (int i = 0; t.extEvents && i < t.extEvents->count; ++i)
-    if (t.extEvents->items[i]->id >= 0) events.push_back(t.extEvents->items[i]);
+  std::vector<EventOut> events;
+  for (int i = 0; t.extEvents && i < t.extEvents->count; ++i) {
+    const TLabelItem* e = t.extEvents->items[i];
+    // An event before the trial's first frame goes back with the time the file gave it; one
+    // outside the trial without such a time has none to give.
+    double seconds = std::nan("");
+    if (e->id >= 0 || StoredSeconds(*e, false, &seconds))
+      events.push_back({e, e->GetName(), seconds, e->genericFlag});
+  }
   const size_t extended = events.size();
-  for (const TLabelItem* h : movedEvents_) {
+  for (const EventOut& h : movedEvents_) {
     bool shown = false;
     for (size_t k = 0; k < extended && !shown; ++k)
-      shown = SameEvent(h->id, h->GetName(), events[k]->id, events[k]->GetName());
+      shown = SameEvent(h.item->id, h.label.c_str(), events[k].item->id, events[k].label.c_str());
     if (!shown) events.push_back(h);
   }
   if (t.extEvents || !events.empty()) {
@@ -376,27 +394,26 @@ void C3DTrialWriter::WriteEventGroups() {
         for (int i = 0; i < n; ++i) values.push_back(field(events[size_t(i)]));
         WriteTexts(g, name, values, width);
       };
-      texts("CONTEXTS", t.labelWidth, [](const TLabelItem* e) { return e->GetContext(); });
-      texts("LABELS", t.labelWidth, [](const TLabelItem* e) { return e->GetName(); });
+      texts("CONTEXTS", t.labelWidth, [](const EventOut& e) { return e.item->GetContext(); });
+      texts("LABELS", t.labelWidth, [](const EventOut& e) { return e.label.c_str(); });
       texts("DESCRIPTIONS", t.descriptionWidth,
-            [](const TLabelItem* e) { return e->GetDescription(); });
+            [](const EventOut& e) { return e.item->GetDescription(); });
       std::vector<float> times;
       std::vector<int16_t> icons;
       std::vector<uint8_t> flags;
-      for (size_t i = 0; i < events.size(); ++i) {
-        const TLabelItem* e = events[i];
-        const double seconds = EventSeconds(*e, false);
+      for (const EventOut& e : events) {
+        const double seconds = Seconds(e, false);
         const double minutes = std::floor(seconds / 60.0);
         times.push_back(float(minutes));
         times.push_back(float(seconds - minutes * 60.0));
-        icons.push_back(int16_t(e->iconId));
-        flags.push_back(uint8_t(e->genericFlag));
+        icons.push_back(int16_t(e.item->iconId));
+        flags.push_back(uint8_t(e.flag));
       }
       // Events that the file gave no times keep none: a read numbers them 1, 2, 3 ..., which
       // are no times of the recording.
       if (!TimelessAsRead(events, extended))
         records_.Parameter(g, "TIMES", 4, {2, n}, times.data(), false);
-      texts("SUBJECTS", t.descriptionWidth, [](const TLabelItem* e) { return e->GetSubject(); });
+      texts("SUBJECTS", t.descriptionWidth, [](const EventOut& e) { return e.item->GetSubject(); });
       records_.Parameter(g, "ICON_IDS", 2, {n}, icons.data(), false);
       records_.Parameter(g, "GENERIC_FLAGS", 1, {n}, flags.data(), false);
     }
@@ -420,8 +437,7 @@ void C3DTrialWriter::WriteEventGroups() {
   }
 }
 
-bool C3DTrialWriter::TimelessAsRead(const std::vector<const TLabelItem*>& events,
-                                    size_t extended) const {
+bool C3DTrialWriter::TimelessAsRead(const std::vector<EventOut>& events, size_t extended) const {
   const TC3DGroup* stored = t_.FindGroup("EVENT");
   const TC3DParam* labels = stored ? stored->FindParam("LABELS") : nullptr;
   if (!stored || stored->FindParam("TIMES") || !labels || !labels->charData ||
@@ -433,7 +449,7 @@ bool C3DTrialWriter::TimelessAsRead(const std::vector<const TLabelItem*>& events
   for (int i = 0; i < count; ++i) {
     std::string label(labels->charData + size_t(i) * size_t(width), size_t(width));
     while (!label.empty() && int8_t(label.back()) <= 32) label.pop_back();
-    if (events[size_t(i)]->id != i + 1 || label != events[size_t(i)]->GetName()) return false;
+    if (events[size_t(i)].item->id != i + 1 || label != events[size_t(i)].label) return false;
   }
   return true;
 }
@@ -451,18 +467,37 @@ void C3DTrialWriter::WriteRemainingParameters(const char* groupName, const Names
                                               int group) {
   const TC3DGroup* stored = t_.FindGroup(groupName);
   if (!stored) return;
+  // The channels of the file read: those of the trial, or of its ANALOG:USED when more.
+  const bool analog = EqualNoCase(groupName, "ANALOG");
+  long long channels = C_;
+  if (const TC3DParam* used = analog ? stored->FindParam("USED") : nullptr)
+    if (used->type == 2 && used->int16Data && used->elementCount >= 1)
+      channels = std::max<long long>(channels, uint16_t(used->int16Data[0]));
   for (int i = 0; i < stored->paramCount; ++i) {
     const TC3DParam* p = stored->params[i];
     if (!p || !p->name || Contains(written, p->name)) continue;
     // Numbered blocks that a read put into a list the writer produced itself are the trial's,
-    // not the file's. A read takes the blocks of the point labels and of every analog list;
-    // those of other lists only when they continue a first block of 255 entries.
+    // not the file's. A read takes the blocks of the per-channel values, and those of the text
+    // lists that name points or channels of the file: more labels than the file has points or
+    // channels stay the file's own. Of the point lists other than the labels, it takes only
+    // blocks that continue a first block of 255 entries.
     bool superseded = false;
     for (const std::string& w : written) {
-      if (!IsBlockOf(p->name, w.c_str())) continue;
-      const TC3DParam* base = stored->FindParam(w.c_str());
-      superseded |= EqualNoCase(groupName, "ANALOG") || EqualNoCase(w.c_str(), "LABELS") ||
-                    (base && base->dimCount == 2 && base->dims[1] == 255);
+      // Against the list's own name (LABELS21 is no block of LABELS2).
+      if (w.empty() || isdigit(static_cast<unsigned char>(w.back())) ||
+          !IsBlockOf(p->name, w.c_str()))
+        continue;
+      const long long first = (atoll(p->name + w.size()) - 1) * 255;
+      const bool text = EqualNoCase(w.c_str(), "LABELS") || EqualNoCase(w.c_str(), "UNITS") ||
+                        EqualNoCase(w.c_str(), "DESCRIPTIONS");
+      if (analog) {
+        superseded |= !text || first < channels;
+      } else {
+        const TC3DParam* base = stored->FindParam(w.c_str());
+        superseded |=
+            first < t_.headerPointCount && (EqualNoCase(w.c_str(), "LABELS") ||
+                                            (base && base->dimCount == 2 && base->dims[1] == 255));
+      }
     }
     if (!superseded) WriteStoredParameter(group, *p);
   }

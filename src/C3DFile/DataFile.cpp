@@ -160,6 +160,7 @@ bool TDataFile::ReadMainFile(const char* path, int type, bool readFrames) {
 
 bool TDataFile::Load(const char* path, int type, bool readFrames) {
   errorText[0] = 0;
+  loadMessage.clear();
   loadedPointCount = 0;
   Matrix2D* kept[2] = {points, analog};
   points = analog = nullptr;
@@ -203,6 +204,7 @@ bool TDataFile::Load(const char* path, int type, bool readFrames) {
   // A reader that read less than the file announces says so in errorText (a warning).
   if (errorText[0]) NameFileInError(path, "");
   const std::string warning = errorText;
+  const std::string message = loadMessage;
   owned_text::ReplaceText(this->path, path);
   loadedPointCount = GetPointCount();
   windowFirst = 0;
@@ -214,6 +216,7 @@ bool TDataFile::Load(const char* path, int type, bool readFrames) {
     LoadAnalogFile(analogFile);
     modified = false;
     if (!warning.empty()) SetErrorText(warning.c_str());
+    loadMessage = message;
   }
   return true;
 }
@@ -350,6 +353,10 @@ bool TDataFile::ReadAnalogFile(const char* path_) {
 
 void TDataFile::NameFileInError(const char* path, const char* fallback) {
   std::string reason = errorText[0] ? errorText : fallback;
+  // errorText holds the start of the reader's notes when they ran past it: name them all.
+  const size_t kept = strlen(errorText);
+  if (kept && readNotes.size() > kept && readNotes.compare(0, kept, errorText) == 0)
+    reason = readNotes;
   if (!errorText[0] && path && access(path, R_OK) != 0)
     reason = std::string("Unable to open the file: ") + strerror(errno);
   for (char& c : reason)
@@ -359,6 +366,7 @@ void TDataFile::NameFileInError(const char* path, const char* fallback) {
   if (name.empty() || reason.find(name) == std::string::npos)
     reason = (name.empty() ? std::string("(no file)") : name) + ": " + reason;
   SetErrorText(reason.c_str());
+  loadMessage = reason;
 }
 
 void TDataFile::RemoveAnalog() {

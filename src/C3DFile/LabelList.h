@@ -32,7 +32,7 @@ class TLabelItem {
   int id;
   int iconId;
   int contextIndex;
-  char genericFlag;
+  char genericFlag;  // an extended event's generic flag; a header event's display flag
 
  private:
   friend class TLabelList;  // names change through the list, which indexes them

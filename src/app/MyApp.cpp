@@ -17,6 +17,7 @@
 #include "app/desktop/SingleInstance.h"
 #include "platform/ConfigFileSave.h"
 #include "platform/ProcessLocale.h"
+#include "platform/gui/KeptCheckBoxes.h"
 #include "platform/TempFolder.h"
 
 MyApp::MyApp() = default;
@@ -81,6 +82,9 @@ bool MyApp::OnInit() {
   platform::RemoveStaleProgramTempDirs();
 
   wxInitAllImageHandlers();
+  // The property pages' check boxes are drawn from kept pictures, not from the theme's icon
+  // each time: the window's first paint waited on them.
+  KeepCheckBoxPictures();
   InitProgramLocale(m_locale);
   ApplicationInstallDir() = GetProgramDirectory();
   m_frame =

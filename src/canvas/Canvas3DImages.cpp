@@ -9,7 +9,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/utils.h>
-#include <wx/wfstream.h>
+#include <wx/mstream.h>
 
 #include <cstring>
 #include <string>
@@ -54,15 +54,19 @@ int AskPngFormat(wxWindow* parent) {
   return dialog.ShowModal() == wxID_OK ? dialog.GetSelection() : -1;
 }
 
-// Saves through the image handler of the file's extension, into a temporary file that replaces
-// the target only when the whole image was written.
-bool SaveByExtension(const wxImage& image, const wxString& file) {
+// Encodes the image with the handler of the file's extension and writes it through the safe
+// writer, which replaces the target only with the whole image. False with error empty when the
+// image cannot be encoded, with the writer's sentence when the file cannot be written.
+bool SaveByExtension(const wxImage& image, const wxString& file, std::string* error) {
   if (!image.IsOk()) return false;
   wxImageHandler* handler =
       wxImage::FindHandler(wxFileName(file).GetExt().Lower(), wxBITMAP_TYPE_ANY);
   if (!handler) return false;
-  wxTempFileOutputStream out(file);
-  return out.IsOk() && image.SaveFile(out, handler->GetType()) && out.Commit();
+  wxMemoryOutputStream encoded;
+  if (!image.SaveFile(encoded, handler->GetType())) return false;
+  std::string bytes(size_t(encoded.GetLength()), '\0');
+  if (!bytes.empty()) encoded.CopyTo(&bytes[0], bytes.size());
+  return platform::WriteWholeFile(std::string(file.fn_str()), bytes, error);
 }
 
 }  // namespace
@@ -171,8 +175,10 @@ bool my3DCanvas::DoSaveImage(const wxString& file, wxImage& image, bool noPrompt
     const int choice = noPrompt ? 1 : AskPngFormat(this);
     if (choice >= 0) SetPngOptions(image, choice);
   }
-  if (!SaveByExtension(image, file)) {
-    LogError("my3DCanvas::DoSaveImage", _("Failed to save image"));
+  std::string error;
+  if (!SaveByExtension(image, file, &error)) {
+    LogError("my3DCanvas::DoSaveImage",
+             error.empty() ? _("Failed to save image") : wxString::FromUTF8(error));
     return false;
   }
   return true;

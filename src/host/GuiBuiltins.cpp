@@ -120,7 +120,14 @@ int GetMessage(XUserFunction* f) {
     auto* entry = dynamic_cast<wxTextCtrl*>(child);
     if (!entry) continue;
     entry->SetInsertionPointEnd();
-    // Taking the focus when the dialog shows selects the whole text again.
+    // The toolkit selects the whole text each time the field takes the focus, which may come
+    // late (a window manager focuses a new window when it maps it) or again (back from the
+    // buttons): each time, once it has done so, the selection goes and the caret stands at the
+    // end, as the field then behaves.
+    entry->Bind(wxEVT_SET_FOCUS, [entry](wxFocusEvent& event) {
+      event.Skip();
+      entry->CallAfter([entry] { entry->SetInsertionPointEnd(); });
+    });
     entry->CallAfter([entry] { entry->SetInsertionPointEnd(); });
   }
   const wxString entered = dialog.ShowModal() == wxID_OK ? dialog.GetValue() : wxString();

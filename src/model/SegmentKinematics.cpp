@@ -291,6 +291,18 @@ void WarnTwoMarkerSegments(const std::vector<TSegmentPoints>& markers, TLabelLis
   }
 }
 
+// A measurement the Hanavan solids cannot be built on, by its name: the segments then keep the
+// parameters they had.
+void WarnRefusedMeasurement(const double* measurements, int count, TLabelList* warnings) {
+  const int slot = HanavanMeasurementFault(measurements, count);
+  if (slot < 0) return;
+  char text[160];
+  snprintf(text, sizeof text, "Hanavan measurement refused: %s%s (H[%d]) = %g",
+           slot >= kHanavanSideCount ? "left " : "", HanavanMeasurementName(slot), slot,
+           slot < count ? measurements[slot] : 0.0);
+  warnings->Add(TLabelItem(warnings->count, text, nullptr, -1));
+}
+
 }  // namespace
 
 void TKelvraModel::ApplyHanavanParameters() {
@@ -354,6 +366,8 @@ Matrix2D* TKelvraModel::ComputeSegments3D(TC3DData* trial, double* massRatioSum,
   const double q = ComputeWholeBodyCentre(*k, false);
   if (massRatioSum) *massRatioSum = q;
   if (warnings) WarnTwoMarkerSegments(markers, warnings);
+  if (warnings && Type == kHanavanModel && Hanavan)
+    WarnRefusedMeasurement(Hanavan, HanavanSize, warnings);
   for (int s = 0; s < SegmentCount; ++s)
     frames.Orientation3D(*Bodies[s], s * kRowsPerSegment, markers[s]);
 

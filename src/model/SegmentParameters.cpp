@@ -1,6 +1,7 @@
 #include "model/SegmentParameters.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "model/ModelConstants.h"
 
@@ -128,6 +129,58 @@ double BodyVolume(const Measurements& H, int leftOffset) {
   return volume;
 }
 
+// The measurements the solids read, by slot, with the names the questions give them.
+struct MeasurementName {
+  int slot;
+  const char* name;
+};
+constexpr MeasurementName kMeasurementNames[] = {
+    {8, "head height, chin to crown"},
+    {10, "upper trunk length"},
+    {11, "middle trunk length"},
+    {12, "lower trunk length"},
+    {25, "head girth"},
+    {26, "chest girth at the armpits"},
+    {27, "chest girth at breastbone tip"},
+    {28, "waist girth at the navel"},
+    {29, "hip girth at the hip joints"},
+    {35, "trunk width at the armpits"},
+    {36, "trunk width at breastbone tip"},
+    {37, "trunk width at the navel"},
+    {38, "trunk width at hip joints"},
+    {4, "upper arm length"},
+    {2, "forearm length"},
+    {6, "shank length"},
+    {5, "foot length"},
+    {1, "hand length"},
+    {13, "hand girth"},
+    {14, "wrist girth"},
+    {16, "elbow girth"},
+    {17, "arm girth at the armpit"},
+    {7, "thigh length"},
+    {24, "thigh girth at crotch"},
+    {34, "thigh width at crotch"},
+    {23, "knee girth"},
+    {21, "girth above ankle bones"},
+    {18, "girth at ankle bones"},
+    {19, "foot girth at the ball"},
+    {20, "foot girth at toe roots"},
+    {32, "foot width at the ball"},
+    {33, "foot width at toe roots"},
+};
+// The slots read for each side (the others are read once, from the first side).
+constexpr int kSidedSlots[] = {1, 7, 13, 14, 16, 17, 18, 19, 20, 21, 23, 24, 32, 33, 34};
+// Each width of an elliptic section with the girth of the same section.
+constexpr struct {
+  int width, girth;
+} kWidthGirths[] = {{35, 26}, {36, 27}, {37, 28}, {38, 29}, {34, 24}, {32, 19}, {33, 20}};
+
+bool Sided(int slot) {
+  for (int s : kSidedSlots)
+    if (s == slot) return true;
+  return false;
+}
+
 void Store(double* out, double value) {
   if (out) *out = value;
 }
@@ -140,6 +193,33 @@ const TSegmentTableRow* GetSegmentTableRow(int type) {
 
 const char* GetSegmentTypeName(int type) {
   return (type >= 0 && type < kTableSegmentTypes) ? kSegmentTypeNames[type] : "???";
+}
+
+int HanavanMeasurementFault(const double* measurements, int measurementCount) {
+  const Measurements H(measurements, measurementCount);
+  const int leftOffset = measurementCount > 81 ? measurementCount / 2 : 0;
+  for (const int side : {0, leftOffset}) {
+    for (const MeasurementName& m : kMeasurementNames) {
+      if (side != 0 && !Sided(m.slot)) continue;
+      const int slot = side + m.slot;
+      if (H[slot] < 0.0 || !std::isfinite(H[slot])) return slot;
+    }
+    for (const auto& pair : kWidthGirths) {
+      if (side != 0 && !Sided(pair.width)) continue;
+      const int width = (Sided(pair.width) ? side : 0) + pair.width;
+      const int girth = (Sided(pair.girth) ? side : 0) + pair.girth;
+      if (H[width] > 0.0 && !(H[girth] / model::kPi - H[width] / 2.0 > 0.0)) return width;
+    }
+    if (leftOffset == 0) break;
+  }
+  return -1;
+}
+
+const char* HanavanMeasurementName(int slot) {
+  if (slot >= kHanavanSideCount && slot < 2 * kHanavanSideCount) slot -= kHanavanSideCount;
+  for (const MeasurementName& m : kMeasurementNames)
+    if (m.slot == slot) return m.name;
+  return "";
 }
 
 const char* GetHanavanSegmentName(int type) {
@@ -189,6 +269,7 @@ bool ComputeSegmentParameters(int segmentType, int modelType, double totalMass, 
     const Measurements H(measurements, measurementCount);
     // One density for the whole body, the one at which its solids weigh the body mass: the
     // solids are a body's shape, not its tissues, so no tissue density fits them all.
+    if (HanavanMeasurementFault(measurements, measurementCount) >= 0) return false;
     const double volume = BodyVolume(H, leftOffset);
     if (!(volume > 0.0) || !std::isfinite(volume)) return false;
     const double density = totalMass / volume;

@@ -37,13 +37,28 @@ const char* GetSegmentTypeName(int type);
 // "Head" ... "Foot" of the Hanavan types, "???" for any other value.
 const char* GetHanavanSegmentName(int type);
 
+// Slots of the Hanavan measurement array: one side takes kHanavanSideCount values, the body mass
+// last; an array of two sides holds the left side's after the right side's.
+constexpr int kHanavanSideCount = 41;
+
+// The first slot of the measurements that the Hanavan solids cannot be built on, or -1 when
+// they all can: a value the solids read that is below 0 (which turns a half-axis or a length
+// negative; a 0, a value not taken, only leaves its solid without volume), or a width of 2 / pi
+// of its girth or more, which leaves the elliptic section's other half-axis
+// (girth / pi - width / 2) at or below 0. A slot of the left side is 41 or more.
+int HanavanMeasurementFault(const double* measurements, int measurementCount);
+// The name of a measurement slot as the Hanavan questions give it ("thigh width at crotch"),
+// a left-side slot named as its right-side one; empty for a slot that no solid reads.
+const char* HanavanMeasurementName(int slot);
+
 // Fills the parameters of one segment. mass is a fraction of totalMass, cg a fraction of the
 // segment length from its first marker; r1, r2 and length (metres) are written by the Hanavan
 // model only. False (nothing written) for a model type other than 2, 3, 4 or a table type above 7.
 // The Hanavan solids share one density, the one at which the whole body (head, three trunk parts
 // and both sides' limbs) weighs totalMass: the sixteen mass fractions add up to 1, and the
 // moments of inertia are in kg m^2 at that density. False, nothing written, for measurements
-// that give the body no volume.
+// that give the body no volume or that HanavanMeasurementFault refuses (one bad section would
+// give every segment a wrong share of the body mass).
 bool ComputeSegmentParameters(int segmentType, int modelType, double totalMass, double* mass,
                               double* cg, double* ixx, double* iyy, double* izz, double* r1,
                               double* r2, double* length, const double* measurements,

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 
 #include "movie/FFmpegSetup.h"
+#include "platform/UsableProcessors.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -51,7 +51,9 @@ bool CVideoDecoder::Open(const std::string& fileName) {
     status_ = kNoStreamInfo;
     return false;
   }
-  const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  // As many decoding threads as processors the process may use (not the machine's count:
+  // threads beyond them only queue, and each adds a picture of delay to every seek).
+  const int threads = platform::UsableProcessors();
   for (unsigned i = 0; i < format_->nb_streams && videoIndex_ < 0; ++i) {
     AVStream* stream = format_->streams[i];
     if (stream->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) continue;

@@ -13,6 +13,9 @@
 namespace platform {
 
 bool SaveConfigFile(wxFileConfig& config, const wxString& path, wxString* error) {
+  // This is the configuration's one write: its destructor must not try again through the
+  // toolkit's own temporary file, whatever happens below.
+  config.DisableAutoSave();
   wxMemoryOutputStream bytes;
   if (!config.Save(bytes)) {
     if (error) *error = "Unable to save " + path + ": the settings could not be written out";

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstring>
 
@@ -52,16 +53,30 @@ void SyncFolder(const std::string& folder) {
 // The six letters and digits that mkstemp puts after a temporary name's prefix.
 constexpr char kNameCharacters[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t kRandomLength = 6;
 
-// ".<name>.": what every temporary file of a target's name begins with.
+// What sets this writer's temporary files apart from any name a user would give: a user's own
+// ".notes.txt.backup" or ".notes.txt.old001" beside notes.txt is never taken for one.
+constexpr char kMarker[] = "varodyn-save-";
+
+// ".<name>.varodyn-save-": what every temporary file of a target's name begins with. A long
+// name is cut (never inside a UTF-8 sequence) so that the temporary name still fits where the
+// target's fits.
 std::string TemporaryPrefix(const PathParts& target) {
-  return "." + target.name + target.extension + ".";
+  std::string name = target.name + target.extension;
+  const size_t room = NAME_MAX - 1 - 1 - (sizeof kMarker - 1) - kRandomLength;
+  if (name.size() > room) {
+    size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
+  return "." + name + "." + kMarker;
 }
 
 bool IsTemporaryName(const char* name, const std::string& prefix) {
   if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) return false;
   const char* tail = name + prefix.size();
-  if (std::strlen(tail) != 6) return false;
+  if (std::strlen(tail) != kRandomLength) return false;
   for (const char* c = tail; *c; ++c)
     if (!std::strchr(kNameCharacters, *c)) return false;
   return true;
@@ -69,7 +84,7 @@ bool IsTemporaryName(const char* name, const std::string& prefix) {
 
 // Removes the temporary files "<folder><prefix>XXXXXX" that no save holds: a save killed
 // between naming its temporary file and the rename leaves one, and nothing else would ever
-// remove it. Only regular files of this user are looked at.
+// remove it. Only regular files of this user that carry the writer's marker are looked at.
 void RemoveLeftovers(const std::string& folder, const std::string& prefix) {
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return;
@@ -134,7 +149,7 @@ std::string SafeFileWriter::Sentence(const std::string& reason) const {
   return "Unable to save " + requested_ + ": " + (reason.empty() ? strerror(errno) : reason);
 }
 
-bool SafeFileWriter::Open(const std::string& requested) {
+bool SafeFileWriter::Open(const std::string& requested, int permissions) {
   Discard();
   const std::string target = FollowLinks(requested);
   requested_ = requested;
@@ -151,14 +166,16 @@ bool SafeFileWriter::Open(const std::string& requested) {
   }
   const PathParts parts = SplitPath(target);
   RemoveLeftovers(parts.folder, TemporaryPrefix(parts));
-  // The permissions a normally created file gets, or those of the file it replaces.
+  // The permissions asked for, those of the file it replaces, or a normally created file's.
   const mode_t mask = umask(0);
   umask(mask);
-  const mode_t mode = exists ? (existing.st_mode & 07777) : (0666 & ~mask);
+  const mode_t mode = permissions >= 0 ? (mode_t(permissions) & 07777)
+                      : exists         ? (existing.st_mode & 07777)
+                                       : (0666 & ~mask);
   int fd = OpenNameless(parts.folder, mode);
   nameless_ = fd >= 0;
   if (fd < 0 && errno == EOPNOTSUPP)
-    fd = OpenNamed(parts.folder + TemporaryPrefix(parts) + "XXXXXX", &temp_);
+    fd = OpenNamed(parts.folder + TemporaryPrefix(parts) + std::string(kRandomLength, 'X'), &temp_);
   if (fd < 0) {
     error_ = Sentence("");
     failed_ = true;
@@ -185,7 +202,7 @@ bool SafeFileWriter::NameTemporaryFile() {
   const PathParts parts = SplitPath(target_);
   const std::string proc = "/proc/self/fd/" + std::to_string(lock_);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    unsigned char bytes[6];
+    unsigned char bytes[kRandomLength];
     if (getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes)) return false;
     std::string name = parts.folder + TemporaryPrefix(parts);
     for (unsigned char b : bytes) name += kNameCharacters[b % (sizeof kNameCharacters - 1)];
@@ -283,10 +300,11 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   return !ferror(f.get());
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& data, std::string* error) {
+bool WriteWholeFile(const std::string& path, const std::string& data, std::string* error,
+                    int permissions) {
   SafeFileWriter writer;
   const bool written =
-      writer.Open(path) && writer.Write(data.data(), data.size()) && writer.Commit();
+      writer.Open(path, permissions) && writer.Write(data.data(), data.size()) && writer.Commit();
   if (!written && error) *error = writer.Error();
   return written;
 }

@@ -5,10 +5,11 @@
 // error reads "Unable to save <file>: <reason>".
 //
 // A save killed before its rename leaves no file behind where the file system can make nameless
-// files: the data is only given the temporary name ".<name>.XXXXXX" an instant before the rename.
-// Elsewhere the temporary file has that name while it is written. Either way a save holds a lock
-// on its temporary file until it is done, and every save removes the temporary files of its
-// target that no save holds, which only a killed save leaves.
+// files: the data is only given the temporary name ".<name>.varodyn-save-XXXXXX" an instant
+// before the rename. Elsewhere the temporary file has that name while it is written. Either way
+// a save holds a lock on its temporary file until it is done, and every save removes the
+// temporary files of its target that no save holds, which only a killed save leaves. Nothing
+// else is ever removed: a user's own ".<name>.backup" or ".<name>.old001" stays.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -23,8 +24,10 @@ class SafeFileWriter {
   SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
   // Creates the temporary file beside target, or beside the file it names when target is a
-  // symbolic link. False (with Error()) when it cannot, or when that file is read-only.
-  bool Open(const std::string& target);
+  // symbolic link. False (with Error()) when it cannot, or when that file is read-only. The
+  // file gets the permission bits given (a copy keeps those of its original), or by default
+  // those of the file it replaces, or those of a newly created file.
+  bool Open(const std::string& target, int permissions = -1);
   FILE* File() const { return file_; }
   // Writes n bytes; a failed write is remembered and makes Commit fail.
   bool Write(const void* data, size_t n);
@@ -62,8 +65,9 @@ class SafeFileWriter {
 
 // Reads a whole file into out. False when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& out);
-// Writes data as the whole file through SafeFileWriter. False (target untouched, the reason in
-// error when given) on any failure.
-bool WriteWholeFile(const std::string& path, const std::string& data, std::string* error);
+// Writes data as the whole file through SafeFileWriter (permissions as for Open). False (target
+// untouched, the reason in error when given) on any failure.
+bool WriteWholeFile(const std::string& path, const std::string& data, std::string* error,
+                    int permissions = -1);
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include "shape/ChunksInOrder.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -11,11 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/UsableProcessors.h"
+
 int UsableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return int(std::max(1u, std::thread::hardware_concurrency()));
+  return platform::UsableProcessors();
 }
 
 void RunChunksInOrder(std::size_t count, int threads,

@@ -42,11 +42,12 @@ bool ClearlyCounterClockwise(Point a, Point b, Point c, double margin) {
   return TwiceArea(a, b, c) > 2 * margin * (Length(a, b) + Length(b, c) + Length(c, a));
 }
 
-bool MayCover(Point a, Point b, Point c, double margin) {
-  return MayCover(a, b, c, margin, nullptr);
-}
+namespace {
 
-bool MayCover(Point a, Point b, Point c, double margin, const CentreFilter* filter) {
+// MayCover with the centres that count told by counts(column, row): a filter given through a
+// pointer, or a table looked up inline. A cheap one is asked before the corners' lines.
+template <bool kCheapCounts, typename Counts>
+bool MayCoverWith(Point a, Point b, Point c, double margin, bool filtered, const Counts& counts) {
   const double left = std::min({a.x, b.x, c.x}) - margin;
   const double right = std::max({a.x, b.x, c.x}) + margin;
   const double bottom = std::min({a.y, b.y, c.y}) - margin;
@@ -65,7 +66,7 @@ bool MayCover(Point a, Point b, Point c, double margin, const CentreFilter* filt
   const double squared[3] = {SquaredLength(a, b), SquaredLength(b, c), SquaredLength(c, a)};
   // An edge too short to give its line a direction: every centre in the box is taken.
   const bool anyInBox = std::min({squared[0], squared[1], squared[2]}) <= 16 * margin * margin;
-  if (anyInBox && !filter) return true;
+  if (anyInBox && !filtered) return true;
   double slack[3];  // (2 margin length)^2 of each edge
   for (int k = 0; k < 3; ++k) slack[k] = 4 * margin * margin * squared[k];
   // The corners moved by up to the margin move each edge's line by about as much, and a
@@ -73,6 +74,7 @@ bool MayCover(Point a, Point b, Point c, double margin, const CentreFilter* filt
   // inside every edge or outside by less than twice the margin.
   for (double row = firstRow; row <= lastRow; ++row) {
     for (double column = firstColumn; column <= lastColumn; ++column) {
+      if (kCheapCounts && filtered && !counts(int(column), int(row))) continue;
       const Point centre = {column + 0.5, row + 0.5};
       bool inside[2] = {true, true};  // counter-clockwise, clockwise
       for (int k = 0; k < 3; ++k) {
@@ -86,11 +88,23 @@ bool MayCover(Point a, Point b, Point c, double margin, const CentreFilter* filt
         inside[1] = inside[1] && (cross <= 0 || near);
       }
       if ((anyInBox || inside[0] || inside[1]) &&
-          (!filter || filter->counts(filter->context, int(column), int(row))))
+          (kCheapCounts || !filtered || counts(int(column), int(row))))
         return true;
     }
   }
   return false;
+}
+
+}  // namespace
+
+bool MayCover(Point a, Point b, Point c, double margin) {
+  return MayCover(a, b, c, margin, nullptr);
+}
+
+bool MayCover(Point a, Point b, Point c, double margin, const CentreFilter* filter) {
+  return MayCoverWith<false>(a, b, c, margin, filter != nullptr, [filter](int column, int row) {
+    return filter->counts(filter->context, column, row);
+  });
 }
 
 bool OnlyCentresMakeFragments() {
@@ -138,54 +152,6 @@ double PlacementMargin(double step, const double rounding[4], double leastW, dou
   return step + 2e-5 * terms / leastW * std::max(viewport[2], viewport[3]) / 2;
 }
 
-bool NearCentres::Reset(double left, double right, double bottom, double top, double margin) {
-  margin_ = margin;
-  usable_ = false;
-  if (!(right - left <= kMaxSide && top - bottom <= kMaxSide && std::fabs(left) <= kMaxPlace &&
-        std::fabs(bottom) <= kMaxPlace))
-    return true;  // not looked into: every triangle goes to MayCover
-  firstColumn_ = std::ceil(left - margin - 0.5) + 0.5;
-  firstRow_ = std::ceil(bottom - margin - 0.5) + 0.5;
-  columns_ = int(std::floor(right + margin - 0.5) + 0.5 - firstColumn_) + 1;
-  rows_ = int(std::floor(top + margin - 0.5) + 0.5 - firstRow_) + 1;
-  if (columns_ <= 0 || rows_ <= 0) return false;
-  usable_ = columns_ <= kLines && rows_ <= kLines;
-  columnLines_ = rowLines_ = 0;
-  for (int k = 0; k < columns_ && usable_; ++k) columnLines_ |= 1u << (2 * k);
-  for (int k = 0; k < rows_ && usable_; ++k) rowLines_ |= 1u << (2 * (kLines + k));
-  grid_ = usable_ ? std::uint64_t(Gather(columnLines_)) * kRowSpread[Gather(rowLines_ >> 16)] : 0;
-  // A point is before or after a line by more than the margin past these bounds.
-  for (int k = 0; k < kLines; ++k) {
-    const double column = firstColumn_ + k, row = firstRow_ + k;
-    below_[k] = k < columns_ ? column - margin_ : HUGE_VAL;
-    above_[k] = k < columns_ ? column + margin_ : HUGE_VAL;
-    below_[kLines + k] = k < rows_ ? row - margin_ : HUGE_VAL;
-    above_[kLines + k] = k < rows_ ? row + margin_ : HUGE_VAL;
-  }
-  return true;
-}
-
-std::uint32_t NearCentres::Mask(Point p) const {
-  // Only a usable grid's masks are read; its points lie in its box.
-  if (!usable_ || !(p.x == p.x) || !(p.y == p.y)) return 0;
-  // The bounds grow from line to line: a point lies below the lines from the first whose
-  // bound exceeds it on, and above those before the first whose bound it does not exceed.
-  // Lines past the grid's have bounds it never reaches.
-  int belowFrom[2] = {0, 0}, aboveUpTo[2] = {0, 0};
-  for (int k = 0; k < kLines; ++k) {
-    belowFrom[0] += p.x >= below_[k];
-    aboveUpTo[0] += p.x > above_[k];
-    belowFrom[1] += p.y >= below_[kLines + k];
-    aboveUpTo[1] += p.y > above_[kLines + k];
-  }
-  const auto bits = [](int from, int upTo) {
-    return (0x5555u & ~((std::uint32_t(1) << (2 * from)) - 1)) |
-           (0xaaaau & ((std::uint32_t(1) << (2 * upTo)) - 1));
-  };
-  return (bits(belowFrom[0], aboveUpTo[0]) & (columnLines_ | columnLines_ << 1)) |
-         (bits(belowFrom[1], aboveUpTo[1]) << (2 * kLines) & (rowLines_ | rowLines_ << 1));
-}
-
 void MeshCover::Begin(std::size_t count) {
   // A new round marks every point unplaced without touching them, but for the round the
   // counter comes back to after wrapping.
@@ -195,7 +161,7 @@ void MeshCover::Begin(std::size_t count) {
   }
   points_.resize(count);
   placed_.resize(count, 0);
-  masks_.resize(count);
+  reach_.resize(count);
   left_ = bottom_ = HUGE_VAL;
   right_ = top_ = -HUGE_VAL;
 }
@@ -203,45 +169,95 @@ void MeshCover::Begin(std::size_t count) {
 bool MeshCover::Ready(double margin) {
   margin_ = margin;
   filter_ = nullptr;
-  if (!near_.Reset(left_, right_, bottom_, top_, margin)) return false;
-  counted_ = near_.Grid();
-  for (std::size_t i = 0; i < points_.size(); ++i)
-    if (placed_[i] == round_) masks_[i] = near_.Mask(points_[i]);
+  gridded_ = false;
+  allCounted_ = true;
+  if (!(right_ - left_ <= kMaxSide && top_ - bottom_ <= kMaxSide && std::fabs(left_) <= kMaxPlace &&
+        std::fabs(bottom_) <= kMaxPlace))
+    return true;  // not looked into: every triangle goes to MayCover
+  // The pixel centres c + 0.5, r + 0.5 of the box grown by the margin.
+  const double firstColumn = -Floor(0.5 + margin - left_);
+  const double lastColumn = Floor(right_ + margin - 0.5);
+  const double firstRow = -Floor(0.5 + margin - bottom_);
+  const double lastRow = Floor(top_ + margin - 0.5);
+  if (lastColumn < firstColumn || lastRow < firstRow) return false;
+  columns_ = int(lastColumn - firstColumn) + 1;
+  rows_ = int(lastRow - firstRow) + 1;
+  if (columns_ > kGridLines || rows_ > kGridLines) return true;
+  gridded_ = true;
+  gridColumn_ = int(firstColumn);
+  gridRow_ = int(firstRow);
+  const std::uint64_t all =
+      columns_ == kGridLines ? ~std::uint64_t(0) : (std::uint64_t(1) << columns_) - 1;
+  std::fill(counted_, counted_ + rows_, all);
+  // Each point's reach: the columns and rows of the grid whose centres lie within the margin
+  // of it (an empty range where none does). A triangle's box, grown by the margin, holds the
+  // centres from its corners' least first to their largest last.
+  // The margin is under half a pixel: the centres within it of v are those of the column
+  // below v - 0.5 and the next, each within the margin or beyond it.
+  const bool narrow = margin < 0.5;
+  const auto reach = [margin, narrow](double v, double first, int lines, std::int8_t* low,
+                                      std::int8_t* high) {
+    double from, to;
+    if (narrow) {
+      const double below = Floor(v - 0.5), past = (v - 0.5) - below;
+      from = below + (past > margin) - first;
+      to = below + (past + margin >= 1) - first;
+    } else {
+      from = -Floor(0.5 + margin - v) - first;
+      to = Floor(v + margin - 0.5) - first;
+    }
+    *low = std::int8_t(from < 0 ? 0 : from > lines ? lines : from);
+    *high = std::int8_t(to < -1 ? -1 : to > lines - 1 ? lines - 1 : to);
+  };
+  for (std::size_t i = 0; i < points_.size(); ++i) {
+    if (placed_[i] != round_) continue;
+    Reach& r = reach_[i];
+    reach(points_[i].x, firstColumn, columns_, &r.firstColumn, &r.lastColumn);
+    reach(points_[i].y, firstRow, rows_, &r.firstRow, &r.lastRow);
+  }
   return true;
 }
 
 bool MeshCover::CountOnly(const CentreFilter& filter) {
-  if (!near_.Usable()) {
+  if (!gridded_) {
     filter_ = &filter;
     return true;
   }
-  firstColumn_ = int(near_.FirstColumn() - 0.5);
-  firstRow_ = int(near_.FirstRow() - 0.5);
-  counted_ = 0;
-  for (int j = 0; j < near_.Rows(); ++j)
-    for (int k = 0; k < near_.Columns(); ++k)
-      if (filter.counts(filter.context, firstColumn_ + k, firstRow_ + j))
-        counted_ |= std::uint64_t(1) << (8 * j + k);
-  return counted_ != 0;
+  allCounted_ = false;
+  std::uint64_t any = 0;
+  for (int j = 0; j < rows_; ++j) {
+    std::uint64_t row = 0;
+    for (int k = 0; k < columns_; ++k)
+      if (filter.counts(filter.context, gridColumn_ + k, gridRow_ + j))
+        row |= std::uint64_t(1) << k;
+    counted_[j] = row;
+    any |= row;
+  }
+  return any != 0;
 }
 
 bool MeshCover::MayCoverCounted(std::size_t a, std::size_t b, std::size_t c) const {
-  if (!near_.Usable()) return MayCover(points_[a], points_[b], points_[c], margin_, filter_);
-  if ((near_.InBox(masks_[a], masks_[b], masks_[c]) & counted_) == 0) return false;
-  if (counted_ == near_.Grid()) return MayCover(points_[a], points_[b], points_[c], margin_);
-  // The centres MayCover goes through lie in the triangle's box, within the grid.
-  struct Grid {
-    std::uint64_t counted;
-    int firstColumn, firstRow;
-  } grid{counted_, firstColumn_, firstRow_};
-  const CentreFilter counted{[](const void* context, int column, int row) {
-                               const auto* g = static_cast<const Grid*>(context);
-                               const int k = column - g->firstColumn, j = row - g->firstRow;
-                               return k >= 0 && j >= 0 && k < 8 && j < 8 &&
-                                      (g->counted >> (8 * j + k) & 1) != 0;
-                             },
-                             &grid};
-  return MayCover(points_[a], points_[b], points_[c], margin_, &counted);
+  const Point &pa = points_[a], &pb = points_[b], &pc = points_[c];
+  if (!gridded_) return MayCover(pa, pb, pc, margin_, filter_);
+  const Reach &ra = reach_[a], &rb = reach_[b], &rc = reach_[c];
+  const int firstColumn = std::min({ra.firstColumn, rb.firstColumn, rc.firstColumn});
+  const int lastColumn = std::max({ra.lastColumn, rb.lastColumn, rc.lastColumn});
+  const int firstRow = std::min({ra.firstRow, rb.firstRow, rc.firstRow});
+  const int lastRow = std::max({ra.lastRow, rb.lastRow, rc.lastRow});
+  if (lastColumn < firstColumn || lastRow < firstRow) return false;
+  // The centres of the triangle's box that count.
+  const std::uint64_t columns = ((std::uint64_t(2) << (lastColumn - firstColumn)) - 1)
+                                << firstColumn;
+  std::uint64_t any = 0;
+  for (int j = firstRow; j <= lastRow; ++j) any |= counted_[j] & columns;
+  if (any == 0) return false;
+  if (allCounted_) return MayCover(pa, pb, pc, margin_);
+  // The centres MayCover goes through lie in the triangle's box, within the grid; any other
+  // is taken as counting.
+  return MayCoverWith<true>(pa, pb, pc, margin_, true, [this](int column, int row) {
+    const int k = column - gridColumn_, j = row - gridRow_;
+    return k < 0 || j < 0 || k >= columns_ || j >= rows_ || (counted_[j] >> k & 1) != 0;
+  });
 }
 
 }  // namespace pixel_centres

@@ -8,7 +8,7 @@
 // triangle.
 #pragma once
 
-#include <array>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -57,70 +57,11 @@ double PlacementMargin(double step, const double rounding[4], double leastW, dou
 
 namespace pixel_centres {
 
-// A quick first test for the many triangles over a few points close together (a small
-// sphere's vertices on the screen): the pixel centres in the points' box, at most eight
-// columns and eight rows of them, and for each point on which side of each column and row it
-// lies by more than the margin. Three points all on one side of every column, or of every row,
-// make a triangle that covers no centre.
-class NearCentres {
- public:
-  // The box holds the points (the margin is added here); false when it holds no centre.
-  bool Reset(double left, double right, double bottom, double top, double margin);
-  std::uint32_t Mask(Point p) const;
-  // True when the triangle over points of those masks certainly covers no centre.
-  bool Apart(std::uint32_t a, std::uint32_t b, std::uint32_t c) const {
-    const std::uint32_t all = a & b & c;
-    // Lines with every point on one side.
-    const std::uint32_t blocked = (all | all >> 1) & 0x55555555u;
-    return usable_ &&
-           ((blocked & columnLines_) == columnLines_ || (blocked & rowLines_) == rowLines_);
-  }
-  // Whether the box holds no more than eight columns and eight rows of centres, and of them,
-  // which lie in the box of the points of those masks (grown by the margin): bit 8 j + k for
-  // the centre (FirstColumn() + k, FirstRow() + j).
-  bool Usable() const { return usable_; }
-  double FirstColumn() const { return firstColumn_; }
-  double FirstRow() const { return firstRow_; }
-  int Columns() const { return columns_; }
-  int Rows() const { return rows_; }
-  std::uint64_t InBox(std::uint32_t a, std::uint32_t b, std::uint32_t c) const {
-    const std::uint32_t all = a & b & c;
-    const std::uint32_t open = ~(all | all >> 1) & (columnLines_ | rowLines_);
-    return std::uint64_t(Gather(open & 0xffffu)) * kRowSpread[Gather(open >> 16)];
-  }
-  // The bits of every centre of the grid.
-  std::uint64_t Grid() const { return grid_; }
-
- private:
-  static constexpr int kLines = 8;         // two bits a line, columns then rows: 32 bits
-  // Each column's, then each row's, centre less and plus the margin.
-  double below_[2 * kLines] = {}, above_[2 * kLines] = {};
-  // The low bits of eight two-bit pairs side by side in a byte.
-  static std::uint32_t Gather(std::uint32_t pairs) {
-    pairs &= 0x5555u;
-    pairs = (pairs | pairs >> 1) & 0x3333u;
-    pairs = (pairs | pairs >> 2) & 0x0f0fu;
-    return (pairs | pairs >> 4) & 0x00ffu;
-  }
-  // For the rows of a byte, the low bit of each row's byte of eight columns.
-  static constexpr std::array<std::uint64_t, 256> kRowSpread = [] {
-    std::array<std::uint64_t, 256> spread{};
-    for (int rows = 0; rows < 256; ++rows)
-      for (int j = 0; j < kLines; ++j)
-        if (rows >> j & 1) spread[std::size_t(rows)] |= std::uint64_t(1) << (8 * j);
-    return spread;
-  }();
-  std::uint64_t grid_ = 0;
-  double firstColumn_ = 0, firstRow_ = 0;  // centre x and y of the first column and row
-  int columns_ = 0, rows_ = 0;
-  double margin_ = 0;
-  std::uint32_t columnLines_ = 0, rowLines_ = 0;  // the low bit of each line's pair
-  bool usable_ = false;
-};
-
 // The window points of one mesh (a sphere's vertices), placed as they are needed, and which
-// triangles over them may cover a pixel centre: NearCentres first, over the placed points'
-// box, then MayCover.
+// triangles over them may cover a pixel centre. Where the placed points' box holds at most 64
+// columns and rows of centres, each point keeps the columns and rows of them within the
+// margin of it: a triangle whose corners reach no common column, or row, covers none, and the
+// others are looked at over their box's centres only (MayCover).
 class MeshCover {
  public:
   // A mesh of count points, none placed yet.
@@ -143,7 +84,12 @@ class MeshCover {
   bool Ready(double margin);
   // The quick test alone: the triangle over placed points a, b, c certainly covers no centre.
   bool Apart(std::size_t a, std::size_t b, std::size_t c) const {
-    return near_.Apart(masks_[a], masks_[b], masks_[c]);
+    if (!gridded_) return false;
+    const Reach &ra = reach_[a], &rb = reach_[b], &rc = reach_[c];
+    return std::max({ra.lastColumn, rb.lastColumn, rc.lastColumn}) <
+               std::min({ra.firstColumn, rb.firstColumn, rc.firstColumn}) ||
+           std::max({ra.lastRow, rb.lastRow, rc.lastRow}) <
+               std::min({ra.firstRow, rb.firstRow, rc.firstRow});
   }
   // The triangle over placed points a, b, c may cover a centre (one the filter counts).
   bool MayCoverTriangle(std::size_t a, std::size_t b, std::size_t c,
@@ -151,24 +97,31 @@ class MeshCover {
     return !Apart(a, b, c) && MayCover(points_[a], points_[b], points_[c], margin_, filter);
   }
   // After Ready: only the centres the filter counts count from now on, each asked once here;
-  // false when the grid of the quick test holds none of them, so that no triangle covers one.
+  // false when the box holds none of them, so that no triangle covers one.
   bool CountOnly(const CentreFilter& filter);
   // The triangle over placed points a, b, c may cover a centre that counts.
   bool MayCoverCounted(std::size_t a, std::size_t b, std::size_t c) const;
 
  private:
+  static constexpr int kGridLines = 64;  // columns or rows of centres at most: a row's bits
+  // The first and last column and row of the grid within the margin of a point.
+  struct Reach {
+    std::int8_t firstColumn, lastColumn, firstRow, lastRow;
+  };
   std::vector<Point> points_;
   std::vector<std::uint32_t> placed_;  // the round in which each point was placed
   std::uint32_t round_ = 0;            // counts the meshes begun
-  std::vector<std::uint32_t> masks_;
+  std::vector<Reach> reach_;
   double left_ = 0, right_ = 0, bottom_ = 0, top_ = 0;
   double margin_ = 0;
-  NearCentres near_;
-  // Of the quick test's grid, the centres that count (CountOnly), and the filter if they
-  // cannot be held there.
-  std::uint64_t counted_ = ~std::uint64_t(0);
+  // The grid of the box's centres (column gridColumn_ + k, row gridRow_ + j), when it has
+  // at most kGridLines of each; bit k of counted_[j] for the centres that count.
+  bool gridded_ = false;
+  int gridColumn_ = 0, gridRow_ = 0, columns_ = 0, rows_ = 0;
+  std::uint64_t counted_[kGridLines] = {};
+  bool allCounted_ = true;
+  // The filter of a box too large for the grid.
   const CentreFilter* filter_ = nullptr;
-  int firstColumn_ = 0, firstRow_ = 0;  // of the grid
 };
 
 }  // namespace pixel_centres

@@ -301,12 +301,18 @@ void SphereBatch::KeepFacing(const Sphere& sphere, const SphereMesh& mesh, const
   const double reach = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]) + sphere.radius;
   const double margin = 1e-4 * reach;
   const double offset = point ? sphere.radius : 0;
-  for (size_t t = 0; t < mesh.triangles.size(); t += 3) {
-    const Plane& plane = frame.planes[t / 3];
+  // Every triangle written, the count moved on past those kept: no branch to mispredict.
+  const size_t count = mesh.triangles.size() / 3;
+  kept->resize(count);
+  size_t n = 0;
+  for (size_t t = 0; t < count; ++t) {
+    const Plane& plane = frame.planes[t];
     const double side =
         plane.n[0] * e[0] + plane.n[1] * e[1] + plane.n[2] * e[2] - plane.d * offset;
-    if (side > -margin) kept->push_back(&mesh.triangles[t]);
+    (*kept)[n] = &mesh.triangles[3 * t];
+    n += side > -margin;
   }
+  kept->resize(n);
 }
 
 void SphereBatch::AddMesh(size_t at, bool trim, Scratch* scratch, Arrays* arrays) const {
@@ -349,13 +355,12 @@ void SphereBatch::AddMesh(size_t at, bool trim, Scratch* scratch, Arrays* arrays
   if (trim && std::isfinite(behind.depth) && !cover.CountOnly(shown)) return;
   for (const GLuint* corner : scratch->kept) {
     if (trim) {
-      if (cover.Apart(corner[0], corner[1], corner[2])) continue;
+      if (!cover.MayCoverCounted(corner[0], corner[1], corner[2])) continue;
       // The mesh's faces turn clockwise seen from outside: its far half turns the other way.
       if (cullFarHalf_ && !facingKnown &&
           pixel_centres::ClearlyCounterClockwise(cover.At(corner[0]), cover.At(corner[1]),
                                                  cover.At(corner[2]), margin))
         continue;
-      if (!cover.MayCoverCounted(corner[0], corner[1], corner[2])) continue;
     }
     for (int k = 0; k < 3; ++k) arrays->indices.push_back(index(corner[k]));
   }

@@ -1,8 +1,9 @@
-// Damaged copies of the published C3D samples: one field of one parameter record changed (its
-// link, its name length, its type, its dimension count, a dimension), each copy loaded and what
-// loaded compared with the records that a plain link walk (C3DLinkWalk.h) finds in the
-// original. A copy is refused with a reason, read whole, or read in part with a warning that
-// names every parameter it lost; no count that the file's parameters give is exceeded.
+// Damaged copies of the published C3D samples: one field of one record changed (its link, its
+// name length or sign, its group number, its type, its dimension count, a dimension), each
+// copy loaded and what loaded compared with the records that a plain link walk (C3DLinkWalk.h)
+// finds in the original. A copy is refused with a reason, read whole, or read in part with a
+// warning that names every parameter it lost; no count that the file's parameters give is
+// exceeded.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,18 +101,25 @@ std::string Word(unsigned v, int processor) {
   return w;
 }
 
-// One field of one record changed, each way listed.
-std::vector<Damage> DamagesOf(const WalkedRecord& r, int processor) {
+// One field of one record changed, each way listed. unusedGroup is a group number that no
+// group record of the file declares.
+std::vector<Damage> DamagesOf(const WalkedRecord& r, int processor, int unusedGroup) {
   std::vector<Damage> out;
   const std::string name = r.name;
-  for (unsigned link : {0u, r.link + 1, r.link - 1, r.link + 9, 0xFFFFu, r.link / 2})
+  // A link whose high byte is one bit off (+-256) is the most ordinary fault of a 16-bit word.
+  for (unsigned link : {0u, r.link + 1, r.link - 1, r.link + 9, 0xFFFFu, r.link / 2, r.link + 256,
+                        r.link - 256})
     if (link != r.link && link <= 0xFFFF)
       out.push_back({name + " link " + std::to_string(link), r.linkAt, Word(link, processor)});
   const int length = int(name.size());
-  for (int l : {length + 1, length - 1})
-    if (l > 0 && l < 128)
+  // A negative length marks a locked record, whose name is as long.
+  for (int l : {length + 1, length - 1, -length})
+    if (l != 0 && l > -128 && l < 128)
       out.push_back({name + " name length " + std::to_string(l), r.at,
                      std::string(1, char(l))});
+  // The group number: of a group record, its own; of a parameter, the group it belongs to.
+  out.push_back({name + " group number " + std::to_string(unusedGroup), r.at + 1,
+                 std::string(1, char(r.group ? -unusedGroup : unusedGroup))});
   if (r.group) return out;
   for (int type : {-1, 1, 2, 4})
     if (type != r.type)
@@ -160,9 +168,18 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
     TC3DData whole;
     const Loaded before = Load(whole, sample);
     ASSERT_TRUE(before.ok) << before.error;
-    ASSERT_EQ(before.error, "");
+    // The only warning a sample gives: parameters of a group that it never declares (TYPE-2 and
+    // TYPE-4), kept. A copy's warning tells of its damage only where it is another.
+    if (!before.error.empty()) {
+      ASSERT_NE(before.error.find("which no group record declares, kept"), std::string::npos)
+          << before.error;
+    }
+    const int usedBefore = walk.Int16("POINT:USED"), framesBefore = walk.Int16("POINT:FRAMES");
+    int unusedGroup = 99;
+    for (const WalkedRecord& r : walk.records)
+      if (r.group && r.id == unusedGroup) --unusedGroup;
     for (const WalkedRecord& record : walk.records) {
-      for (const Damage& damage : DamagesOf(record, walk.processor)) {
+      for (const Damage& damage : DamagesOf(record, walk.processor, unusedGroup)) {
         std::string bytes = good;
         bytes.replace(damage.at, damage.bytes.size(), damage.bytes);
         c3dtest::WriteBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
@@ -179,6 +196,7 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
           continue;
         }
         const std::string error = Upper(got.error);
+        const bool warned = got.error != before.error;
         // The damaged record as a link walk reads it: where its fields still agree with its
         // link (a type of the same size), no reader can tell the damage.
         const LinkWalk damaged = c3dtest::WalkLinks(bytes);
@@ -187,20 +205,32 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
           if (r.at == record.at && r.name == record.name) walked = &r;
         // Every parameter of the original is there with its values, or the warning names it;
         // the damaged record itself may change only with a warning.
+        // Parameters whose group number names no group (their group record's number damaged)
+        // are kept in a group made for their number, and the warning gives the number.
+        const std::string undeclared = "GROUP " + std::to_string(record.id) + ",";
         for (const auto& [key, r] : originals) {
           const TC3DGroup* g = t.FindGroup(r->groupName.c_str());
           const TC3DParam* p = g ? g->FindParam(r->name.c_str()) : nullptr;
           if (p && SameValues(*p, *r, walk.processor)) continue;
+          for (int i = 0; i < t.groupCount && !p && record.group && r->id == record.id; ++i) {
+            const TC3DParam* kept = t.groups[size_t(i)]->id == r->id
+                                        ? t.groups[size_t(i)]->FindParam(r->name.c_str())
+                                        : nullptr;
+            if (kept && SameValues(*kept, *r, walk.processor) &&
+                error.find(undeclared) != std::string::npos)
+              p = kept;
+          }
+          if (p && SameValues(*p, *r, walk.processor)) continue;
           if (p && r->at == record.at && walked && SameValues(*p, *walked, walk.processor))
             continue;
-          if (r->at == record.at ? !got.error.empty() : error.find(key) != std::string::npos)
+          if (r->at == record.at ? warned : error.find(key) != std::string::npos)
             continue;
           fail(key + (p ? " changed" : " lost"));
         }
         for (const WalkedRecord& g : walk.records)
-          if (g.group && !t.FindGroup(g.name.c_str()) && got.error.empty())
+          if (g.group && !t.FindGroup(g.name.c_str()) && !warned)
             fail("group " + g.name + " lost");
-        if (got.error.empty() &&
+        if (!warned &&
             (got.frames != before.frames || got.points != before.points ||
              got.channels != before.channels || got.plates != before.plates))
           fail("counts changed without a warning: " + std::to_string(got.frames) + " frames, " +
@@ -208,10 +238,10 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
                " channels, " + std::to_string(got.plates) + " plates");
         // What the parameters count bounds what is read, wherever they survive the damage.
         const int used = damaged.Int16("POINT:USED"), frames = damaged.Int16("POINT:FRAMES");
-        if (used >= 0 && used == walk.Int16("POINT:USED") && got.points > used)
+        if (used >= 0 && used == usedBefore && got.points > used)
           fail(std::to_string(got.points) + " points read where POINT:USED is " +
                std::to_string(used));
-        if (frames > 0 && frames == walk.Int16("POINT:FRAMES") && got.frames > frames)
+        if (frames > 0 && frames == framesBefore && got.frames > frames)
           fail(std::to_string(got.frames) + " frames read where POINT:FRAMES is " +
                std::to_string(frames));
         if (!problems.empty() && failures++ < 40) ADD_FAILURE() << trace << ": " << problems;
@@ -223,98 +253,125 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
 
 // A writer that gives some character parameters no description-length byte: their links end
 // exactly where their values do, and the fields read on into the next record. The values are
-// whole, so the records are read by their links, with no warning: 41 point labels and the
-// analog labels and units as written.
+// whole, so the records are read by their links, with no warning: 41 point labels and
+// descriptions and the analog labels and units as written. Where the record after such a one
+// is locked, its negative name length read as a description length carries the fields 245
+// bytes on: laid out so that they land on a record (ANALOG:USED) from which records follow,
+// the link must still win, and nothing between (the ANALOG group record) be lost.
 TEST(C3DDamagedCopies, RecordsWithoutTheirDescriptionLengthReadByTheirLinks) {
   const int points = 41, channels = 3;
-  std::vector<uint8_t> section = {1, 80, 0, 84};
-  auto name = [&](int length, int id, const std::string& text) {
-    section.push_back(uint8_t(int8_t(length)));
-    section.push_back(uint8_t(int8_t(id)));
-    section.insert(section.end(), text.begin(), text.end());
+  const struct {
+    const char* what;
+    bool lockedDescriptions;
+    int descriptionWidth;
+    int fill;  // bytes of a POINT parameter before the ANALOG group; -1: groups come first
+  } layouts[] = {
+      {"groups first", false, 10, -1},
+      {"locked descriptions", true, 4, 23},
   };
-  auto word = [&](size_t v) {
-    section.push_back(uint8_t(v));
-    section.push_back(uint8_t(v >> 8));
-  };
-  auto group = [&](int number, const std::string& text) {
-    name(int(text.size()), -number, text);
-    word(3);
-    section.push_back(0);
-  };
-  // A parameter; withDescription false leaves out the description-length byte, its link
-  // counting only the type, the dimensions and the values.
-  auto parameter = [&](int g, const std::string& text, int type, const std::vector<int>& dims,
-                       const std::string& values, bool withDescription) {
-    name(int(text.size()), g, text);
-    word(4 + dims.size() + values.size() + (withDescription ? 1 : 0));
-    section.push_back(uint8_t(int8_t(type)));
-    section.push_back(uint8_t(dims.size()));
-    for (int d : dims) section.push_back(uint8_t(d));
-    section.insert(section.end(), values.begin(), values.end());
-    if (withDescription) section.push_back(0);
-  };
-  auto texts = [](const std::string& prefix, int n, int width) {
-    std::string out;
-    for (int i = 1; i <= n; ++i) {
-      char item[32];
-      snprintf(item, sizeof item, "%s%*d", prefix.c_str(), width - int(prefix.size()), i);
-      out += item;
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.what);
+    std::vector<uint8_t> section = {1, 80, 0, 84};
+    auto name = [&](int length, int id, const std::string& text) {
+      section.push_back(uint8_t(int8_t(length)));
+      section.push_back(uint8_t(int8_t(id)));
+      section.insert(section.end(), text.begin(), text.end());
+    };
+    auto word = [&](size_t v) {
+      section.push_back(uint8_t(v));
+      section.push_back(uint8_t(v >> 8));
+    };
+    auto group = [&](int number, const std::string& text) {
+      name(int(text.size()), -number, text);
+      word(3);
+      section.push_back(0);
+    };
+    // A parameter; withDescription false leaves out the description-length byte, its link
+    // counting only the type, the dimensions and the values.
+    auto parameter = [&](int g, const std::string& text, int type, const std::vector<int>& dims,
+                         const std::string& values, bool withDescription, bool locked = false) {
+      name(locked ? -int(text.size()) : int(text.size()), g, text);
+      word(4 + dims.size() + values.size() + (withDescription ? 1 : 0));
+      section.push_back(uint8_t(int8_t(type)));
+      section.push_back(uint8_t(dims.size()));
+      for (int d : dims) section.push_back(uint8_t(d));
+      section.insert(section.end(), values.begin(), values.end());
+      if (withDescription) section.push_back(0);
+    };
+    auto texts = [](const std::string& prefix, int n, int width) {
+      std::string out;
+      for (int i = 1; i <= n; ++i) {
+        char item[32];
+        snprintf(item, sizeof item, "%s%*d", prefix.c_str(), width - int(prefix.size()), i);
+        out += item;
+      }
+      return out;
+    };
+    auto int16 = [](int v) { return std::string{char(v), char(v >> 8)}; };
+    const int width = layout.descriptionWidth;
+    const std::string marker = width < 10 ? "D" : "Marker";
+    group(1, "POINT");
+    if (layout.fill < 0) group(2, "ANALOG");
+    parameter(1, "USED", 2, {}, int16(points), true);
+    parameter(1, "LABELS", -1, {10, points}, texts("Point", points, 10), false);
+    parameter(1, "DESCRIPTIONS", -1, {width, points}, texts(marker, points, width), false,
+              layout.lockedDescriptions);
+    parameter(1, "FRAMES", 2, {}, int16(2), true);
+    if (layout.fill >= 0) {
+      parameter(1, "FILL", 1, {layout.fill}, std::string(size_t(layout.fill), '\0'), true);
+      group(2, "ANALOG");
     }
-    return out;
-  };
-  auto int16 = [](int v) { return std::string{char(v), char(v >> 8)}; };
-  group(1, "POINT");
-  group(2, "ANALOG");
-  parameter(1, "USED", 2, {}, int16(points), true);
-  parameter(1, "LABELS", -1, {10, points}, texts("Point", points, 10), false);
-  parameter(1, "DESCRIPTIONS", -1, {10, points}, texts("Marker", points, 10), false);
-  parameter(1, "FRAMES", 2, {}, int16(2), true);
-  parameter(2, "USED", 2, {}, int16(channels), true);
-  parameter(2, "LABELS", -1, {4, channels}, texts("EMG", channels, 4), false);
-  parameter(2, "UNITS", -1, {2, channels}, "mVmVmV", false);
-  parameter(2, "RATE", 4, {}, std::string("\0\0\xc8\x42", 4), true);  // 100.0
-  section.push_back(0);
-  section.resize((section.size() + 511) / 512 * 512, 0);
-  section[2] = uint8_t(section.size() / 512);
+    parameter(2, "USED", 2, {}, int16(channels), true);
+    parameter(2, "LABELS", -1, {4, channels}, texts("EMG", channels, 4), false);
+    parameter(2, "UNITS", -1, {2, channels}, "mVmVmV", false);
+    parameter(2, "RATE", 4, {}, std::string("\0\0\xc8\x42", 4), true);  // 100.0
+    section.push_back(0);
+    section.resize((section.size() + 511) / 512 * 512, 0);
+    section[2] = uint8_t(section.size() / 512);
 
-  c3d::C3DHeader h;
-  h.pointCount = points;
-  h.analogPerFrame = channels;
-  h.samplesPerFrame = 1;
-  h.firstFrame = 1;
-  h.lastFrame = 2;
-  h.scale = -1.0f;
-  h.frameRate = 100.0f;
-  h.dataStart = 2 + int(section.size() / 512);
-  std::vector<uint8_t> file(512);
-  h.Encode(file.data());
-  file.insert(file.end(), section.begin(), section.end());
-  file.resize(file.size() + 2 * (points * 16 + channels * 4), 0);
-  c3dtest::TempDir dir;
-  const std::string path = dir.File("offsets.c3d");
-  c3dtest::WriteBytes(path, file);
+    c3d::C3DHeader h;
+    h.pointCount = points;
+    h.analogPerFrame = channels;
+    h.samplesPerFrame = 1;
+    h.firstFrame = 1;
+    h.lastFrame = 2;
+    h.scale = -1.0f;
+    h.frameRate = 100.0f;
+    h.dataStart = 2 + int(section.size() / 512);
+    std::vector<uint8_t> file(512);
+    h.Encode(file.data());
+    file.insert(file.end(), section.begin(), section.end());
+    file.resize(file.size() + 2 * (points * 16 + channels * 4), 0);
+    c3dtest::TempDir dir;
+    const std::string path = dir.File("offsets.c3d");
+    c3dtest::WriteBytes(path, file);
 
-  TC3DData t;
-  t.verbose = false;
-  ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.GetErrorText();
-  EXPECT_STREQ(t.GetErrorText(), "");
-  ASSERT_EQ(t.GetPointCount(), points);
-  char text[256];
-  for (int p : {0, 9, 40}) {
-    char want[32];
-    snprintf(want, sizeof want, "Point%5d", p + 1);
-    ASSERT_EQ(t.GetPointLabel(text, p), p);
-    EXPECT_STREQ(text, want);
-    ASSERT_EQ(t.GetPointDescription(text, p), p);
-    snprintf(want, sizeof want, "Marker%4d", p + 1);
-    EXPECT_STREQ(text, want);
+    TC3DData t;
+    t.verbose = false;
+    ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.GetErrorText();
+    EXPECT_STREQ(t.GetErrorText(), "");
+    ASSERT_EQ(t.GetPointCount(), points);
+    char text[256];
+    for (int p : {0, 9, 40}) {
+      char want[32];
+      snprintf(want, sizeof want, "Point%5d", p + 1);
+      ASSERT_EQ(t.GetPointLabel(text, p), p);
+      EXPECT_STREQ(text, want);
+      ASSERT_EQ(t.GetPointDescription(text, p), p);
+      snprintf(want, sizeof want, "%s%*d", marker.c_str(), width - int(marker.size()), p + 1);
+      EXPECT_STREQ(text, want);
+    }
+    ASSERT_TRUE(t.GetChannelLabel(text, 3));
+    EXPECT_STREQ(text, "EMG3");
+    ASSERT_TRUE(t.GetChannelUnit(text, 2));
+    EXPECT_STREQ(text, "mV");
+    EXPECT_FLOAT_EQ(t.analogRate, 100.0f);
+    const TC3DGroup* analog = t.FindGroup("ANALOG");
+    ASSERT_NE(analog, nullptr);
+    EXPECT_EQ(analog->paramCount, 4);
+    ASSERT_NE(t.FindGroup("POINT"), nullptr);
+    EXPECT_EQ(t.FindGroup("POINT")->paramCount, layout.fill < 0 ? 4 : 5);
   }
-  ASSERT_TRUE(t.GetChannelLabel(text, 3));
-  EXPECT_STREQ(text, "EMG3");
-  ASSERT_TRUE(t.GetChannelUnit(text, 2));
-  EXPECT_STREQ(text, "mV");
-  EXPECT_FLOAT_EQ(t.analogRate, 100.0f);
 }
 
 // A file that stores no samples (no point, no channel) cannot count its frames by its length:

@@ -521,7 +521,14 @@ TEST_F(C3DIndependentReader, PublishedSamplesSavedKeepEveryParameter) {
     TDataFile& a = *trials.back();
     a.verbose = false;
     ASSERT_TRUE(a.Load(sample.c_str(), kTypeDetect, true)) << a.GetErrorText();
-    EXPECT_STREQ(a.GetErrorText(), "");
+    // TYPE-2 and TYPE-4 hold parameters of a group they never declare: kept, and said so.
+    const std::string warning = a.GetErrorText();
+    if (!warning.empty()) {
+      EXPECT_NE(warning.find("9 parameters of group 7, which no group record declares, kept in "
+                             "group GROUP_7"),
+                std::string::npos)
+          << warning;
+    }
     const std::string copy = dir.File(std::to_string(copies.size()) + ".c3d");
     ASSERT_TRUE(a.SaveAs(copy.c_str(), kTypeC3D)) << a.GetErrorText();
     // Saved again from the copy: the same bytes.

@@ -261,8 +261,137 @@ TEST(C3DReader, DataStartTrialRangeAndLimits) {
   EXPECT_EQ(t.contextColours[0], 0xFF);
   EXPECT_EQ(t.contextColours[1], 7);
   EXPECT_EQ(t.contextColours[2], 0);  // the missing blue is 0
-  EXPECT_EQ(t.groupCount, 4);
-  for (int g = 0; g < t.groupCount; ++g) EXPECT_EQ(t.groups[g]->FindParam("ORPHAN"), nullptr);
+  // The parameter of a group that no record declares is kept in a group made for its number.
+  ASSERT_EQ(t.groupCount, 5);
+  EXPECT_STREQ(t.groups[4]->name, "GROUP_8");
+  ASSERT_NE(t.groups[4]->FindParam("ORPHAN"), nullptr);
+  EXPECT_STREQ(t.GetErrorText(),
+               "The parameter ORPHAN of group 8, which no group record declares, kept in group "
+               "GROUP_8");
+}
+
+// Parameters whose group number no group record declares before them: a group record after
+// them takes them (and they are applied), a group named NULL keeps its own, and those of a
+// number that no record declares are kept in a group made for it, with a warning that gives
+// the number and how many; a save writes that group back with them, and the copy reads whole.
+TEST(C3DReader, ParametersOfUndeclaredGroupsAreKept) {
+  C3DRecordWriter r;
+  r.Int16(2, "USED", 2, true);  // before its group record
+  r.Group(1, "POINT");
+  r.Group(2, "FORCE_PLATFORM");
+  r.Group(3, "NULL");
+  r.Int16(3, "KEPT", 5, false);
+  for (const char* name : {"IS_STATIC", "USED", "MODELS"}) r.Int16(6, name, 1, false);
+  r.Int16(2, "TYPE", 2, true);
+  std::vector<uint8_t> frames;
+  for (int f = 0; f < 2; ++f)
+    PutI16(frames, 1), PutI16(frames, 2), PutI16(frames, 3), PutI16(frames, 1);
+  Read rd(MakeFile(IntegerHeader(1, 0, 0, 2), r, frames));
+  ASSERT_TRUE(rd.ok) << rd.t.GetErrorText();
+  TC3DData& t = rd.t;
+  EXPECT_STREQ(t.GetErrorText(),
+               "3 parameters of group 7, which no group record declares, kept in group GROUP_7");
+  EXPECT_EQ(t.plateCount, 2);
+  EXPECT_EQ(t.plates[0].type, 2);
+  const TC3DGroup* plates = t.FindGroup("FORCE_PLATFORM");
+  ASSERT_NE(plates, nullptr);
+  ASSERT_EQ(plates->paramCount, 2);
+  EXPECT_STREQ(plates->params[1]->name, "USED");  // after those that followed the group record
+  ASSERT_NE(t.FindGroup("NULL"), nullptr);
+  EXPECT_NE(t.FindGroup("NULL")->FindParam("KEPT"), nullptr);
+  const TC3DGroup* made = t.FindGroup("GROUP_7");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->id, 7);
+  ASSERT_EQ(made->paramCount, 3);
+  EXPECT_STREQ(made->params[2]->name, "MODELS");
+
+  TempDir dir;
+  const std::string saved = dir.File("saved.c3d");
+  ASSERT_TRUE(t.WriteC3D(saved.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
+  TC3DData back;
+  back.verbose = false;
+  ASSERT_TRUE(back.ReadC3D(saved.c_str(), true, true, true)) << back.GetErrorText();
+  EXPECT_STREQ(back.GetErrorText(), "");
+  const TC3DGroup* again = back.FindGroup("GROUP_7");
+  ASSERT_NE(again, nullptr);
+  ASSERT_EQ(again->paramCount, 3);
+  for (int i = 0; i < 3; ++i) EXPECT_STREQ(again->params[i]->name, made->params[i]->name);
+}
+
+// Past the limits (4096 parameters a group, 1024 groups) the warning says how many were kept
+// and how many dropped.
+TEST(C3DReader, UndeclaredGroupsPastTheLimits) {
+  const struct {
+    int groups, records;
+    const char* warning;
+  } cases[] = {
+      {1, 4097,
+       "4097 parameters of group 121, which no group record declares: 4096 kept in group "
+       "GROUP_121, the others dropped"},
+      {TC3DData::kMaxGroups, 2,
+       "2 parameters of group 121, which no group record declares, dropped: the file has more "
+       "than 1024 groups"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.records);
+    C3DRecordWriter r;
+    for (int g = 0; g < c.groups; ++g) r.Group(g % 100 + 1, "G" + std::to_string(g));
+    for (int i = 0; i < c.records; ++i) r.Int16(120, "P" + std::to_string(i), i, false);
+    std::vector<uint8_t> frames;
+    for (int f = 0; f < 2; ++f)
+      for (int v : {1, 2, 3, 1}) PutI16(frames, v);
+    Read rd(MakeFile(IntegerHeader(1, 0, 0, 2), r, frames));
+    ASSERT_TRUE(rd.ok) << rd.t.GetErrorText();
+    EXPECT_STREQ(rd.t.GetErrorText(), c.warning);
+    const TC3DGroup* made = rd.t.FindGroup("GROUP_121");
+    EXPECT_EQ(made ? made->paramCount : 0, std::min(c.records, TC3DGroup::kMaxParams) *
+                                               (c.groups < TC3DData::kMaxGroups));
+  }
+}
+
+// What the reader takes on trust from a damaged record, or a count of the file that the header
+// overrides, is named in a warning.
+TEST(C3DReader, DamagedNamesAndOverriddenCountsAreNamed) {
+  const struct {
+    const char* what;
+    const char* group;      // the name of the POINT group as stored
+    const char* pointUsed;  // the name of POINT:USED as stored
+    int pointFrames;
+    float analogRate;  // 200 Hz is the header's (2 samples per frame at 100 Hz)
+    const char* warning;
+  } cases[] = {
+      {"a name with an unprintable byte", "POINT", "U\xd3" "ED", 2, 200.0f,
+       "The parameter record POINT:U?ED has a damaged name: kept under it"},
+      {"a group name with an unprintable byte", "PO\x01NT", "USED", 2, 200.0f,
+       "The group record PO?NT has a damaged name: kept under it"},
+      {"POINT:FRAMES beyond the frames stored", "POINT", "USED", 9, 200.0f,
+       "The header announces frames 1 to 2 and POINT:FRAMES 9: the header's frames kept"},
+      {"ANALOG:RATE of other samples per frame", "POINT", "USED", 2, 1000.0f,
+       "The header announces 2 analog samples per frame and ANALOG:RATE 1000: the header's 200 "
+       "Hz read"},
+      // ANALOG's USED with the number of POINT, say.
+      {"a second parameter of one name in a group", "POINT", "USED", 2, 200.0f,
+       "The group POINT holds two parameters named USED: both kept"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    C3DRecordWriter r;
+    r.Group(1, c.group);
+    r.Int16(1, c.pointUsed, 1, true);
+    r.Int16(1, "FRAMES", c.pointFrames, true);
+    if (strstr(c.warning, "two parameters")) r.Int16(1, "USED", 1, true);
+    r.Group(2, "ANALOG");
+    r.Float(2, "RATE", c.analogRate, true);
+    std::vector<uint8_t> frames;
+    for (int f = 0; f < 2; ++f)
+      for (int v : {1, 2, 3, 1, 7, 8}) PutI16(frames, v);
+    Read rd(MakeFile(IntegerHeader(1, 1, 2, 2), r, frames));
+    ASSERT_TRUE(rd.ok) << rd.t.GetErrorText();
+    EXPECT_STREQ(rd.t.GetErrorText(), c.warning);
+    EXPECT_EQ(rd.t.GetFrameCount(), 2);
+    ASSERT_NE(rd.t.analog, nullptr);
+    EXPECT_EQ(rd.t.analog->GetCols(), 4);
+  }
 }
 
 TEST(C3DReader, DamagedFilesNeverCrash) {

@@ -161,11 +161,67 @@ TEST(C3DRecords, EveryTruncationIsReportedNeverReadPast) {
   }
 }
 
-TEST(C3DRecords, GroupLinkZeroEndsTheSection) {
+// A group whose link is 0 is the last record: it is read, and the section ends after it.
+TEST(C3DRecords, GroupLinkZeroEndsTheSectionAfterTheGroup) {
   const uint8_t bytes[] = {1, 80, 1, 84, 3, uint8_t(-2), 'A', 'B', 'C', 0, 0, 0};
   C3DRecordReader r(bytes, sizeof bytes, 0, kIntel);
   C3DRecord rec;
+  ASSERT_EQ(r.Next(rec), C3DRecordReader::Status::Record);
+  EXPECT_TRUE(rec.isGroup);
+  EXPECT_EQ(rec.name, "ABC");
+  EXPECT_EQ(rec.groupId, 2);
   EXPECT_EQ(r.Next(rec), C3DRecordReader::Status::End);
+}
+
+// Records of 16 bytes each, so that a link one bit too long (by 256) lands on the start of the
+// 16th record after: records follow from the link as from the fields, and the reading that
+// skips fewest bytes (the fields) must win, so that nothing between is lost. A last parameter
+// whose link is 0 and whose name length is one short is read under its whole name.
+TEST(C3DRecords, DamagedLinksAndNameLengthsLoseNoRecord) {
+  C3DRecordWriter w;
+  w.Group(0, "GROUP01");
+  char name[16];
+  for (int i = 0; i < 40; ++i) {
+    snprintf(name, sizeof name, "PARAM%02d", i);
+    w.Int16(0, name, i, false);
+  }
+  std::vector<uint8_t> good = Section(w);
+  const size_t last = good.size();
+  w.Parameter(0, "DESCRIPTIONS", -1, {4, 2}, "LEFTRGHT", false);
+  good = Section(w);
+  good[last + 2 + 12] = good[last + 2 + 13] = 0;  // the last record's link: 0
+  good.resize(1024, 0);
+  const size_t first = 4 + 12;  // the first parameter
+  const struct {
+    const char* what;
+    size_t at;
+    uint8_t value;
+  } cases[] = {
+      {"group link +256", 4 + 2 + 7 + 1, 1},
+      {"parameter link +256", first + 2 + 7 + 1, 1},
+      {"last name length 11", last, 11},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = good;
+    bytes[c.at] = c.value;
+    C3DRecordReader r(bytes.data(), bytes.size(), 512, kIntel);
+    C3DRecord rec, lastRead;
+    std::vector<std::string> names;
+    while (r.Next(rec) == C3DRecordReader::Status::Record) {
+      EXPECT_FALSE(rec.damaged) << rec.name;
+      EXPECT_EQ(rec.shortOfLink, 0u) << rec.name;
+      names.push_back(rec.name);
+      lastRead = rec;
+    }
+    EXPECT_EQ(names.size(), 42u);
+    if (names.size() != 42u) continue;
+    EXPECT_EQ(names[1], "PARAM00");
+    EXPECT_EQ(names[16], "PARAM15");
+    EXPECT_EQ(names[41], "DESCRIPTIONS");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(lastRead.data), lastRead.dataSize),
+              "LEFTRGHT");
+  }
 }
 
 TEST(C3DFrames, IntegerAndFloatFramesDecode) {

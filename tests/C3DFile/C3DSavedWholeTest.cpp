@@ -247,3 +247,104 @@ TEST(C3DSavedWhole, GroupsPastTheLimitAreDroppedWithANote) {
   EXPECT_NE(std::string(t.GetErrorText()).find("more than 1024 groups"), std::string::npos)
       << t.GetErrorText();
 }
+
+// A file with more labels than points, or than channels, keeps every label through any number
+// of saves (those past the points or channels stay the file's own); from the second save on the
+// bytes stay the same.
+TEST(C3DSavedWhole, MoreLabelsThanPointsOrChannelsThroughEverySave) {
+  for (const std::string group : {"POINT", "ANALOG"}) {
+    SCOPED_TRACE(group);
+    TempDir dir;
+    TC3DData t;
+    t.dimension = 4;
+    t.points = new Matrix2D(4, 2);
+    t.points->Set(0, 1, 5.0);
+    t.analog = new Matrix2D(1, 2);
+    t.analog->Set(0, 1, 3.0);
+    t.pointRate = t.analogRate = 100.0f;
+    TLabelList*& list = group == "POINT" ? t.pointLabels : t.analogLabels;
+    delete list;
+    list = new TLabelList;
+    const int labels = 600;  // three parameters of at most 255 entries
+    for (int i = 0; i < labels; ++i)
+      list->Append(TLabelItem(i + 1, ("L" + std::to_string(i + 1)).c_str()));
+    std::vector<std::string> saves{dir.File("0.c3d")};
+    ASSERT_TRUE(t.WriteC3D(saves[0].c_str(), nullptr, nullptr, nullptr, true));
+    for (int s = 1; s <= 3; ++s) {
+      TC3DData back;
+      back.verbose = false;
+      ASSERT_TRUE(back.ReadC3D(saves.back().c_str(), true, true, false)) << back.GetErrorText();
+      saves.push_back(dir.File(std::to_string(s) + ".c3d"));
+      ASSERT_TRUE(back.WriteC3D(saves.back().c_str(), nullptr, nullptr, nullptr, true));
+    }
+    for (size_t s = 0; s < saves.size(); ++s) {
+      SCOPED_TRACE("save " + std::to_string(s));
+      const LinkWalk walk = c3dtest::WalkLinks(Bytes(saves[s]));
+      const auto params = walk.Parameters();
+      std::vector<std::string> found;
+      for (const char* name : {":LABELS", ":LABELS2", ":LABELS3"}) {
+        const auto it = params.find(group + name);
+        ASSERT_TRUE(it != params.end()) << name;
+        const c3dtest::WalkedRecord& r = *it->second;
+        ASSERT_EQ(r.dims.size(), 2u);
+        for (int i = 0; i < r.dims[1]; ++i) {
+          std::string text = r.raw.substr(size_t(i) * size_t(r.dims[0]), size_t(r.dims[0]));
+          text.erase(text.find_last_not_of(' ') + 1);
+          found.push_back(text);
+        }
+      }
+      ASSERT_EQ(found.size(), size_t(labels));
+      for (int i = 0; i < labels; ++i) EXPECT_EQ(found[size_t(i)], "L" + std::to_string(i + 1));
+    }
+    EXPECT_TRUE(Bytes(saves[1]) == Bytes(saves[2]));
+    EXPECT_TRUE(Bytes(saves[2]) == Bytes(saves[3]));
+  }
+}
+
+// The header events of the published samples come back from a save with the count, labels,
+// display flags and times of the original; a save of the copy of a copy gives the same bytes.
+TEST(C3DSavedWhole, SamplesKeepTheirHeaderEvents) {
+  const std::string root = std::string(VARODYN_SHARED_DATA) + "/c3d";
+  if (!std::filesystem::is_directory(root)) GTEST_SKIP() << "published C3D samples absent";
+  TempDir dir;
+  int withEvents = 0;
+  for (const auto& set : std::filesystem::directory_iterator(root))
+    for (const auto& entry : std::filesystem::directory_iterator(set.path())) {
+      std::string ext = entry.path().extension().string();
+      for (char& ch : ext) ch = char(tolower(ch));
+      if (ext != ".c3d") continue;
+      const std::string sample = entry.path().string();
+      SCOPED_TRACE(sample);
+      // Copies 1, 2 and 3: each the save of the one before read back.
+      std::vector<std::string> files{sample};
+      for (int s = 1; s <= 3; ++s) {
+        TDataFile d;
+        d.verbose = false;
+        ASSERT_TRUE(d.Load(files.back().c_str(), kTypeDetect, true)) << d.GetErrorText();
+        files.push_back(dir.File(std::to_string(s) + ".c3d"));
+        ASSERT_TRUE(d.SaveAs(files.back().c_str(), kTypeC3D)) << d.GetErrorText();
+      }
+      const std::vector<uint8_t> original = c3dtest::ReadBytes(sample);
+      // The original's table in Intel order, labels as stored with their trailing blanks and
+      // zero bytes taken as blanks: the form a save writes.
+      TC3DData o;
+      o.verbose = false;
+      ASSERT_TRUE(o.ReadC3D(sample.c_str(), false, false, false));
+      c3d::C3DHeader h;
+      h.Decode(original.data(), o.processor);
+      c3d::C3DHeader table;
+      table.eventCount = h.eventCount;
+      for (int i = 0; i < h.eventCount && i < c3d::kMaxHeaderEvents; ++i) {
+        table.eventTimes[i] = h.eventTimes[i];
+        table.eventFlags[i] = h.eventFlags[i];
+        snprintf(table.eventLabels[i], 5, "%s", c3d::HeaderLabel(h.eventLabels[i]).c_str());
+      }
+      std::vector<uint8_t> expected(512);
+      table.Encode(expected.data());
+      if (h.eventCount > 0) ++withEvents;
+      EXPECT_EQ(c3dtest::HeaderEventTable(c3dtest::ReadBytes(files[1])),
+                c3dtest::HeaderEventTable(expected));
+      EXPECT_TRUE(c3dtest::ReadBytes(files[2]) == c3dtest::ReadBytes(files[3]));
+    }
+  EXPECT_GT(withEvents, 0);
+}

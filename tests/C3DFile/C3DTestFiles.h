@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -63,6 +64,75 @@ inline std::vector<uint8_t> MakeFile(c3d::C3DHeader header, c3d::C3DRecordWriter
 inline void PutI16(std::vector<uint8_t>& out, int v) {
   out.push_back(uint8_t(v));
   out.push_back(uint8_t(unsigned(v) >> 8));
+}
+
+// A float file of one point over 10 frames at 50 Hz numbered from 705 (14.08 s on), whose
+// header events lie before those frames (two of one label), on one of them and after them,
+// with display flags 1 and 0; with an EVENT group, two events of it lie before the frames and
+// on one of them.
+struct HeaderEventOfFile {
+  const char* label;
+  float seconds;
+  uint8_t flag;
+};
+inline const std::vector<HeaderEventOfFile>& EventsOfFileFrom705() {
+  static const std::vector<HeaderEventOfFile> events{{"RIC", 2.72f, 1},  {"RHS", 5.40f, 1},
+                                                     {"RHS", 6.0f, 0},   {"RTO", 7.32f, 1},
+                                                     {"LHS", 14.16f, 1}, {"LTO", 30.0f, 0}};
+  return events;
+}
+inline std::vector<uint8_t> FileFrom705WithHeaderEvents(bool eventGroup = false) {
+  c3d::C3DHeader h;
+  h.pointCount = 1;
+  h.firstFrame = 705;
+  h.lastFrame = 714;
+  h.scale = -1.0f;
+  h.frameRate = 50.0f;
+  h.eventKey = 12345;
+  const auto& events = EventsOfFileFrom705();
+  h.eventCount = int(events.size());
+  for (size_t i = 0; i < events.size(); ++i) {
+    h.eventTimes[i] = events[i].seconds;
+    h.eventFlags[i] = events[i].flag;
+    snprintf(h.eventLabels[i], sizeof h.eventLabels[i], "%s", events[i].label);
+  }
+  c3d::C3DRecordWriter r;
+  r.Group(1, "POINT");
+  r.Int16(1, "USED", 1, true);
+  if (eventGroup) {
+    r.Group(2, "EVENT");
+    r.Int16(2, "USED", 2, false);
+    r.Parameter(2, "LABELS", -1, {12, 2}, "Foot Strike Foot Off    ", false);
+    r.Parameter(2, "CONTEXTS", -1, {4, 2}, "LeftLeft", false);
+    r.FloatArray(2, "TIMES", {0.0f, 2.72f, 0.0f, 14.16f}, {2, 2}, false);
+  }
+  std::vector<uint8_t> frames;
+  for (int f = 0; f < 10; ++f) {
+    uint8_t x[4];
+    c3d::EncodeF32(x, 1.0f + float(f));
+    frames.insert(frames.end(), x, x + 4);
+    frames.insert(frames.end(), 12, 0);
+  }
+  return MakeFile(h, r, frames);
+}
+
+// The header's event table as stored (words 151-234), one line per event: label, time and
+// display flag, then any byte of the table's unused room that is not 0.
+inline std::string HeaderEventTable(const std::vector<uint8_t>& file) {
+  if (file.size() < 468) return "no header";
+  const uint8_t* h = file.data();
+  const int count = h[300] | h[301] << 8;
+  std::string out = std::to_string(count) + " events\n";
+  for (int i = 0; i < 18; ++i) {
+    float seconds;
+    memcpy(&seconds, h + 304 + 4 * i, 4);
+    char line[64];
+    snprintf(line, sizeof line, "%.4s %.9g flag %d\n",
+             reinterpret_cast<const char*>(h + 396 + 4 * i), double(seconds), h[376 + i]);
+    if (i < count || seconds != 0.0f || h[376 + i] != 0 || memcmp(h + 396 + 4 * i, "\0\0\0\0", 4))
+      out += line;
+  }
+  return out;
 }
 
 }  // namespace c3dtest

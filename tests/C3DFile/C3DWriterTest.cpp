@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "C3DFile/C3DData.h"
+#include "C3DFile/DataFile.h"
+#include "C3DLinkWalk.h"
 #include "C3DTestFiles.h"
 #include "platform/ByteOrder.h"
 
@@ -388,4 +390,67 @@ TEST(C3DWriter, FailuresLeaveTheTargetAlone) {
   ASSERT_TRUE(t.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
   TC3DData b;
   EXPECT_TRUE(b.ReadC3D(path.c_str(), true, true, false));
+}
+
+// Header events keep their display flags, and those before the trial's first frame their times
+// (two of one label included), through a save; a second save gives the same bytes.
+TEST(C3DWriter, HeaderEventsKeepTheirFlagsAndTheirTimesOutsideTheTrial) {
+  TempDir dir;
+  const std::string original = dir.File("o.c3d"), first = dir.File("a.c3d"),
+                    second = dir.File("b.c3d");
+  c3dtest::WriteBytes(original, c3dtest::FileFrom705WithHeaderEvents());
+  TC3DData a;
+  a.verbose = false;
+  ASSERT_TRUE(a.ReadC3D(original.c_str(), true, true, false)) << a.GetErrorText();
+  EXPECT_EQ(a.GetEventFrame("RIC"), -1);  // before the trial: outside it
+  EXPECT_EQ(a.GetEventFrame("LHS"), 4);   // 14.16 s: frame 709, the trial's fifth
+  EXPECT_EQ(a.GetEventFrame("LTO"), 796);
+  ASSERT_TRUE(a.WriteC3D(first.c_str(), nullptr, nullptr, nullptr, true));
+  EXPECT_EQ(c3dtest::HeaderEventTable(ReadBytes(first)),
+            c3dtest::HeaderEventTable(ReadBytes(original)));
+  TC3DData b;
+  b.verbose = false;
+  ASSERT_TRUE(b.ReadC3D(first.c_str(), true, true, false)) << b.GetErrorText();
+  ASSERT_TRUE(b.WriteC3D(second.c_str(), nullptr, nullptr, nullptr, true));
+  EXPECT_TRUE(ReadBytes(first) == ReadBytes(second));
+}
+
+// A crop keeps the header events it leaves out of the trial: a save gives them back with the
+// times they had.
+TEST(C3DWriter, ACropKeepsTheHeaderEventsItLeavesOut) {
+  TempDir dir;
+  const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
+  c3dtest::WriteBytes(original, c3dtest::FileFrom705WithHeaderEvents());
+  TDataFile d;
+  d.verbose = false;
+  ASSERT_TRUE(d.Load(original.c_str(), kTypeDetect, true)) << d.GetErrorText();
+  d.Crop(5, 8);  // frames 710 to 713: the event at frame 709 and the one after are left out
+  EXPECT_EQ(d.GetEventFrame("LHS"), -1);
+  ASSERT_TRUE(d.SaveAs(copy.c_str(), kTypeC3D)) << d.GetErrorText();
+  EXPECT_EQ(c3dtest::HeaderEventTable(ReadBytes(copy)),
+            c3dtest::HeaderEventTable(ReadBytes(original)));
+}
+
+// Extended events before the trial's first frame go back with the times the file gave them.
+TEST(C3DWriter, ExtendedEventsBeforeTheTrialKeepTheirTimes) {
+  TempDir dir;
+  const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
+  c3dtest::WriteBytes(original, c3dtest::FileFrom705WithHeaderEvents(true));
+  TC3DData a;
+  a.verbose = false;
+  ASSERT_TRUE(a.ReadC3D(original.c_str(), true, true, false)) << a.GetErrorText();
+  EXPECT_EQ(a.GetExtendedEventFrame("Foot Off"), 4);
+  ASSERT_TRUE(a.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true));
+  auto bytes = [](const std::string& path) {
+    const std::vector<uint8_t> b = ReadBytes(path);
+    return std::string(b.begin(), b.end());
+  };
+  const c3dtest::LinkWalk walkBefore = c3dtest::WalkLinks(bytes(original));
+  const c3dtest::LinkWalk walkAfter = c3dtest::WalkLinks(bytes(copy));
+  const auto before = walkBefore.Parameters(), after = walkAfter.Parameters();
+  for (const char* name : {"EVENT:LABELS", "EVENT:TIMES", "EVENT:CONTEXTS"}) {
+    ASSERT_TRUE(after.count(name)) << name;
+    EXPECT_EQ(after.at(name)->dims, before.at(name)->dims) << name;
+    EXPECT_EQ(after.at(name)->raw, before.at(name)->raw) << name;
+  }
 }

@@ -146,7 +146,9 @@ TEST(Canvas3DImages, RenderToImageDumpsAndSavesByExtension) {
     EXPECT_FALSE(c->DoSaveImage("", even, true));
     EXPECT_TRUE(log.errors.empty()) << "an empty name is refused without a message";
     EXPECT_FALSE(c->DoSaveImage(dir.File("no-folder/view.jpg"), even, true));
-    EXPECT_TRUE(log.Has("Failed to save image", "my3DCanvas::DoSaveImage"));
+    EXPECT_TRUE(
+        log.Has("Unable to save " + dir.File("no-folder/view.jpg") + ": No such file or directory",
+                "my3DCanvas::DoSaveImage"));
     log.errors.clear();
     wxImage empty;
     EXPECT_FALSE(c->DoSaveImage(dir.File("empty.jpg"), empty, true));

@@ -1,6 +1,7 @@
 // The motion view's kept picture of the whole-range trajectories on the published walk: every
-// frame that starts from it is the frame drawn whole, markers selected or not, and a view
-// closed beside another leaves the other's picture whole.
+// frame that starts from it is the frame drawn whole, markers selected or not, a change of the
+// selection is served from it at once, and a view closed beside another leaves the other's
+// picture whole.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -179,6 +180,38 @@ TEST(MotionViewSample, EveryFrameWithKeptTrajectoriesIsTheFrameDrawnWholeButAtDe
   canvastest::SaveScreenshot(pixels, "motion-view-kept-trajectories");
   std::printf("%d of %d frames from the kept picture; %d pixels tied in %d frames\n",
               check.putBack, frames, check.tiedPixels, check.tiedFrames);
+}
+
+// A click that selects a marker, selects another beside it or instead, or clears the
+// selection, and a marker coming under the pointer or leaving it, change only what is drawn
+// over the paths: the very frame after each change starts from the kept picture, and is the
+// frame drawn whole.
+TEST(MotionViewSample, ASelectionOrAMarkerUnderThePointerIsServedFromTheKeptPictureAtOnce) {
+  Walk walk(480, 360);
+  if (!walk.ready) GTEST_SKIP() << "no sample data";
+  shapeC3D* trial = walk.trial;
+  ASSERT_TRUE(walk.Show());
+  ShowEveryTrajectory(trial);
+  KeptAgainstWhole check{walk};
+  for (int f = 0; f < 3; ++f) check.Check(f);
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"a marker selected", [&] { trial->Select(1, 3, true); }},
+      {"another selected beside it", [&] { trial->Select(2, 12, false); }},
+      {"the selection cleared", [&] { trial->Select(0, -1, false); }},
+      {"a marker under the pointer", [&] { trial->Highlight(true, 5); }},
+      {"another selected instead",
+       [&] {
+         trial->Highlight(false, -1);
+         trial->Select(1, 20, true);
+       }},
+      {"the selection cleared again", [&] { trial->Select(0, -1, false); }},
+  };
+  int f = 3;
+  for (const auto& [what, change] : changes) {
+    change();
+    EXPECT_TRUE(check.Check(f++)) << what << ": drawn";
+    EXPECT_TRUE(check.Check(f++)) << what << ", the next frame: drawn";
+  }
 }
 
 // Two views of the walk each keep their paths; one is closed while the other's context is

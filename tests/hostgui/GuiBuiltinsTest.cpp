@@ -1,13 +1,19 @@
 // The user-interface built-ins on the display: the script gauge, the message and text boxes
 // (answered with wxTEST_DIALOG) and the main window's state.
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/settings.h>
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
 #include <wx/timer.h>
+
+#include <cstdlib>
+#include <vector>
 
 #include "HostTestSupport.h"
 #include "host/ScriptWindow.h"
@@ -200,30 +206,95 @@ TEST_F(GuiBuiltins, GetMessageProposesTheDefaultsTextAndGivesTheAnswer) {
   EXPECT_EQ(Probed()[0]->s(nullptr), longAnswer);
 }
 
+// The pixels inside the field drawn in the selection's colour (the theme's highlight), and those
+// drawn dark (its text), as the field shows them now.
+struct FieldPixels {
+  int highlighted = 0, inked = 0;
+};
+FieldPixels LookAt(wxTextCtrl* entry) {
+  entry->Update();
+  const wxSize size = entry->GetClientSize();
+  wxBitmap grab(size);
+  {
+    wxClientDC screen(entry);
+    wxMemoryDC copy(grab);
+    copy.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+  }
+  const wxImage image = grab.ConvertToImage();
+  const wxColour mark = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+  FieldPixels pixels;
+  // Inside the frame, which the theme draws in the same colour while the field has the focus.
+  constexpr int kFrame = 5;
+  for (int y = kFrame; y < image.GetHeight() - kFrame; ++y)
+    for (int x = kFrame; x < image.GetWidth() - kFrame; ++x) {
+      const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+      pixels.highlighted +=
+          std::abs(r - mark.Red()) + std::abs(g - mark.Green()) + std::abs(b - mark.Blue()) < 40;
+      pixels.inked += r + g + b < 3 * 100;
+    }
+  return pixels;
+}
+
 // (After the test above, which needs the first use of the default's slot.) The dialog really
-// shown, as the user meets it: once it has the focus, none of the proposal is
-// selected (a script proposes a value with the words that say what it is, and the first key
-// typed must not wipe them out), and the caret stands after it.
+// shown, as the user meets it: once it has the focus, and again when the focus comes back to the
+// field from its buttons, none of the proposal is selected or drawn selected (a script proposes a
+// value with the words that say what it is, and the first key typed must not wipe them out), and
+// the caret stands after it.
 TEST_F(GuiBuiltins, GetMessageShowsItsProposalUnselected) {
-  long from = -1, to = -1, caret = -1;
+  struct Look {
+    long from = -1, to = -1, caret = -1;
+    FieldPixels pixels;
+  };
+  std::vector<Look> looks;
+  wxTextEntryDialog* dialog = nullptr;
+  wxTextCtrl* entry = nullptr;
+  int step = 0;
   wxTimer look;
   look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    for (wxWindow* window : wxTopLevelWindows) {
-      auto* dialog = dynamic_cast<wxTextEntryDialog*>(window);
-      if (!dialog || !dialog->IsModal()) continue;
+    if (!dialog) {
+      for (wxWindow* window : wxTopLevelWindows)
+        if (auto* shown = dynamic_cast<wxTextEntryDialog*>(window); shown && shown->IsModal())
+          dialog = shown;
+      if (!dialog) return;
       for (wxWindow* child : dialog->GetChildren())
-        if (auto* entry = dynamic_cast<wxTextCtrl*>(child)) {
-          entry->GetSelection(&from, &to);
-          caret = entry->GetInsertionPoint();
+        if (auto* field = dynamic_cast<wxTextCtrl*>(child)) entry = field;
+      if (!entry) {
+        dialog->EndModal(wxID_CANCEL);
+        return;
+      }
+    }
+    switch (step++) {
+      case 0:
+      case 2: {
+        Look now;
+        entry->GetSelection(&now.from, &now.to);
+        now.caret = entry->GetInsertionPoint();
+        now.pixels = LookAt(entry);
+        looks.push_back(now);
+        if (step == 1) {
+          if (wxWindow* ok = dialog->FindWindow(wxID_OK)) ok->SetFocus();
+        } else {
+          look.Stop();
+          dialog->EndModal(wxID_CANCEL);
         }
-      dialog->EndModal(wxID_CANCEL);
+        break;
+      }
+      case 1:
+        entry->SetFocus();
+        break;
     }
   });
-  look.StartOnce(500);
+  look.Start(400);
   const ScriptRun run = RunMain("probe(GetMessage('c', 'hand length (m) = 0.19'));");
   ASSERT_FALSE(run.runTimeError) << run.errors;
-  EXPECT_EQ(from, to) << "selected from " << from << " to " << to;
-  EXPECT_EQ(caret, long(std::string("hand length (m) = 0.19").size()));
+  ASSERT_EQ(looks.size(), 2u);
+  for (const Look& l : looks) {
+    SCOPED_TRACE(&l == &looks[0] ? "shown" : "focused again");
+    EXPECT_EQ(l.from, l.to) << "selected from " << l.from << " to " << l.to;
+    EXPECT_EQ(l.caret, long(std::string("hand length (m) = 0.19").size()));
+    EXPECT_GT(l.pixels.inked, 20) << "the field's text is not seen";
+    EXPECT_LT(l.pixels.highlighted, 10) << "drawn selected";
+  }
 }
 
 TEST_F(GuiBuiltins, MessageBoxesShowTheirButtonsAndIconsAndGiveTheAnswer) {

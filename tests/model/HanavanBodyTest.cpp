@@ -300,4 +300,51 @@ TEST(HanavanBody, NoVolumeWritesNothing) {
   }
 }
 
+// A measurement that turns a half-axis to 0 or below is named, and no segment takes parameters
+// from it (the one density would give every segment a wrong share of the body mass): a width of
+// 2 / pi of its girth or more (the girth of an ellipse is about pi times the sum of its
+// half-axes), on either side, or a negative value, as a file written by hand may hold.
+TEST(HanavanBody, AMeasurementThatLeavesAHalfAxisAtOrBelowZeroIsRefusedByName) {
+  struct Case {
+    const char* what;
+    bool bothSides;
+    int slot;
+    double value;
+    int fault;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"the survey man", false, -1, 0, -1, ""},
+      {"both sides", true, -1, 0, -1, ""},
+      // 0.59 / pi - 0.45 / 2 = -0.037 m: a thigh the questions would have refused.
+      {"a thigh width of 0.45 m at a girth of 0.59 m", false, 34, 0.45, 34,
+       "thigh width at crotch"},
+      {"the left thigh's only", true, 41 + 34, 0.45, 41 + 34, "thigh width at crotch"},
+      {"a width of exactly 2 / pi of its girth", false, 37, -2.0, 37, "trunk width at the navel"},
+      {"a foot width past its girth at the ball", false, 32, 0.2, 32, "foot width at the ball"},
+      {"a negative knee girth", false, 23, -0.38, 23, "knee girth"},
+      {"a missing (-1) hand length", false, 1, -1.0, 1, "hand length"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<double> h = Subject(c.bothSides);
+    if (c.value == -2.0) {
+      h[c.slot] = h[28] * 2 / kPi;  // the waist girth's
+    } else if (c.slot >= 0) {
+      h[c.slot] = c.value;
+    }
+    EXPECT_EQ(HanavanMeasurementFault(h.data(), int(h.size())), c.fault);
+    EXPECT_STREQ(c.fault >= 0 ? HanavanMeasurementName(c.fault) : "", c.name);
+    for (int type = 0; type < 10; ++type) {
+      Computed p;
+      EXPECT_EQ(
+          ComputeSegmentParameters(type, kHanavanModel, 70, &p.mass, &p.cg, &p.ixx, &p.iyy, &p.izz,
+                                   &p.r1, &p.r2, &p.length, h.data(), int(h.size()), c.slot >= 41),
+          c.fault < 0)
+          << "type " << type;
+      if (c.fault >= 0) EXPECT_EQ(p.mass, -1);
+    }
+  }
+}
+
 }  // namespace hanavanbody

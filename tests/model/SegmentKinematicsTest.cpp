@@ -8,6 +8,7 @@
 #include "C3DFile/geometry/Matrix2D.h"
 #include "SyntheticTrial.h"
 #include "model/KelvraModel.h"
+#include "model/SegmentParameters.h"
 #include "model/SeriesRecipes.h"
 
 using namespace synthetic;
@@ -125,6 +126,34 @@ TEST(SegmentKinematics, OneAndTwoMarkerSegments) {
   ASSERT_EQ(warnings.count, 1);
   EXPECT_STREQ(warnings.GetItem(0)->GetName(), "Segment 2 : 2 markers only");
   EXPECT_EQ(warnings.GetItem(0)->id, 0);
+}
+
+// A Hanavan measurement the solids cannot be built on (a thigh width past 2 / pi of its girth)
+// is named in the run's warnings, and the segment keeps the parameters it had.
+TEST(SegmentKinematics, ARefusedHanavanMeasurementIsNamedAndChangesNoSegment) {
+  Trial trial(10, 100, 3);
+  trial.AddSegment(
+      0, [](double) { return kBase; }, [](double) { return Rot(); });
+  TKelvraModel m;
+  m.IsLabel = false;
+  m.SegmentCount = 1;
+  UseMarkers(m, 0, 0);
+  m.Type = kHanavanModel;
+  m.HanavanSize = 41;
+  m.Hanavan = new double[41]();
+  m.Hanavan[24] = 0.59;  // thigh girth at crotch
+  m.Hanavan[34] = 0.45;  // thigh width at crotch: 0.59 / pi - 0.45 / 2 < 0
+  m.Hanavan[40] = 80;
+  m.Bodies[0]->ModelSegment = 7;  // thigh
+  m.Bodies[0]->Mass = 0.1;
+  m.Bodies[0]->Ixx = 0.2;
+  TLabelList warnings;
+  Compute(m, trial, &warnings);
+  EXPECT_EQ(m.Bodies[0]->Mass, 0.1);
+  EXPECT_EQ(m.Bodies[0]->Ixx, 0.2);
+  ASSERT_EQ(warnings.count, 1);
+  EXPECT_STREQ(warnings.GetItem(0)->GetName(),
+               "Hanavan measurement refused: thigh width at crotch (H[34]) = 0.45");
 }
 
 TEST(SegmentKinematics, MissingMarkersAndTheWholeBodyCentre) {

@@ -2,11 +2,14 @@
 // defaults and limits, and what they report about bad files.
 #include <gtest/gtest.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "FileSizeLimit.h"
 #include "ModelFileSupport.h"
 #include "ModelTestSupport.h"
 #include "ScratchFolder.h"
@@ -195,6 +198,40 @@ TEST(C3DModelFile, WritesEveryKeyInOrderAndReadsItBack) {
   EXPECT_EQ(r.SegmentObjects[1]->Type, kModelBone) << "no Type key read: as created";
   EXPECT_EQ(r.ComObject.ObjectName, "Centre");
   EXPECT_EQ(r.JointObjects[3]->Type, kModelSphere);
+}
+
+// A mesh copy that runs out of room leaves no half mesh beside the model file (a file there is
+// never replaced, so it would stay broken), says why, and the next save copies it whole.
+TEST(C3DModelFile, AMeshCopyThatFailsLeavesNoHalfMesh) {
+  c3d_test::ScratchFolder source, target;
+  std::string text = "g leg\n";
+  while (text.size() < 64 * 1024) text += "v 0.125 0.25 0.5\n";
+  const std::string mesh = source.Write("leg.obj", text + "f 1 2 3\n");
+  C3DModel m;
+  MakeModel(m, mesh);
+  m.Quiet = false;
+  const std::string path = target.File("model.kv4");
+  std::vector<std::string> warnings;
+  {
+    struct Warnings : wxLog {
+      explicit Warnings(std::vector<std::string>* out) : out(out) {}
+      void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
+        if (level == wxLOG_Warning) out->push_back(msg.utf8_string());
+      }
+      std::vector<std::string>* out;
+    } log(&warnings);
+    wxLog* previous = wxLog::SetActiveTarget(&log);
+    {
+      FileSizeLimit full(16 * 1024);  // room for the model file, not for the mesh
+      EXPECT_TRUE(m.SaveModel(path));
+    }
+    wxLog::SetActiveTarget(previous);
+  }
+  EXPECT_EQ(warnings, std::vector<std::string>{"Unable to save " + target.File("leg.obj") + ": " +
+                                               FileSizeLimit::Reason()});
+  EXPECT_FALSE(target.Exists("leg.obj"));
+  ASSERT_TRUE(m.SaveModel(path));
+  EXPECT_TRUE(ReadFile(target.File("leg.obj")) == ReadFile(mesh)) << "the mesh copied whole";
 }
 
 TEST(C3DModelFile, ReaderDefaultsAndLimits) {

@@ -3,15 +3,18 @@
 #include <locale.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "FileSizeLimit.h"
 #include "platform/ByteOrder.h"
 #include "platform/FileHandle.h"
 #include "platform/Numbers.h"
@@ -311,6 +314,11 @@ TEST(SafeFile, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
     std::string content;
     ASSERT_TRUE(ReadWholeFile(target, content));
     EXPECT_TRUE(content == old || content == fresh) << content.size() << " bytes";
+    // Whatever the killed save left carries the writer's mark.
+    for (const std::string& name : Names(dir.path())) {
+      if (name == "trial.c3d") continue;
+      EXPECT_EQ(name.rfind(".trial.c3d.varodyn-save-", 0), 0u) << name;
+    }
     ASSERT_TRUE(WriteWholeFile(target, "next", nullptr));
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"trial.c3d"});
   }
@@ -318,21 +326,110 @@ TEST(SafeFile, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
 }
 
 // What a save killed between naming its temporary file and the rename leaves is removed by the
-// next save of that target; a temporary file that a running save holds, and files that only look
-// alike, are kept.
-TEST(SafeFile, TheNextSaveRemovesWhatAKilledSaveLeftButNotWhatARunningOneHolds) {
+// next save of that target; a temporary file that a running save holds, and every file that only
+// looks alike (a user's own backups among them), are kept.
+TEST(SafeFile, TheNextSaveRemovesOnlyItsOwnLeftoversThatNoSaveHolds) {
   TempDir dir;
   const std::string target = dir.File("trial.c3d", "good");
-  dir.File(".trial.c3d.Ab3dE9", "left by a killed save");
-  const std::string held = dir.File(".trial.c3d.Held01", "a save in progress");
-  dir.File(".trial.c3d.toolong7", "not ours");
-  dir.File(".other.c3d.Ab3dE9", "another target's");
+  dir.File(".trial.c3d.varodyn-save-Ab3dE9", "left by a killed save");
+  const std::string held = dir.File(".trial.c3d.varodyn-save-Held01", "a save in progress");
+  const std::vector<std::string> kept = {
+      ".trial.c3d.backup",                 // the user's own
+      ".trial.c3d.old001",                 // the user's own, six letters and digits
+      ".trial.c3d.Ab3dE9",                 // the same, with no marker
+      ".trial.c3d.varodyn-save-toolong7",  // marked, but not a name the writer gives
+      ".trial.c3d.varodyn-save-Ab3d-9",    // nor this
+      ".other.c3d.varodyn-save-Ab3dE9",    // another target's
+  };
+  for (const std::string& name : kept) dir.File(name, "not this save's");
   const int fd = open(held.c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(flock(fd, LOCK_EX), 0);
   // A lock taken through another open of the file, as the running save's is.
   EXPECT_TRUE(WriteWholeFile(target, "new", nullptr));
   close(fd);
-  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{".other.c3d.Ab3dE9", ".trial.c3d.Held01",
-                                                          ".trial.c3d.toolong7", "trial.c3d"}));
+  std::vector<std::string> expected = kept;
+  expected.push_back(".trial.c3d.varodyn-save-Held01");
+  expected.push_back("trial.c3d");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(dir.path()), expected);
+}
+
+// A full disk at any write: the target keeps its old bytes, nothing is left beside it, and the
+// error names the file and the system's reason.
+TEST(SafeFile, AFullDiskLeavesTheOldFileAndSaysWhy) {
+  TempDir dir;
+  const std::string big(1 << 16, 'n');
+  for (const bool nameless : {true, false}) {
+    for (const size_t room : {size_t(0), size_t(10), size_t(5000)}) {
+      SCOPED_TRACE(std::string(nameless ? "nameless" : "named") + ", room for " +
+                   std::to_string(room) + " bytes");
+      SafeFileWriter::AllowNamelessFiles(nameless);
+      const std::string target = dir.File("trial.c3d", "good");
+      std::string error;
+      {
+        FileSizeLimit full(room);
+        EXPECT_FALSE(WriteWholeFile(target, big, &error));
+      }
+      EXPECT_EQ(error, "Unable to save " + target + ": " + FileSizeLimit::Reason());
+      std::string content;
+      ASSERT_TRUE(ReadWholeFile(target, content));
+      EXPECT_EQ(content, "good");
+      EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"trial.c3d"});
+    }
+  }
+  SafeFileWriter::AllowNamelessFiles(true);
+}
+
+// A name as long as the file system allows still saves, though its temporary name would be
+// longer; a killed save's leftover of it is still found. The name is cut between characters.
+TEST(SafeFile, SavesUnderTheLongestNames) {
+  TempDir dir;
+  const std::string e = "\xC3\xA9";  // two bytes
+  const struct {
+    std::string name;
+    size_t kept;  // bytes of the name in its temporary files' names
+  } cases[] = {{std::string(251, 'a') + ".c3d", 234},
+               {std::string(233, 'b') + e + e + std::string(14, 'c') + ".c3d", 233}};
+  for (const bool nameless : {true, false}) {
+    SafeFileWriter::AllowNamelessFiles(nameless);
+    for (const auto& c : cases) {
+      const std::string& name = c.name;
+      SCOPED_TRACE(std::string(nameless ? "nameless, " : "named, ") + name);
+      ASSERT_EQ(name.size(), size_t(NAME_MAX));
+      const std::string target = dir.File(name, "old");
+      dir.File("." + name.substr(0, c.kept) + ".varodyn-save-Ab3dE9", "left by a killed save");
+      {
+        SafeFileWriter w;
+        ASSERT_TRUE(w.Open(target)) << w.Error();
+        w.Printf("new");
+        ASSERT_TRUE(w.Commit()) << w.Error();
+      }
+      std::string content;
+      ASSERT_TRUE(ReadWholeFile(target, content));
+      EXPECT_EQ(content, "new");
+      EXPECT_EQ(Names(dir.path()), std::vector<std::string>{name});
+      fs::remove(target);
+    }
+  }
+  SafeFileWriter::AllowNamelessFiles(true);
+}
+
+// A copy can be given its original's permissions, which win over those of the file it replaces;
+// otherwise a replaced file keeps its own.
+TEST(SafeFile, GivesThePermissionsAskedForOrKeepsTheReplacedFilesOnes) {
+  TempDir dir;
+  const std::string target = dir.File("walk_zlt.bak", "old");
+  ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+  ASSERT_TRUE(WriteWholeFile(target, "kept", nullptr));
+  struct stat st;
+  ASSERT_EQ(stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  ASSERT_TRUE(WriteWholeFile(target, "private", nullptr, 0600));
+  ASSERT_EQ(stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  const std::string fresh = dir.path() + "/new_zlt.bak";
+  ASSERT_TRUE(WriteWholeFile(fresh, "private", nullptr, 0600));
+  ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
 }

@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -28,33 +30,6 @@ bool WaitFor(int fd, short events, HandOverClock::time_point deadline, int wakeF
   }
 }
 
-// Reads exactly size bytes into out; a reason when it could not.
-bool ReadExactly(int fd, char* out, size_t size, HandOverClock::time_point deadline, int wakeFd,
-                 std::string* reason) {
-  size_t got = 0;
-  while (got < size) {
-    const ssize_t n = recv(fd, out + got, size - got, 0);
-    if (n > 0) {
-      got += size_t(n);
-      continue;
-    }
-    if (n == 0) {
-      *reason = "the launch closed the connection before the end of its message";
-      return false;
-    }
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) {
-      *reason = std::string("the connection failed: ") + std::strerror(errno);
-      return false;
-    }
-    if (!WaitFor(fd, POLLIN, deadline, wakeFd)) {
-      *reason = "the message did not arrive within a second";
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string EncodeHandOver(const std::string& path) {
@@ -66,28 +41,29 @@ std::string EncodeHandOver(const std::string& path) {
   return message + path;
 }
 
-HandOverRead ReadHandOver(int fd, HandOverClock::time_point deadline, int wakeFd) {
+HandOverRead ParseHandOver(const std::string& bytes) {
   HandOverRead result;
-  unsigned char head[9];
-  if (!ReadExactly(fd, reinterpret_cast<char*>(head), sizeof head, deadline, wakeFd,
-                   &result.reason))
-    return result;
-  if (std::memcmp(head, kHandOverMagic, 4) != 0 || head[4] != kHandOverOpen) {
+  constexpr size_t kHead = 9;
+  // A wrong magic or command is refused from its first byte on: junk is not read to its end.
+  const size_t known = std::min(bytes.size(), size_t(5));
+  if (std::memcmp(bytes.data(), kHandOverMagic, std::min(known, size_t(4))) != 0 ||
+      (known == 5 && bytes[4] != kHandOverOpen)) {
+    result.state = HandOverRead::State::Refused;
     result.reason = "it is not a hand-over message";
     return result;
   }
-  const uint32_t size = uint32_t(head[5]) << 24 | uint32_t(head[6]) << 16 |
-                        uint32_t(head[7]) << 8 | uint32_t(head[8]);
+  if (bytes.size() < kHead) return result;
+  const auto byte = [&](size_t i) { return uint32_t(static_cast<unsigned char>(bytes[i])); };
+  const uint32_t size = byte(5) << 24 | byte(6) << 16 | byte(7) << 8 | byte(8);
   if (size > kHandOverMaxPath) {
+    result.state = HandOverRead::State::Refused;
     result.reason = "its path of " + std::to_string(size) + " bytes is longer than " +
                     std::to_string(kHandOverMaxPath);
     return result;
   }
-  std::string path(size, '\0');
-  if (size > 0 && !ReadExactly(fd, &path[0], size, deadline, wakeFd, &result.reason))
-    return result;
-  result.ok = true;
-  result.path = std::move(path);
+  if (bytes.size() < kHead + size) return result;
+  result.state = HandOverRead::State::Complete;
+  result.path = bytes.substr(kHead, size);
   return result;
 }
 

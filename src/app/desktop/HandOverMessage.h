@@ -1,5 +1,5 @@
 // The message a later launch sends to the running window over the private socket, and the
-// reading of it with a deadline. A message is the magic "VDHO", one command byte, the length of
+// reading of it. A message is the magic "VDHO", one command byte, the length of
 // the path as four bytes (most significant first, at most kHandOverMaxPath) and the path's bytes
 // as the launch got them (normally UTF-8). The window answers one byte: kHandOverTaken, or
 // kHandOverBusy when a modal dialog is open there.
@@ -22,14 +22,19 @@ using HandOverClock = std::chrono::steady_clock;
 std::string EncodeHandOver(const std::string& path);
 
 struct HandOverRead {
-  bool ok = false;
-  std::string path;    // when ok
-  std::string reason;  // when not ok: why the message was dropped (untranslated, for the log)
+  enum class State { Incomplete, Complete, Refused };
+  State state = State::Incomplete;
+  std::string path;    // when complete
+  std::string reason;  // when refused: why the message was dropped (untranslated, for the log)
 };
 
-// Reads one message from the non-blocking socket fd before deadline. wakeFd (or -1) becoming
-// readable ends the wait, as a dropped message. Never reads more than a message's bounds.
-HandOverRead ReadHandOver(int fd, HandOverClock::time_point deadline, int wakeFd);
+// What the bytes received so far on a connection make of a message: still incomplete, a whole
+// message (bytes beyond it are ignored), or refused as soon as its header shows that it is no
+// hand-over or announces too long a path. The reader needs to keep at most the header and the
+// path it announces (kHandOverMaxMessage bytes).
+HandOverRead ParseHandOver(const std::string& bytes);
+// The most a message can take, header included.
+constexpr size_t kHandOverMaxMessage = 9 + kHandOverMaxPath;
 
 // Sends all of bytes on the non-blocking socket fd before deadline: false when it could not.
 bool SendBefore(int fd, const std::string& bytes, HandOverClock::time_point deadline);

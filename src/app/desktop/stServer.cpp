@@ -1,6 +1,8 @@
 #include "app/desktop/stServer.h"
 
+#include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -14,6 +16,7 @@
 #include <iostream>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "app/desktop/HandOverMessage.h"
 
@@ -29,7 +32,7 @@ namespace {
 // The window's answer to one hand-over, awaited by the server's thread. Once the server has
 // told the launch that the window is busy, the answer is given up: a window that gets to it
 // later takes nothing, so a launch told "busy" never has its file opened behind its back.
-struct Answer {
+struct WindowAnswer {
   std::mutex mutex;
   std::condition_variable ready;
   int taken = -1;  // -1 until answered
@@ -41,15 +44,28 @@ struct Answer {
 // window held up by other work runs out of it.
 constexpr std::chrono::milliseconds kAnswerWait{2000};
 
-// Launches read at the same time. Each is gone within kHandOverDeadline, so only a flood of the
-// user's own connections reaches this; the ones past it are dropped at once.
-constexpr size_t kMaxHandOvers = 64;
+// Connections read at the same time. A real launch sends its message as soon as it is connected,
+// so it is the newest of them: past this bound the oldest waiting connection is dropped to make
+// room, and a launch gets through however many idle or slow connections are held open.
+constexpr size_t kMaxWaiting = 128;
+// Connections accepted before the waiting ones are read again, so that a flood of connections
+// never keeps the server from reading the launch among them.
+constexpr int kAcceptsPerRound = 32;
+// Hand-overs waiting for the window's answer at once; each is answered within kAnswerWait.
+constexpr size_t kMaxAnswering = 64;
 
 }  // namespace
 
 struct stServer::Handler {
   std::thread thread;
   std::atomic<bool> done{false};
+};
+
+// A connection accepted and not yet holding a whole message.
+struct stServer::Waiting {
+  int fd = -1;
+  HandOverClock::time_point deadline;
+  std::string bytes;
 };
 
 stServer::stServer(Receiver receiver) : m_shared(std::make_shared<Shared>()) {
@@ -95,63 +111,149 @@ bool stServer::Create(const wxString& socketPath) {
 }
 
 void stServer::Serve() {
+  std::list<Waiting> waiting;  // oldest first, and so by deadline
+  auto acceptAgain = HandOverClock::time_point();
+  std::vector<pollfd> polled;
   while (!m_stopping) {
-    if (!WaitReadable(m_listen, HandOverClock::now() + std::chrono::hours(24), m_wake[0]))
-      continue;
-    const int client = accept4(m_listen, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (client < 0) continue;
-    Start(client);
+    const auto now = HandOverClock::now();
+    const bool accepting = now >= acceptAgain;
+    polled.assign({{m_wake[0], POLLIN, 0}, {m_listen, short(accepting ? POLLIN : 0), 0}});
+    for (const Waiting& connection : waiting) polled.push_back({connection.fd, POLLIN, 0});
+    auto until = now + std::chrono::hours(24);
+    if (!waiting.empty()) until = std::min(until, waiting.front().deadline);
+    if (!accepting) until = std::min(until, acceptAgain);
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
+    // One more millisecond than the time left: poll rounds down, and a deadline met early
+    // would spin.
+    if (poll(polled.data(), polled.size(), int(std::max<long long>(wait, 0) + 1)) < 0 &&
+        errno != EINTR)
+      break;
+    if (m_stopping || (polled[0].revents & POLLIN)) break;
+
+    auto at = polled.begin() + 2;
+    for (auto connection = waiting.begin(); connection != waiting.end(); ++at) {
+      if (at->revents != 0 && Read(&*connection))
+        connection = waiting.erase(connection);
+      else
+        ++connection;
+    }
+    const auto late = HandOverClock::now();
+    while (!waiting.empty() && waiting.front().deadline <= late) {
+      close(waiting.front().fd);
+      waiting.pop_front();
+      Drop("the message did not arrive within a second");
+    }
+    // Out of file descriptors with no waiting connection to close, the listening socket stays
+    // readable: it is left alone for a moment rather than polled in a loop.
+    if (accepting && (polled[1].revents & POLLIN) && !Accept(&waiting))
+      acceptAgain = HandOverClock::now() + std::chrono::milliseconds(100);
   }
+  for (const Waiting& connection : waiting) close(connection.fd);
   for (Handler& handler : m_handlers) handler.thread.join();
   m_handlers.clear();
 }
 
-void stServer::Start(int client) {
+bool stServer::Accept(std::list<Waiting>* waiting) {
+  for (int round = 0; round < kAcceptsPerRound && !m_stopping; ++round) {
+    const int client = accept4(m_listen, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (client < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      // No descriptor left for it: the oldest waiting connection makes room.
+      if ((errno == EMFILE || errno == ENFILE) && !waiting->empty()) {
+        close(waiting->front().fd);
+        waiting->pop_front();
+        Drop("too many connections were open to take another");
+        continue;
+      }
+      return errno != EMFILE && errno != ENFILE;  // none left to accept, or no room
+    }
+    // The folder is the user's own; the peer is checked all the same.
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != geteuid()) {
+      close(client);
+      Drop("it came from another user");
+      continue;
+    }
+    if (waiting->size() >= kMaxWaiting) {
+      close(waiting->front().fd);
+      waiting->pop_front();
+      Drop("it was the oldest of " + std::to_string(kMaxWaiting) +
+           " connections still waiting for their message");
+    }
+    waiting->push_back({client, HandOverClock::now() + kHandOverDeadline, std::string()});
+    // A launch has mostly sent its message by the time it is accepted.
+    if (Read(&waiting->back())) waiting->pop_back();
+  }
+  return true;
+}
+
+bool stServer::Read(Waiting* connection) {
+  for (;;) {
+    // Never more than the message can take: what follows a whole message is not read.
+    const size_t room = kHandOverMaxMessage - connection->bytes.size();
+    char buffer[4096];
+    const ssize_t n = recv(connection->fd, buffer, std::min(room, sizeof buffer), 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+    std::string reason;
+    if (n < 0) {
+      reason = std::string("the connection failed: ") + std::strerror(errno);
+    } else {
+      connection->bytes.append(buffer, size_t(n));
+      HandOverRead read = ParseHandOver(connection->bytes);
+      if (read.state == HandOverRead::State::Complete) {
+        Start(connection->fd, std::move(read.path));
+        return true;
+      }
+      if (read.state == HandOverRead::State::Refused)
+        reason = read.reason;
+      else if (n == 0)
+        reason = "the launch closed the connection before the end of its message";
+      else
+        continue;
+    }
+    close(connection->fd);
+    Drop(reason);
+    return true;
+  }
+}
+
+void stServer::Start(int client, std::string path) {
   m_handlers.remove_if([](Handler& handler) {
     if (!handler.done) return false;
     handler.thread.join();
     return true;
   });
-  if (m_handlers.size() >= kMaxHandOvers) {
+  if (m_handlers.size() >= kMaxAnswering) {
+    SendBefore(client, std::string(1, kHandOverBusy),
+               HandOverClock::now() + std::chrono::milliseconds(200));
     close(client);
-    Drop("more than " + std::to_string(kMaxHandOvers) + " launches were connected at once");
+    Drop("more than " + std::to_string(kMaxAnswering) +
+         " launches waited for the window's answer at once");
     return;
   }
   Handler& handler = m_handlers.emplace_back();
   try {
-    handler.thread = std::thread([this, client, &handler] {
-      Handle(client);
+    handler.thread = std::thread([this, client, &handler, path] {
+      Answer(client, path);
       close(client);
       handler.done = true;
     });
   } catch (const std::system_error&) {
-    // No thread to spare: this launch is read here, as all were once.
+    // No thread to spare: this launch is answered here, as all were once.
     m_handlers.pop_back();
-    Handle(client);
+    Answer(client, path);
     close(client);
   }
 }
 
-void stServer::Handle(int client) {
-  const auto deadline = HandOverClock::now() + kHandOverDeadline;
-  // The folder is the user's own; the peer is checked all the same.
-  ucred peer{};
-  socklen_t size = sizeof peer;
-  if (getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != geteuid()) {
-    Drop("it came from another user");
-    return;
-  }
-  HandOverRead read = ReadHandOver(client, deadline, m_wake[0]);
-  if (m_stopping) return;
-  if (!read.ok) {
-    Drop(read.reason);
-    return;
-  }
+void stServer::Answer(int client, const std::string& path) {
   bool taken = false;
   if (wxTheApp) {
-    auto answer = std::make_shared<Answer>();
+    auto answer = std::make_shared<WindowAnswer>();
     std::shared_ptr<Shared> shared = m_shared;
-    wxTheApp->CallAfter([shared, answer, path = std::move(read.path)] {
+    wxTheApp->CallAfter([shared, answer, path] {
       // Held while the receiver decides (it only decides; the opening comes later), so that
       // the server either gets this answer or has given up before the receiver runs.
       std::lock_guard<std::mutex> lock(answer->mutex);

@@ -1,9 +1,11 @@
 // The single-instance server: the first instance listens on a private socket for the later
 // launches that hand over the file they were started with (HandOverMessage.h). A thread of its
-// own accepts them and reads each on a thread of its own within a deadline, so that a launch that
+// own accepts them and reads them all side by side, each within a deadline, so that a launch that
 // sends too much, too slowly or nonsense never holds up the window nor the launches beside it: it
-// is dropped, the drop is logged, and the socket keeps serving. Only a well-formed path reaches
-// the window's thread.
+// is dropped, the drop is logged, and the socket keeps serving. When too many connections wait
+// for their message at once, the oldest gives way to the newest (a real launch sends its message
+// as soon as it is connected). Only a well-formed path reaches the window's thread, from a
+// thread that waits for the window's answer.
 #pragma once
 
 #include <wx/string.h>
@@ -42,12 +44,19 @@ class stServer {
 
  private:
   struct Handler;
+  struct Waiting;
 
   void Serve();
-  // Reads client's message on a thread of its own (on this one when no thread can start) and
-  // closes it; false, with client closed and the drop logged, when kMaxHandOvers are open.
-  void Start(int client);
-  void Handle(int client);
+  // Takes the connections that wait to be accepted, a bounded number at a time; false when it
+  // stopped for want of a file descriptor with no waiting connection left to close.
+  bool Accept(std::list<Waiting>* waiting);
+  // Reads what arrived on a waiting connection; true when it is done with (handed on to an
+  // answer or dropped, and then closed or given away).
+  bool Read(Waiting* connection);
+  // Has the window answer the path received on client, on a thread of its own (on this one when
+  // no thread can start); busy at once when too many wait for the window already.
+  void Start(int client, std::string path);
+  void Answer(int client, const std::string& path);
   // Writes, on the window's thread, why a launch's message was dropped into the Log pane.
   void Drop(const std::string& reason);
 

@@ -7,10 +7,12 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/textfile.h>
-#include <wx/wfstream.h>
+
+#include <string>
 
 #include "app/frame/MyFrame.h"
 #include "app/dialogs/ShellPrompts.h"
+#include "platform/SafeFile.h"
 
 wxString g_userFunctionFile;
 
@@ -105,9 +107,11 @@ bool FunctionDlg::do_load(const wxString& file) {
 }
 
 bool FunctionDlg::WriteText(const wxString& path) {
-  wxLogNull quiet;  // the callers say what failed
-  wxTempFile out(path);
-  if (!out.IsOpened() || !out.Write(m_text->GetValue(), wxConvUTF8) || !out.Commit()) return false;
+  std::string error;
+  if (!platform::WriteWholeFile(path.utf8_string(), m_text->GetValue().utf8_string(), &error)) {
+    wxLogError("%s", wxString::FromUTF8(error));
+    return false;
+  }
   m_text->DiscardEdits();
   return true;
 }
@@ -129,10 +133,7 @@ bool FunctionDlg::SaveAs(bool* cancelled) {
     *cancelled = true;
     return false;
   }
-  if (!WriteText(path)) {
-    wxLogError(_("Unable to save User Function File"));
-    return false;
-  }
+  if (!WriteText(path)) return false;
   g_userFunctionFile = path;
   SetTitle(path);
   return true;
@@ -145,9 +146,7 @@ FunctionDlg::SaveResult FunctionDlg::Save() {
     if (SaveAs(&cancelled)) return kSaved;
     return cancelled ? kCancelled : kFailed;
   }
-  if (WriteText(g_userFunctionFile)) return kSaved;
-  wxLogError(_("Unable to save User Function File"));
-  return kFailed;
+  return WriteText(g_userFunctionFile) ? kSaved : kFailed;
 }
 
 bool FunctionDlg::run(bool checkOnly) {

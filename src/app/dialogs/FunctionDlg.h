@@ -57,8 +57,8 @@ class FunctionDlg : public wxDialog {
  private:
   enum SaveResult { kSaved, kCancelled, kFailed };
 
-  // Writes the text to path without leaving a half-written file; the text then counts as
-  // saved.
+  // Writes the text to path through the safe writer; the text then counts as saved. A failure
+  // is logged as "Unable to save <file>: <reason>".
   bool WriteText(const wxString& path);
   // save_as, telling a cancelled chooser from a failed write (which is logged).
   bool SaveAs(bool* cancelled);

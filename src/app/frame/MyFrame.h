@@ -191,6 +191,9 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   // After the current trial changed: the trial object rebuilt, with refreshPanes the data tree
   // and the drawing page too, then the canvas, its plots and the time line repainted.
   void RefreshCurrentData(bool refreshPanes);
+  // After a change of the canvas's frames (a cut, an undo): the trial drawn at the time the view
+  // stands at, and the time box and the status bar (file, frame count) showing it.
+  void ShowTrialState(myGLCanvas* canvas);
   // Every plot page bound to the canvas reloads its curves (a script changed its data).
   void NotifyDataChanged(myGLCanvas* canvas);
   // The current canvas writes its animation with the video format setting, the status bar's

@@ -97,6 +97,13 @@ void MyFrame::RefreshCurrentData(bool refreshPanes) {
   RepaintTimeLine();
 }
 
+void MyFrame::ShowTrialState(myGLCanvas* canvas) {
+  if (!canvas) return;
+  // A rebuilt trial object starts again at its first frame: the view's time puts it back.
+  canvas->SetTime(canvas->GetCurrentTime(), true);
+  canvas->ShowFileInfo();
+}
+
 void MyFrame::NotifyDataChanged(myGLCanvas* canvas) {
   if (canvas) ReloadPlotsOf(canvas);
 }

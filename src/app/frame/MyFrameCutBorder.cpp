@@ -4,6 +4,8 @@
 #include <wx/log.h>
 #include <wx/slider.h>
 
+#include <algorithm>
+
 #include "app/panes/CTimeLine.h"
 #include "app/frame/MyFrame.h"
 #include "app/StandIns.h"
@@ -50,10 +52,12 @@ void MyFrame::CutBorder(int first, int last) {
     canvas->SetLastFrame(count - 1);
     SetSliderFrames(m_timeSlider, count);
     motion->SetModified(true);
-    if (n - f0 >= 0 && n - f0 < count - 1)
+    // The frame shown stays, the range's last one included; a view that stood outside the
+    // range keeps its time, within the cut trial.
+    if (n - f0 >= 0 && n - f0 <= count - 1)
       canvas->SetFrame(n - f0, true);
     else
-      canvas->SetTime(time, true);
+      canvas->SetTime(std::clamp(time, 0.0, (count - 1) * canvas->GetFramePeriod()), true);
   }
 
   SetSliderFrames(m_timeSlider, canvas->GetFrameCount());
@@ -62,5 +66,6 @@ void MyFrame::CutBorder(int first, int last) {
   ReloadPlotsOf(canvas);
   if (m_timeLine) m_timeLine->SetCanvas(canvas);
   UpdateMoviePages();
+  ShowTrialState(canvas);
   UpdateMenuState();
 }

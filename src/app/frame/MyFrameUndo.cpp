@@ -41,6 +41,7 @@ void MyFrame::OnMenuUndo(wxCommandEvent&) {
     FillModelPage();
     ReloadPlotsOf(canvas);
     if (m_timeLine) m_timeLine->SetCanvas(canvas);
+    ShowTrialState(canvas);
   }
   UpdateMenuState();
 }

@@ -13,6 +13,7 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/utils.h>
 
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -81,7 +82,8 @@ wxString MyFrame::HanavanMeasurementPath(int& typeCode) {
   if (!ModelScriptRun()(*this, script)) return wxString();
   const wxString result = m_userDir + wxFILE_SEP_PATH + "currentModel.hb";
   if (!wxFileName::FileExists(result)) {
-    wxLogError(_("Unable to find hanavan database !"));
+    // The user cancelled the questions: a line in the Log, not a box to click away.
+    std::cout << _("Unable to find hanavan database !").utf8_string() << std::endl;
     typeCode = kFreeModel;
     return wxString();
   }

@@ -102,7 +102,9 @@ class wxSTEditorSafe : public wxStyledTextCtrl {
   void OnFind(wxFindDialogEvent& event);
   // Finds from the caret (backward with wxFR_DOWN off); false when nothing matches.
   bool FindFromCaret(bool down);
-  void MakeBackup() const;
+  // Copies the file to its backup through the safe writer; false, with the message in error,
+  // when the copy cannot be made (the old backup then stays as it was).
+  bool MakeBackup(wxString* error) const;
 
   wxString m_fileName;
   wxString m_newFileName;

@@ -1,10 +1,15 @@
 // Loading and saving an editor's file.
+#include <sys/stat.h>
 #include <wx/app.h>
 #include <wx/file.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "host/editor/ScriptEditor.h"
 #include "platform/SafeFile.h"
@@ -30,10 +35,8 @@ void TooLarge(wxWindow* editor) {
                wxOK | wxICON_WARNING, BoxParent(editor));
 }
 
-void SaveError(wxWindow* editor, const wxString& prefix, const wxString& name,
-               const wxString& reason = wxString()) {
-  wxString text = prefix + name + "'";
-  if (!reason.empty()) text += "\n" + reason;
+// text: "Unable to save <file>: <reason>".
+void SaveError(wxWindow* editor, const wxString& text) {
   wxMessageBox(text, _("Save file error"), wxOK | wxICON_ERROR, BoxParent(editor));
 }
 
@@ -154,11 +157,25 @@ bool wxSTEditorSafe::ReadText(const wxString& path, std::string& text,
   return true;
 }
 
-void wxSTEditorSafe::MakeBackup() const {
-  if (!wxFileExists(m_fileName)) return;
+bool wxSTEditorSafe::MakeBackup(wxString* error) const {
+  if (!wxFileExists(m_fileName)) return true;
   const wxString backup = BackupFileName(m_fileName);
-  if (wxFileExists(backup)) wxRemoveFile(backup);
-  wxCopyFile(m_fileName, backup, true);
+  // The old backup is replaced only by a whole copy, which is as private as its original
+  // (and stays writable, so that the next backup can replace it).
+  const std::string source = m_fileName.utf8_string();
+  std::string bytes;
+  struct stat original;
+  if (!platform::ReadWholeFile(source, bytes) || stat(source.c_str(), &original) != 0) {
+    const wxString reason(strerror(errno));
+    *error = wxString::Format(_("Unable to save %s: %s"), backup, reason);
+    return false;
+  }
+  std::string reason;
+  if (platform::WriteWholeFile(backup.utf8_string(), bytes, &reason,
+                               int((original.st_mode & 07777) | S_IWUSR)))
+    return true;
+  *error = wxString::FromUTF8(reason);
+  return false;
 }
 
 wxString wxSTEditorSafe::GetLastFolder() {
@@ -168,7 +185,13 @@ wxString wxSTEditorSafe::GetLastFolder() {
 bool wxSTEditorSafe::SaveFile(bool showDialog, const wxString& wildcard) {
   SetCaretLineBackground(wxColour(255, 255, 196));
   const int zoom = GetZoom();
-  if (!m_fileName.empty()) MakeBackup();
+  // The file is not replaced when its backup cannot be made (a full disk): the old backup and
+  // the file stay as they were.
+  wxString backupError;
+  if (!m_fileName.empty() && !MakeBackup(&backupError)) {
+    SaveError(this, backupError);
+    return false;
+  }
 
   wxString name = m_fileName;
   // A name without a folder, or one the text was never loaded from or saved to, is asked for.
@@ -191,19 +214,15 @@ bool wxSTEditorSafe::SaveFile(bool showDialog, const wxString& wildcard) {
   const wxCharBuffer raw = GetTextRaw();
   std::string bytes;
   if (!editortext::EncodeFileText(std::string_view(raw.data(), raw.length()), encoding, bytes)) {
-    SaveError(this, _("Error saving file :'"), name,
-              _("The text holds characters that its Latin-1 file cannot hold."));
+    SaveError(this, wxString::Format(_("Unable to save %s: %s"), name,
+                                     _("the text holds characters that its Latin-1 file cannot "
+                                       "hold")));
     return false;
   }
 
   platform::SafeFileWriter out;
-  if (!out.Open(name.utf8_string())) {
-    SaveError(this, _("Error opening file :'"), name);
-    return false;
-  }
-  out.Write(bytes.data(), bytes.size());
-  if (!out.Commit()) {
-    SaveError(this, _("Error saving file :'"), name);
+  if (!out.Open(name.utf8_string()) || !out.Write(bytes.data(), bytes.size()) || !out.Commit()) {
+    SaveError(this, wxString::FromUTF8(out.Error()));
     return false;
   }
 

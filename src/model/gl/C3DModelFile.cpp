@@ -2,6 +2,7 @@
 // wxFileConfig. The writer builds the whole text in memory and replaces the file only when it is
 // complete; the readers take each key with its own default. Names resolve against the model's
 // folder: nothing here changes the working directory.
+#include <sys/stat.h>
 #include <wx/convauto.h>
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
@@ -254,8 +255,16 @@ void C3DModel::WriteObject(wxFileConfig* config, const wxString& group, TModelOb
   c.Write(group + "Axis", static_cast<long>(o.Axis));
   // The mesh travels with the model file, under its own name; a file already there is kept.
   if (folder.empty()) return;
+  // Written through the safe writer: a full disk or a kill must not leave half a mesh there,
+  // which every later save would keep.
   const wxString copy = wxFileName(folder, name).GetFullPath();
-  if (!wxFileName::FileExists(copy) && wxFileName::FileExists(path)) wxCopyFile(path, copy, false);
+  if (wxFileName::FileExists(copy) || !wxFileName::FileExists(path)) return;
+  std::string bytes, error;
+  struct stat original;
+  if (!platform::ReadWholeFile(Utf8(path), bytes) || stat(Utf8(path).c_str(), &original) != 0)
+    return;
+  if (!platform::WriteWholeFile(Utf8(copy), bytes, &error, int(original.st_mode & 0777)) && !Quiet)
+    wxLogWarning("%s", wxString::FromUTF8(error));
 }
 
 // --- Reading ---------------------------------------------------------------------------------

@@ -5,11 +5,13 @@
 #include <wx/convauto.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <memory>
 
 #include "platform/ConfigDouble.h"
+#include "platform/ConfigFileSave.h"
 #include "platform/Numbers.h"
 #include "shape/StickStructure.h"
 #include "shape/trial/ShapeC3D.h"
@@ -20,13 +22,18 @@ wxString Key(const char* name, int marker) {
   return wxString::Format("/Display_Marker/%s%d", name, marker);
 }
 
-// The file through the configuration class, never a global file. A relative path names a file
-// of the working folder (the class would otherwise look in the user's home folder). Values are
-// taken as written: a "$" in a link name is not an environment variable.
-std::unique_ptr<wxFileConfig> OpenSettings(const wxString& file) {
+// A relative path names a file of the working folder (the configuration class would otherwise
+// look in the user's home folder).
+wxString AbsoluteSettingsPath(const wxString& file) {
   wxFileName path(file);
   path.MakeAbsolute();
-  auto config = std::make_unique<wxFileConfig>("Varodyn", "Corvenna", path.GetFullPath(),
+  return path.GetFullPath();
+}
+
+// The file through the configuration class, never a global file. Values are taken as written:
+// a "$" in a link name is not an environment variable.
+std::unique_ptr<wxFileConfig> OpenSettings(const wxString& file) {
+  auto config = std::make_unique<wxFileConfig>("Varodyn", "Corvenna", AbsoluteSettingsPath(file),
                                                wxString(), wxCONFIG_USE_LOCAL_FILE, wxConvAuto());
   config->SetExpandEnvVars(false);
   return config;
@@ -63,10 +70,16 @@ void shapeC3D::SaveDisplaySettings() {
   if (!displaySettingsPath.empty()) SaveDisplaySettingsTo(displaySettingsPath);
 }
 
-void shapeC3D::SaveDisplaySettingsTo(const wxString& file) {
-  // The file is written when the configuration object goes, through a temporary file renamed
-  // over the old one.
-  WriteDisplaySettings(OpenSettings(file).get());
+bool shapeC3D::SaveDisplaySettingsTo(const wxString& file) {
+  // Written through the program's safe writer, never by the configuration class when it goes:
+  // a killed or failed save then leaves the old file whole and nothing beside it, and the
+  // message names the file and the reason.
+  const std::unique_ptr<wxFileConfig> config = OpenSettings(file);
+  WriteDisplaySettings(config.get());
+  wxString error;
+  if (platform::SaveConfigFile(*config, AbsoluteSettingsPath(file), &error)) return true;
+  wxLogError("%s", error);
+  return false;
 }
 
 void shapeC3D::LoadDisplaySettingsFrom(const wxString& file) {

@@ -88,7 +88,9 @@ class shapeC3D : public shape3D {
   // The display-settings file: groups "Display_Marker" (the marker records) and "Display_List"
   // (the stick structure's links).
   virtual void SaveDisplaySettings();
-  virtual void SaveDisplaySettingsTo(const wxString& file);
+  // False, with "Unable to save <file>: <reason>" logged as an error, when the file could not
+  // be written; the file then holds what it held before.
+  virtual bool SaveDisplaySettingsTo(const wxString& file);
   virtual void WriteDisplaySettings(wxConfigBase* config);
   virtual void LoadDisplaySettingsFrom(const wxString& file);
   // Replaces the stick structure by the one of the "Display_List" group (none when it holds no

@@ -172,6 +172,12 @@ void shapeC3D::DrawMarker(int m, GLenum mode, bool linked, int activeHandle) {
 
   glPushMatrix();
   glTranslated(p[0], p[1], p[2]);
+  // A marker drawn on its own (selected: larger, with handles and a box; under the pointer:
+  // with a dotted box) gives back the current normal it found. The whole-range paths drawn
+  // after the markers take their shade from it: they look the same whichever marker is
+  // selected or under the pointer, and the view's kept picture of them still serves.
+  GLfloat normal[3] = {0, 0, 1};
+  if (mode == GL_RENDER) glGetFloatv(GL_CURRENT_NORMAL, normal);
   const double o = box / 2;
   if (mode == GL_RENDER) {
     if (record.showName || record.highlighted)
@@ -195,6 +201,7 @@ void shapeC3D::DrawMarker(int m, GLenum mode, bool linked, int activeHandle) {
       DrawBoundingBox(true);
     else if (selectedMarker)
       DrawBoundingBox(false);
+    glNormal3fv(normal);
   }
   glPopMatrix();
   if (mode == GL_SELECT) glPopName();

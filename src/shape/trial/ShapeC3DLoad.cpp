@@ -58,7 +58,8 @@ bool shapeC3D::Load(const wxString& file) {
   // The reason reaches the user through the view's message, not the standard output.
   data->verbose = false;
   if (!data->Load(platform::FromWx(file).c_str(), kTypeDetect, true)) data->fileType = kTypeText;
-  loadMessage = ReaderMessage(data->GetErrorText());
+  loadMessage = ReaderMessage(data->loadMessage.empty() ? data->GetErrorText()
+                                                        : data->loadMessage.c_str());
   if (!data->HasPoints()) {
     Clear();
     return false;
@@ -169,10 +170,13 @@ wxString shapeC3D::SettingsPathOfTrial() {
 void shapeC3D::Rebuild(bool full) {
   if (!data) return;
   ForgetPaths();
+  // The settings of the moment are read back only when they reached their file: an empty or
+  // half-written one (a full disk) would take the trial's links away.
   wxString temporary;
+  bool kept = false;
   if (!loading) {
     temporary = platform::MakeProgramTempFile("vd");
-    if (!temporary.empty()) SaveDisplaySettingsTo(temporary);
+    kept = !temporary.empty() && SaveDisplaySettingsTo(temporary);
   }
   TakeTrialCounts();
   info = wxString::Format(_("Markers : %d - Frames : %d - duration :%.3f (s) - rate %.0f (fps)"),
@@ -200,10 +204,8 @@ void shapeC3D::Rebuild(bool full) {
     FitMarkerRecords();
   }
 
-  if (!temporary.empty() && wxFileExists(temporary)) {
-    LoadDisplaySettingsFrom(temporary);
-    wxRemoveFile(temporary);
-  }
+  if (kept) LoadDisplaySettingsFrom(temporary);
+  if (!temporary.empty() && wxFileExists(temporary)) wxRemoveFile(temporary);
   if (structure) structure->SetMarkerStyles(markers);
   // A structure made again here (an undo keeps the model) draws its links as the model wants.
   SetModelLinks(model != nullptr);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "C3DFile/C3DGroup.h"
 #include "ModelCommandsSupport.h"
 #include "model/ModelRecords.h"
 #include "model/SegmentParameters.h"
@@ -186,6 +187,7 @@ class HanavanScript : public ModelCommandsTest {
   C3DModel* NewHanavanModel(myGLCanvas* canvas, ScriptedBoxes& boxes) {
     if (Model(canvas)) answers = {wxYES};
     CapturedLog().clear();
+    frame->m_logText->Clear();
     Command(kIdNewModel);
     EXPECT_TRUE(boxes.answers.empty()) << boxes.answers.size() << " answers left";
     return Model(canvas);
@@ -271,6 +273,48 @@ TEST_F(HanavanScript, OneSideForBoth) {
   EXPECT_EQ(model->Type, 0);
 }
 
+// The body mass proposed is the one the trial records for its subject, before the last
+// subject's; a trial that records none (or 0) proposes the last subject's.
+TEST_F(HanavanScript, TheTrialsBodyMassIsProposed) {
+  {
+    std::ofstream earlier(last, std::ios::binary);
+    const double marker = 1234.56789;
+    earlier.write(reinterpret_cast<const char*>(&marker), 8);
+    for (int k = 0; k < 41; ++k) {
+      const double value = k == 40 ? 72.5 : 0.3;
+      earlier.write(reinterpret_cast<const char*>(&value), 8);
+    }
+  }
+  struct Case {
+    const char* group;
+    const char* name;
+    float mass;
+    const char* proposed;
+  };
+  const Case cases[] = {{"SUBJECT", "WEIGHT", 82.7f, "body mass (kg) = 82.7"},
+                        {"PROCESSING", "Bodymass", 64.25f, "body mass (kg) = 64.25"},
+                        {"SUBJECT", "WEIGHT", 0.0f, "body mass (kg) = 72.5"},
+                        {nullptr, nullptr, 0.0f, "body mass (kg) = 72.5"}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.proposed);
+    myGLCanvas* canvas = OpenBareLeg("trial" + std::to_string(++n));
+    if (c.group) {
+      TDataFile* trial = Trial(canvas);
+      ASSERT_FALSE(trial->FindGroup(c.group));
+      ASSERT_TRUE(trial->AddGroup(c.group, 60, false));
+      const unsigned char one[1] = {1};
+      ASSERT_TRUE(
+          trial->FindGroup(c.group)->AddParam(new TC3DParam(c.name, 4, one, 1, &c.mass, 1, false)));
+    }
+    ScriptedBoxes boxes;
+    boxes.answers = {{wxID_NO}, {wxID_CANCEL}};
+    NewHanavanModel(canvas, boxes);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, c.proposed);
+  }
+}
+
 // Both sides: the side's own questions twice, named for their side; 82 values, each side's
 // segments from its own.
 TEST_F(HanavanScript, BothSides) {
@@ -341,7 +385,8 @@ TEST_F(HanavanScript, RefusedValuesThenCancel) {
   C3DModel* model = NewHanavanModel(canvas, boxes);
   ASSERT_TRUE(model);
   EXPECT_EQ(model->Type, 0);
-  EXPECT_TRUE(Logged("Unable to find hanavan database !"));
+  EXPECT_TRUE(InLogPage("Unable to find hanavan database !"));
+  EXPECT_TRUE(CapturedLog().empty()) << "a box to click away: " << CapturedLog().front();
   EXPECT_FALSE(std::filesystem::exists(result));
   EXPECT_FALSE(std::filesystem::exists(last));
   const size_t firstAfter = 1 + 2 * std::size(refused) + 1;

@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,11 @@ class ModelCommandsTest : public ModelPages {
     for (const std::string& line : CapturedLog())
       if (line.find(text) != std::string::npos) return true;
     return false;
+  }
+  // Whether the Log page (the frame's standard output) holds the text: a line that opens no box.
+  bool InLogPage(const std::string& text) const {
+    std::cout.flush();
+    return frame->m_logText->GetValue().utf8_string().find(text) != std::string::npos;
   }
 
   // The leg trial without a model, in its own folder.

@@ -83,7 +83,8 @@ TEST_F(ModelCommands, NewModelOverAModelAsksFirst) {
 }
 
 // The Hanavan type runs Hanavan.zlt of the install folder, which leaves currentModel.hb in the
-// user folder; each missing piece gives a free model.
+// user folder; each missing piece gives a free model. A missing script is an error; no result,
+// what a cancelled question leaves, is a line in the Log page.
 TEST_F(ModelCommands, HanavanModelFromTheScriptsMeasurements) {
   myGLCanvas* canvas = OpenBareLeg();
   const std::string script = install + "/Hanavan.zlt";
@@ -92,11 +93,12 @@ TEST_F(ModelCommands, HanavanModelFromTheScriptsMeasurements) {
   struct Case {
     Run run;
     const char* message;
+    bool inLogPage;
     int type;
-  } cases[] = {{kNoScript, "Unable to load hanavan database !", 0},
-               {kNoResult, "Unable to find hanavan database !", 0},
-               {kFails, nullptr, 0},
-               {kWrites, nullptr, 4}};
+  } cases[] = {{kNoScript, "Unable to load hanavan database !", false, 0},
+               {kNoResult, "Unable to find hanavan database !", true, 0},
+               {kFails, nullptr, false, 0},
+               {kWrites, nullptr, false, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.run);
     std::remove(result.c_str());
@@ -120,6 +122,7 @@ TEST_F(ModelCommands, HanavanModelFromTheScriptsMeasurements) {
       return c.run != kFails;
     };
     CapturedLog().clear();
+    frame->m_logText->Clear();
     if (Model(canvas)) answers = {wxYES};
     ShownBox shown;
     wxTEST_DIALOG(Command(kIdNewModel), ChooseOne(shown, 3));
@@ -127,10 +130,14 @@ TEST_F(ModelCommands, HanavanModelFromTheScriptsMeasurements) {
     EXPECT_EQ(Model(canvas)->Type, c.type);
     EXPECT_EQ(ran, c.run == kNoScript ? std::vector<std::string>{}
                                       : std::vector<std::string>{script});
-    if (c.message)
-      EXPECT_TRUE(Logged(c.message));
-    else
+    if (c.message && c.inLogPage) {
+      EXPECT_TRUE(InLogPage(c.message));
       EXPECT_TRUE(CapturedLog().empty()) << CapturedLog().front();
+    } else if (c.message) {
+      EXPECT_TRUE(Logged(c.message));
+    } else {
+      EXPECT_TRUE(CapturedLog().empty()) << CapturedLog().front();
+    }
     if (c.type == 4) EXPECT_DOUBLE_EQ(Model(canvas)->TotalMass, 72.5);
   }
 }

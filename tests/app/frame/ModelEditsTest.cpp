@@ -252,7 +252,8 @@ TEST_F(ModelEdits, SegmentTypeRebuildsThePage) {
 }
 
 // The Hanavan type runs the install folder's script; each missing piece says so and leaves a
-// free model.
+// free model: a missing script as an error, a run that left no measurements (cancelled) in the
+// Log page.
 TEST_F(ModelEdits, HanavanTypeFollowsTheScript) {
   myGLCanvas* canvas = OpenRunLeg();
   frame->FillModelPage();
@@ -260,9 +261,10 @@ TEST_F(ModelEdits, HanavanTypeFollowsTheScript) {
   const struct {
     bool script, runs;
     const char* message;
-  } cases[] = {{false, true, "Unable to load hanavan database !"},
-               {true, true, "Unable to find hanavan database !"},
-               {true, false, nullptr}};
+    bool inLogPage;
+  } cases[] = {{false, true, "Unable to load hanavan database !", false},
+               {true, true, "Unable to find hanavan database !", true},
+               {true, false, nullptr, false}};
   for (const auto& c : cases) {
     if (c.script) std::ofstream(script) << "// measurements\n";
     int runs = 0;
@@ -272,10 +274,12 @@ TEST_F(ModelEdits, HanavanTypeFollowsTheScript) {
     };
     Model(canvas)->Type = 2;
     CapturedLog().clear();
+    frame->m_logText->Clear();
     Edit("Model_type", wxVariant(4L));
     EXPECT_EQ(Model(canvas)->Type, 0);
     EXPECT_EQ(runs, c.script ? 1 : 0);
-    if (c.message) EXPECT_TRUE(Logged(c.message)) << c.message;
+    if (c.message) EXPECT_TRUE(c.inLogPage ? InLogPage(c.message) : Logged(c.message)) << c.message;
+    if (c.inLogPage) EXPECT_TRUE(CapturedLog().empty()) << CapturedLog().front();
     EXPECT_TRUE(Model(canvas)->NeedsRun);
   }
   Edit("Model_type", wxVariant(3L));

@@ -12,6 +12,7 @@
 #include "RecordingVideoPages.h"
 #include "TrialCanvasSupport.h"
 #include "app/panes/CTimeLine.h"
+#include "app/panes/MyStatusBar.h"
 #include "app/frame/CommandIds.h"
 #include "host/HostData.h"
 #include "app/pages/VideoPage.h"
@@ -344,6 +345,50 @@ TEST_F(CutBorder, AFrameBeforeTheRangeKeepsItsTime) {
   frame->CutBorder(-1, -1);
   EXPECT_EQ(canvas->GetFrameCount(), 301);
   EXPECT_NEAR(canvas->GetCurrentTime(), 0.5, 1e-9);
+}
+
+// The time box and the status bar show the cut trial at the frame the view is left at, and the
+// whole trial again after the undo, wherever the view stood: at the range's last frame (where
+// "Set Last Frame" leaves it), inside it, at its first frame, or at a time past the cut trial's
+// end, which becomes its last frame.
+TEST_F(CutBorder, TheTimeBoxAndTheStatusBarFollowTheCutAndItsUndo) {
+  canvas->SetTimeText(frame->m_timeText);
+  canvas->SetStatusBar(frame->GetMyStatusBar());
+  frame->ActivateCanvas(canvas, false);
+  const auto timeBox = [&] { return frame->m_timeText->GetValue().utf8_string(); };
+  const auto frames = [&] {
+    const std::string info = frame->GetMyStatusBar()->GetStatusText(2).utf8_string();
+    const size_t at = info.find("Frames : ");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 9);
+  };
+  // What the box must say for the frame the view shows, counted from 1 as the box counts.
+  const auto showing = [&] {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f (s)  [%d]", canvas->GetCurrentTime(),
+                  canvas->GetCurrentFrame() + 1);
+    return std::string(text);
+  };
+  struct Case {
+    double time;  // where the view stands before the cut
+    int frame;    // the frame of the cut trial it shows after
+  };
+  for (const Case& c : {Case{4.0, 300}, Case{2.5, 150}, Case{1.0, 0}, Case{4.5, 300}}) {
+    SCOPED_TRACE(c.time);
+    canvas->SetTime(c.time, true);
+    Command(kIdCutBorder);
+    ASSERT_EQ(canvas->GetFrameCount(), 301);
+    EXPECT_EQ(canvas->GetCurrentFrame(), c.frame);
+    EXPECT_EQ(Motion(canvas)->GetCurrentFrame(), c.frame) << "the view draws another frame";
+    EXPECT_EQ(timeBox(), showing());
+    EXPECT_EQ(frames(), 301);
+    Command(kIdUndoChanges);
+    ASSERT_EQ(canvas->GetFrameCount(), 500);
+    EXPECT_EQ(Motion(canvas)->GetCurrentFrame(), canvas->GetCurrentFrame());
+    EXPECT_EQ(timeBox(), showing());
+    EXPECT_EQ(frames(), 500);
+    ASSERT_EQ(canvas->GetFirstFrame(), 100);
+    ASSERT_EQ(canvas->GetLastFrame(), 400);
+  }
 }
 
 TEST_F(CutBorder, AModelThatFailsToRunLeavesTheTrialCut) {

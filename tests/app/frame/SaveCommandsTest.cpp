@@ -261,6 +261,19 @@ TEST_F(SaveCommands, DisplayParametersGoToTheTrialsFileOrAChosenOne) {
   Command(kIdSaveDisplayParametersAs);
   EXPECT_EQ(wxGetCwd(), before);
   EXPECT_EQ(ReadTextFile(fileAnswer), ReadTextFile(own));
+
+  // A file the user made read-only is left as it is, and the log says which and why.
+  const std::string kept = "[Display_Marker]\nCount=0\n";
+  ASSERT_TRUE(platform::WriteWholeFile(fileAnswer, kept, nullptr));
+  std::filesystem::permissions(fileAnswer, std::filesystem::perms::owner_read);
+  {
+    SourceLog log;
+    Command(kIdSaveDisplayParametersAs);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].level, wxLOG_Error);
+    EXPECT_EQ(log.lines[0].text, "Unable to save " + fileAnswer + ": the file is read-only");
+  }
+  EXPECT_EQ(ReadTextFile(fileAnswer), kept);
   (void)canvas;
 }
 

@@ -39,11 +39,13 @@ class ScriptBranches : public FramePlots {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+  static std::filesystem::path PublishedSample() {
+    return std::filesystem::path(VARODYN_SHARED_DATA) / "c3d" / "sample01" / "Eb015pi.c3d";
+  }
+  // A copy of the published sample in the scratch folder (tests without the data folder skip).
   std::string Sample() {
     const std::string path = scratch + "/Eb015pi.c3d";
-    if (!Exists(path))
-      std::filesystem::copy_file(
-          std::filesystem::path(VARODYN_SHARED_DATA) / "c3d" / "sample01" / "Eb015pi.c3d", path);
+    if (!Exists(path)) std::filesystem::copy_file(PublishedSample(), path);
     return path;
   }
   // Opens the file in an editor page (selected) and runs or checks it from the menu.
@@ -110,6 +112,7 @@ TEST_F(ScriptBranches, CScriptsRunFromTheEditorAndFailuresAreRowsAtTheTop) {
 
 // A rebuilt trial object forgets which marker the view follows: the sign of a refresh.
 TEST_F(ScriptBranches, OnlyACleanCRunRefreshesTheTrial) {
+  if (!Exists(PublishedSample())) GTEST_SKIP() << "no sample data in " << VARODYN_SHARED_DATA;
   myGLCanvas* canvas = AddBoundCanvas(Sample());
   shapeC3D* motion = MyFrame::GetMotion(canvas);
   motion->followMarker = 2;
@@ -163,6 +166,7 @@ TEST_F(ScriptBranches, JavaScriptErrorsAreListedInCaptureOrderAboveEarlierRows) 
 // While a script runs, a data file it opens keeps the Log in front (the time line would hide
 // what the script prints).
 TEST_F(ScriptBranches, ADataFileOpenedByAScriptKeepsTheLogInFront) {
+  if (!Exists(PublishedSample())) GTEST_SKIP() << "no sample data in " << VARODYN_SHARED_DATA;
   const std::string sample = Sample(), copy = scratch + "/copy.c3d";
   std::filesystem::copy_file(sample, copy);
   const std::string scripts[] = {

@@ -216,6 +216,7 @@ TEST_F(ScriptRunner, InterruptStopsAnEndlessScript) {
 // The "Running <file>" window's Stop ends an endless script; the trial, its view and the
 // program stay, and a run asked for from the events the window lets through is refused.
 TEST_F(ScriptRunner, StopWindowEndsAnEndlessScript) {
+  if (!std::filesystem::exists(PublishedSample())) GTEST_SKIP() << "no sample data";
   myGLCanvas* canvas = AddBoundCanvas(Sample());
   shapeC3D* motion = MyFrame::GetMotion(canvas);
   TDataFile* trial = motion->data;

@@ -1,5 +1,7 @@
 // The nine toolbars: their panes, tools and controls, and where they dock by the screen's width.
 #include <wx/aui/auibar.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
@@ -77,6 +79,56 @@ void ExpectTools(wxAuiToolBar* bar, const std::vector<ToolRow>& rows, const char
       EXPECT_EQ(picture.GetDefaultSize(), row.picture);
     }
   }
+}
+
+// The columns of a picture holding pixels much darker than its background: the first and the
+// last, or -1 -1 for none.
+std::pair<int, int> InkedColumns(const wxImage& image, int margin) {
+  std::pair<int, int> inked{-1, -1};
+  for (int x = margin; x < image.GetWidth() - margin; ++x)
+    for (int y = margin; y < image.GetHeight() - margin; ++y)
+      if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 110) {
+        if (inked.first < 0) inked.first = x;
+        inked.second = x;
+        break;
+      }
+  return inked;
+}
+
+// The speed box shows the widest speed whole: its text takes as many columns on the screen as
+// the same text drawn alone in the box's font (a box too narrow scrolls or cuts it).
+TEST_F(FrameTest, TheSpeedBoxShowsItsWidestTextWhole) {
+  MakeFrame();
+  frame->Show();
+  wxTextCtrl* box = frame->m_speedText;
+  const wxString widest = "16.00x ";
+  box->SetValue(widest);
+  box->SetInsertionPoint(0);
+  for (int i = 0; i < 20; ++i) wxYield();
+  box->Update();
+  const wxSize size = box->GetClientSize();
+  wxBitmap shown(size);
+  {
+    wxClientDC screen(box);
+    wxMemoryDC copy(shown);
+    copy.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+  }
+  wxBitmap alone(size.x * 2, size.y);
+  {
+    wxMemoryDC dc(alone);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetFont(box->GetFont());
+    dc.SetTextForeground(*wxBLACK);
+    dc.DrawText(widest, 10, 2);
+  }
+  const std::pair<int, int> onScreen = InkedColumns(shown.ConvertToImage(), 3);
+  const std::pair<int, int> drawn = InkedColumns(alone.ConvertToImage(), 0);
+  ASSERT_GE(drawn.first, 0);
+  ASSERT_GE(onScreen.first, 0) << "no text seen in the box";
+  EXPECT_GE(onScreen.second - onScreen.first, drawn.second - drawn.first - 1)
+      << "the box shows " << onScreen.second - onScreen.first + 1 << " columns of "
+      << drawn.second - drawn.first + 1;
 }
 
 TEST_F(FrameTest, ToolbarPanesCarryTheirToolsAndControlsInOrder) {
@@ -223,7 +275,6 @@ TEST_F(FrameTest, ToolbarPanesCarryTheirToolsAndControlsInOrder) {
   EXPECT_EQ(time->FindToolByIndex(5)->GetWindow(), frame->m_timeSlider);
   EXPECT_EQ(frame->m_speedText->GetId(), kIdSpeedText);
   EXPECT_EQ(frame->m_speedText->GetValue(), "1.0");
-  EXPECT_EQ(time->FindToolByIndex(0)->GetMinSize().x, 40);
   EXPECT_EQ(time->FindToolByIndex(1)->GetMinSize(), wxSize(100, 30));
   EXPECT_EQ(frame->m_speedText->GetToolTipText(), "Play back speed value");
   EXPECT_EQ(frame->m_speedSlider->GetId(), kIdSpeedSlider);

@@ -352,7 +352,7 @@ TEST_F(UserFunctions, AFailedSaveFromTheSaveButtonIsLogged) {
   dialog->GetText()->MarkDirty();
   const size_t mark = LogMark();
   Press(dialog, kIdFunctionSave);
-  EXPECT_TRUE(Logged(mark, "Unable to save User Function File"));
+  EXPECT_TRUE(Logged(mark, "Unable to save " + path + ": No such file or directory"));
   EXPECT_TRUE(dialog->GetText()->IsModified());
 }
 

@@ -1,6 +1,7 @@
 // The single-instance server against hostile and clumsy launches of the same user: each is
 // dropped and logged within about a second, the window's thread is never held, and a normal
 // hand-over right after it is served.
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -151,34 +152,50 @@ TEST_F(HandOverServer, WellFormedPathsArriveByteForByteAndABusyWindowSaysSo) {
 }
 
 // Launches that connect and then send nothing, or only part of a message, hold no one up: a
-// launch beside thirty of them is answered as if they were not there, and the window opens its
+// launch beside thirty of them, or beside two hundred (more than the server reads at once, so
+// that the oldest give way), is answered as if they were not there, and the window opens its
 // file, not a busy question.
-TEST_F(HandOverServer, ALaunchBesideThirtyIdleOrSlowConnectionsIsServed) {
-  std::vector<int> idle;
-  for (int i = 0; i < 30; ++i) {
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", SocketPath().c_str());
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-      close(fd);
-      continue;
-    }
-    if (i % 2) {
-      const std::string part = Header(20).substr(0, 6);
-      EXPECT_EQ(send(fd, part.data(), part.size(), MSG_NOSIGNAL), ssize_t(part.size()));
-    }
-    idle.push_back(fd);
+TEST_F(HandOverServer, ALaunchBesideIdleOrSlowConnectionsIsServedWithinHalfASecond) {
+  // Both ends of 200 connections live in this process: room for them under a small limit.
+  rlimit files{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+  if (files.rlim_cur < 1024 && files.rlim_max > files.rlim_cur) {
+    files.rlim_cur = std::min<rlim_t>(files.rlim_max, 1024);
+    setrlimit(RLIMIT_NOFILE, &files);
   }
-  EXPECT_EQ(idle.size(), 30u) << "the server stopped taking connections";
-  std::this_thread::sleep_for(100ms);
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(HandOver("/data/beside idle.c3d"));
-  RecordProperty("answered_ms", int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        std::chrono::steady_clock::now() - start)
-                                        .count()));
-  EXPECT_EQ(received, std::vector<std::string>{"/data/beside idle.c3d"});
-  for (int fd : idle) close(fd);
+  for (const int count : {30, 200}) {
+    SCOPED_TRACE(std::to_string(count) + " connections open");
+    received.clear();
+    std::vector<int> idle;
+    for (int i = 0; i < count; ++i) {
+      const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+      ASSERT_GE(fd, 0) << "out of file descriptors";
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::snprintf(address.sun_path, sizeof address.sun_path, "%s", SocketPath().c_str());
+      if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        continue;
+      }
+      if (i % 2) {
+        const std::string part = Header(20).substr(0, 6);
+        EXPECT_EQ(send(fd, part.data(), part.size(), MSG_NOSIGNAL), ssize_t(part.size()));
+      }
+      idle.push_back(fd);
+    }
+    EXPECT_EQ(int(idle.size()), count) << "the server stopped taking connections";
+    std::this_thread::sleep_for(100ms);
+    const std::string path = "/data/beside " + std::to_string(count) + " idle.c3d";
+    // The one timed check of the suite, and a generous one: a launch is handed over at once
+    // (a few milliseconds); one turned away for the crowd is not handed over at all.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(HandOver(path));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    EXPECT_LT(took.count(), 500);
+    EXPECT_EQ(received, std::vector<std::string>{path});
+    for (int fd : idle) close(fd);
+  }
 }
 
 // A window whose thread is held up by other work answers too late: the launch hears that it is

@@ -1,6 +1,11 @@
 // Loading and saving: kinds from the name, encodings kept, the size limit, UTF-16 files, the
 // backup copy and the errors.
+#include <sys/stat.h>
+
+#include <algorithm>
+
 #include "EditorTestSupport.h"
+#include "FileSizeLimit.h"
 
 namespace editortest {
 namespace {
@@ -59,8 +64,8 @@ TEST_F(EditorTest, Latin1ScriptRoundTripsAndSavingLeavesABackup) {
   // A character that Latin-1 cannot hold: the file keeps what it had.
   editor->AppendText(wxString::FromUTF8("// \xE2\x82\xAC\n"));
   wxTEST_DIALOG(EXPECT_FALSE(editor->SaveFile(false)),
-                ExpectBox("Error saving file :'" + path +
-                              "'\nThe text holds characters that its Latin-1 file cannot hold.",
+                ExpectBox("Unable to save " + path +
+                              ": the text holds characters that its Latin-1 file cannot hold",
                           "Save file error", wxID_OK));
   EXPECT_EQ(Read(path), "// caf\xE9\nx = 1\ny = \"\xE0\"\n");
   EXPECT_TRUE(editor->IsModified());
@@ -97,7 +102,8 @@ TEST_F(EditorTest, SavingANameNeverLoadedAsksAndFailuresAreReported) {
 
   answer = wxString::FromUTF8((folder / "missing" / "a.zlt").string());
   wxTEST_DIALOG(EXPECT_FALSE(editor->SaveFile(false)),
-                ExpectBox("Error opening file :'" + answer + "'", "Save file error", wxID_OK));
+                ExpectBox("Unable to save " + answer + ": No such file or directory",
+                          "Save file error", wxID_OK));
 
   answer = wxString::FromUTF8((folder / "new.zlt").string());
   ASSERT_TRUE(editor->SaveFile(false));
@@ -109,6 +115,70 @@ TEST_F(EditorTest, SavingANameNeverLoadedAsksAndFailuresAreReported) {
   ASSERT_TRUE(editor->SaveFile(false));
   EXPECT_TRUE(asked.empty());
   EXPECT_EQ(Read(folder.string() + "/new_zlt.bak"), "x = 1\n");
+}
+
+// On a full disk neither the file nor its backup changes, no empty backup is left, and the box
+// names the file that could not be written and the system's reason.
+TEST_F(EditorTest, AFullDiskChangesNothingAndSaysWhy) {
+  const struct {
+    const char* name;
+    const char* backup;  // the backup there before, or null
+    bool loaded;         // else a new text saved for the first time
+  } cases[] = {
+      {"with a backup", "an older backup", true},
+      {"without a backup", nullptr, true},
+      {"a new file", nullptr, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const wxString path = wxString::FromUTF8((folder / "walk.zlt").string());
+    const wxString backup = BackupFileName(path);
+    if (c.loaded) {
+      Write("walk.zlt", "x = 1\n");
+      ASSERT_TRUE(editor->LoadFile(path, wxString()));
+    } else {
+      editor->SetFileName(wxString());
+      editor->SetText("x = 1\n");
+      answer = path;
+    }
+    if (c.backup) Write("walk_zlt.bak", c.backup);
+    std::vector<std::string> before;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      before.push_back(entry.path().filename().string());
+    editor->AppendText("y = 2\n");
+    {
+      FileSizeLimit full(0);
+      wxTEST_DIALOG(
+          EXPECT_FALSE(editor->SaveFile(false)),
+          ExpectBox("Unable to save " + (c.loaded ? backup : path) + ": " + FileSizeLimit::Reason(),
+                    "Save file error", wxID_OK));
+    }
+    EXPECT_TRUE(editor->IsModified());
+    std::vector<std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      after.push_back(entry.path().filename().string());
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(Read(path), c.loaded ? "x = 1\n" : "");
+    EXPECT_EQ(Read(backup), c.backup ? c.backup : "");
+  }
+}
+
+// The backup of a private script is as private as the script.
+TEST_F(EditorTest, TheBackupKeepsThePermissionsOfTheFile) {
+  const wxString path = Write("walk.zlt", "x = 1\n");
+  Write("walk_zlt.bak", "an older backup");
+  ASSERT_EQ(chmod(path.utf8_string().c_str(), 0600), 0);
+  ASSERT_EQ(chmod((folder / "walk_zlt.bak").c_str(), 0644), 0);
+  ASSERT_TRUE(editor->LoadFile(path, wxString()));
+  editor->AppendText("y = 2\n");
+  ASSERT_TRUE(editor->SaveFile(false));
+  EXPECT_EQ(Read(BackupFileName(path)), "x = 1\n");
+  EXPECT_EQ(std::filesystem::status(folder / "walk_zlt.bak").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(EditorTest, FilesAboveFortyMillionBytesAreRefused) {

@@ -1,12 +1,18 @@
 // The display-settings file: its text as written, and what reading a file does to the marker
 // records and the stick structure.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "FileSizeLimit.h"
 #include "TrialFixture.h"
 #include "shape/StickStructure.h"
 #include "shape/trial/ShapeC3D.h"
@@ -201,4 +207,82 @@ TEST(DisplaySettings, HostileFile) {
   LinkedTrial again;
   again.trial.LoadDisplaySettingsFrom(t.dir.File("out.dlp"));
   EXPECT_EQ(Str(Segment(again.trial, 0)->name), "$HOME %s");
+}
+
+namespace {
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+// A save that cannot be written (a full disk) keeps the old file whole, leaves nothing beside
+// it, and says which file and why.
+TEST(DisplaySettings, AFailedSaveKeepsTheOldFileAndSaysWhy) {
+  LinkedTrial t;
+  const std::string old = "[Display_Marker]\nCount=1\nred0=0.5\n";
+  const std::string path = t.dir.Write("walk.dlp", old);
+  const std::vector<std::string> before = Names(t.dir.Path());
+  LogCapture log;
+  {
+    FileSizeLimit full(0);
+    EXPECT_FALSE(t.trial.SaveDisplaySettingsTo(path));
+  }
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0].level, wxLOG_Error);
+  EXPECT_EQ(log.lines[0].text, "Unable to save " + path + ": " + FileSizeLimit::Reason());
+  EXPECT_EQ(t.dir.Read("walk.dlp"), old);
+  EXPECT_EQ(Names(t.dir.Path()), before);
+  EXPECT_TRUE(t.trial.SaveDisplaySettingsTo(path));
+  EXPECT_NE(t.dir.Read("walk.dlp"), old);
+}
+
+// A save killed at any moment leaves the old file or the new one, and the next save leaves
+// nothing else beside the trial. The child saves the settings again and again until it is
+// killed, after a different delay each round.
+TEST(DisplaySettings, ASaveKilledAtAnyMomentLeavesNothingBehind) {
+  LinkedTrial t;
+  const std::string path = t.dir.File("walk.dlp");
+  ASSERT_TRUE(t.trial.SaveDisplaySettingsTo(path));
+  const std::string old = t.dir.Read("walk.dlp");
+  t.trial.markers[0].red = 0.25f;
+  ASSERT_TRUE(t.trial.SaveDisplaySettingsTo(t.dir.File("fresh.dlp")));
+  const std::string fresh = t.dir.Read("fresh.dlp");
+  std::filesystem::remove(t.dir.File("fresh.dlp"));
+  const std::vector<std::string> names = Names(t.dir.Path());
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    t.dir.Write("walk.dlp", old);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ready[0]);
+      wxLogNull quiet;
+      for (bool told = false;; told = true) {
+        if (!t.trial.SaveDisplaySettingsTo(path)) _exit(2);
+        if (!told && write(ready[1], "x", 1) != 1) _exit(3);
+      }
+    }
+    close(ready[1]);
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+    usleep(useconds_t(round * 300));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child failed on its own: " << WEXITSTATUS(status);
+    const std::string content = t.dir.Read("walk.dlp");
+    EXPECT_TRUE(content == old || content == fresh) << content;
+    ASSERT_TRUE(t.trial.SaveDisplaySettingsTo(path));
+    EXPECT_EQ(Names(t.dir.Path()), names);
+  }
 }

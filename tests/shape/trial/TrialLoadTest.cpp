@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "C3DTestFiles.h"
 #include "TrialFixture.h"
 #include "shape/StickStructure.h"
 #include "shape/TrialSettings.h"
@@ -247,4 +249,39 @@ TEST(TrialLoad, PlateRecords) {
   trial.Clear();
   EXPECT_TRUE(trial.plates[3].showAxes);
   EXPECT_FLOAT_EQ(trial.plates[3].reactionScale, 900);
+}
+
+// The window shows every note of a read, though the trial's error text keeps only 200
+// characters: parameters of five group numbers that no group record declares give five notes.
+TEST(TrialLoad, TheMessageNamesEveryNoteOfTheRead) {
+  c3d::C3DHeader h;
+  h.pointCount = 1;
+  h.firstFrame = 1;
+  h.lastFrame = 2;
+  h.scale = -1.0f;
+  h.frameRate = 50.0f;
+  c3d::C3DRecordWriter r;
+  r.Group(1, "POINT");
+  r.Int16(1, "USED", 1, true);
+  const int groups[] = {11, 12, 13, 14, 15};
+  for (int g : groups) r.Int16(g - 1, "KEPT", g, false);  // the writer counts groups from 0
+  std::vector<uint8_t> frames;
+  for (int f = 0; f < 2; ++f) {
+    uint8_t x[4];
+    c3d::EncodeF32(x, 1.0f + float(f));
+    frames.insert(frames.end(), x, x + 4);
+    frames.insert(frames.end(), 12, 0);
+  }
+  TrialFolder dir;
+  const std::string path = dir.File("notes.c3d");
+  c3dtest::WriteBytes(path, c3dtest::MakeFile(h, r, frames));
+  shapeC3D trial;
+  ASSERT_TRUE(trial.Load(path));
+  const std::string message = Str(trial.loadMessage);
+  EXPECT_EQ(message.rfind("notes.c3d: ", 0), 0u) << message;
+  for (int g : groups) {
+    const std::string note = "KEPT of group " + std::to_string(g);
+    EXPECT_NE(message.find(note), std::string::npos) << note << " not in: " << message;
+  }
+  EXPECT_LT(strlen(trial.data->GetErrorText()), sizeof trial.data->errorText);
 }

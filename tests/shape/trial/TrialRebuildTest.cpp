@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FileSizeLimit.h"
 #include "TrialFixture.h"
 #include "shape/StickStructure.h"
 #include "shape/trial/ShapeC3D.h"
@@ -118,6 +119,33 @@ TEST(TrialRebuild, KeepsTheSettingsOfTheMoment) {
     EXPECT_EQ(trial.structure->markerStyles, trial.markers);
     EXPECT_EQ(trial.followMarker, full ? -1 : 1);
     EXPECT_EQ(trial.followFrozen, !full);
+    EXPECT_TRUE(dir.TempFiles().empty());
+  }
+}
+
+// Settings of the moment that cannot be kept (a full disk) are not read back from their empty
+// file: the trial keeps its links (all of them on a quick rebuild, the file's on a full one), and
+// the failure is reported.
+TEST(TrialRebuild, SettingsThatCouldNotBeKeptTakeNothingAway) {
+  TrialFolder dir;
+  const std::string path = dir.File("walk.c3d");
+  ASSERT_TRUE(WriteTrial(path));
+  dir.Write("walk.dfn", "[DFN]\r\n#S:1-2\r\n");
+  for (bool full : {false, true}) {
+    SCOPED_TRACE(full ? "full" : "counts only");
+    shapeC3D trial;
+    ASSERT_TRUE(trial.Load(path));
+    trial.structure->AddSegmentText("2-3");
+    LogCapture log;
+    {
+      FileSizeLimit diskFull(0);
+      trial.Rebuild(full);
+    }
+    EXPECT_EQ(Links(trial.structure),
+              full ? std::vector<std::string>({"1-2"}) : std::vector<std::string>({"1-2", "2-3"}));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].level, wxLOG_Error);
+    EXPECT_EQ(log.lines[0].text.rfind("Unable to save ", 0), 0u) << log.lines[0].text;
     EXPECT_TRUE(dir.TempFiles().empty());
   }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "C3DTestFiles.h"
 #include "TrialFixture.h"
 #include "shape/StickStructure.h"
 #include "shape/trial/ShapeC3D.h"
@@ -215,4 +216,26 @@ TEST(TrialSave, RelativePathKeepsSettingsBesideTheTrial) {
   shapeC3D again;
   ASSERT_TRUE(again.Load(dir.File("walk.c3d")));
   EXPECT_FLOAT_EQ(again.markers[0].red, 0.5f);
+}
+
+// An undo snapshot keeps the header events outside the trial's frames, with their times and
+// display flags: events removed after the snapshot come back whole with the undo.
+TEST(TrialUndo, KeepsHeaderEventsOutsideTheTrial) {
+  TrialFolder dir;
+  const std::string path = dir.File("late.c3d"), copy = dir.File("copy.c3d");
+  c3dtest::WriteBytes(path, c3dtest::FileFrom705WithHeaderEvents());
+  shapeC3D trial;
+  ASSERT_TRUE(trial.Load(path));
+  ASSERT_EQ(trial.data->GetEventCount(), 5);  // the two events of one label before the trial
+                                              // stand as one at frame -1
+  ASSERT_TRUE(trial.PushUndo("Remove events"));
+  while (trial.data->RemoveEvent(-1)) {
+  }
+  ASSERT_TRUE(trial.data->RemoveEvent(4));
+  ASSERT_TRUE(trial.Undo());
+  EXPECT_EQ(trial.data->GetEventCount(), 5);
+  EXPECT_EQ(trial.data->GetEventFrame("RTO"), -1);
+  ASSERT_TRUE(trial.data->SaveAs(copy.c_str(), kTypeC3D)) << trial.data->GetErrorText();
+  EXPECT_EQ(c3dtest::HeaderEventTable(c3dtest::ReadBytes(copy)),
+            c3dtest::HeaderEventTable(c3dtest::ReadBytes(path)));
 }

@@ -13,7 +13,6 @@
 
 #include "OpenGL/BitmapFont.h"
 #include "TrialDrawSupport.h"
-#include "shape/DrawPrimitives.h"
 #include "shape/SphereBatch.h"
 #include "shape/StickStructure.h"
 
@@ -289,10 +288,10 @@ TEST_F(TrialMarkersDraw, MarkersAPixelWideShowInTheirColourWhereTheyStand) {
 }
 
 // Markers from half a pixel to 14 pixels in radius, lit, as the view paints them (the small ones
-// from the coarse mesh, the others in full, all through the batch) against each drawn as a
-// solid GLU sphere of its size and colour at its place, as the view drew them before the
-// batch: the same pixels but for a few at a small sphere's rim, in the same colours but for
-// the shading of a coarser mesh.
+// from the coarse mesh, the others in full, all through the batch) against each drawn by GLU's
+// gluSphere at its size and colour and place, as the view drew them before the batch: the same
+// pixels but for a few at a small sphere's rim, in the same colours but for the shading of a
+// coarser mesh.
 TEST_F(TrialMarkersDraw, MarkersLookAsTheirSolidSpheresDid) {
   constexpr int kSide = 8, kCount = kSide * kSide;
   constexpr double kPixelsPerMetre = 32;  // the orthographic view of 8 m over 256 pixels
@@ -324,16 +323,23 @@ TEST_F(TrialMarkersDraw, MarkersLookAsTheirSolidSpheresDid) {
     });
   };
   const auto painted = lit([&] { trial->Render(GL_RENDER, -1); });
+  // GLU's own spheres, not the program's: the batch builds its meshes with code of its own,
+  // which this compares against the library it stands in for.
+  GLUquadric* quadric = gluNewQuadric();
+  ASSERT_TRUE(quadric);
+  gluQuadricDrawStyle(quadric, GLU_FILL);
+  gluQuadricNormals(quadric, GLU_SMOOTH);
   const auto solid = lit([&] {
     for (int p = 0; p < kCount; ++p) {
       const MarkerDisplay& m = trial->markers[p];
       glColor3f(m.red, m.green, m.blue);
       glPushMatrix();
       glTranslated(place(p, 0), place(p, 1), place(p, 2));
-      DrawSolidSphere(m.size, 10, 15);
+      gluSphere(quadric, m.size, 10, 15);
       glPopMatrix();
     }
   });
+  gluDeleteQuadric(quadric);
   gltest::SaveScreenshot(painted, "markers-batch");
   gltest::SaveScreenshot(solid, "markers-solid");
   int smallSpheres = 0, smallDiffering = 0;

@@ -1,0 +1,16 @@
+// Large blocks of memory given mappings of their own. The C library's allocator takes blocks of
+// 128 KiB and more from the system one by one, but once such a block is freed it raises that
+// size to the freed block's (up to 32 MiB): from then on a trial's matrices, per-marker arrays
+// and data tree come from the heap, and when the trial's page closes they leave free room there
+// that is never given back while anything allocated later sits above it (71 MB after a trial of
+// 30,000 markers). With the size held, each such block goes back to the system when freed.
+#pragma once
+
+namespace platform {
+
+// Holds the size from which blocks get their own mapping at 1 MiB for the rest of the process
+// (once; later calls do nothing). A size the user gave the allocator through its environment
+// stays.
+void KeepLargeBlocksInOwnMappings();
+
+}  // namespace platform
