@@ -5,8 +5,8 @@
 //   converting every sample into one fresh array of doubles, with the medians, their ratio and
 //   the slowest round over the median;
 // - five reads of the 96 MB trial into one trial in one process;
-// - a small file (about 0.45 MB, with analog channels) and every published sample read in a
-//   fresh process;
+// - a small file (about 0.45 MB, with analog channels), a medium one (6.7 MB) and every
+//   published sample read in a fresh process;
 // - trials of 1,000, 20,000 and 65,535 points or channels: built, written and read;
 // - a file of 60,000 labelled channels read in a fresh process, with the peak resident set.
 // Minor page faults per read are reported as "faults".
@@ -54,6 +54,8 @@ struct TrialShape {
 constexpr TrialShape k96MB{200, 16667, 64, 10};
 constexpr TrialShape k400MB{200, 69445, 64, 10};
 constexpr TrialShape kSmall{40, 350, 16, 10};
+// 60 points and 32 channels at 10 samples per frame over 3,000 frames: 6.7 MB, matrices of 7 MB.
+constexpr TrialShape kMedium{60, 3000, 32, 10};
 
 std::string BenchPath(const char* name) {
   return "/tmp/varodyn-bench-" + std::to_string(getpid()) + "-" + name + ".c3d";
@@ -112,6 +114,10 @@ const TrialFile& File400() {
 }
 const TrialFile& FileSmall() {
   static TrialFile file("small", kSmall);
+  return file;
+}
+const TrialFile& FileMedium() {
+  static TrialFile file("medium", kMedium);
   return file;
 }
 
@@ -311,6 +317,12 @@ void BM_ReadSmallFresh(benchmark::State& state) {
   RunFresh(state, file.Bytes(), [&file] { return ReadTrial(file.Path()); });
 }
 BENCHMARK(BM_ReadSmallFresh)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+void BM_ReadMediumFresh(benchmark::State& state) {
+  const TrialFile& file = FileMedium();
+  RunFresh(state, file.Bytes(), [&file] { return ReadTrial(file.Path()); });
+}
+BENCHMARK(BM_ReadMediumFresh)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 void BM_PlainLoopSmall(benchmark::State& state) {
   const TrialFile& file = FileSmall();

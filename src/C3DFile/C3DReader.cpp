@@ -6,12 +6,16 @@
 #include "C3DFile/C3DReader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "C3DFile/C3DFrames.h"
 #include "C3DFile/C3DHeader.h"
@@ -31,9 +35,50 @@ namespace {
 
 // A parameter section larger than this is not a parameter section.
 constexpr long long kMaxParameterBytes = 64LL << 20;
-// Frames are read through a buffer of about this size (at least one frame): small enough to
-// come from memory the process already uses, large enough that the reads cost nothing.
-constexpr size_t kFrameBufferBytes = 64 << 10;
+// Frames are read through a buffer of an eighth of the data between these sizes (and at least
+// one frame), one pread() call each: large enough that the calls cost little beside the
+// decoding, small enough that a small file's read brings few fresh pages in for it (a fresh
+// page costs about as much as a call).
+constexpr size_t kFrameBufferMin = 16 << 10;
+constexpr size_t kFrameBufferMax = 64 << 10;
+
+// Reads bytes at offset of the file's descriptor, in one call where the system gives them all,
+// past whatever its stream has buffered. False when the file ends first or a read fails.
+bool ReadAt(FILE* file, long long offset, uint8_t* to, size_t bytes) {
+  const int fd = fileno(file);
+  while (bytes > 0) {
+    const ssize_t n = pread(fd, to, bytes, off_t(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    to += n;
+    bytes -= size_t(n);
+    offset += n;
+  }
+  return true;
+}
+
+// The pages of a buffer read front to back given back to the system behind the reading, a
+// megabyte or more at a time. The bytes given back read as zeros afterwards.
+class PagesBehind {
+ public:
+  PagesBehind(uint8_t* data, size_t size) : data_(data), size_(size) {}
+  // Gives back the whole pages before data + offset not yet given back.
+  void Release(size_t offset) {
+    constexpr uintptr_t kPage = 4096;
+    constexpr uintptr_t kAtLeast = uintptr_t(1) << 20;
+    const uintptr_t base = uintptr_t(data_);
+    const uintptr_t from = (base + done_ + kPage - 1) & ~(kPage - 1);
+    const uintptr_t to = (base + std::min(offset, size_)) & ~(kPage - 1);
+    if (to < from + kAtLeast) return;
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    done_ = to - base;
+  }
+
+ private:
+  uint8_t* data_;
+  size_t size_;
+  size_t done_ = 0;
+};
 
 bool SeekTo(FILE* file, long long offset) {
   return fseeko(file, off_t(offset), SEEK_SET) == 0;
@@ -516,8 +561,13 @@ bool C3DTrialReader::ReadParameterSection(FILE* file, long long start, long long
   C3DRecord record;
   bool groupsDropped = false;
   for (int g = 0; g < t_.groupCount; ++g) KnowGroup(t_.groups[size_t(g)]);
+  // What the trial builds from a large section (its labels, the generic store) comes on top of
+  // the section itself: the section's pages behind the records already read are given back, so
+  // that the two are not held whole at once. The record reader only reads on from its position.
+  PagesBehind readPages(section.data(), section.size());
   for (;;) {
     if (start < dataOffset_ && reader.Position() >= dataOffset_) break;
+    readPages.Release(size_t(reader.Position() - start));
     const C3DRecordReader::Status status = reader.Next(record);
     if (status == C3DRecordReader::Status::End) break;
     if (status == C3DRecordReader::Status::Truncated) return Fail("Truncated File");
@@ -631,18 +681,21 @@ bool C3DTrialReader::ReadFrames(FILE* file, int frames, const C3DFrameFormat& fo
                       t.analogSigned);
   }
 
-  // The buffer is sized to the data when that is smaller: a small file's read touches no page
-  // it does not need.
+  const size_t bufferBytes =
+      std::clamp<size_t>(size_t(frames) * frameBytes / 8, kFrameBufferMin, kFrameBufferMax);
   const size_t perBuffer =
-      std::min<size_t>(size_t(frames), std::max<size_t>(1, kFrameBufferBytes / frameBytes));
-  // Not value-initialised: fread fills what the decoder reads.
+      std::min<size_t>(size_t(frames), std::max<size_t>(1, bufferBytes / frameBytes));
+  // Not value-initialised: the reads fill what the decoder reads.
   const std::unique_ptr<uint8_t[]> buffer(new uint8_t[perBuffer * frameBytes]);
+  long long at = dataOffset_;
   for (int f = 0; f < frames;) {
     const int n = int(std::min<size_t>(perBuffer, size_t(frames - f)));
     const size_t bytes = size_t(n) * frameBytes;
-    if (fread(buffer.get(), 1, bytes, file) != bytes) return Fail("Truncated File");
+    if (!ReadAt(file, at, buffer.get(), bytes)) return Fail("Truncated File");
+    at += (long long)bytes;
     // The columns these frames fill come into memory now, a buffer at a time, rather than page
-    // by page as the decoder's writes reach them, or all at once, which made reads less steady.
+    // by page as the decoder's writes reach them, or all at once, which made large reads less
+    // steady (a smaller matrix came in at its allocation, and the call does nothing).
     if (points > 0) t.points->Prefault(f, n);
     if (t.analog && channels > 0)
       t.analog->Prefault(int64_t(f) * format.samplesPerFrame, int64_t(n) * format.samplesPerFrame);

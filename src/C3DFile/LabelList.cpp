@@ -1,6 +1,7 @@
 #include "C3DFile/LabelList.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -12,27 +13,30 @@ using platform::EqualNoCase;
 namespace {
 
 // text cut to the 255 characters an item's text holds; empty for null.
-std::string Cut(const char* text) {
-  return text ? std::string(text, strnlen(text, TLabelItem::kTextSize - 1)) : std::string();
+std::string_view Cut(const char* text) {
+  return text ? std::string_view(text, strnlen(text, TLabelItem::kTextSize - 1))
+              : std::string_view();
 }
 
 // text when it fits an item's text whole, else empty (a cut context would name another one).
-std::string WholeOrEmpty(const char* text) {
-  if (!text) return std::string();
+std::string_view WholeOrEmpty(const char* text) {
+  if (!text) return std::string_view();
   const size_t length = strnlen(text, TLabelItem::kTextSize);
-  return length < size_t(TLabelItem::kTextSize) ? std::string(text, length) : std::string();
+  return length < size_t(TLabelItem::kTextSize) ? std::string_view(text, length)
+                                                : std::string_view();
 }
 
 }  // namespace
 
 TLabelItem::TLabelItem(int id_, const char* name, const char* context, int iconId_)
     : id(id_), iconId(iconId_), contextIndex(0), genericFlag(0) {
-  const std::string cutName = name ? Cut(name) : std::string("Event");
-  Store(cutName, Cut(context), name ? cutName : std::string(), std::string());
+  const std::string_view cutName = name ? Cut(name) : std::string_view("Event");
+  Store(cutName, Cut(context), name ? cutName : std::string_view(), std::string_view());
 }
 
-void TLabelItem::Store(const std::string& name, const std::string& context,
-                       const std::string& description, const std::string& subject) {
+void TLabelItem::Store(std::string_view name, std::string_view context,
+                       std::string_view description, std::string_view subject) {
+  // The texts may lie in this item's own storage: they are copied out before it changes.
   descriptionIsName_ = description == name && !name.empty();
   const size_t descriptionLength = descriptionIsName_ ? 0 : description.size();
   contextLength_ = static_cast<unsigned char>(context.size());
@@ -48,12 +52,61 @@ void TLabelItem::Store(const std::string& name, const std::string& context,
     size = descriptionAt + descriptionLength;
   else if (!context.empty())
     size = contextAt + context.size();
-  std::string text(size, '\0');
-  name.copy(&text[0], name.size());
-  if (!context.empty()) context.copy(&text[contextAt], context.size());
-  if (descriptionLength > 0) description.copy(&text[descriptionAt], descriptionLength);
-  if (!subject.empty()) subject.copy(&text[subjectAt], subject.size());
-  text_ = std::move(text);
+  char text[4 * kTextSize];  // each text at most 255 characters, each followed by a '\0'
+  name.copy(text, name.size());
+  text[contextAt - 1] = text[descriptionAt - 1] = text[subjectAt - 1] = 0;
+  if (!context.empty()) context.copy(text + contextAt, context.size());
+  if (descriptionLength > 0) description.copy(text + descriptionAt, descriptionLength);
+  if (!subject.empty()) subject.copy(text + subjectAt, subject.size());
+  text_.Assign(text, size);
+}
+
+TLabelItem::Texts::Texts(const Texts& other) {
+  Clear();
+  Assign(other.c_str(), other.size());
+}
+
+TLabelItem::Texts& TLabelItem::Texts::operator=(const Texts& other) {
+  if (this != &other) Assign(other.c_str(), other.size());
+  return *this;
+}
+
+void TLabelItem::Texts::Assign(const char* bytes, size_t size) {
+  // The new storage is made before the old goes.
+  char fresh[kBytes];
+  if (size <= kInPlace) {
+    memcpy(fresh, bytes, size);
+    fresh[size] = 0;
+    fresh[kBytes - 1] = static_cast<char>(size);
+  } else {
+    char* block = new char[size + 1];
+    memcpy(block, bytes, size);
+    block[size] = 0;
+    const uint32_t length = static_cast<uint32_t>(size);
+    memcpy(fresh, &block, sizeof block);
+    memcpy(fresh + sizeof block, &length, sizeof length);
+    fresh[kBytes - 1] = static_cast<char>(kOnHeap);
+  }
+  Release();
+  memcpy(bytes_, fresh, kBytes);
+}
+
+size_t TLabelItem::Texts::size() const {
+  if (!OnHeap()) return static_cast<unsigned char>(bytes_[kBytes - 1]);
+  uint32_t length;
+  memcpy(&length, bytes_ + sizeof(char*), sizeof length);
+  return length;
+}
+
+char* TLabelItem::Texts::Block() const {
+  char* block;
+  memcpy(&block, bytes_, sizeof block);
+  return block;
+}
+
+void TLabelItem::Texts::Release() {
+  if (OnHeap()) delete[] Block();
+  Clear();
 }
 
 const char* TLabelItem::GetDescription() const {

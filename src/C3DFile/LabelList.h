@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -38,23 +39,47 @@ class TLabelItem {
 
   // Cut to 255 characters; the list that holds the item renames it (TLabelList::SetName).
   void SetName(const char* text);
-  void Store(const std::string& name, const std::string& context, const std::string& description,
-             const std::string& subject);
+  void Store(std::string_view name, std::string_view context, std::string_view description,
+             std::string_view subject);
   size_t ContextAt() const { return strlen(GetName()) + 1; }
   size_t DescriptionAt() const { return ContextAt() + contextLength_ + 1; }
   size_t SubjectAt() const { return DescriptionAt() + descriptionLength_ + 1; }
   // The text at offset at of text_: empty past its end.
   const char* Field(size_t at) const { return at <= text_.size() ? text_.c_str() + at : ""; }
 
+  // The bytes of an item's texts in 24 bytes: up to 22 in place, more in a block of their own.
+  class Texts {
+   public:
+    Texts() { Clear(); }
+    Texts(const Texts& other);
+    Texts& operator=(const Texts& other);
+    ~Texts() { Release(); }
+
+    // Takes size bytes (which may hold '\0's); a '\0' follows them.
+    void Assign(const char* bytes, size_t size);
+    const char* c_str() const { return OnHeap() ? Block() : bytes_; }
+    size_t size() const;
+
+   private:
+    static constexpr size_t kBytes = 24;
+    static constexpr size_t kInPlace = kBytes - 2;  // room left for the '\0' and the tag
+    static constexpr unsigned char kOnHeap = 0xFF;  // the tag; else the size in place
+    bool OnHeap() const { return static_cast<unsigned char>(bytes_[kBytes - 1]) == kOnHeap; }
+    char* Block() const;
+    void Clear() { bytes_[0] = bytes_[kBytes - 1] = 0; }
+    void Release();
+    char bytes_[kBytes];  // in place: the bytes; else the block's address and size
+  };
+
   // A trial holds an item for the label, the unit and the description of each of its points
-  // and channels, so an item costs what its texts hold (48 bytes with the usual short texts):
-  // the texts share one string, the name first, then context, description and subject, each
-  // after a '\0'. Empty texts at the end are left out, and a description that repeats the
-  // name (the usual case) is not stored twice.
+  // and channels, so an item costs what its texts hold (40 bytes with the usual short texts,
+  // 48 from the allocator): the texts are kept together, the name first, then context,
+  // description and subject, each after a '\0'. Empty texts at the end are left out, and a
+  // description that repeats the name (the usual case) is not stored twice.
   unsigned char contextLength_ = 0;
   unsigned char descriptionLength_ = 0;  // 0 when the description is the name
   bool descriptionIsName_ = false;
-  std::string text_;
+  Texts text_;
 };
 
 // An owning list of items. Two items are the same when their names are equal ignoring ASCII

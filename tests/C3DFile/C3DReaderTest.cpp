@@ -430,3 +430,59 @@ TEST(C3DReader, DamagedFilesNeverCrash) {
     (void)rd;
   }
 }
+
+// A parameter section of several megabytes, whose pages the reader gives back as it goes: every
+// record after the first megabytes still reads whole, and what the trial keeps of the first
+// ones (labels and the generic store) stays as read.
+TEST(C3DReader, ParameterSectionOfSeveralMegabytes) {
+  constexpr int kChannels = 30000;
+  TempDir dir;
+  const std::string path = dir.File("labelled.c3d");
+  {
+    TC3DData t;
+    t.dimension = 4;
+    t.pointRate = 100.0f;
+    t.analogRate = 100.0f;
+    t.points = new Matrix2D(4, 3);
+    t.SetDefaultPointLabels(1);
+    t.analog = new Matrix2D(kChannels, 3);
+    t.SetDefaultChannelLabels(kChannels);
+    char label[32], description[32];
+    for (int c = 0; c < kChannels; ++c) {
+      snprintf(label, sizeof label, "EMG%05d", c);
+      snprintf(description, sizeof description, "muscle %d", c);
+      t.SetChannelInfo(label, c, c % 2 ? "V" : "mV", description);
+      t.analog->Set(c, 2, c + 0.25);
+    }
+    ASSERT_TRUE(t.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
+  }
+  TC3DData b;
+  b.verbose = false;
+  ASSERT_TRUE(b.ReadC3D(path.c_str(), false, true, false)) << b.GetErrorText();
+  ASSERT_EQ(b.GetChannelCount(), kChannels);
+  char text[256], expected[32];
+  for (int c : {0, 254, 255, 14999, 29998, 29999}) {
+    SCOPED_TRACE(c);
+    ASSERT_TRUE(b.GetChannelLabel(text, c + 1));
+    snprintf(expected, sizeof expected, "EMG%05d", c);
+    EXPECT_STREQ(text, expected);
+    ASSERT_TRUE(b.GetChannelDescription(text, c + 1));
+    snprintf(expected, sizeof expected, "muscle %d", c);
+    EXPECT_STREQ(text, expected);
+    ASSERT_TRUE(b.GetChannelUnit(text, c + 1));
+    EXPECT_STREQ(text, c % 2 ? "V" : "mV");
+    EXPECT_EQ(b.analog->Get(c, 2), c + 0.25);
+  }
+  const TC3DGroup* analog = b.FindGroup("ANALOG");
+  ASSERT_NE(analog, nullptr);
+  const TC3DParam* first = analog->FindParam("LABELS");
+  ASSERT_NE(first, nullptr);
+  ASSERT_GE(first->dims[0], 8);
+  EXPECT_EQ(std::string(first->charData, 8), "EMG00000");
+  // Channel 29999 is entry 164 of the 118th block.
+  const TC3DParam* last = analog->FindParam("DESCRIPTIONS118");
+  ASSERT_NE(last, nullptr);
+  ASSERT_EQ(last->dimCount, 2);
+  ASSERT_EQ(last->dims[1], 165);
+  EXPECT_EQ(std::string(last->charData + 164 * last->dims[0], 12), "muscle 29999");
+}

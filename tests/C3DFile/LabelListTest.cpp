@@ -73,11 +73,10 @@ TEST(LabelItem, LongTextsNeverOverrunTheFields) {
   EXPECT_EQ(strlen(list.GetItem(0)->GetName()), 255u);
 }
 
-// An item's texts share one block: setting one, or renaming the item, leaves the others whole,
-// whatever their lengths (about the 15 characters a short string holds in place, and the 255
-// limit).
+// An item's texts are kept together: setting one, or renaming the item, leaves the others
+// whole, whatever their lengths (about the 22 bytes an item holds in place, and the 255 limit).
 TEST(LabelItem, EachTextKeepsTheOthers) {
-  for (size_t length : {0, 1, 15, 16, 255, 256}) {
+  for (size_t length : {0, 1, 10, 11, 15, 16, 22, 23, 255, 256}) {
     SCOPED_TRACE(length);
     const std::string name(length, 'n'), context(length, 'c'), description(length, 'd'),
         subject(length, 's');

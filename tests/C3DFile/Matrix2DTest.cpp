@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "C3DFile/geometry/Matrix2D.h"
 
@@ -52,14 +54,42 @@ TEST(Matrix2D, StartsZeroedAndIsBoundedOnTheLinearIndex) {
   EXPECT_EQ(m.Get(1 << 30, 1 << 30), 0.0);
 }
 
-TEST(Matrix2D, PrefaultKeepsEveryValueForAnyRange) {
-  Matrix2D m = Numbered(700, 40);  // about 220 KiB: many pages, the last one partly used
-  const Matrix2D before(m);
+// Blocks take their pages in three ways by their size (brought in whole at the allocation, in
+// 2 MiB pages, in 4 KiB pages brought in ahead of the writes): each holds and copies its values,
+// and a zeroed one is zero even where the memory held other values just before.
+TEST(Matrix2D, EveryBlockSizeKeepsItsValues) {
+  struct Shape {
+    int rows, cols;
+  };
+  const Shape shapes[] = {{700, 40}, {1000, 700}, {1100, 8000}};  // 220 KiB, 5.3 MiB, 67 MiB
   const int64_t big = int64_t(1) << 62;
-  for (auto [first, count] : {std::pair<int64_t, int64_t>{0, 40}, {3, 1}, {39, 100}, {-5, 8},
-                              {-5, 2}, {40, 1}, {10, 0}, {10, -3}, {-big, big + 2}, {1, big}})
-    m.Prefault(first, count);
-  EXPECT_EQ(0, memcmp(m.data, before.data, size_t(m.size) * sizeof(double)));
+  for (const Shape& s : shapes) {
+    SCOPED_TRACE(s.cols);
+    const size_t count = size_t(s.rows) * size_t(s.cols);
+    Matrix2D m;
+    ASSERT_TRUE(m.Create(s.rows, s.cols, false));
+    for (size_t i = 0; i < count; ++i) m.data[i] = 7.0;
+    ASSERT_TRUE(m.Create(s.rows, s.cols, true));
+    size_t nonZero = 0;
+    for (size_t i = 0; i < count; ++i) nonZero += m.data[i] != 0.0;
+    EXPECT_EQ(nonZero, 0u);
+
+    ASSERT_TRUE(m.Create(s.rows, s.cols, false));
+    for (size_t i = 0; i < count; ++i) m.data[i] = double(i % 1000003);
+    for (auto [first, n] : {std::pair<int64_t, int64_t>{0, s.cols}, {3, 1}, {s.cols - 1, 100},
+                            {-5, 8}, {-5, 2}, {s.cols, 1}, {10, 0}, {10, -3}, {-big, big + 2},
+                            {1, big}})
+      m.Prefault(first, n);
+    size_t wrong = 0;
+    for (size_t i = 0; i < count; ++i) wrong += m.data[i] != double(i % 1000003);
+    EXPECT_EQ(wrong, 0u);
+    const Matrix2D copy(m);
+    ASSERT_EQ(copy.size, m.size);
+    EXPECT_EQ(0, memcmp(copy.data, m.data, count * sizeof(double)));
+    ASSERT_TRUE(m.AddRows(1));
+    EXPECT_EQ(m.Get(s.rows - 1, s.cols - 1), copy.Get(s.rows - 1, s.cols - 1));
+    EXPECT_EQ(m.Get(s.rows, s.cols - 1), 0.0);
+  }
   Matrix2D empty;
   empty.Prefault(0, 10);
   EXPECT_EQ(empty.GetData(), nullptr);

@@ -11,17 +11,41 @@
 
 namespace {
 
-// Blocks come from the ordinary allocator in 4 KiB pages; huge pages are not asked for. Where
-// the kernel gives them on advice only, a fresh 2 MiB page is often memory that must first be
-// found anew (compacted, or on a virtual machine handed back by the host): a read of a few
-// hundred megabytes then took a quarter to three times the time of small pages, by whether the
-// memory had just been freed by another process, where small pages cost the same every time.
+// Fresh 4 KiB pages cost this virtual machine 2-4 us each, faulted in one by one or brought in
+// by one call; a 2 MiB page advised for huge pages costs about 0.2 ms, what 100 small pages
+// cost. How a block's pages come in is therefore chosen by its size:
+// - below 64 KiB the writes fault its few pages in;
+// - below 400 KiB (100 small pages) a block not zeroed is brought in whole by one call when it
+//   is allocated;
+// - from 400 KiB up to 64 MiB (a trial of a few hundred frames and more, or of thousands of
+//   markers over a few frames) it is placed on 2 MiB boundaries and advised for huge pages,
+//   which the writes fault in 2 MiB at a time where the kernel gives them;
+// - from 64 MiB on it stays in 4 KiB pages, which its writer brings in piece by piece just
+//   ahead of its writes (Prefault). A fresh 2 MiB page is often memory that must first be found
+//   anew (compacted, or handed back by the host): a read of a few hundred megabytes in them took
+//   a quarter to three times the time of small pages, by whether the memory had just been freed
+//   by another process, where small pages cost the same every time.
+constexpr size_t kPopulateFrom = size_t(64) << 10;
+constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kHugeBlockFrom = size_t(400) << 10;
+constexpr size_t kSmallPagesFrom = size_t(64) << 20;
+
+bool InHugePages(size_t bytes) {
+  return bytes >= kHugeBlockFrom && bytes < kSmallPagesFrom;
+}
+
+void* AllocateHuge(size_t bytes) {
+  const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* block = aligned_alloc(kHugePage, rounded);
+  if (block) madvise(block, rounded, MADV_HUGEPAGE);  // advice only: failure changes nothing
+  return block;
+}
 
 // The pages holding bytes [from, from + bytes) made present and writable in one call, rather
 // than by a fault per page as writes reach them: on this kind of machine a fault costs more than
 // the page's share of the call, and the pages come in step with the writes that follow, while
 // they are still in the cache. Kernels without the call refuse it, and nothing changes.
-void Populate(const void* from, size_t bytes) {
+void Populate(void* from, size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
   if (bytes == 0) return;
   const uintptr_t page = 4096;
@@ -34,21 +58,26 @@ void Populate(const void* from, size_t bytes) {
 #endif
 }
 
-// A copy smaller than this is not worth the call: its pages are mostly in use already.
-constexpr size_t kPopulateCopyFrom = size_t(64) << 10;
-
 }  // namespace
 
 double* Matrix2D::Allocate(int rows, int cols, bool zero) {
   if (rows <= 0 || cols <= 0) return nullptr;
   const int64_t n = int64_t(rows) * cols;
   if (n > INT_MAX) return nullptr;
-  return static_cast<double*>(zero ? calloc(size_t(n), sizeof(double))
-                                     : malloc(size_t(n) * sizeof(double)));
+  const size_t bytes = size_t(n) * sizeof(double);
+  void* block = InHugePages(bytes) ? AllocateHuge(bytes) : nullptr;
+  if (block) {
+    if (zero) memset(block, 0, bytes);
+  } else {
+    block = zero ? calloc(size_t(n), sizeof(double)) : malloc(bytes);
+    if (block && !zero && bytes >= kPopulateFrom && bytes < kSmallPagesFrom) Populate(block, bytes);
+  }
+  return static_cast<double*>(block);
 }
 
 void Matrix2D::Prefault(int64_t first, int64_t count) {
-  if (!data || count <= 0) return;
+  // Smaller blocks came in whole at their allocation, or come in 2 MiB at a time.
+  if (!data || count <= 0 || size_t(size) * sizeof(double) < kSmallPagesFrom) return;
   if (first < 0) {
     count += first;
     first = 0;
@@ -110,7 +139,8 @@ bool Matrix2D::SetData(int r, int c, const double* values) {
   double* block = values ? Allocate(r, c, false) : nullptr;
   if (block) {
     const size_t bytes = size_t(r) * size_t(c) * sizeof(double);
-    if (bytes >= kPopulateCopyFrom) Populate(block, bytes);
+    // A copy fills the whole block at once: a large one is brought in whole as well.
+    if (bytes >= kSmallPagesFrom) Populate(block, bytes);
     memcpy(block, values, bytes);
   }
   Adopt(block, r, c);

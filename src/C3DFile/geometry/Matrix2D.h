@@ -16,8 +16,8 @@ class Matrix2D final {
 
   virtual void Free();
   // Drops the old block and allocates rows x cols elements (zeros when zero is true; otherwise
-  // unset, and not yet in memory: see Prefault). False, with the matrix empty, for a dimension
-  // below 1 or when the block cannot be allocated.
+  // unset, and a block of 64 MiB or more not yet in memory: see Prefault). False, with the
+  // matrix empty, for a dimension below 1 or when the block cannot be allocated.
   virtual bool Create(int rows, int cols, bool zero);
   virtual bool Copy(const Matrix2D& other);
   // Takes rows x cols values in column-major order. False (matrix empty) when the dimensions
@@ -33,9 +33,10 @@ class Matrix2D final {
   // Takes the shape rows x cols over the same block, values kept in memory order. False,
   // nothing changed, unless the matrix holds exactly rows x cols elements.
   bool Reshape(int rows, int cols);
-  // Brings the memory of columns first .. first + count - 1 (those inside the matrix) in by one
-  // call, ahead of writes that fill them: the first write to each fresh page would otherwise
-  // stop for it. Changes no value; where the system cannot, the writes bring the pages in.
+  // Brings the memory of columns first .. first + count - 1 (those inside the matrix) of a block
+  // of 64 MiB or more in by one call, ahead of writes that fill them: the first write to each
+  // fresh page would otherwise stop for it (smaller blocks need no call). Changes no value;
+  // where the system cannot, the writes bring the pages in.
   void Prefault(int64_t first, int64_t count);
   // Removes rows first .. first + n - 1. False, nothing changed, when the range is not inside
   // the matrix or nothing would be left.
