@@ -7,7 +7,6 @@
 #include <array>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "C3DFile/C3DData.h"
@@ -105,18 +104,14 @@ class C3DTrialReader {
   void SettleUndeclared();
   std::vector<C3DRecord> undeclared_;
   std::array<int, 128> undeclaredCount_{};  // records of each number, kept or not
-  // The names of each group's parameters, in capitals: a second parameter of a name in one
-  // group (a record whose group number was damaged into another group's) is kept, and named
-  // after the section by NoteRepeatedNames.
-  struct Names {
-    std::unordered_set<std::string> seen;
-    int repeated = 0;
-    std::string first;  // the first name repeated
-  };
-  std::unordered_map<const TC3DGroup*, Names> paramNames_;
+  // A second parameter of a name in one group (a record whose group number was damaged into
+  // another group's) is kept, and named after the section by NoteRepeatedNames, which looks
+  // for such names once over every group rather than at each record.
   void NoteRepeatedNames();
   std::array<const char*, 128> groupNames_{};
   std::unordered_map<std::string, TC3DGroup*> groupsByName_;  // by the name in capitals
+  const char* storedName_ = nullptr;  // the group name StoreParameter found last, and its group
+  TC3DGroup* storedGroup_ = nullptr;
 
   TC3DData& t_;
   std::vector<bool> named_;

@@ -242,8 +242,14 @@ std::string C3DTrialReader::ShownName(const C3DRecord& record) const {
 }
 
 void C3DTrialReader::StoreParameter(const C3DRecord& r, const char* groupName) {
-  const auto known = groupsByName_.find(platform::ToUpperAscii(groupName ? groupName : ""));
-  TC3DGroup* group = known == groupsByName_.end() ? nullptr : known->second;
+  // Parameters mostly follow their group's: the last name found is asked first. A name once
+  // found keeps its group for the rest of the read, and the names are the groups' own texts.
+  TC3DGroup* group = groupName && groupName == storedName_ ? storedGroup_ : nullptr;
+  if (!group) {
+    const auto known = groupsByName_.find(platform::ToUpperAscii(groupName ? groupName : ""));
+    group = known == groupsByName_.end() ? nullptr : known->second;
+    if (group) storedName_ = groupName, storedGroup_ = group;
+  }
   if (!group || group->paramCount >= TC3DGroup::kMaxParams) return;
   bool locked = r.locked;
   if (Is(groupName, "POINT") || Is(groupName, "ANALOG") || Is(groupName, "FORCE_PLATFORM")) {
@@ -256,32 +262,60 @@ void C3DTrialReader::StoreParameter(const C3DRecord& r, const char* groupName) {
   TC3DParam* param =
       new TC3DParam(r.name.c_str(), r.type, dims, r.dimCount, r.data, processor_, locked);
   if (!r.description.empty()) param->description = owned_text::NewText(r.description);
-  if (!group->AddParam(param)) return;
-  Names& names = paramNames_[group];
-  std::string upper = platform::ToUpperAscii(r.name);
-  if (names.seen.insert(upper).second) return;
-  if (names.repeated++ == 0) names.first = std::move(upper);
+  group->AddParam(param);
 }
+
+namespace {
+
+// ASCII letters compared without their case, as parameter names are.
+int CompareNames(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    const int x = static_cast<unsigned char>(platform::ToUpperAscii(*a));
+    const int y = static_cast<unsigned char>(platform::ToUpperAscii(*b));
+    if (x != y || !x) return x - y;
+  }
+}
+
+}  // namespace
 
 void C3DTrialReader::NoteRepeatedNames() {
   char text[TC3DData::kTextSize];
+  std::vector<int> order;
   for (int g = 0; g < t_.groupCount; ++g) {
     const TC3DGroup* group = t_.groups[size_t(g)];
-    const auto found = paramNames_.find(group);
-    if (found == paramNames_.end() || found->second.repeated == 0) continue;
+    const auto nameOf = [group](int i) -> const char* {
+      const char* name = group->params[size_t(i)]->name;
+      return name ? name : "";
+    };
+    order.resize(size_t(group->paramCount));
+    for (int i = 0; i < group->paramCount; ++i) order[size_t(i)] = i;
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+      const int c = CompareNames(nameOf(a), nameOf(b));
+      return c != 0 ? c < 0 : a < b;
+    });
+    // Each parameter after the first of its name is a repeat; the warning names the one that
+    // comes first in the file.
+    int repeated = 0;
+    int first = -1;
+    for (size_t k = 1; k < order.size(); ++k) {
+      if (CompareNames(nameOf(order[k - 1]), nameOf(order[k])) != 0) continue;
+      ++repeated;
+      if (first < 0 || order[k] < first) first = order[k];
+    }
+    if (repeated == 0) continue;
     C3DRecord shown;  // the names as a warning shows them
     shown.isGroup = true;
-    shown.name = found->second.first;
+    shown.name = platform::ToUpperAscii(std::string(nameOf(first)));
     const std::string name = ShownName(shown);
     shown.name = group->name;
-    if (found->second.repeated == 1)
+    if (repeated == 1)
       snprintf(text, sizeof text, "The group %s holds two parameters named %s: both kept",
                ShownName(shown).c_str(), name.c_str());
     else
       snprintf(text, sizeof text,
                "The group %s holds %d parameters named as one before them (the first %s): all "
                "kept",
-               ShownName(shown).c_str(), found->second.repeated, name.c_str());
+               ShownName(shown).c_str(), repeated, name.c_str());
     Note(text);
   }
 }

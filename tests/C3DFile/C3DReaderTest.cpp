@@ -372,6 +372,10 @@ TEST(C3DReader, DamagedNamesAndOverriddenCountsAreNamed) {
       // ANALOG's USED with the number of POINT, say.
       {"a second parameter of one name in a group", "POINT", "USED", 2, 200.0f,
        "The group POINT holds two parameters named USED: both kept"},
+      // Names compare without their case; the one named is the first repeat in the file.
+      {"two more of the names in a group", "POINT", "USED", 2, 200.0f,
+       "The group POINT holds 2 parameters named as one before them (the first USED): all "
+       "kept"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -380,6 +384,8 @@ TEST(C3DReader, DamagedNamesAndOverriddenCountsAreNamed) {
     r.Int16(1, c.pointUsed, 1, true);
     r.Int16(1, "FRAMES", c.pointFrames, true);
     if (strstr(c.warning, "two parameters")) r.Int16(1, "USED", 1, true);
+    if (strstr(c.warning, "named as one"))
+      r.Int16(1, "used", 1, true), r.Int16(1, "frames", 2, true);
     r.Group(2, "ANALOG");
     r.Float(2, "RATE", c.analogRate, true);
     std::vector<uint8_t> frames;
