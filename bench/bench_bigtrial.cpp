@@ -279,7 +279,8 @@ void BM_OpenBigTrial(benchmark::State& state, int markers, int channels, Layout 
       }
       const double painting = Seconds(start);
       auto* trial = canvas ? dynamic_cast<shapeC3D*>(canvas->GetMainShape()) : nullptr;
-      if (trial && round == 3) beside = CompareWithPlain(canvas, trial,
+      if (trial && round == 3)
+        beside = CompareWithPlain(canvas, trial,
                                   layout == Layout::kGrid      ? "distinct_markers"
                                   : layout == Layout::kCapture ? "capture_markers"
                                                                : "markers");
