@@ -21,12 +21,14 @@
 #include <wx/aui/auibook.h>
 #include <wx/config.h>
 #include <wx/fileconf.h>
+#include <wx/image.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -177,7 +179,23 @@ struct BesidePlain {
 };
 
 // The view's repaints and the plain program's frames of the same spheres, taken in turn.
-BesidePlain CompareWithPlain(myGLCanvas* canvas, shapeC3D* trial) {
+// With BIGTRIAL_SHOTS set to a folder, the view's picture of each trial is written there as
+// a PNG named after it, to be looked at.
+void SaveShot(const std::vector<unsigned char>& rgb, const GLint viewport[4], const char* name) {
+  const char* folder = std::getenv("BIGTRIAL_SHOTS");
+  if (!folder || !*folder) return;
+  const int w = viewport[2], h = viewport[3];
+  wxImage image(w, h);
+  for (int y = 0; y < h; ++y)  // the rows read from GL start at the bottom
+    std::copy_n(&rgb[size_t(h - 1 - y) * size_t(w) * 3], size_t(w) * 3,
+                image.GetData() + size_t(y) * size_t(w) * 3);
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  std::string file = name;
+  std::replace(file.begin(), file.end(), '/', '_');
+  image.SaveFile(std::string(folder) + "/" + file + ".png", wxBITMAP_TYPE_PNG);
+}
+
+BesidePlain CompareWithPlain(myGLCanvas* canvas, shapeC3D* trial, const char* name) {
   using Clock = std::chrono::steady_clock;
   BesidePlain result;
   if (!canvas->MakeCurrent()) return result;
@@ -185,6 +203,7 @@ BesidePlain CompareWithPlain(myGLCanvas* canvas, shapeC3D* trial) {
   glFinish();
   const PlainCamera camera = TakePlainCamera(canvas);
   const std::vector<unsigned char> viewFrame = ReadFrame(camera.viewport);
+  SaveShot(viewFrame, camera.viewport, name);
   const PlainSpheres spheres = TakeSpheres(trial);
   result.pixels = MedianPixels(camera, spheres);
   GLUquadric* quadric = gluNewQuadric();
@@ -193,7 +212,9 @@ BesidePlain CompareWithPlain(myGLCanvas* canvas, shapeC3D* trial) {
   BeginPlainState(camera);
   PlainSphereFrame(camera, spheres, sphere);
   glFinish();
-  result.differing = DifferingPercent(viewFrame, ReadFrame(camera.viewport));
+  const std::vector<unsigned char> plainFrame = ReadFrame(camera.viewport);
+  SaveShot(plainFrame, camera.viewport, (std::string(name) + "_plain").c_str());
+  result.differing = DifferingPercent(viewFrame, plainFrame);
   EndPlainState();
   constexpr int kPairs = 3;
   Clock::duration viewTime{}, plainTime{};
@@ -258,7 +279,11 @@ void BM_OpenBigTrial(benchmark::State& state, int markers, int channels, Layout 
       }
       const double painting = Seconds(start);
       auto* trial = canvas ? dynamic_cast<shapeC3D*>(canvas->GetMainShape()) : nullptr;
-      if (trial && round == 3) beside = CompareWithPlain(canvas, trial);
+      if (trial && round == 3)
+        beside = CompareWithPlain(canvas, trial,
+                                  layout == Layout::kGrid      ? "distinct_markers"
+                                  : layout == Layout::kCapture ? "capture_markers"
+                                                               : "markers");
       if (canvas) {  // as the page's close button does
         frame->CloseViewsOf(canvas);
         canvas->ClearScene();

@@ -23,6 +23,22 @@ int ReadInt(GLenum name) {
 
 }  // namespace
 
+int GLCapabilities::ShadingLanguageVersion() {
+  const GLubyte* version = glGetString(GL_VERSION);
+  if (!version || version[0] < '2' || version[0] > '9') return 0;
+  const GLubyte* text = glGetString(GL_SHADING_LANGUAGE_VERSION);
+  if (!text) return 0;
+  // "major.minor" followed by anything (the vendor's words); minor has two digits or one.
+  int major = 0, minor = 0;
+  std::istringstream in(reinterpret_cast<const char*>(text));
+  char dot = 0;
+  if (!(in >> major >> dot) || dot != '.' || major < 1) return 0;
+  const int first = in.get(), second = in.peek();
+  if (first < '0' || first > '9') return 0;
+  minor = (first - '0') * 10 + (second >= '0' && second <= '9' ? second - '0' : 0);
+  return major * 100 + minor;
+}
+
 bool GLCapabilities::Read() {
   if (!ReadString(GL_VENDOR, &vendor) || !ReadString(GL_RENDERER, &renderer) ||
       !ReadString(GL_VERSION, &version)) {

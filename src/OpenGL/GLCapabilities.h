@@ -27,6 +27,9 @@ struct GLCapabilities {
   // Fills the record from the context current on this thread. False when the vendor, renderer,
   // version or extension string is unavailable; the members read before it stay filled.
   bool Read();
+  // The shading language version the context current on this thread compiles, as a number
+  // (120 for 1.20); 0 when it offers none (before GL 2.0).
+  static int ShadingLanguageVersion();
   // True when an entry of the list equals name exactly.
   bool HasExtension(const char* name) const;
 

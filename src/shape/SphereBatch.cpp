@@ -183,6 +183,45 @@ void SphereBatch::DrawDirectSpheres() {
   glColor4fv(colour);
 }
 
+bool SphereBatch::WithinDepthRange(const Sphere& s) const {
+  double eye[4];
+  for (int r = 0; r < 4; ++r)
+    eye[r] = modelView_[r] * s.centre[0] + modelView_[4 + r] * s.centre[1] +
+             modelView_[8 + r] * s.centre[2] + modelView_[12 + r];
+  // The sphere's nearest and farthest depths are those of the points radius before and behind
+  // its centre along z, under either kind of projection the squares are drawn in.
+  for (double dz : {-1.0, 1.0}) {
+    const double z = eye[2] + dz * s.radius * scale_;
+    const double clipZ = projection_[2] * eye[0] + projection_[6] * eye[1] + projection_[10] * z +
+                         projection_[14] * eye[3];
+    const double clipW = projection_[3] * eye[0] + projection_[7] * eye[1] + projection_[11] * z +
+                         projection_[15] * eye[3];
+    if (!(clipW > 0) || !(std::fabs(clipZ) < clipW)) return false;
+  }
+  return true;
+}
+
+bool SphereBatch::DrawSprites() {
+  lastSprites_ = 0;
+  if (spheres_.size() < leastSprites_) return false;
+  std::vector<size_t> chosen;
+  for (size_t i = 0; i < spheres_.size(); ++i) {
+    const Sphere& s = spheres_[i];
+    if (!drawn_[i] || s.kind == kDirect) continue;
+    const double pixels = PixelRadius(s.centre, s.radius);
+    if (pixels >= 0 && pixels <= kSpriteRadiusPixels && WithinDepthRange(s)) chosen.push_back(i);
+  }
+  double scale = 0;
+  if (chosen.empty() || chosen.size() < leastSprites_ || !sprites_.Usable(&scale)) return false;
+  for (size_t i : chosen) {
+    sprites_.Add(spheres_[i].centre, spheres_[i].radius, spheres_[i].colour);
+    drawn_[i] = false;
+  }
+  sprites_.Draw(scale);
+  lastSprites_ = chosen.size();
+  return true;
+}
+
 SphereBatch::Kept SphereBatch::KeptCopy() {
   // Blending would show every copy; copies differ in colour only.
   if (glIsEnabled(GL_BLEND)) return Kept::kEvery;
@@ -427,6 +466,7 @@ void SphereBatch::Draw() {
     DrawGathered();
   } catch (...) {
     spheres_.clear();
+    sprites_.Clear();
     for (Arrays& arrays : chunks_) Clear(&arrays);
     throw;
   }
@@ -437,6 +477,9 @@ void SphereBatch::DrawGathered() {
   const int threads = threads_ > 0 ? threads_ : UsableCores();
   FindHiddenCopies(KeptCopy());
   FindHiddenSpheres(threads);
+  // A square fills at least the pixels its sphere's mesh would, as near: the spheres hidden
+  // behind nearer ones, and the meshes' triangles over pixels they fill, stay out with them.
+  DrawSprites();
   DrawDirectSpheres();
   const bool trim = pixel_centres::OnlyCentresMakeFragments();
   cullFarHalf_ = CullsFarHalf();

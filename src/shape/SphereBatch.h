@@ -22,6 +22,13 @@
 // from the sphere buffers in use, after the same pass. Of all the spheres gathered, those
 // certainly hidden behind nearer ones of the set (HiddenSpheres) are not drawn at all.
 //
+// A frame of thousands of spheres up to kSpriteRadiusPixels in radius draws them, where the
+// state allows it, as one shaded square each (SphereSprites) instead: the renderer's setting
+// up of their meshes' triangles on one thread was then most of a repaint however few were
+// sent. The picture differs from the meshes' at the rims and in the shading inside by a few
+// levels; frames of fewer spheres, such as a lab's usual few hundred markers, keep the meshes'
+// pixels exactly, as do picking, feedback and display lists, which never come here.
+//
 // Finding the triangles over pixel centres is most of a big trial's paint: it is cut into
 // chunks of spheres done on the processor's cores at once, the thread of the GL context
 // drawing each chunk as soon as it and those before it are done, so that the triangles reach
@@ -35,6 +42,7 @@
 #include "shape/HiddenSpheres.h"
 #include "shape/PixelCentres.h"
 #include "shape/SphereMeshes.h"
+#include "shape/SphereSprites.h"
 
 class SphereBatch {
  public:
@@ -43,6 +51,10 @@ class SphereBatch {
   // A full sphere up to this many pixels in radius is drawn from the full mesh with the rest
   // of the batch (most of its triangles cover no pixel centre); larger, on its own.
   static constexpr double kFullMeshRadiusPixels = 12;
+  // Spheres up to this many pixels in radius may be drawn as shaded squares, when a frame has
+  // at least kLeastSprites of them.
+  static constexpr double kSpriteRadiusPixels = 12;
+  static constexpr size_t kLeastSprites = 2000;
 
   // Reads the current model-view and projection matrices and the viewport: the spheres added
   // are placed in the model-view space current now.
@@ -67,6 +79,11 @@ class SphereBatch {
   // The threads Draw may trim the spheres on (0, as at first: one a core this process may run
   // on). The picture does not depend on it.
   void SetThreads(int threads) { threads_ = threads; }
+  // The least spheres that may be drawn as squares for a frame to draw them so (kLeastSprites
+  // at first; SIZE_MAX keeps every sphere to the meshes).
+  void SetLeastSprites(size_t least) { leastSprites_ = least; }
+  // How many spheres the last draw drew as shaded squares.
+  size_t LastSprites() const { return lastSprites_; }
 
  private:
   struct Sphere {
@@ -89,6 +106,11 @@ class SphereBatch {
   // Marks the spheres hidden behind nearer ones (in drawn_), but the last full sphere.
   void FindHiddenSpheres(int threads);
   void DrawDirectSpheres();
+  // Draws as shaded squares the spheres that may be, when there are enough of them, and
+  // marks them drawn (in drawn_); true when it did.
+  bool DrawSprites();
+  // True when the sphere lies wholly between the near and far planes.
+  bool WithinDepthRange(const Sphere& sphere) const;
   struct Plane {
     double n[3];  // unit normal, out of the sphere
     double d;     // n . p for the points p of the plane, on the unit sphere's mesh
@@ -136,6 +158,9 @@ class SphereBatch {
   static void Clear(Arrays* arrays);
 
   int threads_ = 0;
+  size_t leastSprites_ = kLeastSprites;
+  size_t lastSprites_ = 0;
+  SphereSprites sprites_;
   double modelView_[16] = {};
   double projection_[16] = {};
   double scale_ = 0;       // the model-view's largest stretch of a length

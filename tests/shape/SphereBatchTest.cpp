@@ -1,10 +1,14 @@
 // Small marker spheres gathered into one array: which spheres count as small, by their radius
 // on the screen found with gluProject, and the pixels they cover against the full spheres.
+// The batches of thousands of spheres here are kept to the meshes (SetLeastSprites): what is
+// tested is that trimming the meshes keeps every pixel; the shaded squares drawn instead are
+// tested in SphereSpritesTest.
 #include <gtest/gtest.h>
 
 #include <GL/glu.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <new>
@@ -71,6 +75,7 @@ TEST_F(SphereBatchTest, SpheresAreSmallBelowOneAndAHalfPixelsOnTheScreen) {
     glLoadIdentity();
     glScaled(c.scale, c.scale, c.scale);
     SphereBatch batch;
+    batch.SetLeastSprites(SIZE_MAX);
     batch.Begin();
     EXPECT_EQ(batch.IsSmall(c.centre, c.radius), c.small) << c.what;
     if (!c.perspective || c.centre[2] < -1) {  // in front of the eye
@@ -124,6 +129,7 @@ TEST_F(SphereBatchTest, SmallSpheresCoverThePixelsOfTheFullSpheres) {
   const auto coarse = lit([&] {
     glColor3f(0.25f, 0.5f, 0.75f);
     SphereBatch batch;
+    batch.SetLeastSprites(SIZE_MAX);
     batch.Begin();
     for (int i = 0; i < rows * columns; ++i) {
       double c[3];
@@ -181,6 +187,7 @@ TEST_F(SphereBatchTest, InWireframeTheFarHalfIsDrawnToo) {
       if (depth) glEnable(GL_DEPTH_TEST);
       glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
       SphereBatch batch;
+      batch.SetLeastSprites(SIZE_MAX);
       batch.Begin();
       const double centre[3] = {0.3, -0.2, 0};
       batch.Add(centre, 2.5f, 1, 1, 1);  // 160 px across: the edges apart
@@ -241,6 +248,7 @@ TEST_F(SphereBatchTest, CopiesOfASphereLeaveThePixelsOfEverySphereDrawn) {
         glBlendFunc(GL_ONE, GL_ONE);
       }
       SphereBatch batch;
+      batch.SetLeastSprites(SIZE_MAX);
       batch.Begin();
       for (const Placed& p : spheres) {
         batch.Add(p.centre, radius, p.rgb[0], p.rgb[1], p.rgb[2]);
@@ -406,6 +414,7 @@ TEST_F(SphereBatchTest, LeavingOutTrianglesOverNoPixelCentreKeepsEveryPixel) {
           if (c.perspective) LookInPerspective(10);  // about 31 pixels a unit at the middle
           if (batched) {
             SphereBatch batch;
+            batch.SetLeastSprites(SIZE_MAX);
             batch.SetThreads(threads);
             batch.Begin();
             for (const Ball& b : balls)
@@ -478,6 +487,7 @@ TEST_F(SphereBatchTest, SpheresHiddenBehindNearerOnesLeaveEveryPixel) {
         [&](bool batched, int threads) {
           if (c.perspective) LookInPerspective(7);
           SphereBatch batch;
+          batch.SetLeastSprites(SIZE_MAX);
           batch.SetThreads(threads);
           DrawCloud(&batch, balls, c.depthFunc, batched);
         },
@@ -491,6 +501,7 @@ TEST_F(SphereBatchTest, SpheresHiddenBehindNearerOnesLeaveEveryPixel) {
 TEST_F(SphereBatchTest, ABatchDrawnAgainAfterTheCameraOrTheSpheresChangeKeepsEveryPixel) {
   std::vector<Ball> balls = Cloud(13, 3000, 4);
   SphereBatch batch;  // kept from one picture to the next
+  batch.SetLeastSprites(SIZE_MAX);
   batch.SetThreads(3);
   const auto scene = [&](bool batched, double turn, std::vector<GLuint>* depth) {
     return gltest::RenderPixels([&] {
@@ -536,12 +547,14 @@ TEST_F(SphereBatchTest, ADrawThatRunsOutOfMemoryLeavesNothingToTheNext) {
     });
   };
   SphereBatch fresh;
+  fresh.SetLeastSprites(SIZE_MAX);
   fresh.SetThreads(4);
   const auto expected = picture(&fresh, next);
   int failures = 0;
   for (long nth = 1; nth <= 24; ++nth) {
     SCOPED_TRACE("allocation " + std::to_string(nth) + " fails");
     SphereBatch batch;
+    batch.SetLeastSprites(SIZE_MAX);
     batch.SetThreads(4);
     allocation_hooks::FailOnAnotherThread(nth);
     picture(&batch, failing);

@@ -1,0 +1,251 @@
+// Small spheres drawn as shaded squares, as a frame of thousands of them is, against gluSphere
+// drawn in the same context: the same pixels covered but at the rims, the same colours within a few
+// levels, and the nearer surface in front where spheres overlap or cut each other and where a link
+// passes through a sphere.
+#include <gtest/gtest.h>
+
+#include <GL/glu.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "GLTestContext.h"
+#include "OpenGL/GLCapabilities.h"
+#include "shape/SphereBatch.h"
+#include "shape/SphereMeshes.h"
+
+namespace sphere_sprites_test {
+
+using SphereSpritesTest = gltest::GLTest;
+
+struct Ball {
+  double centre[3];
+  float radius;
+  float rgb[3];
+};
+
+// Lit as the view lights its scene: two lights (the second one positional here, so that its
+// fall-off counts too), the colour as ambient and diffuse material, under a depth test.
+void LightTheScene() {
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHT1);
+  const GLfloat at[4] = {2, 3, 6, 1}, diffuse[4] = {0.5f, 0.5f, 0.4f, 1};
+  glLightfv(GL_LIGHT1, GL_POSITION, at);
+  glLightfv(GL_LIGHT1, GL_DIFFUSE, diffuse);
+  glLightf(GL_LIGHT1, GL_LINEAR_ATTENUATION, 0.05f);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  glEnable(GL_COLOR_MATERIAL);
+  glEnable(GL_DEPTH_TEST);
+  glShadeModel(GL_SMOOTH);
+}
+
+// A link: a flat band across the view at depth z, drawn unlit in grey.
+void DrawLink(double z) {
+  glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+  glDisable(GL_LIGHTING);
+  glColor3f(0.5f, 0.5f, 0.5f);
+  glBegin(GL_QUADS);
+  glVertex3d(-4, -0.08, z);
+  glVertex3d(4, -0.08, z);
+  glVertex3d(4, 0.08, z);
+  glVertex3d(-4, 0.08, z);
+  glEnd();
+  glPopAttrib();
+}
+
+struct Scene {
+  const char* what;
+  bool perspective;
+  std::vector<Ball> balls;
+  bool link = false;
+  double linkZ = 0;
+};
+
+// The scene drawn with gluSphere one by one, or by the batch (with least, the least spheres it
+// draws as squares); sprites is how many the batch drew so.
+std::vector<gltest::Rgba> Render(const Scene& scene, bool batched, size_t least, size_t* sprites) {
+  return gltest::RenderPixels([&] {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushMatrix();
+    LightTheScene();
+    if (scene.perspective) {
+      glMatrixMode(GL_PROJECTION);
+      glLoadIdentity();
+      gluPerspective(45, 1, 1, 30);
+      glMatrixMode(GL_MODELVIEW);
+      glTranslated(0.013, -0.007, -9.6);  // about 32 pixels a unit at the middle
+    }
+    if (scene.link) DrawLink(scene.linkZ);
+    if (batched) {
+      SphereBatch batch;
+      batch.SetLeastSprites(least);
+      batch.Begin();
+      for (const Ball& b : scene.balls) {
+        if (batch.IsSmall(b.centre, b.radius))
+          batch.Add(b.centre, b.radius, b.rgb[0], b.rgb[1], b.rgb[2]);
+        else
+          batch.AddFull(b.centre, b.radius, kFullSlices, kFullStacks, b.rgb[0], b.rgb[1], b.rgb[2]);
+      }
+      batch.Draw();
+      *sprites = batch.LastSprites();
+    } else {
+      GLUquadric* quadric = gluNewQuadric();
+      for (const Ball& b : scene.balls) {
+        glColor3fv(b.rgb);
+        glPushMatrix();
+        glTranslated(b.centre[0], b.centre[1], b.centre[2]);
+        gluSphere(quadric, b.radius, kFullSlices, kFullStacks);
+        glPopMatrix();
+      }
+      gluDeleteQuadric(quadric);
+    }
+    glPopMatrix();
+    glPopAttrib();
+  });
+}
+
+int Difference(const gltest::Rgba& a, const gltest::Rgba& b) {
+  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// The pixels whose colour differs from a neighbour's by more than a shade does: the outlines of
+// the spheres and link, and the curves where they cut one another.
+std::vector<bool> Edges(const std::vector<gltest::Rgba>& image) {
+  const int w = gltest::kWidth, h = gltest::kHeight;
+  std::vector<bool> edge(image.size(), false);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+          if (Difference(image[size_t(y * w + x)], image[size_t(ny * w + nx)]) > 40)
+            edge[size_t(y * w + x)] = true;
+        }
+  return edge;
+}
+
+// A grid of spheres of 1 to 10 pixels in radius (32 pixels a unit), in many colours, at
+// several depths, none touching another on the screen.
+std::vector<Ball> Grid() {
+  std::vector<Ball> balls;
+  for (int row = 0; row < 9; ++row)
+    for (int column = 0; column < 9; ++column) {
+      const int i = row * 9 + column;
+      const float pixels = 1 + float(i % 10);
+      balls.push_back(
+          {{-3.55 + 0.88 * column + 0.011 * row, -3.55 + 0.88 * row + 0.007 * column,
+            (i % 5) * 0.4 - 1},
+           pixels / 32,
+           {0.2f + 0.1f * float(i % 8), 0.9f - 0.1f * float(i % 7), 0.3f + 0.1f * float(i % 5)}});
+    }
+  return balls;
+}
+
+TEST_F(SphereSpritesTest, SquaresCoverTheSpheresPixelsButAtTheRimsAndKeepTheNearerInFront) {
+  if (GLCapabilities::ShadingLanguageVersion() < 120)
+    GTEST_SKIP() << "the GL of the test display compiles no shading language 1.20";
+  const float red[3] = {0.9f, 0.2f, 0.2f}, blue[3] = {0.2f, 0.3f, 0.9f};
+  const auto ball = [](double x, double y, double z, float pixels, const float rgb[3]) {
+    return Ball{{x, y, z}, pixels / 32, {rgb[0], rgb[1], rgb[2]}};
+  };
+  const Scene scenes[] = {
+      {"spheres of 1-10 px", false, Grid()},
+      {"spheres of 1-10 px, in perspective", true, Grid()},
+      // The blue one nearer, half over the red one.
+      {"one sphere before another", false, {ball(0, 0, 0, 10, red), ball(0.3, 0.1, 1, 10, blue)}},
+      // Centres 0.2 apart in depth, 0.15 across: the curve where the surfaces cross lies well
+      // inside both discs.
+      {"two spheres cutting each other",
+       true,
+       {ball(-0.07, 0.02, 0, 10, red), ball(0.08, 0, 0.2, 10, blue)}},
+      // The link half the radius before the centre shows only near the rim, where the surface
+      // lies behind it.
+      {"a link through a sphere", false, {ball(0.02, 0.01, 0, 10, red)}, true, 5.0 / 32},
+      {"a link through a sphere, in perspective",
+       true,
+       {ball(0.02, 0.01, 0, 10, red)},
+       true,
+       5.0 / 32},
+  };
+  for (const Scene& scene : scenes) {
+    size_t sprites = 0;
+    const std::vector<gltest::Rgba> glu = Render(scene, false, 0, &sprites);
+    // A frame of these few spheres keeps the meshes; with the least lowered to one, each
+    // sphere is drawn as a square.
+    Render(scene, true, SphereBatch::kLeastSprites, &sprites);
+    EXPECT_EQ(sprites, 0u) << scene.what;
+    const std::vector<gltest::Rgba> squares = Render(scene, true, 1, &sprites);
+    gltest::SaveScreenshot(squares, (std::string("sprites ") + scene.what).c_str());
+    EXPECT_EQ(sprites, scene.balls.size()) << scene.what;
+    const std::vector<bool> edge = Edges(glu);
+    int lit = 0, apart = 0, shaded = 0;
+    double total = 0;
+    for (size_t i = 0; i < glu.size(); ++i) {
+      const bool litGlu = glu[i].r || glu[i].g || glu[i].b;
+      lit += litGlu;
+      const int difference = Difference(glu[i], squares[i]);
+      // Away from the outlines every pixel shows the same surface in nearly the same shade.
+      if (!edge[i] && difference > 24) ++apart;
+      if (!edge[i] && litGlu) {
+        ++shaded;
+        total += difference;
+      }
+    }
+    EXPECT_GT(lit, 300) << scene.what;
+    EXPECT_EQ(apart, 0) << scene.what;
+    EXPECT_LT(total / std::max(shaded, 1), 4) << scene.what << ": mean shade difference";
+  }
+}
+
+// Where the state makes the squares stand for the meshes no longer (or the program cannot
+// run), the meshes are drawn.
+TEST_F(SphereSpritesTest, StatesTheSquaresCannotStandForKeepTheMeshes) {
+  const std::vector<Ball> balls = Grid();
+  struct Case {
+    const char* what;
+    void (*set)();
+    size_t sprites;
+  };
+  const bool shading = GLCapabilities::ShadingLanguageVersion() >= 120;
+  const Case cases[] = {
+      {"as the view draws", [] {}, shading ? balls.size() : 0},
+      {"fog", [] { glEnable(GL_FOG); }, 0},
+      {"blending", [] { glEnable(GL_BLEND); }, 0},
+      {"wireframe", [] { glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); }, 0},
+      {"flat shading", [] { glShadeModel(GL_FLAT); }, 0},
+      {"unlit", [] { glDisable(GL_LIGHTING); }, 0},
+      {"a clip plane", [] { glEnable(GL_CLIP_PLANE0); }, 0},
+      {"stretched along x", [] { glScaled(0.75, 1, 1); }, 0},
+      {"scaled without normalising", [] { glScaled(0.75, 0.75, 0.75); }, 0},
+      {"scaled, normalised",
+       [] {
+         glScaled(0.75, 0.75, 0.75);
+         glEnable(GL_NORMALIZE);
+       },
+       shading ? balls.size() : 0},
+  };
+  for (const Case& c : cases) {
+    size_t sprites = 99;
+    gltest::RenderPixels([&] {
+      glPushAttrib(GL_ALL_ATTRIB_BITS);
+      glPushMatrix();
+      LightTheScene();
+      c.set();
+      SphereBatch batch;
+      batch.SetLeastSprites(1);
+      batch.Begin();
+      for (const Ball& b : balls) batch.Add(b.centre, b.radius, b.rgb[0], b.rgb[1], b.rgb[2]);
+      batch.Draw();
+      sprites = batch.LastSprites();
+      glPopMatrix();
+      glPopAttrib();
+    });
+    EXPECT_EQ(sprites, c.sprites) << c.what;
+  }
+}
+
+}  // namespace sphere_sprites_test
