@@ -197,6 +197,11 @@ bool MeshCover::Ready(double margin) {
   const bool narrow = margin < 0.5;
   const auto reach = [margin, narrow](double v, double first, int lines, std::int8_t* low,
                                       std::int8_t* high) {
+    if (!std::isfinite(v)) {  // a point that is no number reaches no centre
+      *low = std::int8_t(lines);
+      *high = -1;
+      return;
+    }
     double from, to;
     if (narrow) {
       const double below = Floor(v - 0.5), past = (v - 0.5) - below;

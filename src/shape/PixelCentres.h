@@ -60,8 +60,8 @@ namespace pixel_centres {
 // The window points of one mesh (a sphere's vertices), placed as they are needed, and which
 // triangles over them may cover a pixel centre. Where the placed points' box holds at most 64
 // columns and rows of centres, each point keeps the columns and rows of them within the
-// margin of it: a triangle whose corners reach no common column, or row, covers none, and the
-// others are looked at over their box's centres only (MayCover).
+// margin of it: a triangle whose corners together reach no column, or no row, covers none, and
+// the others are looked at over their box's centres only (MayCover).
 class MeshCover {
  public:
   // A mesh of count points, none placed yet.

@@ -203,7 +203,9 @@ bool SphereBatch::WithinDepthRange(const Sphere& s) const {
 
 bool SphereBatch::DrawSprites() {
   lastSprites_ = 0;
-  if (spheres_.size() < leastSprites_) return false;
+  // The squares' program is asked first: where it cannot serve, no sphere is measured for it.
+  double scale = 0;
+  if (spheres_.size() < leastSprites_ || !sprites_.Usable(&scale)) return false;
   std::vector<size_t> chosen;
   for (size_t i = 0; i < spheres_.size(); ++i) {
     const Sphere& s = spheres_[i];
@@ -211,8 +213,7 @@ bool SphereBatch::DrawSprites() {
     const double pixels = PixelRadius(s.centre, s.radius);
     if (pixels >= 0 && pixels <= kSpriteRadiusPixels && WithinDepthRange(s)) chosen.push_back(i);
   }
-  double scale = 0;
-  if (chosen.empty() || chosen.size() < leastSprites_ || !sprites_.Usable(&scale)) return false;
+  if (chosen.empty() || chosen.size() < leastSprites_) return false;
   for (size_t i : chosen) {
     sprites_.Add(spheres_[i].centre, spheres_[i].radius, spheres_[i].colour);
     drawn_[i] = false;

@@ -238,7 +238,7 @@ GLuint SphereSprites::Build(const std::vector<int>& kinds) {
   const GLuint fragment = vertex ? Compile(GL_FRAGMENT_SHADER, source.c_str()) : 0;
   if (fragment == 0) {
     if (vertex) glDeleteShader(vertex);
-    return false;
+    return 0;
   }
   const GLuint program = glCreateProgram();
   if (program != 0) {
@@ -259,23 +259,30 @@ GLuint SphereSprites::Build(const std::vector<int>& kinds) {
 
 bool SphereSprites::Usable(double* scale) {
   void* context = glXGetCurrentContext();
-  if (!context || !StateAllows() || !KnownProjection()) return false;
+  if (!context) return false;
+  if (context != context_) {
+    // The programs of another context are not this one's to free.
+    context_ = context;
+    programs_.clear();
+    current_ = nullptr;
+    shading_ = GLCapabilities::ShadingLanguageVersion() >= 120;
+  }
+  // Before the state is asked: a context without shaders knows no current program.
+  if (!shading_ || !StateAllows() || !KnownProjection()) return false;
   *scale = ShapeKeepingScale();
   if (!(*scale > 0)) return false;
   // Unit normals scaled by the model-view light the mesh brighter or darker unless they are
   // made unit again.
   if (std::fabs(*scale - 1) > 1e-6 && !glIsEnabled(GL_NORMALIZE) && !glIsEnabled(GL_RESCALE_NORMAL))
     return false;
-  if (context != context_) {
-    // The programs of another context are not this one's to free.
-    context_ = context;
-    programs_.clear();
-    shading_ = GLCapabilities::ShadingLanguageVersion() >= 120;
-  }
-  if (!shading_) return false;
   const std::vector<int> kinds = LightKinds();
-  for (const Program& program : programs_)
+  for (Program& program : programs_)
     if (program.kinds == kinds) {
+      // A new context made at a freed one's address has none of its programs: build again.
+      if (program.name != 0 && !glIsProgram(program.name)) {
+        program.name = Build(kinds);
+        program.scaleAt = program.name != 0 ? glGetUniformLocation(program.name, "scale") : -1;
+      }
       current_ = &program;
       return program.name != 0;
     }
