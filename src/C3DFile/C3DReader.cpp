@@ -134,8 +134,17 @@ void C3DTrialReader::NoteMissingFrames(long long stored, long long announced) {
 }
 
 void C3DTrialReader::Note(const char* text) {
-  if (!t_.readNotes.empty()) t_.readNotes += "; ";
-  t_.readNotes += text;
+  // A hostile file can give a note for each of millions of records: past this many characters
+  // the notes only say that more follow.
+  constexpr size_t kMostNoteText = size_t(64) << 10;
+  const std::string more = "; and further notes not shown";
+  std::string& notes = t_.readNotes;
+  if (notes.size() < kMostNoteText) {
+    if (!notes.empty()) notes += "; ";
+    notes += text;
+  } else if (notes.compare(notes.size() - more.size(), more.size(), more) != 0) {
+    notes += more;
+  }
   std::string all = t_.errorText;
   if (!all.empty()) all += "; ";
   all += text;

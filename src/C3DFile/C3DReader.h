@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <array>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -103,6 +104,7 @@ class C3DTrialReader {
   void KeepUndeclared(const C3DRecord& record);
   void SettleUndeclared();
   std::vector<C3DRecord> undeclared_;
+  std::deque<std::vector<uint8_t>> undeclaredValues_;  // their values, which undeclared_ points to
   std::array<int, 128> undeclaredCount_{};  // records of each number, kept or not
   // A second parameter of a name in one group (a record whose group number was damaged into
   // another group's) is kept, and named after the section by NoteRepeatedNames, which looks

@@ -166,7 +166,14 @@ void C3DTrialReader::ReadParameterValue(const C3DRecord& r, const char* groupNam
 void C3DTrialReader::KeepUndeclared(const C3DRecord& r) {
   const size_t id = size_t(r.groupId) & 0x7F;
   // No group holds more than this: the rest of a hostile file's records are only counted.
-  if (undeclaredCount_[id]++ < TC3DGroup::kMaxParams) undeclared_.push_back(r);
+  if (undeclaredCount_[id]++ >= TC3DGroup::kMaxParams) return;
+  // Held to the section's end, whose pages behind the reading are given back: the values are
+  // copied out of the section.
+  undeclared_.push_back(r);
+  if (r.data && r.dataSize) {
+    undeclaredValues_.emplace_back(r.data, r.data + r.dataSize);
+    undeclared_.back().data = undeclaredValues_.back().data();
+  }
 }
 
 void C3DTrialReader::SettleUndeclared() {

@@ -440,6 +440,44 @@ TEST(C3DReader, DamagedFilesNeverCrash) {
 // A parameter section of several megabytes, whose pages the reader gives back as it goes: every
 // record after the first megabytes still reads whole, and what the trial keeps of the first
 // ones (labels and the generic store) stays as read.
+// Records held until the section's end (of a group number no record declares yet, or not at
+// all) keep their values though the pages behind the reading are given back: here they come
+// half a megabyte in, megabytes before the end.
+TEST(C3DReader, RecordsHeldToTheEndOfALargeSectionKeepTheirValues) {
+  C3DRecordWriter r;
+  r.Group(1, "POINT");
+  r.Int16(1, "USED", 1, true);
+  r.Group(3, "FILLER");
+  const std::vector<float> filler(255 * 255, 0.5f);
+  for (int i = 0; i < 12; ++i) {
+    if (i == 2) {
+      r.Int16(2, "USED", 2, true);      // its group record comes last
+      r.Int16(6, "HELD", 1234, false);  // group 7 has no record at all
+    }
+    r.FloatArray(3, "F" + std::to_string(i), filler, {255, 255}, false);
+  }
+  r.Group(2, "FORCE_PLATFORM");
+  r.Int16(2, "TYPE", 2, true);
+  std::vector<uint8_t> frames;
+  for (int f = 0; f < 2; ++f)
+    for (int v : {1, 2, 3, 1}) PutI16(frames, v);
+  Read rd(MakeFile(IntegerHeader(1, 0, 0, 2), r, frames));
+  ASSERT_TRUE(rd.ok) << rd.t.GetErrorText();
+  EXPECT_EQ(rd.t.plateCount, 2);
+  const TC3DGroup* plates = rd.t.FindGroup("FORCE_PLATFORM");
+  ASSERT_NE(plates, nullptr);
+  const TC3DParam* used = plates->FindParam("USED");
+  ASSERT_NE(used, nullptr);
+  ASSERT_NE(used->int16Data, nullptr);
+  EXPECT_EQ(used->int16Data[0], 2);
+  const TC3DGroup* made = rd.t.FindGroup("GROUP_7");
+  ASSERT_NE(made, nullptr);
+  const TC3DParam* held = made->FindParam("HELD");
+  ASSERT_NE(held, nullptr);
+  ASSERT_NE(held->int16Data, nullptr);
+  EXPECT_EQ(held->int16Data[0], 1234);
+}
+
 TEST(C3DReader, ParameterSectionOfSeveralMegabytes) {
   constexpr int kChannels = 30000;
   TempDir dir;
