@@ -91,6 +91,10 @@ void RemoveLeftovers(const std::string& folder, const std::string& prefix) {
   while (const dirent* entry = readdir(dir)) {
     if (!IsTemporaryName(entry->d_name, prefix)) continue;
     const std::string path = folder + entry->d_name;
+    // Nothing but this user's regular files is opened: a device of the name is left unopened.
+    struct stat first;
+    if (lstat(path.c_str(), &first) != 0 || !S_ISREG(first.st_mode) || first.st_uid != geteuid())
+      continue;
     const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat held, named;

@@ -143,8 +143,8 @@ void stServer::Serve() {
       waiting.pop_front();
       Drop("the message did not arrive within a second");
     }
-    // Out of file descriptors with no waiting connection to close, the listening socket stays
-    // readable: it is left alone for a moment rather than polled in a loop.
+    // Out of file descriptors with no waiting connection to close (or refused otherwise), the
+    // listening socket stays readable: it is left alone for a moment rather than polled in a loop.
     if (accepting && (polled[1].revents & POLLIN) && !Accept(&waiting))
       acceptAgain = HandOverClock::now() + std::chrono::milliseconds(100);
   }
@@ -165,7 +165,9 @@ bool stServer::Accept(std::list<Waiting>* waiting) {
         Drop("too many connections were open to take another");
         continue;
       }
-      return errno != EMFILE && errno != ENFILE;  // none left to accept, or no room
+      // None left to accept; any other refusal (no room, no memory) may last, and the socket
+      // stays readable meanwhile.
+      return errno == EAGAIN || errno == EWOULDBLOCK;
     }
     // The folder is the user's own; the peer is checked all the same.
     ucred peer{};

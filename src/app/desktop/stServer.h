@@ -48,7 +48,8 @@ class stServer {
 
   void Serve();
   // Takes the connections that wait to be accepted, a bounded number at a time; false when it
-  // stopped for want of a file descriptor with no waiting connection left to close.
+  // stopped for another reason than none being left (no file descriptor with no waiting
+  // connection left to close, no memory), so that the socket is left alone for a moment.
   bool Accept(std::list<Waiting>* waiting);
   // Reads what arrived on a waiting connection; true when it is done with (handed on to an
   // answer or dropped, and then closed or given away).

@@ -1,5 +1,6 @@
 // Loading and saving an editor's file.
 #include <sys/stat.h>
+#include <unistd.h>
 #include <wx/app.h>
 #include <wx/file.h>
 #include <wx/filedlg.h>
@@ -167,12 +168,17 @@ bool wxSTEditorSafe::MakeBackup(wxString* error) const {
   struct stat original;
   if (!platform::ReadWholeFile(source, bytes) || stat(source.c_str(), &original) != 0) {
     const wxString reason(strerror(errno));
-    *error = wxString::Format(_("Unable to save %s: %s"), backup, reason);
+    *error = wxString::Format(_("Unable to save %s: %s: %s"), backup, m_fileName, reason);
     return false;
   }
+  // A backup that is a link, or read-only, is the editor's to replace, as it always was: it
+  // goes first, so that neither the file it points to is written nor the save refused.
+  const std::string target = backup.utf8_string();
+  struct stat old;
+  if (lstat(target.c_str(), &old) == 0 && (S_ISLNK(old.st_mode) || !(old.st_mode & S_IWUSR)))
+    unlink(target.c_str());
   std::string reason;
-  if (platform::WriteWholeFile(backup.utf8_string(), bytes, &reason,
-                               int((original.st_mode & 07777) | S_IWUSR)))
+  if (platform::WriteWholeFile(target, bytes, &reason, int((original.st_mode & 0777) | S_IWUSR)))
     return true;
   *error = wxString::FromUTF8(reason);
   return false;

@@ -239,5 +239,33 @@ TEST_F(EditorTest, LoadingWithoutANameAsksAndAMissingFileIsNoError) {
   EXPECT_EQ(editor->GetText(), "var x;\n");
 }
 
+// A backup that is read-only, or a link to another file, is replaced as before: the save goes
+// on, and the file the link named is left as it was.
+TEST_F(EditorTest, AReadOnlyOrLinkedBackupIsReplaced) {
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "a linked backup" : "a read-only backup");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const wxString path = Write("walk.zlt", "x = 1\n");
+    const std::filesystem::path backup = folder / "walk_zlt.bak";
+    if (linked) {
+      Write("other.txt", "the user's own file");
+      std::filesystem::create_symlink(folder / "other.txt", backup);
+    } else {
+      Write("walk_zlt.bak", "an older backup");
+      ASSERT_EQ(chmod(backup.c_str(), 0444), 0);
+    }
+    ASSERT_TRUE(editor->LoadFile(path, wxString()));
+    editor->AppendText("y = 2\n");
+    ASSERT_TRUE(editor->SaveFile(false));
+    EXPECT_EQ(Read(path), "x = 1\ny = 2\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(backup));
+    EXPECT_EQ(Read(BackupFileName(path)), "x = 1\n");
+    if (linked)
+      EXPECT_EQ(Read(wxString::FromUTF8((folder / "other.txt").string())), "the user's own file");
+  }
+}
+
 }  // namespace
 }  // namespace editortest
+
