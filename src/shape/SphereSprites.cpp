@@ -2,12 +2,10 @@
 #include "shape/SphereSprites.h"
 
 #include <GL/glext.h>
-#include <GL/glx.h>
 
 #include <cmath>
 #include <string>
-
-#include "OpenGL/GLCapabilities.h"
+#include <vector>
 
 namespace {
 
@@ -103,18 +101,13 @@ std::string LightTerms(int i, int kind, bool localViewer) {
   return text;
 }
 
-GLuint Compile(GLenum kind, const char* text) {
-  const GLuint shader = glCreateShader(kind);
-  if (shader == 0) return 0;
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint done = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &done);
-  if (done != GL_TRUE) {
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
+// The sources of the program for the lights' kinds (LightKinds).
+ContextPrograms::Sources WriteSources(const std::vector<int>& kinds) {
+  std::string fragment = kFragmentStart;
+  for (int i = 0; i < kLights; ++i)
+    if (kinds[size_t(i)] & kOn) fragment += LightTerms(i, kinds[size_t(i)], kinds.back() != 0);
+  fragment += kFragmentEnd;
+  return {kVertexShader, fragment};
 }
 
 // True when the state lets a shaded square stand for a sphere's mesh (see the header).
@@ -222,78 +215,20 @@ bool KnownProjection() {
 
 }  // namespace
 
-SphereSprites::~SphereSprites() {
-  if (glXGetCurrentContext() != context_) return;
-  for (const Program& program : programs_)
-    if (program.name != 0) glDeleteProgram(program.name);
-}
-
-GLuint SphereSprites::Build(const std::vector<int>& kinds) {
-  if (!shading_) return 0;
-  std::string source = kFragmentStart;
-  for (int i = 0; i < kLights; ++i)
-    if (kinds[size_t(i)] & kOn) source += LightTerms(i, kinds[size_t(i)], kinds.back() != 0);
-  source += kFragmentEnd;
-  const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader);
-  const GLuint fragment = vertex ? Compile(GL_FRAGMENT_SHADER, source.c_str()) : 0;
-  if (fragment == 0) {
-    if (vertex) glDeleteShader(vertex);
-    return 0;
-  }
-  const GLuint program = glCreateProgram();
-  if (program != 0) {
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-  }
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
-  GLint linked = GL_FALSE;
-  if (program != 0) glGetProgramiv(program, GL_LINK_STATUS, &linked);
-  if (linked != GL_TRUE) {
-    if (program != 0) glDeleteProgram(program);
-    return 0;
-  }
-  return program;
-}
+SphereSprites::SphereSprites() : programs_(120, kMostPrograms, {"scale"}, WriteSources) {}
 
 bool SphereSprites::Usable(double* scale) {
-  void* context = glXGetCurrentContext();
-  if (!context) return false;
-  if (context != context_) {
-    // The programs of another context are not this one's to free.
-    context_ = context;
-    programs_.clear();
-    current_ = nullptr;
-    shading_ = GLCapabilities::ShadingLanguageVersion() >= 120;
-  }
+  current_ = nullptr;
   // Before the state is asked: a context without shaders knows no current program.
-  if (!shading_ || !StateAllows() || !KnownProjection()) return false;
+  if (!programs_.Ready() || !StateAllows() || !KnownProjection()) return false;
   *scale = ShapeKeepingScale();
   if (!(*scale > 0)) return false;
   // Unit normals scaled by the model-view light the mesh brighter or darker unless they are
   // made unit again.
   if (std::fabs(*scale - 1) > 1e-6 && !glIsEnabled(GL_NORMALIZE) && !glIsEnabled(GL_RESCALE_NORMAL))
     return false;
-  const std::vector<int> kinds = LightKinds();
-  for (Program& program : programs_)
-    if (program.kinds == kinds) {
-      // A new context made at a freed one's address has none of its programs: build again.
-      if (program.name != 0 && !glIsProgram(program.name)) {
-        program.name = Build(kinds);
-        program.scaleAt = program.name != 0 ? glGetUniformLocation(program.name, "scale") : -1;
-      }
-      current_ = &program;
-      return program.name != 0;
-    }
-  // Settings seldom change: a program a setting, a few at most (one that failed to build
-  // stays failed).
-  if (programs_.size() >= kMostPrograms) return false;
-  Program program{kinds, Build(kinds), -1};
-  if (program.name != 0) program.scaleAt = glGetUniformLocation(program.name, "scale");
-  programs_.push_back(program);
-  current_ = &programs_.back();
-  return program.name != 0;
+  current_ = programs_.Find(LightKinds());
+  return current_ != nullptr;
 }
 
 void SphereSprites::Add(const double centre[3], float radius, const float colour[3]) {
@@ -306,7 +241,7 @@ void SphereSprites::Add(const double centre[3], float radius, const float colour
 }
 
 void SphereSprites::Draw(double scale) {
-  if (positions_.empty() || !current_ || current_->name == 0) {
+  if (positions_.empty() || !current_) {
     Clear();
     return;
   }
@@ -315,7 +250,7 @@ void SphereSprites::Draw(double scale) {
   glPushAttrib(GL_CURRENT_BIT);
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   glUseProgram(current_->name);
-  glUniform1f(current_->scaleAt, GLfloat(scale));
+  glUniform1f(current_->uniforms[0], GLfloat(scale));
   glClientActiveTexture(GL_TEXTURE0);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);

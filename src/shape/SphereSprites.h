@@ -20,16 +20,15 @@
 #include <GL/gl.h>
 
 #include <cstddef>
-#include <deque>
 #include <vector>
+
+#include "OpenGL/ContextPrograms.h"
 
 class SphereSprites {
  public:
-  SphereSprites() = default;
+  SphereSprites();
   SphereSprites(const SphereSprites&) = delete;
   SphereSprites& operator=(const SphereSprites&) = delete;
-  // The program belongs to the context it was built in: freed with that context current.
-  ~SphereSprites();
 
   // True when spheres can be drawn so under the current state, building the program in the
   // current context on the first call there; then scale is the model-view's stretch of a
@@ -44,19 +43,11 @@ class SphereSprites {
   void Clear();
 
  private:
-  // A program for the lights' settings (what their terms need, and the local viewer).
-  struct Program {
-    std::vector<int> kinds;
-    GLuint name;  // 0 where it did not build
-    GLint scaleAt;
-  };
+  // A program for each of the lights' settings seen (what their terms need, and the local
+  // viewer), a few at most.
   static constexpr std::size_t kMostPrograms = 8;
-  GLuint Build(const std::vector<int>& kinds);
-
-  void* context_ = nullptr;           // where the programs were built
-  bool shading_ = false;              // the context compiles the shading language 1.20
-  std::deque<Program> programs_;      // kept in place: current_ points into it
-  const Program* current_ = nullptr;  // the one Usable found
+  ContextPrograms programs_;
+  const ContextPrograms::Program* current_ = nullptr;  // the one Usable found
   // Four corners a sphere: its centre, its corner (-1 or 1 twice) and radius, its colour.
   std::vector<float> positions_, corners_, colours_;
 };
