@@ -1,18 +1,22 @@
 // Small spheres drawn as shaded squares, as a frame of thousands of them is, against gluSphere
 // drawn in the same context: the same pixels covered but at the rims, the same colours within a few
 // levels, and the nearer surface in front where spheres overlap or cut each other and where a link
-// passes through a sphere.
+// passes through a sphere. The colours under every term of the lights: their specular highlights,
+// a spotlight's cone and fall-off, a viewer near the scene, and the material a mesh of its own
+// materials leaves behind.
 #include <gtest/gtest.h>
 
 #include <GL/glu.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "GLTestContext.h"
 #include "OpenGL/GLCapabilities.h"
+#include "shape/GlmModel.h"
 #include "shape/SphereBatch.h"
 #include "shape/SphereMeshes.h"
 
@@ -62,6 +66,13 @@ struct Scene {
   std::vector<Ball> balls;
   bool link = false;
   double linkZ = 0;
+  // More lighting set in the spheres' space, after the view's; and the tessellation of the
+  // gluSphere they are compared with.
+  void (*lights)() = nullptr;
+  int slices = kFullSlices, stacks = kFullStacks;
+  // The most a pixel away from the outlines may differ by, and the most the mean may.
+  int most = 24;
+  double mean = 4;
 };
 
 // The scene drawn with gluSphere one by one, or by the batch (with least, the least spheres it
@@ -78,6 +89,7 @@ std::vector<gltest::Rgba> Render(const Scene& scene, bool batched, size_t least,
       glMatrixMode(GL_MODELVIEW);
       glTranslated(0.013, -0.007, -9.6);  // about 32 pixels a unit at the middle
     }
+    if (scene.lights) scene.lights();
     if (scene.link) DrawLink(scene.linkZ);
     if (batched) {
       SphereBatch batch;
@@ -97,7 +109,7 @@ std::vector<gltest::Rgba> Render(const Scene& scene, bool batched, size_t least,
         glColor3fv(b.rgb);
         glPushMatrix();
         glTranslated(b.centre[0], b.centre[1], b.centre[2]);
-        gluSphere(quadric, b.radius, kFullSlices, kFullStacks);
+        gluSphere(quadric, b.radius, scene.slices, scene.stacks);
         glPopMatrix();
       }
       gluDeleteQuadric(quadric);
@@ -111,8 +123,13 @@ int Difference(const gltest::Rgba& a, const gltest::Rgba& b) {
   return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }
 
-// The pixels whose colour differs from a neighbour's by more than a shade does: the outlines of
-// the spheres and link, and the curves where they cut one another.
+bool Background(const gltest::Rgba& pixel) {
+  return !pixel.r && !pixel.g && !pixel.b;
+}
+
+// The pixels whose colour differs from a neighbour's by more than a shade does, or that lie on
+// the background's border: the outlines of the spheres and link (however dimly lit at the rim),
+// and the curves where they cut one another.
 std::vector<bool> Edges(const std::vector<gltest::Rgba>& image) {
   const int w = gltest::kWidth, h = gltest::kHeight;
   std::vector<bool> edge(image.size(), false);
@@ -122,7 +139,8 @@ std::vector<bool> Edges(const std::vector<gltest::Rgba>& image) {
         for (int dx = -1; dx <= 1; ++dx) {
           const int nx = x + dx, ny = y + dy;
           if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-          if (Difference(image[size_t(y * w + x)], image[size_t(ny * w + nx)]) > 40)
+          const gltest::Rgba &at = image[size_t(y * w + x)], &by = image[size_t(ny * w + nx)];
+          if (Difference(at, by) > 40 || Background(at) != Background(by))
             edge[size_t(y * w + x)] = true;
         }
   return edge;
@@ -143,6 +161,38 @@ std::vector<Ball> Grid() {
            {0.2f + 0.1f * float(i % 8), 0.9f - 0.1f * float(i % 7), 0.3f + 0.1f * float(i % 5)}});
     }
   return balls;
+}
+
+// The scene's spheres drawn by the batch as squares against gluSphere: away from the outlines
+// every pixel shows the same surface in nearly the same shade.
+void ExpectSquaresAsGluSphere(const Scene& scene) {
+  size_t sprites = 0;
+  const std::vector<gltest::Rgba> glu = Render(scene, false, 0, &sprites);
+  // A frame of these few spheres keeps the meshes; with the least lowered to one, each
+  // sphere is drawn as a square.
+  Render(scene, true, SphereBatch::kLeastSprites, &sprites);
+  EXPECT_EQ(sprites, 0u) << scene.what;
+  const std::vector<gltest::Rgba> squares = Render(scene, true, 1, &sprites);
+  gltest::SaveScreenshot(squares, (std::string("sprites ") + scene.what).c_str());
+  gltest::SaveScreenshot(glu, (std::string("glu ") + scene.what).c_str());
+  EXPECT_EQ(sprites, scene.balls.size()) << scene.what;
+  const std::vector<bool> edge = Edges(glu);
+  int lit = 0, apart = 0, shaded = 0;
+  double total = 0;
+  for (size_t i = 0; i < glu.size(); ++i) {
+    const bool litGlu = !Background(glu[i]);
+    lit += litGlu;
+    const int difference = Difference(glu[i], squares[i]);
+    // Away from the outlines every pixel shows the same surface in nearly the same shade.
+    if (!edge[i] && difference > scene.most) ++apart;
+    if (!edge[i] && litGlu) {
+      ++shaded;
+      total += difference;
+    }
+  }
+  EXPECT_GT(lit, 300) << scene.what;
+  EXPECT_EQ(apart, 0) << scene.what;
+  EXPECT_LT(total / std::max(shaded, 1), scene.mean) << scene.what << ": mean shade difference";
 }
 
 TEST_F(SphereSpritesTest, SquaresCoverTheSpheresPixelsButAtTheRimsAndKeepTheNearerInFront) {
@@ -171,34 +221,149 @@ TEST_F(SphereSpritesTest, SquaresCoverTheSpheresPixelsButAtTheRimsAndKeepTheNear
        true,
        5.0 / 32},
   };
-  for (const Scene& scene : scenes) {
-    size_t sprites = 0;
-    const std::vector<gltest::Rgba> glu = Render(scene, false, 0, &sprites);
-    // A frame of these few spheres keeps the meshes; with the least lowered to one, each
-    // sphere is drawn as a square.
-    Render(scene, true, SphereBatch::kLeastSprites, &sprites);
-    EXPECT_EQ(sprites, 0u) << scene.what;
-    const std::vector<gltest::Rgba> squares = Render(scene, true, 1, &sprites);
-    gltest::SaveScreenshot(squares, (std::string("sprites ") + scene.what).c_str());
-    EXPECT_EQ(sprites, scene.balls.size()) << scene.what;
-    const std::vector<bool> edge = Edges(glu);
-    int lit = 0, apart = 0, shaded = 0;
-    double total = 0;
-    for (size_t i = 0; i < glu.size(); ++i) {
-      const bool litGlu = glu[i].r || glu[i].g || glu[i].b;
-      lit += litGlu;
-      const int difference = Difference(glu[i], squares[i]);
-      // Away from the outlines every pixel shows the same surface in nearly the same shade.
-      if (!edge[i] && difference > 24) ++apart;
-      if (!edge[i] && litGlu) {
-        ++shaded;
-        total += difference;
-      }
+  for (const Scene& scene : scenes) ExpectSquaresAsGluSphere(scene);
+}
+
+// A light's settings, each call setting the given ones only.
+void SetLight(GLenum light, GLenum name, std::initializer_list<GLfloat> values) {
+  const std::vector<GLfloat> v(values);
+  glLightfv(light, name, v.data());
+}
+
+// The material's specular colour and exponent, for both faces as a mesh's own materials set it.
+void Shine(GLfloat level, GLfloat exponent) {
+  const GLfloat specular[4] = {level, level, level, 1};
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, exponent);
+}
+
+// The view's first light dimmed so that the lit colours stay below white, and given a highlight
+// away from the middle of each sphere.
+void ShiningDistantLight() {
+  SetLight(GL_LIGHT0, GL_POSITION, {-1, 2, 3, 0});
+  SetLight(GL_LIGHT0, GL_DIFFUSE, {0.35f, 0.35f, 0.35f, 1});
+  SetLight(GL_LIGHT0, GL_SPECULAR, {0.9f, 0.9f, 0.9f, 1});
+  Shine(0.4f, 12);
+}
+
+void ShiningDistantLightNearViewer() {
+  ShiningDistantLight();
+  glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
+}
+
+// A third light, a spotlight over the grid, the one light but a dim distant one: with a sharp
+// cone and no fall-off inside it, or falling off steeply within a wide one.
+constexpr GLfloat kSpotAt[3] = {1, 1.5f, 5}, kConeCutoff = 20, kWideCutoff = 60;
+void ShiningSpotlight(GLfloat cutoff, GLfloat exponent) {
+  SetLight(GL_LIGHT0, GL_DIFFUSE, {0.25f, 0.25f, 0.25f, 1});
+  SetLight(GL_LIGHT0, GL_SPECULAR, {0, 0, 0, 1});
+  glDisable(GL_LIGHT1);
+  glEnable(GL_LIGHT2);
+  SetLight(GL_LIGHT2, GL_POSITION, {kSpotAt[0], kSpotAt[1], kSpotAt[2], 1});
+  SetLight(GL_LIGHT2, GL_SPOT_DIRECTION, {-kSpotAt[0], -kSpotAt[1], -kSpotAt[2]});
+  SetLight(GL_LIGHT2, GL_SPOT_CUTOFF, {cutoff});
+  SetLight(GL_LIGHT2, GL_SPOT_EXPONENT, {exponent});
+  SetLight(GL_LIGHT2, GL_DIFFUSE, {0.7f, 0.7f, 0.7f, 1});
+  SetLight(GL_LIGHT2, GL_SPECULAR, {0.9f, 0.9f, 0.9f, 1});
+  SetLight(GL_LIGHT2, GL_QUADRATIC_ATTENUATION, {0.01f});
+  Shine(0.4f, 12);
+}
+void ShiningSpotlightCone() {
+  ShiningSpotlight(kConeCutoff, 0);
+}
+void ShiningSpotlightFallingOff() {
+  ShiningSpotlight(kWideCutoff, 20);
+}
+
+// The spheres of balls wholly inside a spotlight's cone or wholly outside it, by a margin
+// of two degrees: the meshes' lighting cuts the cone off at their vertices, the squares' in
+// each pixel.
+std::vector<Ball> ConeApart(const std::vector<Ball>& balls, double cutoff) {
+  const double axis =
+      std::sqrt(kSpotAt[0] * kSpotAt[0] + kSpotAt[1] * kSpotAt[1] + kSpotAt[2] * kSpotAt[2]);
+  std::vector<Ball> apart;
+  for (const Ball& b : balls) {
+    double to[3], length = 0, along = 0;
+    for (int a = 0; a < 3; ++a) {
+      to[a] = b.centre[a] - kSpotAt[a];
+      length += to[a] * to[a];
+      along -= to[a] * kSpotAt[a] / axis;
     }
-    EXPECT_GT(lit, 300) << scene.what;
-    EXPECT_EQ(apart, 0) << scene.what;
-    EXPECT_LT(total / std::max(shaded, 1), 4) << scene.what << ": mean shade difference";
+    length = std::sqrt(length);
+    const double degrees = 180 / M_PI;
+    const double off = std::acos(along / length) * degrees,
+                 halfWidth = std::asin(b.radius / length) * degrees;
+    if (std::fabs(off - cutoff) > halfWidth + 2) apart.push_back(b);
   }
+  return apart;
+}
+
+// A mesh drawn with its own materials, as an OBJ file's is: it leaves their specular colour
+// and exponent set, and the colour no longer tracked.
+void DrawAMeshOfItsOwnMaterial() {
+  GlmModel mesh;
+  mesh.numvertices = 3;
+  mesh.vertices = {0, 0, 0, 9, 9, 0, 9.5f, 9, 0, 9, 9.5f, 0};  // out of sight
+  mesh.numfacetnorms = 1;
+  mesh.facetnorms = {0, 0, 0, 0, 0, 1};
+  GlmTriangle triangle;
+  triangle.vindices[0] = 1;
+  triangle.vindices[1] = 2;
+  triangle.vindices[2] = 3;
+  triangle.findex = 1;
+  mesh.numtriangles = 1;
+  mesh.triangles = {triangle};
+  GlmMaterial skin;
+  skin.specular[0] = skin.specular[1] = skin.specular[2] = 0.35f;
+  skin.shininess = 10;
+  mesh.nummaterials = 1;
+  mesh.materials = {skin};
+  GlmGroup group;
+  group.numtriangles = 1;
+  group.triangles = {0};
+  mesh.numgroups = 1;
+  mesh.groups = {group};
+  glmDraw(&mesh, GLM_FLAT | GLM_MATERIAL, false);
+}
+
+// The markers drawn after such a mesh where the colour is tracked again (a shape drawn between
+// turned it back on): the mesh's specular colour and exponent shine on them.
+void AfterAMeshOfItsOwnMaterial() {
+  SetLight(GL_LIGHT0, GL_DIFFUSE, {0.35f, 0.35f, 0.35f, 1});
+  SetLight(GL_LIGHT0, GL_POSITION, {1, 1, 2, 0});
+  DrawAMeshOfItsOwnMaterial();
+  glEnable(GL_COLOR_MATERIAL);
+}
+
+// Fine meshes lit at their vertices stand for the surface lit in each pixel: the highlights
+// and the cone's fall-off are then the same within a few levels.
+TEST_F(SphereSpritesTest, HighlightsSpotlightsAndANearViewerAsGluSphereLitTheSameWay) {
+  if (GLCapabilities::ShadingLanguageVersion() < 120)
+    GTEST_SKIP() << "the GL of the test display compiles no shading language 1.20";
+  struct Lit {
+    const char* what;
+    void (*lights)();
+    std::vector<Ball> balls;
+  };
+  const Lit states[] = {
+      {"a shining distant light", ShiningDistantLight, Grid()},
+      {"a shining distant light, a viewer near", ShiningDistantLightNearViewer, Grid()},
+      {"a shining spotlight's cone", ShiningSpotlightCone, ConeApart(Grid(), kConeCutoff)},
+      {"a shining spotlight falling off", ShiningSpotlightFallingOff,
+       ConeApart(Grid(), kWideCutoff)},
+      {"after a mesh of its own material", AfterAMeshOfItsOwnMaterial, Grid()},
+  };
+  for (const Lit& state : states)
+    for (bool perspective : {false, true}) {
+      Scene scene{state.what, perspective, state.balls};
+      const std::string what = std::string(state.what) + (perspective ? ", in perspective" : "");
+      scene.what = what.c_str();
+      scene.lights = state.lights;
+      scene.slices = scene.stacks = 48;
+      scene.most = 10;
+      scene.mean = 1;
+      ExpectSquaresAsGluSphere(scene);
+    }
 }
 
 // Where the state makes the squares stand for the meshes no longer (or the program cannot
@@ -218,6 +383,7 @@ TEST_F(SphereSpritesTest, StatesTheSquaresCannotStandForKeepTheMeshes) {
       {"wireframe", [] { glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); }, 0},
       {"flat shading", [] { glShadeModel(GL_FLAT); }, 0},
       {"unlit", [] { glDisable(GL_LIGHTING); }, 0},
+      {"the colour untracked after a mesh of its own material", DrawAMeshOfItsOwnMaterial, 0},
       {"a clip plane", [] { glEnable(GL_CLIP_PLANE0); }, 0},
       {"stretched along x", [] { glScaled(0.75, 1, 1); }, 0},
       {"scaled without normalising", [] { glScaled(0.75, 0.75, 0.75); }, 0},
