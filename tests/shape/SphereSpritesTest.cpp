@@ -300,7 +300,7 @@ std::vector<Ball> ConeApart(const std::vector<Ball>& balls, double cutoff) {
 
 // A mesh drawn with its own materials, as an OBJ file's is: it leaves their specular colour
 // and exponent set, and the colour no longer tracked.
-void DrawAMeshOfItsOwnMaterial() {
+void DrawAMeshOfItsOwnMaterial(float shininess) {
   GlmModel mesh;
   mesh.numvertices = 3;
   mesh.vertices = {0, 0, 0, 9, 9, 0, 9.5f, 9, 0, 9, 9.5f, 0};  // out of sight
@@ -315,7 +315,7 @@ void DrawAMeshOfItsOwnMaterial() {
   mesh.triangles = {triangle};
   GlmMaterial skin;
   skin.specular[0] = skin.specular[1] = skin.specular[2] = 0.35f;
-  skin.shininess = 10;
+  skin.shininess = shininess;
   mesh.nummaterials = 1;
   mesh.materials = {skin};
   GlmGroup group;
@@ -327,11 +327,12 @@ void DrawAMeshOfItsOwnMaterial() {
 }
 
 // The markers drawn after such a mesh where the colour is tracked again (a shape drawn between
-// turned it back on): the mesh's specular colour and exponent shine on them.
-void AfterAMeshOfItsOwnMaterial() {
+// turned it back on): the mesh's specular colour and exponent shine on them. An exponent of 0
+// (a material without one) gives the whole lit half the specular colour.
+void AfterAMeshOfItsOwnMaterial(float shininess) {
   SetLight(GL_LIGHT0, GL_DIFFUSE, {0.35f, 0.35f, 0.35f, 1});
   SetLight(GL_LIGHT0, GL_POSITION, {1, 1, 2, 0});
-  DrawAMeshOfItsOwnMaterial();
+  DrawAMeshOfItsOwnMaterial(shininess);
   glEnable(GL_COLOR_MATERIAL);
 }
 
@@ -351,7 +352,9 @@ TEST_F(SphereSpritesTest, HighlightsSpotlightsAndANearViewerAsGluSphereLitTheSam
       {"a shining spotlight's cone", ShiningSpotlightCone, ConeApart(Grid(), kConeCutoff)},
       {"a shining spotlight falling off", ShiningSpotlightFallingOff,
        ConeApart(Grid(), kWideCutoff)},
-      {"after a mesh of its own material", AfterAMeshOfItsOwnMaterial, Grid()},
+      {"after a mesh of its own material", [] { AfterAMeshOfItsOwnMaterial(10); }, Grid()},
+      {"after a mesh of its own material without an exponent",
+       [] { AfterAMeshOfItsOwnMaterial(0); }, Grid()},
   };
   for (const Lit& state : states)
     for (bool perspective : {false, true}) {
@@ -383,7 +386,8 @@ TEST_F(SphereSpritesTest, StatesTheSquaresCannotStandForKeepTheMeshes) {
       {"wireframe", [] { glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); }, 0},
       {"flat shading", [] { glShadeModel(GL_FLAT); }, 0},
       {"unlit", [] { glDisable(GL_LIGHTING); }, 0},
-      {"the colour untracked after a mesh of its own material", DrawAMeshOfItsOwnMaterial, 0},
+      {"the colour untracked after a mesh of its own material",
+       [] { DrawAMeshOfItsOwnMaterial(10); }, 0},
       {"a clip plane", [] { glEnable(GL_CLIP_PLANE0); }, 0},
       {"stretched along x", [] { glScaled(0.75, 1, 1); }, 0},
       {"scaled without normalising", [] { glScaled(0.75, 0.75, 0.75); }, 0},
