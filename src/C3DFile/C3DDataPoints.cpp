@@ -138,8 +138,11 @@ void TC3DData::StripSubjectPrefixes() {
         if (*p == ':') ++p;
       }
       if (second) {
+        const std::string original = label;
         memmove(label, second, length);
         label[length] = 0;
+        const auto [at, added] = prefixedLabels.emplace(label, original);
+        if (!added && at->second != original) at->second.clear();
       }
       SetPointInfo(label, i, nullptr, nullptr);
     }

@@ -434,8 +434,10 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
       pointsFound = true;
     }
   }
-  t.fileFirstFrame = std::max(t.firstFrame, 1);
+  // Frame numbers from 0 are kept: the events are timed from them, and a save gives them back.
+  t.fileFirstFrame = std::max(t.firstFrame, 0);
   ReadHeaderEvents(header);
+  SettleEventTimes();
   // EVENT:TIMES are times of the recording: the events land on columns of the trial, counted
   // from its first frame (the header's when the file has no TRIAL group).
   if (t.eventTimes && t.pointRate > 0) {

@@ -64,6 +64,9 @@ class C3DTrialReader {
   void ApplyAnalog(const C3DRecord& r);
   void ApplyForcePlatform(const C3DRecord& r);
   void ApplyEvent(const C3DRecord& r);
+  // After the section: EVENT:TIMES as the times of the events, where its layout holds one
+  // (minutes, seconds) pair per event; any other layout is named in a note.
+  void SettleEventTimes();
   void ApplyEventContext(const C3DRecord& r);
   void ApplySubjects(const C3DRecord& r);
   void ApplyTrial(const C3DRecord& r);
@@ -129,6 +132,11 @@ class C3DTrialReader {
   long long pointFrames_ = 0;  // POINT:FRAMES, 0 when the file has none
   int analogUsed_ = -1;  // ANALOG:USED, when the file has it
   float analogRate_ = 0;  // ANALOG:RATE, 0 when the file has none
+  int eventsUsed_ = -1;   // EVENT:USED, when the file has it
+  struct {
+    int dimCount = 0, dim0 = 0, dim1 = 0;
+    std::vector<float> values;
+  } eventTimes_;  // EVENT:TIMES as read
 };
 
 }  // namespace c3d

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "C3DFile/C3DEventTimes.h"
 #include "C3DFile/C3DNumbers.h"
 #include "C3DFile/C3DReader.h"
 #include "platform/TextCase.h"
@@ -525,15 +526,15 @@ void C3DTrialReader::ApplyEvent(const C3DRecord& r) {
   } else if (Is(n, "SUBJECTS")) {
     if (TLabelList* list = ReadLabelParameter(r, &t.descriptionWidth))
       ReplaceList(t.extEventSubjects, list);
+  } else if (Is(n, "USED")) {
+    eventsUsed_ = IntAt(r, 0);
   } else if (Is(n, "TIMES")) {
-    if (r.dimCount != 2 || r.Dim(0) != 2) return;
-    const int count = r.Dim(1);
-    delete[] t.eventTimes;
-    t.eventTimes = new double[size_t(count)];
-    t.eventTimeCount = count;
-    for (int i = 0; i < count; ++i)
-      t.eventTimes[i] =
-          double(FloatAt(r, size_t(2 * i))) * 60.0 + double(FloatAt(r, size_t(2 * i + 1)));
+    // Its layout is known once the group's event count is (EVENT:USED may follow it).
+    eventTimes_.dimCount = r.dimCount;
+    eventTimes_.dim0 = r.Dim(0);
+    eventTimes_.dim1 = r.Dim(1);
+    eventTimes_.values.resize(Count(r));
+    for (size_t i = 0; i < Count(r); ++i) eventTimes_.values[i] = FloatAt(r, i);
   } else if (Is(n, "ICON_IDS")) {
     const int count = int(Count(r));
     delete[] t.eventIconIds;
@@ -547,6 +548,32 @@ void C3DTrialReader::ApplyEvent(const C3DRecord& r) {
     t.eventGenericFlagCount = count;
     for (int i = 0; i < count; ++i) t.eventGenericFlags[i] = char(IntAt(r, size_t(i)));
   }
+}
+
+void C3DTrialReader::SettleEventTimes() {
+  TC3DData& t = t_;
+  if (eventTimes_.values.empty()) return;
+  const int events = eventsUsed_ >= 0 ? eventsUsed_ : t.extEvents ? t.extEvents->count : 0;
+  const int pairs =
+      EventTimePairs(eventTimes_.dimCount, eventTimes_.dim0, eventTimes_.dim1, events);
+  if (pairs < 0) {
+    char text[TC3DData::kTextSize];
+    std::string dims = std::to_string(eventTimes_.dim0);
+    if (eventTimes_.dimCount >= 2) dims += ", " + std::to_string(eventTimes_.dim1);
+    if (eventTimes_.dimCount > 2) dims += ", ...";
+    snprintf(text, sizeof text,
+             "EVENT:TIMES of dimensions (%s) holds no (minutes, seconds) pair for each of the "
+             "%d events: their times were not read",
+             dims.c_str(), events);
+    Note(text);
+    return;
+  }
+  delete[] t.eventTimes;
+  t.eventTimes = new double[size_t(pairs)];
+  t.eventTimeCount = pairs;
+  const std::vector<float>& v = eventTimes_.values;
+  for (size_t i = 0; i < size_t(pairs); ++i)
+    t.eventTimes[i] = 2 * i + 1 < v.size() ? double(v[2 * i]) * 60.0 + double(v[2 * i + 1]) : 0.0;
 }
 
 void C3DTrialReader::ApplyEventContext(const C3DRecord& r) {
@@ -564,8 +591,11 @@ void C3DTrialReader::ApplyEventContext(const C3DRecord& r) {
     t.contextIconIdCount = count;
     for (int i = 0; i < count; ++i) t.contextIconIds[i] = int(UnsignedAt(r, size_t(i)));
   } else if (Is(n, "COLOURS")) {
-    // Three components per context; components the parameter lacks are 0.
-    const int d0 = r.Dim(0), count = r.dimCount >= 2 ? r.Dim(1) : 1;
+    // Three components per context, as (3, contexts) or as one flat list of 3 x contexts
+    // values; components the parameter lacks are 0.
+    const bool flat = r.dimCount == 1 && r.Dim(0) > 3 && r.Dim(0) % 3 == 0;
+    const int d0 = flat ? 3 : r.Dim(0);
+    const int count = flat ? r.Dim(0) / 3 : r.dimCount >= 2 ? r.Dim(1) : 1;
     delete[] t.contextColours;
     t.contextColours = new uchar[size_t(count) * 3]();
     t.contextColourCount = count;

@@ -68,8 +68,7 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   // The frame numbers of a trial read from a C3D file are kept: its events are timed from them.
   // The trial's firstFrame and lastFrame are the play range of the view that shows it, which a
   // save leaves as it is (every undo snapshot is a save), and so are its own frame numbers.
-  firstFrame_ =
-      t.fileFirstFrame >= 1 && t.fileFirstFrame <= 0x7FFFFFFF - N_ ? t.fileFirstFrame : 1;
+  firstFrame_ = t.fileFirstFrame >= 0 && t.fileFirstFrame <= 0x7FFFFFFF - N_ ? t.fileFirstFrame : 1;
   t.processor = kIntel;
   // The residuals keep the unit of the file they were read from, so that they come back as
   // read; a trial of another origin is written in sixteenths.
@@ -115,7 +114,7 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   WriteStoredGroup("SUBJECT");
   WriteDfnGroup();
   WriteTrialGroup(writeAllGroups);
-  WriteEventGroups();
+  WriteEventGroups(writeAllGroups);
   if (writeAllGroups) WriteOtherGroups();
   t.writerGroupId = groupNumber_;
   records_.PadToBlock();

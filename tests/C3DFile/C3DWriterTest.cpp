@@ -305,12 +305,12 @@ TEST(C3DWriter, HeaderEventsAndAnalogOnlyTrials) {
 
 // A save (every undo snapshot is one) leaves the trial's play range, frames of the trial from
 // 0, and its frame numbers as they were: the file numbers the frames from the trial's own first
-// frame number (1 when it has none), and a second save writes the same bytes.
+// frame number, 0 included (1 when it has none), and a second save writes the same bytes.
 TEST(C3DWriter, ASaveLeavesThePlayRangeAndTheFrameNumbers) {
   struct Case {
     int fileFirst, written;
   };
-  for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{705, 705}}) {
+  for (const Case& c : {Case{-1, 1}, Case{0, 0}, Case{1, 1}, Case{705, 705}}) {
     SCOPED_TRACE(c.fileFirst);
     TempDir dir;
     TC3DData t;
@@ -452,5 +452,96 @@ TEST(C3DWriter, ExtendedEventsBeforeTheTrialKeepTheirTimes) {
     ASSERT_TRUE(after.count(name)) << name;
     EXPECT_EQ(after.at(name)->dims, before.at(name)->dims) << name;
     EXPECT_EQ(after.at(name)->raw, before.at(name)->raw) << name;
+  }
+}
+
+// Files laid out as gait-analysis pipelines write them (C3DTestFiles.h): one-dimensional
+// EVENT:TIMES pairs, a flat COLOURS list, DESCRIPTIONS of width 0, prefixed labels of one
+// subject, frames numbered from 0 or from past a minute. Each event lands on the column of its
+// time, minutes x 60 + seconds; a save gives every time, colour, label and frame number back in
+// the file's own layout, with the groups numbered from 1, and a second save the same bytes.
+TEST(C3DWriter, GaitPipelineLayoutsComeBackAsRead) {
+  struct Case {
+    int firstFrame;
+    float minutes;
+  };
+  for (const Case& c : {Case{0, 0.0f}, Case{6001, 1.0f}}) {
+    SCOPED_TRACE("frames from " + std::to_string(c.firstFrame));
+    const std::vector<c3dtest::PipelineEvent> events = c3dtest::PipelineEvents(c.minutes);
+    // Frame number n is at (n - 1) / rate: the column of a time is round(time x rate) - first + 1.
+    std::vector<int> columns;
+    for (const c3dtest::PipelineEvent& e : events) {
+      const double seconds = double(e.minutes) * 60.0 + double(e.seconds);
+      columns.push_back(int(std::lround(seconds * 100.0)) - c.firstFrame + 1);
+    }
+    TempDir dir;
+    const std::string original = dir.File("pipeline.c3d"), copy = dir.File("copy.c3d"),
+                      again = dir.File("again.c3d");
+    c3dtest::WriteBytes(original, c3dtest::PipelineFile(c.firstFrame, c.minutes));
+    std::string saved;
+    for (const std::string* from : {&original, &copy}) {
+      SCOPED_TRACE(*from);
+      TDataFile t;
+      t.verbose = false;
+      ASSERT_TRUE(t.Load(from->c_str(), kTypeDetect, true)) << t.GetErrorText();
+      EXPECT_STREQ(t.GetErrorText(), "");
+      EXPECT_EQ(t.fileFirstFrame, c.firstFrame);
+      ASSERT_EQ(t.GetFrameCount(), 20);
+      char label[256];
+      t.GetPointLabel(label, 0);
+      EXPECT_STREQ(label, "RASI");
+      ASSERT_EQ(t.GetExtendedEventCount(), 3);
+      for (int i = 0; i < 3; ++i) {
+        const TLabelItem* e = t.extEvents->items[i];
+        EXPECT_EQ(e->id, columns[size_t(i)]) << i;
+        EXPECT_STREQ(e->GetName(), events[size_t(i)].label);
+        EXPECT_STREQ(e->GetContext(), events[size_t(i)].context);
+        EXPECT_STREQ(e->GetDescription(), events[size_t(i)].description);
+      }
+      EXPECT_EQ(t.contextColourCount, 2);
+      for (int k = 0; k < 3 * std::min(t.contextColourCount, 2); ++k)
+        EXPECT_EQ(t.contextColours[k], c3dtest::kPipelineColours[k]) << k;
+      const std::string& target = from == &original ? copy : again;
+      ASSERT_TRUE(t.SaveAs(target.c_str(), kTypeC3D)) << t.GetErrorText();
+    }
+    const std::vector<uint8_t> bytes = ReadBytes(copy);
+    EXPECT_TRUE(bytes == ReadBytes(again)) << "a second save differs";
+    EXPECT_EQ(Word(bytes, 4), c.firstFrame);
+    const c3dtest::LinkWalk walk = c3dtest::WalkLinks(std::string(bytes.begin(), bytes.end()));
+    int groups = 0;
+    for (const c3dtest::WalkedRecord& r : walk.records) {
+      if (r.group) {
+        EXPECT_EQ(r.id, ++groups) << r.name;
+      }
+    }
+    const auto params = walk.Parameters();
+    // The parameter's values as 16-bit integers or floats, in the writer's Intel order.
+    const auto values = [&](const char* name) {
+      std::vector<double> out;
+      const auto it = params.find(name);
+      if (it == params.end()) return out;
+      const auto* raw = reinterpret_cast<const uint8_t*>(it->second->raw.data());
+      const size_t size = size_t(std::abs(it->second->type));
+      for (size_t i = 0; size > 1 && i + size <= it->second->raw.size(); i += size)
+        out.push_back(size == 2 ? double(int16_t(LoadU16(raw + i, ByteOrder::Little)))
+                                : double(LoadF32(raw + i, ByteOrder::Little)));
+      return out;
+    };
+    const auto dims = [&](const char* name) {
+      const auto it = params.find(name);
+      return it == params.end() ? std::vector<int>{-1} : it->second->dims;
+    };
+    EXPECT_EQ(dims("EVENT:TIMES"), std::vector<int>{6});
+    std::vector<double> times;
+    for (const c3dtest::PipelineEvent& e : events)
+      times.insert(times.end(), {double(e.minutes), double(e.seconds)});
+    EXPECT_EQ(values("EVENT:TIMES"), times);
+    EXPECT_EQ(dims("EVENT_CONTEXT:COLOURS"), std::vector<int>{6});
+    EXPECT_EQ(values("EVENT_CONTEXT:COLOURS"),
+              std::vector<double>(c3dtest::kPipelineColours, c3dtest::kPipelineColours + 6));
+    EXPECT_EQ(dims("EVENT_CONTEXT:DESCRIPTIONS"), (std::vector<int>{0, 2}));
+    ASSERT_TRUE(params.count("POINT:LABELS"));
+    EXPECT_EQ(params.at("POINT:LABELS")->raw, "Bob:RASIBob:LASI");
+    EXPECT_EQ(walk.Int16("SUBJECTS:USES_PREFIXES"), 1);
   }
 }
