@@ -141,6 +141,8 @@ void C3DTrialReader::ReadParameterValue(const C3DRecord& r, const char* groupNam
   // An empty parameter (a list of no entries) tells the trial nothing, but it is the file's
   // and is kept with its dimensions.
   if (r.dataSize == 0 || !r.data) {
+    // Event descriptions of width 0 are empty ones, not the labels an event takes without one.
+    if (Is(group, "EVENT") && Is(r.name, "DESCRIPTIONS")) ApplyEvent(r);
     StoreParameter(r, groupName);
     return;
   }
@@ -518,8 +520,12 @@ void C3DTrialReader::ApplyEvent(const C3DRecord& r) {
   if (Is(n, "LABELS")) {
     if (TLabelList* list = ReadLabelParameter(r, &t.labelWidth)) ReplaceList(t.extEvents, list);
   } else if (Is(n, "DESCRIPTIONS")) {
-    if (TLabelList* list = ReadLabelParameter(r, &t.descriptionWidth))
-      ReplaceList(t.extEventDescriptions, list);
+    TLabelList* list = ReadLabelParameter(r, &t.descriptionWidth);
+    if (!list && r.type == -1 && r.dimCount == 2 && r.Dim(0) == 0) {
+      list = new TLabelList;
+      for (int i = 0; i < r.Dim(1); ++i) list->Append(TLabelItem(i + 1, ""));
+    }
+    if (list) ReplaceList(t.extEventDescriptions, list);
   } else if (Is(n, "CONTEXTS")) {
     if (TLabelList* list = ReadLabelParameter(r, &t.descriptionWidth))
       ReplaceList(t.extEventContexts, list);

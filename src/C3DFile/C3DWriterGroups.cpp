@@ -85,11 +85,11 @@ void C3DTrialWriter::WriteTexts(int group, const char* name, const std::vector<c
                                 int width) {
   width = std::min(std::max(width, 1), 255);
   const int n = int(texts.size());
-  // The parameter of the file read keeps its shape while every text fits its width: a read and
-  // a save change nothing.
+  // The parameter of the file read keeps its shape while every text fits its width (one of 0
+  // while every text is empty): a read and a save change nothing.
   const TC3DParam* stored = StoredParam(groupName_.c_str(), name);
   bool keep = stored && stored->type == -1 && stored->dimCount >= 1 && stored->dimCount <= 2 &&
-              stored->dims[0] >= 1 && (stored->dimCount == 2 || n == 1);
+              (stored->dims[0] >= 1 || stored->dimCount == 2) && (stored->dimCount == 2 || n == 1);
   for (int i = 0; keep && i < n; ++i) keep = strlen(texts[size_t(i)]) <= stored->dims[0];
   if (keep) width = stored->dims[0];
   std::string data(size_t(width) * size_t(n), ' ');

@@ -545,3 +545,81 @@ TEST(C3DWriter, GaitPipelineLayoutsComeBackAsRead) {
     EXPECT_EQ(walk.Int16("SUBJECTS:USES_PREFIXES"), 1);
   }
 }
+
+// EVENT:TIMES in the layouts a read takes gives each event the column of its time; in any
+// other layout the note names it and the events keep the order of EVENT:LABELS at columns 1,
+// 2, 3 (no time read), and a save gives the file's TIMES back as read. Descriptions of width 0
+// stay empty through a save.
+TEST(C3DWriter, EventTimesInOtherLayoutsAreNamedAndKept) {
+  struct Case {
+    const char* what;
+    std::vector<int> dims;
+    bool used;  // EVENT:USED 3 before TIMES
+    std::vector<float> values;
+    std::vector<int> columns;
+    const char* note;
+  } cases[] = {
+      {"pairs as (2, n)", {2, 3}, true, {0, 0.05f, 0, 0.2f, 0, 0.31f}, {5, 20, 31}, ""},
+      {"pairs in one dimension", {6}, true, {0, 0.05f, 0, 0.2f, 0, 0.31f}, {5, 20, 31}, ""},
+      {"pairs in one dimension, no USED",
+       {6},
+       false,
+       {0, 0.05f, 0, 0.2f, 0, 0.31f},
+       {5, 20, 31},
+       ""},
+      {"seconds alone",
+       {3},
+       true,
+       {0.05f, 0.2f, 0.31f},
+       {1, 2, 3},
+       "EVENT:TIMES of dimensions (3) holds no (minutes, seconds) pair for each of the 3 events: "
+       "their times were not read"},
+      {"(n, 2)",
+       {3, 2},
+       true,
+       {0, 0, 0, 0.05f, 0.2f, 0.31f},
+       {1, 2, 3},
+       "EVENT:TIMES of dimensions (3, 2) holds no (minutes, seconds) pair for each of the 3 "
+       "events: their times were not read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c3d::C3DHeader h;
+    h.pointCount = 1;
+    h.lastFrame = 40;
+    h.scale = -1.0f;
+    h.frameRate = 100.0f;
+    c3d::C3DRecordWriter r;
+    r.Group(1, "POINT");
+    r.Int16(1, "USED", 1, true);
+    r.Group(2, "EVENT");
+    if (c.used) r.Int16(2, "USED", 3, false);
+    r.FloatArray(2, "TIMES", c.values, c.dims, false);
+    r.Parameter(2, "LABELS", -1, {3, 3}, "RHSLTORTO", false);
+    r.Parameter(2, "DESCRIPTIONS", -1, {0, 3}, nullptr, false);
+    TempDir dir;
+    const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
+    c3dtest::WriteBytes(original,
+                        c3dtest::MakeFile(h, r, std::vector<uint8_t>(size_t(40 * 16), 0)));
+    TC3DData t;
+    t.verbose = false;
+    ASSERT_TRUE(t.ReadC3D(original.c_str(), true, true, false)) << t.GetErrorText();
+    EXPECT_STREQ(t.GetErrorText(), c.note);
+    ASSERT_EQ(t.GetExtendedEventCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(t.extEvents->items[i]->id, c.columns[size_t(i)]) << i;
+      EXPECT_STREQ(t.extEvents->items[i]->GetDescription(), "") << i;
+    }
+    ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true));
+    const std::vector<uint8_t> before = ReadBytes(original), after = ReadBytes(copy);
+    const c3dtest::LinkWalk walkBefore =
+        c3dtest::WalkLinks(std::string(before.begin(), before.end()));
+    const c3dtest::LinkWalk walkAfter = c3dtest::WalkLinks(std::string(after.begin(), after.end()));
+    const auto was = walkBefore.Parameters(), is = walkAfter.Parameters();
+    for (const char* name : {"EVENT:TIMES", "EVENT:LABELS", "EVENT:DESCRIPTIONS"}) {
+      ASSERT_TRUE(is.count(name)) << name;
+      EXPECT_EQ(is.at(name)->dims, was.at(name)->dims) << name;
+      EXPECT_EQ(is.at(name)->raw, was.at(name)->raw) << name;
+    }
+  }
+}
