@@ -26,6 +26,7 @@ namespace {
 constexpr size_t kFrameBufferBytes = 1 << 20;
 // Residuals are written in sixteenths unless the trial holds larger ones.
 constexpr double kResidualStep = 0.0625;
+constexpr int kMaxGroupNumber = 127;
 
 void SetError(TC3DData& t, const std::string& text) {
   platform::CopyBounded(t.errorText, sizeof t.errorText, text.c_str());
@@ -117,6 +118,13 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   WriteEventGroups(writeAllGroups);
   if (writeAllGroups) WriteOtherGroups();
   t.writerGroupId = groupNumber_;
+  // A record holds its group's number in one signed byte: past 127 groups the numbers of the
+  // later ones would turn into those of parameters, and the copy would not read.
+  if (groupNumber_ > kMaxGroupNumber) {
+    SetError(t, "Too many parameter groups for a C3D file (at most " +
+                    std::to_string(kMaxGroupNumber) + ")");
+    return false;
+  }
   records_.PadToBlock();
 
   const int sectionBlocks = int(records_.Bytes().size() / kBlockSize);

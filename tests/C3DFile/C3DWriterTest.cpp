@@ -623,3 +623,30 @@ TEST(C3DWriter, EventTimesInOtherLayoutsAreNamedAndKept) {
     }
   }
 }
+
+// A C3D file numbers at most 127 groups (one signed byte per record): a trial whose groups
+// would need more is not saved with all of them, and the file it would replace stays; without
+// the stored groups it saves, and the copy reads.
+TEST(C3DWriter, MoreGroupsThanAFileNumbersAreRefused) {
+  TempDir dir;
+  const std::string path = dir.File("keep.c3d");
+  c3dtest::WriteBytes(path, {1, 2, 3});
+  TC3DData t;
+  MakePoints(t, 1, 2, 4, 100.0f);
+  for (int g = 0; g < 130; ++g) {
+    const std::string name = "G" + std::to_string(g);
+    ASSERT_TRUE(t.AddGroup(name.c_str(), g % 120 + 1, false));
+    const uchar dims[1] = {1};
+    const int16_t value = int16_t(g);
+    t.FindGroup(name.c_str())->AddParam(new TC3DParam("V", 2, dims, 0, &value, 1, false));
+  }
+  EXPECT_FALSE(t.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
+  EXPECT_STREQ(t.GetErrorText(), "Too many parameter groups for a C3D file (at most 127)");
+  EXPECT_EQ(ReadBytes(path).size(), 3u);
+  ASSERT_TRUE(t.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, false));
+  TC3DData b;
+  b.verbose = false;
+  ASSERT_TRUE(b.ReadC3D(path.c_str(), true, true, false)) << b.GetErrorText();
+  EXPECT_STREQ(b.GetErrorText(), "");
+  EXPECT_NE(b.FindGroup("POINT"), nullptr);
+}
