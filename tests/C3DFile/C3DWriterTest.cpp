@@ -34,6 +34,23 @@ uint16_t Word(const std::vector<uint8_t>& b, int k) {
   return LoadU16(&b[2 * k - 2], ByteOrder::Little);
 }
 
+c3dtest::LinkWalk WalkFile(const std::string& path) {
+  const std::vector<uint8_t> b = ReadBytes(path);
+  return c3dtest::WalkLinks(std::string(b.begin(), b.end()));
+}
+
+// The parameters of copy have the dimensions and values of those of original.
+void ExpectParametersAsIn(const std::string& original, const std::string& copy,
+                          std::initializer_list<const char*> names) {
+  const c3dtest::LinkWalk walkBefore = WalkFile(original), walkAfter = WalkFile(copy);
+  const auto before = walkBefore.Parameters(), after = walkAfter.Parameters();
+  for (const char* name : names) {
+    ASSERT_TRUE(before.count(name) && after.count(name)) << name;
+    EXPECT_EQ(after.at(name)->dims, before.at(name)->dims) << name;
+    EXPECT_EQ(after.at(name)->raw, before.at(name)->raw) << name;
+  }
+}
+
 }  // namespace
 
 TEST(C3DWriter, LayoutOfASmallTrial) {
@@ -441,18 +458,7 @@ TEST(C3DWriter, ExtendedEventsBeforeTheTrialKeepTheirTimes) {
   ASSERT_TRUE(a.ReadC3D(original.c_str(), true, true, false)) << a.GetErrorText();
   EXPECT_EQ(a.GetExtendedEventFrame("Foot Off"), 4);
   ASSERT_TRUE(a.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true));
-  auto bytes = [](const std::string& path) {
-    const std::vector<uint8_t> b = ReadBytes(path);
-    return std::string(b.begin(), b.end());
-  };
-  const c3dtest::LinkWalk walkBefore = c3dtest::WalkLinks(bytes(original));
-  const c3dtest::LinkWalk walkAfter = c3dtest::WalkLinks(bytes(copy));
-  const auto before = walkBefore.Parameters(), after = walkAfter.Parameters();
-  for (const char* name : {"EVENT:LABELS", "EVENT:TIMES", "EVENT:CONTEXTS"}) {
-    ASSERT_TRUE(after.count(name)) << name;
-    EXPECT_EQ(after.at(name)->dims, before.at(name)->dims) << name;
-    EXPECT_EQ(after.at(name)->raw, before.at(name)->raw) << name;
-  }
+  ExpectParametersAsIn(original, copy, {"EVENT:LABELS", "EVENT:TIMES", "EVENT:CONTEXTS"});
 }
 
 // Files laid out as gait-analysis pipelines write them (C3DTestFiles.h): one-dimensional
@@ -507,7 +513,7 @@ TEST(C3DWriter, GaitPipelineLayoutsComeBackAsRead) {
     const std::vector<uint8_t> bytes = ReadBytes(copy);
     EXPECT_TRUE(bytes == ReadBytes(again)) << "a second save differs";
     EXPECT_EQ(Word(bytes, 4), c.firstFrame);
-    const c3dtest::LinkWalk walk = c3dtest::WalkLinks(std::string(bytes.begin(), bytes.end()));
+    const c3dtest::LinkWalk walk = WalkFile(copy);
     int groups = 0;
     for (const c3dtest::WalkedRecord& r : walk.records) {
       if (r.group) {
@@ -611,16 +617,7 @@ TEST(C3DWriter, EventTimesInOtherLayoutsAreNamedAndKept) {
       EXPECT_STREQ(t.extEvents->items[i]->GetDescription(), "") << i;
     }
     ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true));
-    const std::vector<uint8_t> before = ReadBytes(original), after = ReadBytes(copy);
-    const c3dtest::LinkWalk walkBefore =
-        c3dtest::WalkLinks(std::string(before.begin(), before.end()));
-    const c3dtest::LinkWalk walkAfter = c3dtest::WalkLinks(std::string(after.begin(), after.end()));
-    const auto was = walkBefore.Parameters(), is = walkAfter.Parameters();
-    for (const char* name : {"EVENT:TIMES", "EVENT:LABELS", "EVENT:DESCRIPTIONS"}) {
-      ASSERT_TRUE(is.count(name)) << name;
-      EXPECT_EQ(is.at(name)->dims, was.at(name)->dims) << name;
-      EXPECT_EQ(is.at(name)->raw, was.at(name)->raw) << name;
-    }
+    ExpectParametersAsIn(original, copy, {"EVENT:TIMES", "EVENT:LABELS", "EVENT:DESCRIPTIONS"});
   }
 }
 
