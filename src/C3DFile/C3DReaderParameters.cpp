@@ -558,7 +558,8 @@ void C3DTrialReader::ApplyEvent(const C3DRecord& r) {
 
 void C3DTrialReader::SettleEventTimes() {
   TC3DData& t = t_;
-  if (eventTimes_.values.empty()) return;
+  // Without EVENT:LABELS there is no event to time.
+  if (eventTimes_.values.empty() || !t.extEvents) return;
   const int events = eventsUsed_ >= 0 ? eventsUsed_ : t.extEvents ? t.extEvents->count : 0;
   const int pairs =
       EventTimePairs(eventTimes_.dimCount, eventTimes_.dim0, eventTimes_.dim1, events);
@@ -630,6 +631,7 @@ void C3DTrialReader::ApplyTrial(const C3DRecord& r) {
   const long long value = (long long)UnsignedAt(r, 0) + 65536LL * UnsignedAt(r, 1);
   const int v = int(std::min<long long>(value, 0x7FFFFFFF));
   (start ? t_.firstFrame : t_.lastFrame) = v;
+  if (start) trialStartRead_ = true;
 }
 
 void C3DTrialReader::ApplyDfn(const C3DRecord& r) {

@@ -210,21 +210,25 @@ TEST(C3DWriter, RoundTripKeepsTheTrial) {
   EXPECT_EQ(c.FindGroup("POINT")->FindParam("EXTRA"), nullptr);
 }
 
+// Frames numbered from 1, or from 0.
 TEST(C3DWriter, MoreThan65535Frames) {
   TempDir dir;
-  for (int N : {65536, 70000}) {
-    SCOPED_TRACE(N);
-    TC3DData t;
-    MakePoints(t, 1, N, 3, 100.0f);
-    const std::string path = dir.File("long.c3d");
-    ASSERT_TRUE(t.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
-    EXPECT_EQ(Word(ReadBytes(path), 5), 65535);  // the TRIAL group carries the full count
-    TC3DData b;
-    ASSERT_TRUE(b.ReadC3D(path.c_str(), false, true, false)) << b.GetErrorText();
-    EXPECT_EQ(b.GetFrameCount(), N);
-    EXPECT_EQ(b.points->Get(2, N - 1), t.points->Get(2, N - 1));
-    EXPECT_EQ(b.points->Get(3, N - 1), 0.0);  // dimension 3 is written with residual 0
-  }
+  for (int first : {-1, 0})
+    for (int N : {65536, 70000}) {
+      SCOPED_TRACE(std::to_string(N) + " frames from " + std::to_string(first));
+      TC3DData t;
+      MakePoints(t, 1, N, 3, 100.0f);
+      t.fileFirstFrame = first;
+      const std::string path = dir.File("long.c3d");
+      ASSERT_TRUE(t.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
+      EXPECT_EQ(Word(ReadBytes(path), 5), 65535);  // the TRIAL group carries the full count
+      TC3DData b;
+      ASSERT_TRUE(b.ReadC3D(path.c_str(), false, true, false)) << b.GetErrorText();
+      EXPECT_EQ(b.GetFrameCount(), N);
+      EXPECT_EQ(b.fileFirstFrame, first < 0 ? 1 : first);
+      EXPECT_EQ(b.points->Get(2, N - 1), t.points->Get(2, N - 1));
+      EXPECT_EQ(b.points->Get(3, N - 1), 0.0);  // dimension 3 is written with residual 0
+    }
 }
 
 TEST(C3DWriter, MoreChannelsThanOneParameterHolds) {
