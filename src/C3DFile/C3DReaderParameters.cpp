@@ -560,7 +560,7 @@ void C3DTrialReader::SettleEventTimes() {
   TC3DData& t = t_;
   // Without EVENT:LABELS there is no event to time.
   if (eventTimes_.values.empty() || !t.extEvents) return;
-  const int events = eventsUsed_ >= 0 ? eventsUsed_ : t.extEvents ? t.extEvents->count : 0;
+  const int events = eventsUsed_ >= 0 ? eventsUsed_ : t.extEvents->count;
   const int pairs =
       EventTimePairs(eventTimes_.dimCount, eventTimes_.dim0, eventTimes_.dim1, events);
   if (pairs < 0) {
