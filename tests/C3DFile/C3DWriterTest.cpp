@@ -651,3 +651,52 @@ TEST(C3DWriter, MoreGroupsThanAFileNumbersAreRefused) {
   EXPECT_STREQ(b.GetErrorText(), "");
   EXPECT_NE(b.FindGroup("POINT"), nullptr);
 }
+
+// Labels whose subject prefix a load removed go back with it while a point bears the label the
+// load gave it, whichever position the point has come to; a renamed point goes back under its
+// new label, and two labels of the file that read alike go back as they read.
+TEST(C3DWriter, LabelsGoBackWithTheSubjectPrefixTheLoadRemoved) {
+  const char* const file[] = {"Bob:RASI", "Bob:A:B", "SACR", "Bob:LASI", "Bob:LTOE", "LTOE"};
+  const char* const read[] = {"RASI", "A", "SACR", "LASI", "LTOE", "LTOE"};
+  // Point 0 removed, LASI renamed LASIS.
+  const char* const saved[] = {"Bob:A:B", "SACR", "LASIS", "LTOE", "LTOE"};
+  c3d::C3DHeader h;
+  h.pointCount = 6;
+  h.lastFrame = 2;
+  h.scale = -1.0f;
+  h.frameRate = 100.0f;
+  c3d::C3DRecordWriter r;
+  r.Group(1, "POINT");
+  r.Int16(1, "USED", 6, true);
+  std::string labels;
+  for (const char* label : file) labels += label + std::string(8 - strlen(label), ' ');
+  r.Parameter(1, "LABELS", -1, {8, 6}, labels.data(), false);
+  r.Group(2, "SUBJECTS");
+  r.Int16(2, "USED", 1, true);
+  r.Int16(2, "USES_PREFIXES", 1, true);
+  r.Parameter(2, "NAMES", -1, {3, 1}, "Bob", true);
+  TempDir dir;
+  const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
+  c3dtest::WriteBytes(original, c3dtest::MakeFile(h, r, std::vector<uint8_t>(2 * 6 * 16, 0)));
+  TDataFile t;
+  t.verbose = false;
+  ASSERT_TRUE(t.Load(original.c_str(), kTypeDetect, true)) << t.GetErrorText();
+  char label[256];
+  for (int p = 0; p < 6; ++p) {
+    t.GetPointLabel(label, p);
+    EXPECT_STREQ(label, read[p]) << p;
+  }
+  ASSERT_TRUE(t.RemovePoint(0));
+  t.SetPointInfo("LASIS", 2, nullptr, nullptr);
+  ASSERT_TRUE(t.SaveAs(copy.c_str(), kTypeC3D)) << t.GetErrorText();
+  const c3dtest::LinkWalk walk = WalkFile(copy);
+  const auto params = walk.Parameters();
+  ASSERT_TRUE(params.count("POINT:LABELS"));
+  const c3dtest::WalkedRecord& written = *params.at("POINT:LABELS");
+  ASSERT_EQ(written.dims, (std::vector<int>{8, 5}));
+  for (int p = 0; p < 5; ++p) {
+    std::string entry = written.raw.substr(size_t(8 * p), 8);
+    entry.erase(entry.find_last_not_of(' ') + 1);
+    EXPECT_EQ(entry, saved[p]) << p;
+  }
+}
