@@ -327,9 +327,9 @@ class TC3DData {
   // still bears its made-up label.
   std::set<int> standInLabels;
   // The labels as the file gave them, by the label StripSubjectPrefixes made of each ("RASI" ->
-  // "Name:RASI"; an empty text where two labels became one): a save writes a point that still
-  // bears such a label with its prefix again, so that the copy's labels carry the prefixes that
-  // its SUBJECTS group, written back as read, says they carry.
+  // "Name:RASI"; an empty text where two labels of the file read alike): a save writes a point
+  // that still bears such a label with its prefix again, so that the copy's labels carry the
+  // prefixes that its SUBJECTS group, written back as read, says they carry.
   std::map<std::string, std::string> prefixedLabels;
   // The frame number, in the recording, of the trial's first column: the first frame of the
   // C3D file read (its TRIAL range, else its header; 0 where the header numbers the frames from
