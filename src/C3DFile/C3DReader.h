@@ -78,6 +78,8 @@ class C3DTrialReader {
   // A character parameter as a label list (trailing blanks and control bytes removed), ids
   // 1..n; widthField grows to the parameter's first dimension.
   TLabelList* ReadLabelParameter(const C3DRecord& r, int* widthField);
+  // Descriptions as a label list; one of width 0 (w = 0, n) as n empty ones.
+  TLabelList* ReadDescriptions(const C3DRecord& r);
   float FloatAt(const C3DRecord& r, size_t i) const;  // 0 past the data
   int IntAt(const C3DRecord& r, size_t i) const;      // signed 16-bit or byte; 0 past the data
   unsigned UnsignedAt(const C3DRecord& r, size_t i) const;

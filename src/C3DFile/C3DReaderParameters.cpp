@@ -135,14 +135,23 @@ TLabelList* C3DTrialReader::ReadLabelParameter(const C3DRecord& r, int* widthFie
   return list;
 }
 
+TLabelList* C3DTrialReader::ReadDescriptions(const C3DRecord& r) {
+  if (TLabelList* list = ReadLabelParameter(r, &t_.descriptionWidth)) return list;
+  if (r.type != -1 || r.dimCount != 2 || r.Dim(0) != 0) return nullptr;
+  TLabelList* list = new TLabelList;
+  for (int i = 0; i < r.Dim(1); ++i) list->Append(TLabelItem(i + 1, ""));
+  return list;
+}
+
 void C3DTrialReader::ReadParameterValue(const C3DRecord& r, const char* groupName) {
   if (!groupName) return;
   const std::string group = groupName;
   // An empty parameter (a list of no entries) tells the trial nothing, but it is the file's
   // and is kept with its dimensions.
   if (r.dataSize == 0 || !r.data) {
-    // Event descriptions of width 0 are empty ones, not the labels an event takes without one.
+    // Descriptions of width 0 are empty ones, not those an event or a context takes without.
     if (Is(group, "EVENT") && Is(r.name, "DESCRIPTIONS")) ApplyEvent(r);
+    if (Is(group, "EVENT_CONTEXT") && Is(r.name, "DESCRIPTIONS")) ApplyEventContext(r);
     StoreParameter(r, groupName);
     return;
   }
@@ -520,12 +529,7 @@ void C3DTrialReader::ApplyEvent(const C3DRecord& r) {
   if (Is(n, "LABELS")) {
     if (TLabelList* list = ReadLabelParameter(r, &t.labelWidth)) ReplaceList(t.extEvents, list);
   } else if (Is(n, "DESCRIPTIONS")) {
-    TLabelList* list = ReadLabelParameter(r, &t.descriptionWidth);
-    if (!list && r.type == -1 && r.dimCount == 2 && r.Dim(0) == 0) {
-      list = new TLabelList;
-      for (int i = 0; i < r.Dim(1); ++i) list->Append(TLabelItem(i + 1, ""));
-    }
-    if (list) ReplaceList(t.extEventDescriptions, list);
+    if (TLabelList* list = ReadDescriptions(r)) ReplaceList(t.extEventDescriptions, list);
   } else if (Is(n, "CONTEXTS")) {
     if (TLabelList* list = ReadLabelParameter(r, &t.descriptionWidth))
       ReplaceList(t.extEventContexts, list);
@@ -589,8 +593,7 @@ void C3DTrialReader::ApplyEventContext(const C3DRecord& r) {
   if (Is(n, "LABELS")) {
     if (TLabelList* list = ReadLabelParameter(r, &t.labelWidth)) ReplaceList(t.contextLabels, list);
   } else if (Is(n, "DESCRIPTIONS")) {
-    if (TLabelList* list = ReadLabelParameter(r, &t.descriptionWidth))
-      ReplaceList(t.contextDescriptions, list);
+    if (TLabelList* list = ReadDescriptions(r)) ReplaceList(t.contextDescriptions, list);
   } else if (Is(n, "ICON_IDS")) {
     const int count = int(Count(r));
     delete[] t.contextIconIds;

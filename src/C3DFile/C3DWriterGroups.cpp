@@ -419,8 +419,8 @@ void C3DTrialWriter::WriteEventGroups(bool all) {
     const int n = int(events.size());
     records_.Int16(g, "USED", n, false);
     // What the group holds of the file read beyond these goes back after them.
-    Names written{"USED",     "CONTEXTS", "LABELS",       "DESCRIPTIONS",
-                  "SUBJECTS", "ICON_IDS", "GENERIC_FLAGS"};
+    const Names written{"USED",  "CONTEXTS", "LABELS",   "DESCRIPTIONS",
+                        "TIMES", "SUBJECTS", "ICON_IDS", "GENERIC_FLAGS"};
     if (n > 0) {
       auto texts = [&](const char* name, int width, auto field) {
         std::vector<const char*> values;
@@ -450,19 +450,18 @@ void C3DTrialWriter::WriteEventGroups(bool all) {
       // Events that the file gave no times keep none: a read numbers them 1, 2, 3 ..., which
       // are no times of the recording. Times in a layout the reader does not take stay the
       // file's own, as read.
+      const TC3DParam* stored = StoredParam("EVENT", "TIMES");
       if (!TimelessAsRead(events, extended)) {
         // Pairs one after another where the file read had them so (a dimension holds 255).
-        const TC3DParam* stored = StoredParam("EVENT", "TIMES");
         const bool flat = stored && stored->dimCount == 1 && StoredTimePairs() >= 0 && n <= 127;
         records_.Parameter(g, "TIMES", 4, flat ? std::vector<int>{2 * n} : std::vector<int>{2, n},
                            times.data(), false);
-        written.push_back("TIMES");
+      } else if (stored) {
+        WriteStoredParameter(g, *stored);
       }
       texts("SUBJECTS", t.descriptionWidth, [](const EventOut& e) { return e.item->GetSubject(); });
       records_.Parameter(g, "ICON_IDS", 2, {n}, icons.data(), false);
       records_.Parameter(g, "GENERIC_FLAGS", 1, {n}, flags.data(), false);
-    } else {
-      written.push_back("TIMES");  // no event left: the file's times are none of the trial's
     }
     if (all) WriteRemainingParameters("EVENT", written, g);
   }
@@ -489,8 +488,6 @@ void C3DTrialWriter::WriteEventGroups(bool all) {
                          colours.data(), false);
       written.push_back("COLOURS");
     }
-    // What the file read gave and the trial does not hold (DESCRIPTIONS of width 0, say) goes
-    // back as read.
     if (all) WriteRemainingParameters("EVENT_CONTEXT", written, g);
   }
 }

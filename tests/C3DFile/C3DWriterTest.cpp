@@ -559,7 +559,7 @@ TEST(C3DWriter, GaitPipelineLayoutsComeBackAsRead) {
 // EVENT:TIMES in the layouts a read takes gives each event the column of its time; in any
 // other layout the note names it and the events keep the order of EVENT:LABELS at columns 1,
 // 2, 3 (no time read), and a save gives the file's TIMES back as read. Descriptions of width 0
-// stay empty through a save.
+// of events and contexts stay so through a save, with or without the file's other groups.
 TEST(C3DWriter, EventTimesInOtherLayoutsAreNamedAndKept) {
   struct Case {
     const char* what;
@@ -607,6 +607,9 @@ TEST(C3DWriter, EventTimesInOtherLayoutsAreNamedAndKept) {
     r.FloatArray(2, "TIMES", c.values, c.dims, false);
     r.Parameter(2, "LABELS", -1, {3, 3}, "RHSLTORTO", false);
     r.Parameter(2, "DESCRIPTIONS", -1, {0, 3}, nullptr, false);
+    r.Group(3, "EVENT_CONTEXT");
+    r.Parameter(3, "LABELS", -1, {5, 2}, "Left Right", false);
+    r.Parameter(3, "DESCRIPTIONS", -1, {0, 2}, nullptr, false);
     TempDir dir;
     const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
     c3dtest::WriteBytes(original,
@@ -620,8 +623,13 @@ TEST(C3DWriter, EventTimesInOtherLayoutsAreNamedAndKept) {
       EXPECT_EQ(t.extEvents->items[i]->id, c.columns[size_t(i)]) << i;
       EXPECT_STREQ(t.extEvents->items[i]->GetDescription(), "") << i;
     }
-    ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true));
-    ExpectParametersAsIn(original, copy, {"EVENT:TIMES", "EVENT:LABELS", "EVENT:DESCRIPTIONS"});
+    EXPECT_EQ(t.contextDescriptions ? t.contextDescriptions->count : -1, 2);
+    for (const bool all : {true, false}) {
+      ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, all));
+      ExpectParametersAsIn(original, copy,
+                           {"EVENT:TIMES", "EVENT:LABELS", "EVENT:DESCRIPTIONS",
+                            "EVENT_CONTEXT:LABELS", "EVENT_CONTEXT:DESCRIPTIONS"});
+    }
   }
 }
 
