@@ -61,6 +61,23 @@ inline std::vector<uint8_t> MakeFile(c3d::C3DHeader header, c3d::C3DRecordWriter
   return file;
 }
 
+// The header of a float file (scale -1) of points over frames 1 to frames, and a parameter
+// section that opens with its POINT group and POINT:USED.
+inline c3d::C3DHeader FloatHeader(int points, int frames, float rate) {
+  c3d::C3DHeader h;
+  h.pointCount = points;
+  h.lastFrame = frames;
+  h.scale = -1.0f;
+  h.frameRate = rate;
+  return h;
+}
+inline c3d::C3DRecordWriter PointGroup(int points) {
+  c3d::C3DRecordWriter r;
+  r.Group(1, "POINT");
+  r.Int16(1, "USED", points, true);
+  return r;
+}
+
 inline void PutI16(std::vector<uint8_t>& out, int v) {
   out.push_back(uint8_t(v));
   out.push_back(uint8_t(unsigned(v) >> 8));
@@ -134,15 +151,9 @@ inline std::vector<PipelineEvent> PipelineEvents(float minutes) {
 }
 constexpr int16_t kPipelineColours[6] = {255, 0, 0, 0, 128, 255};
 inline std::vector<uint8_t> PipelineFile(int firstFrame, float minutes) {
-  c3d::C3DHeader h;
-  h.pointCount = 2;
+  c3d::C3DHeader h = FloatHeader(2, firstFrame + 19, 100.0f);
   h.firstFrame = firstFrame;
-  h.lastFrame = firstFrame + 19;
-  h.scale = -1.0f;
-  h.frameRate = 100.0f;
-  c3d::C3DRecordWriter r;
-  r.Group(1, "POINT");
-  r.Int16(1, "USED", 2, true);
+  c3d::C3DRecordWriter r = PointGroup(2);
   r.Float(1, "SCALE", -1.0f, true);
   r.Float(1, "RATE", 100.0f, true);
   r.Int16(1, "FRAMES", 20, true);

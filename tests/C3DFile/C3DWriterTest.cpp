@@ -594,14 +594,8 @@ TEST(C3DWriter, EventTimesInOtherLayoutsAreNamedAndKept) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    c3d::C3DHeader h;
-    h.pointCount = 1;
-    h.lastFrame = 40;
-    h.scale = -1.0f;
-    h.frameRate = 100.0f;
-    c3d::C3DRecordWriter r;
-    r.Group(1, "POINT");
-    r.Int16(1, "USED", 1, true);
+    const c3d::C3DHeader h = c3dtest::FloatHeader(1, 40, 100.0f);
+    c3d::C3DRecordWriter r = c3dtest::PointGroup(1);
     r.Group(2, "EVENT");
     if (c.used) r.Int16(2, "USED", 3, false);
     r.FloatArray(2, "TIMES", c.values, c.dims, false);
@@ -668,14 +662,8 @@ TEST(C3DWriter, LabelsGoBackWithTheSubjectPrefixTheLoadRemoved) {
   const char* const read[] = {"RASI", "A", "SACR", "LASI", "LTOE", "LTOE"};
   // Point 0 removed, LASI renamed LASIS.
   const char* const saved[] = {"Bob:A:B", "SACR", "LASIS", "LTOE", "LTOE"};
-  c3d::C3DHeader h;
-  h.pointCount = 6;
-  h.lastFrame = 2;
-  h.scale = -1.0f;
-  h.frameRate = 100.0f;
-  c3d::C3DRecordWriter r;
-  r.Group(1, "POINT");
-  r.Int16(1, "USED", 6, true);
+  const c3d::C3DHeader h = c3dtest::FloatHeader(6, 2, 100.0f);
+  c3d::C3DRecordWriter r = c3dtest::PointGroup(6);
   std::string labels;
   for (const char* label : file) labels += label + std::string(8 - strlen(label), ' ');
   r.Parameter(1, "LABELS", -1, {8, 6}, labels.data(), false);
