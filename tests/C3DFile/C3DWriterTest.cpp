@@ -406,11 +406,30 @@ TEST(C3DWriter, FailuresLeaveTheTargetAlone) {
   EXPECT_THAT(t.GetErrorText(), testing::Not(testing::HasSubstr("Unable to save")));
   TC3DData empty;
   EXPECT_FALSE(empty.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
+  // A file numbers at most 127 groups (one signed byte per record): past them the later group
+  // records would read as parameters, and the copy would hold no group.
+  TC3DData many;
+  MakePoints(many, 1, 2, 4, 100.0f);
+  for (int g = 0; g < 130; ++g) {
+    const std::string name = "G" + std::to_string(g);
+    ASSERT_TRUE(many.AddGroup(name.c_str(), g % 120 + 1, false));
+    const uchar dims[1] = {1};
+    const int16_t value = int16_t(g);
+    many.FindGroup(name.c_str())->AddParam(new TC3DParam("V", 2, dims, 0, &value, 1, false));
+  }
+  EXPECT_FALSE(many.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
+  EXPECT_STREQ(many.GetErrorText(), "Too many parameter groups for a C3D file (at most 127)");
   EXPECT_EQ(ReadBytes(path).size(), 3u);
-  // A successful save over an existing file replaces it whole.
-  ASSERT_TRUE(t.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
-  TC3DData b;
-  EXPECT_TRUE(b.ReadC3D(path.c_str(), true, true, false));
+  // A successful save over an existing file replaces it whole; without its stored groups the
+  // trial of many groups saves too.
+  for (TC3DData* saved : {&t, &many}) {
+    ASSERT_TRUE(saved->WriteC3D(path.c_str(), nullptr, nullptr, nullptr, saved == &t));
+    TC3DData b;
+    b.verbose = false;
+    EXPECT_TRUE(b.ReadC3D(path.c_str(), true, true, false));
+    EXPECT_STREQ(b.GetErrorText(), "");
+    EXPECT_NE(b.FindGroup("POINT"), nullptr);
+  }
 }
 
 // Header events keep their display flags, and those before the trial's first frame their times
@@ -625,33 +644,6 @@ TEST(C3DWriter, EventTimesInOtherLayoutsAreNamedAndKept) {
                             "EVENT_CONTEXT:LABELS", "EVENT_CONTEXT:DESCRIPTIONS"});
     }
   }
-}
-
-// A C3D file numbers at most 127 groups (one signed byte per record): a trial whose groups
-// would need more is not saved with all of them, and the file it would replace stays; without
-// the stored groups it saves, and the copy reads.
-TEST(C3DWriter, MoreGroupsThanAFileNumbersAreRefused) {
-  TempDir dir;
-  const std::string path = dir.File("keep.c3d");
-  c3dtest::WriteBytes(path, {1, 2, 3});
-  TC3DData t;
-  MakePoints(t, 1, 2, 4, 100.0f);
-  for (int g = 0; g < 130; ++g) {
-    const std::string name = "G" + std::to_string(g);
-    ASSERT_TRUE(t.AddGroup(name.c_str(), g % 120 + 1, false));
-    const uchar dims[1] = {1};
-    const int16_t value = int16_t(g);
-    t.FindGroup(name.c_str())->AddParam(new TC3DParam("V", 2, dims, 0, &value, 1, false));
-  }
-  EXPECT_FALSE(t.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
-  EXPECT_STREQ(t.GetErrorText(), "Too many parameter groups for a C3D file (at most 127)");
-  EXPECT_EQ(ReadBytes(path).size(), 3u);
-  ASSERT_TRUE(t.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, false));
-  TC3DData b;
-  b.verbose = false;
-  ASSERT_TRUE(b.ReadC3D(path.c_str(), true, true, false)) << b.GetErrorText();
-  EXPECT_STREQ(b.GetErrorText(), "");
-  EXPECT_NE(b.FindGroup("POINT"), nullptr);
 }
 
 // Labels whose subject prefix a load removed go back with it while a point bears the label the
