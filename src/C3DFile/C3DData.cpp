@@ -101,7 +101,8 @@ void TC3DData::Clear() {
   headerPointCount = 0;
   standInPoint = false;
   standInLabels.clear();
-  fileFirstFrame = 0;
+  prefixedLabels.clear();
+  fileFirstFrame = -1;
   residualScale = 0.0f;
   outsideEvents.clear();
   pointRate = analogRate = 0.0f;

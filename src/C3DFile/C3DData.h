@@ -19,6 +19,7 @@
 // set such a field directly use the same pair.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -187,7 +188,8 @@ class TC3DData {
   int FindMovie(const char* file);
   bool RemoveMovie(int index);
 
-  // Turns point labels written Subject:Label into Label (only with usesPrefixes and subjects).
+  // Turns point labels written Subject:Label into Label (only with usesPrefixes and subjects),
+  // noting each label as it was in prefixedLabels.
   void StripSubjectPrefixes();
 
   void GetDfnModel(char* out);
@@ -324,11 +326,17 @@ class TC3DData {
   // or a blank one: a save writes those labels blank, as the file had them, while the point
   // still bears its made-up label.
   std::set<int> standInLabels;
+  // The labels as the file gave them, by the label StripSubjectPrefixes made of each ("RASI" ->
+  // "Name:RASI"; an empty text where two labels of the file read alike): a save writes a point
+  // that still bears such a label with its prefix again, so that the copy's labels carry the
+  // prefixes that its SUBJECTS group, written back as read, says they carry.
+  std::map<std::string, std::string> prefixedLabels;
   // The frame number, in the recording, of the trial's first column: the first frame of the
-  // C3D file read (its TRIAL range, else its header), moved on by a crop; 0 when unknown, and a
-  // save then numbers the frames from 1. Events are timed from it. firstFrame and lastFrame,
-  // which the reader sets too, become the play range of the view that shows the trial.
-  int fileFirstFrame = 0;
+  // C3D file read (its TRIAL range, else its header; 0 where the header numbers the frames from
+  // 0), moved on by a crop; -1 when unknown, and a save then numbers the frames from 1. Events
+  // are timed from it. firstFrame and lastFrame, which the reader sets too, become the play
+  // range of the view that shows the trial.
+  int fileFirstFrame = -1;
   // The unit of the residuals of the C3D file read (its absolute header scale), which a save
   // keeps while the residuals fit it; 0 for a trial that was not read from a C3D file.
   float residualScale = 0.0f;

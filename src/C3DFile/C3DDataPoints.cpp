@@ -137,10 +137,15 @@ void TC3DData::StripSubjectPrefixes() {
         p += n;
         if (*p == ':') ++p;
       }
+      const std::string original = label;
       if (second) {
         memmove(label, second, length);
         label[length] = 0;
       }
+      // Each label as the file had it, also one without a prefix: two that read alike name no
+      // original.
+      const auto [at, added] = prefixedLabels.emplace(label, original);
+      if (!added && at->second != original) at->second.clear();
       SetPointInfo(label, i, nullptr, nullptr);
     }
   }

@@ -310,7 +310,7 @@ void PutDescription(std::vector<uint8_t>& bytes, const std::string& description)
 void C3DRecordWriter::Group(int number, const std::string& name, const std::string& given) {
   const std::string description = given.empty() && descriptions_ ? descriptions_(0, name) : given;
   const int length = int(name.size() < 127 ? name.size() : 127);
-  PutName(length, -(number + 1), name);
+  PutName(length, -number, name);
   uint8_t word[2];
   EncodeU16(word, uint16_t(3 + std::min<size_t>(description.size(), 255)));
   bytes_.insert(bytes_.end(), word, word + 2);
@@ -323,7 +323,7 @@ void C3DRecordWriter::Parameter(int group, const std::string& name, int type,
   const std::string description =
       given.empty() && descriptions_ ? descriptions_(group, name) : given;
   const int length = int(name.size() < 127 ? name.size() : 127);
-  PutName(locked ? -length : length, group + 1, name);
+  PutName(locked ? -length : length, group, name);
   size_t elements = 1;
   for (int d : dims) elements *= size_t(d);
   const size_t dataBytes = elements * size_t(std::abs(type));

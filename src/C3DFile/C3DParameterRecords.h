@@ -115,6 +115,8 @@ class C3DRecordWriter {
   // Preamble: 1, 80, block count (patched by SetBlockCount), 84.
   C3DRecordWriter();
 
+  // Group number n (1 to 127, as other writers number them from 1) is stored as -n in its
+  // group record and as n in its parameters.
   void Group(int number, const std::string& name, const std::string& description = "");
   // type -1, 1, 2 or 4; dims as stored (first fastest); data holds the elements already in
   // native form (characters, bytes, int16_t or float), ElementCount x |type| bytes.

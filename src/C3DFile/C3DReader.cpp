@@ -375,8 +375,10 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
   }
 
   // The TRIAL range lifts the 16-bit limit of the header's frame numbers. It only describes
-  // data that the file holds, so a file without samples keeps the header's count.
-  if (t.firstFrame != 0 && t.lastFrame > t.firstFrame && frameBytes > 0) {
+  // data that the file holds, so a file without samples keeps the header's count. A range from
+  // 0 counts where the header numbers its frames from 0 too.
+  const bool trialFromZero = trialStartRead_ && t.firstFrame == 0 && header.firstFrame == 0;
+  if ((t.firstFrame != 0 || trialFromZero) && t.lastFrame > t.firstFrame && frameBytes > 0) {
     frames = (long long)t.lastFrame - t.firstFrame + 1;
   } else {
     t.firstFrame = header.firstFrame;
@@ -434,8 +436,10 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
       pointsFound = true;
     }
   }
-  t.fileFirstFrame = std::max(t.firstFrame, 1);
+  // Frame numbers from 0 are kept: the events are timed from them, and a save gives them back.
+  t.fileFirstFrame = std::max(t.firstFrame, 0);
   ReadHeaderEvents(header);
+  SettleEventTimes();
   // EVENT:TIMES are times of the recording: the events land on columns of the trial, counted
   // from its first frame (the header's when the file has no TRIAL group).
   if (t.eventTimes && t.pointRate > 0) {

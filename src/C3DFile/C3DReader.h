@@ -64,6 +64,9 @@ class C3DTrialReader {
   void ApplyAnalog(const C3DRecord& r);
   void ApplyForcePlatform(const C3DRecord& r);
   void ApplyEvent(const C3DRecord& r);
+  // After the section: EVENT:TIMES as the times of the events, where its layout holds one
+  // (minutes, seconds) pair per event; any other layout is named in a note.
+  void SettleEventTimes();
   void ApplyEventContext(const C3DRecord& r);
   void ApplySubjects(const C3DRecord& r);
   void ApplyTrial(const C3DRecord& r);
@@ -75,6 +78,8 @@ class C3DTrialReader {
   // A character parameter as a label list (trailing blanks and control bytes removed), ids
   // 1..n; widthField grows to the parameter's first dimension.
   TLabelList* ReadLabelParameter(const C3DRecord& r, int* widthField);
+  // Descriptions as a label list; one of width 0 (w = 0, n) as n empty ones.
+  TLabelList* ReadDescriptions(const C3DRecord& r);
   float FloatAt(const C3DRecord& r, size_t i) const;  // 0 past the data
   int IntAt(const C3DRecord& r, size_t i) const;      // signed 16-bit or byte; 0 past the data
   unsigned UnsignedAt(const C3DRecord& r, size_t i) const;
@@ -129,6 +134,12 @@ class C3DTrialReader {
   long long pointFrames_ = 0;  // POINT:FRAMES, 0 when the file has none
   int analogUsed_ = -1;  // ANALOG:USED, when the file has it
   float analogRate_ = 0;  // ANALOG:RATE, 0 when the file has none
+  int eventsUsed_ = -1;   // EVENT:USED, when the file has it
+  bool trialStartRead_ = false;  // TRIAL:ACTUAL_START_FIELD was read
+  struct {
+    int dimCount = 0, dim0 = 0, dim1 = 0;
+    std::vector<float> values;
+  } eventTimes_;  // EVENT:TIMES as read
 };
 
 }  // namespace c3d

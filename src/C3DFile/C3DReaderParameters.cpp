@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "C3DFile/C3DEventTimes.h"
 #include "C3DFile/C3DNumbers.h"
 #include "C3DFile/C3DReader.h"
 #include "platform/TextCase.h"
@@ -134,12 +135,23 @@ TLabelList* C3DTrialReader::ReadLabelParameter(const C3DRecord& r, int* widthFie
   return list;
 }
 
+TLabelList* C3DTrialReader::ReadDescriptions(const C3DRecord& r) {
+  if (TLabelList* list = ReadLabelParameter(r, &t_.descriptionWidth)) return list;
+  if (r.type != -1 || r.dimCount != 2 || r.Dim(0) != 0) return nullptr;
+  TLabelList* list = new TLabelList;
+  for (int i = 0; i < r.Dim(1); ++i) list->Append(TLabelItem(i + 1, ""));
+  return list;
+}
+
 void C3DTrialReader::ReadParameterValue(const C3DRecord& r, const char* groupName) {
   if (!groupName) return;
   const std::string group = groupName;
   // An empty parameter (a list of no entries) tells the trial nothing, but it is the file's
   // and is kept with its dimensions.
   if (r.dataSize == 0 || !r.data) {
+    // Descriptions of width 0 are empty ones, not those an event or a context takes without.
+    if (Is(group, "EVENT") && Is(r.name, "DESCRIPTIONS")) ApplyEvent(r);
+    if (Is(group, "EVENT_CONTEXT") && Is(r.name, "DESCRIPTIONS")) ApplyEventContext(r);
     StoreParameter(r, groupName);
     return;
   }
@@ -517,23 +529,22 @@ void C3DTrialReader::ApplyEvent(const C3DRecord& r) {
   if (Is(n, "LABELS")) {
     if (TLabelList* list = ReadLabelParameter(r, &t.labelWidth)) ReplaceList(t.extEvents, list);
   } else if (Is(n, "DESCRIPTIONS")) {
-    if (TLabelList* list = ReadLabelParameter(r, &t.descriptionWidth))
-      ReplaceList(t.extEventDescriptions, list);
+    if (TLabelList* list = ReadDescriptions(r)) ReplaceList(t.extEventDescriptions, list);
   } else if (Is(n, "CONTEXTS")) {
     if (TLabelList* list = ReadLabelParameter(r, &t.descriptionWidth))
       ReplaceList(t.extEventContexts, list);
   } else if (Is(n, "SUBJECTS")) {
     if (TLabelList* list = ReadLabelParameter(r, &t.descriptionWidth))
       ReplaceList(t.extEventSubjects, list);
+  } else if (Is(n, "USED")) {
+    eventsUsed_ = IntAt(r, 0);
   } else if (Is(n, "TIMES")) {
-    if (r.dimCount != 2 || r.Dim(0) != 2) return;
-    const int count = r.Dim(1);
-    delete[] t.eventTimes;
-    t.eventTimes = new double[size_t(count)];
-    t.eventTimeCount = count;
-    for (int i = 0; i < count; ++i)
-      t.eventTimes[i] =
-          double(FloatAt(r, size_t(2 * i))) * 60.0 + double(FloatAt(r, size_t(2 * i + 1)));
+    // Its layout is known once the group's event count is (EVENT:USED may follow it).
+    eventTimes_.dimCount = r.dimCount;
+    eventTimes_.dim0 = r.Dim(0);
+    eventTimes_.dim1 = r.Dim(1);
+    eventTimes_.values.resize(Count(r));
+    for (size_t i = 0; i < Count(r); ++i) eventTimes_.values[i] = FloatAt(r, i);
   } else if (Is(n, "ICON_IDS")) {
     const int count = int(Count(r));
     delete[] t.eventIconIds;
@@ -549,14 +560,40 @@ void C3DTrialReader::ApplyEvent(const C3DRecord& r) {
   }
 }
 
+void C3DTrialReader::SettleEventTimes() {
+  TC3DData& t = t_;
+  // Without EVENT:LABELS there is no event to time.
+  if (eventTimes_.values.empty() || !t.extEvents) return;
+  const int events = eventsUsed_ >= 0 ? eventsUsed_ : t.extEvents->count;
+  const int pairs =
+      EventTimePairs(eventTimes_.dimCount, eventTimes_.dim0, eventTimes_.dim1, events);
+  if (pairs < 0) {
+    char text[TC3DData::kTextSize];
+    std::string dims = std::to_string(eventTimes_.dim0);
+    if (eventTimes_.dimCount >= 2) dims += ", " + std::to_string(eventTimes_.dim1);
+    if (eventTimes_.dimCount > 2) dims += ", ...";
+    snprintf(text, sizeof text,
+             "EVENT:TIMES of dimensions (%s) holds no (minutes, seconds) pair for each of the "
+             "%d events: their times were not read",
+             dims.c_str(), events);
+    Note(text);
+    return;
+  }
+  delete[] t.eventTimes;
+  t.eventTimes = new double[size_t(pairs)];
+  t.eventTimeCount = pairs;
+  const std::vector<float>& v = eventTimes_.values;
+  for (size_t i = 0; i < size_t(pairs); ++i)
+    t.eventTimes[i] = 2 * i + 1 < v.size() ? double(v[2 * i]) * 60.0 + double(v[2 * i + 1]) : 0.0;
+}
+
 void C3DTrialReader::ApplyEventContext(const C3DRecord& r) {
   TC3DData& t = t_;
   const std::string& n = r.name;
   if (Is(n, "LABELS")) {
     if (TLabelList* list = ReadLabelParameter(r, &t.labelWidth)) ReplaceList(t.contextLabels, list);
   } else if (Is(n, "DESCRIPTIONS")) {
-    if (TLabelList* list = ReadLabelParameter(r, &t.descriptionWidth))
-      ReplaceList(t.contextDescriptions, list);
+    if (TLabelList* list = ReadDescriptions(r)) ReplaceList(t.contextDescriptions, list);
   } else if (Is(n, "ICON_IDS")) {
     const int count = int(Count(r));
     delete[] t.contextIconIds;
@@ -564,8 +601,11 @@ void C3DTrialReader::ApplyEventContext(const C3DRecord& r) {
     t.contextIconIdCount = count;
     for (int i = 0; i < count; ++i) t.contextIconIds[i] = int(UnsignedAt(r, size_t(i)));
   } else if (Is(n, "COLOURS")) {
-    // Three components per context; components the parameter lacks are 0.
-    const int d0 = r.Dim(0), count = r.dimCount >= 2 ? r.Dim(1) : 1;
+    // Three components per context, as (3, contexts) or as one flat list of 3 x contexts
+    // values; components the parameter lacks are 0.
+    const bool flat = r.dimCount == 1 && r.Dim(0) > 3 && r.Dim(0) % 3 == 0;
+    const int d0 = flat ? 3 : r.Dim(0);
+    const int count = flat ? r.Dim(0) / 3 : r.dimCount >= 2 ? r.Dim(1) : 1;
     delete[] t.contextColours;
     t.contextColours = new uchar[size_t(count) * 3]();
     t.contextColourCount = count;
@@ -594,6 +634,7 @@ void C3DTrialReader::ApplyTrial(const C3DRecord& r) {
   const long long value = (long long)UnsignedAt(r, 0) + 65536LL * UnsignedAt(r, 1);
   const int v = int(std::min<long long>(value, 0x7FFFFFFF));
   (start ? t_.firstFrame : t_.lastFrame) = v;
+  if (start) trialStartRead_ = true;
 }
 
 void C3DTrialReader::ApplyDfn(const C3DRecord& r) {

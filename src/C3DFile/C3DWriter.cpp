@@ -26,6 +26,7 @@ namespace {
 constexpr size_t kFrameBufferBytes = 1 << 20;
 // Residuals are written in sixteenths unless the trial holds larger ones.
 constexpr double kResidualStep = 0.0625;
+constexpr int kMaxGroupNumber = 127;
 
 void SetError(TC3DData& t, const std::string& text) {
   platform::CopyBounded(t.errorText, sizeof t.errorText, text.c_str());
@@ -68,8 +69,7 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   // The frame numbers of a trial read from a C3D file are kept: its events are timed from them.
   // The trial's firstFrame and lastFrame are the play range of the view that shows it, which a
   // save leaves as it is (every undo snapshot is a save), and so are its own frame numbers.
-  firstFrame_ =
-      t.fileFirstFrame >= 1 && t.fileFirstFrame <= 0x7FFFFFFF - N_ ? t.fileFirstFrame : 1;
+  firstFrame_ = t.fileFirstFrame >= 0 && t.fileFirstFrame <= 0x7FFFFFFF - N_ ? t.fileFirstFrame : 1;
   t.processor = kIntel;
   // The residuals keep the unit of the file they were read from, so that they come back as
   // read; a trial of another origin is written in sixteenths.
@@ -115,9 +115,16 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   WriteStoredGroup("SUBJECT");
   WriteDfnGroup();
   WriteTrialGroup(writeAllGroups);
-  WriteEventGroups();
+  WriteEventGroups(writeAllGroups);
   if (writeAllGroups) WriteOtherGroups();
   t.writerGroupId = groupNumber_;
+  // A record holds its group's number in one signed byte: past 127 groups the numbers of the
+  // later ones would turn into those of parameters, and the copy would not read.
+  if (groupNumber_ > kMaxGroupNumber) {
+    SetError(t, "Too many parameter groups for a C3D file (at most " +
+                    std::to_string(kMaxGroupNumber) + ")");
+    return false;
+  }
   records_.PadToBlock();
 
   const int sectionBlocks = int(records_.Bytes().size() / kBlockSize);

@@ -30,16 +30,18 @@ class C3DTrialWriter {
   void WriteManufacturerGroup(const char* company, const char* software, const int* version);
   void WriteDfnGroup();
   void WriteTrialGroup(bool all);
-  void WriteEventGroups();
+  void WriteEventGroups(bool all);
   void WriteOtherGroups();
   void WriteStoredGroup(const char* name);
   // An event to write: its item, and the label, time in seconds (NaN: from its frame) and
-  // flag it goes out with.
+  // flag it goes out with; the (minutes, seconds) pair of the file read that gave the time, when
+  // one did.
   struct EventOut {
     const TLabelItem* item;
     std::string label;
     double seconds;
     int flag;
+    const float* storedPair = nullptr;
   };
   // The EVENT group the file read had no TIMES, and the events to write (the first `extended`
   // of them the trial's extended events) are still the ones a read numbered 1, 2, 3 ...
@@ -72,8 +74,12 @@ class C3DTrialWriter {
   // header event's frame is a frame number, an extended event's a column of the trial.
   double EventSeconds(const TLabelItem& event, bool headerEvent);
   // The time of the file read's EVENT group for the event, when it is still on that time's
-  // frame; false when there is none.
-  bool StoredSeconds(const TLabelItem& event, bool headerEvent, double* out);
+  // frame, and the (minutes, seconds) pair it was read from; false when there is none.
+  bool StoredSeconds(const TLabelItem& event, bool headerEvent, double* out,
+                     const float** pair = nullptr);
+  // The (minutes, seconds) pairs of the file read's EVENT:TIMES, in a layout the reader takes;
+  // -1 without one.
+  int StoredTimePairs() const;
   double Seconds(const EventOut& e, bool headerEvent) {
     return std::isnan(e.seconds) ? EventSeconds(*e.item, headerEvent) : e.seconds;
   }

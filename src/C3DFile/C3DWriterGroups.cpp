@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "C3DFile/C3DEventTimes.h"
 #include "C3DFile/C3DWriter.h"
 #include "platform/TextCase.h"
 
@@ -67,6 +68,12 @@ void C3DTrialWriter::WriteLabelParameter(int group, const char* name, TLabelList
         snprintf(madeUp, sizeof madeUp, "Marker %d", point + 1);
         if (strcmp(text, madeUp) == 0) text = "";
       }
+      // A label whose subject prefix the read removed goes back with it, as the file's
+      // SUBJECTS group says its labels are written, while a point bears it.
+      if (list == t_.pointLabels && !t_.prefixedLabels.empty() && !t_.IsComputedLabel(text)) {
+        const auto it = t_.prefixedLabels.find(text);
+        if (it != t_.prefixedLabels.end() && !it->second.empty()) text = it->second.c_str();
+      }
       texts.push_back(text);
     }
     if (written) written->push_back(blockName);
@@ -78,11 +85,11 @@ void C3DTrialWriter::WriteTexts(int group, const char* name, const std::vector<c
                                 int width) {
   width = std::min(std::max(width, 1), 255);
   const int n = int(texts.size());
-  // The parameter of the file read keeps its shape while every text fits its width: a read and
-  // a save change nothing.
+  // The parameter of the file read keeps its shape while every text fits its width (one of 0
+  // while every text is empty): a read and a save change nothing.
   const TC3DParam* stored = StoredParam(groupName_.c_str(), name);
   bool keep = stored && stored->type == -1 && stored->dimCount >= 1 && stored->dimCount <= 2 &&
-              stored->dims[0] >= 1 && (stored->dimCount == 2 || n == 1);
+              (stored->dims[0] >= 1 || stored->dimCount == 2) && (stored->dimCount == 2 || n == 1);
   for (int i = 0; keep && i < n; ++i) keep = strlen(texts[size_t(i)]) <= stored->dims[0];
   if (keep) width = stored->dims[0];
   std::string data(size_t(width) * size_t(n), ' ');
@@ -331,7 +338,27 @@ double C3DTrialWriter::EventSeconds(const TLabelItem& event, bool headerEvent) {
   return (double(event.id) + firstFrame_ - 1) / double(t.pointRate);
 }
 
-bool C3DTrialWriter::StoredSeconds(const TLabelItem& event, bool headerEvent, double* out) {
+int C3DTrialWriter::StoredTimePairs() const {
+  const TC3DGroup* stored = t_.FindGroup("EVENT");
+  const TC3DParam* times = stored ? stored->FindParam("TIMES") : nullptr;
+  if (!times || times->elementCount <= 0) return -1;
+  // The event count the reader went by: EVENT:USED, else the entries of EVENT:LABELS.
+  const TC3DParam* used = stored->FindParam("USED");
+  const TC3DParam* labels = stored->FindParam("LABELS");
+  int events = 0;
+  if (used && used->type == 2 && used->int16Data && used->elementCount >= 1)
+    events = used->int16Data[0];
+  else if (used && used->type == 1 && used->byteData && used->elementCount >= 1)
+    events = int8_t(used->byteData[0]);
+  else if (labels && labels->type == -1 && labels->dimCount >= 1)
+    events = labels->dimCount >= 2 ? labels->dims[1] : 1;
+  const int pairs = EventTimePairs(times->dimCount, times->dims[0],
+                                   times->dimCount >= 2 ? times->dims[1] : 1, events);
+  return std::min(pairs, times->elementCount / 2);
+}
+
+bool C3DTrialWriter::StoredSeconds(const TLabelItem& event, bool headerEvent, double* out,
+                                   const float** pair) {
   TC3DData& t = t_;
   if (!(t.pointRate > 0)) return false;
   const double frame = double(event.id) + firstFrame_ - 1;
@@ -340,11 +367,12 @@ bool C3DTrialWriter::StoredSeconds(const TLabelItem& event, bool headerEvent, do
   const TC3DGroup* stored = t.FindGroup("EVENT");
   const TC3DParam* labels = stored ? stored->FindParam("LABELS") : nullptr;
   const TC3DParam* times = stored ? stored->FindParam("TIMES") : nullptr;
+  const int pairs = StoredTimePairs();
   if (!labels || !times || !labels->charData || !times->floatData || labels->dimCount != 2 ||
-      times->dimCount != 2 || times->dims[0] != 2)
+      pairs < 0)
     return false;
   const int width = labels->dims[0];
-  const int n = std::min(int(labels->dims[1]), int(times->dims[1]));
+  const int n = std::min(int(labels->dims[1]), pairs);
   const std::string name =
       headerEvent ? HeaderLabel(event.GetName()) : std::string(event.GetName());
   for (int j = 0; j < n; ++j) {
@@ -355,13 +383,14 @@ bool C3DTrialWriter::StoredSeconds(const TLabelItem& event, bool headerEvent, do
     const double seconds = 60.0 * times->floatData[2 * j] + times->floatData[2 * j + 1];
     if (std::floor(double(t.pointRate) * seconds + 0.5) == frame) {
       *out = seconds;
+      if (pair) *pair = times->floatData + 2 * j;
       return true;
     }
   }
   return false;
 }
 
-void C3DTrialWriter::WriteEventGroups() {
+void C3DTrialWriter::WriteEventGroups(bool all) {
   TC3DData& t = t_;
   // The extended events, and the header events that the header's table cannot hold (with
   // their full labels and no context), each written once: other readers list the header's
@@ -372,8 +401,9 @@ void C3DTrialWriter::WriteEventGroups() {
     // An event before the trial's first frame goes back with the time the file gave it; one
     // outside the trial without such a time has none to give.
     double seconds = std::nan("");
-    if (e->id >= 0 || StoredSeconds(*e, false, &seconds))
-      events.push_back({e, e->GetName(), seconds, e->genericFlag});
+    const float* pair = nullptr;
+    const bool timed = StoredSeconds(*e, false, &seconds, &pair);
+    if (e->id >= 0 || timed) events.push_back({e, e->GetName(), seconds, e->genericFlag, pair});
   }
   const size_t extended = events.size();
   for (const EventOut& h : movedEvents_) {
@@ -388,6 +418,9 @@ void C3DTrialWriter::WriteEventGroups() {
     if (events.size() > 255) events.resize(255);
     const int n = int(events.size());
     records_.Int16(g, "USED", n, false);
+    // What the group holds of the file read beyond these goes back after them.
+    const Names written{"USED",  "CONTEXTS", "LABELS",   "DESCRIPTIONS",
+                        "TIMES", "SUBJECTS", "ICON_IDS", "GENERIC_FLAGS"};
     if (n > 0) {
       auto texts = [&](const char* name, int width, auto field) {
         std::vector<const char*> values;
@@ -402,46 +435,69 @@ void C3DTrialWriter::WriteEventGroups() {
       std::vector<int16_t> icons;
       std::vector<uint8_t> flags;
       for (const EventOut& e : events) {
-        const double seconds = Seconds(e, false);
-        const double minutes = std::floor(seconds / 60.0);
-        times.push_back(float(minutes));
-        times.push_back(float(seconds - minutes * 60.0));
+        // A time of the file read goes back as the pair it was read from.
+        if (e.storedPair) {
+          times.insert(times.end(), e.storedPair, e.storedPair + 2);
+        } else {
+          const double seconds = Seconds(e, false);
+          const double minutes = std::floor(seconds / 60.0);
+          times.push_back(float(minutes));
+          times.push_back(float(seconds - minutes * 60.0));
+        }
         icons.push_back(int16_t(e.item->iconId));
         flags.push_back(uint8_t(e.flag));
       }
       // Events that the file gave no times keep none: a read numbers them 1, 2, 3 ..., which
-      // are no times of the recording.
-      if (!TimelessAsRead(events, extended))
-        records_.Parameter(g, "TIMES", 4, {2, n}, times.data(), false);
+      // are no times of the recording. Times in a layout the reader does not take stay the
+      // file's own, as read.
+      const TC3DParam* stored = StoredParam("EVENT", "TIMES");
+      if (!TimelessAsRead(events, extended)) {
+        // Pairs one after another where the file read had them so (a dimension holds 255).
+        const bool flat = stored && stored->dimCount == 1 && StoredTimePairs() >= 0 && n <= 127;
+        records_.Parameter(g, "TIMES", 4, flat ? std::vector<int>{2 * n} : std::vector<int>{2, n},
+                           times.data(), false);
+      } else if (stored) {
+        WriteStoredParameter(g, *stored);
+      }
       texts("SUBJECTS", t.descriptionWidth, [](const EventOut& e) { return e.item->GetSubject(); });
       records_.Parameter(g, "ICON_IDS", 2, {n}, icons.data(), false);
       records_.Parameter(g, "GENERIC_FLAGS", 1, {n}, flags.data(), false);
     }
+    if (all) WriteRemainingParameters("EVENT", written, g);
   }
   if (t.contextLabels && t.contextLabels->count > 0) {
     const int g = BeginGroup("EVENT_CONTEXT");
     const int k = std::min(t.contextLabels->count, 255);
     records_.Int16(g, "USED", k, false);
+    Names written{"USED"};
     if (t.contextIconIds && t.contextIconIdCount > 0) {
       std::vector<int16_t> icons(t.contextIconIds,
                                  t.contextIconIds + std::min(t.contextIconIdCount, 255));
       records_.Parameter(g, "ICON_IDS", 2, {int(icons.size())}, icons.data(), false);
+      written.push_back("ICON_IDS");
     }
-    WriteLabelParameter(g, "LABELS", t.contextLabels, t.labelWidth, nullptr);
-    WriteLabelParameter(g, "DESCRIPTIONS", t.contextDescriptions, t.descriptionWidth, nullptr);
+    WriteLabelParameter(g, "LABELS", t.contextLabels, t.labelWidth, &written);
+    WriteLabelParameter(g, "DESCRIPTIONS", t.contextDescriptions, t.descriptionWidth, &written);
     if (t.contextColours && t.contextColourCount > 0) {
       const int n = std::min(t.contextColourCount, 255);
       std::vector<int16_t> colours(t.contextColours, t.contextColours + 3 * n);
-      records_.Parameter(g, "COLOURS", 2, {3, n}, colours.data(), false);
+      // One flat list of three values per context where the file read had one.
+      const TC3DParam* stored = StoredParam("EVENT_CONTEXT", "COLOURS");
+      const bool flat = stored && stored->dimCount == 1 && 3 * n <= 255;
+      records_.Parameter(g, "COLOURS", 2, flat ? std::vector<int>{3 * n} : std::vector<int>{3, n},
+                         colours.data(), false);
+      written.push_back("COLOURS");
     }
+    if (all) WriteRemainingParameters("EVENT_CONTEXT", written, g);
   }
 }
 
 bool C3DTrialWriter::TimelessAsRead(const std::vector<EventOut>& events, size_t extended) const {
   const TC3DGroup* stored = t_.FindGroup("EVENT");
   const TC3DParam* labels = stored ? stored->FindParam("LABELS") : nullptr;
-  if (!stored || stored->FindParam("TIMES") || !labels || !labels->charData ||
-      labels->dimCount < 1 || extended != events.size())
+  // Times in a layout the reader does not take gave the events none.
+  if (!stored || StoredTimePairs() >= 0 || !labels || !labels->charData || labels->dimCount < 1 ||
+      extended != events.size())
     return false;
   const int width = labels->dims[0];
   const int count = labels->dimCount >= 2 ? labels->dims[1] : 1;

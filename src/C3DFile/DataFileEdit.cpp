@@ -101,7 +101,7 @@ void TDataFile::Crop(int first, int last) {
   if (!(first >= 0 && first < last && last < GetFrameCount())) return;
   ShiftEvents(first, last);
   // The first column kept keeps its frame number, from which the events are timed.
-  if (fileFirstFrame >= 1) fileFirstFrame += first;
+  if (fileFirstFrame >= 0) fileFirstFrame += first;
   const int cols = last - first + 1;
   Matrix2D* cropped = new Matrix2D(points->GetRows(), cols);
   for (int f = 0; f < cols; ++f)

@@ -81,7 +81,7 @@ bool TDataFile::HasEvent(int frame, const char* label) {
 void TDataFile::ShiftEvents(int first, int last) {
   // A header event the window leaves out keeps its time in the recording for the writer, when
   // the trial's frames have numbers to time it from.
-  for (int i = 0; events && fileFirstFrame >= 1 && pointRate > 0 && i < events->count; ++i) {
+  for (int i = 0; events && fileFirstFrame >= 0 && pointRate > 0 && i < events->count; ++i) {
     const TLabelItem* e = events->items[i];
     if (e->id < 0 || (e->id >= first && e->id <= last)) continue;
     const double seconds = (double(e->id) + fileFirstFrame - 1) / double(pointRate);

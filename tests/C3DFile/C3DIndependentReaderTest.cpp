@@ -601,13 +601,14 @@ TEST_F(C3DIndependentReader, PublishedSamplesSavedKeepEveryParameter) {
   }
 }
 
-
 // Files as other tools write them, made by hand with what the published samples lack: names in
 // mixed case, empty parameters, a second UNITS block, TRIAL fields of one dimension, a byte
 // FORCE_PLATFORM:USED, a type-2 plate with its CAL_MATRIX, a blank point label, header event
-// labels of fewer than four characters; and an analog-only file without a POINT group. Every
-// group and parameter comes back as it was, the points as many as the file had, and a second
-// save gives the same bytes.
+// labels of fewer than four characters; an analog-only file without a POINT group; and files
+// laid out as gait-analysis pipelines write them (one-dimensional EVENT:TIMES pairs, a flat
+// EVENT_CONTEXT:COLOURS, DESCRIPTIONS of width 0, labels with their subject's prefix, frames
+// numbered from 0). Every group and parameter comes back as it was, the frame numbers and the
+// events too, the points as many as the file had, and a second save gives the same bytes.
 TEST_F(C3DIndependentReader, HandMadeFilesKeepEveryParameter) {
   using namespace c3d;
   TempDir dir;
@@ -698,6 +699,10 @@ TEST_F(C3DIndependentReader, HandMadeFilesKeepEveryParameter) {
     originals.push_back(dir.File("analog-only.c3d"));
     c3dtest::WriteBytes(originals.back(), c3dtest::MakeFile(h, r, frames));
   }
+  originals.push_back(dir.File("pipeline-from-0.c3d"));
+  c3dtest::WriteBytes(originals.back(), c3dtest::PipelineFile(0, 0.0f));
+  originals.push_back(dir.File("pipeline-past-a-minute.c3d"));
+  c3dtest::WriteBytes(originals.back(), c3dtest::PipelineFile(6001, 1.0f));
   std::vector<std::string> copies;
   std::vector<int> points;
   for (const std::string& original : originals) {
@@ -719,11 +724,12 @@ TEST_F(C3DIndependentReader, HandMadeFilesKeepEveryParameter) {
   both.insert(both.end(), copies.begin(), copies.end());
   const std::vector<Facts> read = ReadAllWithPython(both, "--params");
   const std::vector<Facts> data = ReadAllWithPython(copies);
-  for (size_t k = 0; k < originals.size(); ++k) {
+  const size_t n = originals.size();
+  for (size_t k = 0; k < n; ++k) {
     SCOPED_TRACE(originals[k]);
     ASSERT_EQ(read[k].at("status"), "0") << read[k].at("output");
-    ASSERT_EQ(read[2 + k].at("status"), "0") << read[2 + k].at("output");
-    const Parameters before = ParametersOf(read[k]), after = ParametersOf(read[2 + k]);
+    ASSERT_EQ(read[n + k].at("status"), "0") << read[n + k].at("output");
+    const Parameters before = ParametersOf(read[k]), after = ParametersOf(read[n + k]);
     for (const std::string& group : before.groups)
       EXPECT_NE(std::find(after.groups.begin(), after.groups.end(), group), after.groups.end())
           << "group " << group;
@@ -736,8 +742,9 @@ TEST_F(C3DIndependentReader, HandMadeFilesKeepEveryParameter) {
         EXPECT_EQ(after.params.at(key), value) << key;
       }
     }
-    for (const char* key : {"header_events", "header_event_bytes", "events"})
-      EXPECT_EQ(read[2 + k].at(key), read[k].at(key)) << key;
+    for (const char* key :
+         {"header_first", "header_last", "header_events", "header_event_bytes", "events"})
+      EXPECT_EQ(read[n + k].at(key), read[k].at(key)) << key;
   }
   EXPECT_EQ(data[0].at("labels"), "LASI,,RASI");
   EXPECT_EQ(data[1].at("points"), "0");

@@ -243,7 +243,7 @@ TEST(C3DReader, DataStartTrialRangeAndLimits) {
   r.Int16Array(3, "ZERO", {5}, false);  // one value only: the end stays 0
   r.Group(4, "EVENT_CONTEXT");
   r.Parameter(4, "COLOURS", 2, {2, 1}, std::vector<int16_t>{0x1FF, 7}.data(), false);
-  r.Int16(7, "ORPHAN", 1, false);  // a group that no record declares
+  r.Int16(8, "ORPHAN", 1, false);  // a group that no record declares
   std::vector<uint8_t> frames;
   for (int f = 0; f < 3; ++f)
     PutI16(frames, f + 1), PutI16(frames, 0), PutI16(frames, 0), PutI16(frames, 0x0101);
@@ -281,7 +281,7 @@ TEST(C3DReader, ParametersOfUndeclaredGroupsAreKept) {
   r.Group(2, "FORCE_PLATFORM");
   r.Group(3, "NULL");
   r.Int16(3, "KEPT", 5, false);
-  for (const char* name : {"IS_STATIC", "USED", "MODELS"}) r.Int16(6, name, 1, false);
+  for (const char* name : {"IS_STATIC", "USED", "MODELS"}) r.Int16(7, name, 1, false);
   r.Int16(2, "TYPE", 2, true);
   std::vector<uint8_t> frames;
   for (int f = 0; f < 2; ++f)
@@ -336,7 +336,7 @@ TEST(C3DReader, UndeclaredGroupsPastTheLimits) {
     SCOPED_TRACE(c.records);
     C3DRecordWriter r;
     for (int g = 0; g < c.groups; ++g) r.Group(g % 100 + 1, "G" + std::to_string(g));
-    for (int i = 0; i < c.records; ++i) r.Int16(120, "P" + std::to_string(i), i, false);
+    for (int i = 0; i < c.records; ++i) r.Int16(121, "P" + std::to_string(i), i, false);
     std::vector<uint8_t> frames;
     for (int f = 0; f < 2; ++f)
       for (int v : {1, 2, 3, 1}) PutI16(frames, v);
@@ -452,7 +452,7 @@ TEST(C3DReader, RecordsHeldToTheEndOfALargeSectionKeepTheirValues) {
   for (int i = 0; i < 12; ++i) {
     if (i == 2) {
       r.Int16(2, "USED", 2, true);      // its group record comes last
-      r.Int16(6, "HELD", 1234, false);  // group 7 has no record at all
+      r.Int16(7, "HELD", 1234, false);  // group 7 has no record at all
     }
     r.FloatArray(3, "F" + std::to_string(i), filler, {255, 255}, false);
   }

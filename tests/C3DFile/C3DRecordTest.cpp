@@ -115,12 +115,12 @@ TEST(C3DRecords, WrittenRecordsReadBack) {
   C3DRecord rec;
   ASSERT_EQ(r.Next(rec), C3DRecordReader::Status::Record);
   EXPECT_TRUE(rec.isGroup);
-  EXPECT_EQ(rec.groupId, 2);
+  EXPECT_EQ(rec.groupId, 1);  // groups are numbered from 1
   EXPECT_EQ(rec.name, "POINT");
   ASSERT_EQ(r.Next(rec), C3DRecordReader::Status::Record);
   EXPECT_FALSE(rec.isGroup);
   EXPECT_TRUE(rec.locked);
-  EXPECT_EQ(rec.groupId, 2);
+  EXPECT_EQ(rec.groupId, 1);
   EXPECT_EQ(rec.type, 2);
   EXPECT_EQ(rec.dimCount, 0);
   EXPECT_EQ(DecodeI16(rec.data, kIntel), 26);
@@ -179,15 +179,15 @@ TEST(C3DRecords, GroupLinkZeroEndsTheSectionAfterTheGroup) {
 // whose link is 0 and whose name length is one short is read under its whole name.
 TEST(C3DRecords, DamagedLinksAndNameLengthsLoseNoRecord) {
   C3DRecordWriter w;
-  w.Group(0, "GROUP01");
+  w.Group(1, "GROUP01");
   char name[16];
   for (int i = 0; i < 40; ++i) {
     snprintf(name, sizeof name, "PARAM%02d", i);
-    w.Int16(0, name, i, false);
+    w.Int16(1, name, i, false);
   }
   std::vector<uint8_t> good = Section(w);
   const size_t last = good.size();
-  w.Parameter(0, "DESCRIPTIONS", -1, {4, 2}, "LEFTRGHT", false);
+  w.Parameter(1, "DESCRIPTIONS", -1, {4, 2}, "LEFTRGHT", false);
   good = Section(w);
   good[last + 2 + 12] = good[last + 2 + 13] = 0;  // the last record's link: 0
   good.resize(1024, 0);

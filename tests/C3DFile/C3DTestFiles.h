@@ -61,6 +61,23 @@ inline std::vector<uint8_t> MakeFile(c3d::C3DHeader header, c3d::C3DRecordWriter
   return file;
 }
 
+// The header of a float file (scale -1) of points over frames 1 to frames, and a parameter
+// section that opens with its POINT group and POINT:USED.
+inline c3d::C3DHeader FloatHeader(int points, int frames, float rate) {
+  c3d::C3DHeader h;
+  h.pointCount = points;
+  h.lastFrame = frames;
+  h.scale = -1.0f;
+  h.frameRate = rate;
+  return h;
+}
+inline c3d::C3DRecordWriter PointGroup(int points) {
+  c3d::C3DRecordWriter r;
+  r.Group(1, "POINT");
+  r.Int16(1, "USED", points, true);
+  return r;
+}
+
 inline void PutI16(std::vector<uint8_t>& out, int v) {
   out.push_back(uint8_t(v));
   out.push_back(uint8_t(unsigned(v) >> 8));
@@ -113,6 +130,84 @@ inline std::vector<uint8_t> FileFrom705WithHeaderEvents(bool eventGroup = false)
     frames.insert(frames.end(), x, x + 4);
     frames.insert(frames.end(), 12, 0);
   }
+  return MakeFile(h, r, frames);
+}
+
+// A float file laid out as gait-analysis pipelines write one: 20 frames at 100 Hz numbered from
+// firstFrame (header and TRIAL group), two points whose labels carry the subject's prefix
+// (SUBJECTS:USES_PREFIXES 1, one subject), three events whose EVENT:TIMES is one dimension of
+// (minutes, seconds) pairs one after another, and two event contexts whose COLOURS are one flat
+// list of three values per context and whose DESCRIPTIONS have a first dimension of 0.
+struct PipelineEvent {
+  const char* context;
+  const char* label;
+  const char* description;
+  float minutes, seconds;
+};
+inline std::vector<PipelineEvent> PipelineEvents(float minutes) {
+  return {{"Left", "Foot Strike", "heel down", minutes, 0.05f},
+          {"Right", "Foot Off", "toe off", minutes, 0.021f},
+          {"Left", "Foot Strike", "heel down", minutes, 0.129f}};
+}
+constexpr int16_t kPipelineColours[6] = {255, 0, 0, 0, 128, 255};
+inline std::vector<uint8_t> PipelineFile(int firstFrame, float minutes) {
+  c3d::C3DHeader h = FloatHeader(2, firstFrame + 19, 100.0f);
+  h.firstFrame = firstFrame;
+  c3d::C3DRecordWriter r = PointGroup(2);
+  r.Float(1, "SCALE", -1.0f, true);
+  r.Float(1, "RATE", 100.0f, true);
+  r.Int16(1, "FRAMES", 20, true);
+  r.Parameter(1, "LABELS", -1, {8, 2}, "Bob:RASIBob:LASI", false);
+  r.Parameter(1, "UNITS", -1, {2}, "mm", false);
+  r.Group(2, "SUBJECTS");
+  r.Int16(2, "USED", 1, true);
+  r.Int16(2, "USES_PREFIXES", 1, true);
+  r.Parameter(2, "NAMES", -1, {3, 1}, "Bob", true);
+  r.Group(3, "TRIAL");
+  const int last = firstFrame + 19;
+  r.Int16Array(3, "ACTUAL_START_FIELD", {int16_t(firstFrame & 0xFFFF), int16_t(firstFrame >> 16)},
+               false);
+  r.Int16Array(3, "ACTUAL_END_FIELD", {int16_t(last & 0xFFFF), int16_t(last >> 16)}, false);
+  r.Group(4, "EVENT");
+  const std::vector<PipelineEvent> events = PipelineEvents(minutes);
+  r.Int16(4, "USED", int(events.size()), false);
+  std::string contexts, labels, descriptions, subjects;
+  std::vector<float> times;
+  for (const PipelineEvent& e : events) {
+    char text[32];
+    snprintf(text, sizeof text, "%-5s", e.context);
+    contexts += text;
+    snprintf(text, sizeof text, "%-11s", e.label);
+    labels += text;
+    snprintf(text, sizeof text, "%-10s", e.description);
+    descriptions += text;
+    subjects += "Bob";
+    times.push_back(e.minutes);
+    times.push_back(e.seconds);
+  }
+  const int n = int(events.size());
+  r.Parameter(4, "CONTEXTS", -1, {5, n}, contexts.data(), false);
+  r.Parameter(4, "LABELS", -1, {11, n}, labels.data(), false);
+  r.Parameter(4, "DESCRIPTIONS", -1, {10, n}, descriptions.data(), false);
+  r.FloatArray(4, "TIMES", times, {2 * n}, false);
+  r.Parameter(4, "SUBJECTS", -1, {3, n}, subjects.data(), false);
+  r.Int16Array(4, "ICON_IDS", {0, 1, 0}, false);
+  const int8_t flags[3] = {1, 1, 1};
+  r.Parameter(4, "GENERIC_FLAGS", 1, {n}, flags, false);
+  r.Group(5, "EVENT_CONTEXT");
+  r.Int16(5, "USED", 2, false);
+  r.Int16Array(5, "ICON_IDS", {0, 1}, false);
+  r.Parameter(5, "LABELS", -1, {5, 2}, "Left Right", false);
+  r.Parameter(5, "DESCRIPTIONS", -1, {0, 2}, nullptr, false);
+  r.Parameter(5, "COLOURS", 2, {6}, kPipelineColours, false);
+  std::vector<uint8_t> frames;
+  for (int f = 0; f < 20; ++f)
+    for (int p = 0; p < 2; ++p) {
+      const float v[4] = {float(100 * p + f), 1.0f, 2.0f, float(3 * 256 + 2)};
+      uint8_t bytes[16];
+      for (int k = 0; k < 4; ++k) c3d::EncodeF32(bytes + 4 * k, v[k]);
+      frames.insert(frames.end(), bytes, bytes + 16);
+    }
   return MakeFile(h, r, frames);
 }
 

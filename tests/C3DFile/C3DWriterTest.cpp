@@ -34,6 +34,23 @@ uint16_t Word(const std::vector<uint8_t>& b, int k) {
   return LoadU16(&b[2 * k - 2], ByteOrder::Little);
 }
 
+c3dtest::LinkWalk WalkFile(const std::string& path) {
+  const std::vector<uint8_t> b = ReadBytes(path);
+  return c3dtest::WalkLinks(std::string(b.begin(), b.end()));
+}
+
+// The parameters of copy have the dimensions and values of those of original.
+void ExpectParametersAsIn(const std::string& original, const std::string& copy,
+                          std::initializer_list<const char*> names) {
+  const c3dtest::LinkWalk walkBefore = WalkFile(original), walkAfter = WalkFile(copy);
+  const auto before = walkBefore.Parameters(), after = walkAfter.Parameters();
+  for (const char* name : names) {
+    ASSERT_TRUE(before.count(name) && after.count(name)) << name;
+    EXPECT_EQ(after.at(name)->dims, before.at(name)->dims) << name;
+    EXPECT_EQ(after.at(name)->raw, before.at(name)->raw) << name;
+  }
+}
+
 }  // namespace
 
 TEST(C3DWriter, LayoutOfASmallTrial) {
@@ -193,21 +210,25 @@ TEST(C3DWriter, RoundTripKeepsTheTrial) {
   EXPECT_EQ(c.FindGroup("POINT")->FindParam("EXTRA"), nullptr);
 }
 
+// Frames numbered from 1, or from 0.
 TEST(C3DWriter, MoreThan65535Frames) {
   TempDir dir;
-  for (int N : {65536, 70000}) {
-    SCOPED_TRACE(N);
-    TC3DData t;
-    MakePoints(t, 1, N, 3, 100.0f);
-    const std::string path = dir.File("long.c3d");
-    ASSERT_TRUE(t.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
-    EXPECT_EQ(Word(ReadBytes(path), 5), 65535);  // the TRIAL group carries the full count
-    TC3DData b;
-    ASSERT_TRUE(b.ReadC3D(path.c_str(), false, true, false)) << b.GetErrorText();
-    EXPECT_EQ(b.GetFrameCount(), N);
-    EXPECT_EQ(b.points->Get(2, N - 1), t.points->Get(2, N - 1));
-    EXPECT_EQ(b.points->Get(3, N - 1), 0.0);  // dimension 3 is written with residual 0
-  }
+  for (int first : {-1, 0})
+    for (int N : {65536, 70000}) {
+      SCOPED_TRACE(std::to_string(N) + " frames from " + std::to_string(first));
+      TC3DData t;
+      MakePoints(t, 1, N, 3, 100.0f);
+      t.fileFirstFrame = first;
+      const std::string path = dir.File("long.c3d");
+      ASSERT_TRUE(t.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
+      EXPECT_EQ(Word(ReadBytes(path), 5), 65535);  // the TRIAL group carries the full count
+      TC3DData b;
+      ASSERT_TRUE(b.ReadC3D(path.c_str(), false, true, false)) << b.GetErrorText();
+      EXPECT_EQ(b.GetFrameCount(), N);
+      EXPECT_EQ(b.fileFirstFrame, first < 0 ? 1 : first);
+      EXPECT_EQ(b.points->Get(2, N - 1), t.points->Get(2, N - 1));
+      EXPECT_EQ(b.points->Get(3, N - 1), 0.0);  // dimension 3 is written with residual 0
+    }
 }
 
 TEST(C3DWriter, MoreChannelsThanOneParameterHolds) {
@@ -305,12 +326,12 @@ TEST(C3DWriter, HeaderEventsAndAnalogOnlyTrials) {
 
 // A save (every undo snapshot is one) leaves the trial's play range, frames of the trial from
 // 0, and its frame numbers as they were: the file numbers the frames from the trial's own first
-// frame number (1 when it has none), and a second save writes the same bytes.
+// frame number, 0 included (1 when it has none), and a second save writes the same bytes.
 TEST(C3DWriter, ASaveLeavesThePlayRangeAndTheFrameNumbers) {
   struct Case {
     int fileFirst, written;
   };
-  for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{705, 705}}) {
+  for (const Case& c : {Case{-1, 1}, Case{0, 0}, Case{1, 1}, Case{705, 705}}) {
     SCOPED_TRACE(c.fileFirst);
     TempDir dir;
     TC3DData t;
@@ -385,11 +406,30 @@ TEST(C3DWriter, FailuresLeaveTheTargetAlone) {
   EXPECT_THAT(t.GetErrorText(), testing::Not(testing::HasSubstr("Unable to save")));
   TC3DData empty;
   EXPECT_FALSE(empty.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
+  // A file numbers at most 127 groups (one signed byte per record): past them the later group
+  // records would read as parameters, and the copy would hold no group.
+  TC3DData many;
+  MakePoints(many, 1, 2, 4, 100.0f);
+  for (int g = 0; g < 130; ++g) {
+    const std::string name = "G" + std::to_string(g);
+    ASSERT_TRUE(many.AddGroup(name.c_str(), g % 120 + 1, false));
+    const uchar dims[1] = {1};
+    const int16_t value = int16_t(g);
+    many.FindGroup(name.c_str())->AddParam(new TC3DParam("V", 2, dims, 0, &value, 1, false));
+  }
+  EXPECT_FALSE(many.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
+  EXPECT_STREQ(many.GetErrorText(), "Too many parameter groups for a C3D file (at most 127)");
   EXPECT_EQ(ReadBytes(path).size(), 3u);
-  // A successful save over an existing file replaces it whole.
-  ASSERT_TRUE(t.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
-  TC3DData b;
-  EXPECT_TRUE(b.ReadC3D(path.c_str(), true, true, false));
+  // A successful save over an existing file replaces it whole; without its stored groups the
+  // trial of many groups saves too.
+  for (TC3DData* saved : {&t, &many}) {
+    ASSERT_TRUE(saved->WriteC3D(path.c_str(), nullptr, nullptr, nullptr, saved == &t));
+    TC3DData b;
+    b.verbose = false;
+    EXPECT_TRUE(b.ReadC3D(path.c_str(), true, true, false));
+    EXPECT_STREQ(b.GetErrorText(), "");
+    EXPECT_NE(b.FindGroup("POINT"), nullptr);
+  }
 }
 
 // Header events keep their display flags, and those before the trial's first frame their times
@@ -441,16 +481,210 @@ TEST(C3DWriter, ExtendedEventsBeforeTheTrialKeepTheirTimes) {
   ASSERT_TRUE(a.ReadC3D(original.c_str(), true, true, false)) << a.GetErrorText();
   EXPECT_EQ(a.GetExtendedEventFrame("Foot Off"), 4);
   ASSERT_TRUE(a.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true));
-  auto bytes = [](const std::string& path) {
-    const std::vector<uint8_t> b = ReadBytes(path);
-    return std::string(b.begin(), b.end());
+  ExpectParametersAsIn(original, copy, {"EVENT:LABELS", "EVENT:TIMES", "EVENT:CONTEXTS"});
+}
+
+// Files laid out as gait-analysis pipelines write them (C3DTestFiles.h): one-dimensional
+// EVENT:TIMES pairs, a flat COLOURS list, DESCRIPTIONS of width 0, prefixed labels of one
+// subject, frames numbered from 0 or from past a minute. Each event lands on the column of its
+// time, minutes x 60 + seconds; a save gives every time, colour, label and frame number back in
+// the file's own layout, with the groups numbered from 1, and a second save the same bytes.
+TEST(C3DWriter, GaitPipelineLayoutsComeBackAsRead) {
+  struct Case {
+    int firstFrame;
+    float minutes;
   };
-  const c3dtest::LinkWalk walkBefore = c3dtest::WalkLinks(bytes(original));
-  const c3dtest::LinkWalk walkAfter = c3dtest::WalkLinks(bytes(copy));
-  const auto before = walkBefore.Parameters(), after = walkAfter.Parameters();
-  for (const char* name : {"EVENT:LABELS", "EVENT:TIMES", "EVENT:CONTEXTS"}) {
-    ASSERT_TRUE(after.count(name)) << name;
-    EXPECT_EQ(after.at(name)->dims, before.at(name)->dims) << name;
-    EXPECT_EQ(after.at(name)->raw, before.at(name)->raw) << name;
+  for (const Case& c : {Case{0, 0.0f}, Case{6001, 1.0f}}) {
+    SCOPED_TRACE("frames from " + std::to_string(c.firstFrame));
+    const std::vector<c3dtest::PipelineEvent> events = c3dtest::PipelineEvents(c.minutes);
+    // Frame number n is at (n - 1) / rate: the column of a time is round(time x rate) - first + 1.
+    std::vector<int> columns;
+    for (const c3dtest::PipelineEvent& e : events) {
+      const double seconds = double(e.minutes) * 60.0 + double(e.seconds);
+      columns.push_back(int(std::lround(seconds * 100.0)) - c.firstFrame + 1);
+    }
+    TempDir dir;
+    const std::string original = dir.File("pipeline.c3d"), copy = dir.File("copy.c3d"),
+                      again = dir.File("again.c3d");
+    c3dtest::WriteBytes(original, c3dtest::PipelineFile(c.firstFrame, c.minutes));
+    std::string saved;
+    for (const std::string* from : {&original, &copy}) {
+      SCOPED_TRACE(*from);
+      TDataFile t;
+      t.verbose = false;
+      ASSERT_TRUE(t.Load(from->c_str(), kTypeDetect, true)) << t.GetErrorText();
+      EXPECT_STREQ(t.GetErrorText(), "");
+      EXPECT_EQ(t.fileFirstFrame, c.firstFrame);
+      ASSERT_EQ(t.GetFrameCount(), 20);
+      char label[256];
+      t.GetPointLabel(label, 0);
+      EXPECT_STREQ(label, "RASI");
+      ASSERT_EQ(t.GetExtendedEventCount(), 3);
+      for (int i = 0; i < 3; ++i) {
+        const TLabelItem* e = t.extEvents->items[i];
+        EXPECT_EQ(e->id, columns[size_t(i)]) << i;
+        EXPECT_STREQ(e->GetName(), events[size_t(i)].label);
+        EXPECT_STREQ(e->GetContext(), events[size_t(i)].context);
+        EXPECT_STREQ(e->GetDescription(), events[size_t(i)].description);
+      }
+      EXPECT_EQ(t.contextColourCount, 2);
+      for (int k = 0; k < 3 * std::min(t.contextColourCount, 2); ++k)
+        EXPECT_EQ(t.contextColours[k], c3dtest::kPipelineColours[k]) << k;
+      const std::string& target = from == &original ? copy : again;
+      ASSERT_TRUE(t.SaveAs(target.c_str(), kTypeC3D)) << t.GetErrorText();
+    }
+    const std::vector<uint8_t> bytes = ReadBytes(copy);
+    EXPECT_TRUE(bytes == ReadBytes(again)) << "a second save differs";
+    EXPECT_EQ(Word(bytes, 4), c.firstFrame);
+    const c3dtest::LinkWalk walk = WalkFile(copy);
+    int groups = 0;
+    for (const c3dtest::WalkedRecord& r : walk.records) {
+      if (r.group) {
+        EXPECT_EQ(r.id, ++groups) << r.name;
+      }
+    }
+    const auto params = walk.Parameters();
+    // The parameter's values as 16-bit integers or floats, in the writer's Intel order.
+    const auto values = [&](const char* name) {
+      std::vector<double> out;
+      const auto it = params.find(name);
+      if (it == params.end()) return out;
+      const auto* raw = reinterpret_cast<const uint8_t*>(it->second->raw.data());
+      const size_t size = size_t(std::abs(it->second->type));
+      for (size_t i = 0; size > 1 && i + size <= it->second->raw.size(); i += size)
+        out.push_back(size == 2 ? double(int16_t(LoadU16(raw + i, ByteOrder::Little)))
+                                : double(LoadF32(raw + i, ByteOrder::Little)));
+      return out;
+    };
+    const auto dims = [&](const char* name) {
+      const auto it = params.find(name);
+      return it == params.end() ? std::vector<int>{-1} : it->second->dims;
+    };
+    EXPECT_EQ(dims("EVENT:TIMES"), std::vector<int>{6});
+    std::vector<double> times;
+    for (const c3dtest::PipelineEvent& e : events)
+      times.insert(times.end(), {double(e.minutes), double(e.seconds)});
+    EXPECT_EQ(values("EVENT:TIMES"), times);
+    EXPECT_EQ(dims("EVENT_CONTEXT:COLOURS"), std::vector<int>{6});
+    EXPECT_EQ(values("EVENT_CONTEXT:COLOURS"),
+              std::vector<double>(c3dtest::kPipelineColours, c3dtest::kPipelineColours + 6));
+    EXPECT_EQ(dims("EVENT_CONTEXT:DESCRIPTIONS"), (std::vector<int>{0, 2}));
+    ASSERT_TRUE(params.count("POINT:LABELS"));
+    EXPECT_EQ(params.at("POINT:LABELS")->raw, "Bob:RASIBob:LASI");
+    EXPECT_EQ(walk.Int16("SUBJECTS:USES_PREFIXES"), 1);
+  }
+}
+
+// EVENT:TIMES in the layouts a read takes gives each event the column of its time; in any
+// other layout the note names it and the events keep the order of EVENT:LABELS at columns 1,
+// 2, 3 (no time read), and a save gives the file's TIMES back as read. Descriptions of width 0
+// of events and contexts stay so through a save, with or without the file's other groups.
+TEST(C3DWriter, EventTimesInOtherLayoutsAreNamedAndKept) {
+  struct Case {
+    const char* what;
+    std::vector<int> dims;
+    bool used;  // EVENT:USED 3 before TIMES
+    std::vector<float> values;
+    std::vector<int> columns;
+    const char* note;
+  } cases[] = {
+      {"pairs as (2, n)", {2, 3}, true, {0, 0.05f, 0, 0.2f, 0, 0.31f}, {5, 20, 31}, ""},
+      {"pairs in one dimension", {6}, true, {0, 0.05f, 0, 0.2f, 0, 0.31f}, {5, 20, 31}, ""},
+      {"pairs in one dimension, no USED",
+       {6},
+       false,
+       {0, 0.05f, 0, 0.2f, 0, 0.31f},
+       {5, 20, 31},
+       ""},
+      {"seconds alone",
+       {3},
+       true,
+       {0.05f, 0.2f, 0.31f},
+       {1, 2, 3},
+       "EVENT:TIMES of dimensions (3) holds no (minutes, seconds) pair for each of the 3 events: "
+       "their times were not read"},
+      {"(n, 2)",
+       {3, 2},
+       true,
+       {0, 0, 0, 0.05f, 0.2f, 0.31f},
+       {1, 2, 3},
+       "EVENT:TIMES of dimensions (3, 2) holds no (minutes, seconds) pair for each of the 3 "
+       "events: their times were not read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const c3d::C3DHeader h = c3dtest::FloatHeader(1, 40, 100.0f);
+    c3d::C3DRecordWriter r = c3dtest::PointGroup(1);
+    r.Group(2, "EVENT");
+    if (c.used) r.Int16(2, "USED", 3, false);
+    r.FloatArray(2, "TIMES", c.values, c.dims, false);
+    r.Parameter(2, "LABELS", -1, {3, 3}, "RHSLTORTO", false);
+    r.Parameter(2, "DESCRIPTIONS", -1, {0, 3}, nullptr, false);
+    r.Group(3, "EVENT_CONTEXT");
+    r.Parameter(3, "LABELS", -1, {5, 2}, "Left Right", false);
+    r.Parameter(3, "DESCRIPTIONS", -1, {0, 2}, nullptr, false);
+    TempDir dir;
+    const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
+    c3dtest::WriteBytes(original,
+                        c3dtest::MakeFile(h, r, std::vector<uint8_t>(size_t(40 * 16), 0)));
+    TC3DData t;
+    t.verbose = false;
+    ASSERT_TRUE(t.ReadC3D(original.c_str(), true, true, false)) << t.GetErrorText();
+    EXPECT_STREQ(t.GetErrorText(), c.note);
+    ASSERT_EQ(t.GetExtendedEventCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(t.extEvents->items[i]->id, c.columns[size_t(i)]) << i;
+      EXPECT_STREQ(t.extEvents->items[i]->GetDescription(), "") << i;
+    }
+    EXPECT_EQ(t.contextDescriptions ? t.contextDescriptions->count : -1, 2);
+    for (const bool all : {true, false}) {
+      ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, all));
+      ExpectParametersAsIn(original, copy,
+                           {"EVENT:TIMES", "EVENT:LABELS", "EVENT:DESCRIPTIONS",
+                            "EVENT_CONTEXT:LABELS", "EVENT_CONTEXT:DESCRIPTIONS"});
+    }
+  }
+}
+
+// Labels whose subject prefix a load removed go back with it while a point bears the label the
+// load gave it, whichever position the point has come to; a renamed point goes back under its
+// new label, and two labels of the file that read alike go back as they read.
+TEST(C3DWriter, LabelsGoBackWithTheSubjectPrefixTheLoadRemoved) {
+  const char* const file[] = {"Bob:RASI", "Bob:A:B", "SACR", "Bob:LASI", "Bob:LTOE", "LTOE"};
+  const char* const read[] = {"RASI", "A", "SACR", "LASI", "LTOE", "LTOE"};
+  // Point 0 removed, LASI renamed LASIS.
+  const char* const saved[] = {"Bob:A:B", "SACR", "LASIS", "LTOE", "LTOE"};
+  const c3d::C3DHeader h = c3dtest::FloatHeader(6, 2, 100.0f);
+  c3d::C3DRecordWriter r = c3dtest::PointGroup(6);
+  std::string labels;
+  for (const char* label : file) labels += label + std::string(8 - strlen(label), ' ');
+  r.Parameter(1, "LABELS", -1, {8, 6}, labels.data(), false);
+  r.Group(2, "SUBJECTS");
+  r.Int16(2, "USED", 1, true);
+  r.Int16(2, "USES_PREFIXES", 1, true);
+  r.Parameter(2, "NAMES", -1, {3, 1}, "Bob", true);
+  TempDir dir;
+  const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
+  c3dtest::WriteBytes(original, c3dtest::MakeFile(h, r, std::vector<uint8_t>(2 * 6 * 16, 0)));
+  TDataFile t;
+  t.verbose = false;
+  ASSERT_TRUE(t.Load(original.c_str(), kTypeDetect, true)) << t.GetErrorText();
+  char label[256];
+  for (int p = 0; p < 6; ++p) {
+    t.GetPointLabel(label, p);
+    EXPECT_STREQ(label, read[p]) << p;
+  }
+  ASSERT_TRUE(t.RemovePoint(0));
+  t.SetPointInfo("LASIS", 2, nullptr, nullptr);
+  ASSERT_TRUE(t.SaveAs(copy.c_str(), kTypeC3D)) << t.GetErrorText();
+  const c3dtest::LinkWalk walk = WalkFile(copy);
+  const auto params = walk.Parameters();
+  ASSERT_TRUE(params.count("POINT:LABELS"));
+  const c3dtest::WalkedRecord& written = *params.at("POINT:LABELS");
+  ASSERT_EQ(written.dims, (std::vector<int>{8, 5}));
+  for (int p = 0; p < 5; ++p) {
+    std::string entry = written.raw.substr(size_t(8 * p), 8);
+    entry.erase(entry.find_last_not_of(' ') + 1);
+    EXPECT_EQ(entry, saved[p]) << p;
   }
 }

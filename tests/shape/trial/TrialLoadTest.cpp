@@ -264,7 +264,7 @@ TEST(TrialLoad, TheMessageNamesEveryNoteOfTheRead) {
   r.Group(1, "POINT");
   r.Int16(1, "USED", 1, true);
   const int groups[] = {11, 12, 13, 14, 15};
-  for (int g : groups) r.Int16(g - 1, "KEPT", g, false);  // the writer counts groups from 0
+  for (int g : groups) r.Int16(g, "KEPT", g, false);
   std::vector<uint8_t> frames;
   for (int f = 0; f < 2; ++f) {
     uint8_t x[4];
