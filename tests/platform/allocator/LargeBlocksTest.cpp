@@ -11,16 +11,13 @@
 
 namespace {
 
+// A sanitizer's allocator keeps blocks by its own rules: this program is built without them.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kOwnAllocator = true;
+static_assert(false, "built with AddressSanitizer's allocator");
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool kOwnAllocator = true;
-#else
-constexpr bool kOwnAllocator = false;
+static_assert(false, "built with AddressSanitizer's allocator");
 #endif
-#else
-constexpr bool kOwnAllocator = false;
 #endif
 
 double ResidentMiB() {
@@ -31,7 +28,6 @@ double ResidentMiB() {
 }
 
 TEST(LargeBlocks, FreedBlocksGoBackWithSmallerOnesAboveThem) {
-  if (kOwnAllocator) GTEST_SKIP() << "the sanitizer's allocator keeps blocks by its own rules";
   if (std::getenv("GLIBC_TUNABLES") || std::getenv("MALLOC_MMAP_THRESHOLD_"))
     GTEST_SKIP() << "the allocator is set from the environment";
   // A large block freed first: by the allocator's own rule, blocks up to its size would now
