@@ -7,18 +7,10 @@
 #include <fstream>
 #include <vector>
 
+#include "PlainAllocator.h"
 #include "platform/LargeBlocks.h"
 
 namespace {
-
-// A sanitizer's allocator keeps blocks by its own rules: this program is built without them.
-#if defined(__SANITIZE_ADDRESS__)
-static_assert(false, "built with AddressSanitizer's allocator");
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-static_assert(false, "built with AddressSanitizer's allocator");
-#endif
-#endif
 
 double ResidentMiB() {
   std::ifstream statm("/proc/self/statm");
