@@ -19,25 +19,25 @@ namespace {
 // ten times its median. How a block's pages come in is therefore chosen by its size:
 // - below 64 KiB the writes fault its few pages in;
 // - up to 64 MiB it is brought in whole by one call when it is allocated (a block not zeroed;
-//   a zeroed one by its zeros), and from 1.5 MiB it starts on a 2 MiB boundary and its whole
-//   2 MiB pieces are advised for huge pages, the last piece too when it is at least three
-//   quarters full: a huge page holds at most 512 KiB it does not use, and the rest of the block
-//   stays in small pages;
+//   a zeroed one by its zeros), and from 1.6 MiB it starts on a 2 MiB boundary and its 2 MiB
+//   pieces are advised for huge pages: the whole ones, and the last, partial one too where the
+//   page holds no more than a quarter of the block's size unused (the rest of the block stays
+//   in small pages). A trial of 6.7 MB then reads in 3 ms, where its points' last 1.2 MB in
+//   small pages cost another millisecond, and a matrix below 1.6 MiB holds no huge page;
 // - from 64 MiB on it stays in 4 KiB pages, which its writer brings in piece by piece just
 //   ahead of its writes (Prefault). A read of a few hundred megabytes in 2 MiB pages took a
 //   quarter to three times the time of small pages, by whether the memory had just been freed
 //   by another process, where small pages cost the same every time.
 constexpr size_t kPopulateFrom = size_t(64) << 10;
 constexpr size_t kHugePage = size_t(2) << 20;
-constexpr size_t kHugeSpareAtMost = kHugePage / 4;
 constexpr size_t kSmallPagesFrom = size_t(64) << 20;
 
 // The leading bytes of a block of this size given huge pages: its whole 2 MiB pieces, and the
-// last, partial one where it leaves at most kHugeSpareAtMost unused. 0 for none.
+// last, partial one where that leaves at most a quarter of the block's size unused. 0 for none.
 size_t HugePart(size_t bytes) {
   if (bytes < kPopulateFrom || bytes >= kSmallPagesFrom) return 0;
   size_t part = bytes / kHugePage * kHugePage;
-  if (part < bytes && part + kHugePage - bytes <= kHugeSpareAtMost) part += kHugePage;
+  if (part < bytes && part + kHugePage - bytes <= bytes / 4) part += kHugePage;
   return part;
 }
 

@@ -1,5 +1,5 @@
 // The pages a matrix's block comes in: brought in whole when it is allocated (below 64 MiB), and
-// never held in 2 MiB pages that stand mostly empty beyond it.
+// never in 2 MiB pages that hold more than a quarter of its size unused beyond it.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -62,7 +62,7 @@ TEST(MatrixPages, BlocksComeInWholeAndHugePagesHoldLittleBeyondThem) {
         EXPECT_GE(ResidentBytes(m.data, bytes), bytes - kPage);
       }
       m.Fill(1.0);  // as the frames fill it
-      EXPECT_LE(HugePageBytes(m.data, bytes), bytes + (size_t(512) << 10));
+      EXPECT_LE(HugePageBytes(m.data, bytes), bytes + bytes / 4);
     }
   }
 }
