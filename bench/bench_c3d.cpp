@@ -534,7 +534,11 @@ const int kFilesRegistered = [] {
           ->UseManualTime();
   const char* other = std::getenv("VARODYN_BENCH_BESIDE");
   if (!other || !*other) return int(files.size());
-  for (const ReadFile& file : files)
+  // The small and medium trials of the reads above as well.
+  std::vector<ReadFile> beside = files;
+  beside.push_back({"Generated/small", [] { return std::string(FileSmall().Path()); }, true});
+  beside.push_back({"Generated/medium", [] { return std::string(FileMedium().Path()); }, true});
+  for (const ReadFile& file : beside)
     benchmark::RegisterBenchmark(("BM_Beside/" + file.name).c_str(),
                                  [file, other = std::string(other)](benchmark::State& state) {
                                    ReadBeside(state, other, file.path());
