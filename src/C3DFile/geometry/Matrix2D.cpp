@@ -18,12 +18,12 @@ namespace {
 // a 468 KB matrix in one held 2 MiB, and a read whose pages the host had to supply took up to
 // ten times its median. How a block's pages come in is therefore chosen by its size:
 // - below 64 KiB the writes fault its few pages in;
-// - up to 64 MiB it is brought in whole by one call when it is allocated (a block not zeroed;
-//   a zeroed one by its zeros), and from 1.6 MiB it starts on a 2 MiB boundary and its 2 MiB
-//   pieces are advised for huge pages: the whole ones, and the last, partial one too where the
-//   page holds no more than a quarter of the block's size unused (the rest of the block stays
-//   in small pages). A trial of 6.7 MB then reads in 3 ms, where its points' last 1.2 MB in
-//   small pages cost another millisecond, and a matrix below 1.6 MiB holds no huge page;
+// - up to 64 MiB a block not zeroed is brought in whole by one call when it is allocated, and
+//   from 1.6 MiB any block starts on a 2 MiB boundary and its 2 MiB pieces are advised for huge
+//   pages: the whole ones, and the last, partial one too where the page holds no more than a
+//   quarter of the block's size unused (the rest of the block stays in small pages). A trial of
+//   6.7 MB then reads in 3 ms, where its points' last 1.2 MB in small pages cost another
+//   millisecond, and a matrix below 1.6 MiB holds no huge page;
 // - from 64 MiB on it stays in 4 KiB pages, which its writer brings in piece by piece just
 //   ahead of its writes (Prefault). A read of a few hundred megabytes in 2 MiB pages took a
 //   quarter to three times the time of small pages, by whether the memory had just been freed
@@ -66,11 +66,10 @@ double* Matrix2D::Allocate(int rows, int cols, bool zero) {
   if (n > INT_MAX) return nullptr;
   const size_t bytes = size_t(n) * sizeof(double);
   const size_t huge = HugePart(bytes);
-  void* block = nullptr;
-  if (huge > 0) {
-    // A whole number of 2 MiB, as the call asks; the pages past the block are never touched.
-    block = aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage);
-    if (!block) return nullptr;
+  // A whole number of 2 MiB, as the call asks; the pages past the block are never touched.
+  void* block = huge > 0 ? aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage)
+                         : nullptr;
+  if (block) {
     madvise(block, huge, MADV_HUGEPAGE);  // advice only: failure changes nothing
     if (zero) memset(block, 0, bytes);
   } else {
@@ -81,7 +80,7 @@ double* Matrix2D::Allocate(int rows, int cols, bool zero) {
 }
 
 void Matrix2D::Prefault(int64_t first, int64_t count) {
-  // Smaller blocks came in whole at their allocation, or come in 2 MiB at a time.
+  // Smaller blocks came in whole at their allocation, or as their zeros were written.
   if (!data || count <= 0 || size_t(size) * sizeof(double) < kSmallPagesFrom) return;
   if (first < 0) {
     count += first;
