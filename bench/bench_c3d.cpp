@@ -5,14 +5,21 @@
 //   converting every sample into one fresh array of doubles, with the medians, their ratio and
 //   the slowest round over the median;
 // - five reads of the 96 MB trial into one trial in one process;
-// - a small file (about 0.45 MB, with analog channels), a medium one (6.7 MB) and every
-//   published sample read in a fresh process;
+// - a small file (about 0.45 MB, with analog channels), a medium one (6.7 MB), every published
+//   sample, a file of many analog channels (2.1 MB) and trials of 0.5 to 50 MB read in a fresh
+//   process, 15 times each, with the median and the slowest read over the median, and the
+//   generated ones again with the process's huge pages turned off;
+// - with VARODYN_BENCH_BESIDE naming another build of this program, each of those files read by
+//   this build and by the other in turns, each read in a new process, with the ratio of the
+//   medians (BM_Beside/...) and their geometric mean over the files (BM_BesideSummary);
 // - trials of 1,000, 20,000 and 65,535 points or channels: built, written and read;
 // - a file of 60,000 labelled channels read in a fresh process, with the peak resident set.
 // Minor page faults per read are reported as "faults".
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,12 +29,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "C3DFile/C3DData.h"
@@ -156,6 +167,20 @@ double Median(std::vector<double> v) {
   return n == 0 ? 0.0 : n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
+// The time, the minor page faults and the resident sets of work alone, in this process.
+template <class Work>
+Sample Measure(Work work) {
+  std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+  const long startKiB = StatusKiB("VmRSS");
+  const long faults = MinorFaults();
+  const double cpu = CpuSeconds();
+  const auto start = std::chrono::steady_clock::now();
+  const bool ok = work();
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  return {ok ? elapsed.count() : -1, CpuSeconds() - cpu, MinorFaults() - faults, startKiB,
+          StatusKiB("VmHWM")};
+}
+
 // Runs work in a forked child, so that every byte it allocates is new to the process, and
 // returns the time, the minor page faults and the resident sets of work alone.
 template <class Work>
@@ -166,15 +191,7 @@ Sample InFreshProcess(Work work) {
   if (pid == 0) {
     close(fds[0]);
     malloc_trim(0);  // memory the parent freed is not the child's to reuse unfaulted
-    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
-    const long startKiB = StatusKiB("VmRSS");
-    const long faults = MinorFaults();
-    const double cpu = CpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    const bool ok = work();
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    Sample s{ok ? elapsed.count() : -1, CpuSeconds() - cpu, MinorFaults() - faults, startKiB,
-             StatusKiB("VmHWM")};
+    const Sample s = Measure(work);
     if (write(fds[1], &s, sizeof s) != ssize_t(sizeof s)) _exit(1);
     _exit(0);
   }
@@ -186,12 +203,12 @@ Sample InFreshProcess(Work work) {
   return s;
 }
 
-// Also reports the median processor time of a run and the highest resident set of the runs,
-// whole and above the child's start, in MiB.
+// Also reports the median time and processor time of a run, the slowest run over the median,
+// and the highest resident set of the runs, whole and above the child's start, in MiB.
 template <class Work>
 void RunFresh(benchmark::State& state, long long bytesPerRun, Work work) {
   long faults = 0;
-  std::vector<double> cpu;
+  std::vector<double> times, cpu;
   Sample highest;
   for (auto _ : state) {
     const Sample s = InFreshProcess(work);
@@ -201,11 +218,14 @@ void RunFresh(benchmark::State& state, long long bytesPerRun, Work work) {
     }
     state.SetIterationTime(s.seconds);
     faults += s.faults;
+    times.push_back(s.seconds);
     cpu.push_back(s.cpuSeconds);
     if (s.peakKiB > highest.peakKiB) highest = s;
   }
   state.SetBytesProcessed(state.iterations() * bytesPerRun);
   state.counters["faults"] = double(faults) / double(state.iterations());
+  state.counters["median_ms"] = 1e3 * Median(times);
+  state.counters["slowest_x"] = *std::max_element(times.begin(), times.end()) / Median(times);
   state.counters["cpu_s"] = Median(cpu);
   state.counters["peak_MB"] = double(highest.peakKiB) / 1024.0;
   state.counters["rise_MB"] = double(highest.peakKiB - highest.startKiB) / 1024.0;
@@ -217,6 +237,58 @@ bool ReadTrial(const char* path) {
   if (!t.ReadC3D(path, true, true, false)) return false;
   benchmark::DoNotOptimize(t.points->GetData());
   return true;
+}
+
+// Set in the environment of a new process of this program (or of another build of it): the
+// process reads that file once, before anything else it would do, writes the sample as one
+// line of text to its standard output and ends.
+constexpr const char* kReadOnce = "VARODYN_BENCH_READ_ONCE";
+
+const bool kReadOnceDone = [] {
+  const char* path = std::getenv(kReadOnce);
+  if (!path) return false;
+  const Sample s = Measure([path] { return ReadTrial(path); });
+  char line[160];
+  const int n = snprintf(line, sizeof line, "%.9g %.9g %ld %ld %ld\n", s.seconds, s.cpuSeconds,
+                         s.faults, s.startKiB, s.peakKiB);
+  _exit(n > 0 && write(STDOUT_FILENO, line, size_t(n)) == n ? 0 : 1);
+}();
+
+// A read of path in a new process of program, through kReadOnce; seconds below 0 when the
+// program could not be run or the read failed.
+Sample InNewProgram(const std::string& program, const std::string& path) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  std::vector<std::string> texts;
+  for (char** e = environ; *e; ++e)
+    if (strncmp(*e, kReadOnce, strlen(kReadOnce)) != 0) texts.emplace_back(*e);
+  texts.push_back(std::string(kReadOnce) + "=" + path);
+  std::vector<char*> env;
+  for (std::string& text : texts) env.push_back(text.data());
+  env.push_back(nullptr);
+  std::string name = program;
+  char* argv[] = {name.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  pid_t pid = -1;
+  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  Sample s;
+  std::string line;
+  char piece[256];
+  for (ssize_t n; !failed && (n = read(fds[0], piece, sizeof piece)) > 0;)
+    line.append(piece, size_t(n));
+  close(fds[0]);
+  int status = 1;
+  if (!failed) waitpid(pid, &status, 0);
+  if (failed || status != 0 ||
+      sscanf(line.c_str(), "%lf %lf %ld %ld %ld", &s.seconds, &s.cpuSeconds, &s.faults, &s.startKiB,
+             &s.peakKiB) != 5)
+    s = {};
+  return s;
 }
 
 // What any reader of a float file must do at least, written as a program would plainly write
@@ -330,32 +402,156 @@ void BM_PlainLoopSmall(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoopSmall)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
-// Every published sample, each read in a fresh process: BM_ReadSample/<folder>/<file>. Nothing
-// is registered where the samples are not beside the source tree.
-const int kSamplesRegistered = [] {
+// The files read 15 times each in a fresh process: every published sample
+// (BM_ReadSample/<folder>/<file>; none where the samples are not beside the source tree), then
+// BM_ReadGenerated/<name>: a file of many analog channels and trials of 0.5 to 50 MB of the
+// medium trial's shape, written once per run.
+struct NamedShape {
+  const char* name;
+  TrialShape shape;
+};
+// 8 points and 128 channels at 10 samples a frame: 5,248 bytes a frame, 2.1 MB; the medium
+// trial's shape is 2,240 bytes a frame.
+const NamedShape kGenerated[] = {
+    {"channels-2.1MB", {8, 400, 128, 10}}, {"trial-0.5MB", {60, 223, 32, 10}},
+    {"trial-2MB", {60, 893, 32, 10}},      {"trial-5MB", {60, 2232, 32, 10}},
+    {"trial-10MB", {60, 4464, 32, 10}},    {"trial-20MB", {60, 8929, 32, 10}},
+    {"trial-50MB", {60, 22321, 32, 10}},
+};
+
+const TrialFile& GeneratedFile(size_t i) {
+  static std::vector<std::unique_ptr<TrialFile>> files(std::size(kGenerated));
+  if (!files[i]) files[i] = std::make_unique<TrialFile>(kGenerated[i].name, kGenerated[i].shape);
+  return *files[i];
+}
+
+constexpr int kFreshReads = 15;
+
+// The paths of the files above, each with its benchmark name after the prefix; the generated
+// ones are written on the first call of path().
+struct ReadFile {
+  std::string name;
+  std::function<std::string()> path;
+  bool generated;
+};
+
+std::vector<ReadFile> FilesToRead() {
   namespace fs = std::filesystem;
   const fs::path root = fs::path(VARODYN_SHARED_DATA) / "c3d";
   std::error_code error;
-  std::vector<fs::path> files;
+  std::vector<fs::path> samples;
   for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
        it.increment(error)) {
     std::string extension = it->path().extension().string();
     for (char& c : extension) c = char(tolower(static_cast<unsigned char>(c)));
-    if (extension == ".c3d" && it->is_regular_file()) files.push_back(it->path());
+    if (extension == ".c3d" && it->is_regular_file()) samples.push_back(it->path());
   }
-  std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) {
-    const std::string path = file.string();
-    const std::string name = "BM_ReadSample/" + file.lexically_relative(root).string();
-    benchmark::RegisterBenchmark(name.c_str(),
-                                 [path](benchmark::State& state) {
+  std::sort(samples.begin(), samples.end());
+  std::vector<ReadFile> files;
+  for (const fs::path& file : samples)
+    files.push_back({"Sample/" + file.lexically_relative(root).string(),
+                     [path = file.string()] { return path; }, false});
+  for (size_t i = 0; i < std::size(kGenerated); ++i)
+    files.push_back({std::string("Generated/") + kGenerated[i].name,
+                     [i] { return std::string(GeneratedFile(i).Path()); }, true});
+  return files;
+}
+
+// This build's and the other's read of one file in turns, each in a new process, with the
+// ratio of the medians (this over other) and the quartiles of the rounds' ratios, the spread
+// one round of one file moves by. The medians are kept for BM_BesideSummary.
+std::vector<std::pair<double, double>> besideMedians, besideCpuMedians;
+
+void ReadBeside(benchmark::State& state, const std::string& other, const std::string& path) {
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::vector<double> mine, theirs, ratios, mineCpu, theirsCpu;
+  for (auto _ : state) {
+    Sample a, b;
+    if (mine.size() % 2 == 0) {
+      a = InNewProgram(self, path);
+      b = InNewProgram(other, path);
+    } else {
+      b = InNewProgram(other, path);
+      a = InNewProgram(self, path);
+    }
+    if (a.seconds < 0 || b.seconds < 0) {
+      state.SkipWithError("a read failed");
+      return;
+    }
+    state.SetIterationTime(a.seconds);
+    mine.push_back(a.seconds);
+    theirs.push_back(b.seconds);
+    ratios.push_back(a.seconds / b.seconds);
+    mineCpu.push_back(a.cpuSeconds);
+    theirsCpu.push_back(b.cpuSeconds);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  const double m = Median(mine), o = Median(theirs);
+  besideMedians.emplace_back(m, o);
+  besideCpuMedians.emplace_back(Median(mineCpu), Median(theirsCpu));
+  state.counters["this_ms"] = 1e3 * m;
+  state.counters["other_ms"] = 1e3 * o;
+  state.counters["ratio"] = m / o;
+  state.counters["cpu_ratio"] = Median(mineCpu) / Median(theirsCpu);
+  state.counters["round_q1"] = ratios[ratios.size() / 4];
+  state.counters["round_q3"] = ratios[ratios.size() * 3 / 4];
+  state.counters["this_slowest_x"] = *std::max_element(mine.begin(), mine.end()) / m;
+  state.counters["other_slowest_x"] = *std::max_element(theirs.begin(), theirs.end()) / o;
+}
+
+double GeometricMeanRatio(const std::vector<std::pair<double, double>>& medians) {
+  double logs = 0;
+  for (const auto& [mine, theirs] : medians) logs += std::log(mine / theirs);
+  return medians.empty() ? 0.0 : std::exp(logs / double(medians.size()));
+}
+
+const int kFilesRegistered = [] {
+  const std::vector<ReadFile> files = FilesToRead();
+  for (const ReadFile& file : files)
+    benchmark::RegisterBenchmark(("BM_Read" + file.name).c_str(),
+                                 [file](benchmark::State& state) {
+                                   const std::string path = file.path();
                                    RunFresh(state, FileBytes(path),
                                             [&path] { return ReadTrial(path.c_str()); });
                                  })
         ->Unit(benchmark::kMicrosecond)
-        ->MinTime(0.2)
+        ->Iterations(kFreshReads)
         ->UseManualTime();
-  }
+  // The generated files again with the process's huge pages turned off, as where the system
+  // gives none: the same reads in 4 KiB pages only (BM_ReadSmallPages/...).
+  for (const ReadFile& file : files)
+    if (file.generated)
+      benchmark::RegisterBenchmark(("BM_ReadSmallPages/" + file.name).c_str(),
+                                   [file](benchmark::State& state) {
+                                     const std::string path = file.path();
+                                     RunFresh(state, FileBytes(path), [&path] {
+                                       prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
+                                       return ReadTrial(path.c_str());
+                                     });
+                                   })
+          ->Unit(benchmark::kMicrosecond)
+          ->Iterations(kFreshReads)
+          ->UseManualTime();
+  const char* other = std::getenv("VARODYN_BENCH_BESIDE");
+  if (!other || !*other) return int(files.size());
+  // The small and medium trials of the reads above as well.
+  std::vector<ReadFile> beside = files;
+  beside.push_back({"Generated/small", [] { return std::string(FileSmall().Path()); }, true});
+  beside.push_back({"Generated/medium", [] { return std::string(FileMedium().Path()); }, true});
+  for (const ReadFile& file : beside)
+    benchmark::RegisterBenchmark(("BM_Beside/" + file.name).c_str(),
+                                 [file, other = std::string(other)](benchmark::State& state) {
+                                   ReadBeside(state, other, file.path());
+                                 })
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(kFreshReads)
+        ->UseManualTime();
+  benchmark::RegisterBenchmark("BM_BesideSummary", [](benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(besideMedians.size());
+    state.counters["files"] = double(besideMedians.size());
+    state.counters["geomean_ratio"] = GeometricMeanRatio(besideMedians);
+    state.counters["geomean_cpu_ratio"] = GeometricMeanRatio(besideCpuMedians);
+  })->Iterations(1);
   return int(files.size());
 }();
 

@@ -12,33 +12,33 @@
 namespace {
 
 // Fresh 4 KiB pages cost this virtual machine 2-4 us each, faulted in one by one or brought in
-// by one call; a 2 MiB page advised for huge pages costs about 0.2 ms, what 100 small pages
-// cost. How a block's pages come in is therefore chosen by its size:
+// by one call; a 2 MiB page advised for huge pages costs 0.2 ms where its memory was just freed
+// and about 0.7 ms where the host must supply it anew, against 1.5 ms for 512 small pages. A
+// huge page only half used costs that time for the pages it holds empty, and holds the memory:
+// a 468 KB matrix in one held 2 MiB, and a read whose pages the host had to supply took up to
+// ten times its median. How a block's pages come in is therefore chosen by its size:
 // - below 64 KiB the writes fault its few pages in;
-// - below 400 KiB (100 small pages) a block not zeroed is brought in whole by one call when it
-//   is allocated;
-// - from 400 KiB up to 64 MiB (a trial of a few hundred frames and more, or of thousands of
-//   markers over a few frames) it is placed on 2 MiB boundaries and advised for huge pages,
-//   which the writes fault in 2 MiB at a time where the kernel gives them;
+// - up to 64 MiB a block not zeroed is brought in whole by one call when it is allocated, and
+//   from 1.6 MiB any block starts on a 2 MiB boundary and its 2 MiB pieces are advised for huge
+//   pages: the whole ones, and the last, partial one too where the page holds no more than a
+//   quarter of the block's size unused (the rest of the block stays in small pages). A trial of
+//   6.7 MB then reads in 3 ms, where its points' last 1.2 MB in small pages cost another
+//   millisecond, and a matrix below 1.6 MiB holds no huge page;
 // - from 64 MiB on it stays in 4 KiB pages, which its writer brings in piece by piece just
-//   ahead of its writes (Prefault). A fresh 2 MiB page is often memory that must first be found
-//   anew (compacted, or handed back by the host): a read of a few hundred megabytes in them took
-//   a quarter to three times the time of small pages, by whether the memory had just been freed
+//   ahead of its writes (Prefault). A read of a few hundred megabytes in 2 MiB pages took a
+//   quarter to three times the time of small pages, by whether the memory had just been freed
 //   by another process, where small pages cost the same every time.
 constexpr size_t kPopulateFrom = size_t(64) << 10;
 constexpr size_t kHugePage = size_t(2) << 20;
-constexpr size_t kHugeBlockFrom = size_t(400) << 10;
 constexpr size_t kSmallPagesFrom = size_t(64) << 20;
 
-bool InHugePages(size_t bytes) {
-  return bytes >= kHugeBlockFrom && bytes < kSmallPagesFrom;
-}
-
-void* AllocateHuge(size_t bytes) {
-  const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-  void* block = aligned_alloc(kHugePage, rounded);
-  if (block) madvise(block, rounded, MADV_HUGEPAGE);  // advice only: failure changes nothing
-  return block;
+// The leading bytes of a block of this size given huge pages: its whole 2 MiB pieces, and the
+// last, partial one where that leaves at most a quarter of the block's size unused. 0 for none.
+size_t HugePart(size_t bytes) {
+  if (bytes < kPopulateFrom || bytes >= kSmallPagesFrom) return 0;
+  size_t part = bytes / kHugePage * kHugePage;
+  if (part < bytes && part + kHugePage - bytes <= bytes / 4) part += kHugePage;
+  return part;
 }
 
 // The pages holding bytes [from, from + bytes) made present and writable in one call, rather
@@ -65,18 +65,22 @@ double* Matrix2D::Allocate(int rows, int cols, bool zero) {
   const int64_t n = int64_t(rows) * cols;
   if (n > INT_MAX) return nullptr;
   const size_t bytes = size_t(n) * sizeof(double);
-  void* block = InHugePages(bytes) ? AllocateHuge(bytes) : nullptr;
+  const size_t huge = HugePart(bytes);
+  // A whole number of 2 MiB, as the call asks; the pages past the block are never touched.
+  void* block = huge > 0 ? aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage)
+                         : nullptr;
   if (block) {
+    madvise(block, huge, MADV_HUGEPAGE);  // advice only: failure changes nothing
     if (zero) memset(block, 0, bytes);
   } else {
     block = zero ? calloc(size_t(n), sizeof(double)) : malloc(bytes);
-    if (block && !zero && bytes >= kPopulateFrom && bytes < kSmallPagesFrom) Populate(block, bytes);
   }
+  if (block && !zero && bytes >= kPopulateFrom && bytes < kSmallPagesFrom) Populate(block, bytes);
   return static_cast<double*>(block);
 }
 
 void Matrix2D::Prefault(int64_t first, int64_t count) {
-  // Smaller blocks came in whole at their allocation, or come in 2 MiB at a time.
+  // Smaller blocks came in whole at their allocation, or as their zeros were written.
   if (!data || count <= 0 || size_t(size) * sizeof(double) < kSmallPagesFrom) return;
   if (first < 0) {
     count += first;

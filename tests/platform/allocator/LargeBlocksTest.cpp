@@ -7,21 +7,10 @@
 #include <fstream>
 #include <vector>
 
+#include "PlainAllocator.h"
 #include "platform/LargeBlocks.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kOwnAllocator = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kOwnAllocator = true;
-#else
-constexpr bool kOwnAllocator = false;
-#endif
-#else
-constexpr bool kOwnAllocator = false;
-#endif
 
 double ResidentMiB() {
   std::ifstream statm("/proc/self/statm");
@@ -31,7 +20,6 @@ double ResidentMiB() {
 }
 
 TEST(LargeBlocks, FreedBlocksGoBackWithSmallerOnesAboveThem) {
-  if (kOwnAllocator) GTEST_SKIP() << "the sanitizer's allocator keeps blocks by its own rules";
   if (std::getenv("GLIBC_TUNABLES") || std::getenv("MALLOC_MMAP_THRESHOLD_"))
     GTEST_SKIP() << "the allocator is set from the environment";
   // A large block freed first: by the allocator's own rule, blocks up to its size would now
