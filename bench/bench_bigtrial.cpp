@@ -195,6 +195,8 @@ BesidePlain CompareWithPlain(myGLCanvas* canvas, shapeC3D* trial, const char* na
 }
 
 void BM_OpenBigTrial(benchmark::State& state, int markers, int channels, Layout layout) {
+  // The allocator's policy as the program sets it when it starts.
+  platform::KeepLargeBlocksInOwnMappings();
   const std::string home = ScratchHome();
   if (home.empty() || !StartWx("bench_bigtrial")) {
     state.SkipWithError("no display or scratch folder: run under xvfb-run");
