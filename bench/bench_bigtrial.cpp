@@ -246,7 +246,11 @@ void BM_OpenBigTrial(benchmark::State& state, int markers, int channels, Layout 
         frame->CloseViewsOf(canvas);
         canvas->ClearScene();
         frame->ResetPanesIfNoCanvas(1);
-        frame->GetViewsBook()->DeletePage(frame->GetViewsBook()->GetPageIndex(canvas));
+        wxAuiNotebook* book = frame->GetViewsBook();
+        book->DeletePage(book->GetPageIndex(canvas));
+        wxAuiNotebookEvent closed(wxEVT_AUINOTEBOOK_PAGE_CLOSED, book->GetId());
+        closed.SetEventObject(book);
+        book->GetEventHandler()->ProcessEvent(closed);
       }
       wxTheApp->Yield(true);
       StandInCalls().calls.Clear();
