@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "LowMemoryChild.h"
 #include "TrialCanvasSupport.h"
 #include "app/frame/MyFrame.h"
 
@@ -18,25 +19,11 @@
 #define VARODYN_OWN_ALLOCATOR 1
 #endif
 #endif
-#ifdef VARODYN_OWN_ALLOCATOR
-// The sanitizer's own count (its header comes with clang only).
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 namespace apptest {
 namespace {
 
 constexpr std::size_t kMiB = 1 << 20;
-
-// The bytes the program has taken and not freed.
-std::size_t BytesInUse() {
-#ifdef VARODYN_OWN_ALLOCATOR
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
-#endif
-}
 
 #ifndef VARODYN_OWN_ALLOCATOR
 // The resident bytes of the heap's free room: its pages in memory (the [heap] mapping) less the
@@ -95,16 +82,16 @@ TEST_F(PageCloseMemory, ClosingATrialsPageGivesBackWhatOpeningItTook) {
   // The first round makes what stays for the process's life (the view's shared pieces).
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
-    const std::size_t before = BytesInUse();
+    const std::size_t before = HeapInUse();
     ASSERT_TRUE(frame->OpenFile(path, 0));
     myGLCanvas* canvas = frame->GetCurrentCanvas();
     ASSERT_TRUE(canvas);
-    const std::size_t opened = BytesInUse();
+    const std::size_t opened = HeapInUse();
     EXPECT_GT(opened, before + 8 * kMiB);  // the trial and its tree are held while open
     ClosePage(canvas);
     EXPECT_EQ(frame->GetCanvasCount(), 0);
     if (round == 1) continue;
-    EXPECT_LT(BytesInUse(), before + kMiB) << "of " << (opened - before) / kMiB << " MiB";
+    EXPECT_LT(HeapInUse(), before + kMiB) << "of " << (opened - before) / kMiB << " MiB";
 #ifndef VARODYN_OWN_ALLOCATOR
     EXPECT_LT(FreeHeapResident(), 2 * static_cast<long long>(kMiB));
 #endif
