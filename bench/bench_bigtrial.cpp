@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "BenchHome.h"
+#include "BigTrials.h"
 #include "BenchWx.h"
 #include "PlainView.h"
 #include "C3DFile/DataFile.h"
@@ -42,55 +43,10 @@
 #include "app/StandIns.h"
 #include "app/frame/MyFrame.h"
 #include "canvas/MotionView.h"
+#include "platform/LargeBlocks.h"
 #include "shape/trial/ShapeC3D.h"
 
 namespace {
-
-constexpr int kMarkers = 30000;
-constexpr int kChannels = 30000;
-constexpr int kFrames = 10;
-
-enum class Layout { kLine, kGrid, kCapture };
-
-// A fixed sequence of numbers in [0, 1) (a linear congruential generator): the same trial in
-// every run.
-double Scattered(std::uint32_t* state) {
-  *state = *state * 1664525u + 1013904223u;
-  return (*state >> 8) / double(1u << 24);
-}
-
-// The line's 30,000 markers stand on 2,871 distinct points along the diagonal of a box of
-// about 2,940 units; the grid's (40 x 30 x 25) fill that box, each on its own point. The
-// capture's are scattered through the space around a subject, 0.8 m x 0.5 m x 0.9 m
-// (millimetres), each moving a few millimetres a frame.
-double Coordinate(Layout layout, int p, int f, int d) {
-  if (layout == Layout::kLine) return 10.0 * (p % 173) + 50.0 * d + f + 7.0 * (p / 173);
-  if (layout == Layout::kCapture) {
-    static const std::vector<double> start = [] {
-      std::vector<double> points(3 * kMarkers);
-      std::uint32_t state = 12345;
-      const double extent[3] = {800, 500, 900}, low[3] = {-400, -250, 0};
-      for (size_t i = 0; i < points.size(); ++i)
-        points[i] = low[i % 3] + extent[i % 3] * Scattered(&state);
-      return points;
-    }();
-    return start[size_t(3 * p + d)] + 3.0 * f * (d == 0 ? 1 : 0.5);
-  }
-  const int along[3] = {p % 40, p / 40 % 30, p / 1200};
-  const double spacing[3] = {2940.0 / 39, 2940.0 / 29, 2940.0 / 24};
-  return spacing[d] * along[d] + f;
-}
-
-std::string WriteTrial(const std::string& folder, int markers, int channels, Layout layout) {
-  TDataFile trial(markers, kFrames, 100, channels, 1, 3);
-  for (int p = 0; p < markers; ++p)
-    for (int f = 0; f < kFrames; ++f)
-      for (int d = 0; d < 3; ++d) trial.points->Set(p * 3 + d, f, Coordinate(layout, p, f, d));
-  for (int c = 0; c < channels; ++c)
-    trial.SetChannelInfo(("A" + std::to_string(c + 1)).c_str(), c, "V", nullptr);
-  const std::string path = folder + "/big.c3d";
-  return trial.SaveAs(path.c_str(), kTypeC3D) ? path : std::string();
-}
 
 // Resident size of this process in MB.
 double ResidentMB() {
@@ -239,6 +195,8 @@ BesidePlain CompareWithPlain(myGLCanvas* canvas, shapeC3D* trial, const char* na
 }
 
 void BM_OpenBigTrial(benchmark::State& state, int markers, int channels, Layout layout) {
+  // The allocator's policy as the program sets it when it starts.
+  platform::KeepLargeBlocksInOwnMappings();
   const std::string home = ScratchHome();
   if (home.empty() || !StartWx("bench_bigtrial")) {
     state.SkipWithError("no display or scratch folder: run under xvfb-run");
@@ -288,7 +246,11 @@ void BM_OpenBigTrial(benchmark::State& state, int markers, int channels, Layout 
         frame->CloseViewsOf(canvas);
         canvas->ClearScene();
         frame->ResetPanesIfNoCanvas(1);
-        frame->GetViewsBook()->DeletePage(frame->GetViewsBook()->GetPageIndex(canvas));
+        wxAuiNotebook* book = frame->GetViewsBook();
+        book->DeletePage(book->GetPageIndex(canvas));
+        wxAuiNotebookEvent closed(wxEVT_AUINOTEBOOK_PAGE_CLOSED, book->GetId());
+        closed.SetEventObject(book);
+        book->GetEventHandler()->ProcessEvent(closed);
       }
       wxTheApp->Yield(true);
       StandInCalls().calls.Clear();

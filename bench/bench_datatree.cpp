@@ -17,6 +17,7 @@
 #include "C3DFile/DataFile.h"
 #include "app/MyApp.h"
 #include "app/frame/MyFrame.h"
+#include "platform/LargeBlocks.h"
 #include "app/StandIns.h"
 #include "canvas/MotionView.h"
 #include "shape/trial/ShapeC3D.h"
@@ -55,6 +56,8 @@ struct Bench {
   myGLCanvas* canvas = nullptr;
 
   explicit Bench(benchmark::State& state) {
+    // The allocator's policy as the program sets it when it starts.
+    platform::KeepLargeBlocksInOwnMappings();
     home = ScratchHome();
     if (home.empty() || !StartWx("bench_datatree")) {
       state.SkipWithError("no display or scratch folder: run under xvfb-run");

@@ -20,6 +20,7 @@
 #include "app/frame/MenuStateRule.h"
 #include "app/MyApp.h"
 #include "app/frame/MyFrame.h"
+#include "platform/LargeBlocks.h"
 #include "canvas/MotionView.h"
 
 namespace {
@@ -47,6 +48,8 @@ struct Scene {
   std::string error;
 
   Scene() {
+    // The allocator's policy as the program sets it when it starts.
+    platform::KeepLargeBlocksInOwnMappings();
     home = ScratchHome();
     if (home.empty() || !StartWx("bench_playbacktick")) {
       error = "no display or scratch folder: run under xvfb-run";

@@ -17,6 +17,7 @@
 #include "C3DFile/DataFile.h"
 #include "app/MyApp.h"
 #include "app/frame/MyFrame.h"
+#include "platform/LargeBlocks.h"
 #include "canvas/MotionView.h"
 
 namespace {
@@ -38,6 +39,8 @@ std::string WriteTrial(const std::string& folder) {
 }
 
 void BM_PlaybackTickWithTenPlots(benchmark::State& state) {
+  // The allocator's policy as the program sets it when it starts.
+  platform::KeepLargeBlocksInOwnMappings();
   const std::string home = ScratchHome();
   if (home.empty() || !StartWx("bench_plotframe")) {
     state.SkipWithError("no display or scratch folder: run under xvfb-run");

@@ -16,11 +16,16 @@
 #include "app/frame/MyFrame.h"
 #include "app/desktop/SingleInstance.h"
 #include "platform/ConfigFileSave.h"
+#include "platform/LargeBlocks.h"
 #include "platform/ProcessLocale.h"
 #include "platform/gui/KeptCheckBoxes.h"
 #include "platform/TempFolder.h"
 
-MyApp::MyApp() = default;
+MyApp::MyApp() {
+  // Made before the toolkit starts, so before any large block: from here on every block of a
+  // megabyte and more, a trial's above all, goes back to the system when it is freed.
+  platform::KeepLargeBlocksInOwnMappings();
+}
 MyApp::~MyApp() = default;
 
 wxString MyApp::GetProgramDirectory() {

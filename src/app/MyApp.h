@@ -1,6 +1,6 @@
-// The application object: the command line, the single instance, the locale, the configuration
-// store, the install folder and the main frame. The program's main (VarodynMain.cpp) makes it the
-// wx application.
+// The application object: the allocator's policy, the command line, the single instance, the
+// locale, the configuration store, the install folder and the main frame. The program's main
+// (VarodynMain.cpp) makes it the wx application.
 #pragma once
 
 #include <wx/debugrpt.h>

@@ -31,4 +31,8 @@ void KeepLargeBlocksInOwnMappings() {
   mallopt(M_TRIM_THRESHOLD, 2 * kOwnMapping);
 }
 
+void GiveFreeHeapBack() {
+  malloc_trim(0);
+}
+
 }  // namespace platform

@@ -13,4 +13,10 @@ namespace platform {
 // stays.
 void KeepLargeBlocksInOwnMappings();
 
+// Gives the free pages inside the heap back to the system. A closed trial's many smaller blocks
+// (its markers' records, its data tree, its names) leave free room between blocks that stay,
+// which the trim at the heap's end never reaches: after a page of 30,000 markers, about 25 MB
+// (the call takes about 4 ms then).
+void GiveFreeHeapBack();
+
 }  // namespace platform

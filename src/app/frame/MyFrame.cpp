@@ -26,7 +26,6 @@
 #include "app/pictures/VarodynIcon.xpm"
 #include "canvas/MotionView.h"
 #include "canvas/ViewSettings.h"
-#include "platform/LargeBlocks.h"
 #include "plot/PlotSettings.h"
 #include "shape/TrialSettings.h"
 
@@ -68,8 +67,6 @@ MyFrame::MyFrame(wxLocale* locale, const wxString& title, const wxPoint& pos, co
   // Nothing the libraries log while the frame is built reaches the user; the previous logging
   // state comes back when the constructor ends, however it ends.
   wxLogNull quiet;
-  // The trials this frame opens give their large blocks back to the system when they close.
-  platform::KeepLargeBlocksInOwnMappings();
 
   // New canvases show their cursor-mode buttons unless the settings say otherwise.
   SetDefaultShowButtons(true);

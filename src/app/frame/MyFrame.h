@@ -969,6 +969,7 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   // Window events.
   void OnClose(wxCloseEvent& event);
   void OnPageClose(wxAuiNotebookEvent& event);
+  void OnViewsPageClosed(wxAuiNotebookEvent& event);
   void OnPageChanged(wxAuiNotebookEvent& event);
   void OnPaneClose(wxAuiManagerEvent& event);
   void OnSize(wxSizeEvent& event);

@@ -18,6 +18,7 @@
 #include "host/editor/ScriptEditor.h"
 #include "app/pages/VideoPage.h"
 #include "canvas/MotionView.h"
+#include "platform/LargeBlocks.h"
 #include "plot/page/MyPlotC3D.h"
 #include "shape/trial/ShapeC3D.h"
 
@@ -202,6 +203,11 @@ void MyFrame::OnPageClose(wxAuiNotebookEvent& event) {
     RefreshGraphProperties();
   }
   UpdateMenuState();
+}
+
+void MyFrame::OnViewsPageClosed(wxAuiNotebookEvent&) {
+  // The page and all it held are gone now: its trial, its scene, its data tree.
+  platform::GiveFreeHeapBack();
 }
 
 void MyFrame::OnMenuCopyToClipboard(wxCommandEvent&) {

@@ -265,6 +265,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, ViewFrame)
   // ---- Window events, any id ----
   EVT_CLOSE(MyFrame::OnClose)
   EVT_AUINOTEBOOK_PAGE_CLOSE(wxID_ANY, MyFrame::OnPageClose)
+  EVT_AUINOTEBOOK_PAGE_CLOSED(kIdViewsBook, MyFrame::OnViewsPageClosed)
   EVT_AUINOTEBOOK_PAGE_CHANGED(wxID_ANY, MyFrame::OnPageChanged)
   EVT_CUSTOM(wxEVT_AUINOTEBOOK_BEGIN_DRAG, wxID_ANY, MyFrame::OnIgnoreEvent)
   EVT_CUSTOM(wxEVT_AUINOTEBOOK_DRAG_MOTION, wxID_ANY, MyFrame::OnIgnoreEvent)

@@ -15,6 +15,7 @@
 
 #include "AppTestSupport.h"
 #include "app/desktop/AppStartUp.h"
+#include "platform/LargeBlocks.h"
 #include "../../support/WxAssertFails.h"
 
 namespace apptest {
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   setenv("LP_NUM_THREADS", "0", 0);
+  // The allocator's policy as the program sets it when it starts.
+  platform::KeepLargeBlocksInOwnMappings();
   // The toolkit's windows as the program has them.
   UseScreenVisualForWindows();
   wxApp::SetInstance(new wxApp);
