@@ -17,6 +17,7 @@
 
 #include "AppTestSupport.h"
 #include "ShellTestSupport.h"
+#include "../../support/ModalBoxesFail.h"
 #include "app/desktop/SingleInstance.h"
 #include "app/desktop/HandOverMessage.h"
 #include "app/desktop/stServer.h"
@@ -295,6 +296,7 @@ TEST_F(RunningInstance, LaterLaunchHandsOverOrHearsThatTheWindowIsBusy) {
   EXPECT_EQ(Client(off), std::vector<std::string>{"own window"});
 
   // A modal dialog is open here: the connection is refused.
+  const LetModalWindowsShow shown;
   wxDialog dialog(frame, wxID_ANY, "modal");
   std::vector<std::string> during;
   dialog.CallAfter([&] {

@@ -17,6 +17,7 @@
 #include "app/desktop/HandOverMessage.h"
 #include "app/desktop/stClient.h"
 #include "app/desktop/stServer.h"
+#include "../../support/ModalBoxesFail.h"
 
 namespace apptest {
 namespace {
@@ -210,6 +211,7 @@ TEST_F(HandOverServer, AHandOverAnsweredTooLateIsNotTakenLater) {
 }
 
 TEST(HandOverWindow, AModalDialogRefusesTheHandOver) {
+  const LetModalWindowsShow shown;
   wxDialog dialog(nullptr, wxID_ANY, "modal");
   bool refused = false;
   dialog.CallAfter([&] {
