@@ -11,5 +11,5 @@ wxIMPLEMENT_APP_NO_MAIN(MyApp);
 int main(int argc, char** argv) {
   platform::UseUserTextLocale();
   UseScreenVisualForWindows();
-  return wxEntry(argc, argv);
+  return ProgramExitStatus(wxEntry(argc, argv));
 }
