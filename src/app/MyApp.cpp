@@ -72,7 +72,11 @@ bool MyApp::OnInit() {
   config->SetRecordDefaults(true);
   delete wxConfigBase::Set(config);
 
-  const auto busy = [] {
+  bool refused = false;
+  const auto busy = [&refused] {
+    refused = true;
+    // Said on the standard error as well: a launcher or a shell sees no message box.
+    std::cerr << "Varodyn: " << BusyInstanceMessage().utf8_string() << std::endl;
     wxMessageBox(BusyInstanceMessage(), "Varodyn", wxOK | wxICON_INFORMATION);
   };
   wxString unguarded;
@@ -80,6 +84,7 @@ bool MyApp::OnInit() {
     // No window was made: the configuration goes without writing anything.
     delete wxConfigBase::Set(nullptr);
     delete wxHelpProvider::Set(nullptr);
+    EndAtStartUp(refused ? 1 : 0);
     return false;
   }
   wxHandleFatalExceptions(true);

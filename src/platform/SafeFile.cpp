@@ -153,6 +153,12 @@ std::string SafeFileWriter::Sentence(const std::string& reason) const {
   return "Unable to save " + requested_ + ": " + (reason.empty() ? strerror(errno) : reason);
 }
 
+std::string SafeFileWriter::Reason() const {
+  const std::string lead = Sentence("-");
+  const size_t start = lead.size() - 1;
+  return error_.compare(0, start, lead, 0, start) == 0 ? error_.substr(start) : error_;
+}
+
 bool SafeFileWriter::Open(const std::string& requested, int permissions) {
   Discard();
   const std::string target = FollowLinks(requested);

@@ -41,6 +41,8 @@ class SafeFileWriter {
   // Throws the temporary file away.
   void Discard();
   const std::string& Error() const { return error_; }
+  // The reason alone, without "Unable to save <file>: ", for a message of the caller's own.
+  std::string Reason() const;
 
   // Off: temporary files are named from the start, as on file systems that cannot make nameless
   // files (the tests run both ways). On by default.

@@ -18,6 +18,7 @@
 #include "HostTestSupport.h"
 #include "host/ScriptWindow.h"
 #include "../support/WxAssertFails.h"
+#include "ModalBoxesFail.h"
 
 using namespace host_test;
 
@@ -241,6 +242,7 @@ FieldPixels LookAt(wxTextCtrl* entry) {
 // value with the words that say what it is, and the first key typed must not wipe them out), and
 // the caret stands after it.
 TEST_F(GuiBuiltins, GetMessageShowsItsProposalUnselected) {
+  const LetModalWindowsShow shown;  // looked at on the screen, then ended below
   struct Look {
     long from = -1, to = -1, caret = -1;
     FieldPixels pixels;

@@ -131,7 +131,8 @@ TEST(C3DModelBuild, UpdateThroughTheWorkingCopyAndUndo) {
   EXPECT_FALSE(m.UpdateModel(&trial, false, false));
   EXPECT_TRUE(m.NeedsRun);
   EXPECT_EQ(m.SegmentCount, 2) << "nothing rebuilt";
-  EXPECT_EQ(log.Text(), "Unable to create file : " + m.WorkFile.ToStdString() + "\n");
+  EXPECT_EQ(log.Text(), "Unable to create file : " + m.WorkFile.ToStdString() +
+                            ": No such file or directory\n");
   m.WorkFile = work;
 
   // Snapshots still listed go with the model.

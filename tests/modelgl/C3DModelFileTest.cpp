@@ -200,6 +200,33 @@ TEST(C3DModelFile, WritesEveryKeyInOrderAndReadsItBack) {
   EXPECT_EQ(r.JointObjects[3]->Type, kModelSphere);
 }
 
+// A model file that runs out of room keeps the file it would replace and says why after the
+// name.
+TEST(C3DModelFile, AModelFileThatCannotBeWrittenKeepsTheOldOneAndSaysWhy) {
+  c3d_test::ScratchFolder source, target;
+  C3DModel m;
+  MakeModel(m, source.Write("leg.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"));
+  m.Quiet = false;
+  const std::string path = target.File("model.kv4");
+  ASSERT_TRUE(m.SaveModel(path));
+  const std::string good = ReadFile(path);
+  struct Warnings : wxLog {
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
+      if (level == wxLOG_Warning) lines.push_back(msg.utf8_string());
+    }
+    std::vector<std::string> lines;
+  } log;
+  wxLog* previous = wxLog::SetActiveTarget(&log);
+  {
+    FileSizeLimit full(16);
+    EXPECT_FALSE(m.SaveModel(path));
+  }
+  wxLog::SetActiveTarget(previous);
+  EXPECT_EQ(log.lines, std::vector<std::string>{"Unable to create file : " + path + ": " +
+                                                FileSizeLimit::Reason()});
+  EXPECT_EQ(ReadFile(path), good);
+}
+
 // A mesh copy that runs out of room leaves no half mesh beside the model file (a file there is
 // never replaced, so it would stay broken), says why, and the next save copies it whole.
 TEST(C3DModelFile, AMeshCopyThatFailsLeavesNoHalfMesh) {

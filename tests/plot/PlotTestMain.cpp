@@ -8,6 +8,7 @@
 
 #include "PlotTestSupport.h"
 #include "../support/WxAssertFails.h"
+#include "../support/ModalBoxesFail.h"
 
 // Leaks of the toolkit's system libraries (fonts, GTK, GLib) at exit are not ours.
 extern "C" const char* __lsan_default_suppressions() {
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   wxTheApp->CallOnInit();
   FailTestsOnWxAssertions();
   delete wxLog::SetActiveTarget(&TestLog());
+  const ModalBoxesFail modalBoxes;
   const int rc = RUN_ALL_TESTS();
   wxLog::SetActiveTarget(nullptr);
   wxTheApp->OnExit();

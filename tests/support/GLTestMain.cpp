@@ -1,7 +1,8 @@
 // GoogleTest main of the GL suites: starts wx on the display (the bitmap font draws its glyphs
-// with wx fonts) and sends log messages to stderr, so that a warning never opens a modal box.
-// Listing the tests starts nothing. Mesa's software renderer draws on the test thread alone: its
-// worker threads, alive at exit, made LeakSanitizer's end-of-process scan crash now and then.
+// with wx fonts) and sends log messages to stderr, so that a warning never opens a modal box;
+// a modal box that no test answers fails the running test. Listing the tests starts nothing.
+// Mesa's software renderer draws on the test thread alone: its worker threads, alive at exit,
+// made LeakSanitizer's end-of-process scan crash now and then.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 
 #include "WxAssertFails.h"
+#include "ModalBoxesFail.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
   wxTheApp->CallOnInit();
   FailTestsOnWxAssertions();
   delete wxLog::SetActiveTarget(new wxLogStderr);
+  const ModalBoxesFail modalBoxes;
   const int rc = RUN_ALL_TESTS();
   delete wxLog::SetActiveTarget(nullptr);
   wxTheApp->OnExit();

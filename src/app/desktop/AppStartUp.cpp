@@ -23,6 +23,22 @@ void UseScreenVisualForWindows() {
   setenv("GDK_GL", "disable", 0);
 }
 
+namespace {
+
+// Set once, by start-up, in a process that ends before its event loop: the toolkit deletes the
+// application object before main gets its status back.
+int endedAtStartUp = -1;
+
+}  // namespace
+
+void EndAtStartUp(int status) {
+  endedAtStartUp = status;
+}
+
+int ProgramExitStatus(int toolkitStatus) {
+  return endedAtStartUp >= 0 ? endedAtStartUp : toolkitStatus;
+}
+
 void DeclareCommandLine(wxCmdLineParser& parser) {
   parser.AddParam(_("Input File"), wxCMD_LINE_VAL_STRING,
                   wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);

@@ -19,6 +19,13 @@ class wxWindow;
 // show the dialogs and menus as black boxes. A GDK_GL the user set is kept.
 void UseScreenVisualForWindows();
 
+// The status a launch ends with when start-up made no window of its own: 0 once its file went to
+// the running window, 1 when that window refused it or did not answer. Without it the toolkit
+// ends every such launch with -1 (255), a failure to any shell or launcher.
+void EndAtStartUp(int status);
+// What main returns: the status start-up set, else the toolkit's own (toolkitStatus).
+int ProgramExitStatus(int toolkitStatus);
+
 // One optional, repeatable "Input File" parameter and nothing else: no help or verbose switch.
 void DeclareCommandLine(wxCmdLineParser& parser);
 

@@ -113,6 +113,6 @@ void MyFrame::OnSaveValue(wxCommandEvent&) {
   platform::SafeFileWriter file;
   if (!file.Open(path.utf8_string()) || !file.Write(bytes.data(), bytes.length()) ||
       !file.Commit()) {
-    wxLogError(_("Unable to save Log File"));
+    wxLogError("%s %s: %s", _("Unable to save Log File"), path, wxString::FromUTF8(file.Reason()));
   }
 }

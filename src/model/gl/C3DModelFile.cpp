@@ -210,7 +210,12 @@ bool C3DModel::SaveModel(const wxString& fileName) {
               writer.Commit();
   }
   if (!written) {
-    if (!Quiet) wxLogWarning("%s%s", _("Unable to create file : "), FileName);
+    // The system's reason follows the name: a full disk, a missing folder and a read-only
+    // file call for different mends.
+    const std::string reason = writer.Reason();
+    if (!Quiet)
+      wxLogWarning("%s%s%s", _("Unable to create file : "), FileName,
+                   reason.empty() ? wxString() : ": " + wxString::FromUTF8(reason));
     return false;
   }
   Modified = false;

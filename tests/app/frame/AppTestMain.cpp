@@ -1,7 +1,7 @@
 // The main of the frame tests: a home of their own (HOME and the XDG folders in a scratch folder,
 // removed at the end, so that the frame's user folders never touch the real ones), wx started on
 // the display, a log target that keeps every message (a logged warning never opens a box), and
-// a failed wx assertion failing the running test.
+// a failed wx assertion or a modal box that no test answers failing the running test.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/debug.h>
@@ -17,6 +17,7 @@
 #include "app/desktop/AppStartUp.h"
 #include "platform/LargeBlocks.h"
 #include "../../support/WxAssertFails.h"
+#include "../../support/ModalBoxesFail.h"
 
 namespace apptest {
 
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
   wxInitAllImageHandlers();
   delete wxLog::SetActiveTarget(new apptest::CapturingLog);
   FailTestsOnWxAssertions();
+  const ModalBoxesFail modalBoxes;
   const int rc = RUN_ALL_TESTS();
   delete wxLog::SetActiveTarget(nullptr);
   wxTheApp->OnExit();

@@ -7,6 +7,7 @@
 #include "AppTestSupport.h"
 #include "C3DFile/DataFile.h"
 #include "app/dialogs/ExtendedEventDlg.h"
+#include "../../support/ModalBoxesFail.h"
 
 namespace apptest {
 namespace {
@@ -85,6 +86,7 @@ TEST_F(ExtendedEventDialog, ButtonsEndTheDialogAndTheTrialIsUntouched) {
   TDataFile trial(2, 10, 100, 0, 1, 3);
   trial.InitExtendedEvents();
   const int contexts = trial.contextLabels->count;
+  const LetModalWindowsShow shown;  // pressed below as the user would
   for (int answer : {wxID_CANCEL, wxID_OK}) {
     ExtendedEventDlg dialog(frame, &trial, 10000, "Add", wxDefaultPosition, wxSize(400, 300),
                             wxDEFAULT_DIALOG_STYLE);

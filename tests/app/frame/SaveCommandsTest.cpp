@@ -4,8 +4,11 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <sys/resource.h>
 #include <wx/textctrl.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "C3DFile/OwnedText.h"
 #include "SaveDialogAnswer.h"
 #include "ShellTestSupport.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/SafeFile.h"
 #include "TrialCanvasSupport.h"
 #include "app/frame/CommandIds.h"
@@ -153,6 +157,48 @@ TEST_F(SaveCommands, AFailedSaveLogsTheTrialsReasonAsItStands) {
   EXPECT_EQ(Motion(canvas)->GetFileName(), path);
   EXPECT_TRUE(canvas->IsModified());
   EXPECT_TRUE(frame->GetFileHistory().IsEmpty());
+}
+
+// Under a file-size limit (ulimit -f) a save fails with the system's reason and the program goes
+// on to the next one; the files it would replace stay as they were. In a child process started
+// again for this test alone (the limit and the signal's handling are the process's), whose
+// signals are set up as the program's main sets them: without that, the first write past the
+// limit ends the process by SIGXFSZ, without a word.
+TEST_F(SaveCommands, UnderAFileSizeLimitASaveSaysWhyAndTheProgramGoesOn) {
+  myGLCanvas* canvas = AddCanvas("walk.c3d", 200, 100, "in");
+  const std::string trial = scratch + "/in/walk.c3d";
+  const std::string dlp = scratch + "/in/walk.dlp";
+  const std::string keptDlp = "[Display_Marker]\nCount=0\n";
+  ASSERT_TRUE(platform::WriteWholeFile(dlp, keptDlp, nullptr));
+  const std::string keptTrial = ReadTextFile(trial);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        platform::FailWritesPastFileSizeLimit();
+        rlimit before{};
+        getrlimit(RLIMIT_FSIZE, &before);
+        rlimit limit = before;
+        limit.rlim_cur = 64;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        SourceLog log;
+        Trial(canvas)->points->Set(0, 0, 777.0);
+        Motion(canvas)->SetModified(true);
+        Command(wxID_SAVE);
+        Command(kIdSaveDisplayParameters);
+        // What the child writes on its standard error goes to a file too.
+        setrlimit(RLIMIT_FSIZE, &before);
+        for (const SourceLog::Line& line : log.lines)
+          std::fprintf(stderr, "logged: %s\n", line.text.c_str());
+        std::fprintf(stderr, "%s %s\n", ReadTextFile(trial) == keptTrial ? "kept" : "changed",
+                     ReadTextFile(dlp) == keptDlp ? "kept" : "changed");
+        std::error_code ignored;
+        std::filesystem::remove_all(TestHome(), ignored);
+        std::_Exit(canvas->IsModified() ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0),
+      // The child's scratch folder is its own.
+      "logged: [^\n]*Unable to save [^\n]*/in/walk\\.c3d: File too large\n"
+      "logged: Unable to save [^\n]*/in/walk\\.dlp: File too large\nkept kept\n");
 }
 
 // Into another folder the marker set the trial was built from goes along, said in one line,

@@ -25,6 +25,7 @@
 #include "C3DFile/DataFile.h"
 #include "ShownFrameSupport.h"
 #include "X11Windows.h"
+#include "../../support/ModalBoxesFail.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/ZeltStopGuard.h"
 #include "host/editor/ScriptEditor.h"
@@ -212,6 +213,7 @@ class ScriptWindowsOnScreen : public ShownFrameTest,
 // painted within half a second, and the answer typed reaches it.
 TEST_P(ScriptWindowsOnScreen, QuestionsComeAboveTheStopWindowAndTakeTheAnswer) {
   QuickStopWindow limits;
+  const LetModalWindowsShow shown;  // the questions are answered on the screen
   for (const ScriptQuestion& question : kQuestions) {
     SCOPED_TRACE(question.name);
     frame->m_logText->Clear();

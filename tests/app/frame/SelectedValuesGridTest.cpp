@@ -116,7 +116,9 @@ TEST_F(ValuesGrid, SaveWritesTextOrCsvByTheExtension) {
   CapturedLog().clear();
   EXPECT_EQ(Saved("missing/v.txt"), "<none>");
   ASSERT_FALSE(CapturedLog().empty());
-  EXPECT_NE(CapturedLog().back().find("Unable to save Log File"), std::string::npos)
+  EXPECT_NE(CapturedLog().back().find("Unable to save Log File " + scratch +
+                                      "/missing/v.txt: No such file or directory"),
+            std::string::npos)
       << CapturedLog().back();
   EXPECT_EQ(SelectedValues().size(), 3u);
 }

@@ -17,6 +17,8 @@
 
 #include "AppTestSupport.h"
 #include "ShellTestSupport.h"
+#include "X11Windows.h"
+#include "../../support/ModalBoxesFail.h"
 #include "app/desktop/SingleInstance.h"
 #include "app/desktop/HandOverMessage.h"
 #include "app/desktop/stServer.h"
@@ -48,31 +50,43 @@ wxString Quoted(const wxString& text) {
 class LaterLaunch : public wxProcess {
  public:
   LaterLaunch() { Redirect(); }
-  void OnTerminate(int, int) override {
+  void OnTerminate(int, int code) override {
     Drain();
+    status = code;
     ended = true;
   }
-  // Reads what the launch wrote so far (its pipe must not fill up while it runs).
+  // Reads what the launch wrote so far (its pipes must not fill up while it runs).
   void Drain() {
     for (int c; IsInputAvailable() && (c = GetInputStream()->GetC()) != wxEOF;)
       text += static_cast<char>(c);
-    while (IsErrorAvailable() && GetErrorStream()->GetC() != wxEOF) {
-    }
+    for (int c; IsErrorAvailable() && (c = GetErrorStream()->GetC()) != wxEOF;)
+      errors += static_cast<char>(c);
   }
-  // Runs an event loop, as the window's main loop runs, until the launch ended or for ms.
-  void RunFor(int ms) {
+  // Runs an event loop, as the window's main loop runs, until the launch ended or for ms;
+  // meanwhile runs at every tick.
+  void RunFor(int ms, const std::function<void()>& meanwhile = {}) {
     wxGUIEventLoop loop;
     const wxLongLong until = wxGetLocalTimeMillis() + ms;
     wxTimer tick;
     tick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
       Drain();
+      if (meanwhile && !ended) meanwhile();
       if (ended || wxGetLocalTimeMillis() >= until) loop.Exit();
     });
     tick.Start(10);
     if (!ended) loop.Run();
   }
-  std::string text;
+  std::string text, errors;
+  int status = -1;
   bool ended = false;
+};
+
+// How a later launch ended: its output lines, what it wrote on its standard error and its exit
+// status (-1 when it did not end).
+struct Ended {
+  std::vector<std::string> lines;
+  std::string errors;
+  int status = -1;
 };
 
 // Runs a later launch to its end, this process's events flowing meanwhile; its output lines.
@@ -82,7 +96,8 @@ class LaterLaunch : public wxProcess {
 // wxExecute is set up in the child between fork and exec, with allocations, which deadlock
 // there when another thread of this process (the hand-over server's, the renderer's) held the
 // allocator's lock at the fork.
-std::vector<std::string> Launch(const wxString& command, const wxString& folder = wxString()) {
+Ended LaunchToEnd(const wxString& command, const wxString& folder = wxString(),
+                  const std::function<void()>& meanwhile = {}) {
   auto* launch = new LaterLaunch;
   const wxString here = wxGetCwd();
   if (!folder.empty()) wxSetWorkingDirectory(folder);
@@ -93,7 +108,7 @@ std::vector<std::string> Launch(const wxString& command, const wxString& folder 
     ADD_FAILURE() << "unable to start " << command;
     return {};
   }
-  launch->RunFor(60000);
+  launch->RunFor(60000, meanwhile);
   if (!launch->ended) {
     ADD_FAILURE() << "the launch did not end within a minute: " << command;
     wxProcess::Kill(pid, wxSIGKILL);
@@ -103,11 +118,17 @@ std::vector<std::string> Launch(const wxString& command, const wxString& folder 
     launch->Detach();  // the toolkit deletes it when it ends
     return {};
   }
-  std::vector<std::string> lines;
+  Ended ended;
   std::istringstream text(launch->text);
-  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  for (std::string line; std::getline(text, line);) ended.lines.push_back(line);
+  ended.errors = launch->errors;
+  ended.status = launch->status;
   delete launch;
-  return lines;
+  return ended;
+}
+
+std::vector<std::string> Launch(const wxString& command, const wxString& folder = wxString()) {
+  return LaunchToEnd(command, folder).lines;
 }
 
 // Lets this process's events run until done() holds (a bound keeps a failure from hanging).
@@ -295,6 +316,7 @@ TEST_F(RunningInstance, LaterLaunchHandsOverOrHearsThatTheWindowIsBusy) {
   EXPECT_EQ(Client(off), std::vector<std::string>{"own window"});
 
   // A modal dialog is open here: the connection is refused.
+  const LetModalWindowsShow shown;
   wxDialog dialog(frame, wxID_ANY, "modal");
   std::vector<std::string> during;
   dialog.CallAfter([&] {
@@ -340,10 +362,11 @@ class HandOver : public RunningInstance {
 TEST_F(HandOver, ProgramLaunchedAgainHandsItsFileOver) {
   ASSERT_TRUE(instance->Serve());
   const std::string trial = Trial("Eb015pi.c3d");
-  EXPECT_TRUE(
-      Launch(Quoted(VARODYN_PROGRAM) + " " + Quoted(wxString::FromUTF8(scratch + "/a.txt")) + " " +
-             Quoted(wxString::FromUTF8(trial)) + " " + Quoted(wxString::FromUTF8(Trial("one.c3d"))))
-          .empty());
+  const Ended launch = LaunchToEnd(
+      Quoted(VARODYN_PROGRAM) + " " + Quoted(wxString::FromUTF8(scratch + "/a.txt")) + " " +
+      Quoted(wxString::FromUTF8(trial)) + " " + Quoted(wxString::FromUTF8(Trial("one.c3d"))));
+  EXPECT_TRUE(launch.lines.empty());
+  EXPECT_EQ(launch.status, 0) << "the file went where it was meant to: no failure to a launcher";
   EXPECT_TRUE(PumpUntil([&] { return !Shown().empty(); }));
   Settle(frame);
   EXPECT_EQ(Shown(), std::vector<std::string>{trial});
@@ -355,6 +378,21 @@ TEST_F(HandOver, ProgramLaunchedAgainHandsItsFileOver) {
             std::vector<std::string>{"handed over"});
   EXPECT_TRUE(PumpUntil([&] { return Shown().size() == 2; }));
   EXPECT_EQ(Shown(), (std::vector<std::string>{trial, Trial("two.c3d")}));
+}
+
+// The program launched again while the running window cannot take its file (the lock is held
+// but nothing listens, as when its server went): the busy message on the standard error and in
+// its box, closed here as a user would, and a failure for the shell; nothing opens here.
+TEST_F(HandOver, ProgramThatCannotHandOverSaysSoAndFails) {
+  bool boxShown = false;
+  const Ended launch =
+      LaunchToEnd(Quoted(VARODYN_PROGRAM) + " " + Quoted(wxString::FromUTF8(Trial("one.c3d"))),
+                  wxString(), [&] { boxShown = CloseTitledWindow("Varodyn") || boxShown; });
+  EXPECT_TRUE(boxShown);
+  EXPECT_EQ(launch.status, 1);
+  EXPECT_NE(launch.errors.find(BusyInstanceMessage().utf8_string()), std::string::npos)
+      << launch.errors;
+  EXPECT_TRUE(Shown().empty());
 }
 
 // A launch given a relative name from another folder than this window's: the file it means

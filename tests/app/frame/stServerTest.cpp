@@ -6,6 +6,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,6 +20,8 @@
 #include "app/desktop/HandOverMessage.h"
 #include "app/desktop/stClient.h"
 #include "app/desktop/stServer.h"
+#include "X11Windows.h"
+#include "../../support/ModalBoxesFail.h"
 
 namespace apptest {
 namespace {
@@ -210,6 +215,7 @@ TEST_F(HandOverServer, AHandOverAnsweredTooLateIsNotTakenLater) {
 }
 
 TEST(HandOverWindow, AModalDialogRefusesTheHandOver) {
+  const LetModalWindowsShow shown;
   wxDialog dialog(nullptr, wxID_ANY, "modal");
   bool refused = false;
   dialog.CallAfter([&] {
@@ -219,6 +225,30 @@ TEST(HandOverWindow, AModalDialogRefusesTheHandOver) {
   dialog.ShowModal();
   EXPECT_TRUE(refused);
   EXPECT_TRUE(TakeHandOver(""));
+}
+
+// The toolkit's message box is the desktop's own window, which no top-level dialog reports as
+// modal (the file-association question at start-up is one): it refuses the hand-over too. Taken,
+// the hand-over brought the window forward from inside the box's loop and ended the program.
+TEST(HandOverWindow, AMessageBoxRefusesTheHandOver) {
+  const LetModalWindowsShow shown;
+  wxFrame window(nullptr, wxID_ANY, "Varodyn 1.9");
+  window.Show();
+  wxTheApp->SetTopWindow(&window);
+  bool refused = false, closed = false;
+  wxTimer tick;
+  tick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (closed || TitledWindowRect("Hand-over box").IsEmpty()) return;
+    refused = !TakeHandOver("");
+    closed = CloseTitledWindow("Hand-over box");
+  });
+  tick.Start(20);
+  wxMessageBox("open", "Hand-over box", wxOK, &window);
+  tick.Stop();
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(refused);
+  EXPECT_TRUE(TakeHandOver("")) << "taken again once the box is gone";
+  wxTheApp->SetTopWindow(nullptr);
 }
 
 TEST(HandOverMessage, NamesAreEscapedByteForByte) {

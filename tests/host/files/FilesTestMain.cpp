@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "../../support/WxAssertFails.h"
+#include "../../support/ModalBoxesFail.h"
 
 // Leaks of the toolkit's system libraries (fonts, GTK, GLib) at exit are not ours.
 extern "C" const char* __lsan_default_suppressions() {
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   wxTheApp->SetAppName("varodyn");
   wxTheApp->CallOnInit();
   FailTestsOnWxAssertions();
+  const ModalBoxesFail modalBoxes;
   const int rc = RUN_ALL_TESTS();
   wxTheApp->OnExit();
   wxEntryCleanup();

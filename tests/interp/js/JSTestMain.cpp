@@ -1,11 +1,14 @@
 // GoogleTest main for the JavaScript host: starts the toolkit on the display, so that a running
-// script's window and its safe yields work as in the program.
+// script's window and its safe yields work as in the program; a modal box no test answers fails
+// the running test.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
 #include <cstdio>
+
+#include "../../support/ModalBoxesFail.h"
 
 // Leaks of the toolkit's system libraries (fonts, GTK, GLib) at exit are not ours.
 extern "C" const char* __lsan_default_suppressions() {
@@ -23,6 +26,7 @@ int main(int argc, char** argv) {
   }
   wxTheApp->CallOnInit();
   wxLog::EnableLogging(false);
+  const ModalBoxesFail modalBoxes;
   const int rc = RUN_ALL_TESTS();
   wxTheApp->OnExit();
   wxEntryCleanup();
