@@ -6,6 +6,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/slider.h>
 #include <wx/textctrl.h>
 
 #include <vector>
@@ -107,6 +108,9 @@ void MyFrame::ResetPanesIfNoCanvas(int threshold) {
       m_timeLine->Redraw();
     }
     if (m_playTimer.IsRunning()) m_playTimer.Stop();
+    // The time of a trial that is gone is nobody's time.
+    if (m_timeText) m_timeText->ChangeValue(wxString());
+    if (m_timeSlider) m_timeSlider->SetValue(m_timeSlider->GetMin());
   }
   UpdateMenuState();
 }
