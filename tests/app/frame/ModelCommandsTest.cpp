@@ -12,8 +12,6 @@
 #include "ModelCommandsSupport.h"
 #include "SaveDialogAnswer.h"
 #include "C3DFile/geometry/Matrix2D.h"
-#include "model/MeasurementFile.h"
-#include "platform/ByteOrder.h"
 
 namespace apptest {
 namespace {
@@ -110,15 +108,7 @@ TEST_F(ModelCommands, HanavanModelFromTheScriptsMeasurements) {
     ModelScriptRun() = [&](MyFrame& runner, const wxString& path) {
       EXPECT_EQ(&runner, frame);
       ran.push_back(path.utf8_string());
-      if (c.run == kWrites) {
-        // 41 measurements after the file's marker; the body mass last.
-        std::string bytes(8 * (kMeasurementCount + 1), '\0');
-        platform::StoreF64(&bytes[0], kMeasurementFileMarker, platform::ByteOrder::Little);
-        for (int i = 0; i < kMeasurementCount; ++i)
-          platform::StoreF64(&bytes[8 * (i + 1)], i == 40 ? 72.5 : 0.3 + 0.01 * i,
-                             platform::ByteOrder::Little);
-        std::ofstream(result, std::ios::binary) << bytes;
-      }
+      if (c.run == kWrites) WriteMeasurements(result, 72.5);
       return c.run != kFails;
     };
     CapturedLog().clear();

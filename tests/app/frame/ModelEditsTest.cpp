@@ -48,6 +48,10 @@ class ModelEdits : public ModelCommandsTest {
     ASSERT_TRUE(Grid()->GetPropertyByName(name)) << name;
     Grid()->ChangePropertyValue(name, value);
   }
+  std::string Shown(const char* name) {
+    const wxPGProperty* row = Grid()->GetPropertyByName(name);
+    return row ? row->GetValueAsString().utf8_string() : "<no row>";
+  }
   std::string Write(const std::string& name, const std::string& text) {
     const std::string path = scratch + "/" + name;
     std::ofstream(path, std::ios::binary) << text;
@@ -281,7 +285,18 @@ TEST_F(ModelEdits, HanavanTypeFollowsTheScript) {
     if (c.message) EXPECT_TRUE(c.inLogPage ? InLogPage(c.message) : Logged(c.message)) << c.message;
     if (c.inLogPage) EXPECT_TRUE(CapturedLog().empty()) << CapturedLog().front();
     EXPECT_TRUE(Model(canvas)->NeedsRun);
+    EXPECT_EQ(Shown("Model_type"), "Free");
   }
+  // The measurements bring the subject's body mass, which the page shows at once.
+  const std::string result = frame->m_userDir.utf8_string() + "/currentModel.hb";
+  ModelScriptRun() = [&](MyFrame&, const wxString&) {
+    WriteMeasurements(result, 72.5);
+    return true;
+  };
+  Edit("Model_type", wxVariant(4L));
+  EXPECT_EQ(Model(canvas)->Type, 4);
+  EXPECT_EQ(Shown("Model_type"), "Hanavan");
+  EXPECT_EQ(Shown("Total_mass"), "72.5");
   Edit("Model_type", wxVariant(3L));
   EXPECT_EQ(Model(canvas)->Type, 3);
 }
