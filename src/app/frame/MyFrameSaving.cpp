@@ -110,7 +110,11 @@ void MyFrame::ResetPanesIfNoCanvas(int threshold) {
     if (m_playTimer.IsRunning()) m_playTimer.Stop();
     // The time of a trial that is gone is nobody's time.
     if (m_timeText) m_timeText->ChangeValue(wxString());
-    if (m_timeSlider) m_timeSlider->SetValue(m_timeSlider->GetMin());
+    if (wxSlider* slider = m_timeSlider) {
+      slider->SetValue(slider->GetMin());
+      // GTK draws the thumb where it was when moved inside the page-close event.
+      slider->CallAfter([slider] { slider->Refresh(); });
+    }
   }
   UpdateMenuState();
 }

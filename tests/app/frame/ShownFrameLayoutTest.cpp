@@ -8,6 +8,7 @@
 #include <wx/listbox.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/slider.h>
+#include <wx/textctrl.h>
 #include <wx/testing.h>
 
 #include <cstdlib>
@@ -291,7 +292,7 @@ double SliderFill(wxSlider* slider) {
 // The frame range edited on the data page at 1024 x 768, where the pane shows its grid only in
 // part: the click that gives the grid the focus leaves the pane where it is, so the row under
 // the mouse stays there for the next click; and the frame slider shows the frame the canvas
-// moved to, at the end of the new range.
+// moved to, at the end of the new range, and at its start again once the trial is closed.
 TEST_F(ShownFrameLayout, FrameRangeEditedOnAPartlyShownDataPage) {
   StartAt(wxSize(1024, 768));
   ASSERT_NO_FATAL_FAILURE(SidePanesAsOnAScreenOf(wxSize(1024, 768)));
@@ -322,6 +323,13 @@ TEST_F(ShownFrameLayout, FrameRangeEditedOnAPartlyShownDataPage) {
   ASSERT_EQ(frame->GetCurrentCanvas()->GetCurrentFrame(), 299);
   ASSERT_EQ(slider->GetValue(), 299);
   EXPECT_GT(SliderFill(slider), 0.7);
+
+  // The trial closed: no time, and the slider at its start.
+  frame->CloseDataPage(MyFrame::GetMotion(frame->GetCurrentCanvas())->data);
+  Settle();
+  ASSERT_EQ(frame->GetCanvasCount(), 0);
+  EXPECT_EQ(frame->m_timeText->GetValue(), "");
+  EXPECT_LT(SliderFill(slider), 0.1);
 }
 
 // Ctrl+W, Ctrl+P and Ctrl+M hide the three panes, and again show them: each comes back as wide
