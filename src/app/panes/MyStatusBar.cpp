@@ -8,6 +8,9 @@ namespace {
 
 // The text's margins and the field's border on both sides, with room for the last letter.
 constexpr int kTextPadding = 16;
+// Needs are taken in steps of this width, so that the fields do not move each time the text
+// beside them changes a little (the name of the marker under the mouse, the window's size).
+constexpr int kWidthStep = 40;
 
 }  // namespace
 
@@ -62,7 +65,8 @@ void MyStatusBar::FitFields() {
   std::array<int, 3> needed;
   for (int i = 0; i < 3; ++i) {
     const wxString text = GetStatusText(i);
-    needed[i] = text.Strip(wxString::both).empty() ? 0 : GetTextExtent(text).x + kTextPadding;
+    const int width = text.Strip(wxString::both).empty() ? 0 : GetTextExtent(text).x + kTextPadding;
+    needed[i] = (width + kWidthStep - 1) / kWidthStep * kWidthStep;
   }
   const std::array<int, 4> widths = FieldWidths(needed, GetClientSize().x - kFixedWidth);
   if (widths == m_widths) return;
