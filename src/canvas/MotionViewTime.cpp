@@ -23,6 +23,14 @@ TDataFile* TrialData(object3D* shape) {
   return trial ? trial->data : nullptr;
 }
 
+// A new range for the frame's slider. GTK draws a slider whose range changed inside a control's
+// change event (a frame edited on the drawing page) with its thumb where it was, whatever value
+// it is then given, until something else draws it: it is drawn again once the event is done.
+void SetSliderRange(wxSlider* slider, int first, int last) {
+  slider->SetRange(first, last);
+  slider->CallAfter([slider] { slider->Refresh(); });
+}
+
 void AppendFrames(const TLabelList* list, wxArrayInt& frames) {
   if (!list) return;
   for (int i = 0; i < list->count; ++i)
@@ -82,7 +90,7 @@ void myGLCanvas::SetLastFrame(int frameIndex) {
 }
 
 void myGLCanvas::RangeChanged(bool toFirst) {
-  if (timeSlider) timeSlider->SetRange(GetFirstFrame(), GetLastFrame());
+  if (timeSlider) SetSliderRange(timeSlider, GetFirstFrame(), GetLastFrame());
   if (toFirst)
     GoToFirstFrame();
   else

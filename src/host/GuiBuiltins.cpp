@@ -117,7 +117,12 @@ int GetMessage(XUserFunction* f) {
                             : platform::ToWx(TextOf(proposal, kMessageLimit));
   // The toolkit's own text-entry dialog, with its proposal not selected: a script proposes a
   // value with the words that say what it is, and the first key typed must not wipe them out.
-  wxTextEntryDialog dialog(nullptr, wxGetTranslation("Input text"), Wx(caption), text);
+  // The caption says what is asked; it is also the line above the field, since a box shown
+  // without a window manager has no title bar and would ask only "Input text".
+  const wxString title = Wx(caption);
+  const wxString question =
+      title.Strip(wxString::both).empty() ? wxGetTranslation("Input text") : title;
+  wxTextEntryDialog dialog(nullptr, question, title, text);
   for (wxWindow* child : dialog.GetChildren()) {
     auto* entry = dynamic_cast<wxTextCtrl*>(child);
     if (!entry) continue;

@@ -5,6 +5,7 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/settings.h>
+#include <wx/stattext.h>
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
 #include <wx/testing.h>
@@ -84,6 +85,10 @@ class AnswerText : public wxExpectModalBase<wxTextEntryDialog, AnswerText> {
  protected:
   int OnInvoked(wxTextEntryDialog* box) const override {
     shown_.caption = box->GetTitle().utf8_string();
+    // The line above the field.
+    for (wxWindow* child : box->GetChildren())
+      if (auto* line = dynamic_cast<wxStaticText*>(child))
+        shown_.message = line->GetLabel().utf8_string();
     shown_.text = box->GetValue().utf8_string();
     if (!answer_) return wxID_CANCEL;
     box->SetValue(wxString::FromUTF8(answer_));
@@ -191,8 +196,9 @@ TEST_F(GuiBuiltins, ValuesAndMaximaTheDialogRefusesAreBroughtIntoItsRange) {
 
 TEST_F(GuiBuiltins, GetMessageProposesTheDefaultsTextAndGivesTheAnswer) {
   // The first use: the default's slot still holds Nil.
-  ShownBox first, number, cancelled, text;
+  ShownBox first, number, cancelled, text, untitled;
   wxTEST_DIALOG(RunMain("probe(GetMessage('c'));"), AnswerText(first, "typed"));
+  wxTEST_DIALOG(RunMain("probe(GetMessage(' ', 'v'));"), AnswerText(untitled, "w"));
   wxTEST_DIALOG(RunMain("probe(GetMessage('c', 12));"), AnswerText(number, "x"));
   wxTEST_DIALOG(RunMain("probe(GetMessage('c', 'abc'));"), AnswerText(cancelled, nullptr));
   const std::string longText(300, 'y'), longAnswer = longText + "z";
@@ -200,6 +206,10 @@ TEST_F(GuiBuiltins, GetMessageProposesTheDefaultsTextAndGivesTheAnswer) {
                 AnswerText(text, longAnswer.c_str()));
   EXPECT_EQ(first.text, "NIL");
   EXPECT_EQ(first.caption, "c");
+  // The box asks its caption, which a screen without a window manager shows nowhere else; a
+  // box without one asks for a text.
+  EXPECT_EQ(first.message, "c");
+  EXPECT_EQ(untitled.message, "Input text");
   EXPECT_EQ(number.text, "12");
   EXPECT_EQ(cancelled.text, "abc");
   EXPECT_EQ(text.text, longText);  // whole

@@ -6,6 +6,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/slider.h>
 #include <wx/textctrl.h>
 
 #include <vector>
@@ -107,6 +108,13 @@ void MyFrame::ResetPanesIfNoCanvas(int threshold) {
       m_timeLine->Redraw();
     }
     if (m_playTimer.IsRunning()) m_playTimer.Stop();
+    // The time of a trial that is gone is nobody's time.
+    if (m_timeText) m_timeText->ChangeValue(wxString());
+    if (wxSlider* slider = m_timeSlider) {
+      slider->SetValue(slider->GetMin());
+      // GTK draws the thumb where it was when moved inside the page-close event.
+      slider->CallAfter([slider] { slider->Refresh(); });
+    }
   }
   UpdateMenuState();
 }

@@ -103,4 +103,7 @@ void MyFrame::OnPropertyModelChange(wxPropertyGridEvent& event) {
   }
   canvas->Refresh(false);
   if (key == "Seg_winter" || key == "Seg_hanavan") FillSegmentPage(CurrentSegmentIndex);
+  // A type takes its body mass with it (Hanavan's from the measurements), or falls back to a
+  // free model when it cannot be had: the page shows the model as it now is.
+  if (key == "Model_type") FillModelPage();
 }

@@ -3,6 +3,8 @@
 #include <wx/collpane.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 wxFoldPanelBar::wxFoldPanelBar(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                                const wxSize& size, long style, int extraStyle)
     : wxScrolledWindow(parent, id, pos, size, style | wxVSCROLL, "wxFoldPanelBar"),
@@ -64,6 +66,16 @@ void wxFoldPanelBar::Arrange() {
       if (panel->IsCollapsed()) sizer->Add(panel, wxSizerFlags().Expand());
   FitInside();
   Layout();
+}
+
+bool wxFoldPanelBar::ShouldScrollToChildOnFocus(wxWindow* child) {
+  if (!child) return false;
+  const wxRect shown(ClientToScreen(wxPoint(0, 0)), GetClientSize());
+  // A control squeezed into a narrow column may be left with no width (a grid's editor beside
+  // its buttons): it stands where it was placed all the same.
+  const wxSize size = child->GetSize();
+  const wxRect placed(child->GetScreenPosition(), wxSize(std::max(size.x, 1), std::max(size.y, 1)));
+  return !shown.Intersects(placed);
 }
 
 void wxFoldPanelBar::OnPanelChanged(wxCommandEvent& event) {

@@ -4,6 +4,9 @@
 // the order they are added, as wide as the panel less their spacing, however wide they were
 // made.
 //
+// A control that takes the focus scrolls into view only when none of it shows: one that the user
+// clicked stays under the mouse, so that the next click lands where they aim.
+//
 // With the collapse-to-bottom option, folded panels move below the open ones (each group keeps
 // the order the panels were added in), so that the open panels stay together at the top.
 #pragma once
@@ -42,6 +45,9 @@ class wxFoldPanelBar : public wxScrolledWindow {
   void Expand(size_t index);
   void Collapse(size_t index);
   int GetExtraStyle() const { return m_extraStyle; }
+
+ protected:
+  bool ShouldScrollToChildOnFocus(wxWindow* child) override;
 
  private:
   // Puts the panels in their places (the folded ones last with the option) and lays out.

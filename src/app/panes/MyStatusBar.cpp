@@ -2,10 +2,22 @@
 
 #include <wx/gauge.h>
 
+#include <algorithm>
+
+namespace {
+
+// The text's margins and the field's border on both sides, with room for the last letter.
+constexpr int kTextPadding = 16;
+// Needs are taken in steps of this width, so that the fields do not move each time the text
+// beside them changes a little (the name of the marker under the mouse, the window's size).
+constexpr int kWidthStep = 40;
+
+}  // namespace
+
 MyStatusBar::MyStatusBar(wxWindow* parent)
-    : wxStatusBar(parent, wxID_ANY, wxSTB_DEFAULT_STYLE, "statusBar") {
-  static const int widths[] = {-1, -1, -1, 130};
-  SetFieldsCount(4, widths);
+    : wxStatusBar(parent, wxID_ANY, wxSTB_DEFAULT_STYLE, "statusBar"),
+      m_widths{-1, -1, -1, kFixedWidth} {
+  SetFieldsCount(4, m_widths.data());
   m_gauge = new wxGauge(this, kGaugeId, 0, wxDefaultPosition, wxDefaultSize,
                         wxGA_HORIZONTAL | wxGA_SMOOTH, wxDefaultValidator, "gauge");
   m_gauge->SetRange(100);
@@ -14,9 +26,54 @@ MyStatusBar::MyStatusBar(wxWindow* parent)
   PlaceGauge();
 }
 
+std::array<int, 4> MyStatusBar::FieldWidths(const std::array<int, 3>& needed, int available) {
+  std::array<int, 4> widths{-1, -1, -1, kFixedWidth};
+  const auto widest = std::max_element(needed.begin(), needed.end());
+  if (*widest * 3 <= available) return widths;  // every text fits its third
+  // A field that needs less than an equal share of what is left keeps its need; the others share
+  // the rest, each cut alike when it is short.
+  std::array<bool, 3> kept{false, false, false};
+  int left = available, sharing = 3;
+  for (bool changed = true; changed && sharing > 0;) {
+    changed = false;
+    for (int i = 0; i < 3; ++i) {
+      if (kept[i] || needed[i] * sharing > left) continue;
+      kept[i] = changed = true;
+      widths[i] = needed[i];
+      left -= needed[i];
+      --sharing;
+    }
+  }
+  // All fit: the widest text takes what is left over.
+  if (sharing == 0) widths[widest - needed.begin()] = -1;
+  return widths;
+}
+
+void MyStatusBar::DoUpdateStatusText(int number) {
+  FitFields();
+  wxStatusBar::DoUpdateStatusText(number);
+}
+
 void MyStatusBar::OnSize(wxSizeEvent& event) {
+  FitFields();
   PlaceGauge();
   event.Skip();
+}
+
+void MyStatusBar::FitFields() {
+  if (GetFieldsCount() != 4) return;
+  std::array<int, 3> needed;
+  for (int i = 0; i < 3; ++i) {
+    const wxString text = GetStatusText(i);
+    const int width = text.Strip(wxString::both).empty() ? 0 : GetTextExtent(text).x + kTextPadding;
+    needed[i] = (width + kWidthStep - 1) / kWidthStep * kWidthStep;
+  }
+  const std::array<int, 4> widths = FieldWidths(needed, GetClientSize().x - kFixedWidth);
+  if (widths == m_widths) return;
+  m_widths = widths;
+  SetStatusWidths(4, m_widths.data());
+  PlaceGauge();
+  Refresh();
 }
 
 void MyStatusBar::PlaceGauge() {

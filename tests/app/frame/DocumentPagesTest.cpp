@@ -5,7 +5,9 @@
 #include <wx/clipbrd.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/slider.h>
 #include <wx/testing.h>
+#include <wx/textctrl.h>
 
 #include <string>
 #include <vector>
@@ -332,11 +334,22 @@ TEST_F(Pages, ClosingCanvasesTakesTheirBoundPagesAndTheLastEmptiesThePanes) {
   EXPECT_TRUE(Holds(firstPlot));
   EXPECT_TRUE(frame->m_playTimer.IsRunning());  // a canvas is left
   EXPECT_TRUE(first->IsCurrent());
+  // The time box and the slider show the time of the view left, as an opened view's do.
+  frame->m_playTimer.Stop();
+  first->SetTimeText(frame->m_timeText);
+  frame->SetCurrentCanvas(first, true);
+  first->SetFrame(15, true);
+  ASSERT_NE(frame->m_timeText->GetValue(), "");
+  ASSERT_EQ(frame->m_timeSlider->GetValue(), 15);
 
+  frame->StartPlayback(false);
   ASSERT_TRUE(Close(first));
   EXPECT_EQ(book->GetPageCount(), 0u);
   EXPECT_FALSE(frame->m_playTimer.IsRunning());
   EXPECT_EQ(frame->m_dataTree->GetChildCount(wxDataViewItem()), 0u);
+  // No time of a trial that is gone.
+  EXPECT_EQ(frame->m_timeText->GetValue(), "");
+  EXPECT_EQ(frame->m_timeSlider->GetValue(), frame->m_timeSlider->GetMin());
   EXPECT_TRUE(questions.empty());
 }
 

@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "app/dialogs/ShellPrompts.h"
 #include "app/frame/CommandIds.h"
 #include "app/model/ModelScriptRun.h"
+#include "model/MeasurementFile.h"
+#include "platform/ByteOrder.h"
 
 namespace apptest {
 
@@ -88,6 +91,17 @@ class ModelCommandsTest : public ModelPages {
     ShellFilePrompt() = savedFile;
     ModelScriptRun() = savedRunner;
     ModelPages::TearDown();
+  }
+
+  // What Hanavan.zlt leaves for a subject of that body mass: 41 measurements after the file's
+  // marker, the body mass last.
+  static void WriteMeasurements(const std::string& path, double bodyMass) {
+    std::string bytes(8 * (kMeasurementCount + 1), '\0');
+    platform::StoreF64(&bytes[0], kMeasurementFileMarker, platform::ByteOrder::Little);
+    for (int i = 0; i < kMeasurementCount; ++i)
+      platform::StoreF64(&bytes[8 * (i + 1)], i == 40 ? bodyMass : 0.3 + 0.01 * i,
+                         platform::ByteOrder::Little);
+    std::ofstream(path, std::ios::binary) << bytes;
   }
 
   void Command(int id) {

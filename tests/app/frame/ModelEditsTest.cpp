@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include "ChoiceAnswers.h"
@@ -47,6 +48,10 @@ class ModelEdits : public ModelCommandsTest {
   void Edit(const char* name, const wxVariant& value) {
     ASSERT_TRUE(Grid()->GetPropertyByName(name)) << name;
     Grid()->ChangePropertyValue(name, value);
+  }
+  std::string Shown(const char* name) {
+    const wxPGProperty* row = Grid()->GetPropertyByName(name);
+    return row ? row->GetValueAsString().utf8_string() : "<no row>";
   }
   std::string Write(const std::string& name, const std::string& text) {
     const std::string path = scratch + "/" + name;
@@ -258,6 +263,8 @@ TEST_F(ModelEdits, HanavanTypeFollowsTheScript) {
   myGLCanvas* canvas = OpenRunLeg();
   frame->FillModelPage();
   const std::string script = install + "/Hanavan.zlt";
+  const std::string result = frame->m_userDir.utf8_string() + "/currentModel.hb";
+  std::remove(result.c_str());  // the measurements of an earlier test in this folder
   const struct {
     bool script, runs;
     const char* message;
@@ -281,9 +288,20 @@ TEST_F(ModelEdits, HanavanTypeFollowsTheScript) {
     if (c.message) EXPECT_TRUE(c.inLogPage ? InLogPage(c.message) : Logged(c.message)) << c.message;
     if (c.inLogPage) EXPECT_TRUE(CapturedLog().empty()) << CapturedLog().front();
     EXPECT_TRUE(Model(canvas)->NeedsRun);
+    EXPECT_EQ(Shown("Model_type"), "Free");
   }
+  // The measurements bring the subject's body mass, which the page shows at once.
+  ModelScriptRun() = [&](MyFrame&, const wxString&) {
+    WriteMeasurements(result, 72.5);
+    return true;
+  };
+  Edit("Model_type", wxVariant(4L));
+  EXPECT_EQ(Model(canvas)->Type, 4);
+  EXPECT_EQ(Shown("Model_type"), "Hanavan");
+  EXPECT_EQ(Shown("Total_mass"), "72.5");
   Edit("Model_type", wxVariant(3L));
   EXPECT_EQ(Model(canvas)->Type, 3);
+  std::remove(result.c_str());
 }
 
 // The 3D object's rows on the centre of mass's page and on a joint's: sizes never negative,

@@ -7,6 +7,8 @@
 #include <wx/display.h>
 #include <wx/listbox.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
 #include <wx/testing.h>
 
 #include <cstdlib>
@@ -187,6 +189,23 @@ class ShownFrameLayout : public ShownFrameTest {
     return cut;
   }
 
+  // The status fields whose text runs past what the field shows (the toolkit cuts it short
+  // with an ellipsis), with the width the text needs and the width the field has.
+  std::vector<std::string> CutStatusFields() {
+    std::vector<std::string> cut;
+    wxStatusBar* bar = frame->GetStatusBar();
+    for (int i = 0; i < bar->GetFieldsCount(); ++i) {
+      wxRect field;
+      if (!bar->GetFieldRect(i, field)) continue;
+      // The text stands 2 pixels inside the field on each side.
+      const int needed = bar->GetTextExtent(bar->GetStatusText(i)).x + 4;
+      if (needed > field.width)
+        cut.push_back(bar->GetStatusText(i).utf8_string() + " needs " + std::to_string(needed) +
+                      ", has " + std::to_string(field.width));
+    }
+    return cut;
+  }
+
   // Every page of both side books after each kind of load: a trial, a new model, a model file
   // read with its segment, centre-of-mass and joint pages, and the model page after those.
   void ExpectNoLabelCut() {
@@ -194,6 +213,8 @@ class ShownFrameLayout : public ShownFrameTest {
     if (walk.empty()) GTEST_SKIP() << "the shared walking sample is missing";
     ASSERT_TRUE(frame->OpenFile(wxString::FromUTF8(walk), 0));
     const std::vector<std::string> none;
+    Settle();
+    EXPECT_EQ(CutStatusFields(), none);
     EXPECT_EQ(CutOnPage(frame->m_workspaceBook, "App", frame->m_appGrid), none);
     EXPECT_EQ(CutOnPage(frame->m_workspaceBook, "3D View", frame->m_workspaceGrid), none);
     EXPECT_EQ(CutOnPage(frame->m_workspaceBook, "Plot", frame->m_graphGrid), none);
@@ -255,6 +276,60 @@ TEST_F(ShownFrameLayout, NoLabelIsCutOnA1024By768ScreenAfterAnyLoad) {
   StartAt(wxSize(1024, 768));
   ASSERT_NO_FATAL_FAILURE(SidePanesAsOnAScreenOf(wxSize(1024, 768)));
   ExpectNoLabelCut();
+}
+
+// The share of the slider's groove drawn in the theme's fill colour (blue, left of the thumb)
+// along its middle row, as the screen shows it.
+double SliderFill(wxSlider* slider) {
+  const wxRect rect = slider->GetScreenRect();
+  const wxImage row = GrabScreen(wxRect(rect.x, rect.y + rect.height / 2, rect.width, 1));
+  int blue = 0;
+  for (int x = 0; x < row.GetWidth(); ++x)
+    if (row.GetBlue(x, 0) > 150 && row.GetRed(x, 0) < 120) ++blue;
+  return double(blue) / row.GetWidth();
+}
+
+// The frame range edited on the data page at 1024 x 768, where the pane shows its grid only in
+// part: the click that gives the grid the focus leaves the pane where it is, so the row under
+// the mouse stays there for the next click; and the frame slider shows the frame the canvas
+// moved to, at the end of the new range, and at its start again once the trial is closed.
+TEST_F(ShownFrameLayout, FrameRangeEditedOnAPartlyShownDataPage) {
+  StartAt(wxSize(1024, 768));
+  ASSERT_NO_FATAL_FAILURE(SidePanesAsOnAScreenOf(wxSize(1024, 768)));
+  const std::string walk = CopyWalkingSample();
+  if (walk.empty()) GTEST_SKIP() << "the shared walking sample is missing";
+  ASSERT_TRUE(frame->OpenFile(wxString::FromUTF8(walk), 0));
+  ShowBookPage(frame->m_settingsBook, "3D Data");
+  frame->m_workspaceGrid->SetFocus();
+  Settle();
+  wxFoldPanelBar* bar = frame->m_dataBar;
+  const wxRect shown(bar->ClientToScreen(wxPoint(0, 0)), bar->GetClientSize());
+  const wxRect grid = frame->m_dataGrid->GetScreenRect();
+  ASSERT_TRUE(shown.Intersects(grid));
+  ASSERT_FALSE(shown.Contains(grid)) << "the grid shows whole: nothing to scroll at this size";
+  // The grid takes the focus, then the editor of the row clicked, squeezed beside its buttons.
+  frame->m_dataGrid->SetFocus();
+  Settle();
+  EXPECT_EQ(frame->m_dataGrid->GetScreenRect(), grid);
+  frame->m_dataGrid->SelectProperty("Last_frame", true);
+  Settle();
+  EXPECT_EQ(frame->m_dataGrid->GetScreenRect(), grid);
+  EXPECT_EQ(bar->GetViewStart(), wxPoint(0, 0));
+
+  wxSlider* slider = frame->m_timeSlider;
+  ASSERT_LT(SliderFill(slider), 0.1) << "at the first frame";
+  frame->m_dataGrid->ChangePropertyValue("Last_frame", wxVariant(300L));
+  Settle();
+  ASSERT_EQ(frame->GetCurrentCanvas()->GetCurrentFrame(), 299);
+  ASSERT_EQ(slider->GetValue(), 299);
+  EXPECT_GT(SliderFill(slider), 0.7);
+
+  // The trial closed: no time, and the slider at its start.
+  frame->CloseDataPage(MyFrame::GetMotion(frame->GetCurrentCanvas())->data);
+  Settle();
+  ASSERT_EQ(frame->GetCanvasCount(), 0);
+  EXPECT_EQ(frame->m_timeText->GetValue(), "");
+  EXPECT_LT(SliderFill(slider), 0.1);
 }
 
 // Ctrl+W, Ctrl+P and Ctrl+M hide the three panes, and again show them: each comes back as wide
