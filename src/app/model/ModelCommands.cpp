@@ -13,13 +13,10 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/utils.h>
 
-#include <cmath>
 #include <iostream>
 #include <memory>
 #include <string>
-#include <utility>
 
-#include "C3DFile/C3DGroup.h"
 #include "C3DFile/DataFile.h"
 #include "app/dialogs/SingleChoice.h"
 #include "app/dialogs/ShellPrompts.h"
@@ -35,27 +32,6 @@
 #include "shape/trial/ShapeC3D.h"
 
 namespace {
-
-// The body mass in kilograms that the trial records for its subject (SUBJECT:WEIGHT, else
-// PROCESSING:Bodymass, as the Hanavan questions propose it), or 0 when it records none above 0.
-double RecordedBodyMass(TDataFile* trial) {
-  if (!trial) return 0;
-  for (const auto& [group, name] :
-       {std::pair<const char*, const char*>{"SUBJECT", "WEIGHT"}, {"PROCESSING", "Bodymass"}}) {
-    const TC3DGroup* found = trial->FindGroup(group);
-    const TC3DParam* param = found ? found->FindParam(name) : nullptr;
-    if (!param || param->elementCount < 1) continue;
-    double mass = 0;
-    if (param->floatData)
-      mass = param->floatData[0];
-    else if (param->int16Data)
-      mass = param->int16Data[0];
-    else if (param->byteData)
-      mass = param->byteData[0];
-    if (mass > 0 && std::isfinite(mass)) return mass;
-  }
-  return 0;
-}
 
 // The process's working folder, as the command found it, whatever way it leaves.
 struct KeepModelFolder {
@@ -142,9 +118,6 @@ void MyFrame::OnMenuNewModel(wxCommandEvent&) {
   if (!motion->CreateModel(wxString())) return;
   C3DModel* model = motion->GetModel();
   model->Coupure = motion->data ? motion->data->GetPointRate() * 0.25 : 0;
-  // The subject's own mass, not the default of 70 kg, scales the segments of every type (the
-  // Hanavan measurements then bring theirs).
-  if (const double mass = RecordedBodyMass(motion->data)) model->TotalMass = mass;
 
   int typeCode = ModelTypeCode(chosen);
   wxString measurements;

@@ -8,7 +8,6 @@
 #include <utility>
 #include <fstream>
 
-#include "C3DFile/C3DGroup.h"
 #include "ChoiceAnswers.h"
 #include "ModelCommandsSupport.h"
 #include "SaveDialogAnswer.h"
@@ -49,46 +48,6 @@ TEST_F(ModelCommands, NewModelTypesAndCutOff) {
     EXPECT_EQ(model->SegmentCount, 0);
     EXPECT_TRUE(Motion(canvas)->showOtherMarkers);
     EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"NoName", "  Segments [0]"}));
-  }
-}
-
-// A new model weighs what the trial records for its subject (SUBJECT:WEIGHT, else
-// PROCESSING:Bodymass, in kilograms), and the page shows it; without a mass above 0, 70 kg.
-TEST_F(ModelCommands, NewModelTakesTheSubjectsRecordedMass) {
-  const uchar scalar[1] = {1};
-  const float weight = 82.7f, none = 0, bodymass = 61.5f;
-  const short whole = 64;
-  const struct {
-    const char* group;
-    const char* name;
-    int type;
-    const void* value;
-    double mass;
-  } params[] = {{"SUBJECT", "WEIGHT", 4, &weight, weight},
-                {"PROCESSING", "Bodymass", 2, &whole, 64},
-                {"SUBJECT", "WEIGHT", 4, &none, 0},
-                {"PROCESSING", "Bodymass", 4, &bodymass, 0}};
-  const struct {
-    std::vector<int> recorded;  // the rows of params above that the trial holds
-    double mass;
-  } cases[] = {{{}, 70}, {{0}, weight}, {{1}, 64}, {{2, 3}, bodymass}, {{2}, 70}};
-  int n = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(n);
-    myGLCanvas* canvas =
-        AddCanvas(WriteTrial("m.c3d", {}, 0, 50, 100, "mass" + std::to_string(n++)));
-    TDataFile* trial = Trial(canvas);
-    for (int row : c.recorded) {
-      const auto& p = params[row];
-      if (!trial->FindGroup(p.group)) ASSERT_TRUE(trial->AddGroup(p.group, 40 + row, false));
-      trial->FindGroup(p.group)->AddParam(
-          new TC3DParam(p.name, p.type, scalar, 0, p.value, 1, false));
-    }
-    ShownBox shown;
-    wxTEST_DIALOG(Command(kIdNewModel), ChooseOne(shown, 0));
-    ASSERT_TRUE(Model(canvas));
-    EXPECT_DOUBLE_EQ(Model(canvas)->TotalMass, c.mass);
-    EXPECT_EQ(Value("Total_mass"), wxString::Format("%g", c.mass).utf8_string());
   }
 }
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 
 #include "ChoiceAnswers.h"
@@ -263,8 +262,6 @@ TEST_F(ModelEdits, HanavanTypeFollowsTheScript) {
   myGLCanvas* canvas = OpenRunLeg();
   frame->FillModelPage();
   const std::string script = install + "/Hanavan.zlt";
-  const std::string result = frame->m_userDir.utf8_string() + "/currentModel.hb";
-  std::remove(result.c_str());  // the measurements of an earlier test in this folder
   const struct {
     bool script, runs;
     const char* message;
@@ -291,6 +288,7 @@ TEST_F(ModelEdits, HanavanTypeFollowsTheScript) {
     EXPECT_EQ(Shown("Model_type"), "Free");
   }
   // The measurements bring the subject's body mass, which the page shows at once.
+  const std::string result = frame->m_userDir.utf8_string() + "/currentModel.hb";
   ModelScriptRun() = [&](MyFrame&, const wxString&) {
     WriteMeasurements(result, 72.5);
     return true;
@@ -301,7 +299,6 @@ TEST_F(ModelEdits, HanavanTypeFollowsTheScript) {
   EXPECT_EQ(Shown("Total_mass"), "72.5");
   Edit("Model_type", wxVariant(3L));
   EXPECT_EQ(Model(canvas)->Type, 3);
-  std::remove(result.c_str());
 }
 
 // The 3D object's rows on the centre of mass's page and on a joint's: sizes never negative,
