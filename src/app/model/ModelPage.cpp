@@ -22,11 +22,8 @@ const wxColour kDisplayBackground(255, 255, 170);
 
 PropertyRows ModelRows(C3DModel* model) {
   using Row = PropertyRow;
-  // A model made free by the new-model command (or left free by a Hanavan model without
-  // measurements) has type 0, of no table; it is a free model all the same.
-  const int freeType = model->Type == 0 ? 0 : 1;
   const wxPGChoices types =
-      ValuedChoices({{"Free", freeType}, {"Winter", 2}, {"Chandler", 3}, {"Hanavan", 4}}, true);
+      ValuedChoices({{"Free", 1}, {"Winter", 2}, {"Chandler", 3}, {"Hanavan", 4}}, true);
   const wxPGChoices notations =
       ValuedChoices({{"Euler XYZ", 0}, {"Euler YZX", 1}, {"Euler ZXY", 2}, {"Euler ZYX", 3},
                      {"Euler YXZ", 4}, {"Euler XZY", 5}, {"Euler XYX", 6}, {"Euler XZX", 7},

@@ -285,7 +285,7 @@ TEST_F(ModelEdits, HanavanTypeFollowsTheScript) {
     if (c.message) EXPECT_TRUE(c.inLogPage ? InLogPage(c.message) : Logged(c.message)) << c.message;
     if (c.inLogPage) EXPECT_TRUE(CapturedLog().empty()) << CapturedLog().front();
     EXPECT_TRUE(Model(canvas)->NeedsRun);
-    EXPECT_EQ(Shown("Model_type"), "Free");
+    EXPECT_EQ(Shown("Model_type"), "");  // type 0 matches none of the four choices
   }
   // The measurements bring the subject's body mass, which the page shows at once.
   const std::string result = frame->m_userDir.utf8_string() + "/currentModel.hb";

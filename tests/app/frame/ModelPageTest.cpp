@@ -66,18 +66,14 @@ TEST_F(ModelPage, ShowsTheParametersAndTheDisplayInTwoShadedCategories) {
   }
 }
 
-// A model of type 0 (a new free model, or a Hanavan model left without measurements) is shown
-// as free, and choosing Free keeps it of that type; a free model of type 1 keeps its own.
-TEST_F(ModelPage, AFreeModelOfTypeZeroShowsFree) {
+// A model of type 0 (a new free model) matches none of the four types.
+TEST_F(ModelPage, AFreeModelOfTypeZeroSelectsNoModelType) {
   myGLCanvas* canvas = OpenLeg();
-  for (int type : {0, 1}) {
-    Model(canvas)->Type = type;
-    frame->FillModelPage();
-    EXPECT_EQ(Value("Model_type"), "Free");
-    const std::string free = "Free=" + std::to_string(type);
-    EXPECT_EQ(Entries("Model_type"),
-              (std::vector<std::string>{free, "Winter=2", "Chandler=3", "Hanavan=4"}));
-  }
+  Model(canvas)->Type = 0;
+  frame->FillModelPage();
+  EXPECT_EQ(Value("Model_type"), "<none>");
+  EXPECT_EQ(Entries("Model_type"),
+            (std::vector<std::string>{"Free=1", "Winter=2", "Chandler=3", "Hanavan=4"}));
 }
 
 class ModelChoice : public ModelPages {
