@@ -62,13 +62,18 @@ void MyStatusBar::OnSize(wxSizeEvent& event) {
 
 void MyStatusBar::FitFields() {
   if (GetFieldsCount() != 4) return;
-  std::array<int, 3> needed;
+  std::array<int, 3> exact, stepped;
   for (int i = 0; i < 3; ++i) {
     const wxString text = GetStatusText(i);
-    const int width = text.Strip(wxString::both).empty() ? 0 : GetTextExtent(text).x + kTextPadding;
-    needed[i] = (width + kWidthStep - 1) / kWidthStep * kWidthStep;
+    exact[i] = text.Strip(wxString::both).empty() ? 0 : GetTextExtent(text).x + kTextPadding;
+    stepped[i] = (exact[i] + kWidthStep - 1) / kWidthStep * kWidthStep;
   }
-  const std::array<int, 4> widths = FieldWidths(needed, GetClientSize().x - kFixedWidth);
+  // The steps only where every text still fits with them: on a narrow bar they would cut a text
+  // that its exact width leaves whole.
+  const int available = GetClientSize().x - kFixedWidth;
+  const auto total = [](const std::array<int, 3>& n) { return n[0] + n[1] + n[2]; };
+  const std::array<int, 3>& needed = total(stepped) <= available ? stepped : exact;
+  const std::array<int, 4> widths = FieldWidths(needed, available);
   if (widths == m_widths) return;
   m_widths = widths;
   SetStatusWidths(4, m_widths.data());
