@@ -23,8 +23,8 @@ struct C3DRecord {
   uint8_t dims[kMaxDimensions] = {};
   const uint8_t* data = nullptr;  // raw bytes in the file's processor format (inside the buffer)
   size_t dataSize = 0;
-  // The description (group and parameter records alike); empty when the record has none or
-  // its description does not fit before the link.
+  // The description (group and parameter records alike); empty when the record has none, or
+  // when it is read up to its link and the description runs past it.
   std::string description;
   // The record's fields run past its link: its values are not to be trusted.
   bool damaged = false;
@@ -95,7 +95,8 @@ class C3DRecordReader {
   int Plausibility(size_t at) const;
   // The next place after `from` where records follow one another again; 0 when none.
   size_t Resync(size_t from);
-  void Fill(size_t at, size_t nameLength, const Layout& l, C3DRecord& out) const;
+  // byLink: the record is read up to its link, and a description that runs past it is not its.
+  void Fill(size_t at, size_t nameLength, const Layout& l, bool byLink, C3DRecord& out) const;
 
   const uint8_t* buffer_;
   size_t size_;

@@ -2,8 +2,8 @@
 // name length or sign, its group number, its type, its dimension count, a dimension), each
 // copy loaded and what loaded compared with the records that a plain link walk (C3DLinkWalk.h)
 // finds in the original. A copy is refused with a reason, read whole, or read in part with a
-// warning that names every parameter it lost; no count that the file's parameters give is
-// exceeded.
+// warning that names every parameter, group or description it lost and no record it read
+// whole; no count that the file's parameters give is exceeded.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,6 +66,28 @@ bool SameValues(const TC3DParam& p, const WalkedRecord& r, int processor) {
   return true;
 }
 
+// A text as the trial holds it: the description up to its first zero byte.
+std::string Text(const char* text) {
+  return text ? text : "";
+}
+std::string Text(const std::string& text) {
+  return text.substr(0, text.find('\0'));
+}
+
+// The (upper-case) error text names a record: GROUP:PARAMETER, or a group's name, standing
+// alone and not as a part of a longer name.
+bool Names(const std::string& error, const std::string& name) {
+  const auto inName = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':';
+  };
+  for (size_t at = error.find(name); at != std::string::npos; at = error.find(name, at + 1)) {
+    const size_t end = at + name.size();
+    if ((at == 0 || !inName(error[at - 1])) && (end == error.size() || !inName(error[end])))
+      return true;
+  }
+  return false;
+}
+
 struct Loaded {
   bool ok = false;
   std::string error;
@@ -106,9 +128,10 @@ std::string Word(unsigned v, int processor) {
 std::vector<Damage> DamagesOf(const WalkedRecord& r, int processor, int unusedGroup) {
   std::vector<Damage> out;
   const std::string name = r.name;
-  // A link whose high byte is one bit off (+-256) is the most ordinary fault of a 16-bit word.
+  // A link whose high byte is one bit off (+-256) is the most ordinary fault of a 16-bit word;
+  // one short by 2 or 4 ends inside the description (a writer that counted it in words).
   for (unsigned link : {0u, r.link + 1, r.link - 1, r.link + 9, 0xFFFFu, r.link / 2, r.link + 256,
-                        r.link - 256})
+                        r.link - 256, r.link - 2, r.link - 4})
     if (link != r.link && link <= 0xFFFF)
       out.push_back({name + " link " + std::to_string(link), r.linkAt, Word(link, processor)});
   const int length = int(name.size());
@@ -203,33 +226,72 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
         const WalkedRecord* walked = nullptr;
         for (const WalkedRecord& r : damaged.records)
           if (r.at == record.at && r.name == record.name) walked = &r;
-        // Every parameter of the original is there with its values, or the warning names it;
-        // the damaged record itself may change only with a warning.
+        // Every record of the original is there whole (a parameter with its values, both kinds
+        // with their descriptions), or the warning names it; the damaged record itself may
+        // change only with a warning. A warning names no record that was read whole.
         // Parameters whose group number names no group (their group record's number damaged)
         // are kept in a group made for their number, and the warning gives the number.
         const std::string undeclared = "GROUP " + std::to_string(record.id) + ",";
+        const bool nameKept = damage.what.find(" name length ") == std::string::npos &&
+                              damage.what.find(" group number ") == std::string::npos;
+        const auto named = [&](const std::string& name) {
+          return Names(error, name) && !Names(Upper(before.error), name);
+        };
+        // The notes that tell of a damaged record (others name records for what their values
+        // say, such as ANALOG:RATE against the header).
+        std::string told;
+        for (size_t at = 0; at < error.size();) {
+          size_t end = error.find("; ", at);
+          if (end == std::string::npos) end = error.size();
+          const std::string note = error.substr(at, end - at);
+          if (note.rfind("THE PARAMETER RECORD ", 0) == 0 ||
+              note.rfind("THE GROUP RECORD ", 0) == 0)
+            told += note + "; ";
+          at = end + 2;
+        }
         for (const auto& [key, r] : originals) {
           const TC3DGroup* g = t.FindGroup(r->groupName.c_str());
           const TC3DParam* p = g ? g->FindParam(r->name.c_str()) : nullptr;
-          if (p && SameValues(*p, *r, walk.processor)) continue;
+          const auto whole = [&](const TC3DParam* q, const WalkedRecord& as) {
+            return q && SameValues(*q, as, walk.processor) &&
+                   Text(q->description) == Text(as.description);
+          };
           for (int i = 0; i < t.groupCount && !p && record.group && r->id == record.id; ++i) {
             const TC3DParam* kept = t.groups[size_t(i)]->id == r->id
                                         ? t.groups[size_t(i)]->FindParam(r->name.c_str())
                                         : nullptr;
-            if (kept && SameValues(*kept, *r, walk.processor) &&
-                error.find(undeclared) != std::string::npos)
-              p = kept;
+            if (whole(kept, *r) && error.find(undeclared) != std::string::npos) p = kept;
           }
-          if (p && SameValues(*p, *r, walk.processor)) continue;
-          if (p && r->at == record.at && walked && SameValues(*p, *walked, walk.processor))
+          if (whole(p, *r)) {
+            if (Names(told, key)) fail(key + " read whole but named");
             continue;
-          if (r->at == record.at ? warned : error.find(key) != std::string::npos)
+          }
+          // Values that the damage changed as the damaged fields give them, with the
+          // description the original had or the one the damaged fields lead to: no reader can
+          // tell such a damage. Values that it left as they were keep their description.
+          if (r->at == record.at && walked && p && SameValues(*p, *walked, walk.processor) &&
+              !SameValues(*p, *r, walk.processor) &&
+              (Text(p->description) == Text(r->description) ||
+               Text(p->description) == Text(walked->description)))
             continue;
-          fail(key + (p ? " changed" : " lost"));
+          // The damaged record is named as it stands, unless the damage is in its name or its
+          // group number.
+          if (r->at == record.at && !nameKept ? warned : named(key)) continue;
+          fail(key + (!p                                   ? " lost"
+                      : SameValues(*p, *r, walk.processor) ? " lost its description"
+                                                           : " changed"));
         }
-        for (const WalkedRecord& g : walk.records)
-          if (g.group && !t.FindGroup(g.name.c_str()) && !warned)
-            fail("group " + g.name + " lost");
+        for (const WalkedRecord& r : walk.records) {
+          if (!r.group) continue;
+          const TC3DGroup* g = t.FindGroup(r.name.c_str());
+          const std::string name = Upper(r.name);
+          if (g && Text(g->description) == Text(r.description)) {
+            if (Names(told, name)) fail("group " + name + " read whole but named");
+            continue;
+          }
+          if (r.at == record.at && !nameKept ? warned : named(name)) continue;
+          fail("group " + name + (g ? " lost its description" : " lost"));
+        }
         if (!warned &&
             (got.frames != before.frames || got.points != before.points ||
              got.channels != before.channels || got.plates != before.plates))
