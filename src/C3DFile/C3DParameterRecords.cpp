@@ -9,6 +9,17 @@
 
 namespace c3d {
 
+namespace {
+
+// Of two readings of a record, the one from which more records follow wins; where as many
+// follow, the one that skips fewer bytes (a link one bit too long, by 256, still leads to
+// records: the ones it passes over are the file's too).
+bool Beats(int follow, size_t next, int otherFollow, size_t otherNext) {
+  return follow > otherFollow || (follow > 0 && follow == otherFollow && next <= otherNext);
+}
+
+}  // namespace
+
 size_t C3DRecord::ElementCount() const {
   size_t n = 1;
   for (int i = 0; i < dimCount; ++i) n *= dims[i];
@@ -173,18 +184,13 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
   }
 
   // The link and the end of the fields disagree. Records whose own fields end at their links
-  // count: the reading from which more of them follow is the record's, and where as many follow
-  // from both, the one that skips the fewest bytes (a link one bit too long, by 256, still
-  // leads to records: the ones it passes over are the file's too). A damaged name length moves
-  // the link and every field: another length that gives a sound record whose fields end at its
-  // link wins where more such records follow from it.
+  // count: the reading that beats the other by them (Beats) is the record's. A damaged name
+  // length moves the link and every field: another length that gives a sound record whose
+  // fields end at its link wins where it beats both.
   const uint64_t own = uint64_t(ownGroup);
   int fromLink = linkUsable ? Chain(linked, 4, true, own) : 0;
   int fromFields = fieldsSound ? Chain(l.fieldsEnd, 4, true, own) : 0;
-  const auto linkWins = [&] {
-    return fromLink > fromFields ||
-           (fromLink > 0 && fromLink == fromFields && linked <= l.fieldsEnd);
-  };
+  const auto linkWins = [&] { return Beats(fromLink, linked, fromFields, l.fieldsEnd); };
   size_t bestLength = 0;
   Layout best;
   int fromBest = std::max(fromLink, fromFields);
@@ -206,7 +212,7 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
     const int from = printable ? Chain(k.fieldsEnd, 4, true, own) : 0;
     // A length at which the record agrees with its link wins a tie with the reading that
     // disagrees, unless that reading skips fewer bytes.
-    if (from > fromBest || (from > 0 && from == fromBest && k.fieldsEnd <= bestNext)) {
+    if (Beats(from, k.fieldsEnd, fromBest, bestNext)) {
       fromBest = from;
       bestLength = n;
       best = k;

@@ -54,12 +54,16 @@ class C3DRecordReader {
   C3DRecordReader(const uint8_t* buffer, size_t size, long long base, int processor)
       : buffer_(buffer), size_(size), base_(base), processor_(processor) {}
 
-  // Reads the record at the current position. The record's link is followed whenever it
-  // leads to a record; where its fields end elsewhere, the place from which more records follow
-  // decides. Record fills out (damaged set when its values run past the link followed, or when
-  // the record was given up); End at a zero name length, after a group whose link to the next
-  // record is 0 when nothing follows its description, or after a damaged last record;
-  // Truncated when the record runs past the buffer and nothing after it reads as records.
+  // Reads the record at the current position. Where its fields end at its link (or its link
+  // is 0), the fields give it; where they end elsewhere, the reading from which more records
+  // follow is taken, and of two from which as many follow the one that skips fewer bytes (a
+  // name length at which the fields end at the link may beat both). Record fills out: damaged
+  // when its values run past the link followed or the record was given up, skipped,
+  // shortOfLink and nameDamaged as they say; a group read undamaged makes its number one that
+  // the records after it may belong to. End at a zero name length, after a group whose link is
+  // 0 when nothing follows its description, or after a damaged last record; Truncated when
+  // the section ends without a zero name length, or a record runs past it and nothing after
+  // it reads as records.
   Status Next(C3DRecord& out);
   // File offset of the next unread byte.
   long long Position() const { return base_ + static_cast<long long>(pos_); }
