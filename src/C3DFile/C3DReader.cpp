@@ -118,6 +118,7 @@ void FitChannelLabels(TC3DData& t, int count) {
 
 bool C3DTrialReader::Fail(const char* text) {
   platform::CopyBounded(t_.errorText, sizeof t_.errorText, text);
+  t_.loadMessage = text;
   if (t_.verbose) {
     fputs(text, stdout);
     fflush(stdout);
@@ -138,17 +139,15 @@ void C3DTrialReader::Note(const char* text) {
   // the notes only say that more follow.
   constexpr size_t kMostNoteText = size_t(64) << 10;
   const std::string more = "; and further notes not shown";
-  std::string& notes = t_.readNotes;
+  std::string& notes = t_.loadMessage;
   if (notes.size() < kMostNoteText) {
     if (!notes.empty()) notes += "; ";
     notes += text;
   } else if (notes.compare(notes.size() - more.size(), more.size(), more) != 0) {
     notes += more;
   }
-  std::string all = t_.errorText;
-  if (!all.empty()) all += "; ";
-  all += text;
-  platform::CopyBounded(t_.errorText, sizeof t_.errorText, all.c_str());
+  // errorText keeps the start of the notes.
+  platform::CopyBounded(t_.errorText, sizeof t_.errorText, notes.c_str());
   if (t_.verbose) {
     printf("%s\n", text);
     fflush(stdout);
