@@ -234,8 +234,11 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
     Fill(start, nameLength, l, true, out);
     pos_ = linked;
     if (l.group) {
-      // What lies between the description and the link is passed over.
+      // What lies between the description and the link is passed over; a link of 2 leaves
+      // no room for a description.
       if (l.fieldsFit && l.fieldsEnd < linked) out.shortOfLink = linked - l.fieldsEnd;
+      else if (linked > l.descAt && (!l.fieldsFit || l.fieldsEnd > linked))
+        out.descriptionCut = true;
     } else {
       if (!l.dataFits || l.dataEnd > linked) {
         // The values run past the link: a dimension or the type is damaged.

@@ -579,7 +579,7 @@ bool C3DTrialReader::ReadParameterSection(FILE* file, long long start, long long
     const C3DRecordReader::Status status = reader.Next(record);
     if (status == C3DRecordReader::Status::End) break;
     if (status == C3DRecordReader::Status::Truncated) return Fail("Truncated File");
-    if (record.damaged || record.shortOfLink || record.nameDamaged) {
+    if (record.damaged || record.shortOfLink || record.nameDamaged || record.descriptionCut) {
       NoteDamagedRecord(record);
       if (record.damaged) continue;
     }
@@ -624,7 +624,7 @@ void C3DTrialReader::NoteDamagedRecord(const C3DRecord& record) {
     snprintf(text, sizeof text, "The %s %s has a damaged name: kept under it", kind,
              name.c_str());
     Note(text);
-    if (!record.shortOfLink) return;
+    if (!record.shortOfLink && !record.descriptionCut) return;
   }
   if (record.skipped) {
     snprintf(text, sizeof text,
@@ -632,6 +632,10 @@ void C3DTrialReader::NoteDamagedRecord(const C3DRecord& record) {
              "bytes skipped%s",
              kind, name.c_str(), record.skipped,
              record.isGroup ? ", with the group's parameters in them" : "");
+  } else if (record.descriptionCut) {
+    snprintf(text, sizeof text,
+             "The group record %s has a link that ends inside its description: read without it",
+             name.c_str());
   } else if (record.isGroup) {
     snprintf(text, sizeof text,
              "The group record %s ends %zu bytes before its link: the bytes between skipped",

@@ -42,8 +42,8 @@ class C3DTrialReader {
   // Per-channel values are kept for the channels the header or ANALOG:USED announce.
   int ChannelLimit() const { return std::max(channels_, std::min(analogUsed_, 65535)); }
   bool ReadParameterSection(FILE* file, long long start, long long length);
-  // The warning for a record that was skipped, given up, read short of its link or under a
-  // damaged name.
+  // The warning for a record that was skipped, given up, read short of its link, without the
+  // description its link cuts or under a damaged name.
   void NoteDamagedRecord(const C3DRecord& record);
   // A record's name for a warning: GROUP:NAME, or NAME and the group number where no group of
   // that number was read; bytes that are not printable shown as '?', a long name cut.

@@ -501,3 +501,35 @@ TEST(C3DDamagedCopies, KeptRegressionsOfThePlateSeed) {
     EXPECT_EQ(t.GetExtendedEventCount(), 1);
   }
 }
+
+// A group whose link ends inside its description, where the rest of the description reads as
+// a record whose fields end at its link: the link leads to more records than the fields do, so
+// the group is read by its link, and the warning names the group whose description is lost.
+TEST(C3DDamagedCopies, AGroupLinkIntoItsDescriptionIsNamed) {
+  c3d::C3DRecordWriter inner;
+  inner.Int16(0, "NOTE", 7, false);
+  const std::string record(inner.Bytes().begin() + 4, inner.Bytes().end());
+  c3d::C3DRecordWriter r;
+  r.Group(0, "POINT", "ab" + record);
+  r.PatchU16(4 + 2 + 5, 5);  // past the description's length byte and "ab"
+  r.Int16(0, "USED", 1, true);
+  c3d::C3DHeader h;
+  h.pointCount = 1;
+  h.firstFrame = 1;
+  h.lastFrame = 2;
+  h.scale = -1.0f;
+  h.frameRate = 50.0f;
+  c3dtest::TempDir dir;
+  const std::string path = dir.File("cut.c3d");
+  c3dtest::WriteBytes(path, c3dtest::MakeFile(h, r, std::vector<uint8_t>(2 * 16, 0)));
+  TC3DData t;
+  t.verbose = false;
+  ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.GetErrorText();
+  EXPECT_STREQ(t.GetErrorText(),
+               "The group record POINT has a link that ends inside its description: read "
+               "without it");
+  EXPECT_EQ(t.GetPointCount(), 1);
+  const TC3DGroup* point = t.FindGroup("POINT");
+  ASSERT_NE(point, nullptr);
+  EXPECT_NE(point->FindParam("USED"), nullptr);
+}
