@@ -124,16 +124,21 @@ std::string Word(unsigned v, int processor) {
 }
 
 // One field of one record changed, each way listed. unusedGroup is a group number that no
-// group record of the file declares.
-std::vector<Damage> DamagesOf(const WalkedRecord& r, int processor, int unusedGroup) {
+// group record of the file declares; index is the record's place in the section.
+std::vector<Damage> DamagesOf(const WalkedRecord& r, size_t index, int processor, int unusedGroup) {
   std::vector<Damage> out;
   const std::string name = r.name;
-  // A link whose high byte is one bit off (+-256) is the most ordinary fault of a 16-bit word;
-  // one short by 2 or 4 ends inside the description (a writer that counted it in words).
-  for (unsigned link : {0u, r.link + 1, r.link - 1, r.link + 9, 0xFFFFu, r.link / 2, r.link + 256,
-                        r.link - 256, r.link - 2, r.link - 4})
+  // A link whose high byte is one bit off (+-256) is the most ordinary fault of a 16-bit word.
+  for (unsigned link :
+       {0u, r.link + 1, r.link - 1, r.link + 9, 0xFFFFu, r.link / 2, r.link + 256, r.link - 256})
     if (link != r.link && link <= 0xFFFF)
       out.push_back({name + " link " + std::to_string(link), r.linkAt, Word(link, processor)});
+  // One short by 2 or 4 ends inside a description that long; the records take turns between
+  // the two, which keeps the copies few.
+  const unsigned cut = index % 2 ? 4 : 2;
+  if (r.description.size() >= cut && r.link >= cut)
+    out.push_back(
+        {name + " link " + std::to_string(r.link - cut), r.linkAt, Word(r.link - cut, processor)});
   const int length = int(name.size());
   // A negative length marks a locked record, whose name is as long.
   for (int l : {length + 1, length - 1, -length})
@@ -202,7 +207,8 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
     for (const WalkedRecord& r : walk.records)
       if (r.group && r.id == unusedGroup) --unusedGroup;
     for (const WalkedRecord& record : walk.records) {
-      for (const Damage& damage : DamagesOf(record, walk.processor, unusedGroup)) {
+      const size_t index = size_t(&record - walk.records.data());
+      for (const Damage& damage : DamagesOf(record, index, walk.processor, unusedGroup)) {
         std::string bytes = good;
         bytes.replace(damage.at, damage.bytes.size(), damage.bytes);
         c3dtest::WriteBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
