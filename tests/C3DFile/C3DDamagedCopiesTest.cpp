@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "C3DFile/C3DData.h"
@@ -26,6 +27,15 @@ std::string Upper(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   return s;
+}
+
+// Written from the text as it stands: made into a vector first, the bytes were copied one by
+// one (test code is built without optimisation), a sixth of the test's time.
+void WriteCopy(const std::string& path, const std::string& bytes) {
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr) << path;
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
 }
 
 std::string Bytes(const std::string& path) {
@@ -66,12 +76,9 @@ bool SameValues(const TC3DParam& p, const WalkedRecord& r, int processor) {
   return true;
 }
 
-// A text as the trial holds it: the description up to its first zero byte.
-std::string Text(const char* text) {
-  return text ? text : "";
-}
-std::string Text(const std::string& text) {
-  return text.substr(0, text.find('\0'));
+// The trial holds a description as stored up to its first zero byte (null for none).
+bool SameText(const char* held, const std::string& stored) {
+  return std::string_view(held ? held : "") == std::string_view(stored.c_str());
 }
 
 // The (upper-case) error text names a record: GROUP:PARAMETER, or a group's name, standing
@@ -211,7 +218,7 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
       for (const Damage& damage : DamagesOf(record, index, walk.processor, unusedGroup)) {
         std::string bytes = good;
         bytes.replace(damage.at, damage.bytes.size(), damage.bytes);
-        c3dtest::WriteBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        WriteCopy(path, bytes);
         ++copies;
         TC3DData t;
         const Loaded got = Load(t, path);
@@ -260,7 +267,7 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
           const TC3DParam* p = g ? g->FindParam(r->name.c_str()) : nullptr;
           const auto whole = [&](const TC3DParam* q, const WalkedRecord& as) {
             return q && SameValues(*q, as, walk.processor) &&
-                   Text(q->description) == Text(as.description);
+                   SameText(q->description, as.description);
           };
           for (int i = 0; i < t.groupCount && !p && record.group && r->id == record.id; ++i) {
             const TC3DParam* kept = t.groups[size_t(i)]->id == r->id
@@ -277,8 +284,8 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
           // tell such a damage. Values that it left as they were keep their description.
           if (r->at == record.at && walked && p && SameValues(*p, *walked, walk.processor) &&
               !SameValues(*p, *r, walk.processor) &&
-              (Text(p->description) == Text(r->description) ||
-               Text(p->description) == Text(walked->description)))
+              (SameText(p->description, r->description) ||
+               SameText(p->description, walked->description)))
             continue;
           // The damaged record is named as it stands, unless the damage is in its name or its
           // group number.
@@ -291,7 +298,7 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
           if (!r.group) continue;
           const TC3DGroup* g = t.FindGroup(r.name.c_str());
           const std::string name = Upper(r.name);
-          if (g && Text(g->description) == Text(r.description)) {
+          if (g && SameText(g->description, r.description)) {
             if (Names(told, name)) fail("group " + name + " read whole but named");
             continue;
           }
