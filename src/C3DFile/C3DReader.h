@@ -23,11 +23,13 @@ class C3DTrialReader {
   bool Read(const char* path, bool withCameraMask, bool readFrames, bool stripSubjectPrefixes);
 
  private:
+  // The read's reason to stop, in place of any note before it; false.
   bool Fail(const char* text);
   // The file ends on a whole frame before the announced end: the read goes on with the frames
   // stored, and the error text (and the log) say so.
   void NoteMissingFrames(long long stored, long long announced);
-  // A note on what was mended or dropped, added to the error text after any earlier one.
+  // A note on what was mended or dropped, added after any earlier one to the trial's
+  // loadMessage, whose start errorText keeps.
   void Note(const char* text);
   // The analog layout after the parameters: where the header's channel count (analog words per
   // frame over samples per frame) disagrees with ANALOG:USED, or gives no sound count, the
