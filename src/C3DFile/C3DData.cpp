@@ -81,7 +81,6 @@ void TC3DData::Clear() {
   FreeCountedArray(eventGenericFlags, eventGenericFlagCount);
 
   errorText[0] = 0;
-  readNotes.clear();
   loadMessage.clear();
   xScreen[0] = yScreen[0] = 0;
   for (int m = 0; m < kMaxMovies; ++m) {
@@ -121,6 +120,13 @@ void TC3DData::Clear() {
 
 void TC3DData::SetErrorText(const char* text) {
   platform::CopyBounded(errorText, sizeof errorText, text);
+}
+
+std::string TC3DData::ErrorMessage() const {
+  const size_t kept = strlen(errorText);
+  if (kept && loadMessage.size() > kept && loadMessage.compare(0, kept, errorText) == 0)
+    return loadMessage;
+  return errorText;
 }
 
 void TC3DData::WarnFileEndsEarly(long long kept, long long announced, const char* what) {

@@ -107,6 +107,8 @@ class TC3DData {
   virtual int GetFrameCount();
   virtual int GetPointRowCount();
   virtual const char* GetErrorText() { return errorText; }
+  // errorText whole: loadMessage where errorText holds its start, else errorText.
+  std::string ErrorMessage() const;
   virtual bool GetUsesPrefixes() { return usesPrefixes; }
   virtual void SetDefaultChannelLabels(int count);
   virtual bool GetChannelLabel(char* out, int channel);        // 1-based channel
@@ -243,11 +245,9 @@ class TC3DData {
   int zeroStart = 0;
   int zeroEnd = 0;
   char errorText[200] = {};
-  // Every note of the last C3D read, whole and in order ("; " between them): errorText keeps
-  // only its first 200 characters, which would hide the records named after them.
-  std::string readNotes;
-  // errorText as the load made it, whole where the reader's notes did not fit; empty when the
-  // load left errorText as it is. What the window shows of a load.
+  // The whole text whose start errorText holds, where it runs past errorText's 200 characters:
+  // every note of a C3D read ("; " between them), or the reason a load gives with the file's
+  // name. It says nothing once errorText is set without it: ErrorMessage tells.
   std::string loadMessage;
   int analogUsed = 0;
   int headerPointCount = 0;

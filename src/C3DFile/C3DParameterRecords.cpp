@@ -9,6 +9,17 @@
 
 namespace c3d {
 
+namespace {
+
+// Of two readings of a record, the one from which more records follow wins; where as many
+// follow, the one that skips fewer bytes (a link one bit too long, by 256, still leads to
+// records: the ones it passes over are the file's too).
+bool Beats(int follow, size_t next, int otherFollow, size_t otherNext) {
+  return follow > otherFollow || (follow > 0 && follow == otherFollow && next <= otherNext);
+}
+
+}  // namespace
+
 size_t C3DRecord::ElementCount() const {
   size_t n = 1;
   for (int i = 0; i < dimCount; ++i) n *= dims[i];
@@ -97,16 +108,16 @@ size_t C3DRecordReader::Resync(size_t from) {
   return 0;
 }
 
-void C3DRecordReader::Fill(size_t at, size_t nameLength, const Layout& l, C3DRecord& out) const {
+void C3DRecordReader::Fill(size_t at, size_t nameLength, const Layout& l, bool byLink,
+                           C3DRecord& out) const {
   const int id = int8_t(buffer_[at + 1]);
   out.name.assign(reinterpret_cast<const char*>(buffer_ + at + 2), nameLength);
   for (const unsigned char c : out.name) out.nameDamaged |= c < 0x20 || c > 0x7E;
   out.locked = int8_t(buffer_[at]) < 0;
   out.isGroup = l.group;
   out.groupId = std::abs(id);
-  // The description where it lies whole before the end of the record.
-  const size_t end = LinkUsable(l) ? l.linked() : size_;
-  if (l.fieldsFit && l.fieldsEnd <= end)
+  // The description where it lies whole before the end of the record as read.
+  if (l.fieldsFit && (!byLink || l.fieldsEnd <= l.linked()))
     out.description.assign(reinterpret_cast<const char*>(buffer_ + l.descAt + 1),
                            l.fieldsEnd - l.descAt - 1);
   if (l.group) return;
@@ -152,7 +163,7 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
     // unless records follow the description.
     if (l.distance == 0 && plausible) {
       // The last group is a group all the same: only what would follow it is not read.
-      Fill(start, nameLength, l, out);
+      Fill(start, nameLength, l, false, out);
       if (!l.fieldsFit || Plausibility(l.fieldsEnd) < 2 || Chain(l.fieldsEnd, 3, false, 0) == 0)
         ended_ = true;
       else
@@ -160,31 +171,26 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
       return Status::Record;
     }
     if (plausible && linkUsable && l.fieldsFit && linked == l.fieldsEnd) {
-      Fill(start, nameLength, l, out);
+      Fill(start, nameLength, l, false, out);
       pos_ = linked;
       return Status::Record;
     }
   } else if (fieldsSound && ((linkUsable && linked == l.fieldsEnd) || l.distance == 0)) {
     // Fields and link agree; or a link of 0, which some writers give a last record or one
     // too long for the link, and the fields decide.
-    Fill(start, nameLength, l, out);
+    Fill(start, nameLength, l, false, out);
     pos_ = l.fieldsEnd;
     return Status::Record;
   }
 
   // The link and the end of the fields disagree. Records whose own fields end at their links
-  // count: the reading from which more of them follow is the record's, and where as many follow
-  // from both, the one that skips the fewest bytes (a link one bit too long, by 256, still
-  // leads to records: the ones it passes over are the file's too). A damaged name length moves
-  // the link and every field: another length that gives a sound record whose fields end at its
-  // link wins where more such records follow from it.
+  // count: the reading that beats the other by them (Beats) is the record's. A damaged name
+  // length moves the link and every field: another length that gives a sound record whose
+  // fields end at its link wins where it beats both.
   const uint64_t own = uint64_t(ownGroup);
   int fromLink = linkUsable ? Chain(linked, 4, true, own) : 0;
   int fromFields = fieldsSound ? Chain(l.fieldsEnd, 4, true, own) : 0;
-  const auto linkWins = [&] {
-    return fromLink > fromFields ||
-           (fromLink > 0 && fromLink == fromFields && linked <= l.fieldsEnd);
-  };
+  const auto linkWins = [&] { return Beats(fromLink, linked, fromFields, l.fieldsEnd); };
   size_t bestLength = 0;
   Layout best;
   int fromBest = std::max(fromLink, fromFields);
@@ -206,7 +212,7 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
     const int from = printable ? Chain(k.fieldsEnd, 4, true, own) : 0;
     // A length at which the record agrees with its link wins a tie with the reading that
     // disagrees, unless that reading skips fewer bytes.
-    if (from > fromBest || (from > 0 && from == fromBest && k.fieldsEnd <= bestNext)) {
+    if (Beats(from, k.fieldsEnd, fromBest, bestNext)) {
       fromBest = from;
       bestLength = n;
       best = k;
@@ -214,7 +220,7 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
     }
   }
   if (bestLength) {
-    Fill(start, bestLength, best, out);
+    Fill(start, bestLength, best, false, out);
     pos_ = best.fieldsEnd;
     return Status::Record;
   }
@@ -225,11 +231,14 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
     fromFields = l.fieldsFit ? Chain(l.fieldsEnd, 4, false, 0) : 0;
   }
   if (linkWins()) {
-    Fill(start, nameLength, l, out);
+    Fill(start, nameLength, l, true, out);
     pos_ = linked;
     if (l.group) {
-      // What lies between the description and the link is passed over.
+      // What lies between the description and the link is passed over; a link of 2 leaves
+      // no room for a description.
       if (l.fieldsFit && l.fieldsEnd < linked) out.shortOfLink = linked - l.fieldsEnd;
+      else if (linked > l.descAt && (!l.fieldsFit || l.fieldsEnd > linked))
+        out.descriptionCut = true;
     } else {
       if (!l.dataFits || l.dataEnd > linked) {
         // The values run past the link: a dimension or the type is damaged.
@@ -242,15 +251,15 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
     return Status::Record;
   }
   if (fromFields > 0) {
-    // A damaged link: the fields give the record whole.
-    Fill(start, nameLength, l, out);
+    // A damaged link: the fields give the record whole, its description too.
+    Fill(start, nameLength, l, false, out);
     pos_ = l.fieldsEnd;
     return Status::Record;
   }
   if (!l.group && l.fieldsFit && !linkUsable && l.distance != 0) {
     // No usable link and nothing readable after the fields: the section goes on there as far as
     // it can (a truncated section ends at the next record).
-    Fill(start, nameLength, l, out);
+    Fill(start, nameLength, l, false, out);
     pos_ = l.fieldsEnd;
     return Status::Record;
   }
@@ -258,7 +267,7 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
   // The record is given up; reading goes on where records follow one another again.
   const size_t next = Resync(start + 1);
   if (next == 0 && !l.fieldsFit) return Status::Truncated;
-  Fill(start, nameLength, l, out);
+  Fill(start, nameLength, l, true, out);
   out.damaged = true;
   out.skipped = next ? next - start : size_ - start;
   if (next) {

@@ -23,8 +23,8 @@ struct C3DRecord {
   uint8_t dims[kMaxDimensions] = {};
   const uint8_t* data = nullptr;  // raw bytes in the file's processor format (inside the buffer)
   size_t dataSize = 0;
-  // The description (group and parameter records alike); empty when the record has none or
-  // its description does not fit before the link.
+  // The description (group and parameter records alike); empty when the record has none, or
+  // when it is read up to its link and the description runs past it.
   std::string description;
   // The record's fields run past its link: its values are not to be trusted.
   bool damaged = false;
@@ -36,6 +36,9 @@ struct C3DRecord {
   // a dimension or the type may be damaged, so the values may lack elements. A group: its
   // description ends this many bytes before its link, and the bytes between were passed over.
   size_t shortOfLink = 0;
+  // A group read up to its link, which ends inside its description: the description is not
+  // read.
+  bool descriptionCut = false;
   // The name holds bytes that are not printable ASCII: it is read as it stands, but it is not
   // the name its writer gave.
   bool nameDamaged = false;
@@ -54,12 +57,16 @@ class C3DRecordReader {
   C3DRecordReader(const uint8_t* buffer, size_t size, long long base, int processor)
       : buffer_(buffer), size_(size), base_(base), processor_(processor) {}
 
-  // Reads the record at the current position. The record's link is followed whenever it
-  // leads to a record; where its fields end elsewhere, the place from which more records follow
-  // decides. Record fills out (damaged set when its values run past the link followed, or when
-  // the record was given up); End at a zero name length, after a group whose link to the next
-  // record is 0 when nothing follows its description, or after a damaged last record;
-  // Truncated when the record runs past the buffer and nothing after it reads as records.
+  // Reads the record at the current position. Where its fields end at its link (or its link
+  // is 0), the fields give it; where they end elsewhere, the reading from which more records
+  // follow is taken, and of two from which as many follow the one that skips fewer bytes (a
+  // name length at which the fields end at the link may beat both). Record fills out: damaged
+  // when its values run past the link followed or the record was given up, skipped,
+  // shortOfLink and nameDamaged as they say; a group read undamaged makes its number one that
+  // the records after it may belong to. End at a zero name length, after a group whose link is
+  // 0 when nothing follows its description, or after a damaged last record; Truncated when
+  // the section ends without a zero name length, or a record runs past it and nothing after
+  // it reads as records.
   Status Next(C3DRecord& out);
   // File offset of the next unread byte.
   long long Position() const { return base_ + static_cast<long long>(pos_); }
@@ -95,7 +102,8 @@ class C3DRecordReader {
   int Plausibility(size_t at) const;
   // The next place after `from` where records follow one another again; 0 when none.
   size_t Resync(size_t from);
-  void Fill(size_t at, size_t nameLength, const Layout& l, C3DRecord& out) const;
+  // byLink: the record is read up to its link, and a description that runs past it is not its.
+  void Fill(size_t at, size_t nameLength, const Layout& l, bool byLink, C3DRecord& out) const;
 
   const uint8_t* buffer_;
   size_t size_;

@@ -118,6 +118,7 @@ void FitChannelLabels(TC3DData& t, int count) {
 
 bool C3DTrialReader::Fail(const char* text) {
   platform::CopyBounded(t_.errorText, sizeof t_.errorText, text);
+  t_.loadMessage = text;
   if (t_.verbose) {
     fputs(text, stdout);
     fflush(stdout);
@@ -138,17 +139,15 @@ void C3DTrialReader::Note(const char* text) {
   // the notes only say that more follow.
   constexpr size_t kMostNoteText = size_t(64) << 10;
   const std::string more = "; and further notes not shown";
-  std::string& notes = t_.readNotes;
+  std::string& notes = t_.loadMessage;
   if (notes.size() < kMostNoteText) {
     if (!notes.empty()) notes += "; ";
     notes += text;
   } else if (notes.compare(notes.size() - more.size(), more.size(), more) != 0) {
     notes += more;
   }
-  std::string all = t_.errorText;
-  if (!all.empty()) all += "; ";
-  all += text;
-  platform::CopyBounded(t_.errorText, sizeof t_.errorText, all.c_str());
+  // errorText keeps the start of the notes.
+  platform::CopyBounded(t_.errorText, sizeof t_.errorText, notes.c_str());
   if (t_.verbose) {
     printf("%s\n", text);
     fflush(stdout);
@@ -584,7 +583,7 @@ bool C3DTrialReader::ReadParameterSection(FILE* file, long long start, long long
     const C3DRecordReader::Status status = reader.Next(record);
     if (status == C3DRecordReader::Status::End) break;
     if (status == C3DRecordReader::Status::Truncated) return Fail("Truncated File");
-    if (record.damaged || record.shortOfLink || record.nameDamaged) {
+    if (record.damaged || record.shortOfLink || record.nameDamaged || record.descriptionCut) {
       NoteDamagedRecord(record);
       if (record.damaged) continue;
     }
@@ -629,7 +628,7 @@ void C3DTrialReader::NoteDamagedRecord(const C3DRecord& record) {
     snprintf(text, sizeof text, "The %s %s has a damaged name: kept under it", kind,
              name.c_str());
     Note(text);
-    if (!record.shortOfLink) return;
+    if (!record.shortOfLink && !record.descriptionCut) return;
   }
   if (record.skipped) {
     snprintf(text, sizeof text,
@@ -637,6 +636,10 @@ void C3DTrialReader::NoteDamagedRecord(const C3DRecord& record) {
              "bytes skipped%s",
              kind, name.c_str(), record.skipped,
              record.isGroup ? ", with the group's parameters in them" : "");
+  } else if (record.descriptionCut) {
+    snprintf(text, sizeof text,
+             "The group record %s has a link that ends inside its description: read without it",
+             name.c_str());
   } else if (record.isGroup) {
     snprintf(text, sizeof text,
              "The group record %s ends %zu bytes before its link: the bytes between skipped",

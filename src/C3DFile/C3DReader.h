@@ -23,11 +23,13 @@ class C3DTrialReader {
   bool Read(const char* path, bool withCameraMask, bool readFrames, bool stripSubjectPrefixes);
 
  private:
+  // The read's reason to stop, in place of any note before it; false.
   bool Fail(const char* text);
   // The file ends on a whole frame before the announced end: the read goes on with the frames
   // stored, and the error text (and the log) say so.
   void NoteMissingFrames(long long stored, long long announced);
-  // A note on what was mended or dropped, added to the error text after any earlier one.
+  // A note on what was mended or dropped, added after any earlier one to the trial's
+  // loadMessage, whose start errorText keeps.
   void Note(const char* text);
   // The analog layout after the parameters: where the header's channel count (analog words per
   // frame over samples per frame) disagrees with ANALOG:USED, or gives no sound count, the
@@ -42,8 +44,8 @@ class C3DTrialReader {
   // Per-channel values are kept for the channels the header or ANALOG:USED announce.
   int ChannelLimit() const { return std::max(channels_, std::min(analogUsed_, 65535)); }
   bool ReadParameterSection(FILE* file, long long start, long long length);
-  // The warning for a record that was skipped, given up, read short of its link or under a
-  // damaged name.
+  // The warning for a record that was skipped, given up, read short of its link, without the
+  // description its link cuts or under a damaged name.
   void NoteDamagedRecord(const C3DRecord& record);
   // A record's name for a warning: GROUP:NAME, or NAME and the group number where no group of
   // that number was read; bytes that are not printable shown as '?', a long name cut.

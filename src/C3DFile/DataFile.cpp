@@ -185,9 +185,10 @@ bool TDataFile::Load(const char* path, int type, bool readFrames) {
                     ReadMainFile(path, fileType, readFrames);
   if (!read) {
     // Emptying clears errorText too, but the reader's own message is what the user needs to see.
-    std::string readerMessage = errorText;
+    const std::string readerMessage = ErrorMessage();
     Empty();
-    platform::CopyBounded(errorText, sizeof errorText, readerMessage.c_str());
+    SetErrorText(readerMessage.c_str());
+    loadMessage = readerMessage;
   }
   if (!points) {
     // A quiet trial (one a window shows) hands its reason to the caller in errorText only.
@@ -352,11 +353,8 @@ bool TDataFile::ReadAnalogFile(const char* path_) {
 }
 
 void TDataFile::NameFileInError(const char* path, const char* fallback) {
-  std::string reason = errorText[0] ? errorText : fallback;
   // errorText holds the start of the reader's notes when they ran past it: name them all.
-  const size_t kept = strlen(errorText);
-  if (kept && readNotes.size() > kept && readNotes.compare(0, kept, errorText) == 0)
-    reason = readNotes;
+  std::string reason = errorText[0] ? ErrorMessage() : fallback;
   if (!errorText[0] && path && access(path, R_OK) != 0)
     reason = std::string("Unable to open the file: ") + strerror(errno);
   for (char& c : reason)

@@ -2,14 +2,15 @@
 // name length or sign, its group number, its type, its dimension count, a dimension), each
 // copy loaded and what loaded compared with the records that a plain link walk (C3DLinkWalk.h)
 // finds in the original. A copy is refused with a reason, read whole, or read in part with a
-// warning that names every parameter it lost; no count that the file's parameters give is
-// exceeded.
+// warning that names every parameter, group or description it lost and no record it read
+// whole; no count that the file's parameters give is exceeded.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "C3DFile/C3DData.h"
@@ -26,6 +27,15 @@ std::string Upper(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   return s;
+}
+
+// Written from the text as it stands: made into a vector first, the bytes were copied one by
+// one (test code is built without optimisation), a sixth of the test's time.
+void WriteCopy(const std::string& path, const std::string& bytes) {
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr) << path;
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
 }
 
 std::string Bytes(const std::string& path) {
@@ -66,6 +76,25 @@ bool SameValues(const TC3DParam& p, const WalkedRecord& r, int processor) {
   return true;
 }
 
+// The trial holds a description as stored up to its first zero byte (null for none).
+bool SameText(const char* held, const std::string& stored) {
+  return std::string_view(held ? held : "") == std::string_view(stored.c_str());
+}
+
+// The (upper-case) error text names a record: GROUP:PARAMETER, or a group's name, standing
+// alone and not as a part of a longer name.
+bool Names(const std::string& error, const std::string& name) {
+  const auto inName = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':';
+  };
+  for (size_t at = error.find(name); at != std::string::npos; at = error.find(name, at + 1)) {
+    const size_t end = at + name.size();
+    if ((at == 0 || !inName(error[at - 1])) && (end == error.size() || !inName(error[end])))
+      return true;
+  }
+  return false;
+}
+
 struct Loaded {
   bool ok = false;
   std::string error;
@@ -102,15 +131,21 @@ std::string Word(unsigned v, int processor) {
 }
 
 // One field of one record changed, each way listed. unusedGroup is a group number that no
-// group record of the file declares.
-std::vector<Damage> DamagesOf(const WalkedRecord& r, int processor, int unusedGroup) {
+// group record of the file declares; index is the record's place in the section.
+std::vector<Damage> DamagesOf(const WalkedRecord& r, size_t index, int processor, int unusedGroup) {
   std::vector<Damage> out;
   const std::string name = r.name;
   // A link whose high byte is one bit off (+-256) is the most ordinary fault of a 16-bit word.
-  for (unsigned link : {0u, r.link + 1, r.link - 1, r.link + 9, 0xFFFFu, r.link / 2, r.link + 256,
-                        r.link - 256})
+  for (unsigned link :
+       {0u, r.link + 1, r.link - 1, r.link + 9, 0xFFFFu, r.link / 2, r.link + 256, r.link - 256})
     if (link != r.link && link <= 0xFFFF)
       out.push_back({name + " link " + std::to_string(link), r.linkAt, Word(link, processor)});
+  // One short by 2 or 4 ends inside a description that long; the records take turns between
+  // the two, which keeps the copies few.
+  const unsigned cut = index % 2 ? 4 : 2;
+  if (r.description.size() >= cut && r.link >= cut)
+    out.push_back(
+        {name + " link " + std::to_string(r.link - cut), r.linkAt, Word(r.link - cut, processor)});
   const int length = int(name.size());
   // A negative length marks a locked record, whose name is as long.
   for (int l : {length + 1, length - 1, -length})
@@ -179,10 +214,11 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
     for (const WalkedRecord& r : walk.records)
       if (r.group && r.id == unusedGroup) --unusedGroup;
     for (const WalkedRecord& record : walk.records) {
-      for (const Damage& damage : DamagesOf(record, walk.processor, unusedGroup)) {
+      const size_t index = size_t(&record - walk.records.data());
+      for (const Damage& damage : DamagesOf(record, index, walk.processor, unusedGroup)) {
         std::string bytes = good;
         bytes.replace(damage.at, damage.bytes.size(), damage.bytes);
-        c3dtest::WriteBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        WriteCopy(path, bytes);
         ++copies;
         TC3DData t;
         const Loaded got = Load(t, path);
@@ -203,33 +239,72 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
         const WalkedRecord* walked = nullptr;
         for (const WalkedRecord& r : damaged.records)
           if (r.at == record.at && r.name == record.name) walked = &r;
-        // Every parameter of the original is there with its values, or the warning names it;
-        // the damaged record itself may change only with a warning.
+        // Every record of the original is there whole (a parameter with its values, both kinds
+        // with their descriptions), or the warning names it; the damaged record itself may
+        // change only with a warning. A warning names no record that was read whole.
         // Parameters whose group number names no group (their group record's number damaged)
         // are kept in a group made for their number, and the warning gives the number.
         const std::string undeclared = "GROUP " + std::to_string(record.id) + ",";
+        const bool nameKept = damage.what.find(" name length ") == std::string::npos &&
+                              damage.what.find(" group number ") == std::string::npos;
+        const auto named = [&](const std::string& name) {
+          return Names(error, name) && !Names(Upper(before.error), name);
+        };
+        // The notes that tell of a damaged record (others name records for what their values
+        // say, such as ANALOG:RATE against the header).
+        std::string told;
+        for (size_t at = 0; at < error.size();) {
+          size_t end = error.find("; ", at);
+          if (end == std::string::npos) end = error.size();
+          const std::string note = error.substr(at, end - at);
+          if (note.rfind("THE PARAMETER RECORD ", 0) == 0 ||
+              note.rfind("THE GROUP RECORD ", 0) == 0)
+            told += note + "; ";
+          at = end + 2;
+        }
         for (const auto& [key, r] : originals) {
           const TC3DGroup* g = t.FindGroup(r->groupName.c_str());
           const TC3DParam* p = g ? g->FindParam(r->name.c_str()) : nullptr;
-          if (p && SameValues(*p, *r, walk.processor)) continue;
+          const auto whole = [&](const TC3DParam* q, const WalkedRecord& as) {
+            return q && SameValues(*q, as, walk.processor) &&
+                   SameText(q->description, as.description);
+          };
           for (int i = 0; i < t.groupCount && !p && record.group && r->id == record.id; ++i) {
             const TC3DParam* kept = t.groups[size_t(i)]->id == r->id
                                         ? t.groups[size_t(i)]->FindParam(r->name.c_str())
                                         : nullptr;
-            if (kept && SameValues(*kept, *r, walk.processor) &&
-                error.find(undeclared) != std::string::npos)
-              p = kept;
+            if (whole(kept, *r) && error.find(undeclared) != std::string::npos) p = kept;
           }
-          if (p && SameValues(*p, *r, walk.processor)) continue;
-          if (p && r->at == record.at && walked && SameValues(*p, *walked, walk.processor))
+          if (whole(p, *r)) {
+            if (Names(told, key)) fail(key + " read whole but named");
             continue;
-          if (r->at == record.at ? warned : error.find(key) != std::string::npos)
+          }
+          // Values that the damage changed as the damaged fields give them, with the
+          // description the original had or the one the damaged fields lead to: no reader can
+          // tell such a damage. Values that it left as they were keep their description.
+          if (r->at == record.at && walked && p && SameValues(*p, *walked, walk.processor) &&
+              !SameValues(*p, *r, walk.processor) &&
+              (SameText(p->description, r->description) ||
+               SameText(p->description, walked->description)))
             continue;
-          fail(key + (p ? " changed" : " lost"));
+          // The damaged record is named as it stands, unless the damage is in its name or its
+          // group number.
+          if (r->at == record.at && !nameKept ? warned : named(key)) continue;
+          fail(key + (!p                                   ? " lost"
+                      : SameValues(*p, *r, walk.processor) ? " lost its description"
+                                                           : " changed"));
         }
-        for (const WalkedRecord& g : walk.records)
-          if (g.group && !t.FindGroup(g.name.c_str()) && !warned)
-            fail("group " + g.name + " lost");
+        for (const WalkedRecord& r : walk.records) {
+          if (!r.group) continue;
+          const TC3DGroup* g = t.FindGroup(r.name.c_str());
+          const std::string name = Upper(r.name);
+          if (g && SameText(g->description, r.description)) {
+            if (Names(told, name)) fail("group " + name + " read whole but named");
+            continue;
+          }
+          if (r.at == record.at && !nameKept ? warned : named(name)) continue;
+          fail("group " + name + (g ? " lost its description" : " lost"));
+        }
         if (!warned &&
             (got.frames != before.frames || got.points != before.points ||
              got.channels != before.channels || got.plates != before.plates))
@@ -438,4 +513,36 @@ TEST(C3DDamagedCopies, KeptRegressionsOfThePlateSeed) {
       EXPECT_NE(t.FindGroup(group), nullptr) << group;
     EXPECT_EQ(t.GetExtendedEventCount(), 1);
   }
+}
+
+// A group whose link ends inside its description, where the rest of the description reads as
+// a record whose fields end at its link: the link leads to more records than the fields do, so
+// the group is read by its link, and the warning names the group whose description is lost.
+TEST(C3DDamagedCopies, AGroupLinkIntoItsDescriptionIsNamed) {
+  c3d::C3DRecordWriter inner;
+  inner.Int16(0, "NOTE", 7, false);
+  const std::string record(inner.Bytes().begin() + 4, inner.Bytes().end());
+  c3d::C3DRecordWriter r;
+  r.Group(0, "POINT", "ab" + record);
+  r.PatchU16(4 + 2 + 5, 5);  // past the description's length byte and "ab"
+  r.Int16(0, "USED", 1, true);
+  c3d::C3DHeader h;
+  h.pointCount = 1;
+  h.firstFrame = 1;
+  h.lastFrame = 2;
+  h.scale = -1.0f;
+  h.frameRate = 50.0f;
+  c3dtest::TempDir dir;
+  const std::string path = dir.File("cut.c3d");
+  c3dtest::WriteBytes(path, c3dtest::MakeFile(h, r, std::vector<uint8_t>(2 * 16, 0)));
+  TC3DData t;
+  t.verbose = false;
+  ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.GetErrorText();
+  EXPECT_STREQ(t.GetErrorText(),
+               "The group record POINT has a link that ends inside its description: read "
+               "without it");
+  EXPECT_EQ(t.GetPointCount(), 1);
+  const TC3DGroup* point = t.FindGroup("POINT");
+  ASSERT_NE(point, nullptr);
+  EXPECT_NE(point->FindParam("USED"), nullptr);
 }

@@ -19,7 +19,7 @@ struct WalkedRecord {
   int type = 0;
   std::vector<int> dims;
   std::string raw;        // the values as stored
-  std::string description;
+  std::string description;  // where it ends by the link (any, for a link of 0)
   // Offsets in the file of the record's fields.
   size_t at = 0, linkAt = 0, typeAt = 0, dimsAt = 0;
   unsigned link = 0;
@@ -83,10 +83,15 @@ inline LinkWalk WalkLinks(const std::string& bytes) {
     r.group = id < 0;
     r.id = std::abs(id);
     size_t q = r.linkAt + 2;
+    // A description that runs past the link holds bytes of the next record.
+    auto describe = [&](size_t at) {
+      const size_t end = at + 1 + (at < bytes.size() ? u8(at) : 0);
+      if (at < bytes.size() && end <= bytes.size() && (r.link == 0 || end <= r.linkAt + r.link))
+        r.description = bytes.substr(at + 1, u8(at));
+    };
     if (r.group) {
       groups[r.id] = r.name;
-      if (q < bytes.size() && q + 1 + u8(q) <= bytes.size())
-        r.description = bytes.substr(q + 1, u8(q));
+      describe(q);
     } else {
       if (q + 2 > bytes.size()) break;
       r.typeAt = q;
@@ -103,8 +108,7 @@ inline LinkWalk WalkLinks(const std::string& bytes) {
       if (q + size > bytes.size()) break;
       r.raw = bytes.substr(q, size);
       q += size;
-      if (q < bytes.size() && q + 1 + u8(q) <= bytes.size())
-        r.description = bytes.substr(q + 1, u8(q));
+      describe(q);
       if (groups.count(r.id)) r.groupName = groups[r.id];
     }
     w.records.push_back(r);

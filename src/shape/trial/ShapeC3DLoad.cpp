@@ -58,8 +58,7 @@ bool shapeC3D::Load(const wxString& file) {
   // The reason reaches the user through the view's message, not the standard output.
   data->verbose = false;
   if (!data->Load(platform::FromWx(file).c_str(), kTypeDetect, true)) data->fileType = kTypeText;
-  loadMessage = ReaderMessage(data->loadMessage.empty() ? data->GetErrorText()
-                                                        : data->loadMessage.c_str());
+  loadMessage = ReaderMessage(data->ErrorMessage().c_str());
   if (!data->HasPoints()) {
     Clear();
     return false;
@@ -98,7 +97,7 @@ bool shapeC3D::Import(const wxString& file) {
   data = new TDataFile(0, 0, 0, 0, 0, 1);
   data->verbose = false;
   const bool analogRead = data->LoadAnalogFile(path.c_str());
-  loadMessage = ReaderMessage(data->GetErrorText());
+  loadMessage = ReaderMessage(data->ErrorMessage().c_str());
   if (!analogRead) {
     LogImportError(file);
     return false;
