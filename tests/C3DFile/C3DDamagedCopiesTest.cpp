@@ -520,12 +520,12 @@ TEST(C3DDamagedCopies, KeptRegressionsOfThePlateSeed) {
 // the group is read by its link, and the warning names the group whose description is lost.
 TEST(C3DDamagedCopies, AGroupLinkIntoItsDescriptionIsNamed) {
   c3d::C3DRecordWriter inner;
-  inner.Int16(0, "NOTE", 7, false);
+  inner.Int16(1, "NOTE", 7, false);
   const std::string record(inner.Bytes().begin() + 4, inner.Bytes().end());
   c3d::C3DRecordWriter r;
-  r.Group(0, "POINT", "ab" + record);
+  r.Group(1, "POINT", "ab" + record);
   r.PatchU16(4 + 2 + 5, 5);  // past the description's length byte and "ab"
-  r.Int16(0, "USED", 1, true);
+  r.Int16(1, "USED", 1, true);
   c3d::C3DHeader h;
   h.pointCount = 1;
   h.firstFrame = 1;
