@@ -256,9 +256,10 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
     pos_ = l.fieldsEnd;
     return Status::Record;
   }
-  if (!l.group && l.fieldsFit && !linkUsable && l.distance != 0) {
+  if (!l.group && l.fieldsFit && plausible && !linkUsable && l.distance != 0) {
     // No usable link and nothing readable after the fields: the section goes on there as far as
-    // it can (a truncated section ends at the next record).
+    // it can (a truncated section ends at the next record). Fields of a type or dimension count
+    // the format does not have end nowhere in particular: such a record is given up instead.
     Fill(start, nameLength, l, false, out);
     pos_ = l.fieldsEnd;
     return Status::Record;
@@ -270,12 +271,47 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
   Fill(start, nameLength, l, true, out);
   out.damaged = true;
   out.skipped = next ? next - start : size_ - start;
+  out.passedOver = RecordsIn(start + 2 + nameLength, start + out.skipped);
   if (next) {
     pos_ = next;
   } else {
     ended_ = true;
   }
   return Status::Record;
+}
+
+std::vector<C3DRecord::Seen> C3DRecordReader::RecordsIn(size_t from, size_t to) const {
+  // Only what a writer's record looks like in every byte: a name of letters, digits and
+  // underscores, a type and dimensions of the format, fields that end inside the bytes, and a
+  // parameter of a group read or seen here. Numbers and label text seldom pass all of them.
+  std::vector<C3DRecord::Seen> seen;
+  uint64_t groups = 0;  // group numbers seen here, one a byte (the last eight)
+  for (size_t at = from; at + 4 <= to;) {
+    const size_t length = size_t(std::abs(int8_t(buffer_[at])));
+    const int id = int8_t(buffer_[at + 1]);
+    bool name = length >= 1 && length <= 32 && id != 0 && at + 2 + length <= to;
+    for (size_t i = 0; name && i < length; ++i) {
+      const uint8_t c = buffer_[at + 2 + i];
+      name = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+             (i > 0 && c >= '0' && c <= '9');
+    }
+    Layout l;
+    bool record = name && Parse(at, length, l) && Sound(l) && l.fieldsFit && l.fieldsEnd <= to;
+    if (record && id > 0) {
+      bool known = declared_[id];
+      for (uint64_t g = groups; g && !known; g >>= 8) known = int(g & 0xFF) == id;
+      record = known;
+    }
+    if (!record) {
+      ++at;
+      continue;
+    }
+    seen.push_back({id < 0, std::abs(id),
+                    std::string(reinterpret_cast<const char*>(buffer_ + at + 2), length)});
+    if (id < 0) groups = groups << 8 | uint64_t(-id);
+    at = l.fieldsEnd;
+  }
+  return seen;
 }
 
 int C3DRecordReader::Plausibility(size_t at) const {

@@ -32,6 +32,14 @@ struct C3DRecord {
   // and the reader goes on at the next place where records follow one another again, this
   // many bytes after the record's start (0: nothing follows it).
   size_t skipped = 0;
+  // What the skipped bytes hold that reads as records a writer made (a group, or a parameter of
+  // a group read or seen there): they are lost with them, and the warning names them.
+  struct Seen {
+    bool isGroup = false;
+    int groupId = 0;
+    std::string name;
+  };
+  std::vector<Seen> passedOver;
   // The values end this many bytes before the link, and the description does not fill them:
   // a dimension or the type may be damaged, so the values may lack elements. A group: its
   // description ends this many bytes before its link, and the bytes between were passed over.
@@ -100,6 +108,8 @@ class C3DRecordReader {
   // What the bytes at a position look like: 2 the start of a record (a name of printable
   // characters and a group number), 1 the end of the section (a zero name length), 0 neither.
   int Plausibility(size_t at) const;
+  // The records that the bytes between from and to seem to hold (C3DRecord::passedOver).
+  std::vector<C3DRecord::Seen> RecordsIn(size_t from, size_t to) const;
   // The next place after `from` where records follow one another again; 0 when none.
   size_t Resync(size_t from);
   // byLink: the record is read up to its link, and a description that runs past it is not its.

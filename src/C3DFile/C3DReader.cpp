@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -636,6 +637,8 @@ void C3DTrialReader::NoteDamagedRecord(const C3DRecord& record) {
              "bytes skipped%s",
              kind, name.c_str(), record.skipped,
              record.isGroup ? ", with the group's parameters in them" : "");
+    Note((text + PassedOverNames(record)).c_str());
+    return;
   } else if (record.descriptionCut) {
     snprintf(text, sizeof text,
              "The group record %s has a link that ends inside its description: read without it",
@@ -655,6 +658,31 @@ void C3DTrialReader::NoteDamagedRecord(const C3DRecord& record) {
              name.c_str(), record.shortOfLink);
   }
   Note(text);
+}
+
+std::string C3DTrialReader::PassedOverNames(const C3DRecord& record) const {
+  if (record.passedOver.empty()) return "";
+  std::map<int, std::string> seenGroups;
+  for (const C3DRecord::Seen& s : record.passedOver)
+    if (s.isGroup) seenGroups[s.groupId] = s.name;
+  // A hostile section can seem to hold thousands: the first ones are named, the rest counted.
+  constexpr size_t kMostNamed = 24;
+  std::string names;
+  size_t named = 0;
+  for (const C3DRecord::Seen& s : record.passedOver) {
+    if (named == kMostNamed) break;
+    std::string shown = s.name;
+    if (!s.isGroup) {
+      const auto seen = seenGroups.find(s.groupId);
+      const char* group = seen != seenGroups.end() ? seen->second.c_str() : GroupNameOf(s.groupId);
+      shown = group ? std::string(group) + ":" + s.name
+                    : s.name + " (group " + std::to_string(s.groupId) + ")";
+    }
+    names += (named++ ? ", " : "") + shown;
+  }
+  if (record.passedOver.size() > named)
+    names += " and " + std::to_string(record.passedOver.size() - named) + " more";
+  return ", and with them the records " + names;
 }
 
 void C3DTrialReader::FinishAnalogParameters() {

@@ -546,3 +546,62 @@ TEST(C3DDamagedCopies, AGroupLinkIntoItsDescriptionIsNamed) {
   ASSERT_NE(point, nullptr);
   EXPECT_NE(point->FindParam("USED"), nullptr);
 }
+
+// A section whose every link is 2 bytes long, read record by record by the fields, where one
+// record is damaged beyond that: no later place reads as records whose links agree, so what
+// follows it is passed over, and the warning names the records it held.
+TEST(C3DDamagedCopies, RecordsPassedOverAfterAGivenUpOneAreNamed) {
+  c3d::C3DRecordWriter r;
+  std::vector<size_t> links;  // offset of each record's link in r's bytes
+  auto add = [&](const std::string& name, auto write) {
+    const size_t at = r.Bytes().size();
+    write();
+    links.push_back(at + 2 + name.size());
+  };
+  add("POINT", [&] { r.Group(1, "POINT", "3-D point parameters"); });
+  add("USED", [&] { r.Int16(1, "USED", 2, true); });
+  add("SCALE", [&] { r.Float(1, "SCALE", -1.0f, false); });
+  add("RATE", [&] { r.Float(1, "RATE", 50.0f, false); });
+  add("FRAMES", [&] { r.Int16(1, "FRAMES", 2, false); });
+  add("LABELS", [&] { r.Parameter(1, "LABELS", -1, {4, 2}, "RASILASI", false, "Labels"); });
+  add("ANALOG", [&] { r.Group(2, "ANALOG", "Analog parameters"); });
+  add("USED", [&] { r.Int16(2, "USED", 0, true); });
+  add("GEN_SCALE", [&] { r.Float(2, "GEN_SCALE", 1.0f, false); });
+  add("TRIAL", [&] { r.Group(3, "TRIAL", ""); });
+  add("CAMERA_RATE", [&] { r.Float(3, "CAMERA_RATE", 50.0f, false); });
+  std::vector<uint8_t> bytes = r.Bytes();
+  for (const size_t at : links) {
+    const uint16_t link = uint16_t(bytes[at] | bytes[at + 1] << 8) + 2;
+    bytes[at] = uint8_t(link & 0xFF);
+    bytes[at + 1] = uint8_t(link >> 8);
+  }
+  // LABELS: a link into nothing and a type of no format.
+  const size_t labels = links[5];
+  bytes[labels] = 0xF0;
+  bytes[labels + 1] = 0x7F;
+  bytes[labels + 2] = 3;
+  c3d::C3DHeader h;
+  h.pointCount = 2;
+  h.firstFrame = 1;
+  h.lastFrame = 2;
+  h.scale = -1.0f;
+  h.frameRate = 50.0f;
+  c3dtest::TempDir dir;
+  const std::string path = dir.File("passed.c3d");
+  std::vector<uint8_t> file = c3dtest::MakeFile(h, r, std::vector<uint8_t>(2 * 2 * 16, 0));
+  // The records as damaged in place of the writer's (the same length), after the preamble.
+  std::copy(bytes.begin() + 4, bytes.end(), file.begin() + 512 + 4);
+  c3dtest::WriteBytes(path, file);
+  TC3DData t;
+  t.verbose = false;
+  ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.GetErrorText();
+  EXPECT_EQ(t.loadMessage,
+            "The parameter record POINT:LABELS is damaged (neither its link nor its fields lead "
+            "to another record): 419 bytes skipped, and with them the records ANALOG, "
+            "ANALOG:USED, ANALOG:GEN_SCALE, TRIAL, TRIAL:CAMERA_RATE");
+  // What was read before it is kept; nothing is made up of the bytes passed over.
+  ASSERT_EQ(t.groupCount, 1);
+  EXPECT_STREQ(t.groups[0]->name, "POINT");
+  EXPECT_NE(t.groups[0]->FindParam("FRAMES"), nullptr);
+  EXPECT_EQ(t.GetPointCount(), 2);
+}
