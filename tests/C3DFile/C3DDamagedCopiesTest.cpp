@@ -526,12 +526,8 @@ TEST(C3DDamagedCopies, AGroupLinkIntoItsDescriptionIsNamed) {
   r.Group(1, "POINT", "ab" + record);
   r.PatchU16(4 + 2 + 5, 5);  // past the description's length byte and "ab"
   r.Int16(1, "USED", 1, true);
-  c3d::C3DHeader h;
-  h.pointCount = 1;
+  c3d::C3DHeader h = c3dtest::FloatHeader(1, 2, 50.0f);
   h.firstFrame = 1;
-  h.lastFrame = 2;
-  h.scale = -1.0f;
-  h.frameRate = 50.0f;
   c3dtest::TempDir dir;
   const std::string path = dir.File("cut.c3d");
   c3dtest::WriteBytes(path, c3dtest::MakeFile(h, r, std::vector<uint8_t>(2 * 16, 0)));
@@ -580,12 +576,8 @@ TEST(C3DDamagedCopies, RecordsPassedOverAfterAGivenUpOneAreNamed) {
   bytes[labels] = 0xF0;
   bytes[labels + 1] = 0x7F;
   bytes[labels + 2] = 3;
-  c3d::C3DHeader h;
-  h.pointCount = 2;
+  c3d::C3DHeader h = c3dtest::FloatHeader(2, 2, 50.0f);
   h.firstFrame = 1;
-  h.lastFrame = 2;
-  h.scale = -1.0f;
-  h.frameRate = 50.0f;
   c3dtest::TempDir dir;
   const std::string path = dir.File("passed.c3d");
   std::vector<uint8_t> file = c3dtest::MakeFile(h, r, std::vector<uint8_t>(2 * 2 * 16, 0));
