@@ -236,9 +236,6 @@ void CTimeLine::DrawSimpleEvents(wxDC& dc, object3D* data, int size) {
   for (int i = 0; i < events->count; ++i) {
     const TLabelItem* event = events->items[i];
     const int frame = event->id;
-    // A cut leaves the events it cut off in the list at frame -1: they are no longer in the
-    // trial, and drawn they would read as events at its start.
-    if (frame < 0) continue;
     const char* name = event->GetName();
     const int shape = std::strstr(name, "Strike ") ? kDiamond
                       : std::strstr(name, "Off ")  ? kArrow

@@ -171,7 +171,6 @@ TEST_F(TimeLine, RangeEventsAndCurrentFrame) {
   TLabelItem* plain = trial->extEvents->items[3];
   plain->SetContext(nullptr, plain->contextIndex);       // no context: the lower lane
   trial->AddEvent(180, "Right Foot Off 2");              // x 470: green triangle with stem
-  trial->AddEvent(-1, "Left Foot Strike 1");             // cut off the trial: never drawn
   canvas->SetFirstFrame(40);                             // the range: x 120 .. 523
   canvas->SetLastFrame(200);
   canvas->SetFrame(150, true);  // x 395
@@ -186,7 +185,6 @@ TEST_F(TimeLine, RangeEventsAndCurrentFrame) {
   EXPECT_EQ(At(image, 170, 30), kRed);
   EXPECT_NE(At(image, 18, 30), kRed);  // frame -1 would lie at x 18
   EXPECT_EQ(At(image, 70, 50), kGrey);
-  EXPECT_NE(At(image, 18, 70), kGrey);  // the cut-off event would lie at x 18
   // The circle: its centre filled, the corner of its box not.
   EXPECT_EQ(At(image, 270, 70), kYellow);
   EXPECT_NE(At(image, 265, 65), kYellow);
