@@ -203,6 +203,20 @@ Sample InFreshProcess(Work work) {
   return s;
 }
 
+// Two measurements of one round taking turns at going first by the round's number, so that the
+// two meet the same moments of the machine and neither always finds the memory the other just
+// gave back.
+template <class First, class Second>
+void InTurns(size_t round, Sample& a, First measureA, Sample& b, Second measureB) {
+  if (round % 2 == 0) {
+    a = measureA();
+    b = measureB();
+  } else {
+    b = measureB();
+    a = measureA();
+  }
+}
+
 // Also reports the median time and processor time of a run, the slowest run over the median,
 // and the highest resident set of the runs, whole and above the child's start, in MiB.
 template <class Work>
@@ -322,9 +336,8 @@ const TrialFile& LargeFile(const benchmark::State& state) {
   return state.range(0) == 96 ? File96() : File400();
 }
 
-// One round per iteration: the trial read and the plain loop, each in a fresh process, taking
-// turns at going first, so that the two meet the same moments of the machine and neither always
-// finds the memory the other just gave back. The iteration time is the trial read's.
+// One round per iteration: the trial read and the plain loop, each in a fresh process, in turns
+// (InTurns). The iteration time is the trial read's.
 void BM_ReadBesideLoop(benchmark::State& state) {
   const TrialFile& file = LargeFile(state);
   const char* path = file.Path();
@@ -332,13 +345,9 @@ void BM_ReadBesideLoop(benchmark::State& state) {
   long faults = 0;
   for (auto _ : state) {
     Sample read, loop;
-    if (reads.size() % 2 == 0) {
-      read = InFreshProcess([path] { return ReadTrial(path); });
-      loop = InFreshProcess([path] { return PlainReadLoop(path); });
-    } else {
-      loop = InFreshProcess([path] { return PlainReadLoop(path); });
-      read = InFreshProcess([path] { return ReadTrial(path); });
-    }
+    InTurns(
+        reads.size(), read, [path] { return InFreshProcess([path] { return ReadTrial(path); }); },
+        loop, [path] { return InFreshProcess([path] { return PlainReadLoop(path); }); });
     if (read.seconds < 0 || loop.seconds < 0) {
       state.SkipWithError("the read failed");
       return;
@@ -467,13 +476,9 @@ void ReadBeside(benchmark::State& state, const std::string& other, const std::st
   std::vector<double> mine, theirs, ratios, mineCpu, theirsCpu;
   for (auto _ : state) {
     Sample a, b;
-    if (mine.size() % 2 == 0) {
-      a = InNewProgram(self, path);
-      b = InNewProgram(other, path);
-    } else {
-      b = InNewProgram(other, path);
-      a = InNewProgram(self, path);
-    }
+    InTurns(
+        mine.size(), a, [&] { return InNewProgram(self, path); }, b,
+        [&] { return InNewProgram(other, path); });
     if (a.seconds < 0 || b.seconds < 0) {
       state.SkipWithError("a read failed");
       return;

@@ -18,6 +18,14 @@ bool Beats(int follow, size_t next, int otherFollow, size_t otherNext) {
   return follow > otherFollow || (follow > 0 && follow == otherFollow && next <= otherNext);
 }
 
+// Group numbers taken as declared besides those read, one a byte (the last eight): whether id
+// is among them.
+bool AmongGroups(uint64_t groups, int id) {
+  for (; groups; groups >>= 8)
+    if (int(groups & 0xFF) == id) return true;
+  return false;
+}
+
 }  // namespace
 
 size_t C3DRecord::ElementCount() const {
@@ -89,8 +97,7 @@ int C3DRecordReader::Chain(size_t at, int depth, bool strict, uint64_t newGroups
         Sound(l) && (bare || (l.fieldsFit && ((linkUsable && l.fieldsEnd == l.linked()) ||
                                               (l.distance == 0 && !l.group))));
     const int id = std::abs(int8_t(buffer_[at + 1]));
-    bool known = l.group || declared_[id] || id < 0x20;
-    for (uint64_t g = newGroups; g && !known; g >>= 8) known = int(g & 0xFF) == id;
+    const bool known = l.group || declared_[id] || id < 0x20 || AmongGroups(newGroups, id);
     if (!agree || !known) return 0;
     return 1 + Chain(bare ? l.linked() : l.fieldsEnd, depth - 1, true,
                      l.group ? newGroups << 8 | uint64_t(id) : newGroups);
@@ -285,7 +292,7 @@ std::vector<C3DRecord::Seen> C3DRecordReader::RecordsIn(size_t from, size_t to) 
   // underscores, a type and dimensions of the format, fields that end inside the bytes, and a
   // parameter of a group read or seen here. Numbers and label text seldom pass all of them.
   std::vector<C3DRecord::Seen> seen;
-  uint64_t groups = 0;  // group numbers seen here, one a byte (the last eight)
+  uint64_t groups = 0;  // group numbers seen here (AmongGroups)
   for (size_t at = from; at + 4 <= to;) {
     const size_t length = size_t(std::abs(int8_t(buffer_[at])));
     const int id = int8_t(buffer_[at + 1]);
@@ -297,11 +304,7 @@ std::vector<C3DRecord::Seen> C3DRecordReader::RecordsIn(size_t from, size_t to) 
     }
     Layout l;
     bool record = name && Parse(at, length, l) && Sound(l) && l.fieldsFit && l.fieldsEnd <= to;
-    if (record && id > 0) {
-      bool known = declared_[id];
-      for (uint64_t g = groups; g && !known; g >>= 8) known = int(g & 0xFF) == id;
-      record = known;
-    }
+    if (record && id > 0) record = declared_[id] || AmongGroups(groups, id);
     if (!record) {
       ++at;
       continue;

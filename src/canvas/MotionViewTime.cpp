@@ -12,6 +12,7 @@
 #include "canvas/ViewFrame.h"
 #include "canvas/ViewSettings.h"
 #include "platform/Text8.h"
+#include "platform/gui/SliderRedraw.h"
 #include "shape/trial/ShapeC3D.h"
 
 namespace {
@@ -23,12 +24,10 @@ TDataFile* TrialData(object3D* shape) {
   return trial ? trial->data : nullptr;
 }
 
-// A new range for the frame's slider. GTK draws a slider whose range changed inside a control's
-// change event (a frame edited on the drawing page) with its thumb where it was, whatever value
-// it is then given, until something else draws it: it is drawn again once the event is done.
+// A new range for the frame's slider, drawn again once the event that changed it is done.
 void SetSliderRange(wxSlider* slider, int first, int last) {
   slider->SetRange(first, last);
-  slider->CallAfter([slider] { slider->Refresh(); });
+  RedrawSliderAfterEvent(slider);
 }
 
 void AppendFrames(const TLabelList* list, wxArrayInt& frames) {

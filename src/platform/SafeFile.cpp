@@ -149,14 +149,17 @@ void SafeFileWriter::AllowNamelessFiles(bool allow) {
   namelessAllowed = allow;
 }
 
+std::string SafeFileWriter::Lead() const {
+  return "Unable to save " + requested_ + ": ";
+}
+
 std::string SafeFileWriter::Sentence(const std::string& reason) const {
-  return "Unable to save " + requested_ + ": " + (reason.empty() ? strerror(errno) : reason);
+  return Lead() + (reason.empty() ? strerror(errno) : reason);
 }
 
 std::string SafeFileWriter::Reason() const {
-  const std::string lead = Sentence("-");
-  const size_t start = lead.size() - 1;
-  return error_.compare(0, start, lead, 0, start) == 0 ? error_.substr(start) : error_;
+  const std::string lead = Lead();
+  return error_.compare(0, lead.size(), lead) == 0 ? error_.substr(lead.size()) : error_;
 }
 
 bool SafeFileWriter::Open(const std::string& requested, int permissions) {

@@ -49,7 +49,9 @@ class SafeFileWriter {
   static void AllowNamelessFiles(bool allow);
 
  private:
-  // "Unable to save <file>: " + reason, or with the error text of errno when reason is empty.
+  // "Unable to save <file>: ", which every error text starts with.
+  std::string Lead() const;
+  // Lead() + reason, or with the error text of errno when reason is empty.
   std::string Sentence(const std::string& reason) const;
 
   // Gives the nameless file being written its temporary name; false (errno set) when it cannot.

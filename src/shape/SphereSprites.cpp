@@ -110,7 +110,6 @@ ContextPrograms::Sources WriteSources(const std::vector<int>& kinds) {
   return {kVertexShader, fragment};
 }
 
-// True when the state lets a shaded square stand for a sphere's mesh (see the header).
 // The kinds of the lights, then whether the viewer is local: the settings the program's
 // source is written for.
 std::vector<int> LightKinds() {
@@ -146,6 +145,7 @@ std::vector<int> LightKinds() {
   return kinds;
 }
 
+// True when the state lets a shaded square stand for a sphere's mesh (see the header).
 bool StateAllows() {
   GLint mode = GL_RENDER, list = 0, program = 0, shade = GL_SMOOTH, sampleBuffers = 0;
   glGetIntegerv(GL_RENDER_MODE, &mode);

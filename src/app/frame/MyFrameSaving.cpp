@@ -23,6 +23,7 @@
 #include "platform/SafeFile.h"
 #include "platform/TempFolder.h"
 #include "platform/Text8.h"
+#include "platform/gui/SliderRedraw.h"
 #include "plot/page/MyPlotC3D.h"
 #include "shape/trial/ShapeC3D.h"
 
@@ -112,8 +113,7 @@ void MyFrame::ResetPanesIfNoCanvas(int threshold) {
     if (m_timeText) m_timeText->ChangeValue(wxString());
     if (wxSlider* slider = m_timeSlider) {
       slider->SetValue(slider->GetMin());
-      // GTK draws the thumb where it was when moved inside the page-close event.
-      slider->CallAfter([slider] { slider->Refresh(); });
+      RedrawSliderAfterEvent(slider);
     }
   }
   UpdateMenuState();
