@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 
 #include "shape/ChunksInOrder.h"
@@ -19,6 +18,11 @@ constexpr double kMaxPixels = 1 << 23;
 // filled: every face met there faces the eye by a wide margin (its normal at least about a
 // quarter towards the ray), so no rounding of the renderer culls it or turns it round.
 constexpr double kFilledPart = 0.7;
+// A true sphere's pixel centres are filled wherever their rays meet it: this part of its
+// radius leaves the shader's test of the ray against the sphere a wide margin.
+constexpr double kExactFilledPart = 0.97;
+// The rings' radii, as parts of the filled radius, the outermost first.
+constexpr double kRingParts[] = {1.0, 0.85, 0.65, 0.4};
 // A sphere filling fewer pixels than this radius hides nothing: its faces are too small to be
 // sure of (and it hides at most a centre or two).
 constexpr double kLeastFilledRadius = 0.5;
@@ -32,6 +36,17 @@ constexpr std::size_t kLeastSpheresForThreads = 2048;
 
 // How far the model-view's columns may be from orthogonal and equally long (relative).
 constexpr double kSquareness = 1e-5;
+
+// The float nearest x from above and from below: a depth bound kept in single precision
+// must not move past the depth it bounds.
+float Above(double x) {
+  const auto f = float(x);
+  return double(f) < x ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+}
+float Below(double x) {
+  const auto f = float(x);
+  return double(f) > x ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+}
 
 // Element (row r, column c) of a column-major matrix.
 double At(const double m[16], int r, int c) {
@@ -138,6 +153,7 @@ bool HiddenSpheres::Place(const Sphere& sphere, Image* image) const {
   if (!std::isfinite(distance) || !(radius > 0)) return false;
   const double* p = projection_;
   double x = 0, y = 0;
+  double pixelsPer = 0, range = 0, raySin = 0, rayCos = 1;
   // Pixels per unit across the image plane at unit distance (per unit of eye space, seen
   // orthographically).
   const double fx = std::fabs(At(p, 0, 0)) * viewport_[2] / 2;
@@ -153,25 +169,58 @@ bool HiddenSpheres::Place(const Sphere& sphere, Image* image) const {
     // the inscribed ball's image holds the disc of asin(inscribed / range) around the centre's
     // image; the whole ball's image stays within the cone's angle stretched by the plane at
     // the cone's farthest reach from the axis, 1 / cos^2.
-    const double range = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]);
+    range = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]);
     const double aside = std::acos(std::clamp(distance / range, -1.0, 1.0));
     const double spread = std::asin(std::min(1.0, radius / range));
     if (!(aside + spread < kMaxAside)) return false;
     const double reach = std::cos(aside + spread);
     image->inner = std::min(fx, fy) / scale * std::asin(std::min(1.0, inscribed / range));
     image->outer = std::max(fx, fy) / scale * spread / (reach * reach);
+    // A pixel within the image of the ball of radius h around the centre has a ray passing
+    // within h of the centre, at an angle to the axis of view no wider than aside + spread.
+    pixelsPer = std::min(fx, fy) / scale;
+    raySin = std::sin(aside + spread);
+    rayCos = reach;
   } else {
     x = At(p, 0, 0) * eye[0] + At(p, 0, 3);
     y = At(p, 1, 1) * eye[1] + At(p, 1, 3);
     image->inner = std::min(fx, fy) * inscribed;
     image->outer = std::max(fx, fy) * radius;
+    pixelsPer = std::min(fx, fy);
   }
+  image->distance = distance;
+  image->radius = radius;
+  image->inscribed = inscribed;
+  image->part = sphere.exact ? kExactFilledPart : kFilledPart;
+  image->pixelsPer = pixelsPer;
+  image->range = range;
+  image->raySin = raySin;
+  image->rayCos = rayCos;
   image->x = viewport_[0] + (x + 1) * viewport_[2] / 2;
   image->y = viewport_[1] + (y + 1) * viewport_[3] / 2;
   image->nearDepth = WindowDepth(distance - radius);
   image->farDepth = WindowDepth(distance + radius);
   return std::isfinite(image->x) && std::isfinite(image->y) && std::isfinite(image->outer) &&
          std::isfinite(image->nearDepth) && std::isfinite(image->farDepth);
+}
+
+void HiddenSpheres::MakeRings(double margin, Image* image) const {
+  // A ray passing within h of the centre, at angle a to the axis of view, meets the inscribed
+  // ball (and so the surface drawn, which holds it) no farther than distance + h sin a -
+  // sqrt(inscribed^2 - h^2) cos a: its point nearest the centre lies within h sin a of the
+  // centre's distance, and the ball begins that half chord before it.
+  const double inscribed = image->inscribed;
+  for (int k = 0; k < kRings; ++k) {
+    const double h = image->part * kRingParts[k] * inscribed;
+    const double pixels =
+        (image->range > 0 ? image->pixelsPer * std::asin(h / image->range) : image->pixelsPer * h) -
+        margin;
+    image->ringPixels[k] = pixels >= kLeastFilledRadius ? pixels : -1;
+    const double reached = image->distance + h * image->raySin -
+                           std::sqrt(std::max(0.0, inscribed * inscribed - h * h)) * image->rayCos;
+    image->ringDepth[k] =
+        Above(std::min(WindowDepth(reached), WindowDepth(image->distance + image->radius)));
+  }
 }
 
 void HiddenSpheres::Find(const std::vector<Sphere>& spheres, const std::vector<bool>& drawn,
@@ -187,99 +236,111 @@ void HiddenSpheres::Find(const std::vector<Sphere>& spheres, const std::vector<b
   placed_.assign(spheres.size(), 0);
   hidden_.assign(spheres.size(), 0);
   nearest_.assign(std::size_t(width) * std::size_t(height), std::numeric_limits<float>::infinity());
-  // The pixel centres (column, row of the viewport) within radius of the image's centre, of
-  // the rows from firstBand up to lastBand.
-  const auto visit = [&](const Image& image, double radius, int firstBand, int lastBand,
-                         const auto& pixel) {
-    const double left = image.x - viewport_[0] - radius, right = image.x - viewport_[0] + radius;
-    const double bottom = image.y - viewport_[1] - radius, top = image.y - viewport_[1] + radius;
-    const int firstColumn = std::max(0, int(std::ceil(left - 0.5)));
-    const int lastColumn = std::min(width - 1, int(std::floor(right - 0.5)));
-    const int firstRow = std::max(firstBand, int(std::ceil(bottom - 0.5)));
-    const int lastRow = std::min(lastBand, int(std::floor(top - 0.5)));
-    const double cx = image.x - viewport_[0] - 0.5, cy = image.y - viewport_[1] - 0.5;
-    const double r2 = radius * radius;
-    for (int row = firstRow; row <= lastRow; ++row) {
-      const double dy = row - cy;
-      for (int column = firstColumn; column <= lastColumn; ++column) {
-        const double dx = column - cx;
-        if (dx * dx + dy * dy > r2) continue;
-        if (!pixel(std::size_t(row) * std::size_t(width) + std::size_t(column))) return false;
-      }
-    }
-    return true;
+  // The columns of the pixel centres (column + 0.5, row + 0.5 of the viewport) of a row within
+  // radius of the image's centre, first > last for none; grown by a hair when all must be
+  // found, shrunk when none may be found beyond it.
+  const auto span = [&](const Image& image, double radius, int row, bool grow, int* first,
+                        int* last) {
+    const double dy = row + 0.5 - (image.y - viewport_[1]);
+    const double square = radius * radius - dy * dy;
+    *first = 0;
+    *last = -1;
+    if (!(square >= 0)) return;
+    const double half = std::sqrt(square) * (grow ? 1 + 1e-9 : 1 - 1e-9);
+    const double cx = image.x - viewport_[0] - 0.5;
+    *first = std::max(0, int(std::ceil(cx - half)));
+    *last = std::min(width - 1, int(std::floor(cx + half)));
+  };
+  const auto rows = [&](const Image& image, double radius, int* first, int* last) {
+    const double cy = image.y - viewport_[1] - 0.5;
+    *first = std::max(0, int(std::ceil(cy - radius)));
+    *last = std::min(height - 1, int(std::floor(cy + radius)));
   };
   if (spheres.size() < kLeastSpheresForThreads) threads = 1;
-  // The spheres cut into ranges, a few a thread, and the image into bands of rows likewise.
+  // Where each drawn sphere lands: the spheres cut into ranges, a few a thread.
   const std::size_t ranges = std::size_t(std::max(threads, 1)) * 4;
-  const auto range = [&](std::size_t chunk, std::size_t total, std::size_t* first,
-                         std::size_t* end) {
-    *first = total * chunk / ranges;
-    *end = total * (chunk + 1) / ranges;
-  };
-  const auto inParallel = [&](const std::function<void(std::size_t)>& work) {
-    RunChunksInOrder(ranges, threads, [&](std::size_t chunk, int) { work(chunk); },
-                     [](std::size_t) {});
-  };
-  // Where each drawn sphere lands, and how far it certainly fills.
-  std::vector<double> filled(spheres.size(), -1);
-  inParallel([&](std::size_t chunk) {
-    std::size_t first = 0, end = 0;
-    range(chunk, spheres.size(), &first, &end);
-    for (std::size_t i = first; i < end; ++i) {
-      if (!drawn[i]) continue;
-      Image& image = images_[i];
-      placed_[i] = Place(spheres[i], &image);
-      // An occluder must not be cut by the near or far plane.
-      if (!placed_[i] || !(image.nearDepth > depthRange_[0] + depthMargin_ &&
-                           image.farDepth < depthRange_[1] - depthMargin_))
-        continue;
-      filled[i] = kFilledPart * image.inner - margin;
+  RunChunksInOrder(
+      ranges, threads,
+      [&](std::size_t chunk, int) {
+        const std::size_t first = spheres.size() * chunk / ranges;
+        const std::size_t end = spheres.size() * (chunk + 1) / ranges;
+        for (std::size_t i = first; i < end; ++i)
+          if (drawn[i]) placed_[i] = Place(spheres[i], &images_[i]);
+      },
+      [](std::size_t) {});
+  // The spheres from the nearest near side on. A sphere can only be hidden by spheres whose
+  // near side is nearer than its own, so each is looked at once those are in the depth image;
+  // one found hidden is left out of the image, where it would lower no pixel.
+  order_.clear();
+  for (std::size_t i = 0; i < spheres.size(); ++i)
+    if (drawn[i] && placed_[i]) order_.emplace_back(images_[i].nearDepth, i);
+  std::sort(order_.begin(), order_.end());
+  tilesAcross_ = (width + kTile - 1) / kTile;
+  const int tilesDown = (height + kTile - 1) / kTile;
+  tileFarthest_.assign(std::size_t(tilesAcross_) * std::size_t(tilesDown),
+                       std::numeric_limits<float>::infinity());
+  for (const auto& entry : order_) {
+    const std::size_t i = entry.second;
+    Image& image = images_[i];
+    const double radius = image.outer + margin;
+    const float behind = Below(image.nearDepth - depthMargin_);
+    int firstRow = 0, lastRow = -1;
+    rows(image, radius, &firstRow, &lastRow);
+    const double cx = image.x - viewport_[0] - 0.5;
+    const int firstColumn = int(std::max(0.0, std::ceil(std::max(-1.0, cx - radius))));
+    const int lastColumn = int(std::min(width - 1.0, std::floor(std::min(double(width), cx + radius))));
+    // The tiles under the square around the image first: most hidden spheres lie deep.
+    bool covered = true;
+    for (int ty = firstRow / kTile; firstRow <= lastRow && ty <= lastRow / kTile && covered; ++ty)
+      for (int tx = firstColumn / kTile; tx <= lastColumn / kTile && covered; ++tx)
+        covered = tileFarthest_[std::size_t(ty) * std::size_t(tilesAcross_) + std::size_t(tx)] < behind;
+    if (!covered) {
+      covered = true;
+      for (int row = firstRow; row <= lastRow && covered; ++row) {
+        int left = 0, right = -1;
+        span(image, radius, row, true, &left, &right);
+        const float* line = &nearest_[std::size_t(row) * std::size_t(width)];
+        for (int column = left; column <= right && covered; ++column)
+          covered = line[column] < behind;
+      }
     }
-  });
-  // What the drawn spheres certainly fill, and how near: each band of rows on its own, the
-  // nearest of the spheres over it, in whatever order.
-  bandOfRow_.resize(std::size_t(height));
-  for (std::size_t chunk = 0; chunk < ranges; ++chunk) {
-    std::size_t first = 0, end = 0;
-    range(chunk, std::size_t(height), &first, &end);
-    for (std::size_t row = first; row < end; ++row) bandOfRow_[row] = chunk;
+    hidden_[i] = covered;
+    // An occluder must not be cut by the near or far plane.
+    if (covered || !(image.nearDepth > depthRange_[0] + depthMargin_ &&
+                     image.farDepth < depthRange_[1] - depthMargin_))
+      continue;
+    MakeRings(margin, &image);
+    if (!(image.ringPixels[0] > 0)) continue;
+    int fillFirst = 0, fillLast = -1;
+    rows(image, image.ringPixels[0], &fillFirst, &fillLast);
+    int touchedLeft = width, touchedRight = -1;
+    for (int row = fillFirst; row <= fillLast; ++row) {
+      float* line = &nearest_[std::size_t(row) * std::size_t(width)];
+      // The outer rings first: an inner one, nearer, lowers part of their span again.
+      for (int k = 0; k < kRings && image.ringPixels[k] > 0; ++k) {
+        int left = 0, right = -1;
+        span(image, image.ringPixels[k], row, false, &left, &right);
+        const float depth = image.ringDepth[k];
+        for (int column = left; column <= right; ++column)
+          line[column] = std::min(line[column], depth);
+        if (k == 0 && left <= right) {
+          touchedLeft = std::min(touchedLeft, left);
+          touchedRight = std::max(touchedRight, right);
+        }
+      }
+    }
+    // The tiles filled into are measured again.
+    for (int ty = fillFirst / kTile; touchedLeft <= touchedRight && ty <= fillLast / kTile; ++ty)
+      for (int tx = touchedLeft / kTile; tx <= touchedRight / kTile; ++tx) {
+        float farthest = -std::numeric_limits<float>::infinity();
+        for (int row = ty * kTile; row < std::min(height, (ty + 1) * kTile); ++row) {
+          const float* line = &nearest_[std::size_t(row) * std::size_t(width)];
+          for (int column = tx * kTile; column < std::min(width, (tx + 1) * kTile); ++column)
+            farthest = std::max(farthest, line[column]);
+        }
+        tileFarthest_[std::size_t(ty) * std::size_t(tilesAcross_) + std::size_t(tx)] = farthest;
+      }
   }
-  bands_.resize(ranges);
-  for (std::vector<std::size_t>& band : bands_) band.clear();
-  for (std::size_t i = 0; i < spheres.size(); ++i) {
-    if (filled[i] < kLeastFilledRadius) continue;
-    const double y = images_[i].y - viewport_[1];
-    const double firstRow = std::ceil(y - filled[i] - 0.5), lastRow = std::floor(y + filled[i] - 0.5);
-    if (!(firstRow < height && lastRow >= 0 && firstRow <= lastRow)) continue;
-    const std::size_t firstBand = bandOfRow_[std::size_t(std::max(0.0, firstRow))];
-    const std::size_t lastBand = bandOfRow_[std::size_t(std::min(double(height - 1), lastRow))];
-    for (std::size_t band = firstBand; band <= lastBand; ++band) bands_[band].push_back(i);
-  }
-  inParallel([&](std::size_t chunk) {
-    std::size_t first = 0, end = 0;
-    range(chunk, std::size_t(height), &first, &end);
-    for (std::size_t i : bands_[chunk]) {
-      const Image& image = images_[i];
-      const auto far = float(image.farDepth);
-      visit(image, filled[i], int(first), int(end) - 1, [&](std::size_t at) {
-        nearest_[at] = std::min(nearest_[at], far);
-        return true;
-      });
-    }
-  });
-  // The spheres of which no pixel centre they may reach is left unfilled by a nearer one.
-  inParallel([&](std::size_t chunk) {
-    std::size_t first = 0, end = 0;
-    range(chunk, spheres.size(), &first, &end);
-    for (std::size_t i = first; i < end; ++i) {
-      if (!drawn[i] || !placed_[i]) continue;
-      const Image& image = images_[i];
-      const double behind = image.nearDepth - depthMargin_;
-      hidden_[i] = visit(image, image.outer + margin, 0, height - 1,
-                         [&](std::size_t at) { return double(nearest_[at]) < behind; });
-    }
-  });
   for (std::size_t i = 0; i < spheres.size(); ++i) (*hidden)[i] = hidden_[i] != 0;
 }
 
@@ -301,6 +362,6 @@ void HiddenSpheres::Free() {
   std::vector<Image>().swap(images_);
   std::vector<char>().swap(placed_);
   std::vector<char>().swap(hidden_);
-  std::vector<std::size_t>().swap(bandOfRow_);
-  std::vector<std::vector<std::size_t>>().swap(bands_);
+  decltype(order_)().swap(order_);
+  std::vector<float>().swap(tileFarthest_);
 }

@@ -5,19 +5,24 @@
 //
 // The decision is certain, never a guess. A closed convex mesh around a centre contains the
 // ball of its inscribed radius, and every point of it lies within the sphere's radius: a ray
-// that passes within the inscribed radius of the centre meets one of its front faces, at a
-// depth no farther than the centre's plus the radius. So each sphere certainly fills the pixel
-// centres inside the image of its inscribed ball (shrunk by a margin over the renderer's
-// rounding) with a depth no farther than its far side; a sphere all of whose possible pixels
-// (the image of its whole ball, grown by the margin) are so filled, each by a sphere whose
-// far side lies nearer than its own near side, is hidden. Two spheres cannot hide each other,
-// and a chain of hidden spheres ends at a drawn one, so the spheres left out are hidden by
-// spheres drawn. It holds while the depth test keeps the nearer fragment (GL_LESS, GL_LEQUAL)
+// that passes within the inscribed radius of the centre meets one of its front faces no
+// farther than where it enters that ball, and a ray passing within h of the centre enters it
+// at most the centre's distance plus h less the half chord at h (tilted by the ray's angle
+// to the axis of view). So each sphere certainly fills the pixel centres inside the image of
+// its inscribed ball (shrunk by a margin over the renderer's rounding), in rings around its
+// centre each with a depth it reaches no farther than; a sphere drawn as the true sphere (a
+// shaded square) holds its whole ball. A sphere all of whose possible pixels (the image of its
+// whole ball, grown by the margin) are so filled, each nearer than its own near side, is
+// hidden. Only spheres whose near side is nearer than its own can hide it: they are looked at
+// first, from the nearest on, and a sphere found hidden is left out of the depth image, where
+// it would lower nothing. So a chain of hidden spheres ends at a drawn one, and the spheres
+// left out are hidden by spheres drawn. It holds while the depth test keeps the nearer fragment (GL_LESS, GL_LEQUAL)
 // with depth writes on, faces are filled and only pixel centres make fragments, nothing blends,
 // and no scissor, stencil, alpha test, clip plane, depth clamp or polygon offset takes part.
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 class HiddenSpheres {
@@ -26,6 +31,9 @@ class HiddenSpheres {
     double centre[3];  // in the model-view space current at Begin
     double radius;
     double inscribed;  // the inscribed radius of the mesh drawn, as a fraction of radius
+    // Drawn as the true sphere (a shaded square whose every pixel centre inside the outline
+    // takes the depth where its ray meets the sphere) rather than a mesh: inscribed is 1 then.
+    bool exact = false;
   };
 
   // Reads the matrices, the viewport and the state; false when the state leaves no sphere
@@ -33,7 +41,8 @@ class HiddenSpheres {
   bool Begin();
   // Sets hidden[i] for the spheres certainly hidden by others of the set; spheres whose
   // drawn[i] is false are neither drawn nor count as hiding others. hidden has their size.
-  // The work is shared by up to threads threads; the answer does not depend on them.
+  // Placing the spheres is shared by up to threads threads; the answer does not depend on
+  // them.
   void Find(const std::vector<Sphere>& spheres, const std::vector<bool>& drawn,
             std::vector<bool>* hidden, int threads = 1);
   // After Find: the window depth of the near side of sphere i, or -infinity when it was not
@@ -49,10 +58,25 @@ class HiddenSpheres {
   // Where a sphere lands: its centre in window coordinates, the pixel radius of the images of
   // its inscribed and whole balls, the window depths of its near and far sides; false when it
   // does not lie wholly in front of the eye within the depth range, or too far aside.
+  // Rings of the certainly filled disc, each with the farthest depth its pixel centres may
+  // take: a sphere's surface lies much nearer than its far side over most of its image.
+  static constexpr int kRings = 4;
   struct Image {
     double x, y, inner, outer, nearDepth, farDepth;
+    // What the rings are made from: the centre's distance, the radii of the whole and the
+    // inscribed ball in eye space, the part of the latter filled; the pixels of the image of
+    // the ball of radius h around the centre, pixelsPer * h seen orthographically and
+    // pixelsPer * asin(h / range) in perspective; the sine and cosine bounding the angle of
+    // a ray through the ball to the axis of view.
+    double distance, radius, inscribed, part, pixelsPer, range, raySin, rayCos;
+    double ringPixels[kRings];  // the rings' radii in pixels, the outermost first
+    float ringDepth[kRings];
   };
   bool Place(const Sphere& sphere, Image* image) const;
+  // The rings of a sphere placed: they fill up to its part of the image of its inscribed ball,
+  // less margin pixels (a ring is left out, -1, where that leaves less than
+  // kLeastFilledRadius).
+  void MakeRings(double margin, Image* image) const;
   double WindowDepth(double distance) const;
 
   double modelView_[16] = {};
@@ -64,11 +88,14 @@ class HiddenSpheres {
   bool usable_ = false;
   double depthMargin_ = 0;      // window depth
   std::vector<float> nearest_;  // per pixel: the farthest depth certainly reached
+  // The largest of nearest_ over each tile of kTile x kTile pixels: a sphere behind the
+  // tiles over it is hidden without a look at their pixels.
+  static constexpr int kTile = 8;
+  int tilesAcross_ = 0;
+  std::vector<float> tileFarthest_;
   std::vector<Image> images_;
   std::vector<char> placed_;  // not bits: threads set them side by side
   std::vector<char> hidden_;
-  // The bands of rows the depth image is filled by, one a thread at a time, and the spheres
-  // over each.
-  std::vector<std::size_t> bandOfRow_;
-  std::vector<std::vector<std::size_t>> bands_;
+  // The spheres placed, by the depth of their near side (then their index), nearest first.
+  std::vector<std::pair<double, std::size_t>> order_;
 };

@@ -152,7 +152,9 @@ void SphereBatch::FindHiddenSpheres(int threads) {
       inscribed = CoarseInscribed();
     else if (s.slices >= 3 && s.stacks >= 2)
       inscribed = GluInscribed(s.slices, s.stacks);
-    occluding_.push_back({{s.centre[0], s.centre[1], s.centre[2]}, s.radius, inscribed});
+    // A square drawn for the sphere fills its whole outline, at the true sphere's depths.
+    const bool exact = !squares_.empty() && squares_[i];
+    occluding_.push_back({{s.centre[0], s.centre[1], s.centre[2]}, s.radius, exact ? 1 : inscribed, exact});
     if (s.kind == kDirect && drawn_[i]) lastDirect = int(i);
   }
   hidden_.Find(occluding_, drawn_, &behind_, threads);
@@ -201,26 +203,38 @@ bool SphereBatch::WithinDepthRange(const Sphere& s) const {
   return true;
 }
 
-bool SphereBatch::DrawSprites() {
-  lastSprites_ = 0;
+bool SphereBatch::ChooseSprites() {
+  squares_.clear();
   // The squares' program is asked first: where it cannot serve, no sphere is measured for it.
-  double scale = 0;
-  if (spheres_.size() < leastSprites_ || !sprites_.Usable(&scale)) return false;
-  std::vector<size_t> chosen;
+  if (spheres_.size() < leastSprites_ || !sprites_.Usable(&spriteScale_)) return false;
+  std::vector<bool> chosen(spheres_.size(), false);
+  size_t count = 0;
   for (size_t i = 0; i < spheres_.size(); ++i) {
     const Sphere& s = spheres_[i];
     if (!drawn_[i] || s.kind == kDirect) continue;
     const double pixels = PixelRadius(s.centre, s.radius);
-    if (pixels >= 0 && pixels <= kSpriteRadiusPixels && WithinDepthRange(s)) chosen.push_back(i);
+    if (pixels >= 0 && pixels <= kSpriteRadiusPixels && WithinDepthRange(s)) {
+      chosen[i] = true;
+      ++count;
+    }
   }
-  if (chosen.empty() || chosen.size() < leastSprites_) return false;
-  for (size_t i : chosen) {
+  if (count == 0 || count < leastSprites_) return false;
+  squares_.swap(chosen);
+  return true;
+}
+
+void SphereBatch::DrawSprites() {
+  lastSprites_ = 0;
+  if (squares_.empty()) return;
+  size_t count = 0;
+  for (size_t i = 0; i < spheres_.size(); ++i) {
+    if (!squares_[i] || !drawn_[i]) continue;
     sprites_.Add(spheres_[i].centre, spheres_[i].radius, spheres_[i].colour);
     drawn_[i] = false;
+    ++count;
   }
-  sprites_.Draw(scale);
-  lastSprites_ = chosen.size();
-  return true;
+  sprites_.Draw(spriteScale_);
+  lastSprites_ = count;
 }
 
 SphereBatch::Kept SphereBatch::KeptCopy() {
@@ -477,9 +491,11 @@ void SphereBatch::Draw() {
 void SphereBatch::DrawGathered() {
   const int threads = threads_ > 0 ? threads_ : UsableCores();
   FindHiddenCopies(KeptCopy());
+  // The squares are chosen first: they fill more than a mesh would, and nearer, so that more
+  // of the spheres behind them are found hidden. The meshes' triangles over pixels they fill
+  // stay out with them.
+  ChooseSprites();
   FindHiddenSpheres(threads);
-  // A square fills at least the pixels its sphere's mesh would, as near: the spheres hidden
-  // behind nearer ones, and the meshes' triangles over pixels they fill, stay out with them.
   DrawSprites();
   DrawDirectSpheres();
   const bool trim = pixel_centres::OnlyCentresMakeFragments();

@@ -25,8 +25,10 @@
 // A frame of thousands of spheres up to kSpriteRadiusPixels in radius draws them, where the
 // state allows it, as one shaded square each (SphereSprites) instead: the renderer's setting
 // up of their meshes' triangles on one thread was then most of a repaint however few were
-// sent. The picture differs from the meshes' at the rims and in the shading inside by a few
-// levels; frames of fewer spheres, such as a lab's usual few hundred markers, keep the meshes'
+// sent. They are picked before the hidden spheres are sought, since a square fills its whole
+// outline at the true sphere's depths and so hides more behind it than a mesh. The picture
+// differs from the meshes' at the rims and in the shading inside by a few levels; frames of
+// fewer spheres, such as a lab's usual few hundred markers, keep the meshes'
 // pixels exactly, as do picking, feedback and display lists, which never come here.
 //
 // Finding the triangles over pixel centres is most of a big trial's paint: it is cut into
@@ -106,9 +108,11 @@ class SphereBatch {
   // Marks the spheres hidden behind nearer ones (in drawn_), but the last full sphere.
   void FindHiddenSpheres(int threads);
   void DrawDirectSpheres();
-  // Draws as shaded squares the spheres that may be, when there are enough of them, and
-  // marks them drawn (in drawn_); true when it did.
-  bool DrawSprites();
+  // Picks the spheres that may be drawn as shaded squares (squares_), when there are enough
+  // of them under the state now; true when it did.
+  bool ChooseSprites();
+  // Draws the squares picked of the spheres not hidden, and marks them drawn (in drawn_).
+  void DrawSprites();
   // True when the sphere lies wholly between the near and far planes.
   bool WithinDepthRange(const Sphere& sphere) const;
   struct Plane {
@@ -178,6 +182,8 @@ class SphereBatch {
   bool cullFarHalf_ = false;  // CullsFarHalf when Draw began
   std::vector<Sphere> spheres_;
   std::vector<bool> drawn_;
+  std::vector<bool> squares_;  // the spheres picked to be drawn as squares, or empty
+  double spriteScale_ = 0;     // the model-view's stretch the squares are drawn with
   std::vector<int> copies_;  // the table FindHiddenCopies looks copies up in
   HiddenSpheres hidden_;
   std::vector<HiddenSpheres::Sphere> occluding_;

@@ -9,8 +9,9 @@
 #include <GL/glu.h>
 
 #include <cmath>
-#include <initializer_list>
 #include <cstdlib>
+#include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "shape/GlmModel.h"
 #include "shape/SphereBatch.h"
 #include "shape/SphereMeshes.h"
+#include "shape/SphereSprites.h"
 
 namespace sphere_sprites_test {
 
@@ -415,6 +417,83 @@ TEST_F(SphereSpritesTest, StatesTheSquaresCannotStandForKeepTheMeshes) {
       glPopAttrib();
     });
     EXPECT_EQ(sprites, c.sprites) << c.what;
+  }
+}
+
+
+// A dense cloud of spheres of half a pixel to 7 pixels in radius (32 pixels a unit; up to 10
+// in perspective, all drawn as squares) in a cube of 4 units, each pixel covered by several: drawn as squares, those the batch finds hidden
+// behind nearer squares are left out, yet every pixel and depth is that of every square drawn,
+// in perspective and orthographically, whichever of two equal depths wins.
+TEST_F(SphereSpritesTest, SquaresHiddenBehindNearerOnesLeaveEveryPixel) {
+  if (GLCapabilities::ShadingLanguageVersion() < 120)
+    GTEST_SKIP() << "the GL of the test display compiles no shading language 1.20";
+  std::mt19937 random(23);
+  std::uniform_real_distribution<double> across(-2, 2), pixels(0.5, 7), shade(0.1, 1);
+  std::vector<Ball> balls;
+  for (int i = 0; i < 4000; ++i)
+    balls.push_back({{across(random), across(random), across(random)},
+                     float(pixels(random) / 32),
+                     {float(shade(random)), float(shade(random)), float(shade(random))}});
+  struct Case {
+    const char* what;
+    bool perspective;
+    GLenum depthFunc;
+  };
+  const Case cases[] = {
+      {"orthographic", false, GL_LEQUAL},
+      {"orthographic, the first of equal depths", false, GL_LESS},
+      {"in perspective", true, GL_LEQUAL},
+  };
+  for (const Case& c : cases) {
+    std::vector<GLuint> depths[2];
+    size_t drawn = 0;
+    const auto render = [&](bool batched) {
+      return gltest::RenderPixels([&] {
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glPushMatrix();
+        LightTheScene();
+        glDepthFunc(c.depthFunc);
+        if (c.perspective) {
+          glMatrixMode(GL_PROJECTION);
+          glLoadIdentity();
+          gluPerspective(45, 1, 1, 30);
+          glMatrixMode(GL_MODELVIEW);
+          glTranslated(0.013, -0.007, -9.6);  // about 32 pixels a unit at the middle
+        }
+        if (batched) {
+          SphereBatch batch;
+          batch.SetLeastSprites(1);
+          batch.Begin();
+          for (const Ball& b : balls) batch.Add(b.centre, b.radius, b.rgb[0], b.rgb[1], b.rgb[2]);
+          batch.Draw();
+          drawn = batch.LastSprites();
+        } else {
+          SphereSprites every;
+          double scale = 0;
+          ASSERT_TRUE(every.Usable(&scale));
+          for (const Ball& b : balls) every.Add(b.centre, b.radius, b.rgb);
+          every.Draw(scale);
+        }
+        depths[batched] = gltest::ReadDepths();
+        glPopMatrix();
+        glPopAttrib();
+      });
+    };
+    const std::vector<gltest::Rgba> every = render(false);
+    const std::vector<gltest::Rgba> batched = render(true);
+    // Most of the cloud lies behind its outer layer.
+    EXPECT_LT(drawn, balls.size() / 2) << c.what;
+    EXPECT_GT(drawn, 0u) << c.what;
+    size_t lit = 0, differing = 0, deeper = 0;
+    for (size_t i = 0; i < every.size(); ++i) {
+      lit += !Background(every[i]);
+      differing += Difference(every[i], batched[i]) != 0;
+      deeper += depths[0][i] != depths[1][i];
+    }
+    EXPECT_GT(lit, 10000u) << c.what;
+    EXPECT_EQ(differing, 0u) << c.what;
+    EXPECT_EQ(deeper, 0u) << c.what;
   }
 }
 
