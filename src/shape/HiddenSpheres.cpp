@@ -142,7 +142,7 @@ double HiddenSpheres::WindowDepth(double distance) const {
   return depthRange_[0] + (depthRange_[1] - depthRange_[0]) * (ndc + 1) / 2;
 }
 
-bool HiddenSpheres::Place(const Sphere& sphere, Image* image) const {
+bool HiddenSpheres::Place(const Sphere& sphere, Image* image, Shape* shape) const {
   double eye[3];
   for (int r = 0; r < 3; ++r)
     eye[r] = At(modelView_, r, 0) * sphere.centre[0] + At(modelView_, r, 1) * sphere.centre[1] +
@@ -188,14 +188,9 @@ bool HiddenSpheres::Place(const Sphere& sphere, Image* image) const {
     image->outer = std::max(fx, fy) * radius;
     pixelsPer = std::min(fx, fy);
   }
-  image->distance = distance;
-  image->radius = radius;
-  image->inscribed = inscribed;
-  image->part = sphere.exact ? kExactFilledPart : kFilledPart;
-  image->pixelsPer = pixelsPer;
-  image->range = range;
-  image->raySin = raySin;
-  image->rayCos = rayCos;
+  if (shape)
+    *shape = {distance, radius, inscribed, sphere.exact ? kExactFilledPart : kFilledPart,
+              pixelsPer, range, raySin, rayCos};
   image->x = viewport_[0] + (x + 1) * viewport_[2] / 2;
   image->y = viewport_[1] + (y + 1) * viewport_[3] / 2;
   image->nearDepth = WindowDepth(distance - radius);
@@ -204,22 +199,25 @@ bool HiddenSpheres::Place(const Sphere& sphere, Image* image) const {
          std::isfinite(image->nearDepth) && std::isfinite(image->farDepth);
 }
 
-void HiddenSpheres::MakeRings(double margin, Image* image) const {
+void HiddenSpheres::MakeRings(const Sphere& sphere, double margin, Rings* rings) const {
+  Image image;
+  Shape shape;
+  Place(sphere, &image, &shape);
   // A ray passing within h of the centre, at angle a to the axis of view, meets the inscribed
   // ball (and so the surface drawn, which holds it) no farther than distance + h sin a -
   // sqrt(inscribed^2 - h^2) cos a: its point nearest the centre lies within h sin a of the
   // centre's distance, and the ball begins that half chord before it.
-  const double inscribed = image->inscribed;
+  const double inscribed = shape.inscribed;
   for (int k = 0; k < kRings; ++k) {
-    const double h = image->part * kRingParts[k] * inscribed;
+    const double h = shape.part * kRingParts[k] * inscribed;
     const double pixels =
-        (image->range > 0 ? image->pixelsPer * std::asin(h / image->range) : image->pixelsPer * h) -
+        (shape.range > 0 ? shape.pixelsPer * std::asin(h / shape.range) : shape.pixelsPer * h) -
         margin;
-    image->ringPixels[k] = pixels >= kLeastFilledRadius ? pixels : -1;
-    const double reached = image->distance + h * image->raySin -
-                           std::sqrt(std::max(0.0, inscribed * inscribed - h * h)) * image->rayCos;
-    image->ringDepth[k] =
-        Above(std::min(WindowDepth(reached), WindowDepth(image->distance + image->radius)));
+    rings->pixels[k] = pixels >= kLeastFilledRadius ? pixels : -1;
+    const double reached = shape.distance + h * shape.raySin -
+                           std::sqrt(std::max(0.0, inscribed * inscribed - h * h)) * shape.rayCos;
+    rings->depth[k] =
+        Above(std::min(WindowDepth(reached), WindowDepth(shape.distance + shape.radius)));
   }
 }
 
@@ -270,77 +268,135 @@ void HiddenSpheres::Find(const std::vector<Sphere>& spheres, const std::vector<b
       [](std::size_t) {});
   // The spheres from the nearest near side on. A sphere can only be hidden by spheres whose
   // near side is nearer than its own, so each is looked at once those are in the depth image;
-  // one found hidden is left out of the image, where it would lower no pixel.
-  order_.clear();
-  for (std::size_t i = 0; i < spheres.size(); ++i)
-    if (drawn[i] && placed_[i]) order_.emplace_back(images_[i].nearDepth, i);
-  std::sort(order_.begin(), order_.end());
-  tilesAcross_ = (width + kTile - 1) / kTile;
+  // one found hidden is left out of the image, where it would lower no pixel. The image is cut
+  // into bands of rows, each done on its own: a sphere is hidden when it is covered in every
+  // band it reaches, and one covered in a band would lower nothing there.
+  const std::size_t bandCount = threads > 1 ? std::size_t(threads) * 2 : 1;
+  stripsAcross_ = (width + kStrip - 1) / kStrip;
   const int tilesDown = (height + kTile - 1) / kTile;
-  tileFarthest_.assign(std::size_t(tilesAcross_) * std::size_t(tilesDown),
+  stripFarthest_.assign(std::size_t(stripsAcross_) * std::size_t(height),
+                        std::numeric_limits<float>::infinity());
+  tileFarthest_.assign(std::size_t(stripsAcross_) * std::size_t(tilesDown),
                        std::numeric_limits<float>::infinity());
-  for (const auto& entry : order_) {
-    const std::size_t i = entry.second;
-    Image& image = images_[i];
-    const double radius = image.outer + margin;
-    const float behind = Below(image.nearDepth - depthMargin_);
-    int firstRow = 0, lastRow = -1;
-    rows(image, radius, &firstRow, &lastRow);
-    const double cx = image.x - viewport_[0] - 0.5;
-    const int firstColumn = int(std::max(0.0, std::ceil(std::max(-1.0, cx - radius))));
-    const int lastColumn = int(std::min(width - 1.0, std::floor(std::min(double(width), cx + radius))));
-    // The tiles under the square around the image first: most hidden spheres lie deep.
-    bool covered = true;
-    for (int ty = firstRow / kTile; firstRow <= lastRow && ty <= lastRow / kTile && covered; ++ty)
-      for (int tx = firstColumn / kTile; tx <= lastColumn / kTile && covered; ++tx)
-        covered = tileFarthest_[std::size_t(ty) * std::size_t(tilesAcross_) + std::size_t(tx)] < behind;
-    if (!covered) {
-      covered = true;
-      for (int row = firstRow; row <= lastRow && covered; ++row) {
-        int left = 0, right = -1;
-        span(image, radius, row, true, &left, &right);
-        const float* line = &nearest_[std::size_t(row) * std::size_t(width)];
-        for (int column = left; column <= right && covered; ++column)
-          covered = line[column] < behind;
-      }
-    }
-    hidden_[i] = covered;
-    // An occluder must not be cut by the near or far plane.
-    if (covered || !(image.nearDepth > depthRange_[0] + depthMargin_ &&
-                     image.farDepth < depthRange_[1] - depthMargin_))
-      continue;
-    MakeRings(margin, &image);
-    if (!(image.ringPixels[0] > 0)) continue;
-    int fillFirst = 0, fillLast = -1;
-    rows(image, image.ringPixels[0], &fillFirst, &fillLast);
-    int touchedLeft = width, touchedRight = -1;
-    for (int row = fillFirst; row <= fillLast; ++row) {
-      float* line = &nearest_[std::size_t(row) * std::size_t(width)];
-      // The outer rings first: an inner one, nearer, lowers part of their span again.
-      for (int k = 0; k < kRings && image.ringPixels[k] > 0; ++k) {
-        int left = 0, right = -1;
-        span(image, image.ringPixels[k], row, false, &left, &right);
-        const float depth = image.ringDepth[k];
-        for (int column = left; column <= right; ++column)
-          line[column] = std::min(line[column], depth);
-        if (k == 0 && left <= right) {
-          touchedLeft = std::min(touchedLeft, left);
-          touchedRight = std::max(touchedRight, right);
+  bands_.resize(bandCount);
+  RunChunksInOrder(
+      bandCount, threads,
+      [&](std::size_t chunk, int) {
+        // Bands of whole tiles, so that no tile is shared.
+        const int bandFirst = kTile * int(std::size_t(tilesDown) * chunk / bandCount);
+        const int bandLast =
+            std::min(height, kTile * int(std::size_t(tilesDown) * (chunk + 1) / bandCount)) - 1;
+        Band& band = bands_[chunk];
+        band.order.clear();
+        band.shown.clear();
+        for (std::size_t i = 0; i < spheres.size(); ++i) {
+          if (!drawn[i] || !placed_[i]) continue;
+          int firstRow = 0, lastRow = -1;
+          rows(images_[i], images_[i].outer + margin, &firstRow, &lastRow);
+          if (firstRow <= bandLast && lastRow >= bandFirst) band.order.push_back({images_[i], i});
         }
-      }
-    }
-    // The tiles filled into are measured again.
-    for (int ty = fillFirst / kTile; touchedLeft <= touchedRight && ty <= fillLast / kTile; ++ty)
-      for (int tx = touchedLeft / kTile; tx <= touchedRight / kTile; ++tx) {
-        float farthest = -std::numeric_limits<float>::infinity();
-        for (int row = ty * kTile; row < std::min(height, (ty + 1) * kTile); ++row) {
-          const float* line = &nearest_[std::size_t(row) * std::size_t(width)];
-          for (int column = tx * kTile; column < std::min(width, (tx + 1) * kTile); ++column)
-            farthest = std::max(farthest, line[column]);
+        std::sort(band.order.begin(), band.order.end(), [](const Placed& a, const Placed& b) {
+          return a.image.nearDepth < b.image.nearDepth ||
+                 (a.image.nearDepth == b.image.nearDepth && a.index < b.index);
+        });
+        for (const Placed& entry : band.order) {
+          const std::size_t i = entry.index;
+          const Image& image = entry.image;
+          const double radius = image.outer + margin;
+          const float behind = Below(image.nearDepth - depthMargin_);
+          int firstRow = 0, lastRow = -1;
+          rows(image, radius, &firstRow, &lastRow);
+          firstRow = std::max(firstRow, bandFirst);
+          lastRow = std::min(lastRow, bandLast);
+          // The tiles under the square around the image, then along each row of a tile that
+          // is not wholly nearer the strips, and the pixels of a strip that is not: most
+          // hidden spheres lie deep.
+          const double cx = image.x - viewport_[0] - 0.5;
+          const int firstStrip =
+              int(std::max(0.0, std::ceil(std::max(-1.0, cx - radius)))) / kStrip;
+          const int lastStrip =
+              int(std::min(width - 1.0, std::floor(std::min(double(width), cx + radius)))) / kStrip;
+          bool covered = true;
+          for (int tile = firstRow / kTile; firstRow <= lastRow && tile <= lastRow / kTile && covered;
+               ++tile) {
+            const float* tiles = &tileFarthest_[std::size_t(tile) * std::size_t(stripsAcross_)];
+            bool deep = true;
+            for (int strip = firstStrip; strip <= lastStrip && deep; ++strip)
+              deep = tiles[strip] < behind;
+            if (deep) continue;
+            for (int row = std::max(firstRow, tile * kTile);
+                 row <= std::min(lastRow, tile * kTile + kTile - 1) && covered; ++row) {
+              int left = 0, right = -1;
+              span(image, radius, row, true, &left, &right);
+              const float* line = &nearest_[std::size_t(row) * std::size_t(width)];
+              const float* strips = &stripFarthest_[std::size_t(row) * std::size_t(stripsAcross_)];
+              for (int column = left; column <= right && covered;) {
+                const int end = std::min(right, (column / kStrip + 1) * kStrip - 1);
+                if (!(strips[column / kStrip] < behind))
+                  for (int at = column; at <= end && covered; ++at) covered = line[at] < behind;
+                column = end + 1;
+              }
+            }
+          }
+          if (covered) continue;
+          band.shown.push_back(i);
+          // An occluder must not be cut by the near or far plane.
+          if (!(image.nearDepth > depthRange_[0] + depthMargin_ &&
+                image.farDepth < depthRange_[1] - depthMargin_))
+            continue;
+          Rings rings;
+          MakeRings(spheres[i], margin, &rings);
+          if (!(rings.pixels[0] > 0)) continue;
+          int fillFirst = 0, fillLast = -1;
+          rows(image, rings.pixels[0], &fillFirst, &fillLast);
+          fillFirst = std::max(fillFirst, bandFirst);
+          fillLast = std::min(fillLast, bandLast);
+          int touchedFirst = stripsAcross_, touchedLast = -1;
+          for (int row = fillFirst; row <= fillLast; ++row) {
+            float* line = &nearest_[std::size_t(row) * std::size_t(width)];
+            int touchedLeft = 0, touchedRight = -1;
+            // The outer rings first: an inner one, nearer, lowers part of their span again.
+            for (int k = 0; k < kRings && rings.pixels[k] > 0; ++k) {
+              int left = 0, right = -1;
+              span(image, rings.pixels[k], row, false, &left, &right);
+              const float depth = rings.depth[k];
+              for (int column = left; column <= right; ++column)
+                line[column] = std::min(line[column], depth);
+              if (k == 0) {
+                touchedLeft = left;
+                touchedRight = right;
+              }
+            }
+            // The strips filled into are measured again.
+            float* strips = &stripFarthest_[std::size_t(row) * std::size_t(stripsAcross_)];
+            for (int strip = touchedLeft / kStrip;
+                 touchedLeft <= touchedRight && strip <= touchedRight / kStrip; ++strip) {
+              float farthest = -std::numeric_limits<float>::infinity();
+              for (int column = strip * kStrip; column < std::min(width, (strip + 1) * kStrip);
+                   ++column)
+                farthest = std::max(farthest, line[column]);
+              strips[strip] = farthest;
+            }
+            touchedFirst = std::min(touchedFirst, touchedLeft / kStrip);
+            touchedLast = std::max(touchedLast, touchedLeft <= touchedRight ? touchedRight / kStrip : -1);
+          }
+          // And the tiles over those strips.
+          for (int tile = fillFirst / kTile; tile <= fillLast / kTile; ++tile)
+            for (int strip = touchedFirst; strip <= touchedLast; ++strip) {
+              float farthest = -std::numeric_limits<float>::infinity();
+              for (int row = tile * kTile; row < std::min(height, (tile + 1) * kTile); ++row)
+                farthest = std::max(
+                    farthest, stripFarthest_[std::size_t(row) * std::size_t(stripsAcross_) + std::size_t(strip)]);
+              tileFarthest_[std::size_t(tile) * std::size_t(stripsAcross_) + std::size_t(strip)] = farthest;
+            }
         }
-        tileFarthest_[std::size_t(ty) * std::size_t(tilesAcross_) + std::size_t(tx)] = farthest;
-      }
-  }
+      },
+      [](std::size_t) {});
+  // Placed spheres that show in no band (those wholly outside the viewport among them) are
+  // hidden.
+  for (std::size_t i = 0; i < spheres.size(); ++i) hidden_[i] = drawn[i] && placed_[i];
+  for (const Band& band : bands_)
+    for (std::size_t i : band.shown) hidden_[i] = 0;
   for (std::size_t i = 0; i < spheres.size(); ++i) (*hidden)[i] = hidden_[i] != 0;
 }
 
@@ -362,6 +418,7 @@ void HiddenSpheres::Free() {
   std::vector<Image>().swap(images_);
   std::vector<char>().swap(placed_);
   std::vector<char>().swap(hidden_);
-  decltype(order_)().swap(order_);
+  decltype(bands_)().swap(bands_);
+  std::vector<float>().swap(stripFarthest_);
   std::vector<float>().swap(tileFarthest_);
 }

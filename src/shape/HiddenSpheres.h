@@ -63,20 +63,24 @@ class HiddenSpheres {
   static constexpr int kRings = 4;
   struct Image {
     double x, y, inner, outer, nearDepth, farDepth;
-    // What the rings are made from: the centre's distance, the radii of the whole and the
-    // inscribed ball in eye space, the part of the latter filled; the pixels of the image of
-    // the ball of radius h around the centre, pixelsPer * h seen orthographically and
-    // pixelsPer * asin(h / range) in perspective; the sine and cosine bounding the angle of
-    // a ray through the ball to the axis of view.
-    double distance, radius, inscribed, part, pixelsPer, range, raySin, rayCos;
-    double ringPixels[kRings];  // the rings' radii in pixels, the outermost first
-    float ringDepth[kRings];
   };
-  bool Place(const Sphere& sphere, Image* image) const;
+  // What the rings are made from: the centre's distance, the radii of the whole and the
+  // inscribed ball in eye space, the part of the latter filled; the pixels of the image of
+  // the ball of radius h around the centre, pixelsPer * h seen orthographically and
+  // pixelsPer * asin(h / range) in perspective; the sine and cosine bounding the angle of a
+  // ray through the ball to the axis of view.
+  struct Shape {
+    double distance, radius, inscribed, part, pixelsPer, range, raySin, rayCos;
+  };
+  struct Rings {
+    double pixels[kRings];  // the rings' radii in pixels, the outermost first
+    float depth[kRings];
+  };
+  bool Place(const Sphere& sphere, Image* image, Shape* shape = nullptr) const;
   // The rings of a sphere placed: they fill up to its part of the image of its inscribed ball,
   // less margin pixels (a ring is left out, -1, where that leaves less than
   // kLeastFilledRadius).
-  void MakeRings(double margin, Image* image) const;
+  void MakeRings(const Sphere& sphere, double margin, Rings* rings) const;
   double WindowDepth(double distance) const;
 
   double modelView_[16] = {};
@@ -88,14 +92,26 @@ class HiddenSpheres {
   bool usable_ = false;
   double depthMargin_ = 0;      // window depth
   std::vector<float> nearest_;  // per pixel: the farthest depth certainly reached
-  // The largest of nearest_ over each tile of kTile x kTile pixels: a sphere behind the
-  // tiles over it is hidden without a look at their pixels.
+  // The largest of nearest_ over each strip of kStrip pixels of a row: a sphere's pixels
+  // under a strip wholly nearer than it need no look.
+  static constexpr int kStrip = 8;
+  int stripsAcross_ = 0;
+  std::vector<float> stripFarthest_;
+  // The same over the strips of kTile rows: a tile wholly nearer spares its rows a look.
   static constexpr int kTile = 8;
-  int tilesAcross_ = 0;
   std::vector<float> tileFarthest_;
   std::vector<Image> images_;
   std::vector<char> placed_;  // not bits: threads set them side by side
   std::vector<char> hidden_;
-  // The spheres placed, by the depth of their near side (then their index), nearest first.
-  std::vector<std::pair<double, std::size_t>> order_;
+  // A band of rows of the depth image, done on its own: the spheres over it by the depth of
+  // their near side (then their index), nearest first, and those that show in it.
+  struct Placed {
+    Image image;
+    std::size_t index;
+  };
+  struct Band {
+    std::vector<Placed> order;
+    std::vector<std::size_t> shown;
+  };
+  std::vector<Band> bands_;
 };
