@@ -13,7 +13,8 @@
 // ground) draws the same spheres in the same window, its frames taken in turn with the view's
 // repaints; the ratio and the share of pixels in which the two pictures differ are printed.
 // The frame takes the size the program's first window has (it fills the screen: the view is
-// 646 x 682 pixels at 1280 x 1024), printed as view_w x view_h. Run under xvfb-run; the process
+// 646 x 682 pixels at 1280 x 1024), printed as view_w x view_h; the capture is opened a second
+// time in a window of 1280 x 900. Run under xvfb-run; the process
 // size before, after opening and after closing is printed in MB.
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -194,7 +195,9 @@ BesidePlain CompareWithPlain(myGLCanvas* canvas, shapeC3D* trial, const char* na
   return result;
 }
 
-void BM_OpenBigTrial(benchmark::State& state, int markers, int channels, Layout layout) {
+// window: the frame's outer size in pixels, or 0 x 0 for the size the program gives it.
+void BM_OpenBigTrial(benchmark::State& state, int markers, int channels, Layout layout,
+                     wxSize window = wxSize(0, 0)) {
   // The allocator's policy as the program sets it when it starts.
   platform::KeepLargeBlocksInOwnMappings();
   const std::string home = ScratchHome();
@@ -210,6 +213,10 @@ void BM_OpenBigTrial(benchmark::State& state, int markers, int channels, Layout 
       new MyFrame(nullptr, "bench", wxPoint(0, 0), wxSize(1200, 900), wxDEFAULT_FRAME_STYLE);
   frame->Show();
   wxTheApp->Yield(true);
+  if (window.x > 0) {
+    frame->SetSize(window);
+    wxTheApp->Yield(true);
+  }
   double open = 0, paint = 0, before = 0, opened = 0, closed = 0;
   wxSize viewSize;
   BesidePlain beside;
@@ -240,7 +247,8 @@ void BM_OpenBigTrial(benchmark::State& state, int markers, int channels, Layout 
       if (trial && round == 3)
         beside = CompareWithPlain(canvas, trial,
                                   layout == Layout::kGrid      ? "distinct_markers"
-                                  : layout == Layout::kCapture ? "capture_markers"
+                                  : layout == Layout::kCapture
+                                      ? (window.x > 0 ? "capture_markers_1280x900" : "capture_markers")
                                                                : "markers");
       if (canvas) {  // as the page's close button does
         frame->CloseViewsOf(canvas);
@@ -289,6 +297,11 @@ BENCHMARK_CAPTURE(BM_OpenBigTrial, distinct_markers, kMarkers, 0, Layout::kGrid)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_OpenBigTrial, capture_markers, kMarkers, 0, Layout::kCapture)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_OpenBigTrial, capture_markers_1280x900, kMarkers, 0, Layout::kCapture,
+                  wxSize(1280, 900))
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
