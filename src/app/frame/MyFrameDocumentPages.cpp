@@ -19,6 +19,7 @@
 #include "app/pages/VideoPage.h"
 #include "canvas/MotionView.h"
 #include "platform/LargeBlocks.h"
+#include "platform/LaterMappedFiles.h"
 #include "plot/page/MyPlotC3D.h"
 #include "shape/trial/ShapeC3D.h"
 
@@ -206,8 +207,14 @@ void MyFrame::OnPageClose(wxAuiNotebookEvent& event) {
 }
 
 void MyFrame::OnViewsPageClosed(wxAuiNotebookEvent&) {
+  GiveClosedPageMemoryBack();
+}
+
+void MyFrame::GiveClosedPageMemoryBack() {
   // The page and all it held are gone now: its trial, its scene, its data tree.
   platform::GiveFreeHeapBack();
+  // With the last 3D view gone, the GL driver's code its paints brought in is no longer used.
+  if (my3DCanvas::Count() == 0) platform::DropPagesOfFilesMappedSinceNoted();
 }
 
 void MyFrame::OnMenuCopyToClipboard(wxCommandEvent&) {

@@ -5,7 +5,6 @@
 #include "app/frame/MyFrame.h"
 #include "canvas/MotionView.h"
 #include "host/HostData.h"
-#include "platform/LargeBlocks.h"
 #include "shape/trial/ShapeC3D.h"
 
 void MyFrame::CloseDataPage(TDataFile* trial) {
@@ -17,7 +16,7 @@ void MyFrame::CloseDataPage(TDataFile* trial) {
       canvas->ClearScene();
       ResetPanesIfNoCanvas(1);
       m_viewsBook->DeletePage(m_viewsBook->GetPageIndex(canvas));
-      platform::GiveFreeHeapBack();
+      GiveClosedPageMemoryBack();
       break;
     }
   }

@@ -1,6 +1,8 @@
 // A trial's page closed gives back what opening it took: the bytes its trial, scene and data
 // tree held are freed, and with the C library's allocator the free room they leave inside the
-// heap is no longer resident (tens of megabytes for a trial of many markers, held for nothing).
+// heap is no longer resident (tens of megabytes for a trial of many markers, held for nothing);
+// with the last 3D view, the GL driver's code its paint brought in is no longer resident.
+#include <GL/gl.h>
 #include <malloc.h>
 
 #include <cstddef>
@@ -50,6 +52,29 @@ long long FreeHeapResident() {
 }
 #endif
 
+// The resident bytes of the GL driver's code compiler and driver libraries (Mesa's software
+// renderer maps both once a context draws), 0 when no such library is mapped.
+long long DriverResident() {
+  std::ifstream maps("/proc/self/smaps");
+  std::string line;
+  bool driver = false;
+  long long resident = 0;
+  while (std::getline(maps, line)) {
+    std::istringstream fields(line);
+    std::string first;
+    fields >> first;
+    if (first.empty()) continue;
+    if (first.back() != ':') {
+      driver = line.find("libLLVM") != std::string::npos || line.find("_dri.so") != std::string::npos;
+    } else if (driver && first == "Rss:") {
+      long long kB = 0;
+      fields >> kB;
+      resident += kB * 1024;
+    }
+  }
+  return resident;
+}
+
 class PageCloseMemory : public TrialCanvasTest {
  protected:
   // A trial of `markers` unlabelled markers of 10 frames, each on a point of its own.
@@ -88,8 +113,17 @@ TEST_F(PageCloseMemory, ClosingATrialsPageGivesBackWhatOpeningItTook) {
     ASSERT_TRUE(canvas);
     const std::size_t opened = HeapInUse();
     EXPECT_GT(opened, before + 8 * kMiB);  // the trial and its tree are held while open
+    if (canvas->MakeCurrent()) {
+      canvas->Render();
+      glFinish();
+    }
+    const long long driverDrawing = DriverResident();
     ClosePage(canvas);
     EXPECT_EQ(frame->GetCanvasCount(), 0);
+    // With the last view gone, the driver's code pages its paint made resident go too (its
+    // pages the loader wrote stay).
+    if (driverDrawing > 16 * static_cast<long long>(kMiB))
+      EXPECT_LT(DriverResident(), driverDrawing / 3) << "of " << driverDrawing / kMiB << " MiB";
     if (round == 1) continue;
     EXPECT_LT(HeapInUse(), before + kMiB) << "of " << (opened - before) / kMiB << " MiB";
 #ifndef VARODYN_OWN_ALLOCATOR
