@@ -9,8 +9,8 @@
 namespace platform {
 
 // Holds the size from which blocks get their own mapping at 1 MiB for the rest of the process
-// (once; later calls do nothing). A size the user gave the allocator through its environment
-// stays.
+// (once; later calls do nothing), and lets up to 64 MiB of free room stay at the heap's end
+// between paints. A size the user gave the allocator through its environment stays.
 void KeepLargeBlocksInOwnMappings();
 
 // Gives the free pages inside the heap back to the system. A closed trial's many smaller blocks

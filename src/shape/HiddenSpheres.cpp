@@ -199,10 +199,7 @@ bool HiddenSpheres::Place(const Sphere& sphere, Image* image, Shape* shape) cons
          std::isfinite(image->nearDepth) && std::isfinite(image->farDepth);
 }
 
-void HiddenSpheres::MakeRings(const Sphere& sphere, double margin, Rings* rings) const {
-  Image image;
-  Shape shape;
-  Place(sphere, &image, &shape);
+void HiddenSpheres::MakeRings(const Shape& shape, double margin, Rings* rings) const {
   // A ray passing within h of the centre, at angle a to the axis of view, meets the inscribed
   // ball (and so the surface drawn, which holds it) no farther than distance + h sin a -
   // sqrt(inscribed^2 - h^2) cos a: its point nearest the centre lies within h sin a of the
@@ -211,7 +208,8 @@ void HiddenSpheres::MakeRings(const Sphere& sphere, double margin, Rings* rings)
   for (int k = 0; k < kRings; ++k) {
     const double h = shape.part * kRingParts[k] * inscribed;
     const double pixels =
-        (shape.range > 0 ? shape.pixelsPer * std::asin(h / shape.range) : shape.pixelsPer * h) -
+        // asin(x) >= x: the image of the ball of radius h holds this disc.
+        (shape.range > 0 ? shape.pixelsPer * h / shape.range : shape.pixelsPer * h) -
         margin;
     rings->pixels[k] = pixels >= kLeastFilledRadius ? pixels : -1;
     const double reached = shape.distance + h * shape.raySin -
@@ -231,6 +229,7 @@ void HiddenSpheres::Find(const std::vector<Sphere>& spheres, const std::vector<b
   // than this to an outline may fall either side.
   const double margin = 0.05 + 2 * pixel_centres::SubPixelStep();
   images_.resize(spheres.size());
+  shapes_.resize(spheres.size());
   placed_.assign(spheres.size(), 0);
   hidden_.assign(spheres.size(), 0);
   nearest_.assign(std::size_t(width) * std::size_t(height), std::numeric_limits<float>::infinity());
@@ -263,7 +262,7 @@ void HiddenSpheres::Find(const std::vector<Sphere>& spheres, const std::vector<b
         const std::size_t first = spheres.size() * chunk / ranges;
         const std::size_t end = spheres.size() * (chunk + 1) / ranges;
         for (std::size_t i = first; i < end; ++i)
-          if (drawn[i]) placed_[i] = Place(spheres[i], &images_[i]);
+          if (drawn[i]) placed_[i] = Place(spheres[i], &images_[i], &shapes_[i]);
       },
       [](std::size_t) {});
   // The spheres from the nearest near side on. A sphere can only be hidden by spheres whose
@@ -345,7 +344,7 @@ void HiddenSpheres::Find(const std::vector<Sphere>& spheres, const std::vector<b
                 image.farDepth < depthRange_[1] - depthMargin_))
             continue;
           Rings rings;
-          MakeRings(spheres[i], margin, &rings);
+          MakeRings(shapes_[i], margin, &rings);
           if (!(rings.pixels[0] > 0)) continue;
           int fillFirst = 0, fillLast = -1;
           rows(image, rings.pixels[0], &fillFirst, &fillLast);
@@ -416,6 +415,7 @@ bool HiddenSpheres::Hides(int column, int row, double depth) const {
 void HiddenSpheres::Free() {
   std::vector<float>().swap(nearest_);
   std::vector<Image>().swap(images_);
+  std::vector<Shape>().swap(shapes_);
   std::vector<char>().swap(placed_);
   std::vector<char>().swap(hidden_);
   decltype(bands_)().swap(bands_);

@@ -80,7 +80,7 @@ class HiddenSpheres {
   // The rings of a sphere placed: they fill up to its part of the image of its inscribed ball,
   // less margin pixels (a ring is left out, -1, where that leaves less than
   // kLeastFilledRadius).
-  void MakeRings(const Sphere& sphere, double margin, Rings* rings) const;
+  void MakeRings(const Shape& shape, double margin, Rings* rings) const;
   double WindowDepth(double distance) const;
 
   double modelView_[16] = {};
@@ -101,6 +101,7 @@ class HiddenSpheres {
   static constexpr int kTile = 8;
   std::vector<float> tileFarthest_;
   std::vector<Image> images_;
+  std::vector<Shape> shapes_;
   std::vector<char> placed_;  // not bits: threads set them side by side
   std::vector<char> hidden_;
   // A band of rows of the depth image, done on its own: the spheres over it by the depth of

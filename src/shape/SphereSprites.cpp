@@ -3,6 +3,7 @@
 
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@ namespace {
 
 // The lights the fixed-function pipeline would apply, of the first eight.
 constexpr int kLights = 8;
+// The squares' corners drawn with one call (a multiple of four).
+constexpr GLsizei kVerticesACall = 4 * 2048;
 // What a light's terms need (LightKinds): the light on, at a point rather than a direction,
 // falling off with distance, a spotlight, and with a specular term that shows.
 enum { kOn = 1, kPositional = 2, kFalling = 4, kSpot = 8, kShining = 16 };
@@ -259,7 +262,11 @@ void SphereSprites::Draw(double scale) {
   glVertexPointer(3, GL_FLOAT, 0, positions_.data());
   glTexCoordPointer(3, GL_FLOAT, 0, corners_.data());
   glColorPointer(3, GL_FLOAT, 0, colours_.data());
-  glDrawArrays(GL_QUADS, 0, GLsizei(positions_.size() / 3));
+  // In pieces: the renderer takes room for each call's vertices and their shading, and room of
+  // a megabyte or more comes fresh from the system (its pages zeroed) at every call.
+  const GLsizei vertices = GLsizei(positions_.size() / 3);
+  for (GLsizei first = 0; first < vertices; first += kVerticesACall)
+    glDrawArrays(GL_QUADS, first, std::min(kVerticesACall, vertices - first));
   glUseProgram(0);
   glPopClientAttrib();
   glClientActiveTexture(GLenum(clientTexture));
