@@ -21,10 +21,11 @@ struct Mapping {
   long residentKiB = 0, ownKiB = 0;  // Rss, and Anonymous: pages copied from the file
 };
 
-// The file mappings of this process, from /proc/self/smaps.
-std::vector<Mapping> FileMappings() {
+// The file mappings of this process, with their sizes from /proc/self/smaps when sized (the
+// system walks every page of the process for those), else from /proc/self/maps.
+std::vector<Mapping> FileMappings(bool sized) {
   std::vector<Mapping> mappings;
-  std::ifstream smaps("/proc/self/smaps");
+  std::ifstream smaps(sized ? "/proc/self/smaps" : "/proc/self/maps");
   std::string line;
   Mapping* current = nullptr;
   while (std::getline(smaps, line)) {
@@ -81,7 +82,7 @@ std::set<std::string>& AtStart() {
 void NoteMappedFiles() {
   const std::lock_guard<std::mutex> lock(Guard());
   if (Noted()) return;
-  for (const Mapping& m : FileMappings()) AtStart().insert(m.path);
+  for (const Mapping& m : FileMappings(false)) AtStart().insert(m.path);
   Noted() = true;
 }
 
@@ -89,7 +90,7 @@ std::size_t DropPagesOfFilesMappedSinceNoted() {
   const std::lock_guard<std::mutex> lock(Guard());
   if (!Noted()) return 0;
   std::size_t dropped = 0;
-  for (const Mapping& m : FileMappings()) {
+  for (const Mapping& m : FileMappings(true)) {
     if (m.residentKiB == 0 || m.ownKiB != 0 || m.perms.size() < 4 || m.perms[1] == 'w' ||
         AtStart().count(m.path))
       continue;
