@@ -14,11 +14,6 @@ namespace {
 
 const float kWhite[4] = {1, 1, 1, 1};
 
-int& Canvases() {
-  static int count = 0;
-  return count;
-}
-
 wxGLAttributes CanvasAttributes() {
   // Before the first canvas asks the GL for its attributes, which loads the driver: the files
   // mapped from then on are the driver's (see DropPagesOfFilesMappedSinceNoted).
@@ -55,7 +50,6 @@ my3DCanvas::my3DCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
                        long style, const wxString& name)
     : wxGLCanvas(parent, CanvasAttributes(), id, pos, size, style | wxFULL_REPAINT_ON_RESIZE,
                  name) {
-  ++Canvases();
   // wx throws nothing when a context cannot be made: it answers IsOK() false.
   context = new wxGLContext(this);
   if (!context->IsOK()) {
@@ -72,12 +66,7 @@ my3DCanvas::my3DCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
   ApplyRenderSize();
 }
 
-int my3DCanvas::Count() {
-  return Canvases();
-}
-
 my3DCanvas::~my3DCanvas() {
-  --Canvases();
   // The font's lists and the off-screen objects belong to this canvas's context.
   const bool current = MakeCurrent();
   if (font) {

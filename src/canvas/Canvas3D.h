@@ -64,8 +64,6 @@ class my3DCanvas : public wxGLCanvas {
              const wxSize& size = wxDefaultSize, long style = 0,
              const wxString& name = wxGLCanvasName);
   ~my3DCanvas() override;
-  // How many 3D canvases there are: with none, no GL context of the program is left.
-  static int Count();
 
   // Render, glFlush, SwapBuffers.
   virtual void Redraw();

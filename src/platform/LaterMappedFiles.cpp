@@ -72,7 +72,7 @@ bool& Noted() {
   return noted;
 }
 
-std::set<std::string>& AtStart() {
+std::set<std::string>& NotedFiles() {
   static std::set<std::string> files;
   return files;
 }
@@ -82,7 +82,7 @@ std::set<std::string>& AtStart() {
 void NoteMappedFiles() {
   const std::lock_guard<std::mutex> lock(Guard());
   if (Noted()) return;
-  for (const Mapping& m : FileMappings(false)) AtStart().insert(m.path);
+  for (const Mapping& m : FileMappings(false)) NotedFiles().insert(m.path);
   Noted() = true;
 }
 
@@ -92,7 +92,7 @@ std::size_t DropPagesOfFilesMappedSinceNoted() {
   std::size_t dropped = 0;
   for (const Mapping& m : FileMappings(true)) {
     if (m.residentKiB == 0 || m.ownKiB != 0 || m.perms.size() < 4 || m.perms[1] == 'w' ||
-        AtStart().count(m.path))
+        NotedFiles().count(m.path))
       continue;
     // Without write access no page can become the process's own meanwhile: each one dropped
     // is read again from the file.

@@ -166,15 +166,14 @@ bool HiddenSpheres::Place(const Sphere& sphere, Image* image, Shape* shape) cons
     const double scale = -At(p, 3, 2);
     // Seen from the eye, the ball fills a cone of half-angle asin(radius / range) around its
     // centre. A length L across the image plane at unit distance subtends no more than L, so
-    // the inscribed ball's image holds the disc of asin(inscribed / range) around the centre's
-    // image; the whole ball's image stays within the cone's angle stretched by the plane at
-    // the cone's farthest reach from the axis, 1 / cos^2.
+    // the image of a ball of radius h around the centre holds the disc of asin(h / range)
+    // around the centre's image (MakeRings); the whole ball's image stays within the cone's
+    // angle stretched by the plane at the cone's farthest reach from the axis, 1 / cos^2.
     range = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]);
     const double aside = std::acos(std::clamp(distance / range, -1.0, 1.0));
     const double spread = std::asin(std::min(1.0, radius / range));
     if (!(aside + spread < kMaxAside)) return false;
     const double reach = std::cos(aside + spread);
-    image->inner = std::min(fx, fy) / scale * std::asin(std::min(1.0, inscribed / range));
     image->outer = std::max(fx, fy) / scale * spread / (reach * reach);
     // A pixel within the image of the ball of radius h around the centre has a ray passing
     // within h of the centre, at an angle to the axis of view no wider than aside + spread.
@@ -184,7 +183,6 @@ bool HiddenSpheres::Place(const Sphere& sphere, Image* image, Shape* shape) cons
   } else {
     x = At(p, 0, 0) * eye[0] + At(p, 0, 3);
     y = At(p, 1, 1) * eye[1] + At(p, 1, 3);
-    image->inner = std::min(fx, fy) * inscribed;
     image->outer = std::max(fx, fy) * radius;
     pixelsPer = std::min(fx, fy);
   }

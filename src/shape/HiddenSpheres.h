@@ -55,14 +55,14 @@ class HiddenSpheres {
   void Free();
 
  private:
-  // Where a sphere lands: its centre in window coordinates, the pixel radius of the images of
-  // its inscribed and whole balls, the window depths of its near and far sides; false when it
-  // does not lie wholly in front of the eye within the depth range, or too far aside.
   // Rings of the certainly filled disc, each with the farthest depth its pixel centres may
   // take: a sphere's surface lies much nearer than its far side over most of its image.
   static constexpr int kRings = 4;
+  // Where a sphere lands: its centre in window coordinates, the pixel radius of the image of
+  // its whole ball, the window depths of its near and far sides; false when it does not lie
+  // wholly in front of the eye within the depth range, or too far aside.
   struct Image {
-    double x, y, inner, outer, nearDepth, farDepth;
+    double x, y, outer, nearDepth, farDepth;
   };
   // What the rings are made from: the centre's distance, the radii of the whole and the
   // inscribed ball in eye space, the part of the latter filled; the pixels of the image of

@@ -48,6 +48,16 @@ void LightTheScene() {
   glShadeModel(GL_SMOOTH);
 }
 
+// A perspective of 45 degrees from 9.6 units, about 32 pixels a unit at the middle, a little
+// off the pixel grid.
+void LookInPerspective() {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(45, 1, 1, 30);
+  glMatrixMode(GL_MODELVIEW);
+  glTranslated(0.013, -0.007, -9.6);
+}
+
 // A link: a flat band across the view at depth z, drawn unlit in grey.
 void DrawLink(double z) {
   glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
@@ -84,13 +94,7 @@ std::vector<gltest::Rgba> Render(const Scene& scene, bool batched, size_t least,
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushMatrix();
     LightTheScene();
-    if (scene.perspective) {
-      glMatrixMode(GL_PROJECTION);
-      glLoadIdentity();
-      gluPerspective(45, 1, 1, 30);
-      glMatrixMode(GL_MODELVIEW);
-      glTranslated(0.013, -0.007, -9.6);  // about 32 pixels a unit at the middle
-    }
+    if (scene.perspective) LookInPerspective();
     if (scene.lights) scene.lights();
     if (scene.link) DrawLink(scene.linkZ);
     if (batched) {
@@ -454,13 +458,7 @@ TEST_F(SphereSpritesTest, SquaresHiddenBehindNearerOnesLeaveEveryPixel) {
         glPushMatrix();
         LightTheScene();
         glDepthFunc(c.depthFunc);
-        if (c.perspective) {
-          glMatrixMode(GL_PROJECTION);
-          glLoadIdentity();
-          gluPerspective(45, 1, 1, 30);
-          glMatrixMode(GL_MODELVIEW);
-          glTranslated(0.013, -0.007, -9.6);  // about 32 pixels a unit at the middle
-        }
+        if (c.perspective) LookInPerspective();
         if (batched) {
           SphereBatch batch;
           batch.SetLeastSprites(1);

@@ -213,8 +213,9 @@ void MyFrame::OnViewsPageClosed(wxAuiNotebookEvent&) {
 void MyFrame::GiveClosedPageMemoryBack() {
   // The page and all it held are gone now: its trial, its scene, its data tree.
   platform::GiveFreeHeapBack();
-  // With the last 3D view gone, the GL driver's code its paints brought in is no longer used.
-  if (my3DCanvas::Count() == 0) platform::DropPagesOfFilesMappedSinceNoted();
+  // With the last 3D view gone (every one is a page of the views book), the GL driver's code
+  // its paints brought in is no longer used.
+  if (GetCanvasCount() == 0) platform::DropPagesOfFilesMappedSinceNoted();
 }
 
 void MyFrame::OnMenuCopyToClipboard(wxCommandEvent&) {

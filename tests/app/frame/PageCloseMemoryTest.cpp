@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -27,37 +28,11 @@ namespace {
 
 constexpr std::size_t kMiB = 1 << 20;
 
-#ifndef VARODYN_OWN_ALLOCATOR
-// The resident bytes of the heap's free room: its pages in memory (the [heap] mapping) less the
-// bytes of its blocks in use (those of every arena, which errs on the small side).
-long long FreeHeapResident() {
+// The resident bytes of the mappings whose line (range, rights, name last) names says yes to.
+long long ResidentOf(const std::function<bool(const std::string& mapping)>& names) {
   std::ifstream maps("/proc/self/smaps");
   std::string line;
-  bool heap = false;
-  long long resident = 0;
-  while (std::getline(maps, line)) {
-    std::istringstream fields(line);
-    std::string first;
-    fields >> first;
-    if (first.empty()) continue;
-    if (first.back() != ':') {  // a mapping's line: its range, then its name last
-      heap = line.size() >= 6 && line.compare(line.size() - 6, 6, "[heap]") == 0;
-    } else if (heap && first == "Rss:") {
-      long long kB = 0;
-      fields >> kB;
-      resident += kB * 1024;
-    }
-  }
-  return resident - static_cast<long long>(mallinfo2().uordblks);
-}
-#endif
-
-// The resident bytes of the GL driver's code compiler and driver libraries (Mesa's software
-// renderer maps both once a context draws), 0 when no such library is mapped.
-long long DriverResident() {
-  std::ifstream maps("/proc/self/smaps");
-  std::string line;
-  bool driver = false;
+  bool counted = false;
   long long resident = 0;
   while (std::getline(maps, line)) {
     std::istringstream fields(line);
@@ -65,14 +40,34 @@ long long DriverResident() {
     fields >> first;
     if (first.empty()) continue;
     if (first.back() != ':') {
-      driver = line.find("libLLVM") != std::string::npos || line.find("_dri.so") != std::string::npos;
-    } else if (driver && first == "Rss:") {
+      counted = names(line);
+    } else if (counted && first == "Rss:") {
       long long kB = 0;
       fields >> kB;
       resident += kB * 1024;
     }
   }
   return resident;
+}
+
+#ifndef VARODYN_OWN_ALLOCATOR
+// The resident bytes of the heap's free room: its pages in memory (the [heap] mapping) less the
+// bytes of its blocks in use (those of every arena, which errs on the small side).
+long long FreeHeapResident() {
+  return ResidentOf([](const std::string& mapping) {
+           return mapping.size() >= 6 && mapping.compare(mapping.size() - 6, 6, "[heap]") == 0;
+         }) -
+         static_cast<long long>(mallinfo2().uordblks);
+}
+#endif
+
+// The resident bytes of the GL driver's code compiler and driver libraries (Mesa's software
+// renderer maps both once a context draws), 0 when no such library is mapped.
+long long DriverResident() {
+  return ResidentOf([](const std::string& mapping) {
+    return mapping.find("libLLVM") != std::string::npos ||
+           mapping.find("_dri.so") != std::string::npos;
+  });
 }
 
 class PageCloseMemory : public TrialCanvasTest {
