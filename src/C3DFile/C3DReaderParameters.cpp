@@ -34,13 +34,13 @@ int NumberAfter(const std::string& name, const char* prefix) {
   return int(value);
 }
 
-// Entry text with its trailing bytes removed whose signed value is at most 32 (blanks, control
-// characters and bytes above 127).
+// Entry text up to its first NUL, without its trailing blanks and control characters. Bytes
+// above 127 are text (UTF-8 or Latin-1: "mm/s\xC2\xB2", "\xB0") and stay.
 std::string TrimEntry(const char* text, size_t width) {
   std::string s(text, width);
   const size_t nul = s.find('\0');
   if (nul != std::string::npos) s.resize(nul);
-  while (!s.empty() && int8_t(s.back()) <= 32) s.pop_back();
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.pop_back();
   return s;
 }
 

@@ -504,7 +504,7 @@ bool C3DTrialWriter::TimelessAsRead(const std::vector<EventOut>& events, size_t 
   if (width < 1 || count != int(events.size())) return false;
   for (int i = 0; i < count; ++i) {
     std::string label(labels->charData + size_t(i) * size_t(width), size_t(width));
-    while (!label.empty() && int8_t(label.back()) <= 32) label.pop_back();
+    while (!label.empty() && static_cast<unsigned char>(label.back()) <= 32) label.pop_back();
     if (events[size_t(i)].item->id != i + 1 || label != events[size_t(i)].label) return false;
   }
   return true;

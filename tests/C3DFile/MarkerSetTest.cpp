@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -46,9 +47,22 @@ TEST(MarkerSetFile, Version) {
 }
 
 TEST(MarkerSetFile, TrimAndLines) {
-  char text[] = "\x01 \tname \xC3\xA9\r\n";
-  TMarkerSetFiles::TrimBlanks(text);
-  EXPECT_STREQ(text, "name");  // bytes above 127 count as blanks at the ends
+  // Only blanks and control characters go: a name that begins or ends in a byte above 127
+  // (UTF-8 or Latin-1) is kept whole, as the trial's labels are.
+  const struct {
+    const char* text;
+    const char* trimmed;
+  } cases[] = {
+      {"\x01 \tname \xC3\xA9\r\n", "name \xC3\xA9"},
+      {"\xC3\x89paule\t", "\xC3\x89paule"},
+      {" Kn\xE9\xB0 ", "Kn\xE9\xB0"},
+  };
+  for (const auto& c : cases) {
+    char text[32];
+    snprintf(text, sizeof text, "%s", c.text);
+    TMarkerSetFiles::TrimBlanks(text);
+    EXPECT_STREQ(text, c.trimmed) << c.text;
+  }
 
   std::istringstream in("\n \nfirst \n" + std::string(3000, 'x') + "\nnext\n");
   char line[TMarkerSetFiles::kLineSize];

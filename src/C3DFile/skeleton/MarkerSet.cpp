@@ -28,9 +28,9 @@ bool TMarkerSetFiles::FileExists(const char* path) {
 void TMarkerSetFiles::TrimBlanks(char* text) {
   if (!text) return;
   size_t end = strlen(text);
-  while (end > 0 && static_cast<signed char>(text[end - 1]) <= 32) --end;
+  while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
   size_t start = 0;
-  while (start < end && static_cast<signed char>(text[start]) <= 32) ++start;
+  while (start < end && static_cast<unsigned char>(text[start]) <= 32) ++start;
   memmove(text, text + start, end - start);
   text[end - start] = 0;
 }

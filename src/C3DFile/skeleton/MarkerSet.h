@@ -66,7 +66,8 @@ class TMarkerSetFiles {
   bool FindVskFile(const char* folder, TStructure* structure);
 
   static bool FileExists(const char* path);
-  // Removes from both ends every byte whose value as a signed char is at most 32.
+  // Removes blanks and control characters from both ends; bytes above 127 are text (UTF-8 or
+  // Latin-1 names) and stay.
   static void TrimBlanks(char* text);
   // The next line that is not empty once trimmed, trimmed, into out (kLineSize characters).
   // False at the end of the file or at a line of kLineSize characters or more.
