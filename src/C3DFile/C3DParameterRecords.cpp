@@ -18,6 +18,11 @@ bool Beats(int follow, size_t next, int otherFollow, size_t otherNext) {
   return follow > otherFollow || (follow > 0 && follow == otherFollow && next <= otherNext);
 }
 
+// A character of the names writers give: letters, digits and the underscore.
+bool IsNameChar(uint8_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 // Group numbers taken as declared besides those read, one a byte (the last eight): whether id
 // is among them.
 bool AmongGroups(uint64_t groups, int id) {
@@ -204,6 +209,12 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
   size_t bestNext = linkWins() ? linked : fromFields > 0 ? l.fieldsEnd : size_;
   const bool search = searchBudget_ >= 1024;
   if (search) searchBudget_ -= 1024;
+  // Another length reads the record's first bytes after its name (its link, its type) as
+  // characters of its name, or leaves its last ones out: where the stored name is made of the
+  // characters writers use, a name of other characters ("UNITS!") is no better reading.
+  bool storedNameWritten = true;
+  for (size_t i = 0; i < nameLength && storedNameWritten; ++i)
+    storedNameWritten = IsNameChar(buffer_[start + 2 + i]);
   for (size_t n = 1; search && n < 128; ++n) {
     if (n == nameLength) continue;
     Layout k;
@@ -213,10 +224,17 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
       return LinkUsable(k) ? k.fieldsEnd == k.linked() : k.distance == 0 && !k.group;
     };
     if (!Parse(start, n, k) || !k.fieldsFit || !agrees() || !Sound(k)) continue;
-    bool printable = true;
-    for (size_t i = 0; i < n && printable; ++i)
-      printable = buffer_[start + 2 + i] >= 0x20 && buffer_[start + 2 + i] <= 0x7E;
+    bool printable = true, written = true;
+    for (size_t i = 0; i < n && printable; ++i) {
+      const uint8_t c = buffer_[start + 2 + i];
+      printable = c >= 0x20 && c <= 0x7E;
+      written &= IsNameChar(c);
+    }
+    if (storedNameWritten && !written) continue;
     const int from = printable ? Chain(k.fieldsEnd, 4, true, own) : 0;
+    // A link of 0 agrees with any fields: such a reading takes the record from a stored link
+    // that leads to records (not only to the section's end) only where more records follow it.
+    if (!LinkUsable(k) && fromLink >= 2 && from <= fromLink) continue;
     // A length at which the record agrees with its link wins a tie with the reading that
     // disagrees, unless that reading skips fewer bytes.
     if (Beats(from, k.fieldsEnd, fromBest, bestNext)) {
@@ -231,11 +249,14 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
     pos_ = best.fieldsEnd;
     return Status::Record;
   }
-  if (fromLink == 0 && fromFields == 0 && plausible && searchBudget_ >= 64) {
+  // A record whose name is text but whose type or dimension count the format does not have
+  // may still have a sound link: records of any kind after it decide too.
+  const bool nameText = Plausibility(start) == 2;
+  if (fromLink == 0 && fromFields == 0 && nameText && searchBudget_ >= 64) {
     searchBudget_ -= 64;
     // Else records of any kind decide.
     fromLink = linkUsable ? Chain(linked, 4, false, 0) : 0;
-    fromFields = l.fieldsFit ? Chain(l.fieldsEnd, 4, false, 0) : 0;
+    fromFields = l.fieldsFit && Sound(l) ? Chain(l.fieldsEnd, 4, false, 0) : 0;
   }
   if (linkWins()) {
     Fill(start, nameLength, l, true, out);
@@ -246,6 +267,11 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
       if (l.fieldsFit && l.fieldsEnd < linked) out.shortOfLink = linked - l.fieldsEnd;
       else if (linked > l.descAt && (!l.fieldsFit || l.fieldsEnd > linked))
         out.descriptionCut = true;
+    } else if (!Sound(l)) {
+      // The link passes over the record, but no reading of its values is the file's.
+      out.damaged = true;
+      out.unknownLayout = true;
+      out.storedDimCount = l.dimCount;
     } else {
       if (!l.dataFits || l.dataEnd > linked) {
         // The values run past the link: a dimension or the type is damaged.

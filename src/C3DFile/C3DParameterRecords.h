@@ -50,6 +50,10 @@ struct C3DRecord {
   // The name holds bytes that are not printable ASCII: it is read as it stands, but it is not
   // the name its writer gave.
   bool nameDamaged = false;
+  // A parameter read up to its link whose type or dimension count the format does not have:
+  // its values cannot be read (damaged is set too). storedDimCount is the count as stored.
+  bool unknownLayout = false;
+  int storedDimCount = 0;
 
   // Product of the dimensions (1 for a single value).
   size_t ElementCount() const;

@@ -647,6 +647,13 @@ void C3DTrialReader::NoteDamagedRecord(const C3DRecord& record) {
     snprintf(text, sizeof text,
              "The group record %s ends %zu bytes before its link: the bytes between skipped",
              name.c_str(), record.shortOfLink);
+  } else if (record.unknownLayout) {
+    const bool type = TC3DParam::ElementSize(record.type) == 0;
+    snprintf(text, sizeof text,
+             "The parameter record %s has %s %d, which the format does not have: its values "
+             "cannot be read, and it was skipped",
+             name.c_str(), type ? "the type" : "a dimension count of",
+             type ? record.type : record.storedDimCount);
   } else if (record.damaged) {
     snprintf(text, sizeof text,
              "The parameter record %s is damaged (its values run past its link): skipped",

@@ -156,7 +156,8 @@ std::vector<Damage> DamagesOf(const WalkedRecord& r, size_t index, int processor
   out.push_back({name + " group number " + std::to_string(unusedGroup), r.at + 1,
                  std::string(1, char(r.group ? -unusedGroup : unusedGroup))});
   if (r.group) return out;
-  for (int type : {-1, 1, 2, 4})
+  // Types the format does not have (0, 3) besides the other types of the format.
+  for (int type : {-1, 1, 2, 4, 0, 3})
     if (type != r.type)
       out.push_back({name + " type " + std::to_string(type), r.typeAt, std::string(1, char(type))});
   const int dimCount = int(r.dims.size());

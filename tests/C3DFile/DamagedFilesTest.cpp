@@ -500,13 +500,14 @@ TEST(DamagedFiles, C3DHeaderAndParameterRecordsDamaged) {
       {"header first frame 0, a block of padding after the frames",
        [&](std::string& b) { withoutTrial(b), word(b, 4, 0), b.append(512, '\0'); },
        "The header announces frames 0 to 40 and POINT:FRAMES 40: frames 1 to 40 read"},
-      {"ANALOG:LABELS running past its link",
+      {"ANALOG:LABELS of a dimension count the format does not have",
        [&](std::string& b) {
          const size_t at = FindParameter(b, "ANALOG", "LABELS");
          ASSERT_NE(at, 0u);
          b[at + 6 + 2 + 1] = char(200);  // the dimension count
        },
-       "The parameter record ANALOG:LABELS is damaged (its values run past its link): skipped"},
+       "The parameter record ANALOG:LABELS has a dimension count of 200, which the format does "
+       "not have: its values cannot be read, and it was skipped"},
       {"the link of the ANALOG group record zeroed",
        [&](std::string& b) {
          size_t at = 512;
