@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -597,4 +599,153 @@ TEST(C3DDamagedCopies, RecordsPassedOverAfterAGivenUpOneAreNamed) {
   EXPECT_STREQ(t.groups[0]->name, "POINT");
   EXPECT_NE(t.groups[0]->FindParam("FRAMES"), nullptr);
   EXPECT_EQ(t.GetPointCount(), 2);
+}
+
+// A parameter whose type the format does not have (0 or 3), its link sound: its values cannot
+// be read, so it is skipped with a note naming it, and every other record is read whole. Its
+// first bytes after the name are never taken as a longer name (a link of 33 reads as "UNITS!"
+// with the link's high byte and the type as a link of 0). Where no record after it ends at its
+// link (a writer that pads each record), the record is read by its link all the same, and the
+// file is not refused as truncated.
+TEST(C3DDamagedCopies, ATypeTheFormatLacksIsNamedAndNothingElseLost) {
+  const struct {
+    const char* what;
+    const char* group;
+    const char* name;
+    int type;
+    bool padded;  // two zero bytes after each record, counted in its link
+  } cases[] = {
+      {"POINT:UNITS of type 0", "POINT", "UNITS", 0, false},
+      {"POINT:UNITS of type 3", "POINT", "UNITS", 3, false},
+      {"FORCE_PLATFORM:USED of type 3", "FORCE_PLATFORM", "USED", 3, false},
+      {"EVENT:USED of type 3", "EVENT", "USED", 3, false},
+      {"EVENT:USED of type 0", "EVENT", "USED", 0, false},
+      {"POINT:LABELS of type 3, records padded", "POINT", "LABELS", 3, true},
+  };
+  const int points = 20;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> section = {1, 80, 0, 84};
+    size_t damagedType = 0;
+    const int pad = c.padded ? 2 : 0;
+    auto name = [&](int length, int id, const std::string& text) {
+      section.push_back(uint8_t(int8_t(length)));
+      section.push_back(uint8_t(int8_t(id)));
+      section.insert(section.end(), text.begin(), text.end());
+    };
+    auto word = [&](size_t v) {
+      section.push_back(uint8_t(v));
+      section.push_back(uint8_t(v >> 8));
+    };
+    std::map<int, std::string> groups;
+    auto group = [&](int number, const std::string& text) {
+      groups[number] = text;
+      name(int(text.size()), -number, text);
+      word(3 + size_t(pad));
+      section.push_back(0);
+      section.insert(section.end(), size_t(pad), 0);
+    };
+    auto parameter = [&](int g, const std::string& text, int type, const std::vector<int>& dims,
+                         const std::string& values, const std::string& description = "") {
+      name(int(text.size()), g, text);
+      word(5 + dims.size() + values.size() + description.size() + size_t(pad));
+      if (groups[g] == c.group && text == c.name) damagedType = section.size();
+      section.push_back(uint8_t(int8_t(type)));
+      section.push_back(uint8_t(dims.size()));
+      for (int d : dims) section.push_back(uint8_t(d));
+      section.insert(section.end(), values.begin(), values.end());
+      section.push_back(uint8_t(description.size()));
+      section.insert(section.end(), description.begin(), description.end());
+      section.insert(section.end(), size_t(pad), 0);
+    };
+    auto int16 = [](int v) { return std::string{char(v), char(v >> 8)}; };
+    auto float32 = [](float v) {
+      std::string s(4, '\0');
+      c3d::EncodeF32(reinterpret_cast<uint8_t*>(&s[0]), v);
+      return s;
+    };
+    std::string labels;
+    for (int p = 0; p < points; ++p) {
+      char label[33];
+      snprintf(label, sizeof label, "%-32s", ("Marker" + std::to_string(p + 1)).c_str());
+      labels += label;
+    }
+    group(1, "POINT");
+    parameter(1, "USED", 2, {}, int16(points));
+    // 33 bytes to the next record: '!'.
+    parameter(1, "UNITS", -1, {4}, std::string("mm\0\0", 4), "Video Calibration Units");
+    parameter(1, "LABELS", -1, {32, points}, labels);
+    parameter(1, "SCALE", 4, {}, float32(-1.0f));
+    parameter(1, "RATE", 4, {}, float32(100.0f));
+    parameter(1, "FRAMES", 2, {}, int16(3));
+    group(2, "FORCE_PLATFORM");
+    parameter(2, "USED", 2, {}, int16(1));
+    parameter(2, "TYPE", 2, {1}, int16(2));
+    group(3, "EVENT");
+    parameter(3, "USED", 2, {}, int16(2));
+    parameter(3, "LABELS", -1, {4, 2}, "HS  TO  ");
+    // One dimension of (minutes, seconds) pairs, as gait pipelines write them: EVENT:USED
+    // (or the labels) tell how many.
+    parameter(3, "TIMES", 4, {4},
+              float32(0.0f) + float32(0.03f) + float32(0.0f) + float32(0.02f));
+    group(4, "TRIAL");
+    parameter(4, "CAMERA_RATE", 4, {}, float32(100.0f));
+    section.push_back(0);
+    section.resize((section.size() + 511) / 512 * 512, 0);
+    section[2] = uint8_t(section.size() / 512);
+    ASSERT_NE(damagedType, 0u);
+    // Each record is read whole as written; then with the one type damaged.
+    for (const bool damaged : {false, true}) {
+      SCOPED_TRACE(damaged ? "damaged" : "as written");
+      std::vector<uint8_t> records = section;
+      if (damaged) records[damagedType] = uint8_t(c.type);
+      c3d::C3DHeader h = c3dtest::FloatHeader(points, 3, 100.0f);
+      h.firstFrame = 1;
+      h.dataStart = 2 + int(records.size() / 512);
+      std::vector<uint8_t> file(512);
+      h.Encode(file.data());
+      file.insert(file.end(), records.begin(), records.end());
+      file.resize(file.size() + size_t(3 * points * 16), 0);
+      c3dtest::TempDir dir;
+      const std::string path = dir.File("type.c3d");
+      c3dtest::WriteBytes(path, file);
+      TC3DData t;
+      t.verbose = false;
+      ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.GetErrorText();
+      const std::string key = std::string(c.group) + ":" + c.name;
+      std::string note;
+      if (damaged)
+        note = "The parameter record " + key + " has the type " + std::to_string(c.type) +
+               ", which the format does not have: its values cannot be read, and it was skipped";
+      // Padded records end before their links, and say so.
+      if (!c.padded) EXPECT_EQ(t.loadMessage, note);
+      else EXPECT_NE(t.loadMessage.find(note), std::string::npos) << t.loadMessage;
+      // Every record but the damaged one is kept under its own name, the groups too.
+      for (const auto& [number, groupName] : groups) {
+        const TC3DGroup* g = t.FindGroup(groupName.c_str());
+        ASSERT_NE(g, nullptr) << groupName;
+        for (int i = 0; i < g->paramCount; ++i) {
+          const std::string held = groupName + ":" + g->params[size_t(i)]->name;
+          EXPECT_TRUE(!damaged || held != key) << held;
+          for (const char ch : held) EXPECT_TRUE(ch == ':' || ch == '_' || isalnum(ch)) << held;
+        }
+      }
+      const int count = [&] {
+        int n = 0;
+        for (int g = 0; g < t.groupCount; ++g) n += t.groups[size_t(g)]->paramCount;
+        return n;
+      }();
+      EXPECT_EQ(count, damaged ? 11 : 12);
+      EXPECT_EQ(t.GetPointCount(), points);
+      EXPECT_EQ(t.plateCount, damaged && key == "FORCE_PLATFORM:USED" ? 0 : 1);
+      char text[256];
+      ASSERT_EQ(t.GetPointLabel(text, points - 1), points - 1);
+      EXPECT_STREQ(text, damaged && key == "POINT:LABELS" ? "Marker 20" : "Marker20");
+      // The events keep their times (at frames 3 and 2; without them they would be numbered
+      // 1 and 2): without EVENT:USED their labels count them.
+      ASSERT_EQ(t.GetExtendedEventCount(), 2);
+      EXPECT_EQ(t.GetExtendedEventFrame("HS"), 3);
+      EXPECT_EQ(t.GetExtendedEventFrame("TO"), 2);
+    }
+  }
 }
