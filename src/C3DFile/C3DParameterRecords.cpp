@@ -169,6 +169,11 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
   // have, is misread: its name length may be damaged, and its fields tell nothing.
   const bool plausible = Plausibility(start) == 2 && Sound(l);
   const bool fieldsSound = plausible && l.fieldsFit;
+  // Where the reading taken goes on past the end that the other reading gives the record, what
+  // lies between and reads as records is lost with it, and the warning names it.
+  const auto passOver = [&](size_t from, size_t to) {
+    if (from > start && from < to) out.passedOver = RecordsIn(from, to);
+  };
 
   if (l.group) {
     // The link passes over the description; a link of 0 marks the last record of the section,
@@ -247,6 +252,9 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
   if (bestLength) {
     Fill(start, bestLength, best, false, out);
     pos_ = best.fieldsEnd;
+    // A length at which the record agrees with a link of its own is the record's; one with a
+    // link of 0 may run on past records, which the stored link would have led to.
+    if (!LinkUsable(best) && linkUsable) passOver(linked, pos_);
     return Status::Record;
   }
   // A record whose name is text but whose type or dimension count the format does not have
@@ -264,14 +272,18 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
     if (l.group) {
       // What lies between the description and the link is passed over; a link of 2 leaves
       // no room for a description.
-      if (l.fieldsFit && l.fieldsEnd < linked) out.shortOfLink = linked - l.fieldsEnd;
-      else if (linked > l.descAt && (!l.fieldsFit || l.fieldsEnd > linked))
+      if (l.fieldsFit && l.fieldsEnd < linked) {
+        out.shortOfLink = linked - l.fieldsEnd;
+        passOver(l.fieldsEnd, linked);
+      } else if (linked > l.descAt && (!l.fieldsFit || l.fieldsEnd > linked)) {
         out.descriptionCut = true;
+      }
     } else if (!Sound(l)) {
       // The link passes over the record, but no reading of its values is the file's.
       out.damaged = true;
       out.unknownLayout = true;
       out.storedDimCount = l.dimCount;
+      passOver(l.linkField + 2, linked);
     } else {
       if (!l.dataFits || l.dataEnd > linked) {
         // The values run past the link: a dimension or the type is damaged.
@@ -279,6 +291,7 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
       } else if (l.dataEnd < linked && l.fieldsEnd != linked) {
         // Values short of the link that no description fills.
         out.shortOfLink = linked - l.dataEnd;
+        passOver(l.fieldsFit && l.fieldsEnd < linked ? l.fieldsEnd : l.dataEnd, linked);
       }
     }
     return Status::Record;
@@ -287,6 +300,7 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
     // A damaged link: the fields give the record whole, its description too.
     Fill(start, nameLength, l, false, out);
     pos_ = l.fieldsEnd;
+    if (linkUsable) passOver(linked, pos_);
     return Status::Record;
   }
   if (!l.group && l.fieldsFit && plausible && !linkUsable && l.distance != 0) {

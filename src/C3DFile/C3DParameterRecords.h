@@ -33,7 +33,9 @@ struct C3DRecord {
   // many bytes after the record's start (0: nothing follows it).
   size_t skipped = 0;
   // What the skipped bytes hold that reads as records a writer made (a group, or a parameter of
-  // a group read or seen there): they are lost with them, and the warning names them.
+  // a group read or seen there): they are lost with them, and the warning names them. Of a
+  // record read whole, what lies between the end the reading taken gives it and the end the
+  // other reading (its link, or its fields) gives it.
   struct Seen {
     bool isGroup = false;
     int groupId = 0;

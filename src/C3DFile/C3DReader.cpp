@@ -584,7 +584,8 @@ bool C3DTrialReader::ReadParameterSection(FILE* file, long long start, long long
     const C3DRecordReader::Status status = reader.Next(record);
     if (status == C3DRecordReader::Status::End) break;
     if (status == C3DRecordReader::Status::Truncated) return Fail("Truncated File");
-    if (record.damaged || record.shortOfLink || record.nameDamaged || record.descriptionCut) {
+    if (record.damaged || record.shortOfLink || record.nameDamaged || record.descriptionCut ||
+        !record.passedOver.empty()) {
       NoteDamagedRecord(record);
       if (record.damaged) continue;
     }
@@ -629,7 +630,10 @@ void C3DTrialReader::NoteDamagedRecord(const C3DRecord& record) {
     snprintf(text, sizeof text, "The %s %s has a damaged name: kept under it", kind,
              name.c_str());
     Note(text);
-    if (!record.shortOfLink && !record.descriptionCut) return;
+    if (!record.shortOfLink && !record.descriptionCut) {
+      NotePassedOver(record);
+      return;
+    }
   }
   if (record.skipped) {
     snprintf(text, sizeof text,
@@ -637,7 +641,9 @@ void C3DTrialReader::NoteDamagedRecord(const C3DRecord& record) {
              "bytes skipped%s",
              kind, name.c_str(), record.skipped,
              record.isGroup ? ", with the group's parameters in them" : "");
-    Note((text + PassedOverNames(record)).c_str());
+    const std::string names =
+        record.passedOver.empty() ? "" : ", and with them the records " + PassedOverNames(record);
+    Note((text + names).c_str());
     return;
   } else if (record.descriptionCut) {
     snprintf(text, sizeof text,
@@ -658,17 +664,29 @@ void C3DTrialReader::NoteDamagedRecord(const C3DRecord& record) {
     snprintf(text, sizeof text,
              "The parameter record %s is damaged (its values run past its link): skipped",
              name.c_str());
-  } else {
+  } else if (record.shortOfLink) {
     snprintf(text, sizeof text,
              "The parameter record %s ends %zu bytes before its link: its values may be "
              "incomplete",
              name.c_str(), record.shortOfLink);
+  } else {
+    // Read whole: only what it was read past is told.
+    NotePassedOver(record);
+    return;
   }
   Note(text);
+  NotePassedOver(record);
+}
+
+void C3DTrialReader::NotePassedOver(const C3DRecord& record) {
+  if (record.passedOver.empty() || record.skipped) return;
+  Note(("The " + std::string(record.isGroup ? "group" : "parameter") + " record " +
+        ShownName(record) + " was read past the records " + PassedOverNames(record) +
+        ", which were not read")
+           .c_str());
 }
 
 std::string C3DTrialReader::PassedOverNames(const C3DRecord& record) const {
-  if (record.passedOver.empty()) return "";
   std::map<int, std::string> seenGroups;
   for (const C3DRecord::Seen& s : record.passedOver)
     if (s.isGroup) seenGroups[s.groupId] = s.name;
@@ -689,7 +707,7 @@ std::string C3DTrialReader::PassedOverNames(const C3DRecord& record) const {
   }
   if (record.passedOver.size() > named)
     names += " and " + std::to_string(record.passedOver.size() - named) + " more";
-  return ", and with them the records " + names;
+  return names;
 }
 
 void C3DTrialReader::FinishAnalogParameters() {

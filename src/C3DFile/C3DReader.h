@@ -47,8 +47,11 @@ class C3DTrialReader {
   // The warning for a record that was skipped, given up, read short of its link, without the
   // description its link cuts or under a damaged name.
   void NoteDamagedRecord(const C3DRecord& record);
-  // ", and with them the records ..." naming what a given-up record's skipped bytes held.
+  // The records that a record's skipped or passed-over bytes held, by name ("A, B and 3
+  // more").
   std::string PassedOverNames(const C3DRecord& record) const;
+  // A note naming the records that a record read whole was read past, when there are any.
+  void NotePassedOver(const C3DRecord& record);
   // A record's name for a warning: GROUP:NAME, or NAME and the group number where no group of
   // that number was read; bytes that are not printable shown as '?', a long name cut.
   std::string ShownName(const C3DRecord& record) const;

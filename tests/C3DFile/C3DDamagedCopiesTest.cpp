@@ -749,3 +749,61 @@ TEST(C3DDamagedCopies, ATypeTheFormatLacksIsNamedAndNothingElseLost) {
     }
   }
 }
+
+// Two damaged records in a row, as in a sample that comes with a bad link and is damaged again:
+// POINT:DESCRIPTIONS with a link far too long, and the record after it with a link into
+// nothing, so that records whose fields end at their links follow only from the first one's
+// link. Where the link is taken, the records it passes over are named, never lost in silence.
+TEST(C3DDamagedCopies, RecordsALinkPassesOverAreNamed) {
+  c3d::C3DRecordWriter r;
+  std::map<std::string, size_t> at;  // offset of each record in r's bytes
+  auto add = [&](const std::string& key, auto write) {
+    at[key] = r.Bytes().size();
+    write();
+  };
+  add("POINT", [&] { r.Group(1, "POINT", "3-D point parameters"); });
+  add("POINT:USED", [&] { r.Int16(1, "USED", 2, true); });
+  add("POINT:DESCRIPTIONS",
+      [&] { r.Parameter(1, "DESCRIPTIONS", -1, {8, 2}, "Hip     Knee    ", false, "Texts"); });
+  add("POINT:X_SCREEN", [&] { r.Parameter(1, "X_SCREEN", -1, {2}, "+X", false, "Screen"); });
+  add("POINT:Y_SCREEN", [&] { r.Parameter(1, "Y_SCREEN", -1, {2}, "+Z", false, "Screen"); });
+  add("ANALOG", [&] { r.Group(2, "ANALOG", "Analog parameters"); });
+  add("ANALOG:USED", [&] { r.Int16(2, "USED", 0, true); });
+  add("ANALOG:GEN_SCALE", [&] { r.Float(2, "GEN_SCALE", 1.0f, false); });
+  add("POINT:RATE", [&] { r.Float(1, "RATE", 50.0f, false); });
+  add("POINT:FRAMES", [&] { r.Int16(1, "FRAMES", 2, false); });
+  add("TRIAL", [&] { r.Group(3, "TRIAL", ""); });
+  add("TRIAL:CAMERA_RATE", [&] { r.Float(3, "CAMERA_RATE", 50.0f, false); });
+  add("END", [] {});
+  // The link field of a record: after its name length, group number and name.
+  auto linkAt = [&](const std::string& key) {
+    const size_t record = at[key];
+    return record + 2 + size_t(std::abs(int8_t(r.Bytes()[record])));
+  };
+  // DESCRIPTIONS' link leads to ANALOG:GEN_SCALE; X_SCREEN's into nothing.
+  r.PatchU16(linkAt("POINT:DESCRIPTIONS"),
+             uint16_t(at["ANALOG:GEN_SCALE"] - linkAt("POINT:DESCRIPTIONS")));
+  r.PatchU16(linkAt("POINT:X_SCREEN"), 0xFFFF);
+  c3d::C3DHeader h = c3dtest::FloatHeader(2, 2, 50.0f);
+  h.firstFrame = 1;
+  c3dtest::TempDir dir;
+  const std::string path = dir.File("passed.c3d");
+  c3dtest::WriteBytes(path, c3dtest::MakeFile(h, r, std::vector<uint8_t>(2 * 2 * 16, 0)));
+  TC3DData t;
+  t.verbose = false;
+  ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.GetErrorText();
+  // The records after the link are read whole; GEN_SCALE, whose group record was passed over,
+  // in a group made for its number.
+  EXPECT_EQ(t.loadMessage,
+            "The parameter record POINT:DESCRIPTIONS ends 95 bytes before its link: its values may "
+            "be incomplete; The parameter record POINT:DESCRIPTIONS was read past the records "
+            "POINT:X_SCREEN, POINT:Y_SCREEN, ANALOG, ANALOG:USED, which were not read; The "
+            "parameter GEN_SCALE of group 2, which no group record declares, kept in group "
+            "GROUP_2");
+  for (const char* key : {"POINT:RATE", "POINT:FRAMES", "GROUP_2:GEN_SCALE", "TRIAL:CAMERA_RATE"}) {
+    const std::string k = key;
+    const TC3DGroup* g = t.FindGroup(k.substr(0, k.find(':')).c_str());
+    EXPECT_TRUE(g && g->FindParam(k.substr(k.find(':') + 1).c_str())) << key;
+  }
+  EXPECT_EQ(t.GetPointCount(), 2);
+}
