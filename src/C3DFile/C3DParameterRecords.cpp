@@ -314,7 +314,11 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
 
   // The record is given up; reading goes on where records follow one another again.
   const size_t next = Resync(start + 1);
-  if (next == 0 && !l.fieldsFit) return Status::Truncated;
+  if (next == 0 && !l.fieldsFit) {
+    // Named in the reason the section is given up for.
+    Fill(start, nameLength, l, true, out);
+    return Status::Truncated;
+  }
   Fill(start, nameLength, l, true, out);
   out.damaged = true;
   out.skipped = next ? next - start : size_ - start;

@@ -80,7 +80,7 @@ class C3DRecordReader {
   // the records after it may belong to. End at a zero name length, after a group whose link is
   // 0 when nothing follows its description, or after a damaged last record; Truncated when
   // the section ends without a zero name length, or a record runs past it and nothing after
-  // it reads as records.
+  // it reads as records (that record's name and kind are then in out).
   Status Next(C3DRecord& out);
   // File offset of the next unread byte.
   long long Position() const { return base_ + static_cast<long long>(pos_); }

@@ -583,7 +583,16 @@ bool C3DTrialReader::ReadParameterSection(FILE* file, long long start, long long
     readPages.Release(size_t(reader.Position() - start));
     const C3DRecordReader::Status status = reader.Next(record);
     if (status == C3DRecordReader::Status::End) break;
-    if (status == C3DRecordReader::Status::Truncated) return Fail("Truncated File");
+    if (status == C3DRecordReader::Status::Truncated) {
+      // A section that ends before the file does was read whole: a record that runs past it
+      // is damaged, and the file is not cut short.
+      if (limit >= length || record.name.empty()) return Fail("Truncated File");
+      const std::string reason =
+          "Damaged File: the " + std::string(record.isGroup ? "group" : "parameter") +
+          " record " + ShownName(record) +
+          " runs past the parameter section, and no record follows it";
+      return Fail(reason.c_str());
+    }
     if (record.damaged || record.shortOfLink || record.nameDamaged || record.descriptionCut ||
         !record.passedOver.empty()) {
       NoteDamagedRecord(record);

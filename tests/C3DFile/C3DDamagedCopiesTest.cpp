@@ -807,3 +807,59 @@ TEST(C3DDamagedCopies, RecordsALinkPassesOverAreNamed) {
   }
   EXPECT_EQ(t.GetPointCount(), 2);
 }
+
+// A section whose every link is 2 bytes long, so that no record ends at its link, where
+// POINT:LABELS has a link into nothing and a type of no format whose values run past the
+// section: nothing after it can be read. The file is whole (its frames follow the section), so
+// the refusal says which record is damaged, not that the file is cut short; the same section
+// cut off by the end of the file is truncated.
+TEST(C3DDamagedCopies, ARefusalNamesTheRecordThatRunsPastTheSection) {
+  c3d::C3DRecordWriter r;
+  std::vector<size_t> links;  // offset of each record's link in r's bytes
+  auto add = [&](const std::string& name, auto write) {
+    const size_t at = r.Bytes().size();
+    write();
+    links.push_back(at + 2 + name.size());
+  };
+  add("POINT", [&] { r.Group(1, "POINT", "3-D point parameters"); });
+  add("USED", [&] { r.Int16(1, "USED", 2, true); });
+  add("SCALE", [&] { r.Float(1, "SCALE", -1.0f, false); });
+  add("LABELS", [&] { r.Parameter(1, "LABELS", -1, {32, 2}, std::string(64, 'M').c_str(), false); });
+  add("FRAMES", [&] { r.Int16(1, "FRAMES", 2, false); });
+  std::vector<uint8_t> bytes = r.Bytes();
+  for (const size_t at : links) {
+    const uint16_t link = uint16_t(bytes[at] | bytes[at + 1] << 8) + 2;
+    bytes[at] = uint8_t(link & 0xFF);
+    bytes[at + 1] = uint8_t(link >> 8);
+  }
+  const size_t labels = links[3];
+  bytes[labels] = 0xF0;  // the link: into nothing
+  bytes[labels + 1] = 0x7F;
+  bytes[labels + 2] = 3;    // the type
+  bytes[labels + 4] = 255;  // the dimensions: 3 x 255 x 255 bytes of values
+  bytes[labels + 5] = 255;
+  c3d::C3DHeader h = c3dtest::FloatHeader(2, 2, 50.0f);
+  h.firstFrame = 1;
+  std::vector<uint8_t> file = c3dtest::MakeFile(h, r, std::vector<uint8_t>(2 * 2 * 16, 0));
+  std::copy(bytes.begin() + 4, bytes.end(), file.begin() + 512 + 4);
+  c3dtest::TempDir dir;
+  const struct {
+    const char* what;
+    size_t size;
+    const char* reason;
+  } cases[] = {
+      {"whole", file.size(),
+       "Damaged File: the parameter record POINT:LABELS runs past the parameter section, and no "
+       "record follows it"},
+      {"cut inside the section", 512 + 300, "Truncated File"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.File("past.c3d");
+    c3dtest::WriteBytes(path, std::vector<uint8_t>(file.begin(), file.begin() + long(c.size)));
+    TC3DData t;
+    t.verbose = false;
+    EXPECT_FALSE(t.ReadC3D(path.c_str(), false, true, false));
+    EXPECT_STREQ(t.GetErrorText(), c.reason);
+  }
+}
