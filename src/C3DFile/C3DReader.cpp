@@ -588,9 +588,8 @@ bool C3DTrialReader::ReadParameterSection(FILE* file, long long start, long long
       // is damaged, and the file is not cut short.
       if (limit >= length || record.name.empty()) return Fail("Truncated File");
       const std::string reason =
-          "Damaged File: the " + std::string(record.isGroup ? "group" : "parameter") +
-          " record " + ShownName(record) +
-          " runs past the parameter section, and no record follows it";
+          "Damaged File: the " + std::string(record.isGroup ? "group" : "parameter") + " record " +
+          ShownName(record) + " runs past the parameter section, and no record follows it";
       return Fail(reason.c_str());
     }
     if (record.damaged || record.shortOfLink || record.nameDamaged || record.descriptionCut ||

@@ -686,8 +686,7 @@ TEST(C3DDamagedCopies, ATypeTheFormatLacksIsNamedAndNothingElseLost) {
     parameter(3, "LABELS", -1, {4, 2}, "HS  TO  ");
     // One dimension of (minutes, seconds) pairs, as gait pipelines write them: EVENT:USED
     // (or the labels) tell how many.
-    parameter(3, "TIMES", 4, {4},
-              float32(0.0f) + float32(0.03f) + float32(0.0f) + float32(0.02f));
+    parameter(3, "TIMES", 4, {4}, float32(0.0f) + float32(0.03f) + float32(0.0f) + float32(0.02f));
     group(4, "TRIAL");
     parameter(4, "CAMERA_RATE", 4, {}, float32(100.0f));
     section.push_back(0);
@@ -718,8 +717,10 @@ TEST(C3DDamagedCopies, ATypeTheFormatLacksIsNamedAndNothingElseLost) {
         note = "The parameter record " + key + " has the type " + std::to_string(c.type) +
                ", which the format does not have: its values cannot be read, and it was skipped";
       // Padded records end before their links, and say so.
-      if (!c.padded) EXPECT_EQ(t.loadMessage, note);
-      else EXPECT_NE(t.loadMessage.find(note), std::string::npos) << t.loadMessage;
+      if (!c.padded)
+        EXPECT_EQ(t.loadMessage, note);
+      else
+        EXPECT_NE(t.loadMessage.find(note), std::string::npos) << t.loadMessage;
       // Every record but the damaged one is kept under its own name, the groups too.
       for (const auto& [number, groupName] : groups) {
         const TC3DGroup* g = t.FindGroup(groupName.c_str());
@@ -763,8 +764,9 @@ TEST(C3DDamagedCopies, RecordsALinkPassesOverAreNamed) {
   };
   add("POINT", [&] { r.Group(1, "POINT", "3-D point parameters"); });
   add("POINT:USED", [&] { r.Int16(1, "USED", 2, true); });
-  add("POINT:DESCRIPTIONS",
-      [&] { r.Parameter(1, "DESCRIPTIONS", -1, {8, 2}, "Hip     Knee    ", false, "Texts"); });
+  add("POINT:DESCRIPTIONS", [&] {
+    r.Parameter(1, "DESCRIPTIONS", -1, {8, 2}, "Hip     Knee    ", false, "Texts");
+  });
   add("POINT:X_SCREEN", [&] { r.Parameter(1, "X_SCREEN", -1, {2}, "+X", false, "Screen"); });
   add("POINT:Y_SCREEN", [&] { r.Parameter(1, "Y_SCREEN", -1, {2}, "+Z", false, "Screen"); });
   add("ANALOG", [&] { r.Group(2, "ANALOG", "Analog parameters"); });
@@ -824,7 +826,9 @@ TEST(C3DDamagedCopies, ARefusalNamesTheRecordThatRunsPastTheSection) {
   add("POINT", [&] { r.Group(1, "POINT", "3-D point parameters"); });
   add("USED", [&] { r.Int16(1, "USED", 2, true); });
   add("SCALE", [&] { r.Float(1, "SCALE", -1.0f, false); });
-  add("LABELS", [&] { r.Parameter(1, "LABELS", -1, {32, 2}, std::string(64, 'M').c_str(), false); });
+  add("LABELS", [&] {
+    r.Parameter(1, "LABELS", -1, {32, 2}, std::string(64, 'M').c_str(), false);
+  });
   add("FRAMES", [&] { r.Int16(1, "FRAMES", 2, false); });
   std::vector<uint8_t> bytes = r.Bytes();
   for (const size_t at : links) {
