@@ -747,6 +747,21 @@ TEST(C3DDamagedCopies, ATypeTheFormatLacksIsNamedAndNothingElseLost) {
       ASSERT_EQ(t.GetExtendedEventCount(), 2);
       EXPECT_EQ(t.GetExtendedEventFrame("HS"), 3);
       EXPECT_EQ(t.GetExtendedEventFrame("TO"), 2);
+      // A save writes what was read: its copy reads back without a warning and with every
+      // record of a name of the format.
+      const std::string copy = dir.File("copy.c3d");
+      ASSERT_TRUE(t.WriteC3D(copy.c_str(), "Co", "Sw", nullptr, true)) << t.GetErrorText();
+      TC3DData b;
+      b.verbose = false;
+      ASSERT_TRUE(b.ReadC3D(copy.c_str(), false, true, false)) << b.GetErrorText();
+      EXPECT_EQ(b.loadMessage, "");
+      EXPECT_EQ(b.GetPointCount(), points);
+      EXPECT_EQ(b.GetExtendedEventFrame("HS"), 3);
+      for (int g = 0; g < b.groupCount; ++g)
+        for (int i = 0; i < b.groups[size_t(g)]->paramCount; ++i)
+          for (const char* ch = b.groups[size_t(g)]->params[size_t(i)]->name; *ch; ++ch)
+            EXPECT_TRUE(*ch == '_' || isalnum(static_cast<unsigned char>(*ch)))
+                << b.groups[size_t(g)]->params[size_t(i)]->name;
     }
   }
 }
