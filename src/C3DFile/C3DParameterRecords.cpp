@@ -333,7 +333,7 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
 
 std::vector<C3DRecord::Seen> C3DRecordReader::RecordsIn(size_t from, size_t to) const {
   // Only what a writer's record looks like in every byte: a name of letters, digits and
-  // underscores, a type and dimensions of the format, fields that end inside the bytes, and a
+  // underscores, a type and dimensions of the format, fields that end inside the section, and a
   // parameter of a group read or seen here. Numbers and label text seldom pass all of them.
   std::vector<C3DRecord::Seen> seen;
   uint64_t groups = 0;  // group numbers seen here (AmongGroups)
@@ -347,7 +347,7 @@ std::vector<C3DRecord::Seen> C3DRecordReader::RecordsIn(size_t from, size_t to) 
              (i > 0 && c >= '0' && c <= '9');
     }
     Layout l;
-    bool record = name && Parse(at, length, l) && Sound(l) && l.fieldsFit && l.fieldsEnd <= to;
+    bool record = name && Parse(at, length, l) && Sound(l) && l.fieldsFit;
     if (record && id > 0) record = declared_[id] || AmongGroups(groups, id);
     if (!record) {
       ++at;
@@ -355,6 +355,8 @@ std::vector<C3DRecord::Seen> C3DRecordReader::RecordsIn(size_t from, size_t to) 
     }
     seen.push_back({id < 0, std::abs(id),
                     std::string(reinterpret_cast<const char*>(buffer_ + at + 2), length)});
+    // One whose fields run on past the bytes is the last: reading goes on inside it.
+    if (l.fieldsEnd > to) break;
     if (id < 0) groups = groups << 8 | uint64_t(-id);
     at = l.fieldsEnd;
   }

@@ -107,7 +107,8 @@ Loaded Load(TC3DData& t, const std::string& path) {
   Loaded l;
   t.verbose = false;
   l.ok = t.ReadC3D(path.c_str(), false, false, false);
-  l.error = t.GetErrorText();
+  // The whole message: the error text keeps only its start.
+  l.error = t.loadMessage;
   if (!l.ok) return l;
   l.frames = t.points ? t.points->GetCols() : 0;
   l.points = t.standInPoint || !t.points ? 0 : t.points->GetRows() / t.dimension;
@@ -189,6 +190,111 @@ std::vector<std::string> Samples() {
   return out;
 }
 
+// What is wrong with a copy that loaded: a record of the original (walked) that the copy lost
+// or changed without a note naming it, a count changed without a warning, more read than the
+// file's counts allow; with wholeUnnamed, also a note that names a record read whole.
+// damagedWalk: the links of the copy with only `record` damaged.
+std::string CopyProblems(TC3DData& t, const Loaded& got, const Loaded& before, const LinkWalk& walk,
+                         const WalkedRecord& record, const Damage& damage,
+                         const LinkWalk& damaged, bool wholeUnnamed) {
+  std::string problems;
+  auto fail = [&](const std::string& why) { problems += (problems.empty() ? "" : "; ") + why; };
+  const auto originals = walk.Parameters();
+  const int usedBefore = walk.Int16("POINT:USED"), framesBefore = walk.Int16("POINT:FRAMES");
+  const std::string error = Upper(got.error);
+  const bool warned = got.error != before.error;
+  // The damaged record as a link walk reads it: where its fields still agree with its
+  // link (a type of the same size), no reader can tell the damage.
+  const WalkedRecord* walked = nullptr;
+  for (const WalkedRecord& r : damaged.records)
+    if (r.at == record.at && r.name == record.name) walked = &r;
+  // Every record of the original is there whole (a parameter with its values, both kinds
+  // with their descriptions), or the warning names it; the damaged record itself may
+  // change only with a warning. A warning names no record that was read whole.
+  // Parameters whose group number names no group (their group record's number damaged)
+  // are kept in a group made for their number, and the warning gives the number.
+  const bool nameKept = damage.what.find(" name length ") == std::string::npos &&
+                        damage.what.find(" group number ") == std::string::npos;
+  const auto named = [&](const std::string& name) {
+    return Names(error, name) && (!wholeUnnamed || !Names(Upper(before.error), name));
+  };
+  // The notes that tell of a damaged record (others name records for what their values
+  // say, such as ANALOG:RATE against the header).
+  std::string told;
+  for (size_t at = 0; at < error.size();) {
+    size_t end = error.find("; ", at);
+    if (end == std::string::npos) end = error.size();
+    const std::string note = error.substr(at, end - at);
+    if (note.rfind("THE PARAMETER RECORD ", 0) == 0 ||
+        note.rfind("THE GROUP RECORD ", 0) == 0)
+      told += note + "; ";
+    at = end + 2;
+  }
+  for (const auto& [key, r] : originals) {
+    const TC3DGroup* g = t.FindGroup(r->groupName.c_str());
+    const TC3DParam* p = g ? g->FindParam(r->name.c_str()) : nullptr;
+    const auto whole = [&](const TC3DParam* q, const WalkedRecord& as) {
+      return q && SameValues(*q, as, walk.processor) &&
+             SameText(q->description, as.description);
+    };
+    // Where the damaged record is not a group, only a group record's damage in a copy that
+    // came damaged leaves its parameters without their group.
+    const std::string undeclared = "GROUP " + std::to_string(r->id) + ",";
+    for (int i = 0; i < t.groupCount && !p && (record.group || !wholeUnnamed) &&
+                    (r->id == record.id || !wholeUnnamed);
+         ++i) {
+      const TC3DParam* kept = t.groups[size_t(i)]->id == r->id
+                                  ? t.groups[size_t(i)]->FindParam(r->name.c_str())
+                                  : nullptr;
+      if (whole(kept, *r) && error.find(undeclared) != std::string::npos) p = kept;
+    }
+    if (whole(p, *r)) {
+      if (wholeUnnamed && Names(told, key)) fail(key + " read whole but named");
+      continue;
+    }
+    // Values that the damage changed as the damaged fields give them, with the
+    // description the original had or the one the damaged fields lead to: no reader can
+    // tell such a damage. Values that it left as they were keep their description.
+    if (r->at == record.at && walked && p && SameValues(*p, *walked, walk.processor) &&
+        !SameValues(*p, *r, walk.processor) &&
+        (SameText(p->description, r->description) ||
+         SameText(p->description, walked->description)))
+      continue;
+    // The damaged record is named as it stands, unless the damage is in its name or its
+    // group number.
+    if (r->at == record.at && !nameKept ? warned : named(key)) continue;
+    fail(key + (!p                                   ? " lost"
+                : SameValues(*p, *r, walk.processor) ? " lost its description"
+                                                     : " changed"));
+  }
+  for (const WalkedRecord& r : walk.records) {
+    if (!r.group) continue;
+    const TC3DGroup* g = t.FindGroup(r.name.c_str());
+    const std::string name = Upper(r.name);
+    if (g && SameText(g->description, r.description)) {
+      if (wholeUnnamed && Names(told, name)) fail("group " + name + " read whole but named");
+      continue;
+    }
+    if (r.at == record.at && !nameKept ? warned : named(name)) continue;
+    fail("group " + name + (g ? " lost its description" : " lost"));
+  }
+  if (!warned &&
+      (got.frames != before.frames || got.points != before.points ||
+       got.channels != before.channels || got.plates != before.plates))
+    fail("counts changed without a warning: " + std::to_string(got.frames) + " frames, " +
+         std::to_string(got.points) + " points, " + std::to_string(got.channels) +
+         " channels, " + std::to_string(got.plates) + " plates");
+  // What the parameters count bounds what is read, wherever they survive the damage.
+  const int used = damaged.Int16("POINT:USED"), frames = damaged.Int16("POINT:FRAMES");
+  if (used >= 0 && used == usedBefore && got.points > used)
+    fail(std::to_string(got.points) + " points read where POINT:USED is " +
+         std::to_string(used));
+  if (frames > 0 && frames == framesBefore && got.frames > frames)
+    fail(std::to_string(got.frames) + " frames read where POINT:FRAMES is " +
+         std::to_string(frames));
+  return problems;
+}
+
 }  // namespace
 
 TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
@@ -202,7 +308,6 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
     const std::string good = Bytes(sample);
     const LinkWalk walk = c3dtest::WalkLinks(good);
     ASSERT_GT(walk.records.size(), 10u);
-    const auto originals = walk.Parameters();
     TC3DData whole;
     const Loaded before = Load(whole, sample);
     ASSERT_TRUE(before.ok) << before.error;
@@ -212,7 +317,6 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
       ASSERT_NE(before.error.find("which no group record declares, kept"), std::string::npos)
           << before.error;
     }
-    const int usedBefore = walk.Int16("POINT:USED"), framesBefore = walk.Int16("POINT:FRAMES");
     int unusedGroup = 99;
     for (const WalkedRecord& r : walk.records)
       if (r.group && r.id == unusedGroup) --unusedGroup;
@@ -228,100 +332,61 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
         const std::string trace = sample.substr(sample.rfind('/') + 1) + ": " + damage.what +
                                   (got.ok ? " -> loaded: \"" : " -> refused: \"") + got.error +
                                   "\"";
-        std::string problems;
-        auto fail = [&](const std::string& why) { problems += (problems.empty() ? "" : "; ") + why; };
         if (!got.ok) {
           if (got.error.empty() && failures++ < 40) ADD_FAILURE() << trace << ": no reason";
           continue;
         }
-        const std::string error = Upper(got.error);
-        const bool warned = got.error != before.error;
-        // The damaged record as a link walk reads it: where its fields still agree with its
-        // link (a type of the same size), no reader can tell the damage.
-        const LinkWalk damaged = c3dtest::WalkLinks(bytes);
-        const WalkedRecord* walked = nullptr;
-        for (const WalkedRecord& r : damaged.records)
-          if (r.at == record.at && r.name == record.name) walked = &r;
-        // Every record of the original is there whole (a parameter with its values, both kinds
-        // with their descriptions), or the warning names it; the damaged record itself may
-        // change only with a warning. A warning names no record that was read whole.
-        // Parameters whose group number names no group (their group record's number damaged)
-        // are kept in a group made for their number, and the warning gives the number.
-        const std::string undeclared = "GROUP " + std::to_string(record.id) + ",";
-        const bool nameKept = damage.what.find(" name length ") == std::string::npos &&
-                              damage.what.find(" group number ") == std::string::npos;
-        const auto named = [&](const std::string& name) {
-          return Names(error, name) && !Names(Upper(before.error), name);
-        };
-        // The notes that tell of a damaged record (others name records for what their values
-        // say, such as ANALOG:RATE against the header).
-        std::string told;
-        for (size_t at = 0; at < error.size();) {
-          size_t end = error.find("; ", at);
-          if (end == std::string::npos) end = error.size();
-          const std::string note = error.substr(at, end - at);
-          if (note.rfind("THE PARAMETER RECORD ", 0) == 0 ||
-              note.rfind("THE GROUP RECORD ", 0) == 0)
-            told += note + "; ";
-          at = end + 2;
+        const std::string problems =
+            CopyProblems(t, got, before, walk, record, damage, c3dtest::WalkLinks(bytes), true);
+        if (!problems.empty() && failures++ < 40) ADD_FAILURE() << trace << ": " << problems;
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0) << "of " << copies << " damaged copies";
+}
+
+// A sample that comes damaged (one link past the end of the file), damaged again in a record
+// near that one: whatever the copy loses or changes, its message names. A record read whole may
+// be named too: with two records damaged, which reading is the file's is not always clear.
+TEST(C3DDamagedCopies, CopiesOfASampleThatComesDamagedNameWhatTheyLose) {
+  const std::string sample = std::string(VARODYN_SHARED_DATA) + "/c3d/sample01/Eb015pi.c3d";
+  if (!std::filesystem::exists(sample)) GTEST_SKIP() << "published C3D samples absent";
+  c3dtest::TempDir dir;
+  const std::string path = dir.File("copy.c3d");
+  const std::string pristine = Bytes(sample);
+  const LinkWalk walk = c3dtest::WalkLinks(pristine);
+  int copies = 0, failures = 0;
+  for (size_t b = 0; b < walk.records.size(); ++b) {
+    // The group records and the ANALOG group's parameters, whose loss the damaged sample of
+    // this kind showed.
+    const WalkedRecord& bad = walk.records[b];
+    if (!bad.group && bad.groupName != "ANALOG") continue;
+    std::string base = pristine;
+    base.replace(bad.linkAt, 2, Word(0xFFFF, walk.processor));
+    WriteCopy(path, base);
+    TC3DData first;
+    const Loaded before = Load(first, path);
+    ASSERT_TRUE(before.ok) << bad.name << ": " << before.error;
+    for (size_t i = b >= 2 ? b - 2 : 0; i <= b + 2 && i < walk.records.size(); ++i) {
+      if (i == b) continue;
+      const WalkedRecord& record = walk.records[i];
+      for (const Damage& damage : DamagesOf(record, i, walk.processor, 99)) {
+        std::string bytes = base, single = pristine;
+        bytes.replace(damage.at, damage.bytes.size(), damage.bytes);
+        single.replace(damage.at, damage.bytes.size(), damage.bytes);
+        WriteCopy(path, bytes);
+        ++copies;
+        TC3DData t;
+        const Loaded got = Load(t, path);
+        const std::string trace = bad.name + " link 65535, " + damage.what +
+                                  (got.ok ? " -> loaded: \"" : " -> refused: \"") + got.error +
+                                  "\"";
+        if (!got.ok) {
+          if (got.error.empty() && failures++ < 40) ADD_FAILURE() << trace << ": no reason";
+          continue;
         }
-        for (const auto& [key, r] : originals) {
-          const TC3DGroup* g = t.FindGroup(r->groupName.c_str());
-          const TC3DParam* p = g ? g->FindParam(r->name.c_str()) : nullptr;
-          const auto whole = [&](const TC3DParam* q, const WalkedRecord& as) {
-            return q && SameValues(*q, as, walk.processor) &&
-                   SameText(q->description, as.description);
-          };
-          for (int i = 0; i < t.groupCount && !p && record.group && r->id == record.id; ++i) {
-            const TC3DParam* kept = t.groups[size_t(i)]->id == r->id
-                                        ? t.groups[size_t(i)]->FindParam(r->name.c_str())
-                                        : nullptr;
-            if (whole(kept, *r) && error.find(undeclared) != std::string::npos) p = kept;
-          }
-          if (whole(p, *r)) {
-            if (Names(told, key)) fail(key + " read whole but named");
-            continue;
-          }
-          // Values that the damage changed as the damaged fields give them, with the
-          // description the original had or the one the damaged fields lead to: no reader can
-          // tell such a damage. Values that it left as they were keep their description.
-          if (r->at == record.at && walked && p && SameValues(*p, *walked, walk.processor) &&
-              !SameValues(*p, *r, walk.processor) &&
-              (SameText(p->description, r->description) ||
-               SameText(p->description, walked->description)))
-            continue;
-          // The damaged record is named as it stands, unless the damage is in its name or its
-          // group number.
-          if (r->at == record.at && !nameKept ? warned : named(key)) continue;
-          fail(key + (!p                                   ? " lost"
-                      : SameValues(*p, *r, walk.processor) ? " lost its description"
-                                                           : " changed"));
-        }
-        for (const WalkedRecord& r : walk.records) {
-          if (!r.group) continue;
-          const TC3DGroup* g = t.FindGroup(r.name.c_str());
-          const std::string name = Upper(r.name);
-          if (g && SameText(g->description, r.description)) {
-            if (Names(told, name)) fail("group " + name + " read whole but named");
-            continue;
-          }
-          if (r.at == record.at && !nameKept ? warned : named(name)) continue;
-          fail("group " + name + (g ? " lost its description" : " lost"));
-        }
-        if (!warned &&
-            (got.frames != before.frames || got.points != before.points ||
-             got.channels != before.channels || got.plates != before.plates))
-          fail("counts changed without a warning: " + std::to_string(got.frames) + " frames, " +
-               std::to_string(got.points) + " points, " + std::to_string(got.channels) +
-               " channels, " + std::to_string(got.plates) + " plates");
-        // What the parameters count bounds what is read, wherever they survive the damage.
-        const int used = damaged.Int16("POINT:USED"), frames = damaged.Int16("POINT:FRAMES");
-        if (used >= 0 && used == usedBefore && got.points > used)
-          fail(std::to_string(got.points) + " points read where POINT:USED is " +
-               std::to_string(used));
-        if (frames > 0 && frames == framesBefore && got.frames > frames)
-          fail(std::to_string(got.frames) + " frames read where POINT:FRAMES is " +
-               std::to_string(frames));
+        const std::string problems =
+            CopyProblems(t, got, before, walk, record, damage, c3dtest::WalkLinks(single), false);
         if (!problems.empty() && failures++ < 40) ADD_FAILURE() << trace << ": " << problems;
       }
     }
