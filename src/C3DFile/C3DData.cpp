@@ -103,6 +103,7 @@ void TC3DData::Clear() {
   prefixedLabels.clear();
   fileFirstFrame = -1;
   residualScale = 0.0f;
+  labelRangeKey = labelRangeBlock = 0;
   outsideEvents.clear();
   pointRate = analogRate = 0.0f;
   labelWidth = 32;

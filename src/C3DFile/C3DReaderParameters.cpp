@@ -270,16 +270,12 @@ void C3DTrialReader::StoreParameter(const C3DRecord& r, const char* groupName) {
     if (group) storedName_ = groupName, storedGroup_ = group;
   }
   if (!group || group->paramCount >= TC3DGroup::kMaxParams) return;
-  bool locked = r.locked;
-  if (Is(groupName, "POINT") || Is(groupName, "ANALOG") || Is(groupName, "FORCE_PLATFORM")) {
-    for (const char* name : {"FRAMES", "USED", "GEN_SCALE", "RATE", "SCALE", "OFFSET", "TYPE"})
-      if (Is(r.name, name)) locked = true;
-  }
+  // The lock flag as the file gives it, which a save writes back.
   uchar dims[kMaxDimensions] = {1};
   memcpy(dims, r.dims, size_t(r.dimCount));
   if (r.dimCount == 0) dims[0] = 1;
   TC3DParam* param =
-      new TC3DParam(r.name.c_str(), r.type, dims, r.dimCount, r.data, processor_, locked);
+      new TC3DParam(r.name.c_str(), r.type, dims, r.dimCount, r.data, processor_, r.locked);
   if (!r.description.empty()) param->description = owned_text::NewText(r.description);
   group->AddParam(param);
 }

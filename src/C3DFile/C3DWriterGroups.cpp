@@ -133,7 +133,13 @@ void C3DTrialWriter::WritePointGroup(bool all) {
   records_.Int16(g, "DATA_START", 3, true);
   dataStartAt_ = records_.LastDataOffset();
   mark("FRAMES");
-  records_.Int16(g, "FRAMES", std::min(N_, 0xFFFF), true);
+  // The count keeps the type the file gave it: some writers store a float, which counts past
+  // 65535 frames.
+  const TC3DParam* frames = StoredParam("POINT", "FRAMES");
+  if (frames && frames->type == 4)
+    records_.Float(g, "FRAMES", float(N_), true);
+  else
+    records_.Int16(g, "FRAMES", std::min(N_, 0xFFFF), true);
   // The scale carries the header's sign: readers that look at POINT:SCALE rather than the
   // header must see float data, and scale residuals by the same step.
   mark("SCALE");
@@ -516,7 +522,8 @@ void C3DTrialWriter::WriteStoredParameter(int group, const TC3DParam& p) {
   if (!p.name || !*p.name || (!data && p.elementCount != 0)) return;
   std::vector<int> dims;
   for (int i = 0; i < p.dimCount; ++i) dims.push_back(p.dims[i]);
-  records_.Parameter(group, p.name, p.type, dims, data, p.locked);
+  records_.KeptParameter(group, p.name, p.type, dims, data, p.locked,
+                         p.description ? p.description : "");
 }
 
 void C3DTrialWriter::WriteRemainingParameters(const char* groupName, const Names& written,
