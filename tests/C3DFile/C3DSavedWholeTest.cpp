@@ -1,8 +1,11 @@
 // A C3D file that reads cleanly comes back from a save with every group, parameter and
-// description, at any size: checked with the link walk of C3DLinkWalk.h on the original and the
-// copy, and by saving the copy again to the same bytes.
+// description, at any size, and with what it says of itself beyond the trial's values (lock
+// flags, the type of POINT:FRAMES, the header's label and range words, the parameters of its
+// EVENT group): checked with the link walk of C3DLinkWalk.h on the original and the copy, and
+// by saving the copy again to the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -12,6 +15,7 @@
 #include "C3DFile/DataFile.h"
 #include "C3DLinkWalk.h"
 #include "C3DTestFiles.h"
+#include "platform/ByteOrder.h"
 
 namespace {
 
@@ -37,6 +41,28 @@ std::map<std::string, std::string> Descriptions(const LinkWalk& w) {
     out[key] = r.description;
   }
   return out;
+}
+
+LinkWalk Walk(const std::string& path) {
+  return c3dtest::WalkLinks(Bytes(path));
+}
+
+// "GROUP" for a group record, "GROUP:NAME" for a parameter -> its lock flag.
+std::map<std::string, bool> LockFlags(const LinkWalk& walk) {
+  std::map<std::string, bool> flags;
+  for (const c3dtest::WalkedRecord& r : walk.records)
+    flags[r.group ? r.name : r.groupName + ":" + r.name] = r.locked;
+  return flags;
+}
+
+// Frames of float points at the origin, residual words 0.
+std::vector<uint8_t> Frames(int points, int frames) {
+  return std::vector<uint8_t>(size_t(points) * size_t(frames) * 16, 0);
+}
+
+float FloatOf(const c3dtest::WalkedRecord& r) {
+  return platform::LoadF32(reinterpret_cast<const uint8_t*>(r.raw.data()),
+                           platform::ByteOrder::Little);
 }
 
 }  // namespace
@@ -347,4 +373,133 @@ TEST(C3DSavedWhole, SamplesKeepTheirHeaderEvents) {
       EXPECT_TRUE(c3dtest::ReadBytes(files[2]) == c3dtest::ReadBytes(files[3]));
     }
   EXPECT_GT(withEvents, 0);
+}
+
+// Locked groups and parameters (a negative name length) stay locked, and unlocked ones stay
+// unlocked, whether the writer produces the parameter itself or gives the stored one back, and
+// through a second save.
+TEST(C3DSavedWhole, LockFlagsOfGroupsAndParameters) {
+  c3d::C3DRecordWriter r;
+  r.Group(1, "POINT", "", true);
+  r.Int16(1, "USED", 1, false);  // unlocked, where the writer's own default is locked
+  r.Float(1, "RATE", 50.0f, true);
+  r.Parameter(1, "LABELS", -1, {4, 1}, "RASI", true);
+  r.Parameter(1, "UNITS", -1, {2}, "mm", false);
+  r.Group(2, "ANALOG");
+  r.Int16(2, "USED", 0, true);
+  r.Group(3, "EVENT", "", true);
+  r.Int16(3, "USED", 1, true);
+  r.Parameter(3, "LABELS", -1, {4, 1}, "Fall", true);
+  r.Parameter(3, "CONTEXTS", -1, {4, 1}, "Left", false);
+  r.FloatArray(3, "TIMES", {0.0f, 0.1f}, {2, 1}, true);
+  r.Group(4, "LAB", "", true);
+  r.Int16(4, "ROOM", 3, true);
+  r.Int16(4, "DOOR", 1, false);
+  r.Group(5, "NOTES");
+  r.Int16(5, "PAGE", 2, true);
+  TempDir dir;
+  const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d"),
+                    again = dir.File("b.c3d");
+  c3dtest::WriteBytes(original,
+                      c3dtest::MakeFile(c3dtest::FloatHeader(1, 10, 50.0f), r, Frames(1, 10)));
+  TC3DData a;
+  a.verbose = false;
+  ASSERT_TRUE(a.ReadC3D(original.c_str(), true, true, false)) << a.GetErrorText();
+  ASSERT_TRUE(a.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true));
+  TC3DData b;
+  b.verbose = false;
+  ASSERT_TRUE(b.ReadC3D(copy.c_str(), true, true, false)) << b.GetErrorText();
+  ASSERT_TRUE(b.WriteC3D(again.c_str(), nullptr, nullptr, nullptr, true));
+  const std::map<std::string, bool> before = LockFlags(Walk(original));
+  for (const std::string& path : {copy, again}) {
+    SCOPED_TRACE(path);
+    const std::map<std::string, bool> after = LockFlags(Walk(path));
+    for (const auto& [name, locked] : before) {
+      ASSERT_TRUE(after.count(name)) << name;
+      EXPECT_EQ(after.at(name), locked) << name;
+    }
+  }
+}
+
+// POINT:FRAMES stored as a float (as writers do past 65535 frames) stays a float and counts the
+// frames of the trial: all of them as read, or those a crop leaves. One of 16 bits stays so.
+TEST(C3DSavedWhole, PointFramesKeepTheirType) {
+  struct Case {
+    const char* what;
+    int frames;
+    bool asFloat;
+    int cropTo;  // frames left by a crop, 0 for none
+  } cases[] = {
+      {"float, 70001 frames", 70001, true, 0},
+      {"float, cropped", 40, true, 25},
+      {"16 bits, cropped", 40, false, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c3d::C3DHeader h = c3dtest::FloatHeader(1, std::min(c.frames, 0xFFFF), 100.0f);
+    c3d::C3DRecordWriter r = c3dtest::PointGroup(1);
+    if (c.asFloat)
+      r.Float(1, "FRAMES", float(c.frames), true);
+    else
+      r.Int16(1, "FRAMES", c.frames, true);
+    r.Group(2, "TRIAL");
+    r.Int16Array(2, "ACTUAL_START_FIELD", {1, 0}, false);
+    r.Int16Array(2, "ACTUAL_END_FIELD", {int16_t(c.frames & 0xFFFF), int16_t(c.frames >> 16)},
+                 false);
+    TempDir dir;
+    const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
+    c3dtest::WriteBytes(original, c3dtest::MakeFile(h, r, Frames(1, c.frames)));
+    TDataFile d(nullptr, false);
+    d.verbose = false;
+    ASSERT_TRUE(d.Load(original.c_str(), kTypeDetect, true)) << d.GetErrorText();
+    ASSERT_EQ(d.GetFrameCount(), c.frames);
+    if (c.cropTo) d.Crop(0, c.cropTo - 1);
+    const int expected = c.cropTo ? c.cropTo : c.frames;
+    ASSERT_EQ(d.GetFrameCount(), expected);
+    ASSERT_TRUE(d.SaveAs(copy.c_str(), kTypeC3D)) << d.GetErrorText();
+    const c3dtest::LinkWalk walk = Walk(copy);
+    const auto params = walk.Parameters();
+    ASSERT_TRUE(params.count("POINT:FRAMES"));
+    const c3dtest::WalkedRecord& frames = *params.at("POINT:FRAMES");
+    EXPECT_TRUE(frames.dims.empty());
+    if (c.asFloat) {
+      ASSERT_EQ(frames.type, 4);
+      EXPECT_EQ(FloatOf(frames), float(expected));
+    } else {
+      ASSERT_EQ(frames.type, 2);
+      EXPECT_EQ(walk.Int16("POINT:FRAMES"), expected);
+    }
+  }
+}
+
+// Header words 148 and 149 (the label and range key and its block) come back as read, and a
+// trial of another origin writes them 0.
+TEST(C3DSavedWhole, HeaderLabelAndRangeWords) {
+  c3d::C3DHeader h = c3dtest::FloatHeader(1, 10, 50.0f);
+  h.labelRangeKey = 12345;
+  h.labelRangeBlock = 7;
+  TempDir dir;
+  const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d"),
+                    fresh = dir.File("f.c3d");
+  c3dtest::WriteBytes(original, c3dtest::MakeFile(h, c3dtest::PointGroup(1), Frames(1, 10)));
+  TC3DData a;
+  a.verbose = false;
+  ASSERT_TRUE(a.ReadC3D(original.c_str(), true, true, false)) << a.GetErrorText();
+  ASSERT_TRUE(a.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true));
+  const std::vector<uint8_t> in = c3dtest::ReadBytes(original), out = c3dtest::ReadBytes(copy);
+  ASSERT_GE(out.size(), 512u);
+  // Words 148 and 149 are bytes 294 to 297.
+  EXPECT_EQ(std::vector<uint8_t>(out.begin() + 294, out.begin() + 298),
+            std::vector<uint8_t>({0x39, 0x30, 7, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(out.begin() + 294, out.begin() + 298),
+            std::vector<uint8_t>(in.begin() + 294, in.begin() + 298));
+  a.Clear();
+  a.dimension = 3;
+  a.points = new Matrix2D(3, 4);
+  a.pointRate = 50.0f;
+  a.SetDefaultPointLabels(1);
+  ASSERT_TRUE(a.WriteC3D(fresh.c_str(), nullptr, nullptr, nullptr, true));
+  const std::vector<uint8_t> made = c3dtest::ReadBytes(fresh);
+  EXPECT_EQ(std::vector<uint8_t>(made.begin() + 294, made.begin() + 298),
+            std::vector<uint8_t>(4, 0));
 }
