@@ -355,6 +355,20 @@ class TC3DData {
     char flag;
   };
   std::vector<OutsideEvent> outsideEvents;
+  // The entries of the EVENT group of the C3D file read, in its order, as the read took them:
+  // each label, its description where the group has DESCRIPTIONS, and the (minutes, seconds)
+  // pair of EVENT:TIMES that timed it, for the first fileEventTimes entries (-1: the read took
+  // no times). A save goes by them rather than by reading the stored group again, so that it
+  // finds the times and descriptions the read found: an event still on its pair's frame gets
+  // that pair back, and a description the file gave is told from one an event only defaults to.
+  struct FileEvent {
+    std::string label;
+    bool described = false;
+    std::string description;
+    float time[2] = {};
+  };
+  std::vector<FileEvent> fileEvents;
+  int fileEventTimes = -1;
 
  protected:
   // Marks the point named label as a computed point of the kind list.

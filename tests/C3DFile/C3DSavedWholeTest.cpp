@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,26 @@ std::vector<uint8_t> Frames(int points, int frames) {
 float FloatOf(const c3dtest::WalkedRecord& r) {
   return platform::LoadF32(reinterpret_cast<const uint8_t*>(r.raw.data()),
                            platform::ByteOrder::Little);
+}
+
+// The entries of a character parameter of dimensions (w, n), trailing blanks removed.
+std::vector<std::string> Entries(const c3dtest::WalkedRecord& r) {
+  std::vector<std::string> out;
+  const size_t width = r.dims.empty() ? 0 : size_t(r.dims[0]);
+  for (size_t at = 0; width && at + width <= r.raw.size(); at += width) {
+    std::string entry = r.raw.substr(at, width);
+    while (!entry.empty() && entry.back() == ' ') entry.pop_back();
+    out.push_back(entry);
+  }
+  return out;
+}
+
+// The names of the parameters of a group in a walk, in upper case.
+std::set<std::string> ParameterNames(const LinkWalk& walk, const std::string& group) {
+  std::set<std::string> names;
+  for (const auto& [key, record] : walk.Parameters())
+    if (key.compare(0, group.size() + 1, group + ":") == 0) names.insert(key.substr(group.size() + 1));
+  return names;
 }
 
 }  // namespace
@@ -502,4 +523,171 @@ TEST(C3DSavedWhole, HeaderLabelAndRangeWords) {
   const std::vector<uint8_t> made = c3dtest::ReadBytes(fresh);
   EXPECT_EQ(std::vector<uint8_t>(made.begin() + 294, made.begin() + 298),
             std::vector<uint8_t>(4, 0));
+}
+
+// An EVENT group keeps the parameters the file gave it, and no other: a file of another capture
+// system with labels, contexts and times alone gets no DESCRIPTIONS (which other readers would
+// show as descriptions equal to the labels), SUBJECTS, ICON_IDS or GENERIC_FLAGS, also where
+// events are added or removed; where the file has them, they stay in step with the events, an
+// added event's entries blank (its label is no description) and a description the file gave
+// equal to its label kept.
+TEST(C3DSavedWhole, EventGroupsKeepTheParametersTheFileHad) {
+  struct Case {
+    const char* what;
+    bool everyParameter;  // DESCRIPTIONS, SUBJECTS, ICON_IDS and GENERIC_FLAGS too
+    enum { kNone, kAdd, kAddWithIcon, kRemove } edit;
+    std::set<std::string> added;  // parameters the copy has beyond the file's
+  } cases[] = {
+      {"labels, contexts and times, as read", false, Case::kNone, {}},
+      {"labels, contexts and times, an event added", false, Case::kAdd, {}},
+      {"labels, contexts and times, an event with an icon added", false, Case::kAddWithIcon,
+       {"ICON_IDS"}},
+      {"labels, contexts and times, an event removed", false, Case::kRemove, {}},
+      {"every parameter, as read", true, Case::kNone, {}},
+      {"every parameter, an event added", true, Case::kAdd, {}},
+      {"every parameter, an event removed", true, Case::kRemove, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c3d::C3DRecordWriter r = c3dtest::PointGroup(1);
+    r.Group(2, "EVENT");
+    r.Int16(2, "USED", 2, false);
+    r.Parameter(2, "LABELS", -1, {11, 2}, "Foot StrikeFoot Off   ", false);
+    r.Parameter(2, "CONTEXTS", -1, {5, 2}, "Left Right", false);
+    r.FloatArray(2, "TIMES", {0.0f, 0.105f, 0.0f, 0.2f}, {2, 2}, false);
+    if (c.everyParameter) {
+      r.Parameter(2, "DESCRIPTIONS", -1, {9, 2}, "heel downFoot Off ", false);
+      r.Parameter(2, "SUBJECTS", -1, {3, 2}, "AnnAnn", false);
+      r.Int16Array(2, "ICON_IDS", {0, 1}, false);
+      const int8_t flags[2] = {1, 0};
+      r.Parameter(2, "GENERIC_FLAGS", 1, {2}, flags, false);
+    }
+    r.Group(3, "EVENT_CONTEXT");
+    r.Int16(3, "USED", 2, false);
+    r.Parameter(3, "LABELS", -1, {5, 2}, "Left Right", false);
+    TempDir dir;
+    const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
+    c3dtest::WriteBytes(original, c3dtest::MakeFile(c3dtest::FloatHeader(1, 40, 100.0f), r,
+                                                    Frames(1, 40)));
+    TDataFile d(nullptr, false);
+    d.verbose = false;
+    ASSERT_TRUE(d.Load(original.c_str(), kTypeDetect, true)) << d.GetErrorText();
+    ASSERT_EQ(d.GetExtendedEventCount(), 2);
+    if (c.edit == Case::kAdd || c.edit == Case::kAddWithIcon)
+      ASSERT_TRUE(d.AddExtendedEvent(30, "Heel Off", 0, c.edit == Case::kAdd ? -1 : 3, true));
+    if (c.edit == Case::kRemove) ASSERT_TRUE(d.RemoveExtendedEventAt(0));
+    ASSERT_TRUE(d.SaveAs(copy.c_str(), kTypeC3D)) << d.GetErrorText();
+
+    const LinkWalk before = Walk(original), after = Walk(copy);
+    std::set<std::string> expected = ParameterNames(before, "EVENT");
+    expected.insert(c.added.begin(), c.added.end());
+    EXPECT_EQ(ParameterNames(after, "EVENT"), expected);
+    const auto params = after.Parameters();
+    ASSERT_TRUE(params.count("EVENT:LABELS"));
+    const std::vector<std::string> labels = Entries(*params.at("EVENT:LABELS"));
+    EXPECT_EQ(after.Int16("EVENT:USED"), int(labels.size()));
+    std::vector<std::string> expectedLabels{"Foot Strike", "Foot Off"};
+    if (c.edit == Case::kAdd || c.edit == Case::kAddWithIcon) expectedLabels.push_back("Heel Off");
+    if (c.edit == Case::kRemove) expectedLabels.erase(expectedLabels.begin());
+    ASSERT_EQ(labels, expectedLabels);
+    if (c.edit == Case::kNone) {
+      for (const std::string& name : expected) {
+        const std::string key = "EVENT:" + name;
+        EXPECT_EQ(params.at(key)->raw, before.Parameters().at(key)->raw) << key;
+      }
+    }
+    if (c.everyParameter) {
+      // By label: the file's entries, and blank ones for the added event.
+      const std::map<std::string, std::string> descriptions{
+          {"Foot Strike", "heel down"}, {"Foot Off", "Foot Off"}, {"Heel Off", ""}};
+      const std::map<std::string, std::string> subjects{
+          {"Foot Strike", "Ann"}, {"Foot Off", "Ann"}, {"Heel Off", ""}};
+      const std::vector<std::string> gotDescriptions = Entries(*params.at("EVENT:DESCRIPTIONS"));
+      const std::vector<std::string> gotSubjects = Entries(*params.at("EVENT:SUBJECTS"));
+      ASSERT_EQ(gotDescriptions.size(), labels.size());
+      ASSERT_EQ(gotSubjects.size(), labels.size());
+      for (size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_EQ(gotDescriptions[i], descriptions.at(labels[i])) << labels[i];
+        EXPECT_EQ(gotSubjects[i], subjects.at(labels[i])) << labels[i];
+      }
+      EXPECT_EQ(params.at("EVENT:ICON_IDS")->dims, std::vector<int>{int(labels.size())});
+      EXPECT_EQ(params.at("EVENT:GENERIC_FLAGS")->raw.size(), labels.size());
+    }
+    // Read back, an event of the file without a description shows its label, as before.
+    TDataFile b(nullptr, false);
+    b.verbose = false;
+    ASSERT_TRUE(b.Load(copy.c_str(), kTypeDetect, true)) << b.GetErrorText();
+    ASSERT_EQ(b.GetExtendedEventCount(), int(labels.size()));
+    for (int i = 0; i < b.GetExtendedEventCount(); ++i) {
+      const TLabelItem* e = b.extEvents->items[i];
+      const TLabelItem* was = d.extEvents->items[i];
+      EXPECT_STREQ(e->GetName(), was->GetName());
+      EXPECT_EQ(e->id, was->id) << e->GetName();
+      if (!c.everyParameter) EXPECT_STREQ(e->GetDescription(), e->GetName());
+    }
+  }
+}
+
+// A trial of another origin whose events were added writes the EVENT parameters that hold them
+// (USED, LABELS, CONTEXTS, TIMES) and none made of defaults.
+TEST(C3DSavedWhole, AddedEventsWriteWhatTheyHold) {
+  TDataFile d(nullptr, false);
+  d.dimension = 4;
+  d.points = new Matrix2D(4, 50);
+  d.pointRate = 100.0f;
+  d.SetDefaultPointLabels(1);
+  ASSERT_TRUE(d.AddExtendedEvent(10, "Foot Strike", 0, -1, true));
+  ASSERT_TRUE(d.AddExtendedEvent(25, "Foot Off", 1, -1, true));
+  TempDir dir;
+  const std::string path = dir.File("new.c3d");
+  ASSERT_TRUE(d.SaveAs(path.c_str(), kTypeC3D)) << d.GetErrorText();
+  const LinkWalk walk = Walk(path);
+  EXPECT_EQ(ParameterNames(walk, "EVENT"),
+            (std::set<std::string>{"USED", "LABELS", "CONTEXTS", "TIMES"}));
+  const auto params = walk.Parameters();
+  EXPECT_EQ(Entries(*params.at("EVENT:LABELS")),
+            (std::vector<std::string>{"Foot Strike", "Foot Off"}));
+  EXPECT_EQ(Entries(*params.at("EVENT:CONTEXTS")), (std::vector<std::string>{"Left", "Right"}));
+}
+
+// EVENT:USED of any type counts the events whose times EVENT:TIMES holds, for the reader and
+// the writer alike: here USED 2 of three labels, and two (minutes, seconds) pairs in one
+// dimension, between frames. A save gives the two pairs back as read (not moved onto their
+// frames) and USED its type.
+TEST(C3DSavedWhole, EventUsedOfAnyTypeTimesTheEventsAlike) {
+  for (const int type : {4, 2, 1}) {
+    SCOPED_TRACE("EVENT:USED of type " + std::to_string(type));
+    c3d::C3DRecordWriter r = c3dtest::PointGroup(1);
+    r.Group(2, "EVENT");
+    if (type == 4) r.Float(2, "USED", 2.0f, false);
+    if (type == 2) r.Int16(2, "USED", 2, false);
+    const int8_t two = 2;
+    if (type == 1) r.Parameter(2, "USED", 1, {}, &two, false);
+    r.Parameter(2, "LABELS", -1, {3, 3}, "RHSLTOXTR", false);
+    const std::vector<float> pairs{0.0f, 0.1234f, 0.0f, 0.2567f};
+    r.FloatArray(2, "TIMES", pairs, {4}, false);
+    TempDir dir;
+    const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
+    c3dtest::WriteBytes(original, c3dtest::MakeFile(c3dtest::FloatHeader(1, 40, 100.0f), r,
+                                                    Frames(1, 40)));
+    TC3DData a;
+    a.verbose = false;
+    ASSERT_TRUE(a.ReadC3D(original.c_str(), true, true, false)) << a.GetErrorText();
+    ASSERT_EQ(a.GetExtendedEventCount(), 3);
+    // Frame number n is at (n - 1) / rate: 0.1234 s is nearest column 12, 0.2567 s column 26.
+    EXPECT_EQ(a.extEvents->items[0]->id, 12);
+    EXPECT_EQ(a.extEvents->items[1]->id, 26);
+    ASSERT_TRUE(a.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true));
+    const LinkWalk walk = Walk(copy);
+    const auto params = walk.Parameters();
+    ASSERT_TRUE(params.count("EVENT:TIMES") && params.count("EVENT:USED"));
+    const std::string times = params.at("EVENT:TIMES")->raw;
+    ASSERT_GE(times.size(), 16u);
+    EXPECT_EQ(times.substr(0, 16), Walk(original).Parameters().at("EVENT:TIMES")->raw);
+    EXPECT_EQ(params.at("EVENT:USED")->type, type);
+    TC3DData b;
+    b.verbose = false;
+    ASSERT_TRUE(b.ReadC3D(copy.c_str(), true, true, false)) << b.GetErrorText();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(b.extEvents->items[i]->id, a.extEvents->items[i]->id);
+  }
 }
