@@ -82,7 +82,8 @@ std::vector<std::string> Entries(const c3dtest::WalkedRecord& r) {
 std::set<std::string> ParameterNames(const LinkWalk& walk, const std::string& group) {
   std::set<std::string> names;
   for (const auto& [key, record] : walk.Parameters())
-    if (key.compare(0, group.size() + 1, group + ":") == 0) names.insert(key.substr(group.size() + 1));
+    if (key.compare(0, group.size() + 1, group + ":") == 0)
+      names.insert(key.substr(group.size() + 1));
   return names;
 }
 
@@ -540,7 +541,9 @@ TEST(C3DSavedWhole, EventGroupsKeepTheParametersTheFileHad) {
   } cases[] = {
       {"labels, contexts and times, as read", false, Case::kNone, {}},
       {"labels, contexts and times, an event added", false, Case::kAdd, {}},
-      {"labels, contexts and times, an event with an icon added", false, Case::kAddWithIcon,
+      {"labels, contexts and times, an event with an icon added",
+       false,
+       Case::kAddWithIcon,
        {"ICON_IDS"}},
       {"labels, contexts and times, an event removed", false, Case::kRemove, {}},
       {"every parameter, as read", true, Case::kNone, {}},
@@ -567,8 +570,8 @@ TEST(C3DSavedWhole, EventGroupsKeepTheParametersTheFileHad) {
     r.Parameter(3, "LABELS", -1, {5, 2}, "Left Right", false);
     TempDir dir;
     const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
-    c3dtest::WriteBytes(original, c3dtest::MakeFile(c3dtest::FloatHeader(1, 40, 100.0f), r,
-                                                    Frames(1, 40)));
+    c3dtest::WriteBytes(original,
+                        c3dtest::MakeFile(c3dtest::FloatHeader(1, 40, 100.0f), r, Frames(1, 40)));
     TDataFile d(nullptr, false);
     d.verbose = false;
     ASSERT_TRUE(d.Load(original.c_str(), kTypeDetect, true)) << d.GetErrorText();
@@ -668,8 +671,8 @@ TEST(C3DSavedWhole, EventUsedOfAnyTypeTimesTheEventsAlike) {
     r.FloatArray(2, "TIMES", pairs, {4}, false);
     TempDir dir;
     const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
-    c3dtest::WriteBytes(original, c3dtest::MakeFile(c3dtest::FloatHeader(1, 40, 100.0f), r,
-                                                    Frames(1, 40)));
+    c3dtest::WriteBytes(original,
+                        c3dtest::MakeFile(c3dtest::FloatHeader(1, 40, 100.0f), r, Frames(1, 40)));
     TC3DData a;
     a.verbose = false;
     ASSERT_TRUE(a.ReadC3D(original.c_str(), true, true, false)) << a.GetErrorText();
