@@ -147,13 +147,13 @@ TEST(C3DSavedWhole, ParameterSectionsOfAnyLength) {
   }
 }
 
-// Every group and parameter description of the published samples survives a save (and a second
-// save gives the same bytes).
-TEST(C3DSavedWhole, SamplesKeepTheirDescriptions) {
+// Every group and parameter description and lock flag of the published samples survives a save,
+// and so do the header's label and range words (and a second save gives the same bytes).
+TEST(C3DSavedWhole, SamplesKeepTheirDescriptionsAndLockFlags) {
   const std::string root = std::string(VARODYN_SHARED_DATA) + "/c3d";
   if (!std::filesystem::is_directory(root)) GTEST_SKIP() << "published C3D samples absent";
   TempDir dir;
-  int kept = 0;
+  int kept = 0, locksKept = 0;
   for (const auto& set : std::filesystem::directory_iterator(root))
     for (const auto& entry : std::filesystem::directory_iterator(set.path())) {
       std::string ext = entry.path().extension().string();
@@ -179,6 +179,22 @@ TEST(C3DSavedWhole, SamplesKeepTheirDescriptions) {
           ++kept;
         }
       }
+      const auto locksBefore = LockFlags(Walk(sample)), locksAfter = LockFlags(Walk(copy));
+      for (const auto& [key, locked] : locksBefore) {
+        const auto it = locksAfter.find(key);
+        if (it != locksAfter.end()) EXPECT_EQ(it->second, locked) << key;
+        locksKept += it != locksAfter.end() && locked;
+      }
+      // Words 148 and 149, in the byte order of the sample's processor (of its preamble).
+      const std::string in = Bytes(sample), out = Bytes(copy);
+      const size_t preamble = size_t(uint8_t(in[0]) - 1) * 512;
+      const bool bigEndian = uint8_t(in[preamble + 3]) == 86;
+      for (size_t word : {148, 149}) {
+        const size_t at = 2 * word - 2;
+        const int value = bigEndian ? uint8_t(in[at]) << 8 | uint8_t(in[at + 1])
+                                    : uint8_t(in[at]) | uint8_t(in[at + 1]) << 8;
+        EXPECT_EQ(uint8_t(out[at]) | uint8_t(out[at + 1]) << 8, value) << "word " << word;
+      }
       TDataFile b;
       b.verbose = false;
       ASSERT_TRUE(b.Load(copy.c_str(), kTypeDetect, true)) << b.GetErrorText();
@@ -186,6 +202,7 @@ TEST(C3DSavedWhole, SamplesKeepTheirDescriptions) {
       EXPECT_TRUE(Bytes(copy) == Bytes(again));
     }
   EXPECT_GT(kept, 300);
+  EXPECT_GT(locksKept, 100);
 }
 
 // What a file lacks stays lacking through a save: points the file named no label for go back
