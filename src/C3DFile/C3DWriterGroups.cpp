@@ -406,9 +406,9 @@ void C3DTrialWriter::WriteEventGroups(bool all) {
                         "TIMES", "SUBJECTS", "ICON_IDS", "GENERIC_FLAGS"};
     if (n > 0) {
       // Besides the labels and times, only what the file read had, or what some event holds a
-      // value for: another reader takes a parameter for the file's word, and none is made up of
-      // the defaults of events that have no such value.
-      auto kept = [&](const char* name, bool valued) {
+      // value for: other readers take each parameter for data of the file, and none is to be
+      // made up of the defaults of events that have no such value.
+      auto wanted = [&](const char* name, bool valued) {
         return valued || StoredParam("EVENT", name) != nullptr;
       };
       auto texts = [&](const char* name, int width, auto field, bool needed) {
@@ -418,15 +418,15 @@ void C3DTrialWriter::WriteEventGroups(bool all) {
           values.push_back(field(events[size_t(i)]));
           valued |= *values.back() != '\0';
         }
-        if (kept(name, valued)) WriteTexts(g, name, values, width);
+        if (wanted(name, valued)) WriteTexts(g, name, values, width);
       };
-      texts(
-          "CONTEXTS", t.labelWidth, [](const EventOut& e) { return e.item->GetContext(); }, false);
-      texts(
-          "LABELS", t.labelWidth, [](const EventOut& e) { return e.label.c_str(); }, true);
-      texts(
-          "DESCRIPTIONS", t.descriptionWidth,
-          [this](const EventOut& e) { return WrittenDescription(*e.item); }, false);
+      const auto context = [](const EventOut& e) { return e.item->GetContext(); };
+      const auto label = [](const EventOut& e) { return e.label.c_str(); };
+      const auto description = [this](const EventOut& e) { return WrittenDescription(*e.item); };
+      const auto subject = [](const EventOut& e) { return e.item->GetSubject(); };
+      texts("CONTEXTS", t.labelWidth, context, false);
+      texts("LABELS", t.labelWidth, label, true);
+      texts("DESCRIPTIONS", t.descriptionWidth, description, false);
       std::vector<float> times;
       std::vector<int16_t> icons;
       std::vector<uint8_t> flags;
@@ -443,7 +443,7 @@ void C3DTrialWriter::WriteEventGroups(bool all) {
         }
         icons.push_back(int16_t(e.item->iconId));
         flags.push_back(uint8_t(e.flag));
-        iconed |= e.item->iconId != -1;  // an event's icon id without one
+        iconed |= e.item->iconId != -1;  // -1: no icon
         flagged |= e.flag != 0;
       }
       // Events that the file gave no times keep none: a read numbers them 1, 2, 3 ..., which
@@ -458,11 +458,10 @@ void C3DTrialWriter::WriteEventGroups(bool all) {
       } else if (stored) {
         WriteStoredParameter(g, *stored);
       }
-      texts(
-          "SUBJECTS", t.descriptionWidth, [](const EventOut& e) { return e.item->GetSubject(); },
-          false);
-      if (kept("ICON_IDS", iconed)) records_.Parameter(g, "ICON_IDS", 2, {n}, icons.data(), false);
-      if (kept("GENERIC_FLAGS", flagged))
+      texts("SUBJECTS", t.descriptionWidth, subject, false);
+      if (wanted("ICON_IDS", iconed))
+        records_.Parameter(g, "ICON_IDS", 2, {n}, icons.data(), false);
+      if (wanted("GENERIC_FLAGS", flagged))
         records_.Parameter(g, "GENERIC_FLAGS", 1, {n}, flags.data(), false);
     }
     if (all) WriteRemainingParameters("EVENT", written, g);
