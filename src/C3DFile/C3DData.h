@@ -340,6 +340,11 @@ class TC3DData {
   // The unit of the residuals of the C3D file read (its absolute header scale), which a save
   // keeps while the residuals fit it; 0 for a trial that was not read from a C3D file.
   float residualScale = 0.0f;
+  // Words 148 and 149 of the header of the C3D file read: the key (12345) that tells of a label
+  // and range section, and that section's first block. A save writes them back as read; 0 for a
+  // trial that was not read from a C3D file.
+  int labelRangeKey = 0;
+  int labelRangeBlock = 0;
   // Header events outside the trial's frames (before its first, or cut off by a crop), whose
   // items stand at frame -1 without a time: the label, time in seconds and display flag of
   // each, from the C3D file read or from the crop. A save writes each back while an event of
@@ -350,6 +355,20 @@ class TC3DData {
     char flag;
   };
   std::vector<OutsideEvent> outsideEvents;
+  // The entries of the EVENT group of the C3D file read, in its order, as the read took them:
+  // each label, its description where the group has DESCRIPTIONS, and the (minutes, seconds)
+  // pair of EVENT:TIMES that timed it, for the first fileEventTimes entries (-1: the read took
+  // no times). A save goes by them rather than by reading the stored group again, so that it
+  // finds the times and descriptions the read found: an event still on its pair's frame gets
+  // that pair back, and a description the file gave is told from one an event only defaults to.
+  struct FileEvent {
+    std::string label;
+    bool described = false;
+    std::string description;
+    float time[2] = {};
+  };
+  std::vector<FileEvent> fileEvents;
+  int fileEventTimes = -1;
 
  protected:
   // Marks the point named label as a computed point of the kind list.

@@ -295,6 +295,8 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
 
   C3DHeader header;
   header.Decode(raw, processor_);
+  t.labelRangeKey = header.labelRangeKey;
+  t.labelRangeBlock = header.labelRangeBlock;
   int P = header.pointCount;
   const int A = header.analogPerFrame;
   const float S = header.scale;
