@@ -341,8 +341,9 @@ class TC3DData {
   // keeps while the residuals fit it; 0 for a trial that was not read from a C3D file.
   float residualScale = 0.0f;
   // Words 148 and 149 of the header of the C3D file read: the key (12345) that tells of a label
-  // and range section, and that section's first block. A save writes them back as read; 0 for a
-  // trial that was not read from a C3D file.
+  // and range section, and that section's first block. A save writes them back as read, but
+  // for the key, which it clears with the block (the section is not kept); 0 for a trial that
+  // was not read from a C3D file.
   int labelRangeKey = 0;
   int labelRangeBlock = 0;
   // Header events outside the trial's frames (before its first, or cut off by a crop), whose

@@ -86,8 +86,12 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   header.maxGap = 10;
   header.samplesPerFrame = M_;
   header.frameRate = t.pointRate;
-  header.labelRangeKey = t.labelRangeKey;
-  header.labelRangeBlock = t.labelRangeBlock;
+  // The label and range section itself is not kept: where the key says the file had one, the
+  // copy says it has none rather than point at a block that now holds parameters or frames.
+  // Any other value of those words is kept as read.
+  const bool labelRangeSection = t.labelRangeKey == 12345;
+  header.labelRangeKey = labelRangeSection ? 0 : t.labelRangeKey;
+  header.labelRangeBlock = labelRangeSection ? 0 : t.labelRangeBlock;
   header.eventKey = 12345;
   header.eventCount = int(headerEvents_.size());
   for (size_t k = 0; k < headerEvents_.size(); ++k) {

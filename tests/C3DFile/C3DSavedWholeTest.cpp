@@ -514,25 +514,34 @@ TEST(C3DSavedWhole, PointFramesKeepTheirType) {
 // Header words 148 and 149 (the label and range key and its block) come back as read, and a
 // trial of another origin writes them 0.
 TEST(C3DSavedWhole, HeaderLabelAndRangeWords) {
-  c3d::C3DHeader h = c3dtest::FloatHeader(1, 10, 50.0f);
-  h.labelRangeKey = 12345;
-  h.labelRangeBlock = 7;
+  // Words 148 and 149 are bytes 294 to 297. A value other than the key (sample02's files hold
+  // 1000 there) is kept; the key of a label and range section, which a save does not carry, is
+  // cleared with its block, so that no reader of the copy takes frames for labels.
+  struct Case {
+    int key, block;
+    std::vector<uint8_t> saved;
+  };
+  for (const Case& c : {Case{1000, 0, {0xE8, 0x03, 0, 0}}, Case{1000, 3, {0xE8, 0x03, 3, 0}},
+                        Case{12345, 7, {0, 0, 0, 0}}}) {
+    SCOPED_TRACE(testing::Message() << "words " << c.key << ", " << c.block);
+    c3d::C3DHeader h = c3dtest::FloatHeader(1, 10, 50.0f);
+    h.labelRangeKey = c.key;
+    h.labelRangeBlock = c.block;
+    TempDir dir;
+    const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
+    c3dtest::WriteBytes(original, c3dtest::MakeFile(h, c3dtest::PointGroup(1), Frames(1, 10)));
+    TC3DData a;
+    a.verbose = false;
+    ASSERT_TRUE(a.ReadC3D(original.c_str(), true, true, false)) << a.GetErrorText();
+    ASSERT_TRUE(a.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true));
+    const std::vector<uint8_t> out = c3dtest::ReadBytes(copy);
+    ASSERT_GE(out.size(), 512u);
+    EXPECT_EQ(std::vector<uint8_t>(out.begin() + 294, out.begin() + 298), c.saved);
+  }
   TempDir dir;
-  const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d"),
-                    fresh = dir.File("f.c3d");
-  c3dtest::WriteBytes(original, c3dtest::MakeFile(h, c3dtest::PointGroup(1), Frames(1, 10)));
+  const std::string fresh = dir.File("f.c3d");
   TC3DData a;
   a.verbose = false;
-  ASSERT_TRUE(a.ReadC3D(original.c_str(), true, true, false)) << a.GetErrorText();
-  ASSERT_TRUE(a.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true));
-  const std::vector<uint8_t> in = c3dtest::ReadBytes(original), out = c3dtest::ReadBytes(copy);
-  ASSERT_GE(out.size(), 512u);
-  // Words 148 and 149 are bytes 294 to 297.
-  EXPECT_EQ(std::vector<uint8_t>(out.begin() + 294, out.begin() + 298),
-            std::vector<uint8_t>({0x39, 0x30, 7, 0}));
-  EXPECT_EQ(std::vector<uint8_t>(out.begin() + 294, out.begin() + 298),
-            std::vector<uint8_t>(in.begin() + 294, in.begin() + 298));
-  a.Clear();
   a.dimension = 3;
   a.points = new Matrix2D(3, 4);
   a.pointRate = 50.0f;
