@@ -222,11 +222,11 @@ class TC3DData {
   // Replaces a plate (a type outside 1..3 becomes 2) and clears the ZERO range.
   bool SetPlate(int plate, int type, const int* channels, const double corners[12],
                 const TVector3D* origin);
-  // The stored value of a raw analog sample of a 0-based channel: (raw - offset) * scale, or
-  // raw - offset for a channel of a calibrated type-4 plate (scaled by ApplyPlateCalibration).
+  // The stored value of a raw analog sample of a 0-based channel: (raw - offset) * scale, the
+  // channels of a type-4 plate included (its matrix works on the scaled signals).
   float ScaleAnalogValue(float raw, float offset, float scale, int channel);
-  // Applies the calibration matrix of every type-4 plate to its samples; every type-4 plate
-  // ends as type 2.
+  // Applies the calibration matrix of every type-4 plate to its six scaled signals, which then
+  // hold Fx, Fy, Fz, Mx, My, Mz; every type-4 plate ends as type 2.
   void ApplyPlateCalibration();
   // Force, moment and centre of pressure of a plate at a 0-based analog sample, in laboratory
   // axes (moment in newton-metres, centre of pressure in metres), after removing the ZERO

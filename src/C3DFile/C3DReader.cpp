@@ -717,8 +717,8 @@ bool C3DTrialReader::ReadFrames(FILE* file, int frames, const C3DFrameFormat& fo
       if (i < offsets_.size())
         offset = t.analogSigned ? float(int16_t(offsets_[i])) : float(offsets_[i]);
       offsets[i] = offset;
-      // The multiplier of (raw - offset): the channel scale times the general scale, except
-      // for the channels whose scaling the plate calibration applies.
+      // The multiplier of (raw - offset): the channel scale times the general scale, for the
+      // channels of a calibrated plate too (its matrix is applied to the scaled signals).
       multipliers[i] = t.ScaleAnalogValue(1.0f, 0.0f, channelScale * general, c);
     }
     decoder.SetAnalog(t.analog->GetData(), t.analog->GetRows(), offsets, multipliers,
