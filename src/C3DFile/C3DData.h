@@ -191,7 +191,7 @@ class TC3DData {
   bool RemoveMovie(int index);
 
   // Turns point labels written Subject:Label into Label (only with usesPrefixes and subjects),
-  // noting each label as it was in prefixedLabels.
+  // each point's label item keeping the label as it was (TLabelItem::GetNameAsRead).
   void StripSubjectPrefixes();
 
   void GetDfnModel(char* out);
@@ -326,11 +326,6 @@ class TC3DData {
   // or a blank one: a save writes those labels blank, as the file had them, while the point
   // still bears its made-up label.
   std::set<int> standInLabels;
-  // The labels as the file gave them, by the label StripSubjectPrefixes made of each ("RASI" ->
-  // "Name:RASI"; an empty text where two labels of the file read alike): a save writes a point
-  // that still bears such a label with its prefix again, so that the copy's labels carry the
-  // prefixes that its SUBJECTS group, written back as read, says they carry.
-  std::map<std::string, std::string> prefixedLabels;
   // The frame number, in the recording, of the trial's first column: the first frame of the
   // C3D file read (its TRIAL range, else its header; 0 where the header numbers the frames from
   // 0), moved on by a crop; -1 when unknown, and a save then numbers the frames from 1. Events
