@@ -72,8 +72,10 @@ void C3DTrialWriter::WriteLabelParameter(int group, const char* name, TLabelList
       // A point whose subject prefix the read removed goes back with it, as the file's
       // SUBJECTS group says its labels are written, while it bears the label the read gave it
       // (a renamed point's item holds no label as read). The prefix is the point's own: a
-      // point of another subject, or of none, bearing the same label keeps its own form.
-      if (list == t_.pointLabels && *item.GetNameAsRead()) text = item.GetNameAsRead();
+      // point of another subject, or of none, bearing the same label keeps its own form. A
+      // computed point is named in its kind's list without a prefix, and stays so.
+      if (list == t_.pointLabels && *item.GetNameAsRead() && !t_.IsComputedLabel(text))
+        text = item.GetNameAsRead();
       texts.push_back(text);
     }
     if (written) written->push_back(blockName);

@@ -230,37 +230,42 @@ TEST(C3DReader, FileEndingOnAWholeFrameBeforeTheAnnouncedEnd) {
                "Truncated File: 29 of the 1149 frames announced are stored; 29 frames read");
 }
 
-// The frames hold 11 points of 152 frames (a float file), while the header and POINT:USED may
-// announce other counts. The count whose frames the data holds is read, POINT:USED first; where
-// POINT:USED asks for more than the data holds and the header's count fits, the header's is
-// read, and the note names both. A file is refused only where no count fits; frames of 22
-// points would divide the data too (76 of them), but the header's 11 fill it.
+// The frames hold 11 points of 152 frames (a float file), or of fewer frames where the file
+// ends early, while the header and POINT:USED may announce other counts. The count whose frames
+// the data holds is read, POINT:USED first; where POINT:USED asks for more than the data holds
+// and the header's count fits, the header's is read, and the note names both. Frames of 22
+// points would divide the data too (76 of them), but the header's 11 fill it. A file that ends
+// on a whole frame of POINT:USED points, where the header's count would leave much of it unread,
+// is a capture stopped early. A file is refused only where no count fits.
 TEST(C3DReader, PointCountOfTheHeaderOrPointUsedThatTheFramesHold) {
+  constexpr int kPoints = 11, kFrames = 152;
   struct Case {
-    int header, used;
+    int header, used, stored;  // stored: the frames the file holds
     bool ok;
     const char* note;
   } cases[] = {
-      {11, 12, true,
+      {11, 12, kFrames, true,
        "The header announces 11 points and POINT:USED 12, whose frames the file cannot hold: the "
        "header's 11 points read"},
-      {11, 22, true,
+      {11, 22, kFrames, true,
        "The header announces 11 points and POINT:USED 22, whose frames the file cannot hold: the "
        "header's 11 points read"},
-      {12, 11, true, "The header announces 12 points and POINT:USED 11: 11 points read"},
-      {13, 12, false, "Truncated File"},
+      {12, 11, kFrames, true, "The header announces 12 points and POINT:USED 11: 11 points read"},
+      {5, 11, 100, true,
+       "The header announces 5 points and POINT:USED 11: 11 points read; Truncated File: 100 of "
+       "the 152 frames announced are stored; 100 frames read"},
+      {13, 12, kFrames, false, "Truncated File"},
   };
-  constexpr int kPoints = 11, kFrames = 152;
-  std::vector<uint8_t> frames;
-  for (int f = 0; f < kFrames; ++f)
-    for (int p = 0; p < kPoints; ++p)
-      for (float v : {float(1000 * p + f), 2.0f, 3.0f, float(3 * 256 + 2)}) {
-        uint8_t x[4];
-        EncodeF32(x, v);
-        frames.insert(frames.end(), x, x + 4);
-      }
   for (const Case& c : cases) {
     SCOPED_TRACE("header " + std::to_string(c.header) + ", POINT:USED " + std::to_string(c.used));
+    std::vector<uint8_t> frames;
+    for (int f = 0; f < c.stored; ++f)
+      for (int p = 0; p < kPoints; ++p)
+        for (float v : {float(1000 * p + f), 2.0f, 3.0f, float(3 * 256 + 2)}) {
+          uint8_t x[4];
+          EncodeF32(x, v);
+          frames.insert(frames.end(), x, x + 4);
+        }
     C3DRecordWriter r = c3dtest::PointGroup(c.used);
     std::string labels;
     for (int p = 1; p <= c.used; ++p) labels += (p < 10 ? "P0" : "P") + std::to_string(p);
@@ -271,9 +276,9 @@ TEST(C3DReader, PointCountOfTheHeaderOrPointUsedThatTheFramesHold) {
     if (!c.ok) continue;
     TC3DData& t = rd.t;
     ASSERT_EQ(t.GetPointCount(), kPoints);
-    ASSERT_EQ(t.GetFrameCount(), kFrames);
+    ASSERT_EQ(t.GetFrameCount(), c.stored);
     for (int p : {0, kPoints - 1})
-      for (int f : {0, kFrames - 1})
+      for (int f : {0, c.stored - 1})
         EXPECT_EQ(t.points->Get(p * t.dimension, f), 1000 * p + f) << p << " " << f;
     char label[TC3DData::kTextSize];
     ASSERT_EQ(t.GetPointLabel(label, kPoints - 1), kPoints - 1);
