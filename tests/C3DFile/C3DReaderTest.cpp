@@ -284,6 +284,17 @@ TEST(C3DReader, PointCountOfTheHeaderOrPointUsedThatTheFramesHold) {
     ASSERT_EQ(t.GetPointLabel(label, kPoints - 1), kPoints - 1);
     EXPECT_STREQ(label, "P11");
     EXPECT_EQ(t.pointLabels->count, kPoints);
+    // Saved, the copy announces the count read, once, and reads back without a note.
+    TempDir dir;
+    const std::string copy = dir.File("copy.c3d");
+    ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
+    TC3DData back;
+    back.verbose = false;
+    ASSERT_TRUE(back.ReadC3D(copy.c_str(), true, true, true)) << back.GetErrorText();
+    EXPECT_STREQ(back.GetErrorText(), "");
+    ASSERT_EQ(back.GetPointCount(), kPoints);
+    EXPECT_EQ(back.points->Get((kPoints - 1) * back.dimension, c.stored - 1),
+              1000 * (kPoints - 1) + c.stored - 1);
   }
 }
 
