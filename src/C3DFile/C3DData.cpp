@@ -100,7 +100,6 @@ void TC3DData::Clear() {
   headerPointCount = 0;
   standInPoint = false;
   standInLabels.clear();
-  prefixedLabels.clear();
   fileFirstFrame = -1;
   residualScale = 0.0f;
   labelRangeKey = labelRangeBlock = 0;

@@ -73,19 +73,21 @@ void C3DTrialWriter::WriteLabelParameter(int group, const char* name, TLabelList
     char madeUp[TC3DData::kTextSize];
     for (int i = 0; i < n; ++i) {
       const int point = first + i;
-      const char* text = list->items[point]->GetName();
+      const TLabelItem& item = *list->items[point];
+      const char* text = item.GetName();
       // A label the read made up for a point the file named none for goes back blank, as long
       // as the point bears it.
       if (list == t_.pointLabels && t_.standInLabels.count(point)) {
         snprintf(madeUp, sizeof madeUp, "Marker %d", point + 1);
         if (strcmp(text, madeUp) == 0) text = "";
       }
-      // A label whose subject prefix the read removed goes back with it, as the file's
-      // SUBJECTS group says its labels are written, while a point bears it.
-      if (list == t_.pointLabels && !t_.prefixedLabels.empty() && !t_.IsComputedLabel(text)) {
-        const auto it = t_.prefixedLabels.find(text);
-        if (it != t_.prefixedLabels.end() && !it->second.empty()) text = it->second.c_str();
-      }
+      // A point whose subject prefix the read removed goes back with it, as the file's
+      // SUBJECTS group says its labels are written, while it bears the label the read gave it
+      // (a renamed point's item holds no label as read). The prefix is the point's own: a
+      // point of another subject, or of none, bearing the same label keeps its own form. A
+      // computed point is named in its kind's list without a prefix, and stays so.
+      if (list == t_.pointLabels && *item.GetNameAsRead() && !t_.IsComputedLabel(text))
+        text = item.GetNameAsRead();
       texts.push_back(text);
     }
     if (written) written->push_back(blockName);
