@@ -100,10 +100,12 @@ void TC3DData::Clear() {
   headerPointCount = 0;
   standInPoint = false;
   standInLabels.clear();
-  prefixedLabels.clear();
   fileFirstFrame = -1;
   residualScale = 0.0f;
+  labelRangeKey = labelRangeBlock = 0;
   outsideEvents.clear();
+  fileEvents.clear();
+  fileEventTimes = -1;
   pointRate = analogRate = 0.0f;
   labelWidth = 32;
   descriptionWidth = 64;

@@ -191,7 +191,7 @@ class TC3DData {
   bool RemoveMovie(int index);
 
   // Turns point labels written Subject:Label into Label (only with usesPrefixes and subjects),
-  // noting each label as it was in prefixedLabels.
+  // each point's label item keeping the label as it was (TLabelItem::GetNameAsRead).
   void StripSubjectPrefixes();
 
   void GetDfnModel(char* out);
@@ -222,11 +222,11 @@ class TC3DData {
   // Replaces a plate (a type outside 1..3 becomes 2) and clears the ZERO range.
   bool SetPlate(int plate, int type, const int* channels, const double corners[12],
                 const TVector3D* origin);
-  // The stored value of a raw analog sample of a 0-based channel: (raw - offset) * scale, or
-  // raw - offset for a channel of a calibrated type-4 plate (scaled by ApplyPlateCalibration).
+  // The stored value of a raw analog sample of a 0-based channel: (raw - offset) * scale, the
+  // channels of a type-4 plate included (its matrix works on the scaled signals).
   float ScaleAnalogValue(float raw, float offset, float scale, int channel);
-  // Applies the calibration matrix of every type-4 plate to its samples; every type-4 plate
-  // ends as type 2.
+  // Applies the calibration matrix of every type-4 plate to its six scaled signals, which then
+  // hold Fx, Fy, Fz, Mx, My, Mz; every type-4 plate ends as type 2.
   void ApplyPlateCalibration();
   // Force, moment and centre of pressure of a plate at a 0-based analog sample, in laboratory
   // axes (moment in newton-metres, centre of pressure in metres), after removing the ZERO
@@ -326,11 +326,6 @@ class TC3DData {
   // or a blank one: a save writes those labels blank, as the file had them, while the point
   // still bears its made-up label.
   std::set<int> standInLabels;
-  // The labels as the file gave them, by the label StripSubjectPrefixes made of each ("RASI" ->
-  // "Name:RASI"; an empty text where two labels of the file read alike): a save writes a point
-  // that still bears such a label with its prefix again, so that the copy's labels carry the
-  // prefixes that its SUBJECTS group, written back as read, says they carry.
-  std::map<std::string, std::string> prefixedLabels;
   // The frame number, in the recording, of the trial's first column: the first frame of the
   // C3D file read (its TRIAL range, else its header; 0 where the header numbers the frames from
   // 0), moved on by a crop; -1 when unknown, and a save then numbers the frames from 1. Events
@@ -340,6 +335,12 @@ class TC3DData {
   // The unit of the residuals of the C3D file read (its absolute header scale), which a save
   // keeps while the residuals fit it; 0 for a trial that was not read from a C3D file.
   float residualScale = 0.0f;
+  // Words 148 and 149 of the header of the C3D file read: the key (12345) that tells of a label
+  // and range section, and that section's first block. A save writes them back as read, but
+  // for the key, which it clears with the block (the section is not kept); 0 for a trial that
+  // was not read from a C3D file.
+  int labelRangeKey = 0;
+  int labelRangeBlock = 0;
   // Header events outside the trial's frames (before its first, or cut off by a crop), whose
   // items stand at frame -1 without a time: the label, time in seconds and display flag of
   // each, from the C3D file read or from the crop. A save writes each back while an event of
@@ -350,6 +351,20 @@ class TC3DData {
     char flag;
   };
   std::vector<OutsideEvent> outsideEvents;
+  // The entries of the EVENT group of the C3D file read, in its order, as the read took them:
+  // each label, its description where the group has DESCRIPTIONS, and the (minutes, seconds)
+  // pair of EVENT:TIMES that timed it, for the first fileEventTimes entries (-1: the read took
+  // no times). A save goes by them rather than by reading the stored group again, so that it
+  // finds the times and descriptions the read found: an event still on its pair's frame gets
+  // that pair back, and a description the file gave is told from one an event only defaults to.
+  struct FileEvent {
+    std::string label;
+    bool described = false;
+    std::string description;
+    float time[2] = {};
+  };
+  std::vector<FileEvent> fileEvents;
+  int fileEventTimes = -1;
 
  protected:
   // Marks the point named label as a computed point of the kind list.

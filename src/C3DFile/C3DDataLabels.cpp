@@ -1,6 +1,7 @@
 // Labels, units and descriptions of points and channels. The three lists of one kind stay
 // index-aligned: entry i of each belongs to point (or channel) i.
 #include <cstdio>
+#include <cstring>
 
 #include "C3DFile/C3DData.h"
 #include "platform/TextCase.h"
@@ -32,7 +33,13 @@ void TC3DData::SetLabelAt(const char* text, int index, TLabelList* list) {
   if (index >= list->count) return;  // a placeholder clashed with an item already there
   // Replaced in place rather than removed and inserted: an insertion refused by the duplicate
   // rule would shift every later entry onto the wrong point.
-  list->Replace(index, TLabelItem(index + 1, text));
+  TLabelItem item(index + 1, text);
+  // A label set to the text it has (a point's unit or description edited) is no rename: the
+  // point keeps the label its file gave it.
+  const TLabelItem* old = list->items[index];
+  if (*old->GetNameAsRead() && strcmp(old->GetName(), item.GetName()) == 0)
+    item.SetNameAsRead(old->GetNameAsRead());
+  list->Replace(index, item);
 }
 
 TLabelList* TC3DData::CreateLabelList(int count, const char* prefix) {

@@ -142,11 +142,10 @@ void TC3DData::StripSubjectPrefixes() {
         memmove(label, second, length);
         label[length] = 0;
       }
-      // Each label as the file had it, also one without a prefix: two that read alike name no
-      // original.
-      const auto [at, added] = prefixedLabels.emplace(label, original);
-      if (!added && at->second != original) at->second.clear();
       SetPointInfo(label, i, nullptr, nullptr);
+      // The point keeps its label as the file had it: a save gives it back while the point
+      // bears the label made of it here, whatever other point bears the same label.
+      if (second) pointLabels->items[i]->SetNameAsRead(original.c_str());
     }
   }
   usesPrefixes = false;

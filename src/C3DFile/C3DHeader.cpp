@@ -28,6 +28,8 @@ void C3DHeader::Decode(const uint8_t block[kBlockSize], int processor) {
   dataStart = DecodeI16(Word(block, 9), processor);
   samplesPerFrame = DecodeU16(Word(block, 10), processor);
   frameRate = DecodeF32(Word(block, 11), processor);
+  labelRangeKey = DecodeU16(Word(block, 148), processor);
+  labelRangeBlock = DecodeU16(Word(block, 149), processor);
   eventKey = DecodeU16(Word(block, 150), processor);
   eventCount = DecodeI16(Word(block, 151), processor);
   for (int i = 0; i < kMaxHeaderEvents; ++i) {
@@ -51,6 +53,8 @@ void C3DHeader::Encode(uint8_t block[kBlockSize]) const {
   EncodeU16(Word(block, 9), uint16_t(dataStart));
   EncodeU16(Word(block, 10), uint16_t(samplesPerFrame));
   EncodeF32(Word(block, 11), frameRate);
+  EncodeU16(Word(block, 148), uint16_t(labelRangeKey));
+  EncodeU16(Word(block, 149), uint16_t(labelRangeBlock));
   EncodeU16(Word(block, 150), uint16_t(eventKey));
   EncodeU16(Word(block, 151), uint16_t(eventCount));
   const int n = eventCount > 0 && eventCount <= kMaxHeaderEvents ? eventCount : 0;

@@ -37,6 +37,8 @@ struct C3DHeader {
   int dataStart = 0;        // word 9: first block of the data section (signed: 0 or less = unknown)
   int samplesPerFrame = 0;  // word 10
   float frameRate = 0.0f;   // words 11-12
+  int labelRangeKey = 0;    // word 148: 12345 where a label and range section is present
+  int labelRangeBlock = 0;  // word 149: the first block of that section
   int eventKey = 0;         // word 150: 12345 with 4-character event labels
   int eventCount = 0;       // word 151 as stored (may exceed 18)
   float eventTimes[kMaxHeaderEvents] = {};

@@ -401,10 +401,13 @@ void PutDescription(std::vector<uint8_t>& bytes, const std::string& description)
 }
 }  // namespace
 
-void C3DRecordWriter::Group(int number, const std::string& name, const std::string& given) {
-  const std::string description = given.empty() && descriptions_ ? descriptions_(0, name) : given;
+void C3DRecordWriter::Group(int number, const std::string& name, const std::string& given,
+                            bool locked) {
+  Kept kept{given, locked};
+  if (kept_ && kept_(0, name, kept) && !given.empty()) kept.description = given;
+  const std::string& description = kept.description;
   const int length = int(name.size() < 127 ? name.size() : 127);
-  PutName(length, -number, name);
+  PutName(kept.locked ? -length : length, -number, name);
   uint8_t word[2];
   EncodeU16(word, uint16_t(3 + std::min<size_t>(description.size(), 255)));
   bytes_.insert(bytes_.end(), word, word + 2);
@@ -414,8 +417,14 @@ void C3DRecordWriter::Group(int number, const std::string& name, const std::stri
 void C3DRecordWriter::Parameter(int group, const std::string& name, int type,
                                 const std::vector<int>& dims, const void* data, bool locked,
                                 const std::string& given) {
-  const std::string description =
-      given.empty() && descriptions_ ? descriptions_(group, name) : given;
+  Kept kept{given, locked};
+  if (kept_ && kept_(group, name, kept) && !given.empty()) kept.description = given;
+  KeptParameter(group, name, type, dims, data, kept.locked, kept.description);
+}
+
+void C3DRecordWriter::KeptParameter(int group, const std::string& name, int type,
+                                    const std::vector<int>& dims, const void* data, bool locked,
+                                    const std::string& description) {
   const int length = int(name.size() < 127 ? name.size() : 127);
   PutName(locked ? -length : length, group, name);
   size_t elements = 1;

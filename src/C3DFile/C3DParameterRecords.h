@@ -140,12 +140,16 @@ class C3DRecordWriter {
   C3DRecordWriter();
 
   // Group number n (1 to 127, as other writers number them from 1) is stored as -n in its
-  // group record and as n in its parameters.
-  void Group(int number, const std::string& name, const std::string& description = "");
+  // group record and as n in its parameters; a locked group gets a negative name length.
+  void Group(int number, const std::string& name, const std::string& description = "",
+             bool locked = false);
   // type -1, 1, 2 or 4; dims as stored (first fastest); data holds the elements already in
   // native form (characters, bytes, int16_t or float), ElementCount x |type| bytes.
   void Parameter(int group, const std::string& name, int type, const std::vector<int>& dims,
                  const void* data, bool locked, const std::string& description = "");
+  // A parameter exactly as given, description and lock flag included (SetKept does not apply).
+  void KeptParameter(int group, const std::string& name, int type, const std::vector<int>& dims,
+                     const void* data, bool locked, const std::string& description);
   void Int16(int group, const std::string& name, int value, bool locked);
   void Float(int group, const std::string& name, float value, bool locked);
   void Int16Array(int group, const std::string& name, const std::vector<int16_t>& values,
@@ -155,10 +159,16 @@ class C3DRecordWriter {
   // A text as a character parameter of one dimension (its length); nothing for an empty text.
   void String(int group, const std::string& name, const std::string& text, bool locked);
 
-  // Where a group or parameter is written without a description, the description this gives
-  // for its name (a parameter's group number is passed, 0 for a group record).
-  void SetDescriptions(std::function<std::string(int group, const std::string& name)> lookup) {
-    descriptions_ = std::move(lookup);
+  // What the file a trial was read from held for a record written again.
+  struct Kept {
+    std::string description;
+    bool locked = false;
+  };
+  // Where the lookup finds the record's counterpart (a parameter's group number is passed, 0
+  // for a group record), the record takes its lock flag, and its description when written
+  // without one.
+  void SetKept(std::function<bool(int group, const std::string& name, Kept& out)> lookup) {
+    kept_ = std::move(lookup);
   }
 
   // Offset in the section of the data of the last parameter written.
@@ -173,7 +183,7 @@ class C3DRecordWriter {
   void PutName(int length, int id, const std::string& name);
   std::vector<uint8_t> bytes_;
   size_t lastData_ = 0;
-  std::function<std::string(int, const std::string&)> descriptions_;
+  std::function<bool(int, const std::string&, Kept&)> kept_;
 };
 
 }  // namespace c3d

@@ -295,6 +295,8 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
 
   C3DHeader header;
   header.Decode(raw, processor_);
+  t.labelRangeKey = header.labelRangeKey;
+  t.labelRangeBlock = header.labelRangeBlock;
   int P = header.pointCount;
   const int A = header.analogPerFrame;
   const float S = header.scale;
@@ -328,38 +330,80 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
 
   // A header point count that disagrees with POINT:USED: the frames are taken as laid out for
   // POINT:USED points, as the common readers take them, so that no point is read misaligned.
+  // The analog layout may be mended likewise from the ANALOG group. A mended count whose frames
+  // the data section cannot hold, where the header's fit, is no mending: the header's count is
+  // read, and the note names both.
+  const int headerPoints = P;
   const bool usedDiffers = pointsUsed_ >= 0 && pointsUsed_ != P;
-  if (usedDiffers) {
-    char text[TC3DData::kTextSize];
-    snprintf(text, sizeof text, "The header announces %d points and POINT:USED %d: %d points read",
-             P, pointsUsed_, pointsUsed_);
-    Note(text);
-    P = points_ = pointsUsed_;
-    format.points = P;
-  }
+  if (usedDiffers) format.points = pointsUsed_;
+  const C3DFrameFormat headerAnalog = format;
+  const int headerSamples = M;
+  const std::string analogNote =
+      SettleAnalogLayout(A, C, M, format.channels, format.samplesPerFrame);
+  const int mendedC = C, mendedM = M;
   {
-    // A mended layout whose frames the file cannot hold, where the header's fit, is no mending:
-    // the header stands and the note says so.
-    const C3DFrameFormat before = format;
-    const int headerSamples = M;
-    const std::string note = SettleAnalogLayout(A, C, M, format.channels, format.samplesPerFrame);
+    const long long held = dataOffset_ < length ? length - dataOffset_ : 0;
     const auto fits = [&](const C3DFrameFormat& f) {
       const long long bytes = (long long)f.FrameBytes();
-      return header.dataStart <= 0 || bytes == 0 || frames <= (length - dataOffset_) / bytes;
+      return header.dataStart <= 0 || bytes == 0 || frames <= held / bytes;
     };
-    if (!note.empty() && !fits(format) && fits(before)) {
-      char text[TC3DData::kTextSize];
+    // The layouts to try, the file's parameters first.
+    struct Layout {
+      C3DFrameFormat format;
+      bool usedPoints, mendedAnalog;
+    };
+    std::vector<Layout> layouts{{format, true, true}};
+    if (!analogNote.empty()) layouts.push_back({headerAnalog, true, false});
+    if (usedDiffers) {
+      // (A header's count that leaves the frames empty reads nothing of them: no candidate.)
+      for (size_t k = 0, n = layouts.size(); k < n; ++k) {
+        Layout byHeader = layouts[k];
+        byHeader.format.points = headerPoints;
+        byHeader.usedPoints = false;
+        if (byHeader.format.FrameBytes() > 0) layouts.push_back(byHeader);
+      }
+    }
+    const Layout* chosen = &layouts.front();
+    for (const Layout& layout : layouts)
+      if (fits(layout.format)) {
+        chosen = &layout;
+        break;
+      }
+    // A file that ends on a whole frame of POINT:USED points before its announced end is a
+    // capture stopped early (read below with the frames it holds), unless the header's count
+    // fills the data section to its last block.
+    if (!chosen->usedPoints) {
+      const long long usedBytes = (long long)layouts.front().format.FrameBytes();
+      const long long bytes = (long long)chosen->format.FrameBytes();
+      const bool stoppedEarly = usedBytes > 0 && held >= usedBytes && held % usedBytes == 0;
+      if (stoppedEarly && held - frames * bytes >= kBlockSize) chosen = &layouts.front();
+    }
+    char text[TC3DData::kTextSize];
+    if (usedDiffers && chosen->usedPoints) {
+      snprintf(text, sizeof text,
+               "The header announces %d points and POINT:USED %d: %d points read", headerPoints,
+               pointsUsed_, pointsUsed_);
+      Note(text);
+    } else if (usedDiffers) {
+      snprintf(text, sizeof text,
+               "The header announces %d points and POINT:USED %d, whose frames the file cannot "
+               "hold: the header's %d points read",
+               headerPoints, pointsUsed_, headerPoints);
+      Note(text);
+    }
+    if (!analogNote.empty() && !chosen->mendedAnalog) {
       snprintf(text, sizeof text,
                "ANALOG:USED %d and ANALOG:RATE %g give frames larger than the file holds: the "
                "header's %d channels read",
                analogUsed_, double(analogRate_), headerChannels);
       Note(text);
-      format = before;
-      C = headerChannels;
-      M = headerSamples;
-    } else if (!note.empty()) {
-      Note(note.c_str());
+    } else if (!analogNote.empty()) {
+      Note(analogNote.c_str());
     }
+    format = chosen->format;
+    P = points_ = format.points;
+    C = chosen->mendedAnalog ? mendedC : headerChannels;
+    M = chosen->mendedAnalog ? mendedM : headerSamples;
   }
   channels_ = C;
   if (scales_.size() > size_t(C)) scales_.resize(size_t(C));
@@ -750,8 +794,8 @@ bool C3DTrialReader::ReadFrames(FILE* file, int frames, const C3DFrameFormat& fo
       if (i < offsets_.size())
         offset = t.analogSigned ? float(int16_t(offsets_[i])) : float(offsets_[i]);
       offsets[i] = offset;
-      // The multiplier of (raw - offset): the channel scale times the general scale, except
-      // for the channels whose scaling the plate calibration applies.
+      // The multiplier of (raw - offset): the channel scale times the general scale, for the
+      // channels of a calibrated plate too (its matrix is applied to the scaled signals).
       multipliers[i] = t.ScaleAnalogValue(1.0f, 0.0f, channelScale * general, c);
     }
     decoder.SetAnalog(t.analog->GetData(), t.analog->GetRows(), offsets, multipliers,

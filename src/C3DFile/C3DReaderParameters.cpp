@@ -270,16 +270,12 @@ void C3DTrialReader::StoreParameter(const C3DRecord& r, const char* groupName) {
     if (group) storedName_ = groupName, storedGroup_ = group;
   }
   if (!group || group->paramCount >= TC3DGroup::kMaxParams) return;
-  bool locked = r.locked;
-  if (Is(groupName, "POINT") || Is(groupName, "ANALOG") || Is(groupName, "FORCE_PLATFORM")) {
-    for (const char* name : {"FRAMES", "USED", "GEN_SCALE", "RATE", "SCALE", "OFFSET", "TYPE"})
-      if (Is(r.name, name)) locked = true;
-  }
+  // The lock flag as the file gives it, which a save writes back.
   uchar dims[kMaxDimensions] = {1};
   memcpy(dims, r.dims, size_t(r.dimCount));
   if (r.dimCount == 0) dims[0] = 1;
   TC3DParam* param =
-      new TC3DParam(r.name.c_str(), r.type, dims, r.dimCount, r.data, processor_, locked);
+      new TC3DParam(r.name.c_str(), r.type, dims, r.dimCount, r.data, processor_, r.locked);
   if (!r.description.empty()) param->description = owned_text::NewText(r.description);
   group->AddParam(param);
 }
@@ -563,11 +559,13 @@ void C3DTrialReader::ApplyEvent(const C3DRecord& r) {
 void C3DTrialReader::SettleEventTimes() {
   TC3DData& t = t_;
   // Without EVENT:LABELS there is no event to time.
-  if (eventTimes_.values.empty() || !t.extEvents) return;
+  if (!t.extEvents) return;
+  int pairs = -1;
+  const std::vector<float>& v = eventTimes_.values;
   const int events = eventsUsed_ >= 0 ? eventsUsed_ : t.extEvents->count;
-  const int pairs =
-      EventTimePairs(eventTimes_.dimCount, eventTimes_.dim0, eventTimes_.dim1, events);
-  if (pairs < 0) {
+  if (!v.empty())
+    pairs = EventTimePairs(eventTimes_.dimCount, eventTimes_.dim0, eventTimes_.dim1, events);
+  if (!v.empty() && pairs < 0) {
     char text[TC3DData::kTextSize];
     std::string dims = std::to_string(eventTimes_.dim0);
     if (eventTimes_.dimCount >= 2) dims += ", " + std::to_string(eventTimes_.dim1);
@@ -577,14 +575,29 @@ void C3DTrialReader::SettleEventTimes() {
              "%d events: their times were not read",
              dims.c_str(), events);
     Note(text);
-    return;
   }
-  delete[] t.eventTimes;
-  t.eventTimes = new double[size_t(pairs)];
-  t.eventTimeCount = pairs;
-  const std::vector<float>& v = eventTimes_.values;
-  for (size_t i = 0; i < size_t(pairs); ++i)
-    t.eventTimes[i] = 2 * i + 1 < v.size() ? double(v[2 * i]) * 60.0 + double(v[2 * i + 1]) : 0.0;
+  auto pairAt = [&](size_t i, int k) { return 2 * i + 1 < v.size() ? v[2 * i + size_t(k)] : 0.0f; };
+  if (pairs >= 0) {
+    delete[] t.eventTimes;
+    t.eventTimes = new double[size_t(pairs)];
+    t.eventTimeCount = pairs;
+    for (size_t i = 0; i < size_t(pairs); ++i)
+      t.eventTimes[i] = double(pairAt(i, 0)) * 60.0 + double(pairAt(i, 1));
+  }
+  // The entries as read, for the writer.
+  const TLabelList* descriptions = t.extEventDescriptions;
+  t.fileEventTimes = pairs;
+  t.fileEvents.resize(size_t(t.extEvents->count));
+  for (int i = 0; i < t.extEvents->count; ++i) {
+    TC3DData::FileEvent& e = t.fileEvents[size_t(i)];
+    e.label = t.extEvents->items[i]->GetName();
+    e.described = descriptions && i < descriptions->count;
+    if (e.described) e.description = descriptions->items[i]->GetName();
+    if (i < pairs) {
+      e.time[0] = pairAt(size_t(i), 0);
+      e.time[1] = pairAt(size_t(i), 1);
+    }
+  }
 }
 
 void C3DTrialReader::ApplyEventContext(const C3DRecord& r) {

@@ -86,6 +86,12 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   header.maxGap = 10;
   header.samplesPerFrame = M_;
   header.frameRate = t.pointRate;
+  // The label and range section itself is not kept: where the key says the file had one, the
+  // copy says it has none rather than point at a block that now holds parameters or frames.
+  // Any other value of those words is kept as read.
+  const bool labelRangeSection = t.labelRangeKey == 12345;
+  header.labelRangeKey = labelRangeSection ? 0 : t.labelRangeKey;
+  header.labelRangeBlock = labelRangeSection ? 0 : t.labelRangeBlock;
   header.eventKey = 12345;
   header.eventCount = int(headerEvents_.size());
   for (size_t k = 0; k < headerEvents_.size(); ++k) {
@@ -96,16 +102,15 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   }
 
   groupNumber_ = 0;
-  // Every group and parameter keeps the description the file read gave it.
-  records_.SetDescriptions([this](int group, const std::string& name) {
+  // Every group and parameter of the file read keeps its description and lock flag.
+  records_.SetKept([this](int group, const std::string& name, C3DRecordWriter::Kept& out) {
     const TC3DGroup* stored = t_.FindGroup(groupName_.c_str());
-    const char* text = nullptr;
-    if (group == 0) {
-      text = stored ? stored->description : nullptr;
-    } else if (const TC3DParam* p = stored ? stored->FindParam(name.c_str()) : nullptr) {
-      text = p->description;
-    }
-    return std::string(text ? text : "");
+    const TC3DParam* p = stored && group != 0 ? stored->FindParam(name.c_str()) : nullptr;
+    if (!stored || (group != 0 && !p)) return false;
+    const char* text = p ? p->description : stored->description;
+    out.description = text ? text : "";
+    out.locked = p ? p->locked : stored->locked;
+    return true;
   });
   WritePointGroup(writeAllGroups);
   WriteAnalogGroup(writeAllGroups);

@@ -24,6 +24,9 @@ class C3DTrialWriter {
   int BeginGroup(const char* name);
   // The parameter of the trial's store (what the file read held); null when none.
   const TC3DParam* StoredParam(const char* group, const char* name) const;
+  // A count as a scalar of the type the file read gave the parameter of that name in the group
+  // being written: a float or a byte where it had one (a float counts past 65535), else 16 bits.
+  void WriteCount(int group, const char* name, int value, bool locked);
   void WritePointGroup(bool all);
   void WriteAnalogGroup(bool all);
   void WriteForcePlatformGroup(bool all);
@@ -43,8 +46,9 @@ class C3DTrialWriter {
     int flag;
     const float* storedPair = nullptr;
   };
-  // The EVENT group the file read had no TIMES, and the events to write (the first `extended`
-  // of them the trial's extended events) are still the ones a read numbered 1, 2, 3 ...
+  // The file read gave its EVENT group no times the read took, and the events to write (the
+  // first `extended` of them the trial's extended events) are still the ones a read numbered 1,
+  // 2, 3 ...
   bool TimelessAsRead(const std::vector<EventOut>& events, size_t extended) const;
   void WriteStoredParameter(int group, const TC3DParam& p);
   // Every stored parameter of groupName not in written, after the group's own parameters.
@@ -73,13 +77,13 @@ class C3DTrialWriter {
   // four characters for a header event, and frame), else its frame over the point rate. A
   // header event's frame is a frame number, an extended event's a column of the trial.
   double EventSeconds(const TLabelItem& event, bool headerEvent);
-  // The time of the file read's EVENT group for the event, when it is still on that time's
-  // frame, and the (minutes, seconds) pair it was read from; false when there is none.
+  // The time the read found in the EVENT group for the event (TC3DData::fileEvents), when the
+  // event is still on that time's frame, and the (minutes, seconds) pair it was read from; false
+  // when there is none.
   bool StoredSeconds(const TLabelItem& event, bool headerEvent, double* out,
                      const float** pair = nullptr);
-  // The (minutes, seconds) pairs of the file read's EVENT:TIMES, in a layout the reader takes;
-  // -1 without one.
-  int StoredTimePairs() const;
+  // The description an event is written with; empty where it holds only its label as one.
+  const char* WrittenDescription(const TLabelItem& event) const;
   double Seconds(const EventOut& e, bool headerEvent) {
     return std::isnan(e.seconds) ? EventSeconds(*e.item, headerEvent) : e.seconds;
   }

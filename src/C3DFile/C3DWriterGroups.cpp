@@ -38,6 +38,18 @@ const TC3DParam* C3DTrialWriter::StoredParam(const char* group, const char* name
   return stored ? stored->FindParam(name) : nullptr;
 }
 
+void C3DTrialWriter::WriteCount(int group, const char* name, int value, bool locked) {
+  const TC3DParam* stored = StoredParam(groupName_.c_str(), name);
+  if (stored && stored->type == 4) {
+    records_.Float(group, name, float(value), locked);
+  } else if (stored && stored->type == 1 && value >= 0 && value <= 127) {
+    const int8_t count = int8_t(value);
+    records_.Parameter(group, name, 1, {}, &count, locked);
+  } else {
+    records_.Int16(group, name, std::min(value, 0xFFFF), locked);
+  }
+}
+
 int C3DTrialWriter::BeginGroup(const char* name) {
   ++groupNumber_;
   // A group of the file read keeps the name as the file wrote it.
@@ -61,19 +73,21 @@ void C3DTrialWriter::WriteLabelParameter(int group, const char* name, TLabelList
     char madeUp[TC3DData::kTextSize];
     for (int i = 0; i < n; ++i) {
       const int point = first + i;
-      const char* text = list->items[point]->GetName();
+      const TLabelItem& item = *list->items[point];
+      const char* text = item.GetName();
       // A label the read made up for a point the file named none for goes back blank, as long
       // as the point bears it.
       if (list == t_.pointLabels && t_.standInLabels.count(point)) {
         snprintf(madeUp, sizeof madeUp, "Marker %d", point + 1);
         if (strcmp(text, madeUp) == 0) text = "";
       }
-      // A label whose subject prefix the read removed goes back with it, as the file's
-      // SUBJECTS group says its labels are written, while a point bears it.
-      if (list == t_.pointLabels && !t_.prefixedLabels.empty() && !t_.IsComputedLabel(text)) {
-        const auto it = t_.prefixedLabels.find(text);
-        if (it != t_.prefixedLabels.end() && !it->second.empty()) text = it->second.c_str();
-      }
+      // A point whose subject prefix the read removed goes back with it, as the file's
+      // SUBJECTS group says its labels are written, while it bears the label the read gave it
+      // (a renamed point's item holds no label as read). The prefix is the point's own: a
+      // point of another subject, or of none, bearing the same label keeps its own form. A
+      // computed point is named in its kind's list without a prefix, and stays so.
+      if (list == t_.pointLabels && *item.GetNameAsRead() && !t_.IsComputedLabel(text))
+        text = item.GetNameAsRead();
       texts.push_back(text);
     }
     if (written) written->push_back(blockName);
@@ -133,7 +147,7 @@ void C3DTrialWriter::WritePointGroup(bool all) {
   records_.Int16(g, "DATA_START", 3, true);
   dataStartAt_ = records_.LastDataOffset();
   mark("FRAMES");
-  records_.Int16(g, "FRAMES", std::min(N_, 0xFFFF), true);
+  WriteCount(g, "FRAMES", N_, true);
   // The scale carries the header's sign: readers that look at POINT:SCALE rather than the
   // header must see float data, and scale residuals by the same step.
   mark("SCALE");
@@ -338,25 +352,6 @@ double C3DTrialWriter::EventSeconds(const TLabelItem& event, bool headerEvent) {
   return (double(event.id) + firstFrame_ - 1) / double(t.pointRate);
 }
 
-int C3DTrialWriter::StoredTimePairs() const {
-  const TC3DGroup* stored = t_.FindGroup("EVENT");
-  const TC3DParam* times = stored ? stored->FindParam("TIMES") : nullptr;
-  if (!times || times->elementCount <= 0) return -1;
-  // The event count the reader went by: EVENT:USED, else the entries of EVENT:LABELS.
-  const TC3DParam* used = stored->FindParam("USED");
-  const TC3DParam* labels = stored->FindParam("LABELS");
-  int events = 0;
-  if (used && used->type == 2 && used->int16Data && used->elementCount >= 1)
-    events = used->int16Data[0];
-  else if (used && used->type == 1 && used->byteData && used->elementCount >= 1)
-    events = int8_t(used->byteData[0]);
-  else if (labels && labels->type == -1 && labels->dimCount >= 1)
-    events = labels->dimCount >= 2 ? labels->dims[1] : 1;
-  const int pairs = EventTimePairs(times->dimCount, times->dims[0],
-                                   times->dimCount >= 2 ? times->dims[1] : 1, events);
-  return std::min(pairs, times->elementCount / 2);
-}
-
 bool C3DTrialWriter::StoredSeconds(const TLabelItem& event, bool headerEvent, double* out,
                                    const float** pair) {
   TC3DData& t = t_;
@@ -364,26 +359,16 @@ bool C3DTrialWriter::StoredSeconds(const TLabelItem& event, bool headerEvent, do
   const double frame = double(event.id) + firstFrame_ - 1;
   // The time a read found for this event, when the event is still on the frame of that time:
   // times between two frames survive a read and a save.
-  const TC3DGroup* stored = t.FindGroup("EVENT");
-  const TC3DParam* labels = stored ? stored->FindParam("LABELS") : nullptr;
-  const TC3DParam* times = stored ? stored->FindParam("TIMES") : nullptr;
-  const int pairs = StoredTimePairs();
-  if (!labels || !times || !labels->charData || !times->floatData || labels->dimCount != 2 ||
-      pairs < 0)
-    return false;
-  const int width = labels->dims[0];
-  const int n = std::min(int(labels->dims[1]), pairs);
+  const int n = std::min(int(t.fileEvents.size()), t.fileEventTimes);
   const std::string name =
       headerEvent ? HeaderLabel(event.GetName()) : std::string(event.GetName());
   for (int j = 0; j < n; ++j) {
-    std::string label(labels->charData + size_t(j) * size_t(width), size_t(width));
-    while (!label.empty() && (label.back() == ' ' || label.back() == '\0')) label.pop_back();
-    if (headerEvent) label = HeaderLabel(label.c_str());
-    if (label != name) continue;
-    const double seconds = 60.0 * times->floatData[2 * j] + times->floatData[2 * j + 1];
+    const TC3DData::FileEvent& e = t.fileEvents[size_t(j)];
+    if ((headerEvent ? HeaderLabel(e.label.c_str()) : e.label) != name) continue;
+    const double seconds = 60.0 * e.time[0] + e.time[1];
     if (std::floor(double(t.pointRate) * seconds + 0.5) == frame) {
       *out = seconds;
-      if (pair) *pair = times->floatData + 2 * j;
+      if (pair) *pair = e.time;
       return true;
     }
   }
@@ -417,23 +402,37 @@ void C3DTrialWriter::WriteEventGroups(bool all) {
     // A parameter dimension holds 255 entries.
     if (events.size() > 255) events.resize(255);
     const int n = int(events.size());
-    records_.Int16(g, "USED", n, false);
+    WriteCount(g, "USED", n, false);
     // What the group holds of the file read beyond these goes back after them.
     const Names written{"USED",  "CONTEXTS", "LABELS",   "DESCRIPTIONS",
                         "TIMES", "SUBJECTS", "ICON_IDS", "GENERIC_FLAGS"};
     if (n > 0) {
-      auto texts = [&](const char* name, int width, auto field) {
-        std::vector<const char*> values;
-        for (int i = 0; i < n; ++i) values.push_back(field(events[size_t(i)]));
-        WriteTexts(g, name, values, width);
+      // Besides the labels and times, only what the file read had, or what some event holds a
+      // value for: other readers take each parameter for data of the file, and none is to be
+      // made up of the defaults of events that have no such value.
+      auto wanted = [&](const char* name, bool valued) {
+        return valued || StoredParam("EVENT", name) != nullptr;
       };
-      texts("CONTEXTS", t.labelWidth, [](const EventOut& e) { return e.item->GetContext(); });
-      texts("LABELS", t.labelWidth, [](const EventOut& e) { return e.label.c_str(); });
-      texts("DESCRIPTIONS", t.descriptionWidth,
-            [](const EventOut& e) { return e.item->GetDescription(); });
+      auto texts = [&](const char* name, int width, auto field, bool needed) {
+        std::vector<const char*> values;
+        bool valued = needed;
+        for (int i = 0; i < n; ++i) {
+          values.push_back(field(events[size_t(i)]));
+          valued |= *values.back() != '\0';
+        }
+        if (wanted(name, valued)) WriteTexts(g, name, values, width);
+      };
+      const auto context = [](const EventOut& e) { return e.item->GetContext(); };
+      const auto label = [](const EventOut& e) { return e.label.c_str(); };
+      const auto description = [this](const EventOut& e) { return WrittenDescription(*e.item); };
+      const auto subject = [](const EventOut& e) { return e.item->GetSubject(); };
+      texts("CONTEXTS", t.labelWidth, context, false);
+      texts("LABELS", t.labelWidth, label, true);
+      texts("DESCRIPTIONS", t.descriptionWidth, description, false);
       std::vector<float> times;
       std::vector<int16_t> icons;
       std::vector<uint8_t> flags;
+      bool iconed = false, flagged = false;
       for (const EventOut& e : events) {
         // A time of the file read goes back as the pair it was read from.
         if (e.storedPair) {
@@ -446,6 +445,8 @@ void C3DTrialWriter::WriteEventGroups(bool all) {
         }
         icons.push_back(int16_t(e.item->iconId));
         flags.push_back(uint8_t(e.flag));
+        iconed |= e.item->iconId != -1;  // -1: no icon
+        flagged |= e.flag != 0;
       }
       // Events that the file gave no times keep none: a read numbers them 1, 2, 3 ..., which
       // are no times of the recording. Times in a layout the reader does not take stay the
@@ -453,15 +454,17 @@ void C3DTrialWriter::WriteEventGroups(bool all) {
       const TC3DParam* stored = StoredParam("EVENT", "TIMES");
       if (!TimelessAsRead(events, extended)) {
         // Pairs one after another where the file read had them so (a dimension holds 255).
-        const bool flat = stored && stored->dimCount == 1 && StoredTimePairs() >= 0 && n <= 127;
+        const bool flat = stored && stored->dimCount == 1 && t.fileEventTimes >= 0 && n <= 127;
         records_.Parameter(g, "TIMES", 4, flat ? std::vector<int>{2 * n} : std::vector<int>{2, n},
                            times.data(), false);
       } else if (stored) {
         WriteStoredParameter(g, *stored);
       }
-      texts("SUBJECTS", t.descriptionWidth, [](const EventOut& e) { return e.item->GetSubject(); });
-      records_.Parameter(g, "ICON_IDS", 2, {n}, icons.data(), false);
-      records_.Parameter(g, "GENERIC_FLAGS", 1, {n}, flags.data(), false);
+      texts("SUBJECTS", t.descriptionWidth, subject, false);
+      if (wanted("ICON_IDS", iconed))
+        records_.Parameter(g, "ICON_IDS", 2, {n}, icons.data(), false);
+      if (wanted("GENERIC_FLAGS", flagged))
+        records_.Parameter(g, "GENERIC_FLAGS", 1, {n}, flags.data(), false);
     }
     if (all) WriteRemainingParameters("EVENT", written, g);
   }
@@ -493,21 +496,24 @@ void C3DTrialWriter::WriteEventGroups(bool all) {
 }
 
 bool C3DTrialWriter::TimelessAsRead(const std::vector<EventOut>& events, size_t extended) const {
-  const TC3DGroup* stored = t_.FindGroup("EVENT");
-  const TC3DParam* labels = stored ? stored->FindParam("LABELS") : nullptr;
+  const std::vector<TC3DData::FileEvent>& read = t_.fileEvents;
   // Times in a layout the reader does not take gave the events none.
-  if (!stored || StoredTimePairs() >= 0 || !labels || !labels->charData || labels->dimCount < 1 ||
-      extended != events.size())
+  if (t_.fileEventTimes >= 0 || read.empty() || extended != events.size() ||
+      read.size() != events.size())
     return false;
-  const int width = labels->dims[0];
-  const int count = labels->dimCount >= 2 ? labels->dims[1] : 1;
-  if (width < 1 || count != int(events.size())) return false;
-  for (int i = 0; i < count; ++i) {
-    std::string label(labels->charData + size_t(i) * size_t(width), size_t(width));
-    while (!label.empty() && static_cast<unsigned char>(label.back()) <= 32) label.pop_back();
-    if (events[size_t(i)].item->id != i + 1 || label != events[size_t(i)].label) return false;
-  }
+  for (size_t i = 0; i < read.size(); ++i)
+    if (events[i].item->id != int(i) + 1 || read[i].label != events[i].label) return false;
   return true;
+}
+
+const char* C3DTrialWriter::WrittenDescription(const TLabelItem& event) const {
+  const char* description = event.GetDescription();
+  if (strcmp(description, event.GetName()) != 0) return description;
+  // An event holds its label as description until it is given one: the label goes out as the
+  // description only where the file read gave it so.
+  for (const TC3DData::FileEvent& e : t_.fileEvents)
+    if (e.described && e.label == description && e.description == description) return description;
+  return "";
 }
 
 void C3DTrialWriter::WriteStoredParameter(int group, const TC3DParam& p) {
@@ -516,7 +522,8 @@ void C3DTrialWriter::WriteStoredParameter(int group, const TC3DParam& p) {
   if (!p.name || !*p.name || (!data && p.elementCount != 0)) return;
   std::vector<int> dims;
   for (int i = 0; i < p.dimCount; ++i) dims.push_back(p.dims[i]);
-  records_.Parameter(group, p.name, p.type, dims, data, p.locked);
+  records_.KeptParameter(group, p.name, p.type, dims, data, p.locked,
+                         p.description ? p.description : "");
 }
 
 void C3DTrialWriter::WriteRemainingParameters(const char* groupName, const Names& written,

@@ -226,30 +226,27 @@ bool TC3DData::SetPlate(int plate, int type, const int* channels, const double c
   return true;
 }
 
-float TC3DData::ScaleAnalogValue(float raw, float offset, float scale, int channel) {
-  // The channels of a calibrated plate are scaled by ApplyPlateCalibration after the matrix.
-  for (int p = 0; p < plateCount; ++p) {
-    if (!CalibrationOf(*this, plates[p])) continue;
-    for (int k = 0; k < 6; ++k)
-      if (plates[p].channels[k] == channel + 1) return raw - offset;
-  }
+float TC3DData::ScaleAnalogValue(float raw, float offset, float scale, int) {
+  // Every channel, a calibrated plate's too, is scaled alone: the plate's matrix works on the
+  // scaled signals (ApplyPlateCalibration).
   return (raw - offset) * scale;
 }
 
 void TC3DData::ApplyPlateCalibration() {
+  // The matrix turns the six scaled signals into Fx, Fy, Fz, Mx, My, Mz. Scaling after the
+  // matrix, each result by the scale of the channel it is written to, gives the same only
+  // where the six scales are equal.
   for (int p = 0; p < plateCount; ++p) {
     if (plates[p].type != 4) continue;
     const float* matrix = CalibrationOf(*this, plates[p]);
     int rows[kMaxPlateChannels], count;
     if (matrix && PlateRows(*this, p, rows, &count)) {
-      float factor[6];
-      for (int r = 0; r < 6; ++r) factor[r] = analogScale[rows[r]] * c3dReaderState.generalScale;
       const int samples = analog->cols;
       for (int j = 0; j < samples; ++j) {
         float v[6], w[6];
         for (int c = 0; c < 6; ++c) v[c] = static_cast<float>(analog->Get(rows[c], j));
         CalibratePlateSample(matrix, v, w);
-        for (int r = 0; r < 6; ++r) analog->Set(rows[r], j, w[r] * factor[r]);
+        for (int r = 0; r < 6; ++r) analog->Set(rows[r], j, w[r]);
       }
     }
     plates[p].type = 2;

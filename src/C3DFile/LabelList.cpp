@@ -31,11 +31,13 @@ std::string_view WholeOrEmpty(const char* text) {
 TLabelItem::TLabelItem(int id_, const char* name, const char* context, int iconId_)
     : id(id_), iconId(iconId_), contextIndex(0), genericFlag(0) {
   const std::string_view cutName = name ? Cut(name) : std::string_view("Event");
-  Store(cutName, Cut(context), name ? cutName : std::string_view(), std::string_view());
+  Store(cutName, Cut(context), name ? cutName : std::string_view(), std::string_view(),
+        std::string_view());
 }
 
 void TLabelItem::Store(std::string_view name, std::string_view context,
-                       std::string_view description, std::string_view subject) {
+                       std::string_view description, std::string_view subject,
+                       std::string_view nameAsRead) {
   // The texts may lie in this item's own storage: they are copied out before it changes.
   descriptionIsName_ = description == name && !name.empty();
   const size_t descriptionLength = descriptionIsName_ ? 0 : description.size();
@@ -44,20 +46,24 @@ void TLabelItem::Store(std::string_view name, std::string_view context,
   const size_t contextAt = name.size() + 1;
   const size_t descriptionAt = contextAt + context.size() + 1;
   const size_t subjectAt = descriptionAt + descriptionLength + 1;
+  const size_t nameAsReadAt = subjectAt + subject.size() + 1;
   // Up to the end of the last text that is not empty.
   size_t size = name.size();
-  if (!subject.empty())
+  if (!nameAsRead.empty())
+    size = nameAsReadAt + nameAsRead.size();
+  else if (!subject.empty())
     size = subjectAt + subject.size();
   else if (descriptionLength > 0)
     size = descriptionAt + descriptionLength;
   else if (!context.empty())
     size = contextAt + context.size();
-  char text[4 * kTextSize];  // each text at most 255 characters, each followed by a '\0'
+  char text[5 * kTextSize];  // each text at most 255 characters, each followed by a '\0'
   name.copy(text, name.size());
-  text[contextAt - 1] = text[descriptionAt - 1] = text[subjectAt - 1] = 0;
+  text[contextAt - 1] = text[descriptionAt - 1] = text[subjectAt - 1] = text[nameAsReadAt - 1] = 0;
   if (!context.empty()) context.copy(text + contextAt, context.size());
   if (descriptionLength > 0) description.copy(text + descriptionAt, descriptionLength);
   if (!subject.empty()) subject.copy(text + subjectAt, subject.size());
+  if (!nameAsRead.empty()) nameAsRead.copy(text + nameAsReadAt, nameAsRead.size());
   text_.Assign(text, size);
 }
 
@@ -118,20 +124,27 @@ void TLabelItem::GetName(char* out) const {
 }
 
 void TLabelItem::SetName(const char* text) {
-  Store(Cut(text), GetContext(), GetDescription(), GetSubject());
+  const std::string_view name = Cut(text);
+  // The name as read goes with the name it was read under.
+  const std::string_view asRead = name == GetName() ? GetNameAsRead() : std::string_view();
+  Store(name, GetContext(), GetDescription(), GetSubject(), asRead);
 }
 
 void TLabelItem::SetContext(const char* text, int index) {
-  Store(GetName(), WholeOrEmpty(text), GetDescription(), GetSubject());
+  Store(GetName(), WholeOrEmpty(text), GetDescription(), GetSubject(), GetNameAsRead());
   contextIndex = index;
 }
 
 void TLabelItem::SetDescription(const char* text) {
-  Store(GetName(), GetContext(), WholeOrEmpty(text), GetSubject());
+  Store(GetName(), GetContext(), WholeOrEmpty(text), GetSubject(), GetNameAsRead());
 }
 
 void TLabelItem::SetSubject(const char* text) {
-  Store(GetName(), GetContext(), GetDescription(), WholeOrEmpty(text));
+  Store(GetName(), GetContext(), GetDescription(), WholeOrEmpty(text), GetNameAsRead());
+}
+
+void TLabelItem::SetNameAsRead(const char* text) {
+  Store(GetName(), GetContext(), GetDescription(), GetSubject(), WholeOrEmpty(text));
 }
 
 namespace {

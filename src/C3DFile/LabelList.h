@@ -23,11 +23,16 @@ class TLabelItem {
   const char* GetContext() const { return Field(ContextAt()); }
   const char* GetDescription() const;
   const char* GetSubject() const { return Field(SubjectAt()); }
+  // A point's label as its file wrote it where the read took the subject's prefix off it
+  // ("Bob:RASI" for RASI), so that a save gives the point its prefix back; empty otherwise. A
+  // new name drops it: a renamed point bears a label of the program's, not the file's.
+  const char* GetNameAsRead() const { return Field(NameAsReadAt()); }
   int GetId() const { return id; }
   // A text of 256 characters or more does not fit and leaves the field empty.
   void SetContext(const char* text, int index);
   void SetDescription(const char* text);
   void SetSubject(const char* text);
+  void SetNameAsRead(const char* text);
 
   int id;
   int iconId;
@@ -40,10 +45,11 @@ class TLabelItem {
   // Cut to 255 characters; the list that holds the item renames it (TLabelList::SetName).
   void SetName(const char* text);
   void Store(std::string_view name, std::string_view context, std::string_view description,
-             std::string_view subject);
+             std::string_view subject, std::string_view nameAsRead);
   size_t ContextAt() const { return strlen(GetName()) + 1; }
   size_t DescriptionAt() const { return ContextAt() + contextLength_ + 1; }
   size_t SubjectAt() const { return DescriptionAt() + descriptionLength_ + 1; }
+  size_t NameAsReadAt() const { return SubjectAt() + strlen(GetSubject()) + 1; }
   // The text at offset at of text_: empty past its end.
   const char* Field(size_t at) const { return at <= text_.size() ? text_.c_str() + at : ""; }
 
@@ -74,8 +80,8 @@ class TLabelItem {
   // A trial holds an item for the label, the unit and the description of each of its points
   // and channels, so an item costs what its texts hold (40 bytes with the usual short texts,
   // 48 from the allocator): the texts are kept together, the name first, then context,
-  // description and subject, each after a '\0'. Empty texts at the end are left out, and a
-  // description that repeats the name (the usual case) is not stored twice.
+  // description, subject and name as read, each after a '\0'. Empty texts at the end are left
+  // out, and a description that repeats the name (the usual case) is not stored twice.
   unsigned char contextLength_ = 0;
   unsigned char descriptionLength_ = 0;  // 0 when the description is the name
   bool descriptionIsName_ = false;

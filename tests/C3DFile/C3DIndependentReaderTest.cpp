@@ -322,6 +322,9 @@ TEST_F(C3DIndependentReader, FirstFrameAndEventsKept) {
   const float times[2] = {0.0f, float(heelOff)};
   t.FindGroup("EVENT")->AddParam(new TC3DParam("LABELS", -1, labelDims, 2, "Heel Off", 1, false));
   t.FindGroup("EVENT")->AddParam(new TC3DParam("TIMES", 4, timeDims, 2, times, 1, false));
+  // And what a read of it leaves the writer: the entry and the pair that timed it.
+  t.fileEvents = {{"Heel Off", false, "", {times[0], times[1]}}};
+  t.fileEventTimes = 1;
   const std::string path = dir.File("late.c3d");
   ASSERT_TRUE(t.SaveAs(path.c_str(), kTypeC3D)) << t.GetErrorText();
 

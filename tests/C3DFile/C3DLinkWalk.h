@@ -13,6 +13,7 @@ namespace c3dtest {
 
 struct WalkedRecord {
   bool group = false;
+  bool locked = false;  // a negative name length
   int id = 0;          // the group's number (positive) for both kinds
   std::string name;    // as stored
   std::string groupName;  // parameters: the name of their group, when one was declared
@@ -81,6 +82,7 @@ inline LinkWalk WalkLinks(const std::string& bytes) {
     r.link = w.processor == 3 ? unsigned(u8(r.linkAt) << 8 | u8(r.linkAt + 1))
                               : unsigned(u8(r.linkAt) | u8(r.linkAt + 1) << 8);
     r.group = id < 0;
+    r.locked = int8_t(u8(pos)) < 0;
     r.id = std::abs(id);
     size_t q = r.linkAt + 2;
     // A description that runs past the link holds bytes of the next record.

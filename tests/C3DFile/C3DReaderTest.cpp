@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "C3DFile/C3DData.h"
 #include "C3DTestFiles.h"
@@ -227,6 +228,74 @@ TEST(C3DReader, FileEndingOnAWholeFrameBeforeTheAnnouncedEnd) {
   EXPECT_EQ(t.analog->Get(0, 57), 57.0);
   EXPECT_STREQ(t.GetErrorText(),
                "Truncated File: 29 of the 1149 frames announced are stored; 29 frames read");
+}
+
+// The frames hold 11 points of 152 frames (a float file), or of fewer frames where the file
+// ends early, while the header and POINT:USED may announce other counts. The count whose frames
+// the data holds is read, POINT:USED first; where POINT:USED asks for more than the data holds
+// and the header's count fits, the header's is read, and the note names both. Frames of 22
+// points would divide the data too (76 of them), but the header's 11 fill it. A file that ends
+// on a whole frame of POINT:USED points, where the header's count would leave much of it unread,
+// is a capture stopped early. A file is refused only where no count fits.
+TEST(C3DReader, PointCountOfTheHeaderOrPointUsedThatTheFramesHold) {
+  constexpr int kPoints = 11, kFrames = 152;
+  struct Case {
+    int header, used, stored;  // stored: the frames the file holds
+    bool ok;
+    const char* note;
+  } cases[] = {
+      {11, 12, kFrames, true,
+       "The header announces 11 points and POINT:USED 12, whose frames the file cannot hold: the "
+       "header's 11 points read"},
+      {11, 22, kFrames, true,
+       "The header announces 11 points and POINT:USED 22, whose frames the file cannot hold: the "
+       "header's 11 points read"},
+      {12, 11, kFrames, true, "The header announces 12 points and POINT:USED 11: 11 points read"},
+      {5, 11, 100, true,
+       "The header announces 5 points and POINT:USED 11: 11 points read; Truncated File: 100 of "
+       "the 152 frames announced are stored; 100 frames read"},
+      {13, 12, kFrames, false, "Truncated File"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("header " + std::to_string(c.header) + ", POINT:USED " + std::to_string(c.used));
+    std::vector<uint8_t> frames;
+    for (int f = 0; f < c.stored; ++f)
+      for (int p = 0; p < kPoints; ++p)
+        for (float v : {float(1000 * p + f), 2.0f, 3.0f, float(3 * 256 + 2)}) {
+          uint8_t x[4];
+          EncodeF32(x, v);
+          frames.insert(frames.end(), x, x + 4);
+        }
+    C3DRecordWriter r = c3dtest::PointGroup(c.used);
+    std::string labels;
+    for (int p = 1; p <= c.used; ++p) labels += (p < 10 ? "P0" : "P") + std::to_string(p);
+    r.Parameter(1, "LABELS", -1, {3, c.used}, labels.data(), false);
+    Read rd(MakeFile(c3dtest::FloatHeader(c.header, kFrames, 100.0f), r, frames));
+    EXPECT_EQ(rd.ok, c.ok);
+    EXPECT_STREQ(rd.t.GetErrorText(), c.note);
+    if (!c.ok) continue;
+    TC3DData& t = rd.t;
+    ASSERT_EQ(t.GetPointCount(), kPoints);
+    ASSERT_EQ(t.GetFrameCount(), c.stored);
+    for (int p : {0, kPoints - 1})
+      for (int f : {0, c.stored - 1})
+        EXPECT_EQ(t.points->Get(p * t.dimension, f), 1000 * p + f) << p << " " << f;
+    char label[TC3DData::kTextSize];
+    ASSERT_EQ(t.GetPointLabel(label, kPoints - 1), kPoints - 1);
+    EXPECT_STREQ(label, "P11");
+    EXPECT_EQ(t.pointLabels->count, kPoints);
+    // Saved, the copy announces the count read, once, and reads back without a note.
+    TempDir dir;
+    const std::string copy = dir.File("copy.c3d");
+    ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
+    TC3DData back;
+    back.verbose = false;
+    ASSERT_TRUE(back.ReadC3D(copy.c_str(), true, true, true)) << back.GetErrorText();
+    EXPECT_STREQ(back.GetErrorText(), "");
+    ASSERT_EQ(back.GetPointCount(), kPoints);
+    EXPECT_EQ(back.points->Get((kPoints - 1) * back.dimension, c.stored - 1),
+              1000 * (kPoints - 1) + c.stored - 1);
+  }
 }
 
 TEST(C3DReader, DataStartTrialRangeAndLimits) {

@@ -1,10 +1,14 @@
 // A C3D file that reads cleanly comes back from a save with every group, parameter and
-// description, at any size: checked with the link walk of C3DLinkWalk.h on the original and the
-// copy, and by saving the copy again to the same bytes.
+// description, at any size, and with what it says of itself beyond the trial's values (lock
+// flags, the type of POINT:FRAMES, the header's label and range words, the parameters of its
+// EVENT group): checked with the link walk of C3DLinkWalk.h on the original and the copy, and
+// by saving the copy again to the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "C3DFile/DataFile.h"
 #include "C3DLinkWalk.h"
 #include "C3DTestFiles.h"
+#include "platform/ByteOrder.h"
 
 namespace {
 
@@ -37,6 +42,49 @@ std::map<std::string, std::string> Descriptions(const LinkWalk& w) {
     out[key] = r.description;
   }
   return out;
+}
+
+LinkWalk Walk(const std::string& path) {
+  return c3dtest::WalkLinks(Bytes(path));
+}
+
+// "GROUP" for a group record, "GROUP:NAME" for a parameter -> its lock flag.
+std::map<std::string, bool> LockFlags(const LinkWalk& walk) {
+  std::map<std::string, bool> flags;
+  for (const c3dtest::WalkedRecord& r : walk.records)
+    flags[r.group ? r.name : r.groupName + ":" + r.name] = r.locked;
+  return flags;
+}
+
+// Frames of float points at the origin, residual words 0.
+std::vector<uint8_t> Frames(int points, int frames) {
+  return std::vector<uint8_t>(size_t(points) * size_t(frames) * 16, 0);
+}
+
+float FloatOf(const c3dtest::WalkedRecord& r) {
+  return platform::LoadF32(reinterpret_cast<const uint8_t*>(r.raw.data()),
+                           platform::ByteOrder::Little);
+}
+
+// The entries of a character parameter of dimensions (w, n), trailing blanks removed.
+std::vector<std::string> Entries(const c3dtest::WalkedRecord& r) {
+  std::vector<std::string> out;
+  const size_t width = r.dims.empty() ? 0 : size_t(r.dims[0]);
+  for (size_t at = 0; width && at + width <= r.raw.size(); at += width) {
+    std::string entry = r.raw.substr(at, width);
+    while (!entry.empty() && entry.back() == ' ') entry.pop_back();
+    out.push_back(entry);
+  }
+  return out;
+}
+
+// The names of the parameters of a group in a walk, in upper case.
+std::set<std::string> ParameterNames(const LinkWalk& walk, const std::string& group) {
+  std::set<std::string> names;
+  for (const auto& [key, record] : walk.Parameters())
+    if (key.compare(0, group.size() + 1, group + ":") == 0)
+      names.insert(key.substr(group.size() + 1));
+  return names;
 }
 
 }  // namespace
@@ -99,13 +147,13 @@ TEST(C3DSavedWhole, ParameterSectionsOfAnyLength) {
   }
 }
 
-// Every group and parameter description of the published samples survives a save (and a second
-// save gives the same bytes).
-TEST(C3DSavedWhole, SamplesKeepTheirDescriptions) {
+// Every group and parameter description and lock flag of the published samples survives a save,
+// and so do the header's label and range words (and a second save gives the same bytes).
+TEST(C3DSavedWhole, SamplesKeepTheirDescriptionsAndLockFlags) {
   const std::string root = std::string(VARODYN_SHARED_DATA) + "/c3d";
   if (!std::filesystem::is_directory(root)) GTEST_SKIP() << "published C3D samples absent";
   TempDir dir;
-  int kept = 0;
+  int kept = 0, locksKept = 0;
   for (const auto& set : std::filesystem::directory_iterator(root))
     for (const auto& entry : std::filesystem::directory_iterator(set.path())) {
       std::string ext = entry.path().extension().string();
@@ -131,6 +179,22 @@ TEST(C3DSavedWhole, SamplesKeepTheirDescriptions) {
           ++kept;
         }
       }
+      const auto locksBefore = LockFlags(Walk(sample)), locksAfter = LockFlags(Walk(copy));
+      for (const auto& [key, locked] : locksBefore) {
+        const auto it = locksAfter.find(key);
+        if (it != locksAfter.end()) EXPECT_EQ(it->second, locked) << key;
+        locksKept += it != locksAfter.end() && locked;
+      }
+      // Words 148 and 149, in the byte order of the sample's processor (of its preamble).
+      const std::string in = Bytes(sample), out = Bytes(copy);
+      const size_t preamble = size_t(uint8_t(in[0]) - 1) * 512;
+      const bool bigEndian = uint8_t(in[preamble + 3]) == 86;
+      for (size_t word : {148, 149}) {
+        const size_t at = 2 * word - 2;
+        const int value = bigEndian ? uint8_t(in[at]) << 8 | uint8_t(in[at + 1])
+                                    : uint8_t(in[at]) | uint8_t(in[at + 1]) << 8;
+        EXPECT_EQ(uint8_t(out[at]) | uint8_t(out[at + 1]) << 8, value) << "word " << word;
+      }
       TDataFile b;
       b.verbose = false;
       ASSERT_TRUE(b.Load(copy.c_str(), kTypeDetect, true)) << b.GetErrorText();
@@ -138,6 +202,7 @@ TEST(C3DSavedWhole, SamplesKeepTheirDescriptions) {
       EXPECT_TRUE(Bytes(copy) == Bytes(again));
     }
   EXPECT_GT(kept, 300);
+  EXPECT_GT(locksKept, 100);
 }
 
 // What a file lacks stays lacking through a save: points the file named no label for go back
@@ -347,4 +412,311 @@ TEST(C3DSavedWhole, SamplesKeepTheirHeaderEvents) {
       EXPECT_TRUE(c3dtest::ReadBytes(files[2]) == c3dtest::ReadBytes(files[3]));
     }
   EXPECT_GT(withEvents, 0);
+}
+
+// Locked groups and parameters (a negative name length) stay locked, and unlocked ones stay
+// unlocked, whether the writer produces the parameter itself or gives the stored one back, and
+// through a second save.
+TEST(C3DSavedWhole, LockFlagsOfGroupsAndParameters) {
+  c3d::C3DRecordWriter r;
+  r.Group(1, "POINT", "", true);
+  r.Int16(1, "USED", 1, false);  // unlocked, where the writer's own default is locked
+  r.Float(1, "RATE", 50.0f, true);
+  r.Parameter(1, "LABELS", -1, {4, 1}, "RASI", true);
+  r.Parameter(1, "UNITS", -1, {2}, "mm", false);
+  r.Group(2, "ANALOG");
+  r.Int16(2, "USED", 0, true);
+  r.Group(3, "EVENT", "", true);
+  r.Int16(3, "USED", 1, true);
+  r.Parameter(3, "LABELS", -1, {4, 1}, "Fall", true);
+  r.Parameter(3, "CONTEXTS", -1, {4, 1}, "Left", false);
+  r.FloatArray(3, "TIMES", {0.0f, 0.1f}, {2, 1}, true);
+  r.Group(4, "LAB", "", true);
+  r.Int16(4, "ROOM", 3, true);
+  r.Int16(4, "DOOR", 1, false);
+  r.Group(5, "NOTES");
+  r.Int16(5, "PAGE", 2, true);
+  TempDir dir;
+  const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d"),
+                    again = dir.File("b.c3d");
+  c3dtest::WriteBytes(original,
+                      c3dtest::MakeFile(c3dtest::FloatHeader(1, 10, 50.0f), r, Frames(1, 10)));
+  TC3DData a;
+  a.verbose = false;
+  ASSERT_TRUE(a.ReadC3D(original.c_str(), true, true, false)) << a.GetErrorText();
+  ASSERT_TRUE(a.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true));
+  TC3DData b;
+  b.verbose = false;
+  ASSERT_TRUE(b.ReadC3D(copy.c_str(), true, true, false)) << b.GetErrorText();
+  ASSERT_TRUE(b.WriteC3D(again.c_str(), nullptr, nullptr, nullptr, true));
+  const std::map<std::string, bool> before = LockFlags(Walk(original));
+  for (const std::string& path : {copy, again}) {
+    SCOPED_TRACE(path);
+    const std::map<std::string, bool> after = LockFlags(Walk(path));
+    for (const auto& [name, locked] : before) {
+      ASSERT_TRUE(after.count(name)) << name;
+      EXPECT_EQ(after.at(name), locked) << name;
+    }
+  }
+}
+
+// POINT:FRAMES stored as a float (as writers do past 65535 frames) stays a float and counts the
+// frames of the trial: all of them as read, or those a crop leaves. One of 16 bits stays so.
+TEST(C3DSavedWhole, PointFramesKeepTheirType) {
+  struct Case {
+    const char* what;
+    int frames;
+    bool asFloat;
+    int cropTo;  // frames left by a crop, 0 for none
+  } cases[] = {
+      {"float, 70001 frames", 70001, true, 0},
+      {"float, cropped", 40, true, 25},
+      {"16 bits, cropped", 40, false, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c3d::C3DHeader h = c3dtest::FloatHeader(1, std::min(c.frames, 0xFFFF), 100.0f);
+    c3d::C3DRecordWriter r = c3dtest::PointGroup(1);
+    if (c.asFloat)
+      r.Float(1, "FRAMES", float(c.frames), true);
+    else
+      r.Int16(1, "FRAMES", c.frames, true);
+    r.Group(2, "TRIAL");
+    r.Int16Array(2, "ACTUAL_START_FIELD", {1, 0}, false);
+    r.Int16Array(2, "ACTUAL_END_FIELD", {int16_t(c.frames & 0xFFFF), int16_t(c.frames >> 16)},
+                 false);
+    TempDir dir;
+    const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
+    c3dtest::WriteBytes(original, c3dtest::MakeFile(h, r, Frames(1, c.frames)));
+    TDataFile d(nullptr, false);
+    d.verbose = false;
+    ASSERT_TRUE(d.Load(original.c_str(), kTypeDetect, true)) << d.GetErrorText();
+    ASSERT_EQ(d.GetFrameCount(), c.frames);
+    if (c.cropTo) d.Crop(0, c.cropTo - 1);
+    const int expected = c.cropTo ? c.cropTo : c.frames;
+    ASSERT_EQ(d.GetFrameCount(), expected);
+    ASSERT_TRUE(d.SaveAs(copy.c_str(), kTypeC3D)) << d.GetErrorText();
+    const c3dtest::LinkWalk walk = Walk(copy);
+    const auto params = walk.Parameters();
+    ASSERT_TRUE(params.count("POINT:FRAMES"));
+    const c3dtest::WalkedRecord& frames = *params.at("POINT:FRAMES");
+    EXPECT_TRUE(frames.dims.empty());
+    if (c.asFloat) {
+      ASSERT_EQ(frames.type, 4);
+      EXPECT_EQ(FloatOf(frames), float(expected));
+    } else {
+      ASSERT_EQ(frames.type, 2);
+      EXPECT_EQ(walk.Int16("POINT:FRAMES"), expected);
+    }
+  }
+}
+
+// Header words 148 and 149 (the label and range key and its block) come back as read, and a
+// trial of another origin writes them 0.
+TEST(C3DSavedWhole, HeaderLabelAndRangeWords) {
+  // Words 148 and 149 are bytes 294 to 297. A value other than the key (sample02's files hold
+  // 1000 there) is kept; the key of a label and range section, which a save does not carry, is
+  // cleared with its block, so that no reader of the copy takes frames for labels.
+  struct Case {
+    int key, block;
+    std::vector<uint8_t> saved;
+  };
+  for (const Case& c : {Case{1000, 0, {0xE8, 0x03, 0, 0}}, Case{1000, 3, {0xE8, 0x03, 3, 0}},
+                        Case{12345, 7, {0, 0, 0, 0}}}) {
+    SCOPED_TRACE(testing::Message() << "words " << c.key << ", " << c.block);
+    c3d::C3DHeader h = c3dtest::FloatHeader(1, 10, 50.0f);
+    h.labelRangeKey = c.key;
+    h.labelRangeBlock = c.block;
+    TempDir dir;
+    const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
+    c3dtest::WriteBytes(original, c3dtest::MakeFile(h, c3dtest::PointGroup(1), Frames(1, 10)));
+    TC3DData a;
+    a.verbose = false;
+    ASSERT_TRUE(a.ReadC3D(original.c_str(), true, true, false)) << a.GetErrorText();
+    ASSERT_TRUE(a.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true));
+    const std::vector<uint8_t> out = c3dtest::ReadBytes(copy);
+    ASSERT_GE(out.size(), 512u);
+    EXPECT_EQ(std::vector<uint8_t>(out.begin() + 294, out.begin() + 298), c.saved);
+  }
+  TempDir dir;
+  const std::string fresh = dir.File("f.c3d");
+  TC3DData a;
+  a.verbose = false;
+  a.dimension = 3;
+  a.points = new Matrix2D(3, 4);
+  a.pointRate = 50.0f;
+  a.SetDefaultPointLabels(1);
+  ASSERT_TRUE(a.WriteC3D(fresh.c_str(), nullptr, nullptr, nullptr, true));
+  const std::vector<uint8_t> made = c3dtest::ReadBytes(fresh);
+  EXPECT_EQ(std::vector<uint8_t>(made.begin() + 294, made.begin() + 298),
+            std::vector<uint8_t>(4, 0));
+}
+
+// An EVENT group keeps the parameters the file gave it, and no other: a file of another capture
+// system with labels, contexts and times alone gets no DESCRIPTIONS (which other readers would
+// show as descriptions equal to the labels), SUBJECTS, ICON_IDS or GENERIC_FLAGS, also where
+// events are added or removed; where the file has them, they stay in step with the events, an
+// added event's entries blank (its label is no description) and a description the file gave
+// equal to its label kept.
+TEST(C3DSavedWhole, EventGroupsKeepTheParametersTheFileHad) {
+  struct Case {
+    const char* what;
+    bool everyParameter;  // DESCRIPTIONS, SUBJECTS, ICON_IDS and GENERIC_FLAGS too
+    enum { kNone, kAdd, kAddWithIcon, kRemove } edit;
+    std::set<std::string> added;  // parameters the copy has beyond the file's
+  } cases[] = {
+      {"labels, contexts and times, as read", false, Case::kNone, {}},
+      {"labels, contexts and times, an event added", false, Case::kAdd, {}},
+      {"labels, contexts and times, an event with an icon added",
+       false,
+       Case::kAddWithIcon,
+       {"ICON_IDS"}},
+      {"labels, contexts and times, an event removed", false, Case::kRemove, {}},
+      {"every parameter, as read", true, Case::kNone, {}},
+      {"every parameter, an event added", true, Case::kAdd, {}},
+      {"every parameter, an event removed", true, Case::kRemove, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c3d::C3DRecordWriter r = c3dtest::PointGroup(1);
+    r.Group(2, "EVENT");
+    r.Int16(2, "USED", 2, false);
+    r.Parameter(2, "LABELS", -1, {11, 2}, "Foot StrikeFoot Off   ", false);
+    r.Parameter(2, "CONTEXTS", -1, {5, 2}, "Left Right", false);
+    r.FloatArray(2, "TIMES", {0.0f, 0.105f, 0.0f, 0.2f}, {2, 2}, false);
+    if (c.everyParameter) {
+      r.Parameter(2, "DESCRIPTIONS", -1, {9, 2}, "heel downFoot Off ", false);
+      r.Parameter(2, "SUBJECTS", -1, {3, 2}, "AnnAnn", false);
+      r.Int16Array(2, "ICON_IDS", {0, 1}, false);
+      const int8_t flags[2] = {1, 0};
+      r.Parameter(2, "GENERIC_FLAGS", 1, {2}, flags, false);
+    }
+    r.Group(3, "EVENT_CONTEXT");
+    r.Int16(3, "USED", 2, false);
+    r.Parameter(3, "LABELS", -1, {5, 2}, "Left Right", false);
+    TempDir dir;
+    const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
+    c3dtest::WriteBytes(original,
+                        c3dtest::MakeFile(c3dtest::FloatHeader(1, 40, 100.0f), r, Frames(1, 40)));
+    TDataFile d(nullptr, false);
+    d.verbose = false;
+    ASSERT_TRUE(d.Load(original.c_str(), kTypeDetect, true)) << d.GetErrorText();
+    ASSERT_EQ(d.GetExtendedEventCount(), 2);
+    if (c.edit == Case::kAdd || c.edit == Case::kAddWithIcon)
+      ASSERT_TRUE(d.AddExtendedEvent(30, "Heel Off", 0, c.edit == Case::kAdd ? -1 : 3, true));
+    if (c.edit == Case::kRemove) ASSERT_TRUE(d.RemoveExtendedEventAt(0));
+    ASSERT_TRUE(d.SaveAs(copy.c_str(), kTypeC3D)) << d.GetErrorText();
+
+    const LinkWalk before = Walk(original), after = Walk(copy);
+    std::set<std::string> expected = ParameterNames(before, "EVENT");
+    expected.insert(c.added.begin(), c.added.end());
+    EXPECT_EQ(ParameterNames(after, "EVENT"), expected);
+    const auto params = after.Parameters();
+    ASSERT_TRUE(params.count("EVENT:LABELS"));
+    const std::vector<std::string> labels = Entries(*params.at("EVENT:LABELS"));
+    EXPECT_EQ(after.Int16("EVENT:USED"), int(labels.size()));
+    std::vector<std::string> expectedLabels{"Foot Strike", "Foot Off"};
+    if (c.edit == Case::kAdd || c.edit == Case::kAddWithIcon) expectedLabels.push_back("Heel Off");
+    if (c.edit == Case::kRemove) expectedLabels.erase(expectedLabels.begin());
+    ASSERT_EQ(labels, expectedLabels);
+    if (c.edit == Case::kNone) {
+      for (const std::string& name : expected) {
+        const std::string key = "EVENT:" + name;
+        EXPECT_EQ(params.at(key)->raw, before.Parameters().at(key)->raw) << key;
+      }
+    }
+    if (c.everyParameter) {
+      // By label: the file's entries, and blank ones for the added event.
+      const std::map<std::string, std::string> descriptions{
+          {"Foot Strike", "heel down"}, {"Foot Off", "Foot Off"}, {"Heel Off", ""}};
+      const std::map<std::string, std::string> subjects{
+          {"Foot Strike", "Ann"}, {"Foot Off", "Ann"}, {"Heel Off", ""}};
+      const std::vector<std::string> gotDescriptions = Entries(*params.at("EVENT:DESCRIPTIONS"));
+      const std::vector<std::string> gotSubjects = Entries(*params.at("EVENT:SUBJECTS"));
+      ASSERT_EQ(gotDescriptions.size(), labels.size());
+      ASSERT_EQ(gotSubjects.size(), labels.size());
+      for (size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_EQ(gotDescriptions[i], descriptions.at(labels[i])) << labels[i];
+        EXPECT_EQ(gotSubjects[i], subjects.at(labels[i])) << labels[i];
+      }
+      EXPECT_EQ(params.at("EVENT:ICON_IDS")->dims, std::vector<int>{int(labels.size())});
+      EXPECT_EQ(params.at("EVENT:GENERIC_FLAGS")->raw.size(), labels.size());
+    }
+    // Read back, an event of the file without a description shows its label, as before.
+    TDataFile b(nullptr, false);
+    b.verbose = false;
+    ASSERT_TRUE(b.Load(copy.c_str(), kTypeDetect, true)) << b.GetErrorText();
+    ASSERT_EQ(b.GetExtendedEventCount(), int(labels.size()));
+    for (int i = 0; i < b.GetExtendedEventCount(); ++i) {
+      const TLabelItem* e = b.extEvents->items[i];
+      const TLabelItem* was = d.extEvents->items[i];
+      EXPECT_STREQ(e->GetName(), was->GetName());
+      EXPECT_EQ(e->id, was->id) << e->GetName();
+      if (!c.everyParameter) EXPECT_STREQ(e->GetDescription(), e->GetName());
+    }
+  }
+}
+
+// A trial of another origin whose events were added writes the EVENT parameters that hold them
+// (USED, LABELS, CONTEXTS, TIMES) and none made of defaults.
+TEST(C3DSavedWhole, AddedEventsWriteWhatTheyHold) {
+  TDataFile d(nullptr, false);
+  d.dimension = 4;
+  d.points = new Matrix2D(4, 50);
+  d.pointRate = 100.0f;
+  d.SetDefaultPointLabels(1);
+  ASSERT_TRUE(d.AddExtendedEvent(10, "Foot Strike", 0, -1, true));
+  ASSERT_TRUE(d.AddExtendedEvent(25, "Foot Off", 1, -1, true));
+  TempDir dir;
+  const std::string path = dir.File("new.c3d");
+  ASSERT_TRUE(d.SaveAs(path.c_str(), kTypeC3D)) << d.GetErrorText();
+  const LinkWalk walk = Walk(path);
+  EXPECT_EQ(ParameterNames(walk, "EVENT"),
+            (std::set<std::string>{"USED", "LABELS", "CONTEXTS", "TIMES"}));
+  const auto params = walk.Parameters();
+  EXPECT_EQ(Entries(*params.at("EVENT:LABELS")),
+            (std::vector<std::string>{"Foot Strike", "Foot Off"}));
+  EXPECT_EQ(Entries(*params.at("EVENT:CONTEXTS")), (std::vector<std::string>{"Left", "Right"}));
+}
+
+// EVENT:USED of any type counts the events whose times EVENT:TIMES holds, for the reader and
+// the writer alike: here USED 2 of three labels, and two (minutes, seconds) pairs in one
+// dimension, between frames. A save gives the two pairs back as read (not moved onto their
+// frames) and USED its type.
+TEST(C3DSavedWhole, EventUsedOfAnyTypeTimesTheEventsAlike) {
+  for (const int type : {4, 2, 1}) {
+    SCOPED_TRACE("EVENT:USED of type " + std::to_string(type));
+    c3d::C3DRecordWriter r = c3dtest::PointGroup(1);
+    r.Group(2, "EVENT");
+    if (type == 4) r.Float(2, "USED", 2.0f, false);
+    if (type == 2) r.Int16(2, "USED", 2, false);
+    const int8_t two = 2;
+    if (type == 1) r.Parameter(2, "USED", 1, {}, &two, false);
+    r.Parameter(2, "LABELS", -1, {3, 3}, "RHSLTOXTR", false);
+    const std::vector<float> pairs{0.0f, 0.1234f, 0.0f, 0.2567f};
+    r.FloatArray(2, "TIMES", pairs, {4}, false);
+    TempDir dir;
+    const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
+    c3dtest::WriteBytes(original,
+                        c3dtest::MakeFile(c3dtest::FloatHeader(1, 40, 100.0f), r, Frames(1, 40)));
+    TC3DData a;
+    a.verbose = false;
+    ASSERT_TRUE(a.ReadC3D(original.c_str(), true, true, false)) << a.GetErrorText();
+    ASSERT_EQ(a.GetExtendedEventCount(), 3);
+    // Frame number n is at (n - 1) / rate: 0.1234 s is nearest column 12, 0.2567 s column 26.
+    EXPECT_EQ(a.extEvents->items[0]->id, 12);
+    EXPECT_EQ(a.extEvents->items[1]->id, 26);
+    ASSERT_TRUE(a.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true));
+    const LinkWalk walk = Walk(copy);
+    const auto params = walk.Parameters();
+    ASSERT_TRUE(params.count("EVENT:TIMES") && params.count("EVENT:USED"));
+    const std::string times = params.at("EVENT:TIMES")->raw;
+    ASSERT_GE(times.size(), 16u);
+    EXPECT_EQ(times.substr(0, 16), Walk(original).Parameters().at("EVENT:TIMES")->raw);
+    EXPECT_EQ(params.at("EVENT:USED")->type, type);
+    TC3DData b;
+    b.verbose = false;
+    ASSERT_TRUE(b.ReadC3D(copy.c_str(), true, true, false)) << b.GetErrorText();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(b.extEvents->items[i]->id, a.extEvents->items[i]->id);
+  }
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -209,6 +210,56 @@ inline std::vector<uint8_t> PipelineFile(int firstFrame, float minutes) {
       frames.insert(frames.end(), bytes, bytes + 16);
     }
   return MakeFile(h, r, frames);
+}
+
+// A float file of one point at 100 Hz and one type-4 force plate on six analog channels (one
+// sample per frame, so frame f holds sample f): each row of raw holds the six stored values of
+// one frame. The channels' scales, offsets and general scale are those given, and the plate's
+// calibration matrix is cal, element (row, column) at cal[column * 6 + row], as CAL_MATRIX
+// stores it (first index fastest). Corners (300, 200, 0), (-300, 200, 0), (-300, -200, 0),
+// (300, -200, 0): plate axes are laboratory axes, centre at the origin.
+struct TypeFourPlateLayout {
+  std::vector<std::array<float, 6>> raw;
+  std::array<float, 6> scales;
+  std::array<int16_t, 6> offsets;
+  float generalScale;
+  std::array<float, 36> cal;
+  std::array<float, 3> origin;
+};
+inline std::vector<uint8_t> TypeFourPlateFile(const TypeFourPlateLayout& l) {
+  const int frames = int(l.raw.size());
+  c3d::C3DHeader h = FloatHeader(1, frames, 100.0f);
+  h.analogPerFrame = 6;
+  h.samplesPerFrame = 1;
+  c3d::C3DRecordWriter r = PointGroup(1);
+  r.Float(1, "RATE", 100.0f, true);
+  r.Parameter(1, "LABELS", -1, {4, 1}, "HEEL", false);
+  r.Group(2, "ANALOG");
+  r.Int16(2, "USED", 6, true);
+  r.Float(2, "RATE", 100.0f, true);
+  r.Float(2, "GEN_SCALE", l.generalScale, true);
+  r.FloatArray(2, "SCALE", std::vector<float>(l.scales.begin(), l.scales.end()), {6}, true);
+  r.Int16Array(2, "OFFSET", std::vector<int16_t>(l.offsets.begin(), l.offsets.end()), true);
+  r.Parameter(2, "LABELS", -1, {3, 6}, "FX1FY1FZ1MX1MY1MZ1", false);
+  r.Group(3, "FORCE_PLATFORM");
+  r.Int16(3, "USED", 1, true);
+  r.Int16Array(3, "TYPE", {4}, true);
+  r.Parameter(3, "CHANNEL", 2, {6, 1}, std::vector<int16_t>{1, 2, 3, 4, 5, 6}.data(), false);
+  r.FloatArray(3, "CORNERS", {300, 200, 0, -300, 200, 0, -300, -200, 0, 300, -200, 0}, {3, 4, 1},
+               false);
+  r.FloatArray(3, "ORIGIN", std::vector<float>(l.origin.begin(), l.origin.end()), {3, 1}, false);
+  r.FloatArray(3, "CAL_MATRIX", std::vector<float>(l.cal.begin(), l.cal.end()), {6, 6, 1}, false);
+  std::vector<uint8_t> bytes;
+  auto put = [&bytes](float v) {
+    uint8_t x[4];
+    c3d::EncodeF32(x, v);
+    bytes.insert(bytes.end(), x, x + 4);
+  };
+  for (int f = 0; f < frames; ++f) {
+    for (float v : {10.0f + float(f), 20.0f, 30.0f, float(3 * 256 + 2)}) put(v);
+    for (float v : l.raw[size_t(f)]) put(v);
+  }
+  return MakeFile(h, r, bytes);
 }
 
 // The header's event table as stored (words 151-234), one line per event: label, time and

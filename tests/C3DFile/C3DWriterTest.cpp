@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "C3DFile/C3DData.h"
 #include "C3DFile/DataFile.h"
@@ -646,45 +647,65 @@ TEST(C3DWriter, EventTimesInOtherLayoutsAreNamedAndKept) {
   }
 }
 
-// Labels whose subject prefix a load removed go back with it while a point bears the label the
-// load gave it, whichever position the point has come to; a renamed point goes back under its
-// new label, and two labels of the file that read alike go back as they read.
+// Labels whose subject prefix a load removed go back with it while the point bears the label
+// the load gave it, whichever position the point has come to: the prefix is the point's, not
+// its label's. A renamed or added point goes back under its plain label, also where it bears
+// another point's label; a prefixed label that reads like a plain one keeps its subject.
 TEST(C3DWriter, LabelsGoBackWithTheSubjectPrefixTheLoadRemoved) {
-  const char* const file[] = {"Bob:RASI", "Bob:A:B", "SACR", "Bob:LASI", "Bob:LTOE", "LTOE"};
-  const char* const read[] = {"RASI", "A", "SACR", "LASI", "LTOE", "LTOE"};
-  // Point 0 removed, LASI renamed LASIS.
-  const char* const saved[] = {"Bob:A:B", "SACR", "LASIS", "LTOE", "LTOE"};
-  const c3d::C3DHeader h = c3dtest::FloatHeader(6, 2, 100.0f);
-  c3d::C3DRecordWriter r = c3dtest::PointGroup(6);
+  const char* const file[] = {"Bob:RASI", "Bob:A:B", "SACR",     "Bob:LASI",
+                              "Bob:LTOE", "LTOE",    "Bob:RUPA", "Bob:C7"};
+  const char* const read[] = {"RASI", "A", "SACR", "LASI", "LTOE", "LTOE", "RUPA", "C7"};
+  // SACR removed, LASI renamed LASIS, RUPA renamed RASI (the label of another point), the
+  // prefixed LTOE given a unit (its label set to the one it has), a point C7 added.
+  const char* const saved[] = {"Bob:RASI", "Bob:A:B", "LASIS",  "Bob:LTOE",
+                               "LTOE",     "RASI",    "Bob:C7", "C7"};
+  const int n = int(std::size(file));
+  const c3d::C3DHeader h = c3dtest::FloatHeader(n, 2, 100.0f);
+  c3d::C3DRecordWriter r = c3dtest::PointGroup(n);
   std::string labels;
   for (const char* label : file) labels += label + std::string(8 - strlen(label), ' ');
-  r.Parameter(1, "LABELS", -1, {8, 6}, labels.data(), false);
+  r.Parameter(1, "LABELS", -1, {8, n}, labels.data(), false);
   r.Group(2, "SUBJECTS");
   r.Int16(2, "USED", 1, true);
   r.Int16(2, "USES_PREFIXES", 1, true);
   r.Parameter(2, "NAMES", -1, {3, 1}, "Bob", true);
   TempDir dir;
-  const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
-  c3dtest::WriteBytes(original, c3dtest::MakeFile(h, r, std::vector<uint8_t>(2 * 6 * 16, 0)));
+  const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d"),
+                    again = dir.File("b.c3d");
+  c3dtest::WriteBytes(original,
+                      c3dtest::MakeFile(h, r, std::vector<uint8_t>(size_t(2 * n * 16), 0)));
   TDataFile t;
   t.verbose = false;
   ASSERT_TRUE(t.Load(original.c_str(), kTypeDetect, true)) << t.GetErrorText();
   char label[256];
-  for (int p = 0; p < 6; ++p) {
+  for (int p = 0; p < n; ++p) {
     t.GetPointLabel(label, p);
     EXPECT_STREQ(label, read[p]) << p;
   }
-  ASSERT_TRUE(t.RemovePoint(0));
+  ASSERT_TRUE(t.RemovePoint(2));
   t.SetPointInfo("LASIS", 2, nullptr, nullptr);
+  ASSERT_TRUE(t.RenamePoint(5, "RASI", nullptr, nullptr));
+  ASSERT_TRUE(t.RenamePoint(3, "LTOE", "mm", nullptr));
+  ASSERT_TRUE(t.AddPoint("C7"));
+  const auto savedLabels = [](const std::string& path) {
+    const c3dtest::LinkWalk walk = WalkFile(path);
+    const auto params = walk.Parameters();
+    std::vector<std::string> entries;
+    if (!params.count("POINT:LABELS")) return entries;
+    const c3dtest::WalkedRecord& written = *params.at("POINT:LABELS");
+    for (int p = 0; written.dims.size() == 2 && p < written.dims[1]; ++p) {
+      std::string entry = written.raw.substr(size_t(written.dims[0] * p), size_t(written.dims[0]));
+      entry.erase(entry.find_last_not_of(' ') + 1);
+      entries.push_back(entry);
+    }
+    return entries;
+  };
   ASSERT_TRUE(t.SaveAs(copy.c_str(), kTypeC3D)) << t.GetErrorText();
-  const c3dtest::LinkWalk walk = WalkFile(copy);
-  const auto params = walk.Parameters();
-  ASSERT_TRUE(params.count("POINT:LABELS"));
-  const c3dtest::WalkedRecord& written = *params.at("POINT:LABELS");
-  ASSERT_EQ(written.dims, (std::vector<int>{8, 5}));
-  for (int p = 0; p < 5; ++p) {
-    std::string entry = written.raw.substr(size_t(8 * p), 8);
-    entry.erase(entry.find_last_not_of(' ') + 1);
-    EXPECT_EQ(entry, saved[p]) << p;
-  }
+  EXPECT_EQ(savedLabels(copy), std::vector<std::string>(saved, saved + n));
+  // The copy read and saved again gives the same labels.
+  TDataFile back;
+  back.verbose = false;
+  ASSERT_TRUE(back.Load(copy.c_str(), kTypeDetect, true)) << back.GetErrorText();
+  ASSERT_TRUE(back.SaveAs(again.c_str(), kTypeC3D)) << back.GetErrorText();
+  EXPECT_EQ(savedLabels(again), std::vector<std::string>(saved, saved + n));
 }

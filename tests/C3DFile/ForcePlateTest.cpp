@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <string>
 
 #include "C3DFile/C3DData.h"
 #include "C3DFile/ForcePlateTypes.h"
 #include "C3DFile/geometry/Vector3D.h"
+#include "C3DTestFiles.h"
 
 namespace {
 
@@ -163,7 +166,7 @@ TEST(ForcePlates, IdentityCalibrationKeepsTheSamplesAndEndsAsTypeTwo) {
   t.trial.plates[0].calIndex = 0;
   GiveMatrix(t.trial, 0, 6, 6, 0);
   SetIdentity6(t.trial.plates[0].calMatrix);
-  EXPECT_EQ(t.trial.ScaleAnalogValue(10, 2, 3, 0), 8) << "calibrated channel: offset only";
+  EXPECT_EQ(t.trial.ScaleAnalogValue(10, 2, 3, 0), 24) << "a plate's channel: scaled alone";
   EXPECT_EQ(t.trial.ScaleAnalogValue(10, 2, 3, 6), 24) << "other channel: scaled";
   t.trial.ApplyPlateCalibration();
   EXPECT_EQ(t.trial.GetPlateType(0), 2);
@@ -171,7 +174,7 @@ TEST(ForcePlates, IdentityCalibrationKeepsTheSamplesAndEndsAsTypeTwo) {
     for (int j = 0; j < 20; ++j) EXPECT_EQ(t.trial.analog->Get(c, j), 100.0 * c + j);
 }
 
-TEST(ForcePlates, CalibrationMixesChannelsAndAppliesTheScales) {
+TEST(ForcePlates, CalibrationMixesTheScaledChannels) {
   PlateTrial t;
   const int channels[6] = {3, 4, 5, 6, 7, 8};  // rows 2..7
   ASSERT_TRUE(t.trial.AddPlate(4, channels, kCorners, nullptr));
@@ -179,12 +182,88 @@ TEST(ForcePlates, CalibrationMixesChannelsAndAppliesTheScales) {
   GiveMatrix(t.trial, 0, 6, 6, 0);
   SetIdentity6(t.trial.plates[0].calMatrix);
   t.trial.plates[0].calMatrix[1 * 6 + 0] = 2.0f;  // first output also takes twice the second input
-  t.trial.analogScale[2] = 0.5f;
+  t.trial.analogScale[2] = 0.5f;  // already applied to the samples: not applied again
   t.trial.ApplyPlateCalibration();
-  // Sample 3: inputs 203 and 303 -> (203 + 2 * 303) * 0.5 = 404.5; the others keep their value.
-  EXPECT_FLOAT_EQ(t.trial.analog->Get(2, 3), 404.5);
+  // Sample 3: inputs 203 and 303 -> 203 + 2 * 303 = 809; the others keep their value.
+  EXPECT_FLOAT_EQ(t.trial.analog->Get(2, 3), 809);
   EXPECT_FLOAT_EQ(t.trial.analog->Get(3, 3), 303);
   EXPECT_FLOAT_EQ(t.trial.analog->Get(0, 3), 3) << "not a plate channel";
+}
+
+// A type-4 plate whose six channels have different scales, read from a file: each signal is
+// scaled first ((stored - offset) x channel scale x general scale), then the matrix turns the
+// six scaled signals into forces and moments. The forces, moments and centres of pressure that
+// every user of the plate gets (the view, the model, the plots and scripts through
+// GetPlateForces) are worked out by hand below.
+TEST(ForcePlates, TypeFourPlateOfDifferingScalesReadFromAFile) {
+  // Scales 2, 0.5, 10, 4, 0.25, 1 and general scale 2: the factors 4, 1, 20, 8, 0.5, 2; channel
+  // 2 (FY1) has offset 10. The matrix is the identity but for M(Fx, FY1) = 0.5,
+  // M(Mx, FZ1) = 0.1 and M(Mz, FX1) = -1.
+  c3dtest::TypeFourPlateLayout layout;
+  layout.scales = {2, 0.5f, 10, 4, 0.25f, 1};
+  layout.offsets = {0, 10, 0, 0, 0, 0};
+  layout.generalScale = 2;
+  layout.cal = {};
+  for (int k = 0; k < 6; ++k) layout.cal[size_t(k * 6 + k)] = 1;
+  layout.cal[1 * 6 + 0] = 0.5f;   // row Fx, column FY1
+  layout.cal[2 * 6 + 3] = 0.1f;   // row Mx, column FZ1
+  layout.cal[0 * 6 + 5] = -1.0f;  // row Mz, column FX1
+  layout.origin = {0, 0, -40};    // the sensor 40 mm beneath the surface
+  struct Case {
+    std::array<float, 6> raw;
+    float force[3], moment[3];  // N, N.mm
+    float cop[2];               // mm
+  } cases[] = {
+      // Scaled: (1 x 4, (30 - 10) x 1, 5 x 20, 2 x 8, 8 x 0.5, 3 x 2) = (4, 20, 100, 16, 4, 6).
+      // Fx = 4 + 0.5 x 20 = 14, Fy = 20, Fz = 100, Mx = 16 + 0.1 x 100 = 26, My = 4,
+      // Mz = 6 - 4 = 2. (Scaled after the matrix, Fx would be (1 + 0.5 x 20) x 4 = 44.)
+      // The moments are about the sensor, 40 mm beneath the surface (plate Z points down):
+      // with r = (x, y, -40) from it to the point of force, M = r x F gives
+      // Mx = y Fz + 40 Fy, so y = (26 - 800) / 100 = -7.74, and My = -40 Fx - x Fz, so
+      // x = (-560 - 4) / 100 = -5.64.
+      {{1, 30, 5, 2, 8, 3}, {14, 20, 100}, {26, 4, 2}, {-5.64f, -7.74f}},
+      // Scaled: (-8, 0, 200, -8, 2, 0). Fx = -8, Fy = 0, Fz = 200, Mx = -8 + 20 = 12, My = 2,
+      // Mz = 0 + 8 = 8; y = (12 - 0) / 200 = 0.06, x = (320 - 2) / 200 = 1.59.
+      {{-2, 10, 10, -1, 4, 0}, {-8, 0, 200}, {12, 2, 8}, {1.59f, 0.06f}},
+  };
+  for (const Case& c : cases) layout.raw.push_back(c.raw);
+  c3dtest::TempDir dir;
+  const std::string path = dir.File("plate.c3d");
+  c3dtest::WriteBytes(path, c3dtest::TypeFourPlateFile(layout));
+  TC3DData t;
+  ASSERT_TRUE(t.ReadC3D(path.c_str(), true, true, true)) << t.GetErrorText();
+  ASSERT_EQ(t.plateCount, 1);
+  EXPECT_EQ(t.plates[0].type, 2);
+  ASSERT_NE(t.analog, nullptr);
+  ASSERT_EQ(t.analog->GetCols(), 2);
+  for (int j = 0; j < 2; ++j) {
+    const Case& c = cases[j];
+    SCOPED_TRACE("sample " + std::to_string(j));
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(t.analog->Get(k, j), c.force[k], 1e-4) << "channel " << k;
+      EXPECT_NEAR(t.analog->Get(3 + k, j), c.moment[k], 1e-4) << "channel " << 3 + k;
+    }
+    TPlateForces out;
+    ASSERT_TRUE(t.GetPlateForces(0, j, &out, 10, false));
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(out.force[k], c.force[k], 1e-4) << k;
+      EXPECT_NEAR(out.moment[k], c.moment[k] / 1000, 1e-7) << k;
+    }
+    EXPECT_NEAR(out.centreOfPressure[0], c.cop[0] / 1000, 1e-7);
+    EXPECT_NEAR(out.centreOfPressure[1], c.cop[1] / 1000, 1e-7);
+    EXPECT_NEAR(out.centreOfPressure[2], 0, 1e-7);
+  }
+  // Saved, the plate's channels hold its forces and moments (a type-2 plate, scale 1): read
+  // back, they are the same, calibrated once.
+  const std::string copy = dir.File("copy.c3d");
+  ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
+  TC3DData back;
+  ASSERT_TRUE(back.ReadC3D(copy.c_str(), true, true, true)) << back.GetErrorText();
+  ASSERT_EQ(back.plateCount, 1);
+  EXPECT_EQ(back.plates[0].type, 2);
+  ASSERT_NE(back.analog, nullptr);
+  for (int k = 0; k < 6; ++k)
+    for (int j = 0; j < 2; ++j) EXPECT_EQ(back.analog->Get(k, j), t.analog->Get(k, j)) << k;
 }
 
 TEST(ForcePlates, UnusableCalibrationIsSkipped) {

@@ -79,7 +79,7 @@ TEST(LabelItem, EachTextKeepsTheOthers) {
   for (size_t length : {0, 1, 10, 11, 15, 16, 22, 23, 255, 256}) {
     SCOPED_TRACE(length);
     const std::string name(length, 'n'), context(length, 'c'), description(length, 'd'),
-        subject(length, 's');
+        subject(length, 's'), asRead(length, 'r');
     const std::string cutName = name.substr(0, 255), cutContext = context.substr(0, 255);
     TLabelList list;
     ASSERT_TRUE(list.Add(TLabelItem(1, name.c_str(), context.c_str(), 2)));
@@ -114,13 +114,25 @@ TEST(LabelItem, EachTextKeepsTheOthers) {
     char out[TLabelItem::kTextSize];
     item->GetName(out);
     EXPECT_EQ(out, cutName);
+    // The name as read stays while the item keeps the name it was read under.
+    item->SetNameAsRead(asRead.c_str());
+    EXPECT_EQ(item->GetNameAsRead(), length < 256 ? asRead : "");
+    EXPECT_EQ(item->GetSubject(), length < 256 ? subject : "");
+    EXPECT_STREQ(item->GetDescription(), "renamed");
+    item->SetContext(context.c_str(), 5);
+    ASSERT_TRUE(list.SetName(0, name.c_str()));
+    EXPECT_EQ(item->GetNameAsRead(), length < 256 ? asRead : "");
 
     const TLabelItem copy(*item);
     EXPECT_EQ(copy.GetName(), cutName);
     EXPECT_EQ(copy.GetContext(), std::string(item->GetContext()));
     EXPECT_STREQ(copy.GetDescription(), "renamed");
     EXPECT_EQ(copy.GetSubject(), length < 256 ? subject : "");
+    EXPECT_EQ(copy.GetNameAsRead(), length < 256 ? asRead : "");
     EXPECT_EQ(list.Find(cutName.c_str()), 0);
+    ASSERT_TRUE(list.SetName(0, "other"));
+    EXPECT_STREQ(item->GetNameAsRead(), "");
+    EXPECT_EQ(item->GetSubject(), length < 256 ? subject : "");
   }
 }
 

@@ -125,9 +125,16 @@ TEST(SkeletonFile, RelabelsReordersAndBuildsSticks) {
       dir.Write("s.vsk", Skeleton(Marker("b") + Marker("A") + Marker("Z"),
                                   Stick("A", "b", "1 2 3") + Stick("A", "Z", "0 0 0")));
   Trial t({"A", "B", "C"});
+  // Each label as its file had it, with a subject's prefix: it follows its point where the
+  // point keeps its label, and goes where the point is renamed.
+  for (int p = 0; p < 3; ++p)
+    t.data.pointLabels->items[p]->SetNameAsRead(("Bob:" + t.Labels()[size_t(p)]).c_str());
   ASSERT_TRUE(t.Files().ReadVskFile(path.c_str(), nullptr));
   EXPECT_EQ(t.Labels(), (std::vector<std::string>{"b", "A", "C"}));  // the skeleton's names
   ExpectDataFrom(t, {1, 0, 2});
+  EXPECT_STREQ(t.data.pointLabels->items[0]->GetNameAsRead(), "");
+  EXPECT_STREQ(t.data.pointLabels->items[1]->GetNameAsRead(), "Bob:A");
+  EXPECT_STREQ(t.data.pointLabels->items[2]->GetNameAsRead(), "Bob:C");
   EXPECT_STREQ(t.structureText, "2-1");  // the stick to the unknown Z is left out
   EXPECT_STREQ(t.markerSetPath, path.c_str());
 

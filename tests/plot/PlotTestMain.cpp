@@ -9,6 +9,7 @@
 #include "PlotTestSupport.h"
 #include "../support/WxAssertFails.h"
 #include "../support/ModalBoxesFail.h"
+#include "../support/NoTestDisplay.h"
 
 // Leaks of the toolkit's system libraries (fonts, GTK, GLib) at exit are not ours.
 extern "C" const char* __lsan_default_suppressions() {
@@ -20,10 +21,7 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();  // no display needed
   wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(argc, argv)) {
-    std::fprintf(stderr, "no display: run under xvfb-run\n");
-    return 1;
-  }
+  if (!wxEntryStart(argc, argv)) return ReportNoTestDisplay();
   wxTheApp->CallOnInit();
   FailTestsOnWxAssertions();
   delete wxLog::SetActiveTarget(&TestLog());

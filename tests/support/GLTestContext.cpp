@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include "NoTestDisplay.h"
 
 namespace gltest {
 namespace {
@@ -22,7 +23,7 @@ struct Context {
 Context* Create() {
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
-    std::fprintf(stderr, "no X display: run the GL tests under xvfb-run (scripts/test)\n");
+    ReportNoTestDisplay();
     return nullptr;
   }
   const int attributes[] = {GLX_DRAWABLE_TYPE,

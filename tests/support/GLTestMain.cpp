@@ -13,20 +13,14 @@
 
 #include "WxAssertFails.h"
 #include "ModalBoxesFail.h"
+#include "NoTestDisplay.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
   setenv("LP_NUM_THREADS", "0", 0);
   wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(argc, argv)) {
-    const char* display = std::getenv("DISPLAY");
-    std::fprintf(stderr,
-                 "unable to start wx on display \"%s\": run the GL tests under xvfb-run "
-                 "(scripts/test)\n",
-                 display ? display : "");
-    return 1;
-  }
+  if (!wxEntryStart(argc, argv)) return ReportNoTestDisplay();
   wxTheApp->CallOnInit();
   FailTestsOnWxAssertions();
   delete wxLog::SetActiveTarget(new wxLogStderr);

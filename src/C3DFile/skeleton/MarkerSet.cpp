@@ -110,7 +110,14 @@ void TMarkerSetFiles::Reorder(const std::vector<int>& order,
   for (int point : order)
     if (point < 0 || point >= count) return;
   TLabelList* newLabels = new TLabelList;
-  for (int k = 0; k < count; ++k) newLabels->Add(TLabelItem(k + 1, labels[k].c_str()));
+  for (int k = 0; k < count; ++k) {
+    TLabelItem item(k + 1, labels[k].c_str());
+    // A point moved under the label it bore keeps its label as its file wrote it.
+    const TLabelItem* old = trial.pointLabels ? trial.pointLabels->GetItem(order[k]) : nullptr;
+    if (old && strcmp(old->GetName(), item.GetName()) == 0)
+      item.SetNameAsRead(old->GetNameAsRead());
+    newLabels->Add(item);
+  }
   delete trial.pointLabels;
   trial.pointLabels = newLabels;
   ReorderList(trial.pointUnits, order);

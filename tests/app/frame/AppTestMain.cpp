@@ -18,6 +18,7 @@
 #include "platform/LargeBlocks.h"
 #include "../../support/WxAssertFails.h"
 #include "../../support/ModalBoxesFail.h"
+#include "../../support/NoTestDisplay.h"
 
 namespace apptest {
 
@@ -76,13 +77,7 @@ int main(int argc, char** argv) {
   // The toolkit's windows as the program has them.
   UseScreenVisualForWindows();
   wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(argc, argv)) {
-    const char* display = std::getenv("DISPLAY");
-    std::fprintf(stderr,
-                 "unable to start wx on display \"%s\": run under xvfb-run (scripts/test)\n",
-                 display ? display : "");
-    return 1;
-  }
+  if (!wxEntryStart(argc, argv)) return ReportNoTestDisplay();
   wxTheApp->CallOnInit();
   wxInitAllImageHandlers();
   delete wxLog::SetActiveTarget(new apptest::CapturingLog);

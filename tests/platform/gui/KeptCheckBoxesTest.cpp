@@ -11,6 +11,8 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include "../../support/NoTestDisplay.h"
+
 #include <cstdlib>
 #include <algorithm>
 
@@ -19,12 +21,13 @@ namespace {
 // The toolkit needs a display: the suite is run under the project's own one.
 bool StartToolkit() {
   static const bool started = [] {
-    if (!std::getenv("DISPLAY")) return false;
     static int argc = 1;
     static char name[] = "test_platformgui";
     static char* argv[] = {name, nullptr};
     wxApp::SetInstance(new wxApp);
-    return wxEntryStart(argc, argv);
+    if (wxEntryStart(argc, argv)) return true;
+    ReportNoTestDisplay();
+    return false;
   }();
   return started;
 }
@@ -51,7 +54,8 @@ int LargestDifference(const wxImage& a, const wxImage& b) {
 }
 
 TEST(KeptCheckBoxes, SamePixelsAsTheToolkit) {
-  if (!StartToolkit()) GTEST_SKIP() << "no display: run under tests/support/own-display";
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under tests/support/own-display";
+  ASSERT_TRUE(StartToolkit());
   auto* frame = new wxFrame(nullptr, wxID_ANY, "check boxes");
   wxRendererNative& toolkit = wxRendererNative::GetDefault();
   KeptCheckBoxRenderer kept(toolkit);
@@ -94,7 +98,8 @@ namespace {
 // The program's check boxes go through the kept pictures once they are asked for, whenever the
 // toolkit makes its own renderer.
 TEST(KeptCheckBoxes, InstalledForTheWholeProgram) {
-  if (!StartToolkit()) GTEST_SKIP() << "no display: run under tests/support/own-display";
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under tests/support/own-display";
+  ASSERT_TRUE(StartToolkit());
   KeepCheckBoxPictures();
   EXPECT_NE(dynamic_cast<KeptCheckBoxRenderer*>(&wxRendererNative::Get()), nullptr);
   KeepCheckBoxPictures();
