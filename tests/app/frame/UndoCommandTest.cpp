@@ -3,6 +3,9 @@
 #include <wx/filefn.h>
 #include <wx/slider.h>
 
+#include <functional>
+
+#include "FileSizeLimit.h"
 #include "TrialEditSupport.h"
 #include "app/frame/CommandIds.h"
 #include "model/gl/C3DModel.h"
@@ -110,6 +113,43 @@ TEST_F(UndoCommand, AModelThatFailsToRunIsSaidAndTheRestStillFollows) {
   EXPECT_TRUE(Logged("Error running current model"));
   EXPECT_EQ(Trial(canvas)->GetNumPoints(), 3);
   EXPECT_TRUE(TreeShows(canvas));
+}
+
+// Where a snapshot cannot be written (a file-size limit), a command says that its step is lost
+// and why, and goes on: its change is made, the steps before stay, and the model the trial holds
+// stays as it is (the full rebuild after the change used to run the default model instead).
+TEST_F(UndoCommand, AStepThatCannotBeWrittenIsSaidAndTheCommandGoesOn) {
+  myGLCanvas* canvas = AddEditCanvas(3, 0, 200);
+  shapeC3D* motion = Motion(canvas);
+  ASSERT_TRUE(motion->CreateModel(wxString()));
+  ASSERT_TRUE(motion->GetModel()->AddSegment(1, 2, 3, motion->data, 0));
+  wxTEST_DIALOG(Command(kIdAddMarker), EnterName(shown, "Kept"));
+  ASSERT_EQ(canvas->GetUndoCount(), 1);
+  const struct {
+    const char* label;
+    std::function<void()> command;
+    std::function<bool()> made;
+  } cases[] = {
+      {"Add Marker", [&] { wxTEST_DIALOG(Command(kIdAddMarker), EnterName(shown, "New")); },
+       [&] { return Trial(canvas)->GetNumPoints() == 5; }},
+      {"Cut Border", [&] { frame->CutBorder(50, 149); },
+       [&] { return canvas->GetFrameCount() == 100; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    CapturedLog().clear();
+    {
+      FileSizeLimit limit;
+      c.command();
+    }
+    EXPECT_TRUE(c.made());
+    EXPECT_TRUE(Logged(std::string("Unable to keep \"") + c.label + "\" for undo (" +
+                       FileSizeLimit::Reason() + "): the change is made and cannot be undone"));
+    EXPECT_EQ(canvas->GetUndoCount(), 1);
+    EXPECT_EQ(UndoItem(), std::make_pair(true, std::string("Undo \"Add Marker\"")));
+    ASSERT_TRUE(motion->GetModel());
+    EXPECT_EQ(motion->GetModel()->SegmentCount, 1);
+  }
 }
 
 TEST_F(UndoCommand, WithoutHistoryOrCanvasOnlyTheMenusFollow) {
