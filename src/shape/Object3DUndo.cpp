@@ -18,7 +18,7 @@ bool object3D::SaveState(const wxString&) {
 
 // The command goes on without its undo step: the user is told before relying on one.
 void object3D::SayUndoStepLost(const wxString& label, const wxString& reason) {
-  wxLogWarning(_("Unable to keep \"%s\" for undo (%s): the change is made and cannot be undone"),
+  wxLogWarning(_("Unable to keep \"%s\" for undo (%s): it goes on but cannot be undone"),
                label, reason);
 }
 

@@ -144,7 +144,7 @@ TEST_F(UndoCommand, AStepThatCannotBeWrittenIsSaidAndTheCommandGoesOn) {
     }
     EXPECT_TRUE(c.made());
     EXPECT_TRUE(Logged(std::string("Unable to keep \"") + c.label + "\" for undo (" +
-                       FileSizeLimit::Reason() + "): the change is made and cannot be undone"));
+                       FileSizeLimit::Reason() + "): it goes on but cannot be undone"));
     EXPECT_EQ(canvas->GetUndoCount(), 1);
     EXPECT_EQ(UndoItem(), std::make_pair(true, std::string("Undo \"Add Marker\"")));
     ASSERT_TRUE(motion->GetModel());
