@@ -121,10 +121,11 @@ TEST_F(UndoCommand, AModelThatFailsToRunIsSaidAndTheRestStillFollows) {
 TEST_F(UndoCommand, AStepThatCannotBeWrittenIsSaidAndTheCommandGoesOn) {
   myGLCanvas* canvas = AddEditCanvas(3, 0, 200);
   shapeC3D* motion = Motion(canvas);
-  ASSERT_TRUE(motion->CreateModel(wxString()));
-  ASSERT_TRUE(motion->GetModel()->AddSegment(1, 2, 3, motion->data, 0));
   wxTEST_DIALOG(Command(kIdAddMarker), EnterName(shown, "Kept"));
   ASSERT_EQ(canvas->GetUndoCount(), 1);
+  // Built after the last step that was kept, which holds no model.
+  ASSERT_TRUE(motion->CreateModel(wxString()));
+  ASSERT_TRUE(motion->GetModel()->AddSegment(1, 2, 3, motion->data, 0));
   const struct {
     const char* label;
     std::function<void()> command;
