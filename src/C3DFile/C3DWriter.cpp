@@ -12,6 +12,7 @@
 #include "C3DFile/C3DFrames.h"
 #include "C3DFile/C3DHeader.h"
 #include "C3DFile/C3DNumbers.h"
+#include "platform/Numbers.h"
 #include "platform/TextCase.h"
 
 bool TC3DData::WriteC3D(const char* path, const char* company, const char* software,
@@ -36,16 +37,29 @@ void SetError(TC3DData& t, const std::string& text) {
 bool C3DTrialWriter::Write(const char* path, const char* company, const char* software,
                            const int* version, bool writeAllGroups) {
   TC3DData& t = t_;
+  // An earlier note (the load's, say) is never this save's reason.
+  t.errorText[0] = 0;
+  if (!path) {
+    SetError(t, "Unable to save the trial: no file name was given");
+    return false;
+  }
   if (!t.points) t.pointRate = 10.0f;
   delete t.writtenGroups;
   t.writtenGroups = new TLabelList;
   if (t.points && t.dimension < 3) {
-    SetError(t, "Dimension must be greater or equal to 3");
+    SetError(t, platform::SaveRefusal(path, "a point needs at least 3 coordinates"));
     return false;
   }
   P_ = t.points ? t.points->GetRows() / t.dimension : 0;
   R_ = t.GetAnalogRatio();
-  if (!(R_ > 0)) return false;
+  if (!(R_ > 0) || !std::isfinite(R_)) {
+    SetError(t, platform::SaveRefusal(path, "the frame rate (" +
+                                                platform::FormatC("%g", double(t.pointRate)) +
+                                                " Hz) and the analog rate (" +
+                                                platform::FormatC("%g", double(t.analogRate)) +
+                                                " Hz) give no count of analog samples per frame"));
+    return false;
+  }
   C_ = t.analog ? t.analog->GetRows() : 0;
   if (C_ > 0) {
     M_ = t.points ? std::max(1, int(std::floor(R_ + 0.5f))) : int(R_);
@@ -55,14 +69,17 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   } else if (t.analog) {
     N_ = int(float(t.analog->GetCols()) / R_);
   }
-  if (N_ <= 0) return false;
-  if (!path) return false;
+  if (N_ <= 0) {
+    SetError(t, platform::SaveRefusal(path, "the trial holds no frames"));
+    return false;
+  }
   // A file without points is read with one point at the origin; it goes back without it.
   if (HoldsOnlyTheStandInPoint()) P_ = 0;
   SplitHeaderEvents();
   // The header holds these counts in 16 bits.
   if (P_ > 0xFFFF || (long long)C_ * M_ > 0xFFFF) {
-    SetError(t, "Too many points or analog values per frame for a C3D file");
+    SetError(t, platform::SaveRefusal(path,
+                                      "too many points or analog values per frame for a C3D file"));
     return false;
   }
 
@@ -126,8 +143,8 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   // A record holds its group's number in one signed byte: past 127 groups the numbers of the
   // later ones would turn into those of parameters, and the copy would not read.
   if (groupNumber_ > kMaxGroupNumber) {
-    SetError(t, "Too many parameter groups for a C3D file (at most " +
-                    std::to_string(kMaxGroupNumber) + ")");
+    SetError(t, platform::SaveRefusal(path, "too many parameter groups for a C3D file (at most " +
+                                                std::to_string(kMaxGroupNumber) + ")"));
     return false;
   }
   records_.PadToBlock();
@@ -135,7 +152,7 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   const int sectionBlocks = int(records_.Bytes().size() / kBlockSize);
   const int dataStart = 2 + sectionBlocks;
   if (dataStart > 0x7FFF) {
-    SetError(t, "The parameter section is too large for a C3D file");
+    SetError(t, platform::SaveRefusal(path, "the parameter section is too large for a C3D file"));
     return false;
   }
   // The preamble counts at most 255 blocks; readers find the data through DATA_START.
@@ -151,11 +168,7 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   for (;;) {
     platform::SafeFileWriter out;
     if (!out.Open(path)) {
-      // One sentence: the writer's reason follows our lead-in without its own.
-      std::string why = out.Error();
-      const std::string lead = "Unable to save ";
-      if (why.compare(0, lead.size(), lead) == 0) why.erase(0, lead.size());
-      SetError(t, "Unable to open C3D file for writing " + why);
+      SetError(t, out.Error());
       return false;
     }
     header.scale = float(-residualStep_);
@@ -178,7 +191,7 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
       continue;
     }
     if (!out.Commit()) {
-      SetError(t, "Unable to write C3D file: " + out.Error());
+      SetError(t, out.Error());
       return false;
     }
     return true;

@@ -12,6 +12,7 @@
 #include "C3DFile/skeleton/BvhImport.h"
 #include "C3DFile/skeleton/MarkerSet.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include "platform/TextCase.h"
 
 const char* dataFileCompany = "Corvenna";
@@ -397,21 +398,32 @@ bool TDataFile::WriteFile(const char* target, int type) {
   }
 }
 
-bool TDataFile::Save() {
-  if (!points || !path) return false;
-  if (fileType != kTypeTrt && fileType != kTypeText && fileType != kTypeC3D) {
-    // A type read but never written (a BVH import, say) must not be overwritten by a table.
-    SetErrorText("Unable to save: this file type cannot be written, use Save As");
-    return false;
+bool TDataFile::RefusesSave(const char* target, const char* typeRefusal) {
+  // An earlier note (the load's, say) is never this save's reason.
+  errorText[0] = 0;
+  if (!target) {
+    SetErrorText("Unable to save the trial: it has no file name");
+    return true;
   }
+  const char* reason = !points ? "the trial holds no points" : typeRefusal;
+  if (reason) SetErrorText(platform::SaveRefusal(target, reason).c_str());
+  return reason != nullptr;
+}
+
+bool TDataFile::Save() {
+  // A type read but never written (a BVH import, say) must not be overwritten by a table.
+  const bool writable = fileType == kTypeTrt || fileType == kTypeText || fileType == kTypeC3D;
+  if (RefusesSave(path, writable ? nullptr : "this file type cannot be written, use Save As"))
+    return false;
   const bool ok = WriteFile(path, fileType);
   if (ok) modified = false;
   return ok;
 }
 
 bool TDataFile::SaveAs(const char* target, int type) {
-  if (!points || !target) return false;
-  if (type != kTypeTrt && type != kTypeText && type != kTypeC3D && type != kTypeMat) return false;
+  const bool writable =
+      type == kTypeTrt || type == kTypeText || type == kTypeC3D || type == kTypeMat;
+  if (RefusesSave(target, writable ? nullptr : "this file type cannot be written")) return false;
   return WriteFile(target, type);
 }
 

@@ -271,6 +271,10 @@ class TDataFile : public TC3DData {
   // with the reason in errorText, otherwise (TextTable.cpp).
   bool LooksLikeTextTable(const char* path);
   bool WriteFile(const char* path, int type);
+  // Starts a save to target: the error text cleared, then true (with the reason in it) when
+  // there is no target or no points, or typeRefusal, the reason the type cannot be written,
+  // is not null.
+  bool RefusesSave(const char* target, const char* typeRefusal);
   // Takes the separator ("#D") and, for points, the invalid value ("#X") of the descriptor of
   // path before its table is read, so that the fields split and the gaps mark as the
   // descriptor says.

@@ -4,14 +4,10 @@
 
 #include "app/MyApp.h"
 #include "app/desktop/AppStartUp.h"
-#include "platform/FileSizeSignal.h"
-#include "platform/ProcessLocale.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
 int main(int argc, char** argv) {
-  platform::UseUserTextLocale();
-  platform::FailWritesPastFileSizeLimit();
-  UseScreenVisualForWindows();
+  PrepareProgramProcess();
   return ProgramExitStatus(wxEntry(argc, argv));
 }

@@ -55,18 +55,40 @@ int AskPngFormat(wxWindow* parent) {
 }
 
 // Encodes the image with the handler of the file's extension and writes it through the safe
-// writer, which replaces the target only with the whole image. False with error empty when the
-// image cannot be encoded, with the writer's sentence when the file cannot be written.
+// writer, which replaces the target only with the whole image. False with the reason in error.
 bool SaveByExtension(const wxImage& image, const wxString& file, std::string* error) {
-  if (!image.IsOk()) return false;
-  wxImageHandler* handler =
-      wxImage::FindHandler(wxFileName(file).GetExt().Lower(), wxBITMAP_TYPE_ANY);
-  if (!handler) return false;
+  const std::string path(file.fn_str());
+  if (!image.IsOk()) {
+    *error = platform::SaveRefusal(path, "the view gave no image");
+    return false;
+  }
+  const wxString extension = wxFileName(file).GetExt();
+  wxImageHandler* handler = wxImage::FindHandler(extension.Lower(), wxBITMAP_TYPE_ANY);
   wxMemoryOutputStream encoded;
-  if (!image.SaveFile(encoded, handler->GetType())) return false;
+  if (!handler || !image.SaveFile(encoded, handler->GetType())) {
+    *error = platform::SaveRefusal(
+        path, "no image format of the extension \"" + extension.utf8_string() + "\" can write it");
+    return false;
+  }
   std::string bytes(size_t(encoded.GetLength()), '\0');
   if (!bytes.empty()) encoded.CopyTo(&bytes[0], bytes.size());
-  return platform::WriteWholeFile(std::string(file.fn_str()), bytes, error);
+  return platform::WriteWholeFile(path, bytes, error);
+}
+
+// Binary PPM by hand, replaced only once written whole. False with the reason in error.
+bool WritePpmFile(const wxImage& image, const std::string& path, std::string* error) {
+  if (!image.IsOk()) {
+    *error = platform::SaveRefusal(path, "the view gave no image");
+    return false;
+  }
+  platform::SafeFileWriter writer;
+  if (writer.Open(path)) {
+    writer.Printf("P6\n%d %d\n255\n", image.GetWidth(), image.GetHeight());
+    writer.Write(image.GetData(), static_cast<size_t>(image.GetWidth()) * image.GetHeight() * 3);
+    if (writer.Commit()) return true;
+  }
+  *error = writer.Error();
+  return false;
 }
 
 }  // namespace
@@ -159,17 +181,19 @@ wxImage* my3DCanvas::RenderToImage(wxImage* out, bool evenSize) {
 }
 
 bool my3DCanvas::WritePPM(const wxImage& image, const wxString& file) {
-  platform::SafeFileWriter writer;
-  if (!image.IsOk() || !writer.Open(std::string(file.fn_str()))) return false;
-  writer.Printf("P6\n%d %d\n255\n", image.GetWidth(), image.GetHeight());
-  writer.Write(image.GetData(), static_cast<size_t>(image.GetWidth()) * image.GetHeight() * 3);
-  return writer.Commit();
+  std::string error;
+  return WritePpmFile(image, std::string(file.fn_str()), &error);
 }
 
 bool my3DCanvas::DoSaveImage(const wxString& file, wxImage& image, bool noPrompt) {
   if (file.empty()) return false;
   const wxString extension = wxFileName(file).GetExt();  // case matters: "PPM" goes to wx
-  if (extension == "ppm") return WritePPM(image, file);
+  if (extension == "ppm") {
+    std::string error;
+    if (WritePpmFile(image, std::string(file.fn_str()), &error)) return true;
+    LogError("my3DCanvas::DoSaveImage", wxString::FromUTF8(error));
+    return false;
+  }
   if (extension == "bmp") image.SetOption(wxIMAGE_OPTION_BMP_FORMAT, wxBMP_24BPP);
   if (extension == "png") {
     const int choice = noPrompt ? 1 : AskPngFormat(this);
@@ -177,8 +201,7 @@ bool my3DCanvas::DoSaveImage(const wxString& file, wxImage& image, bool noPrompt
   }
   std::string error;
   if (!SaveByExtension(image, file, &error)) {
-    LogError("my3DCanvas::DoSaveImage",
-             error.empty() ? _("Failed to save image") : wxString::FromUTF8(error));
+    LogError("my3DCanvas::DoSaveImage", wxString::FromUTF8(error));
     return false;
   }
   return true;

@@ -6,6 +6,7 @@
 #include "host/ArgumentChecking.h"
 #include "host/BuiltinCall.h"
 #include "host/CoreBuiltins.h"
+#include "script/OutOfMemory.h"
 #include "script/RunTimeError.h"
 #include "script/tree/Var.h"
 #include "script/values/Values.h"
@@ -44,8 +45,11 @@ Vector* VectorOfCount(XUserFunction* f, int typeCode, double& start, double& ste
   if (!b) return nullptr;
   start = a->value();
   step = b->value();
+  const int count = std::max(0, int(static_cast<CLong&>(*n)));
+  RequireMemory(kCopiesOfANewValue * sizeof(typename Vector::Element) * size_t(count),
+                "Not enough memory to make a vector of %lld elements", count);
   auto* v = builtin::Result<Vector>(f, typeCode);
-  v->reset(std::max(0, int(static_cast<CLong&>(*n))));
+  v->reset(count);
   return v;
 }
 
@@ -54,8 +58,11 @@ Vector* VectorOfCount(XUserFunction* f, int typeCode, double& start, double& ste
 int Array(XUserFunction* f) {
   CType* n = builtin::Arg(f, 0, kTypeNumber);
   if (!n) return 1;
+  const int count = std::max(0, int(static_cast<CLong&>(*n)));
+  RequireMemory(kCopiesOfANewValue * CArray::kElementBytes * size_t(count),
+                "Not enough memory to make an Array of %lld elements", count);
   auto a = std::make_unique<CArray>();  // not leaked when the elements cannot all be made
-  a->reset(std::max(0, int(static_cast<CLong&>(*n))));
+  a->reset(count);
   Replace(f, a.release());
   return 0;
 }

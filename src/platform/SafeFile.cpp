@@ -149,8 +149,12 @@ void SafeFileWriter::AllowNamelessFiles(bool allow) {
   namelessAllowed = allow;
 }
 
+std::string SaveRefusal(const std::string& path, const std::string& reason) {
+  return "Unable to save " + path + ": " + reason;
+}
+
 std::string SafeFileWriter::Lead() const {
-  return "Unable to save " + requested_ + ": ";
+  return SaveRefusal(requested_, "");
 }
 
 std::string SafeFileWriter::Sentence(const std::string& reason) const {

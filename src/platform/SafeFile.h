@@ -67,6 +67,10 @@ class SafeFileWriter {
   std::string error_;
 };
 
+// "Unable to save <path>: <reason>", the sentence of every refused save, the writer's own and
+// those of callers that refuse before writing.
+std::string SaveRefusal(const std::string& path, const std::string& reason);
+
 // Reads a whole file into out. False when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& out);
 // Writes data as the whole file through SafeFileWriter (permissions as for Open). False (target

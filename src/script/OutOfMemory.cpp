@@ -2,10 +2,15 @@
 
 #include <wx/intl.h>
 
+#include "platform/MemoryRoom.h"
 #include "platform/Text8.h"
 
 void ThrowOutOfMemory(const char* format, long long count) {
   throw ZeltOutOfMemory(wxString::Format(wxGetTranslation(format), count));
+}
+
+void RequireMemory(std::size_t bytes, const char* format, long long count) {
+  if (!platform::MemoryCanHold(bytes)) ThrowOutOfMemory(format, count);
 }
 
 wxString OutOfMemoryText(const std::bad_alloc& failure, const char* what) {

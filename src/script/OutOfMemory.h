@@ -7,6 +7,7 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <new>
 
 #include "script/ZeltExport.h"
@@ -23,6 +24,15 @@ class ZELT_API ZeltOutOfMemory : public std::bad_alloc {
 
 // Throws ZeltOutOfMemory with the translated format ("... %lld ...") filled with count.
 [[noreturn]] ZELT_API void ThrowOutOfMemory(const char* format, long long count);
+
+// ThrowOutOfMemory(format, count) unless the machine can give bytes (platform/MemoryRoom.h):
+// a value it cannot hold fails before any of its pages is written, where the system would
+// otherwise grant it and end the program once the pages are filled.
+ZELT_API void RequireMemory(std::size_t bytes, const char* format, long long count);
+
+// A value a built-in makes reaches its variable as three copies held at once (the built-in's
+// result, the call's value, the variable's own): what it needs of the machine, at the start.
+constexpr std::size_t kCopiesOfANewValue = 3;
 
 // The run-time error's text for a failure caught around what: the failure's own text for a
 // ZeltOutOfMemory, else "Not enough memory to run <what>" ("to go on with the script" when

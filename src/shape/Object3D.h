@@ -120,7 +120,9 @@ class object3D {
   // here. PushUndo snapshots into a new "vd" file of the program's temporary folder
   // (platform/TempFolder.h); Undo restores and drops the newest snapshot (its file too), the
   // frame fields coming back from its record; the record also keeps the modified mark of the
-  // moment, which Undo leaves to the caller.
+  // moment, which Undo leaves to the caller. A snapshot that cannot be written (a full disk, a
+  // file-size limit) is said at warning level with its reason, since the command goes on and
+  // its change then cannot be undone.
   // The destructor leaves the files: owners call ClearUndo first.
   virtual bool RestoreState(const wxString& file);
   virtual bool SaveState(const wxString& file);
@@ -147,6 +149,9 @@ class object3D {
   bool rotationHandles;
 
  protected:
+  // Says at warning level that the change labelled label goes on without its undo step, and why.
+  static void SayUndoStepLost(const wxString& label, const wxString& reason);
+
   wxString name;
   TVector3D translation;
   TMatrix4 rotation;
@@ -174,4 +179,8 @@ class object3D {
   bool useColour;
   bool modified;
   ArrayOfUndoRef undo;  // oldest first
+  // Why the last SaveState failed, as the reason alone ("File too large"): a subclass that keeps
+  // undo sets it, and PushUndo says so when a change cannot be kept for undo. Empty for an
+  // object without undo, which has nothing to say.
+  wxString undoError;
 };

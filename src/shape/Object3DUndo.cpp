@@ -3,6 +3,8 @@
 // objects and meshes have no undo.
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
 
 #include "platform/TempFolder.h"
 #include "shape/Object3D.h"
@@ -14,11 +16,22 @@ bool object3D::SaveState(const wxString&) {
   return false;
 }
 
+// The command goes on without its undo step: the user is told before relying on one.
+void object3D::SayUndoStepLost(const wxString& label, const wxString& reason) {
+  wxLogWarning(_("Unable to keep \"%s\" for undo (%s): it goes on but cannot be undone"),
+               label, reason);
+}
+
 bool object3D::PushUndo(const wxString& label) {
+  undoError.clear();
   const wxString file = platform::MakeProgramTempFile("vd");
-  if (file.empty()) return false;
+  if (file.empty()) {
+    SayUndoStepLost(label, _("no temporary file can be made"));
+    return false;
+  }
   if (!SaveState(file)) {
     wxRemoveFile(file);  // no snapshot refers to it
+    if (!undoError.empty()) SayUndoStepLost(label, undoError);
     return false;
   }
   UndoRef record(file, label, firstFrame, lastFrame, currentFrame);

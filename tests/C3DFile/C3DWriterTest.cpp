@@ -398,13 +398,11 @@ TEST(C3DWriter, FailuresLeaveTheTargetAlone) {
   MakePoints(t, 2, 10, 3, 100.0f);
   t.dimension = 2;
   EXPECT_FALSE(t.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
-  EXPECT_STREQ(t.GetErrorText(), "Dimension must be greater or equal to 3");
+  EXPECT_EQ(t.GetErrorText(), "Unable to save " + path + ": a point needs at least 3 coordinates");
   t.dimension = 3;
   const std::string nowhere = dir.File("missing/folder/x.c3d");
   EXPECT_FALSE(t.WriteC3D(nowhere.c_str(), nullptr, nullptr, nullptr, true));
-  EXPECT_THAT(t.GetErrorText(), testing::StartsWith("Unable to open C3D file for writing "));
-  EXPECT_THAT(t.GetErrorText(), testing::HasSubstr("x.c3d: "));
-  EXPECT_THAT(t.GetErrorText(), testing::Not(testing::HasSubstr("Unable to save")));
+  EXPECT_EQ(t.GetErrorText(), "Unable to save " + nowhere + ": No such file or directory");
   TC3DData empty;
   EXPECT_FALSE(empty.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
   // A file numbers at most 127 groups (one signed byte per record): past them the later group
@@ -419,7 +417,8 @@ TEST(C3DWriter, FailuresLeaveTheTargetAlone) {
     many.FindGroup(name.c_str())->AddParam(new TC3DParam("V", 2, dims, 0, &value, 1, false));
   }
   EXPECT_FALSE(many.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
-  EXPECT_STREQ(many.GetErrorText(), "Too many parameter groups for a C3D file (at most 127)");
+  EXPECT_EQ(many.GetErrorText(),
+            "Unable to save " + path + ": too many parameter groups for a C3D file (at most 127)");
   EXPECT_EQ(ReadBytes(path).size(), 3u);
   // A successful save over an existing file replaces it whole; without its stored groups the
   // trial of many groups saves too.

@@ -275,8 +275,8 @@ TEST(TextTable, UnopenableFileIsReported) {
   MakePoints(file, 3, 1, 3, 100);
   testing::internal::CaptureStdout();
   EXPECT_FALSE(file.WriteTextFile("/nonexistent-folder/out.txt"));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to open /nonexistent-folder/out.txt\n");
-  // What the window shows.
+  // Nothing on the terminal: the window shows the error text.
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_STREQ(file.GetErrorText(),
                "Unable to save /nonexistent-folder/out.txt: No such file or directory");
 }

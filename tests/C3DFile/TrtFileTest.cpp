@@ -215,8 +215,7 @@ TEST(TrtFile, TrtHoldsAtMost255Rows) {
   MakePoints(file, 256, 2, 4, 50);
   testing::internal::CaptureStdout();
   EXPECT_FALSE(file.WriteTrtFile(path.c_str()));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Unable to save " + path + " :  too much data \n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_STREQ(file.GetErrorText(),
                ("Unable to save " + path + ": a TRT file holds at most 255 points").c_str());
   EXPECT_EQ(dir.Read("walk.trt"), "old contents");

@@ -110,15 +110,22 @@ TEST(Canvas3DImages, RenderToImageDumpsAndSavesByExtension) {
   EXPECT_FALSE(c->WritePPM(two, dir.File("no-folder/two.ppm")));
 
   // By extension: "ppm" through WritePPM, "PPM" through wx's library, which cannot save it
-  // while its PNM handler is away.
+  // while its PNM handler is away. Each refusal says why.
   wxImageHandler* pnm = wxImage::FindHandler(wxBITMAP_TYPE_PNM);
   ASSERT_NE(pnm, nullptr);
   ASSERT_TRUE(wxImage::RemoveHandler(pnm->GetName()));
   {
-    ErrorLog quiet;
+    ErrorLog log;
     ASSERT_TRUE(c->DoSaveImage(dir.File("view.ppm"), two, true));
     EXPECT_EQ(dir.Read("view.ppm"), dir.Read("two.ppm"));
     EXPECT_FALSE(c->DoSaveImage(dir.File("view.PPM"), two, true));
+    EXPECT_TRUE(log.Has("Unable to save " + dir.File("view.PPM") +
+                            ": no image format of the extension \"PPM\" can write it",
+                        "my3DCanvas::DoSaveImage"));
+    EXPECT_FALSE(c->DoSaveImage(dir.File("no-folder/view.ppm"), two, true));
+    EXPECT_TRUE(
+        log.Has("Unable to save " + dir.File("no-folder/view.ppm") + ": No such file or directory",
+                "my3DCanvas::DoSaveImage"));
   }
   wxImage::AddHandler(new wxPNMHandler);
   ASSERT_TRUE(c->DoSaveImage(dir.File("view.PPM"), two, true));
@@ -152,7 +159,8 @@ TEST(Canvas3DImages, RenderToImageDumpsAndSavesByExtension) {
     log.errors.clear();
     wxImage empty;
     EXPECT_FALSE(c->DoSaveImage(dir.File("empty.jpg"), empty, true));
-    EXPECT_TRUE(log.Has("Failed to save image", "my3DCanvas::DoSaveImage"));
+    EXPECT_TRUE(log.Has("Unable to save " + dir.File("empty.jpg") + ": the view gave no image",
+                        "my3DCanvas::DoSaveImage"));
   }
   EXPECT_FALSE(fs::exists(dir.File("empty.jpg")));
 

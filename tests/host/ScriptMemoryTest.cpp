@@ -3,8 +3,12 @@
 // counts a value can have, made in a child process that cannot grow by more than a little.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <vector>
+
 #include "HostTestSupport.h"
 #include "LowMemoryChild.h"
+#include "platform/MemoryRoom.h"
 #include "script/RunTimeError.h"
 
 using namespace host_test;
@@ -12,6 +16,17 @@ using namespace host_test;
 namespace {
 
 class ScriptMemory : public HostTest {};
+
+// The process's peak resident size so far (VmHWM).
+long long PeakResidentKilobytes() {
+  FILE* in = std::fopen("/proc/self/status", "r");
+  char line[256];
+  long long kb = 0;
+  while (in && std::fgets(line, sizeof line, in))
+    if (std::sscanf(line, "VmHWM: %lld", &kb) == 1) break;
+  if (in) std::fclose(in);
+  return kb;
+}
 
 TEST_F(ScriptMemory, AValueTooLargeEndsTheScriptAndTheNextOneRuns) {
   const struct {
@@ -55,6 +70,41 @@ TEST_F(ScriptMemory, AValueTooLargeEndsTheScriptAndTheNextOneRuns) {
     });
   EXPECT_EQ(failure, "");
   }
+}
+
+// Without a limit on the process, a value larger than the machine can hold with the copies it
+// reaches its variable as is refused at once: the run ends with the same error, before any of its
+// pages is written (without the check the system grants it, and filling it brings the
+// out-of-memory killer). On a machine that could hold one, its case is left out.
+TEST_F(ScriptMemory, AValueTheMachineCannotHoldFailsAtOnceWithoutALimit) {
+  const struct {
+    const char* script;
+    std::size_t bytes;  // of the value, once
+    const char* message;
+  } cases[] = {
+      {"VAR v := fvector(2147483647, 1, 1);", 2147483647ull * 8,
+       "Not enough memory to make a vector of 2147483647 elements"},
+      {"VAR v := ivector(2147483647, 0, 0);", 2147483647ull * 4,
+       "Not enough memory to make a vector of 2147483647 elements"},
+      {"VAR a := array(2147483647);", 2147483647ull * 8,
+       "Not enough memory to make an Array of 2147483647 elements"},
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    if (platform::MemoryRoom() / 3 >= c.bytes) continue;
+    ++run;
+    const long long before = PeakResidentKilobytes();
+    const ScriptRun failed = RunMain(c.script);
+    EXPECT_TRUE(failed.runTimeError);
+    EXPECT_NE(failed.errors.find(c.message), std::string::npos) << failed.errors;
+    EXPECT_LT(PeakResidentKilobytes() - before, 64 * 1024) << "the value's pages were written";
+    const ScriptRun next = RunMain("probe(fvector(3, 1, 1));");
+    EXPECT_FALSE(next.runTimeError) << next.errors;
+    ASSERT_EQ(Probed().size(), 1u);
+    EXPECT_EQ(Elements(*Probed()[0]), (std::vector<double>{1, 2, 3}));
+  }
+  if (run == 0) GTEST_SKIP() << "this machine could hold each value";
 }
 
 // A recursion that doubles a text at every level runs out of memory at some level, while the

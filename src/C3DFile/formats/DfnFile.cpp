@@ -294,7 +294,11 @@ bool TDataFile::ReadDfnExtras(const char* path, bool readEvents, bool readStruct
 }
 
 bool TDataFile::WriteDfnFile(const char* path) {
-  if (!path) return false;
+  errorText[0] = 0;
+  if (!path) {
+    SetErrorText("Unable to save the descriptor: the trial has no file name");
+    return false;
+  }
   const std::string target = DfnPathForWrite(path);
   platform::SafeFileWriter out;
   if (!out.Open(target)) {

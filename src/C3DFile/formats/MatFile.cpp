@@ -40,7 +40,7 @@ bool WriteRecord(platform::SafeFileWriter& out, const char* name, Matrix2D& sour
 }  // namespace
 
 bool TDataFile::WriteMatFile(const char* path) {
-  if (!points || !path) return false;
+  if (RefusesSave(path, nullptr)) return false;
   platform::SafeFileWriter out;
   if (!out.Open(path)) {
     SetErrorText(out.Error().c_str());

@@ -287,10 +287,10 @@ bool TDataFile::ReadTextAnalogFile(const char* path) {
 }
 
 bool TDataFile::WriteTextFile(const char* path) {
+  if (RefusesSave(path, nullptr)) return false;
   platform::SafeFileWriter out;
-  if (!points || !path || !out.Open(path)) {
-    printf("Unable to open %s\n", path ? path : "");
-    if (points && path) SetErrorText(out.Error().c_str());
+  if (!out.Open(path)) {
+    SetErrorText(out.Error().c_str());
     return false;
   }
   // On the platform these files come from a text-mode line feed goes out as CR LF.

@@ -158,12 +158,9 @@ bool TDataFile::ReadTrtFile(const char* path, bool readFrames) {
 }
 
 bool TDataFile::WriteTrtFile(const char* path) {
-  if (!points || !path) return false;
+  if (RefusesSave(path, nullptr)) return false;
   if (points->rows > 255) {
-    printf("Unable to save %s :  too much data \n", path);
-    // The line above goes to the console only; the window shows the error text.
-    SetErrorText((std::string("Unable to save ") + path + ": a TRT file holds at most 255 points")
-                     .c_str());
+    SetErrorText(platform::SaveRefusal(path, "a TRT file holds at most 255 points").c_str());
     return false;
   }
   const int rows = points->rows;
@@ -200,7 +197,7 @@ bool TDataFile::WriteTrtFile(const char* path) {
 }
 
 bool TDataFile::WriteTrxFile(const char* path) {
-  if (!points || !path) return false;
+  if (RefusesSave(path, nullptr)) return false;
   platform::SafeFileWriter out;
   if (!out.Open(path)) {
     SetErrorText(out.Error().c_str());

@@ -51,7 +51,7 @@ class TMarkerSetFiles {
   bool FindMkrFile(const char* folder, TStructure* structure);
   // Writes the trial's marker set beside path (the trial's path when null) with ".mkr";
   // nothing for a dimension of 2 or less. markerSetPath becomes that file, or null when it
-  // cannot be written. Returns path.
+  // cannot be written, the writer's reason then in the trial's error text. Returns path.
   const char* WriteMkrFile(const char* path, bool version1);
   // The marker-set text, with the default section when section is null; nothing on a failed
   // stream.

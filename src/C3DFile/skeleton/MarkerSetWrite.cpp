@@ -8,9 +8,11 @@
 #include "C3DFile/skeleton/MarkerSet.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include "platform/TextCase.h"
 
 const char* TMarkerSetFiles::WriteMkrFile(const char* path, bool version1) {
   if (trial.dimension <= 2) return path;
+  trial.errorText[0] = 0;
   const char* base = path ? path : trial.path;
   owned_text::FreeText(markerSetPath);
   if (!base) return path;
@@ -21,6 +23,8 @@ const char* TMarkerSetFiles::WriteMkrFile(const char* path, bool version1) {
   platform::SafeFileWriter writer;
   if (writer.Open(target) && writer.Write(bytes.data(), bytes.size()) && writer.Commit())
     SetMarkerSetPath(target);
+  else
+    platform::CopyBounded(trial.errorText, sizeof trial.errorText, writer.Error().c_str());
   return path;
 }
 

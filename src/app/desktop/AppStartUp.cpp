@@ -17,10 +17,17 @@
 #include "app/MyApp.h"
 #include "app/desktop/FileAssociations.h"
 #include "app/desktop/HandOverMessage.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/ProcessLocale.h"
 
 void UseScreenVisualForWindows() {
   setenv("GDK_GL", "disable", 0);
+}
+
+void PrepareProgramProcess() {
+  platform::UseUserTextLocale();
+  platform::FailWritesPastFileSizeLimit();
+  UseScreenVisualForWindows();
 }
 
 namespace {

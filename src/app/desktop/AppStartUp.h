@@ -19,6 +19,11 @@ class wxWindow;
 // show the dialogs and menus as black boxes. A GDK_GL the user set is kept.
 void UseScreenVisualForWindows();
 
+// What main sets up for the whole process before the toolkit starts: the user's text locale,
+// writes past the file-size limit that fail (and are said) instead of ending the program, and
+// the screen's visual for the windows.
+void PrepareProgramProcess();
+
 // The status a launch ends with when start-up made no window of its own: 0 once its file went to
 // the running window, 1 when that window refused it or did not answer. Without it the toolkit
 // ends every such launch with -1 (255), a failure to any shell or launcher.

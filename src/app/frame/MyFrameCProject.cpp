@@ -3,6 +3,7 @@
 // opening the script reads back.
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include <climits>
 #include <iostream>
@@ -67,8 +68,14 @@ bool MyFrame::SaveCProject(const wxString& path) {
   if (m_cProject.empty()) return false;
   std::string text;
   for (const wxString& file : m_cProject) text += platform::FromWx(file) + "\r\n";
-  // Written whole or not at all: a failed write keeps the previous project file.
-  return platform::WriteWholeFile(platform::FromWx(ProjectFileOf(path)), text, nullptr);
+  // Written whole or not at all: a failed write keeps the previous project file, and says why
+  // although the run that wrote it logs nothing of its own.
+  std::string error;
+  if (platform::WriteWholeFile(platform::FromWx(ProjectFileOf(path)), text, &error)) return true;
+  const bool logging = wxLog::EnableLogging(true);
+  wxLogError("%s", wxString::FromUTF8(error));
+  wxLog::EnableLogging(logging);
+  return false;
 }
 
 bool MyFrame::LoadCProject(const wxString& path, bool refreshTree) {

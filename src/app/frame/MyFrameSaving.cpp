@@ -67,6 +67,8 @@ void MyFrame::SaveData(bool writeMarkerSet) {
         wxFileName markerSet(chosen);
         markerSet.SetExt("mkr");
         trial->WriteMkrFile(platform::FromWx(markerSet.GetFullPath()).c_str(), false);
+        if (!trial->markerSetPath && trial->GetErrorText()[0])
+          wxLogError("%s", platform::ToWx(trial->GetErrorText()));
       }
     }
   }

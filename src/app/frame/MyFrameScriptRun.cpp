@@ -164,8 +164,12 @@ bool MyFrame::RunScript(const wxString& path, bool activatePage) {
   if (!trial) motion = nullptr;
   HostSetCurrentData(trial);
   const TrialCounts before = CountsOf(trial);
-  if (canvas)
+  if (canvas) {
+    // A step that cannot be kept is said although the run's own messages are not.
+    const bool logging = wxLog::EnableLogging(true);
     canvas->PushUndo(_("Run Script") + " <" + wxFileName(path).GetName() + ">");
+    wxLog::EnableLogging(logging);
+  }
 
   ShowMessagePage(m_logText);
   // The pane is drawn before the script starts, without input; disabling every window for that

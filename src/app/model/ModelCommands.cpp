@@ -116,14 +116,16 @@ void MyFrame::OnMenuNewModel(wxCommandEvent&) {
   const int chosen = AskSingleChoice(_("Select model type"), _("Model type"), types, 0);
   if (chosen < 0) return;
   if (!motion->CreateModel(wxString())) return;
-  C3DModel* model = motion->GetModel();
-  model->Coupure = motion->data ? motion->data->GetPointRate() * 0.25 : 0;
+  motion->GetModel()->Coupure = motion->data ? motion->data->GetPointRate() * 0.25 : 0;
 
   int typeCode = ModelTypeCode(chosen);
   wxString measurements;
   if (typeCode == kHanavanModel) measurements = HanavanMeasurementPath(typeCode);
   ShowBookPage(m_settingsBook, "Model");
-  model->SetModelType(typeCode, platform::FromWx(measurements).c_str());
+  // The measurements come from a script, after which the trial is rebuilt: the model is taken
+  // from the trial again rather than held across the run.
+  if (C3DModel* model = motion->GetModel())
+    model->SetModelType(typeCode, platform::FromWx(measurements).c_str());
 
   motion->FillTree(m_modelTree);
   FillModelPage();

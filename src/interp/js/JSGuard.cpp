@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "interp/js/JSStopWindow.h"
+#include "platform/MemoryRoom.h"
 
 namespace jsguard {
 std::atomic<int> hostDepth{0};
@@ -193,7 +194,11 @@ void* JSArena::Allocate(void* old, size_t size) {
     std::free(block);
     return nullptr;
   }
-  Block* moved = static_cast<Block*>(std::realloc(block, sizeof(Block) + size));
+  // A size the machine cannot give fails here, before the system grants it and the filling of
+  // its pages brings the out-of-memory killer.
+  Block* moved = platform::MemoryCanHold(sizeof(Block) + size)
+                     ? static_cast<Block*>(std::realloc(block, sizeof(Block) + size))
+                     : nullptr;
   if (!moved) {
     if (!block) return nullptr;
     moved = block;  // the old block stays valid: link it back

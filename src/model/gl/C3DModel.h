@@ -39,7 +39,8 @@ class C3DModel : public TKelvraModel {
   virtual void ClearJoints();
   virtual bool IsModified() { return Modified; }
   // Snapshot of the model in a new "vd" file of the program's temporary folder, labelled for
-  // the undo command. Logging is suspended meanwhile; a failure prints on the standard output.
+  // the undo command. Logging is suspended meanwhile; a failure leaves its reason in
+  // GetSaveError for the caller to say.
   virtual bool SaveUndo(const char* label);
   // Rebuilds the model from the newest snapshot and drops it (its file too); silent (Quiet),
   // logging suspended. False with nothing to undo or when the snapshot's file is gone. Sets
@@ -52,6 +53,8 @@ class C3DModel : public TKelvraModel {
   virtual wxString GetUndoLabel();
 
   wxString GetFileName() const { return FileName; }
+  // Why the last SaveModel or SaveUndo failed, the reason alone ("File too large").
+  const wxString& GetSaveError() const { return SaveError; }
 
   // --- Building and re-running -------------------------------------------------------------
 
@@ -178,6 +181,7 @@ class C3DModel : public TKelvraModel {
   bool Modified;
   bool Quiet;
   ArrayOfUndoRef UndoList;
+  wxString SaveError;
 
  protected:
   void DeleteObjects();

@@ -145,9 +145,8 @@ bool C3DModel::SaveUndo(const char* label) {
   FileName = keptName;
   Modified = keptModified;
   if (!saved) {
+    if (file.empty()) SaveError = _("no temporary file can be made");
     if (!file.empty()) wxRemoveFile(file);
-    std::printf("Unable to save model for undo\n");
-    std::fflush(stdout);
     return false;
   }
   UndoList.Add(UndoRef(file, wxString::FromUTF8(label ? label : ""), 0, 1, 1));

@@ -92,8 +92,12 @@ wxString SegmentGroup(int i) {
 // --- Writing ---------------------------------------------------------------------------------
 
 bool C3DModel::SaveModel(const wxString& fileName) {
+  SaveError.clear();
   if (!fileName.empty()) FileName = fileName;
-  if (FileName.empty()) return false;
+  if (FileName.empty()) {
+    SaveError = _("the model has no file name");
+    return false;
+  }
   wxFileName target(FileName);
   target.MakeAbsolute();
   const wxString folder = target.GetPath();
@@ -213,6 +217,7 @@ bool C3DModel::SaveModel(const wxString& fileName) {
     // The system's reason follows the name: a full disk, a missing folder and a read-only
     // file call for different mends.
     const std::string reason = writer.Reason();
+    SaveError = reason.empty() ? _("the model text cannot be made") : wxString::FromUTF8(reason);
     if (!Quiet)
       wxLogWarning("%s%s%s", _("Unable to create file : "), FileName,
                    reason.empty() ? wxString() : ": " + wxString::FromUTF8(reason));

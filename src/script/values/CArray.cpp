@@ -17,6 +17,7 @@
 
 namespace {
 
+constexpr char kArrayMemory[] = "Not enough memory to make an Array of %lld elements";
 // Room for the text of one element in printstr.
 constexpr int kElementTextSize = 500;
 // printstr stops adding elements once the text is this close to the end of the buffer.
@@ -166,6 +167,8 @@ void CArray::AddVariant(const wxVariant& v) {
   }
 }
 
+const std::size_t CArray::kElementBytes = sizeof(CType*) + sizeof(CNil);
+
 void CArray::clear() {
   for (int i = 0; i < count_; ++i) delete elements_[i];
   delete[] elements_;
@@ -179,8 +182,9 @@ void CArray::reset(int n) {
   SetFieldNames(nullptr);
   if (n <= 0) return;
   // The whole table first: a count the machine cannot hold fails at once, not element by element.
+  RequireMemory(size_t(n) * kElementBytes, kArrayMemory, n);
   elements_ = new (std::nothrow) CType*[size_t(n)];
-  if (!elements_) ThrowOutOfMemory("Not enough memory to make an Array of %lld elements", n);
+  if (!elements_) ThrowOutOfMemory(kArrayMemory, n);
   capacity_ = n;
   for (int i = 0; i < n; ++i) add(new CNil);
 }

@@ -3,10 +3,15 @@
 // the field named by entry i. Indexes are 0-based here.
 #pragma once
 
+#include <cstddef>
+
 #include "script/values/CType.h"
 
 class ZELT_API CArray : public CType {
  public:
+  // What a new Array takes for each element: its place in the table and the Nil it starts as.
+  static const std::size_t kElementBytes;
+
   CArray() : CType(kTypeArray) {}
   // Deep copy of the elements and of the field names.
   CArray(const CArray& other);

@@ -52,6 +52,7 @@ CString::~CString() {
 
 void CString::Assign(const char* bytes, int n) {
   n = std::max(n, 0);
+  RequireMemory(size_t(n) + 1, "Not enough memory to make a text of %lld characters", n);
   char* fresh = new (std::nothrow) char[size_t(n) + 1];
   if (!fresh) ThrowOutOfMemory("Not enough memory to make a text of %lld characters", n);
   if (bytes)

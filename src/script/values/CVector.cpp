@@ -18,6 +18,7 @@
 
 namespace {
 
+constexpr char kVectorMemory[] = "Not enough memory to make a vector of %lld elements";
 // printstr stops adding elements once the text is this close to the end of the buffer.
 constexpr int kPrintMargin = 20;
 // Significant digits of an FVector element in printstr.
@@ -231,8 +232,9 @@ template <typename Derived, typename T>
 void CVectorOf<Derived, T>::reset(int n) {
   clear();
   if (n <= 0) return;
+  RequireMemory(sizeof(T) * size_t(n), kVectorMemory, n);
   elements_ = new (std::nothrow) T[size_t(n)]();
-  if (!elements_) ThrowOutOfMemory("Not enough memory to make a vector of %lld elements", n);
+  if (!elements_) ThrowOutOfMemory(kVectorMemory, n);
   length_ = n;
 }
 
@@ -267,7 +269,7 @@ Result* Join(const A* first, const B* second) {
   const int n2 = second ? second->Length() : 0;
   // A vector counts its elements in 32 bits: a longer one cannot be made at all.
   if (int64_t(n1) + n2 > INT32_MAX)
-    ThrowOutOfMemory("Not enough memory to make a vector of %lld elements", int64_t(n1) + n2);
+    ThrowOutOfMemory(kVectorMemory, int64_t(n1) + n2);
   Result* joined = new Result(n1 + n2);
   using E = typename Result::Element;
   if (n1 > 0) ConvertInto<E>(joined->Elements(), first->Elements(), n1);

@@ -322,7 +322,9 @@ class shapeC3D : public shape3D {
   TVector3D followPoint;  // metres
   int followMarker = -1;  // marker (0-based), 100000 + model part, or -1
   bool followFrozen = false;
-  bool modelUndoPushed = false;  // the last successful push saved the model too
+  // The last successful push saved the model too, or the last push failed with a model:
+  // either way the next full rebuild keeps the model.
+  bool modelUndoPushed = false;
   int cutOffset = 0;
   int cutLength = 0;
 
@@ -431,8 +433,8 @@ class shapeC3D : public shape3D {
   // empty, without a model.
   void DestroyModel();
   void ModelClearUndo();
-  // Whether a model exists and kept a snapshot.
-  bool ModelSaveUndo(const wxString& label);
+  // Whether a model exists and kept a snapshot; when it could not, reason says why.
+  bool ModelSaveUndo(const wxString& label, wxString& reason);
   void ModelUndo();
   void ModelSetWireframe(bool on);
   wxString ModelObjectName(int index);

@@ -18,8 +18,11 @@ void shapeC3D::ModelClearUndo() {
   if (model) model->ClearUndo();
 }
 
-bool shapeC3D::ModelSaveUndo(const wxString& label) {
-  return model && model->SaveUndo(platform::FromWx(label).c_str());
+bool shapeC3D::ModelSaveUndo(const wxString& label, wxString& reason) {
+  if (!model) return false;
+  if (model->SaveUndo(platform::FromWx(label).c_str())) return true;
+  reason = model->GetSaveError();
+  return false;
 }
 
 void shapeC3D::ModelUndo() {

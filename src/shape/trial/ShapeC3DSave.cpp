@@ -1,5 +1,7 @@
 // Saving the trial, following its file, and undo by whole C3D snapshots of the trial.
+#include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
 
 #include <string>
 
@@ -43,8 +45,26 @@ void shapeC3D::SetFileName(const wxString& file) {
   if (data) data->SetPath(platform::FromWx(path.GetFullPath()).c_str());
 }
 
+namespace {
+
+// A writer's message ends in the reason after the file's name ("Unable to save <file>: File too
+// large"): the name of a snapshot in the temporary folder tells the user nothing.
+wxString ReasonAfterName(const std::string& message, const std::string& path) {
+  const std::string named = path + ": ";
+  const size_t at = message.find(named);
+  const std::string reason = at == std::string::npos ? message : message.substr(at + named.size());
+  return platform::ToWx(reason);
+}
+
+}  // namespace
+
 bool shapeC3D::SaveState(const wxString& file) {
-  return data && data->SaveAs(platform::FromWx(file).c_str(), kTypeC3D);
+  if (!data) return false;
+  const std::string path = platform::FromWx(file);
+  if (data->SaveAs(path.c_str(), kTypeC3D)) return true;
+  undoError = ReasonAfterName(data->ErrorMessage(), path);
+  if (undoError.empty()) undoError = _("the trial cannot be written");
+  return false;
 }
 
 bool shapeC3D::RestoreState(const wxString& file) {
@@ -68,9 +88,27 @@ bool shapeC3D::RestoreState(const wxString& file) {
 }
 
 bool shapeC3D::PushUndo(const wxString& label) {
-  const bool pushed = object3D::PushUndo(label);
-  if (pushed) modelUndoPushed = ModelSaveUndo(label);
-  return pushed;
+  // The flag also tells the full rebuild that follows the command whether to keep the model the
+  // trial holds: after a step that could not be kept, it is kept as well, since running the
+  // default model then would throw away the model being built or edited (and free it under
+  // the command that holds it).
+  if (!object3D::PushUndo(label)) {
+    modelUndoPushed = model != nullptr;
+    return false;
+  }
+  if (!model) {
+    modelUndoPushed = false;
+    return true;
+  }
+  modelUndoPushed = true;
+  wxString reason;
+  if (ModelSaveUndo(label, reason)) return true;
+  // Half a step would give the trial back without its model: the step goes whole.
+  const UndoRef& newest = undo.Last();
+  if (wxFileExists(newest.file)) wxRemoveFile(newest.file);
+  undo.RemoveAt(undo.GetCount() - 1);
+  SayUndoStepLost(label, reason);
+  return false;
 }
 
 bool shapeC3D::Undo() {

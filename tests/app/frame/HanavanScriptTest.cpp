@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "C3DFile/C3DGroup.h"
+#include "FileSizeLimit.h"
 #include "ModelCommandsSupport.h"
 #include "model/ModelRecords.h"
 #include "model/SegmentParameters.h"
@@ -350,6 +351,28 @@ TEST_F(HanavanScript, BothSides) {
 // A value that cannot be the measurement is refused with a message that names the field, and
 // the question comes back with what was typed; a cancel then leaves no measurement file (not even
 // an earlier subject's) and a Free model, with the frame's message.
+// Where the run's undo step cannot be written (a file-size limit), No then Cancel still leaves
+// the new free model, built on the trial's own, and the lost step is said with its reason: the
+// rebuild after the run used to run the default model, freeing the model the command held.
+TEST_F(HanavanScript, NoThenCancelWhereTheUndoStepCannotBeWritten) {
+  myGLCanvas* canvas = OpenBareLeg();
+  ScriptedBoxes boxes;
+  boxes.answers.push_back({wxID_NO});
+  boxes.answers.push_back({wxID_CANCEL});
+  C3DModel* model = nullptr;
+  {
+    FileSizeLimit limit;
+    model = NewHanavanModel(canvas, boxes);
+  }
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->Type, 0);
+  EXPECT_EQ(canvas->GetUndoCount(), 0);
+  EXPECT_TRUE(InLogPage("Unable to find hanavan database !"));
+  EXPECT_TRUE(Logged(std::string("Unable to keep \"Run Script <Hanavan>\" for undo (") +
+                     FileSizeLimit::Reason() + ")"));
+  EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"NoName", "  Segments [0]"}));
+}
+
 TEST_F(HanavanScript, RefusedValuesThenCancel) {
   myGLCanvas* canvas = OpenBareLeg();
   {

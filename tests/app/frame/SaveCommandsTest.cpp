@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <wx/textctrl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +19,9 @@
 #include "C3DFile/OwnedText.h"
 #include "SaveDialogAnswer.h"
 #include "ShellTestSupport.h"
-#include "platform/FileSizeSignal.h"
+#include "app/desktop/AppStartUp.h"
 #include "platform/SafeFile.h"
+#include "platform/TextCase.h"
 #include "TrialCanvasSupport.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/OpenFileWildcard.h"
@@ -132,6 +134,26 @@ TEST_F(SaveCommands, ANameTypedWithoutExtensionGetsTheChosenFiltersOne) {
 
 }
 
+// Ctrl+S of a trial the writer refuses (a frame rate that is not a number, analog samples) gives
+// the refusal's own reason, not the note its load left in the trial.
+TEST_F(SaveCommands, ARefusedSaveGivesItsOwnReasonNotTheLoadsNote) {
+  myGLCanvas* canvas = AddCanvas("walk.c3d", 20, 100, "in");
+  TDataFile* trial = Trial(canvas);
+  platform::CopyBounded(trial->errorText, sizeof trial->errorText,
+                        "walk.c3d: The file ends early: 90 of 100 frames kept");
+  trial->pointRate = std::nanf("");
+  trial->analog = new Matrix2D(1, 200);
+  trial->analogRate = 200;
+  Motion(canvas)->SetModified(true);
+  SourceLog log;
+  Command(wxID_SAVE);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0].text, "Unable to save " + scratch +
+                                   "/in/walk.c3d: the frame rate (nan Hz) and the analog rate "
+                                   "(200 Hz) give no count of analog samples per frame");
+  EXPECT_TRUE(canvas->IsModified());
+}
+
 // A failed write names the command and gives the trial's reason verbatim: a "%s" in it stays.
 TEST_F(SaveCommands, AFailedSaveLogsTheTrialsReasonAsItStands) {
   myGLCanvas* canvas = AddCanvas("walk.c3d", 20, 100, "odd%sname");
@@ -161,9 +183,9 @@ TEST_F(SaveCommands, AFailedSaveLogsTheTrialsReasonAsItStands) {
 
 // Under a file-size limit (ulimit -f) a save fails with the system's reason and the program goes
 // on to the next one; the files it would replace stay as they were. In a child process started
-// again for this test alone (the limit and the signal's handling are the process's), whose
-// signals are set up as the program's main sets them: without that, the first write past the
-// limit ends the process by SIGXFSZ, without a word.
+// again for this test alone (the limit and the signal's handling are the process's), set up by
+// the function the program's main calls: without that, the first write past the limit ends the
+// process by SIGXFSZ, without a word.
 TEST_F(SaveCommands, UnderAFileSizeLimitASaveSaysWhyAndTheProgramGoesOn) {
   myGLCanvas* canvas = AddCanvas("walk.c3d", 200, 100, "in");
   const std::string trial = scratch + "/in/walk.c3d";
@@ -174,7 +196,7 @@ TEST_F(SaveCommands, UnderAFileSizeLimitASaveSaysWhyAndTheProgramGoesOn) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        platform::FailWritesPastFileSizeLimit();
+        PrepareProgramProcess();
         rlimit before{};
         getrlimit(RLIMIT_FSIZE, &before);
         rlimit limit = before;

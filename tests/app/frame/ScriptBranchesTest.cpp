@@ -302,6 +302,18 @@ TEST_F(ScriptBranches, CProjectRunsAndItsFile) {
   EXPECT_EQ(frame->RunCScript(a, 1), 0);
   EXPECT_EQ(Read(cmk), upper + "\r\n");
 
+  // A project file that cannot be written stays as it was, and the run says why.
+  std::filesystem::permissions(cmk, std::filesystem::perms::owner_read);
+  SetProject({b});
+  CapturedLog().clear();
+  EXPECT_EQ(frame->RunCScript(a, 1), 0);
+  EXPECT_EQ(Read(cmk), upper + "\r\n");
+  ASSERT_EQ(CapturedLog().size(), 1u);
+  EXPECT_NE(CapturedLog()[0].find("Error: Unable to save " + cmk + ": the file is read-only"),
+            std::string::npos)
+      << CapturedLog()[0];
+  std::filesystem::permissions(cmk, std::filesystem::perms::owner_all);
+
   // After a failure nothing is written.
   std::filesystem::remove(cmk);
   SetProject({Write("proj/bad.c", kSyntaxC)});

@@ -1,11 +1,17 @@
 // "Undo changes": the trial as it was before each editing command, the modified mark, the
 // model, slider, plots and panes brought up to date, and the item naming the change.
+#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/slider.h>
 
+#include <functional>
+
+#include "FileSizeLimit.h"
 #include "TrialEditSupport.h"
 #include "app/frame/CommandIds.h"
 #include "model/gl/C3DModel.h"
+#include "platform/TempFolder.h"
+#include "shape/TrialSettings.h"
 
 namespace apptest {
 namespace {
@@ -110,6 +116,82 @@ TEST_F(UndoCommand, AModelThatFailsToRunIsSaidAndTheRestStillFollows) {
   EXPECT_TRUE(Logged("Error running current model"));
   EXPECT_EQ(Trial(canvas)->GetNumPoints(), 3);
   EXPECT_TRUE(TreeShows(canvas));
+}
+
+// Where a snapshot cannot be written (a file-size limit), a command says that its step is lost
+// and why, and goes on: its change is made, the steps before stay, and the model the trial holds
+// stays as it is (the full rebuild after the change used to run the default model instead).
+TEST_F(UndoCommand, AStepThatCannotBeWrittenIsSaidAndTheCommandGoesOn) {
+  myGLCanvas* canvas = AddEditCanvas(3, 0, 200);
+  shapeC3D* motion = Motion(canvas);
+  wxTEST_DIALOG(Command(kIdAddMarker), EnterName(shown, "Kept"));
+  ASSERT_EQ(canvas->GetUndoCount(), 1);
+  // Built after the last step that was kept, which holds no model.
+  ASSERT_TRUE(motion->CreateModel(wxString()));
+  ASSERT_TRUE(motion->GetModel()->AddSegment(1, 2, 3, motion->data, 0));
+  const struct {
+    const char* label;
+    std::function<void()> command;
+    std::function<bool()> made;
+  } cases[] = {
+      {"Add Marker", [&] { wxTEST_DIALOG(Command(kIdAddMarker), EnterName(shown, "New")); },
+       [&] { return Trial(canvas)->GetNumPoints() == 5; }},
+      {"Cut Border", [&] { frame->CutBorder(50, 149); },
+       [&] { return canvas->GetFrameCount() == 100; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    CapturedLog().clear();
+    {
+      FileSizeLimit limit;
+      c.command();
+    }
+    EXPECT_TRUE(c.made());
+    EXPECT_TRUE(Logged(std::string("Unable to keep \"") + c.label + "\" for undo (" +
+                       FileSizeLimit::Reason() + "): it goes on but cannot be undone"));
+    EXPECT_EQ(canvas->GetUndoCount(), 1);
+    EXPECT_EQ(UndoItem(), std::make_pair(true, std::string("Undo \"Add Marker\"")));
+    ASSERT_TRUE(motion->GetModel());
+    EXPECT_EQ(motion->GetModel()->SegmentCount, 1);
+  }
+}
+
+// A model whose snapshot cannot be written, as on a disk that fills between the trial's snapshot
+// and the model's.
+class ModelWithoutSnapshots : public C3DModel {
+ public:
+  bool SaveUndo(const char*) override {
+    SaveError = "No space left on device";
+    return false;
+  }
+};
+
+// A step whose model half cannot be kept goes whole, its trial snapshot too: an undo would give
+// the trial back without the model of that moment. The loss is said with the model's reason.
+TEST_F(UndoCommand, AStepWhoseModelCannotBeKeptGoesWhole) {
+  myGLCanvas* canvas = AddEditCanvas(3, 0);
+  shapeC3D* motion = Motion(canvas);
+  wxTEST_DIALOG(Command(kIdAddMarker), EnterName(shown, "Kept"));
+  const auto snapshots = [] {
+    wxArrayString files;
+    wxDir::GetAllFiles(platform::ProgramTempDir(), &files, "vd*");
+    return files.size();
+  };
+  const size_t before = snapshots();
+  // The test's model is its own: no default model replaces it in the rebuild.
+  const bool autoLoad = CurrentTrialSettings().modelAutoLoad;
+  CurrentTrialSettings().modelAutoLoad = false;
+  ModelWithoutSnapshots failing;
+  motion->model = &failing;
+  CapturedLog().clear();
+  wxTEST_DIALOG(Command(kIdAddMarker), EnterName(shown, "New"));
+  motion->model = nullptr;
+  CurrentTrialSettings().modelAutoLoad = autoLoad;
+  EXPECT_EQ(Trial(canvas)->GetNumPoints(), 5);
+  EXPECT_EQ(canvas->GetUndoCount(), 1);
+  EXPECT_EQ(snapshots(), before);
+  EXPECT_TRUE(Logged("Unable to keep \"Add Marker\" for undo (No space left on device): it goes "
+                     "on but cannot be undone"));
 }
 
 TEST_F(UndoCommand, WithoutHistoryOrCanvasOnlyTheMenusFollow) {
