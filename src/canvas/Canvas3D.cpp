@@ -8,16 +8,11 @@
 
 #include <algorithm>
 
-#include "platform/LaterMappedFiles.h"
-
 namespace {
 
 const float kWhite[4] = {1, 1, 1, 1};
 
 wxGLAttributes CanvasAttributes() {
-  // Before the first canvas asks the GL for its attributes, which loads the driver: the files
-  // mapped from then on are the driver's (see DropPagesOfFilesMappedSinceNoted).
-  platform::NoteMappedFiles();
   wxGLAttributes attributes;
   attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).EndList();
   return attributes;

@@ -1,17 +1,24 @@
 // The message a later launch sends to the running window over the private socket, and the
-// reading of it. A message is the magic "VDHO", one command byte, the length of
-// the path as four bytes (most significant first, at most kHandOverMaxPath) and the path's bytes
-// as the launch got them (normally UTF-8). The window answers one byte: kHandOverTaken, or
-// kHandOverBusy when a modal dialog is open there.
+// reading of it. A message is the magic "VDHO", one command byte, the length of the path as four
+// bytes (most significant first, at most kHandOverMaxPath) and the path's bytes as the launch got
+// them (normally UTF-8). The window answers one byte: kHandOverTaken, or kHandOverBusy when a
+// modal dialog is open there. Taken is a promise, not yet the deed: the launch then sends
+// kHandOverConfirm and only then reports its file taken, and the window opens the file only once
+// it has read that byte. A launch that gave up first (its deadline passed while the window was
+// stopped or held up, or it was killed) never sends it, and its connection ends: the window then
+// drops the hand-over. So a file is opened exactly when its launch said that it went.
 #pragma once
 
 #include <chrono>
 #include <string>
 
 constexpr char kHandOverMagic[] = "VDHO";
-constexpr char kHandOverOpen = 'O';  // open the path (empty: only bring the window forward)
+// Open the path once confirmed (empty: only bring the window forward). A launch or window of
+// the form without confirmation used 'O': each end refuses the other's, and neither opens.
+constexpr char kHandOverOpen = 'H';
 constexpr char kHandOverTaken = 'A';
 constexpr char kHandOverBusy = 'B';
+constexpr char kHandOverConfirm = 'C';
 constexpr size_t kHandOverMaxPath = 4096;  // PATH_MAX on Linux
 // How long a launch has to deliver its message: anything slower is dropped.
 constexpr std::chrono::milliseconds kHandOverDeadline{1000};

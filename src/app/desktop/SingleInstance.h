@@ -43,7 +43,8 @@ class SingleInstance {
   // logged, when the socket cannot be made; the program runs on without it.
   bool Serve();
   // For a later launch: hands path (its bytes, normally UTF-8; empty: only bring the window
-  // forward) to the running window. False when it did not take it (refused or not answered).
+  // forward) to the running window. True exactly when that window will open it; false when it
+  // refused or did not answer in time, and then it never opens it.
   bool HandOver(const std::string& path);
 
   // Why Claim left this process unguarded (one line), empty otherwise.

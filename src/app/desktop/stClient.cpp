@@ -28,9 +28,13 @@ bool HandOverFile(const wxString& socketPath, const std::string& path) {
   if (fd < 0) return false;
   const auto deadline = HandOverClock::now() + kAnswerDeadline;
   char answer = 0;
+  // The confirmation decides: sent, the window opens the file (whenever it reads it); not sent
+  // (no answer in time, or busy), it drops the hand-over when the connection ends.
   const bool taken = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
                      SendBefore(fd, message, deadline) && WaitReadable(fd, deadline, -1) &&
-                     recv(fd, &answer, 1, 0) == 1 && answer == kHandOverTaken;
+                     recv(fd, &answer, 1, 0) == 1 && answer == kHandOverTaken &&
+                     SendBefore(fd, std::string(1, kHandOverConfirm),
+                                HandOverClock::now() + std::chrono::milliseconds(200));
   close(fd);
   return taken;
 }

@@ -6,6 +6,7 @@
 #include <wx/toplevel.h>
 
 #include <set>
+#include <vector>
 
 #include "app/desktop/HandOverMessage.h"
 #include "app/desktop/stServer.h"
@@ -23,28 +24,47 @@ class OpenModalWindows : public wxModalDialogHook {
   OpenModalWindows() { Register(); }
   ~OpenModalWindows() override { Unregister(); }
   bool Any() const { return !open_.empty(); }
+  // Runs step once the last modal window has closed.
+  void AfterTheLast(HandOverTaking step) { waiting_.push_back(std::move(step)); }
 
  protected:
   int Enter(wxDialog* dialog) override {
     open_.insert(dialog);
     return wxID_NONE;
   }
-  void Exit(wxDialog* dialog) override { open_.erase(dialog); }
+  void Exit(wxDialog* dialog) override {
+    open_.erase(dialog);
+    if (!open_.empty() || waiting_.empty() || !wxTheApp) return;
+    // After the box's own loop has ended, not from inside it.
+    wxTheApp->CallAfter([steps = std::move(waiting_)] {
+      for (const HandOverTaking& step : steps) step();
+    });
+    waiting_.clear();
+  }
 
  private:
   std::multiset<const wxDialog*> open_;
+  std::vector<HandOverTaking> waiting_;
 };
 
-const OpenModalWindows openModalWindows;
+OpenModalWindows openModalWindows;
 
-}  // namespace
-
-bool TakeHandOver(const std::string& bytes) {
-  if (openModalWindows.Any()) return false;
+bool ModalWindowShown() {
+  if (openModalWindows.Any()) return true;
   for (wxWindow* window : wxTopLevelWindows) {
     // dynamic_cast: the toolkit's cast macro converts the pointer before it checks the type.
     auto* dialog = dynamic_cast<wxDialog*>(window);
-    if (dialog && dialog->IsModal()) return false;
+    if (dialog && dialog->IsModal()) return true;
+  }
+  return false;
+}
+
+void OpenHandedOver(const std::string& bytes) {
+  // The launch confirmed between the answer and now, and a modal window may have opened
+  // meanwhile: bringing the window forward from inside its loop ends the program.
+  if (ModalWindowShown()) {
+    openModalWindows.AfterTheLast([bytes] { OpenHandedOver(bytes); });
+    return;
   }
   // The conversion gives nothing for bytes that are not UTF-8, and a zero byte is in no name:
   // no guessed name is opened.
@@ -57,11 +77,15 @@ bool TakeHandOver(const std::string& bytes) {
         wxString::FromUTF8(EscapedBytes(bytes)));
 
   auto* frame = dynamic_cast<MyFrame*>(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
-  if (!frame) return true;
+  if (!frame) return;
   if (frame->IsIconized()) frame->Iconize(false);
   if (!frame->IsActive()) frame->RequestUserAttention();
-  // The launch waits for this answer, and opening a trial can take seconds: the file opens
-  // right after the answer has gone, unless the window closes first.
-  if (readable && !path.empty()) frame->CallAfter([frame, path] { frame->OpenFile(path, 0); });
-  return true;
+  if (readable && !path.empty()) frame->OpenFile(path, 0);
+}
+
+}  // namespace
+
+HandOverTaking TakeHandOver(const std::string& bytes) {
+  if (ModalWindowShown()) return HandOverTaking();
+  return [bytes] { OpenHandedOver(bytes); };
 }

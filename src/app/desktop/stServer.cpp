@@ -35,7 +35,8 @@ namespace {
 struct WindowAnswer {
   std::mutex mutex;
   std::condition_variable ready;
-  int taken = -1;  // -1 until answered
+  bool answered = false;
+  HandOverTaking taking;  // empty: refused
   bool givenUp = false;
 };
 
@@ -51,7 +52,9 @@ constexpr size_t kMaxWaiting = 128;
 // Connections accepted before the waiting ones are read again, so that a flood of connections
 // never keeps the server from reading the launch among them.
 constexpr int kAcceptsPerRound = 32;
-// Hand-overs waiting for the window's answer at once; each is answered within kAnswerWait.
+// Hand-overs waiting for the window's answer or for their launch's confirmation at once. Each
+// is answered within kAnswerWait, and a launch confirms at once unless it is itself stopped
+// (its connection ends when it does).
 constexpr size_t kMaxAnswering = 64;
 
 }  // namespace
@@ -251,7 +254,7 @@ void stServer::Start(int client, std::string path) {
 }
 
 void stServer::Answer(int client, const std::string& path) {
-  bool taken = false;
+  HandOverTaking taking;
   if (wxTheApp) {
     auto answer = std::make_shared<WindowAnswer>();
     std::shared_ptr<Shared> shared = m_shared;
@@ -260,18 +263,42 @@ void stServer::Answer(int client, const std::string& path) {
       // the server either gets this answer or has given up before the receiver runs.
       std::lock_guard<std::mutex> lock(answer->mutex);
       if (answer->givenUp) return;
-      answer->taken = shared->alive && shared->receiver(path) ? 1 : 0;
+      if (shared->alive) answer->taking = shared->receiver(path);
+      answer->answered = true;
       answer->ready.notify_one();
     });
     std::unique_lock<std::mutex> lock(answer->mutex);
     const auto until = HandOverClock::now() + kAnswerWait;
-    while (answer->taken < 0 && !m_stopping && HandOverClock::now() < until)
+    while (!answer->answered && !m_stopping && HandOverClock::now() < until)
       answer->ready.wait_for(lock, std::chrono::milliseconds(50));
-    if (answer->taken < 0) answer->givenUp = true;
-    taken = answer->taken == 1;
+    if (!answer->answered) answer->givenUp = true;
+    taking = std::move(answer->taking);
   }
-  const std::string reply(1, taken ? kHandOverTaken : kHandOverBusy);
-  SendBefore(client, reply, HandOverClock::now() + std::chrono::milliseconds(200));
+  const std::string reply(1, taking ? kHandOverTaken : kHandOverBusy);
+  const bool told =
+      SendBefore(client, reply, HandOverClock::now() + std::chrono::milliseconds(200));
+  if (!taking) return;
+  if (!told || !Confirmed(client)) {
+    if (!m_stopping) Drop("the launch gave up before it confirmed the window's answer");
+    return;
+  }
+  std::shared_ptr<Shared> shared = m_shared;
+  wxTheApp->CallAfter([shared, taking] {
+    if (shared->alive) taking();
+  });
+}
+
+bool stServer::Confirmed(int client) {
+  // No deadline of this side's own: a launch that confirms after it has given up its wait here
+  // would report a file taken that is never opened.
+  while (!m_stopping) {
+    if (!WaitReadable(client, HandOverClock::now() + std::chrono::hours(1), m_wake[0])) continue;
+    char confirm = 0;
+    const ssize_t n = recv(client, &confirm, 1, 0);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    return n == 1 && confirm == kHandOverConfirm;
+  }
+  return false;
 }
 
 void stServer::Drop(const std::string& reason) {

@@ -5,7 +5,8 @@
 // is dropped, the drop is logged, and the socket keeps serving. When too many connections wait
 // for their message at once, the oldest gives way to the newest (a real launch sends its message
 // as soon as it is connected). Only a well-formed path reaches the window's thread, from a
-// thread that waits for the window's answer.
+// thread that waits for the window's answer and then for the launch's confirmation: the file is
+// opened only once the launch has confirmed (HandOverMessage.h).
 #pragma once
 
 #include <wx/string.h>
@@ -17,18 +18,23 @@
 #include <string>
 #include <thread>
 
-// The window's side of a hand-over (stConnection.cpp), on the window's thread: false, taking
-// nothing, while a modal dialog is shown (no file is opened behind an open dialog); otherwise the
-// main window comes forward and, once this answer has returned, opens path, unless the path is
-// not UTF-8 text, which is logged with its bytes escaped.
-bool TakeHandOver(const std::string& path);
+// What the window does with a hand-over it took, run on the window's thread once the launch has
+// confirmed it.
+using HandOverTaking = std::function<void()>;
+
+// The window's side of a hand-over (stConnection.cpp), on the window's thread: nothing while a
+// modal dialog is shown (no file is opened behind an open dialog); otherwise the taking, which
+// brings the main window forward and opens path, unless the path is not UTF-8 text, which is
+// logged with its bytes escaped. A taking run while a modal dialog is shown waits until none is.
+HandOverTaking TakeHandOver(const std::string& path);
 
 class stServer {
  public:
-  // Called on the window's thread with each path received; false when it cannot be taken now.
-  // It decides at once (the launch waits for the answer) and leaves slow work for later. When
-  // the window gets to it only after the launch was told that it is busy, it is not called.
-  using Receiver = std::function<bool(const std::string& path)>;
+  // Called on the window's thread with each path received: the taking, or nothing when it cannot
+  // be taken now. It only decides (the launch waits for the answer) and leaves the work to the
+  // taking, which runs once the launch has confirmed, and never when the launch gave up. When
+  // the window gets to a path only after the launch was told that it is busy, it is not called.
+  using Receiver = std::function<HandOverTaking(const std::string& path)>;
 
   explicit stServer(Receiver receiver = TakeHandOver);
   // Stops the thread and removes the socket it made.
@@ -58,6 +64,9 @@ class stServer {
   // no thread can start); busy at once when too many wait for the window already.
   void Start(int client, std::string path);
   void Answer(int client, const std::string& path);
+  // Waits for the launch's confirmation of the window's answer on client, for as long as the
+  // launch may still send it (until its connection ends) or until the server stops.
+  bool Confirmed(int client);
   // Writes, on the window's thread, why a launch's message was dropped into the Log pane.
   void Drop(const std::string& reason);
 

@@ -970,8 +970,7 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   void OnClose(wxCloseEvent& event);
   void OnPageClose(wxAuiNotebookEvent& event);
   void OnViewsPageClosed(wxAuiNotebookEvent& event);
-  // After a views page is gone: the heap's free pages go back to the system, and with the last
-  // 3D view the GL driver's code pages its paints made resident.
+  // After a views page is gone: the heap's free pages go back to the system.
   void GiveClosedPageMemoryBack();
   void OnPageChanged(wxAuiNotebookEvent& event);
   void OnPaneClose(wxAuiManagerEvent& event);

@@ -19,7 +19,6 @@
 #include "app/pages/VideoPage.h"
 #include "canvas/MotionView.h"
 #include "platform/LargeBlocks.h"
-#include "platform/LaterMappedFiles.h"
 #include "plot/page/MyPlotC3D.h"
 #include "shape/trial/ShapeC3D.h"
 
@@ -213,9 +212,6 @@ void MyFrame::OnViewsPageClosed(wxAuiNotebookEvent&) {
 void MyFrame::GiveClosedPageMemoryBack() {
   // The page and all it held are gone now: its trial, its scene, its data tree.
   platform::GiveFreeHeapBack();
-  // With the last 3D view gone (every one is a page of the views book), the GL driver's code
-  // its paints brought in is no longer used.
-  if (GetCanvasCount() == 0) platform::DropPagesOfFilesMappedSinceNoted();
 }
 
 void MyFrame::OnMenuCopyToClipboard(wxCommandEvent&) {

@@ -2,6 +2,7 @@
 // decides and sends, and what the running window does with a hand-over. The test process is the
 // running window; later launches are separate processes (the program, or a client of the same
 // hand-over code that prints what it would show), run while this process keeps answering.
+#include <signal.h>
 #include <sys/stat.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
@@ -274,6 +275,47 @@ TEST_F(SingleInstanceTest, ServiceThatCannotBeMadeIsReportedAndTheWindowRunsOn) 
   fs::remove_all(blocked);
 }
 
+// The running window stopped (SIGSTOP) while a later launch hands it a file: the launch hears
+// nothing, gives up and says that the window is busy; the window, continued, opens nothing of
+// it, whatever it received meanwhile. The next launch's file opens, once.
+TEST_F(SingleInstanceTest, AFileWhoseLaunchGaveUpOnAStoppedWindowIsNotOpenedLater) {
+  const std::string settings = scratch + "/client.conf";
+  const std::string refused = scratch + "/refused.c3d", taken = scratch + "/taken.c3d";
+  for (const std::string& name : {refused, taken}) wxFFile(name, "w").Write("trial");
+  const auto client = [&](const std::string& file) {
+    return Launch(Quoted(HANDOVER_CLIENT) + " " + Quoted(wxString::FromUTF8(settings)) + " " +
+                  Quoted(wxString::FromUTF8(file)));
+  };
+  auto* window = new LaterLaunch;
+  const long pid =
+      wxExecute(Quoted(HANDOVER_CLIENT) + " --window", wxEXEC_ASYNC | wxEXEC_NODISABLE, window);
+  ASSERT_GT(pid, 0);
+  const auto said = [&](const std::string& line) {
+    window->Drain();
+    return window->text.find(line + "\n") != std::string::npos;
+  };
+  EXPECT_TRUE(PumpUntil([&] { return said("serving") || window->ended; })) << window->errors;
+
+  ASSERT_EQ(kill(pid, SIGSTOP), 0);
+  EXPECT_EQ(client(refused), (std::vector<std::string>{
+                                 "busy: Sorry, the existing instance may be too busy to respond.",
+                                 "Please close any open dialogs and retry."}));
+  ASSERT_EQ(kill(pid, SIGCONT), 0);
+  EXPECT_EQ(client(taken), std::vector<std::string>{"handed over"});
+  EXPECT_TRUE(PumpUntil([&] { return said("opened " + taken); })) << window->text;
+  // The refused launch's message was read before the later one's: its fate is decided by now.
+  kill(pid, SIGTERM);
+  window->RunFor(10000);
+  EXPECT_TRUE(window->ended);
+  EXPECT_EQ(window->text.find("opened " + refused), std::string::npos) << window->text;
+  const size_t opened = window->text.find("opened " + taken);
+  EXPECT_EQ(window->text.find("opened " + taken, opened + 1), std::string::npos) << window->text;
+  if (window->ended)
+    delete window;
+  else
+    window->Detach();
+}
+
 // A frame shown as the application's top window, and this process holding the single instance.
 class RunningInstance : public SingleInstanceTest {
  protected:
@@ -406,9 +448,9 @@ TEST_F(HandOver, RelativeNameFromAnotherFolderOpensTheFileItNames) {
   EXPECT_EQ(Shown(), std::vector<std::string>{Trial("one.c3d")});
 }
 
-// The running window's side, fed directly: a UTF-8 path opens, after the answer (the launch is
-// not kept waiting while the trial loads); bytes that are not UTF-8 (or a zero byte) open nothing
-// and are logged escaped.
+// The running window's side, fed directly: a UTF-8 path opens when the taking runs, once the
+// launch confirmed (not while it waits for the answer); bytes that are not UTF-8 (or a zero
+// byte) open nothing and are logged escaped.
 TEST_F(HandOver, ReceivedPathOpensOnlyWhenItIsUTF8) {
   const std::string one = Trial("one.c3d"), two = Trial("two.c3d");
   const std::string notUtf8 = one.substr(0, one.size() - 7) + "\xff\xfe.c3d";
@@ -428,11 +470,14 @@ TEST_F(HandOver, ReceivedPathOpensOnlyWhenItIsUTF8) {
     SCOPED_TRACE(c.name);
     const std::vector<std::string> before = Shown();
     const size_t from = CapturedLog().size();
+    HandOverTaking taking;
     InEventLoop([&] {
-      EXPECT_TRUE(TakeHandOver(c.bytes));
-      EXPECT_EQ(Shown(), before) << "opened before the launch had its answer";
+      taking = TakeHandOver(c.bytes);
+      EXPECT_EQ(Shown(), before) << "opened before the launch confirmed";
     });
-    wxTheApp->ProcessPendingEvents();
+    ASSERT_TRUE(taking);
+    EXPECT_EQ(CapturedLog().size(), from) << "said before the launch confirmed";
+    taking();
     std::vector<std::string> expected = before;
     if (!c.opens.empty()) expected.push_back(c.opens);
     EXPECT_EQ(Shown(), expected);
@@ -441,6 +486,27 @@ TEST_F(HandOver, ReceivedPathOpensOnlyWhenItIsUTF8) {
                      "not UTF-8 text (" + c.logged + ")."),
               !c.logged.empty());
   }
+}
+
+// A hand-over taken, and a modal dialog opened before its launch confirmed: the file opens once
+// the dialog is gone, not from inside its loop.
+TEST_F(HandOver, AFileConfirmedWhileAModalDialogIsOpenOpensOnceItCloses) {
+  const LetModalWindowsShow shown;
+  HandOverTaking taking;
+  InEventLoop([&] { taking = TakeHandOver(Trial("one.c3d")); });
+  ASSERT_TRUE(taking);
+  wxDialog dialog(frame, wxID_ANY, "modal");
+  std::vector<std::string> during;
+  dialog.CallAfter([&] {
+    taking();
+    wxTheApp->ProcessPendingEvents();
+    during = Shown();
+    dialog.EndModal(wxID_OK);
+  });
+  dialog.ShowModal();
+  EXPECT_TRUE(during.empty());
+  EXPECT_TRUE(PumpUntil([&] { return !Shown().empty(); }));
+  EXPECT_EQ(Shown(), std::vector<std::string>{Trial("one.c3d")});
 }
 
 }  // namespace

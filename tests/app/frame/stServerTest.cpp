@@ -74,7 +74,7 @@ T WhilePumping(std::function<T()> work, std::chrono::milliseconds* longestGap = 
 // The header of a message announcing size bytes of path.
 std::string Header(uint32_t size) {
   std::string h("VDHO", 4);
-  h += 'O';
+  h += kHandOverOpen;
   for (int shift = 24; shift >= 0; shift -= 8) h += char((size >> shift) & 0xff);
   return h;
 }
@@ -88,13 +88,21 @@ class HandOverServer : public ::testing::Test {
   bool HandOver(const std::string& path) {
     return WhilePumping<bool>([&] { return HandOverFile(SocketPath(), path); });
   }
+  // The paths opened, once there are count of them (the opening follows the launch's
+  // confirmation, on this thread), or after a few seconds.
+  const std::vector<std::string>& Opened(size_t count) {
+    for (int i = 0; i < 1000 && received.size() < count; ++i) {
+      wxTheApp->Yield(true);
+      std::this_thread::sleep_for(5ms);
+    }
+    return received;
+  }
 
-  std::vector<std::string> received;
+  std::vector<std::string> received;  // opened
   bool busy = false;
-  stServer server{[this](const std::string& path) {
-    if (busy) return false;
-    received.push_back(path);
-    return true;
+  stServer server{[this](const std::string& path) -> HandOverTaking {
+    if (busy) return {};
+    return [this, path] { received.push_back(path); };
   }};
 };
 
@@ -131,7 +139,7 @@ TEST_F(HandOverServer, HostileOrClumsyLaunchesAreDroppedAndTheNextOneIsServed) {
         &gap);
     EXPECT_EQ(answers.first, "") << "no answer to a dropped message";
     EXPECT_TRUE(answers.second);
-    EXPECT_EQ(received.back(), next);
+    EXPECT_EQ(Opened(size_t(n)).back(), next);
     // In the Log pane (the frame's standard output), not in a box that would refuse the next
     // hand-over while it is open.
     std::cout.flush();
@@ -150,10 +158,10 @@ TEST_F(HandOverServer, WellFormedPathsArriveByteForByteAndABusyWindowSaysSo) {
   EXPECT_TRUE(HandOver(odd));
   EXPECT_TRUE(HandOver(std::string(4096, 'a')));
   EXPECT_FALSE(HandOver(std::string(4097, 'a'))) << "the launch does not send what is refused";
-  EXPECT_EQ(received, (std::vector<std::string>{"", odd, std::string(4096, 'a')}));
+  EXPECT_EQ(Opened(3), (std::vector<std::string>{"", odd, std::string(4096, 'a')}));
   busy = true;
   EXPECT_FALSE(HandOver("/tmp/a.c3d"));
-  EXPECT_EQ(received.size(), 3u);
+  EXPECT_EQ(received.size(), 3u) << "refused: nothing left to open later";
 }
 
 // Launches that connect and then send nothing, or only part of a message, hold no one up: a
@@ -198,7 +206,7 @@ TEST_F(HandOverServer, ALaunchBesideIdleOrSlowConnectionsIsServedWithinHalfASeco
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
     EXPECT_LT(took.count(), 500);
-    EXPECT_EQ(received, std::vector<std::string>{path});
+    EXPECT_EQ(Opened(1), std::vector<std::string>{path});
     for (int fd : idle) close(fd);
   }
 }
@@ -211,7 +219,24 @@ TEST_F(HandOverServer, AHandOverAnsweredTooLateIsNotTakenLater) {
   EXPECT_FALSE(late.get());
   // The window's calls run in order: the late one has had its turn before the next is taken.
   EXPECT_TRUE(HandOver("/tmp/b.c3d"));
-  EXPECT_EQ(received, std::vector<std::string>{"/tmp/b.c3d"});
+  EXPECT_EQ(Opened(1), std::vector<std::string>{"/tmp/b.c3d"});
+}
+
+// A launch that sent its file and never confirmed the window's answer (it gave up before the
+// answer came: its deadline passed while the window was stopped, or it was killed): the window
+// opens nothing of it, and logs why; the next launch is served.
+TEST_F(HandOverServer, AFileWhoseLaunchGaveUpIsNotOpened) {
+  testing::internal::CaptureStdout();
+  const std::string answer =
+      WhilePumping<std::string>([] { return RawClient(EncodeHandOver("/tmp/given up.c3d")); });
+  EXPECT_TRUE(HandOver("/tmp/next.c3d"));
+  EXPECT_EQ(Opened(1), std::vector<std::string>{"/tmp/next.c3d"}) << "answered " << answer;
+  wxTheApp->Yield(true);
+  std::cout.flush();
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_NE(said.find("A hand-over from another launch was dropped: the launch gave up"),
+            std::string::npos)
+      << said;
 }
 
 TEST(HandOverWindow, AModalDialogRefusesTheHandOver) {
