@@ -561,11 +561,17 @@ void SphereBatch::DrawMeshes(Arrays* arrays) {
   // the renderer may drop the far half's triangles before setting them up (a closed sphere's
   // outline is the same from either half).
   const bool cull = CullsFarHalf();
+  GLint front = GL_CCW;
+  glGetIntegerv(GL_FRONT_FACE, &front);
   glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_POLYGON_BIT);
+  // The mesh's triangles turn clockwise seen from outside, GLU's sphere's the other way: with
+  // the front face turned round, its faces are front and back faces where GLU's are, so that
+  // the culling set by the caller (and two-sided lighting) takes the same faces of it.
+  glFrontFace(front == GL_CW ? GL_CCW : GL_CW);
+  // The far half turns counter-clockwise on the screen.
   if (cull) {
     glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);  // the mesh's triangles turn clockwise seen from outside
+    glCullFace(front == GL_CW ? GL_FRONT : GL_BACK);
   }
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   glEnableClientState(GL_VERTEX_ARRAY);

@@ -395,6 +395,9 @@ TEST_F(SphereSpritesTest, StatesTheSquaresCannotStandForKeepTheMeshes) {
       {"the colour untracked after a mesh of its own material",
        [] { DrawAMeshOfItsOwnMaterial(10); }, 0},
       {"a clip plane", [] { glEnable(GL_CLIP_PLANE0); }, 0},
+      // A square faces the eye: culled with the front faces, where GLU's sphere shows its
+      // inside.
+      {"faces culled", [] { glEnable(GL_CULL_FACE); }, 0},
       {"stretched along x", [] { glScaled(0.75, 1, 1); }, 0},
       {"scaled without normalising", [] { glScaled(0.75, 0.75, 0.75); }, 0},
       {"scaled, normalised",
