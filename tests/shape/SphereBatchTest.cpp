@@ -330,6 +330,7 @@ void ExpectBatchedAsEveryOnOneAndFourThreads(
   for (int threads : {1, 4}) {
     const auto batched = render(true, threads);
     ExpectSamePicture(every, batched, depth, minLit, what);
+    if (threads == 1) gltest::SaveScreenshot(batched, (std::string("batch ") + what).c_str());
   }
 }
 
