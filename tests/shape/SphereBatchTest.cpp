@@ -301,6 +301,78 @@ int Differing(const std::vector<gltest::Rgba>& first, const std::vector<gltest::
   return differing;
 }
 
+// A sphere of the full mesh leaves the very pixels of GLU's sphere under whatever state the
+// caller set: the batch culls its far half only where the nearer half wins the depth test
+// and the far half turns counter-clockwise on the screen, and otherwise leaves the faces to
+// the caller's culling, turned as GLU turns its own.
+TEST_F(SphereBatchTest, AFullSphereLeavesTheGluSpheresPixelsUnderEachState) {
+  struct Case {
+    const char* what;
+    void (*set)();
+  };
+  const Case cases[] = {
+      {"as the view draws", [] {}},
+      {"mirrored by the projection",
+       [] {
+         glMatrixMode(GL_PROJECTION);
+         glScaled(-1, 1, 1);
+         glMatrixMode(GL_MODELVIEW);
+       }},
+      {"mirrored by the model-view", [] { glScaled(1, -1, 1); }},
+      {"the farther depth winning",
+       [] {
+         glClearDepth(0);
+         glClear(GL_DEPTH_BUFFER_BIT);
+         glDepthFunc(GL_GREATER);
+       }},
+      {"back faces culled", [] { glEnable(GL_CULL_FACE); }},
+      {"front faces culled",
+       [] {
+         glEnable(GL_CULL_FACE);
+         glCullFace(GL_FRONT);
+       }},
+      {"back faces culled, clockwise faces in front",
+       [] {
+         glEnable(GL_CULL_FACE);
+         glFrontFace(GL_CW);
+       }},
+  };
+  const double centre[3] = {0.3, -0.2, 0};  // 9.6 pixels in radius
+  for (const Case& c : cases) {
+    const auto picture = [&](bool batched) {
+      return gltest::RenderPixels([&] {
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glPushMatrix();
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_COLOR_MATERIAL);
+        glEnable(GL_DEPTH_TEST);
+        c.set();
+        if (batched) {
+          SphereBatch batch;
+          batch.SetLeastSprites(SIZE_MAX);
+          batch.Begin();
+          batch.AddFull(centre, 0.3f, kFullSlices, kFullStacks, 1, 1, 0.5f);
+          batch.Draw();
+        } else {
+          glColor3f(1, 1, 0.5f);
+          glPushMatrix();
+          glTranslated(centre[0], centre[1], centre[2]);
+          GLUquadric* quadric = gluNewQuadric();
+          gluSphere(quadric, 0.3, kFullSlices, kFullStacks);
+          gluDeleteQuadric(quadric);
+          glPopMatrix();
+        }
+        glPopMatrix();
+        glPopAttrib();
+      });
+    };
+    int lit = 0;
+    EXPECT_EQ(Differing(picture(false), picture(true), &lit), 0) << c.what;
+    EXPECT_GT(lit, 200) << c.what;
+  }
+}
+
 // The batched picture equals the one of every triangle, pixel by pixel and depth by depth, over
 // a scene that lights at least minLit pixels.
 void ExpectSamePicture(const std::vector<gltest::Rgba>& every,
