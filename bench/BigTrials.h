@@ -13,7 +13,10 @@ constexpr int kMarkers = 30000;
 constexpr int kChannels = 30000;
 constexpr int kFrames = 10;
 
-enum class Layout { kLine, kGrid, kCapture };
+// kCoinciding: the capture's points, every other one of them untracked and left at one
+// place, as a capture's unlabelled markers that were never seen may be; kNearlyCoinciding:
+// those left a hair apart instead.
+enum class Layout { kLine, kGrid, kCapture, kCoinciding, kNearlyCoinciding };
 
 // A fixed sequence of numbers in [0, 1) (a linear congruential generator): the same trial in
 // every run.
@@ -28,6 +31,13 @@ inline double Scattered(std::uint32_t* state) {
 // (millimetres), each moving a few millimetres a frame.
 inline double Coordinate(Layout layout, int p, int f, int d) {
   if (layout == Layout::kLine) return 10.0 * (p % 173) + 50.0 * d + f + 7.0 * (p / 173);
+  // The untracked points stand on the floor before the capture volume, on one point or a
+  // hair apart along a line (30,000 ten-thousandths of a millimetre: 3 mm).
+  if (layout == Layout::kCoinciding || layout == Layout::kNearlyCoinciding) {
+    if (p % 2 == 0) return Coordinate(Layout::kCapture, p, f, d);
+    const double place[3] = {0, -400, 0};
+    return place[d] + (layout == Layout::kNearlyCoinciding ? 1e-4 * p : 0);
+  }
   if (layout == Layout::kCapture) {
     static const std::vector<double> start = [] {
       std::vector<double> points(3 * kMarkers);

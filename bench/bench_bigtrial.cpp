@@ -14,8 +14,9 @@
 // repaints; the ratio and the share of pixels in which the two pictures differ are printed.
 // The frame takes the size the program's first window has (it fills the screen: the view is
 // 646 x 682 pixels at 1280 x 1024), printed as view_w x view_h; the capture is opened a second
-// time in a window of 1280 x 900. Run under xvfb-run; the process
-// size before, after opening and after closing is printed in MB.
+// time in a window of 1280 x 900, and again with every other point untracked, left at one
+// place (coinciding_markers) or a hair apart (nearly_coinciding_markers). Run under
+// xvfb-run; the process size before, after opening and after closing is printed in MB.
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <benchmark/benchmark.h>
@@ -195,6 +196,23 @@ BesidePlain CompareWithPlain(myGLCanvas* canvas, shapeC3D* trial, const char* na
   return result;
 }
 
+// The name of a marker case, as its benchmark is named.
+const char* CaseName(Layout layout, wxSize window) {
+  switch (layout) {
+    case Layout::kLine:
+      return "markers";
+    case Layout::kGrid:
+      return "distinct_markers";
+    case Layout::kCapture:
+      return window.x > 0 ? "capture_markers_1280x900" : "capture_markers";
+    case Layout::kCoinciding:
+      return "coinciding_markers_1280x900";
+    case Layout::kNearlyCoinciding:
+      return "nearly_coinciding_markers_1280x900";
+  }
+  return "markers";
+}
+
 // window: the frame's outer size in pixels, or 0 x 0 for the size the program gives it.
 void BM_OpenBigTrial(benchmark::State& state, int markers, int channels, Layout layout,
                      wxSize window = wxSize(0, 0)) {
@@ -244,12 +262,7 @@ void BM_OpenBigTrial(benchmark::State& state, int markers, int channels, Layout 
       }
       const double painting = Seconds(start);
       auto* trial = canvas ? dynamic_cast<shapeC3D*>(canvas->GetMainShape()) : nullptr;
-      if (trial && round == 3)
-        beside = CompareWithPlain(canvas, trial,
-                                  layout == Layout::kGrid      ? "distinct_markers"
-                                  : layout == Layout::kCapture
-                                      ? (window.x > 0 ? "capture_markers_1280x900" : "capture_markers")
-                                                               : "markers");
+      if (trial && round == 3) beside = CompareWithPlain(canvas, trial, CaseName(layout, window));
       if (canvas) {  // as the page's close button does
         frame->CloseViewsOf(canvas);
         canvas->ClearScene();
@@ -302,6 +315,16 @@ BENCHMARK_CAPTURE(BM_OpenBigTrial, capture_markers, kMarkers, 0, Layout::kCaptur
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_OpenBigTrial, capture_markers_1280x900, kMarkers, 0, Layout::kCapture,
                   wxSize(1280, 900))
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_OpenBigTrial, coinciding_markers_1280x900, kMarkers, 0, Layout::kCoinciding,
+                  wxSize(1280, 900))
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_OpenBigTrial, nearly_coinciding_markers_1280x900, kMarkers, 0,
+                  Layout::kNearlyCoinciding, wxSize(1280, 900))
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -126,6 +126,29 @@ bool HiddenSpheres::Begin() {
   else
     return false;
 
+  // Faces culled leave a sphere's mesh either its near half seen from outside or its far half
+  // seen from within: that of GLU's sphere, whose faces turn anticlockwise seen from outside,
+  // and of a mesh turned round and drawn with the front face turned round too. On the screen
+  // the near half's faces turn anticlockwise unless the matrices mirror the scene. A square
+  // drawn for a sphere, culled or not as it faces, is not counted on to fill anything then.
+  culling_ = glIsEnabled(GL_CULL_FACE);
+  showsInside_ = false;
+  if (culling_) {
+    GLint culled = GL_BACK, front = GL_CCW;
+    glGetIntegerv(GL_CULL_FACE_MODE, &culled);
+    glGetIntegerv(GL_FRONT_FACE, &front);
+    if (culled != GL_FRONT && culled != GL_BACK) return false;  // every face culled
+    const double* m = modelView_;
+    double turn = 0;  // the determinant of the model-view's 3 x 3 part
+    for (int c = 0; c < 3; ++c) {
+      const int a = (c + 1) % 3, b = (c + 2) % 3;
+      turn += At(m, 0, c) * (At(m, 1, a) * At(m, 2, b) - At(m, 1, b) * At(m, 2, a));
+    }
+    const bool mirrored = (turn < 0) != (At(p, 0, 0) * At(p, 1, 1) < 0);
+    const bool nearInFront = (front == GL_CCW) != mirrored;
+    showsInside_ = (culled == GL_FRONT) == nearInFront;
+  }
+
   // Rounding of the vertices, of the interpolated depth and of the depth buffer's steps.
   depthMargin_ = (depthRange_[1] - depthRange_[0]) * (4e-6 + 8 * std::ldexp(1.0, -depthBits));
   usable_ = true;
@@ -186,9 +209,10 @@ bool HiddenSpheres::Place(const Sphere& sphere, Image* image, Shape* shape) cons
     image->outer = std::max(fx, fy) * radius;
     pixelsPer = std::min(fx, fy);
   }
-  if (shape)
-    *shape = {distance, radius, inscribed, sphere.exact ? kExactFilledPart : kFilledPart,
-              pixelsPer, range, raySin, rayCos};
+  if (shape) {
+    const double part = sphere.exact ? (culling_ ? 0 : kExactFilledPart) : kFilledPart;
+    *shape = {distance, radius, inscribed, part, pixelsPer, range, raySin, rayCos};
+  }
   image->x = viewport_[0] + (x + 1) * viewport_[2] / 2;
   image->y = viewport_[1] + (y + 1) * viewport_[3] / 2;
   image->nearDepth = WindowDepth(distance - radius);
@@ -212,8 +236,10 @@ void HiddenSpheres::MakeRings(const Shape& shape, double margin, Rings* rings) c
     rings->pixels[k] = pixels >= kLeastFilledRadius ? pixels : -1;
     const double reached = shape.distance + h * shape.raySin -
                            std::sqrt(std::max(0.0, inscribed * inscribed - h * h)) * shape.rayCos;
-    rings->depth[k] =
-        Above(std::min(WindowDepth(reached), WindowDepth(shape.distance + shape.radius)));
+    // Seen from within, the ray leaves through a face of the far half, no farther than the
+    // sphere's far side.
+    const double farSide = WindowDepth(shape.distance + shape.radius);
+    rings->depth[k] = Above(showsInside_ ? farSide : std::min(WindowDepth(reached), farSide));
   }
 }
 

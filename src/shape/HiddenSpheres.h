@@ -19,6 +19,12 @@
 // left out are hidden by spheres drawn. It holds while the depth test keeps the nearer fragment (GL_LESS, GL_LEQUAL)
 // with depth writes on, faces are filled and only pixel centres make fragments, nothing blends,
 // and no scissor, stencil, alpha test, clip plane, depth clamp or polygon offset takes part.
+// Faces culled take from each mesh (its faces front and back as GLU's sphere's are) either
+// the far half's faces, leaving the near half as above, or the near half's: the sphere then
+// shows its far half from within, the ray through a pixel centre leaving it through a face
+// that faces away by the same margin, so it fills the same rings, each no nearer than its far
+// side. A square may be culled whole: it is counted on to fill nothing then. Every face
+// culled leaves nothing certain.
 #pragma once
 
 #include <cstddef>
@@ -89,6 +95,8 @@ class HiddenSpheres {
   double depthRange_[2] = {0, 1};
   double scaleMin_ = 0, scaleMax_ = 0;  // the model-view's least and largest stretch
   bool perspective_ = false;
+  bool culling_ = false;      // faces are culled
+  bool showsInside_ = false;  // and each mesh shows only its far half, seen from within
   bool usable_ = false;
   double depthMargin_ = 0;      // window depth
   std::vector<float> nearest_;  // per pixel: the farthest depth certainly reached

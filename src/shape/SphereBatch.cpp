@@ -290,11 +290,22 @@ void SphereBatch::FindHiddenCopies(Kept kept) {
 }
 
 bool SphereBatch::CullsFarHalf() {
-  GLint faces[2] = {GL_FILL, GL_FILL};
+  GLint faces[2] = {GL_FILL, GL_FILL}, depthFunc = GL_LESS;
   glGetIntegerv(GL_POLYGON_MODE, faces);
+  glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+  // The far half is left out only where the near half wins the depth test wherever both lie.
   if (!glIsEnabled(GL_DEPTH_TEST) || glIsEnabled(GL_CULL_FACE) || faces[0] != GL_FILL ||
-      faces[1] != GL_FILL)
+      faces[1] != GL_FILL || (depthFunc != GL_LESS && depthFunc != GL_LEQUAL))
     return false;
+  // A frustum, or an orthographic box looking down -z, upright and not mirrored, its depth
+  // growing with distance: other projections may turn the far half towards the eye or nearer.
+  GLdouble p[16];
+  glGetDoublev(GL_PROJECTION_MATRIX, p);
+  const bool upright = p[0] > 0 && p[5] > 0 && p[1] == 0 && p[4] == 0 && p[2] == 0 && p[6] == 0;
+  const bool frustum = p[3] == 0 && p[7] == 0 && p[11] < 0 && p[15] == 0 && p[14] < 0;
+  const bool box =
+      p[3] == 0 && p[7] == 0 && p[11] == 0 && p[15] > 0 && p[8] == 0 && p[9] == 0 && p[10] < 0;
+  if (!upright || !(frustum || box)) return false;
   // A mirroring model-view turns the faces round on the screen.
   GLdouble m[16];
   glGetDoublev(GL_MODELVIEW_MATRIX, m);
@@ -561,11 +572,17 @@ void SphereBatch::DrawMeshes(Arrays* arrays) {
   // the renderer may drop the far half's triangles before setting them up (a closed sphere's
   // outline is the same from either half).
   const bool cull = CullsFarHalf();
+  GLint front = GL_CCW;
+  glGetIntegerv(GL_FRONT_FACE, &front);
   glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_POLYGON_BIT);
+  // The mesh's triangles turn clockwise seen from outside, GLU's sphere's the other way: with
+  // the front face turned round, its faces are front and back faces where GLU's are, so that
+  // the culling set by the caller (and two-sided lighting) takes the same faces of it.
+  glFrontFace(front == GL_CW ? GL_CCW : GL_CW);
+  // The far half turns counter-clockwise on the screen.
   if (cull) {
     glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);  // the mesh's triangles turn clockwise seen from outside
+    glCullFace(front == GL_CW ? GL_FRONT : GL_BACK);
   }
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   glEnableClientState(GL_VERTEX_ARRAY);

@@ -27,24 +27,37 @@ std::vector<HiddenSpheres::Sphere> Scene() {
       {{0.4, -0.3, 1.5}, 0.3, 0.95},  // 4: in the front sphere, nearer than its far side
       {{0, 0.1, -1}, 0.3, 0},         // 5: an open mesh behind the middle: it hides nothing
       {{-0.1, 0, -2}, 0.05, 0.95},    // 6: a tiny one behind 5 and the front sphere
+      {{0, -0.1, 2}, 0.2, 0.95},      // 7: inside the front sphere, about its centre
   };
 }
 
+// With faces culled each sphere shows its outside, or, where the faces towards the eye are
+// culled, its far half seen from within: the front sphere then hides only what lies behind its
+// far side, and the sphere inside it shows.
 TEST_F(HiddenSpheresTest, OnlySpheresBehindNearerOnesAreHidden) {
   struct Case {
     const char* what;
     bool perspective;
     std::vector<bool> drawn;
     std::vector<bool> hidden;
+    GLenum culled = 0;  // none
+    bool mirrored = false;
   };
-  const std::vector<bool> all(7, true);
+  const std::vector<bool> all(8, true);
   std::vector<bool> noFront = all;
   noFront[0] = false;
+  const std::vector<bool> outsides = {false, true, false, false, false, true, true, true};
+  const std::vector<bool> insides = {false, true, false, false, false, true, true, false};
   const Case cases[] = {
-      {"orthographic", false, all, {false, true, false, false, false, true, true}},
-      {"perspective", true, all, {false, true, false, false, false, true, true}},
+      {"orthographic", false, all, outsides},
+      {"perspective", true, all, outsides},
       // Without the front sphere drawn, nothing hides 1 or 5; 6 is behind 5, which is open.
-      {"front sphere not drawn", false, noFront, {false, false, false, false, false, false, false}},
+      {"front sphere not drawn", false, noFront, std::vector<bool>(8, false)},
+      {"back faces culled", false, all, outsides, GL_BACK},
+      {"back faces culled, in perspective", true, all, outsides, GL_BACK},
+      {"front faces culled", false, all, insides, GL_FRONT},
+      {"front faces culled, in perspective", true, all, insides, GL_FRONT},
+      {"back faces culled, mirrored", true, all, insides, GL_BACK, true},
   };
   for (const Case& c : cases) {
     glMatrixMode(GL_PROJECTION);
@@ -56,12 +69,19 @@ TEST_F(HiddenSpheresTest, OnlySpheresBehindNearerOnesAreHidden) {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     if (c.perspective) glTranslated(0, 0, -12);  // about 40 pixels a unit at the middle
+    if (c.mirrored) glScaled(-1, 1, 1);
+    glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
     glEnable(GL_DEPTH_TEST);
+    if (c.culled) {
+      glEnable(GL_CULL_FACE);
+      glCullFace(c.culled);
+    }
     HiddenSpheres hidden;
-    ASSERT_TRUE(hidden.Begin()) << c.what;
+    EXPECT_TRUE(hidden.Begin()) << c.what;
     std::vector<bool> found;
     hidden.Find(Scene(), c.drawn, &found);
     EXPECT_EQ(found, c.hidden) << c.what;
+    glPopAttrib();
   }
 }
 
@@ -77,6 +97,11 @@ TEST_F(HiddenSpheresTest, NoneIsHiddenUnderAStateThatShowsWhatIsBehind) {
       {"depth writes off", [] { glDepthMask(GL_FALSE); }},
       {"farther wins", [] { glDepthFunc(GL_GREATER); }},
       {"outlines", [] { glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); }},
+      {"every face culled",
+       [] {
+         glEnable(GL_CULL_FACE);
+         glCullFace(GL_FRONT_AND_BACK);
+       }},
       {"scissor", [] { glEnable(GL_SCISSOR_TEST); }},
       {"clip plane", [] { glEnable(GL_CLIP_PLANE0); }},
       {"stretched model-view", [] { glScaled(1, 2, 1); }},
@@ -100,8 +125,8 @@ TEST_F(HiddenSpheresTest, NoneIsHiddenUnderAStateThatShowsWhatIsBehind) {
     HiddenSpheres hidden;
     hidden.Begin();
     std::vector<bool> found;
-    hidden.Find(Scene(), std::vector<bool>(7, true), &found);
-    EXPECT_EQ(found, std::vector<bool>(7, false)) << c.what;
+    hidden.Find(Scene(), std::vector<bool>(8, true), &found);
+    EXPECT_EQ(found, std::vector<bool>(8, false)) << c.what;
     glPopAttrib();
   }
 }

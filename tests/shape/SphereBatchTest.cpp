@@ -88,94 +88,111 @@ TEST_F(SphereBatchTest, SpheresAreSmallBelowOneAndAHalfPixelsOnTheScreen) {
 
 // Lit spheres of about 1.2 pixels: the coarse ones cover the full spheres' pixels, a pixel
 // more or less at the rim, in their colour; the colour and arrays in use are left as they were.
+// With faces culled they show the side GLU's sphere shows: its outside with back faces culled
+// (the view's C key), its far half seen from within with front faces culled.
 TEST_F(SphereBatchTest, SmallSpheresCoverThePixelsOfTheFullSpheres) {
-  const float radius = 0.0375f;  // 1.2 px at 32 pixels a unit
-  const int rows = 6, columns = 8;
-  auto centreOf = [&](int i, double c[3]) {
-    // Off the pixel grid by different fractions, so rims fall at many positions.
-    c[0] = -3 + 0.8 * (i % columns) + 0.013 * i;
-    c[1] = -2.5 + 0.9 * (i / columns) + 0.007 * i;
-    c[2] = 0.1 * (i % 3);
+  struct Cull {
+    const char* what;
+    GLenum culled;  // 0: none
   };
-  auto colourOf = [](int i, float rgb[3]) {
-    rgb[0] = 0.2f + 0.1f * (i % 8);
-    rgb[1] = 1 - 0.15f * (i % 6);
-    rgb[2] = 0.5f;
-  };
-  const auto lit = [](const std::function<void()>& spheres) {
-    return gltest::RenderPixels([&] {
-      glEnable(GL_LIGHTING);
-      glEnable(GL_LIGHT0);
-      glEnable(GL_COLOR_MATERIAL);
-      glEnable(GL_DEPTH_TEST);
-      spheres();
+  for (const Cull& cull : {Cull{"no faces culled", 0}, Cull{"back faces culled", GL_BACK},
+                           Cull{"front faces culled", GL_FRONT}}) {
+    SCOPED_TRACE(cull.what);
+    const float radius = 0.0375f;  // 1.2 px at 32 pixels a unit
+    const int rows = 6, columns = 8;
+    auto centreOf = [&](int i, double c[3]) {
+      // Off the pixel grid by different fractions, so rims fall at many positions.
+      c[0] = -3 + 0.8 * (i % columns) + 0.013 * i;
+      c[1] = -2.5 + 0.9 * (i / columns) + 0.007 * i;
+      c[2] = 0.1 * (i % 3);
+    };
+    auto colourOf = [](int i, float rgb[3]) {
+      rgb[0] = 0.2f + 0.1f * (i % 8);
+      rgb[1] = 1 - 0.15f * (i % 6);
+      rgb[2] = 0.5f;
+    };
+    const auto lit = [&](const std::function<void()>& spheres) {
+      return gltest::RenderPixels([&] {
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_COLOR_MATERIAL);
+        glEnable(GL_DEPTH_TEST);
+        if (cull.culled) {
+          glEnable(GL_CULL_FACE);
+          glCullFace(cull.culled);
+        }
+        spheres();
+        glPopAttrib();
+      });
+    };
+    const auto full = lit([&] {
+      for (int i = 0; i < rows * columns; ++i) {
+        double c[3];
+        float rgb[3];
+        centreOf(i, c);
+        colourOf(i, rgb);
+        glColor3fv(rgb);
+        glPushMatrix();
+        glTranslated(c[0], c[1], c[2]);
+        DrawSolidSphere(radius, 10, 15);
+        glPopMatrix();
+      }
     });
-  };
-  const auto full = lit([&] {
-    for (int i = 0; i < rows * columns; ++i) {
-      double c[3];
-      float rgb[3];
-      centreOf(i, c);
-      colourOf(i, rgb);
-      glColor3fv(rgb);
-      glPushMatrix();
-      glTranslated(c[0], c[1], c[2]);
-      DrawSolidSphere(radius, 10, 15);
-      glPopMatrix();
-    }
-  });
-  GLfloat colourAfter[4] = {};
-  GLboolean arrayAfter = GL_TRUE;
-  const auto coarse = lit([&] {
-    glColor3f(0.25f, 0.5f, 0.75f);
-    SphereBatch batch;
-    batch.SetLeastSprites(SIZE_MAX);
-    batch.Begin();
-    for (int i = 0; i < rows * columns; ++i) {
-      double c[3];
-      float rgb[3];
-      centreOf(i, c);
-      colourOf(i, rgb);
-      ASSERT_TRUE(batch.IsSmall(c, radius));
-      batch.Add(c, radius, rgb[0], rgb[1], rgb[2]);
-    }
-    batch.Draw();
-    EXPECT_TRUE(batch.Empty());
-    glGetFloatv(GL_CURRENT_COLOR, colourAfter);
-    arrayAfter = glIsEnabled(GL_COLOR_ARRAY);
-  });
-  EXPECT_FLOAT_EQ(colourAfter[0], 0.25f);
-  EXPECT_FLOAT_EQ(colourAfter[2], 0.75f);
-  EXPECT_EQ(arrayAfter, GL_FALSE);
+    GLfloat colourAfter[4] = {};
+    GLboolean arrayAfter = GL_TRUE;
+    const auto coarse = lit([&] {
+      glColor3f(0.25f, 0.5f, 0.75f);
+      SphereBatch batch;
+      batch.SetLeastSprites(SIZE_MAX);
+      batch.Begin();
+      for (int i = 0; i < rows * columns; ++i) {
+        double c[3];
+        float rgb[3];
+        centreOf(i, c);
+        colourOf(i, rgb);
+        ASSERT_TRUE(batch.IsSmall(c, radius));
+        batch.Add(c, radius, rgb[0], rgb[1], rgb[2]);
+      }
+      batch.Draw();
+      EXPECT_TRUE(batch.Empty());
+      glGetFloatv(GL_CURRENT_COLOR, colourAfter);
+      arrayAfter = glIsEnabled(GL_COLOR_ARRAY);
+    });
+    EXPECT_FLOAT_EQ(colourAfter[0], 0.25f);
+    EXPECT_FLOAT_EQ(colourAfter[2], 0.75f);
+    EXPECT_EQ(arrayAfter, GL_FALSE);
 
-  int covered = 0, differing = 0;
-  for (int i = 0; i < rows * columns; ++i) {
-    double c[3];
-    centreOf(i, c);
-    int x = 0, y = 0;
-    gltest::WindowOf(4, c[0], c[1], c[2], &x, &y);
-    int coveredHere = 0, differingHere = 0;
-    for (int dy = -3; dy <= 3; ++dy) {
-      for (int dx = -3; dx <= 3; ++dx) {
-        const gltest::Rgba a = gltest::PixelAt(full, x + dx, y + dy);
-        const gltest::Rgba b = gltest::PixelAt(coarse, x + dx, y + dy);
-        const bool inA = a.r || a.g || a.b, inB = b.r || b.g || b.b;
-        coveredHere += inA;
-        if (inA != inB) {
-          ++differingHere;
-        } else if (inA) {
-          // Same pixel lit by both: the same colour but for the shading of a coarser mesh.
-          EXPECT_LE(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 48)
-              << "sphere " << i << " at " << dx << "," << dy;
+    int covered = 0, differing = 0;
+    for (int i = 0; i < rows * columns; ++i) {
+      double c[3];
+      centreOf(i, c);
+      int x = 0, y = 0;
+      gltest::WindowOf(4, c[0], c[1], c[2], &x, &y);
+      int coveredHere = 0, differingHere = 0;
+      for (int dy = -3; dy <= 3; ++dy) {
+        for (int dx = -3; dx <= 3; ++dx) {
+          const gltest::Rgba a = gltest::PixelAt(full, x + dx, y + dy);
+          const gltest::Rgba b = gltest::PixelAt(coarse, x + dx, y + dy);
+          const bool inA = a.r || a.g || a.b, inB = b.r || b.g || b.b;
+          coveredHere += inA;
+          if (inA != inB) {
+            ++differingHere;
+          } else if (inA) {
+            // Same pixel lit by both: the same colour but for the shading of a coarser mesh.
+            EXPECT_LE(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 48)
+                << "sphere " << i << " at " << dx << "," << dy;
+          }
         }
       }
+      EXPECT_GT(coveredHere, 0) << "sphere " << i;
+      EXPECT_LE(differingHere, 2) << "sphere " << i;
+      covered += coveredHere;
+      differing += differingHere;
     }
-    EXPECT_GT(coveredHere, 0) << "sphere " << i;
-    EXPECT_LE(differingHere, 2) << "sphere " << i;
-    covered += coveredHere;
-    differing += differingHere;
+    EXPECT_LE(differing * 10, covered) << differing << " of " << covered << " pixels differ";
+
   }
-  EXPECT_LE(differing * 10, covered) << differing << " of " << covered << " pixels differ";
 }
 
 // Faces drawn as lines hide nothing behind them: the far half of each sphere is drawn too,
@@ -284,6 +301,78 @@ int Differing(const std::vector<gltest::Rgba>& first, const std::vector<gltest::
   return differing;
 }
 
+// A sphere of the full mesh leaves the very pixels of GLU's sphere under whatever state the
+// caller set: the batch culls its far half only where the nearer half wins the depth test
+// and the far half turns counter-clockwise on the screen, and otherwise leaves the faces to
+// the caller's culling, turned as GLU turns its own.
+TEST_F(SphereBatchTest, AFullSphereLeavesTheGluSpheresPixelsUnderEachState) {
+  struct Case {
+    const char* what;
+    void (*set)();
+  };
+  const Case cases[] = {
+      {"as the view draws", [] {}},
+      {"mirrored by the projection",
+       [] {
+         glMatrixMode(GL_PROJECTION);
+         glScaled(-1, 1, 1);
+         glMatrixMode(GL_MODELVIEW);
+       }},
+      {"mirrored by the model-view", [] { glScaled(1, -1, 1); }},
+      {"the farther depth winning",
+       [] {
+         glClearDepth(0);
+         glClear(GL_DEPTH_BUFFER_BIT);
+         glDepthFunc(GL_GREATER);
+       }},
+      {"back faces culled", [] { glEnable(GL_CULL_FACE); }},
+      {"front faces culled",
+       [] {
+         glEnable(GL_CULL_FACE);
+         glCullFace(GL_FRONT);
+       }},
+      {"back faces culled, clockwise faces in front",
+       [] {
+         glEnable(GL_CULL_FACE);
+         glFrontFace(GL_CW);
+       }},
+  };
+  const double centre[3] = {0.3, -0.2, 0};  // 9.6 pixels in radius
+  for (const Case& c : cases) {
+    const auto picture = [&](bool batched) {
+      return gltest::RenderPixels([&] {
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glPushMatrix();
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_COLOR_MATERIAL);
+        glEnable(GL_DEPTH_TEST);
+        c.set();
+        if (batched) {
+          SphereBatch batch;
+          batch.SetLeastSprites(SIZE_MAX);
+          batch.Begin();
+          batch.AddFull(centre, 0.3f, kFullSlices, kFullStacks, 1, 1, 0.5f);
+          batch.Draw();
+        } else {
+          glColor3f(1, 1, 0.5f);
+          glPushMatrix();
+          glTranslated(centre[0], centre[1], centre[2]);
+          GLUquadric* quadric = gluNewQuadric();
+          gluSphere(quadric, 0.3, kFullSlices, kFullStacks);
+          gluDeleteQuadric(quadric);
+          glPopMatrix();
+        }
+        glPopMatrix();
+        glPopAttrib();
+      });
+    };
+    int lit = 0;
+    EXPECT_EQ(Differing(picture(false), picture(true), &lit), 0) << c.what;
+    EXPECT_GT(lit, 200) << c.what;
+  }
+}
+
 // The batched picture equals the one of every triangle, pixel by pixel and depth by depth, over
 // a scene that lights at least minLit pixels.
 void ExpectSamePicture(const std::vector<gltest::Rgba>& every,
@@ -313,6 +402,7 @@ void ExpectBatchedAsEveryOnOneAndFourThreads(
   for (int threads : {1, 4}) {
     const auto batched = render(true, threads);
     ExpectSamePicture(every, batched, depth, minLit, what);
+    if (threads == 1) gltest::SaveScreenshot(batched, (std::string("batch ") + what).c_str());
   }
 }
 
@@ -334,7 +424,12 @@ struct Ball {
 
 // Spheres as they were drawn before triangles covering no pixel centre were left out: every
 // triangle of the coarse mesh (of the full one when full says so) in one call, the far half
-// culled under the depth test.
+// culled under the depth test. Where the caller culls faces, they are drawn under the caller's
+// culling with the front face turned round: the meshes' triangles turn clockwise seen from
+// outside, GLU's sphere's anticlockwise, so each face is then front or back as GLU's is, and
+// what shows is what every sphere drawn on its own shows there. (Turning each triangle round
+// instead moves a few depths by a step or two: the renderer interpolates them from the
+// vertices in their order.)
 void DrawEveryTriangle(const std::vector<Ball>& balls,
                        const std::function<bool(const Ball&)>& full = nullptr) {
   std::vector<float> positions, normals, colours;
@@ -352,7 +447,11 @@ void DrawEveryTriangle(const std::vector<Ball>& balls,
     for (GLuint index : mesh.triangles) indices.push_back(first + index);
   }
   glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_CURRENT_BIT);
-  if (glIsEnabled(GL_DEPTH_TEST)) {
+  if (glIsEnabled(GL_CULL_FACE)) {
+    GLint front = GL_CCW;
+    glGetIntegerv(GL_FRONT_FACE, &front);
+    glFrontFace(front == GL_CCW ? GL_CW : GL_CCW);
+  } else if (glIsEnabled(GL_DEPTH_TEST)) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
@@ -469,29 +568,55 @@ void DrawCloud(SphereBatch* batch, const std::vector<Ball>& balls, GLenum depthF
 // of them: the batch leaves out the spheres hidden behind nearer ones, and the triangles over
 // pixel centres nearer spheres fill, yet leaves the pixels and depths of every triangle of
 // every sphere drawn, in perspective and orthographically, whichever of two equal depths wins,
-// on one thread or on several.
+// on one thread or on several. With faces culled (the view's C key culls back faces) every
+// sphere shows its outside where the faces culled are those GLU's sphere turns away from the
+// eye, and its inside (the far half seen from within) where they are those it turns towards
+// it: the batch leaves what every triangle, turned as GLU turns them, leaves under that
+// culling.
 TEST_F(SphereBatchTest, SpheresHiddenBehindNearerOnesLeaveEveryPixel) {
   const std::vector<Ball> balls = Cloud(11, 4000, 5.5);
   struct Case {
     const char* what;
     bool perspective;
     GLenum depthFunc;
+    GLenum culled = 0;  // none
+    GLenum front = GL_CCW;
+    bool mirrored = false;  // a model-view that mirrors the scene turns faces round on the screen
   };
   const Case cases[] = {
       {"orthographic", false, GL_LEQUAL},
       {"orthographic, the first of equal depths", false, GL_LESS},
       {"in perspective", true, GL_LEQUAL},
+      {"back faces culled", false, GL_LEQUAL, GL_BACK},
+      {"back faces culled, in perspective", true, GL_LEQUAL, GL_BACK},
+      {"front faces culled", false, GL_LEQUAL, GL_FRONT},
+      {"front faces culled, in perspective", true, GL_LEQUAL, GL_FRONT},
+      {"back faces culled, clockwise faces in front", false, GL_LEQUAL, GL_BACK, GL_CW},
+      {"back faces culled, clockwise faces in front, in perspective", true, GL_LEQUAL, GL_BACK,
+       GL_CW},
+      {"front faces culled, clockwise faces in front", true, GL_LESS, GL_FRONT, GL_CW},
+      {"back faces culled, the scene mirrored", true, GL_LEQUAL, GL_BACK, GL_CCW, true},
+      {"front faces culled, the scene mirrored", false, GL_LEQUAL, GL_FRONT, GL_CCW, true},
+      {"every face culled", true, GL_LEQUAL, GL_FRONT_AND_BACK},
   };
   for (const Case& c : cases) {
     ExpectBatchedAsEveryOnOneAndFourThreads(
         [&](bool batched, int threads) {
+          glPushAttrib(GL_ALL_ATTRIB_BITS);
           if (c.perspective) LookInPerspective(7);
+          if (c.mirrored) glScaled(-1, 1, 1);
+          if (c.culled) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(c.culled);
+            glFrontFace(c.front);
+          }
           SphereBatch batch;
           batch.SetLeastSprites(SIZE_MAX);
           batch.SetThreads(threads);
           DrawCloud(&batch, balls, c.depthFunc, batched);
+          glPopAttrib();
         },
-        10000, c.what);
+        c.culled == GL_FRONT_AND_BACK ? -1 : 10000, c.what);
   }
 }
 

@@ -395,6 +395,9 @@ TEST_F(SphereSpritesTest, StatesTheSquaresCannotStandForKeepTheMeshes) {
       {"the colour untracked after a mesh of its own material",
        [] { DrawAMeshOfItsOwnMaterial(10); }, 0},
       {"a clip plane", [] { glEnable(GL_CLIP_PLANE0); }, 0},
+      // A square faces the eye: culled with the front faces, where GLU's sphere shows its
+      // inside.
+      {"faces culled", [] { glEnable(GL_CULL_FACE); }, 0},
       {"stretched along x", [] { glScaled(0.75, 1, 1); }, 0},
       {"scaled without normalising", [] { glScaled(0.75, 0.75, 0.75); }, 0},
       {"scaled, normalised",
@@ -490,6 +493,90 @@ TEST_F(SphereSpritesTest, SquaresHiddenBehindNearerOnesLeaveEveryPixel) {
       deeper += depths[0][i] != depths[1][i];
     }
     EXPECT_GT(lit, 10000u) << c.what;
+    EXPECT_EQ(differing, 0u) << c.what;
+    EXPECT_EQ(deeper, 0u) << c.what;
+  }
+}
+
+// A small square whose near side lies just before a larger one's surface, where a bound of
+// that surface a little too near would take it for hidden: it shows, and the batch leaves
+// the pixels and depths of every square drawn. At a grazing angle near the edge of a wide
+// perspective the rays through the larger sphere's image run far from its axis of view, so
+// that its surface lies farther than the half chord of its ball alone gives there; near the
+// depth buffer's resolution the small one, drawn after it, wins the depth both round to.
+TEST_F(SphereSpritesTest, ASquareJustBeforeANearerOnesSurfaceShows) {
+  if (GLCapabilities::ShadingLanguageVersion() < 120)
+    GTEST_SKIP() << "the GL of the test display compiles no shading language 1.20";
+  struct Case {
+    const char* what;
+    void (*look)();
+    Ball front, probe;
+  };
+  const Case cases[] = {
+      {"at a grazing angle in a wide perspective",
+       [] {
+         glMatrixMode(GL_PROJECTION);
+         glLoadIdentity();
+         gluPerspective(120, 1, 0.1, 100);
+         glMatrixMode(GL_MODELVIEW);
+       },
+       // 20 degrees aside, 11 pixels in radius; the probe 5.4 pixels from its centre towards
+       // the middle of the view, 0.07 pixels in radius, over one pixel centre.
+       {{1.7101007166283435, 0, -4.698463103929543}, 0.6f, {0.9f, 0.2f, 0.2f}},
+       {{1.2511313718375794, -0.029096078414827427, -4.3004489485217485}, 0.004f,
+        {0.2f, 0.3f, 0.9f}}},
+      {"at the depth buffer's resolution",
+       [] {
+         // A depth step is 0.012 units here, a pixel 1/32 of one.
+         glMatrixMode(GL_PROJECTION);
+         glLoadIdentity();
+         glOrtho(-4, 4, -4, 4, -1e5, 1e5);
+         glMatrixMode(GL_MODELVIEW);
+         glDepthFunc(GL_LEQUAL);
+       },
+       // 9.6 pixels in radius; the probe over the pixel centre 3.66 pixels from its centre,
+       // its near side 0.69 of a depth step behind the larger one's surface there as the
+       // sphere's equation gives it, and yet drawn: both round to one step.
+       {{-0.005062109374999846, 0.015625, 30000}, 0.3f, {0.9f, 0.2f, 0.2f}},
+       {{0.109375, 0.015625, 30000.26630217327}, 0.002f, {0.2f, 0.3f, 0.9f}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<GLuint> depths[2];
+    const auto render = [&](bool batched) {
+      return gltest::RenderPixels([&] {
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glPushMatrix();
+        LightTheScene();
+        c.look();
+        if (batched) {
+          SphereBatch batch;
+          batch.SetLeastSprites(1);
+          batch.Begin();
+          for (const Ball* b : {&c.front, &c.probe})
+            batch.Add(b->centre, b->radius, b->rgb[0], b->rgb[1], b->rgb[2]);
+          batch.Draw();
+          EXPECT_EQ(batch.LastSprites(), 2u) << c.what;
+        } else {
+          SphereSprites every;
+          double scale = 0;
+          ASSERT_TRUE(every.Usable(&scale));
+          for (const Ball* b : {&c.front, &c.probe}) every.Add(b->centre, b->radius, b->rgb);
+          every.Draw(scale);
+        }
+        depths[batched] = gltest::ReadDepths();
+        glPopMatrix();
+        glPopAttrib();
+      });
+    };
+    const std::vector<gltest::Rgba> every = render(false);
+    const std::vector<gltest::Rgba> batched = render(true);
+    size_t probe = 0, differing = 0, deeper = 0;
+    for (size_t i = 0; i < every.size(); ++i) {
+      probe += every[i].b > 2 * every[i].r;
+      differing += Difference(every[i], batched[i]) != 0;
+      deeper += depths[0][i] != depths[1][i];
+    }
+    EXPECT_GT(probe, 0u) << c.what << ": the probe shows";
     EXPECT_EQ(differing, 0u) << c.what;
     EXPECT_EQ(deeper, 0u) << c.what;
   }
