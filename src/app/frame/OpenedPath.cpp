@@ -1,6 +1,7 @@
 #include "app/frame/OpenedPath.h"
 
 #include <sys/stat.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 
 namespace {
@@ -14,9 +15,11 @@ bool SameFile(const wxString& a, const wxString& b) {
 }  // namespace
 
 wxString OpenedPath(const wxString& requested) {
-  wxFileName name(requested);
-  if (name.IsRelative()) name.MakeAbsolute();
-  const wxString absolute = name.GetFullPath();
+  // Joined by hand: the toolkit's MakeAbsolute also takes the dots out, as text, and then
+  // "link/../walk.c3d" names the walk.c3d beside the link instead of the one the system opens.
+  const wxString absolute =
+      wxIsAbsolutePath(requested) ? requested : wxGetCwd() + wxFILE_SEP_PATH + requested;
+  wxFileName name(absolute);
   // Only the dots: the home folder's "~" and symbolic links stay as the user wrote them.
   name.Normalize(wxPATH_NORM_DOTS);
   const wxString tidy = name.GetFullPath();

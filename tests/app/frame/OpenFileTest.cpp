@@ -172,22 +172,22 @@ TEST_F(OpenFile, RelativePathIsKeptAbsoluteAndNamesAreComparedExactly) {
   EXPECT_EQ(frame->GetSelectedCanvas()->GetFileName(), other);
 }
 
-// A path given with "." and ".." (a command line "../data/walk.c3d" made absolute) is shown and
-// kept without them: page, status bar and recent files. After a link to a folder ".." leads out
-// of the link's target, and there the text keeps its parts: the file opened is the one asked for.
+// A path given with "." and ".." (a command line "../data/walk.c3d" joined to the working
+// folder) is shown and kept without them: page, status bar and recent files. After a link to a
+// folder ".." leads out of the link's target, and there the text keeps its parts: the file
+// opened is the one the system finds, not the one the shortened text would name.
 TEST_F(OpenFile, DotsAreTakenOutOfAPathWhereTheShorterPathNamesTheSameFile) {
   const std::string walk = WriteTrial("data/walk.c3d");
   const std::string far = WriteTrial("deep/inner/walk.c3d");
   WriteTrial("walk.c3d");  // where the text "link/.." would lead
-  std::filesystem::create_directory_symlink(scratch + "/deep/inner/folder", scratch + "/link");
   std::filesystem::create_directories(scratch + "/deep/inner/folder");
+  std::filesystem::create_directory_symlink(scratch + "/deep/inner/folder", scratch + "/link");
   std::filesystem::create_directories(scratch + "/work");
+  ASSERT_TRUE(frame->OpenFile(scratch + "/work/../data/./walk.c3d", 0));
   const wxString previous = wxGetCwd();
-  ASSERT_TRUE(wxSetWorkingDirectory(scratch + "/work"));
-  const bool opened = frame->OpenFile("../data/./walk.c3d", 0);
-  const bool linked = frame->OpenFile(scratch + "/link/../walk.c3d", 0);
+  ASSERT_TRUE(wxSetWorkingDirectory(scratch));
+  const bool linked = frame->OpenFile("link/../walk.c3d", 0);
   wxSetWorkingDirectory(previous);
-  ASSERT_TRUE(opened);
   ASSERT_TRUE(linked);
   ASSERT_EQ(book->GetPageCount(), 2u);
   const std::string throughLink = scratch + "/link/../walk.c3d";
