@@ -55,8 +55,9 @@ void MyFrame::OnRefreshPlugInsList(wxCommandEvent&) {
   // The next refresh removes this item with the others.
   if (m_plugInsMenu->GetMenuItemCount() == 0)
     m_plugInsMenu
-        ->Append(wxID_ANY, _("(No plug-ins)"),
-                 _("Scripts saved in the PlugIns folders are listed here after Refresh PlugIns List"))
+        ->Append(
+            wxID_ANY, _("(No plug-ins)"),
+            _("Scripts saved in the PlugIns folders are listed here after Refresh PlugIns List"))
         ->Enable(false);
 }
 

@@ -29,9 +29,9 @@ wxString Shortened(const wxString& name, int room,
 }  // namespace
 
 std::vector<PlacedEventName> PlaceTimeLineLabels(const std::vector<TimeLineMark>& marks,
-                                               int iconSize, int textHeight, int trackLeft,
-                                               int trackRight,
-                                               const std::function<int(const wxString&)>& width) {
+                                                 int iconSize, int textHeight, int trackLeft,
+                                                 int trackRight,
+                                                 const std::function<int(const wxString&)>& width) {
   std::vector<PlacedEventName> labels(marks.size(), PlacedEventName{wxString(), 0});
   const int offset = iconSize + textHeight / 2;
   for (int lane = 0; lane < 3; ++lane) {
@@ -47,7 +47,8 @@ std::vector<PlacedEventName> PlaceTimeLineLabels(const std::vector<TimeLineMark>
       PlacedEventName& label = labels[order[k]];
       const int start = mark.x + offset;
       const bool last = k + 1 == order.size();
-      const int next = last ? trackRight : std::min(trackRight, marks[order[k + 1]].x - iconSize - kGap);
+      const int next =
+          last ? trackRight : std::min(trackRight, marks[order[k + 1]].x - iconSize - kGap);
       const int before = taken;
       taken = std::max(taken, mark.x + iconSize);
       if (mark.name.empty()) continue;

@@ -25,6 +25,6 @@ struct PlacedEventName {
 // One label per mark, in the marks' order. iconSize is the icons' half width, textHeight the
 // height of a line of text, trackLeft and trackRight the ends of the time line's track.
 std::vector<PlacedEventName> PlaceTimeLineLabels(const std::vector<TimeLineMark>& marks,
-                                               int iconSize, int textHeight, int trackLeft,
-                                               int trackRight,
-                                               const std::function<int(const wxString&)>& width);
+                                                 int iconSize, int textHeight, int trackLeft,
+                                                 int trackRight,
+                                                 const std::function<int(const wxString&)>& width);

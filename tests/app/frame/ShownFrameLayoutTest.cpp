@@ -291,8 +291,7 @@ class ShownFrameLayout : public ShownFrameTest {
       EXPECT_GT(dark, 20) << "no digits shown";
       if (const char* folder = std::getenv("VARODYN_SCREENSHOTS"))
         GrabScreen(frame->GetScreenRect())
-            .SaveFile(wxString::Format("%s/%s-%s.png", folder, screenshot, row),
-                      wxBITMAP_TYPE_PNG);
+            .SaveFile(wxString::Format("%s/%s-%s.png", folder, screenshot, row), wxBITMAP_TYPE_PNG);
       grid->ClearSelection(false);  // the typed text is not sent
       Settle();
     }

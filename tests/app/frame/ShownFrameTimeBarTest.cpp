@@ -32,22 +32,18 @@ class ShownFrameTimeBar : public ShownFrameTest {
     wxUIActionSimulator().Char(key);
     Settle();
   }
-  bool ClosePage(wxWindow* page) {
-    wxAuiNotebook* book = frame->GetViewsBook();
-    wxAuiNotebookEvent close(wxEVT_AUINOTEBOOK_PAGE_CLOSE, book->GetId());
-    close.SetEventObject(book);
-    close.SetSelection(book->GetPageIndex(page));
-    book->GetEventHandler()->ProcessEvent(close);
-    if (!close.IsAllowed()) return false;
-    book->DeletePage(book->GetPageIndex(page));
-    return true;
-  }
   // The slider holds frame and the screen shows its thumb there: full is the share filled at
   // the last frame.
+  void Shot(const char* name) {
+    if (const char* folder = std::getenv("VARODYN_SCREENSHOTS"))
+      GrabScreen(frame->GetScreenRect())
+          .SaveFile(wxString(folder) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+  }
   void ExpectSliderAt(int frameIndex, double full) {
     wxSlider* slider = frame->m_timeSlider;
     EXPECT_EQ(slider->GetValue(), frameIndex);
-    const double expected = full * (frameIndex - slider->GetMin()) / (slider->GetMax() - slider->GetMin());
+    const double expected =
+        full * (frameIndex - slider->GetMin()) / (slider->GetMax() - slider->GetMin());
     EXPECT_NEAR(SliderFill(slider), expected, 0.04) << "drawn for frame " << frameIndex;
   }
 };
@@ -76,16 +72,19 @@ TEST_F(ShownFrameTimeBar, TheSliderFollowsPageDownAPageSwitchAndAPageClose) {
   Key(second, WXK_PAGEDOWN);
   ASSERT_EQ(second->GetCurrentFrame(), 136);
   ExpectSliderAt(136, full);
+  Shot("slider-pagedown");
 
   frame->GetViewsBook()->SetSelection(0);
   Settle();
   ASSERT_EQ(frame->GetCurrentCanvas(), first);
   ExpectSliderAt(300, full);
+  Shot("slider-switch");
 
-  ASSERT_TRUE(ClosePage(first));
+  ASSERT_TRUE(ClosePage(frame->GetViewsBook(), first));
   Settle();
   ASSERT_EQ(frame->GetCurrentCanvas(), second);
   ExpectSliderAt(136, full);
+  Shot("slider-close");
 }
 
 // An event's name after the time and frame shows whole: the box grows, the slider beside it
@@ -108,8 +107,7 @@ TEST_F(ShownFrameTimeBar, TheTimeBoxShowsAnEventsWholeName) {
   EXPECT_FALSE(box->GetToolTip());
   EXPECT_EQ(frame->m_tbTime->GetSize().x, barWidth);
   EXPECT_LE(frame->m_timeSlider->GetScreenRect().GetRight(), frame->GetScreenRect().GetRight());
-  if (const char* folder = std::getenv("VARODYN_SCREENSHOTS"))
-    GrabScreen(frame->GetScreenRect()).SaveFile(wxString(folder) + "/timebox.png", wxBITMAP_TYPE_PNG);
+  Shot("timebox");
 
   view->SetFrame(80, true);
   Settle();
