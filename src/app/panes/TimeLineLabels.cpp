@@ -12,18 +12,30 @@ constexpr size_t kShortest = 3;
 const wxString kEllipsis = wxString::FromUTF8("\xE2\x80\xA6");
 
 // The longest start of name, with the ellipsis, that is at most room wide; empty when not even
-// kShortest letters fit.
+// kShortest letters fit. The widths grow with the letters kept: found by halving, so that a long
+// name costs a few text measures, not one per letter.
 wxString Shortened(const wxString& name, int room,
                    const std::function<int(const wxString&)>& width) {
   if (name.length() <= kShortest) return wxString();
-  for (size_t n = name.length() - 1; n >= kShortest; --n) {
-    wxString text = name.Left(n);
+  const auto cut = [&name](size_t letters) {
+    wxString text = name.Left(letters);
     text.Trim();
-    if (text.length() < kShortest) break;
-    text += kEllipsis;
-    if (width(text) <= room) return text;
+    return text + kEllipsis;
+  };
+  size_t fits = 0;  // the most letters known to fit, 0 for none
+  for (size_t low = kShortest, high = name.length() - 1; low <= high;) {
+    const size_t middle = (low + high) / 2;
+    if (width(cut(middle)) <= room) {
+      fits = middle;
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
   }
-  return wxString();
+  if (fits == 0) return wxString();
+  wxString text = cut(fits);
+  // Blanks trimmed at the cut may leave fewer letters than asked for.
+  return text.length() - 1 < kShortest ? wxString() : text;
 }
 
 }  // namespace
