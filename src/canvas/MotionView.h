@@ -237,6 +237,8 @@ class myGLCanvas : public my3DCanvas {
   // Slider, notifications 6880, 6879 (and 7014 with notify), time text, status field 3.
   virtual void UpdateTimeDisplay(bool notify);
   virtual void SetTimeSlider(wxSlider* slider);
+  // The kept slider set to the current frame while this view drives it (see SetSliderSync).
+  void MoveTimeSlider();
   virtual void SetSliderSync(bool on) { sliderSync = on; }
   virtual bool GetSliderSync() { return sliderSync; }
 
@@ -304,7 +306,6 @@ class myGLCanvas : public my3DCanvas {
   int activeHandle = -1;
   int handleShapeId = -1;  // the pick id of the added shape whose handle is held; -1: the main one
   int cursorMode = 0;
-  int lastSliderFrame = -1;
   double playSpeed = 1.0;
   wxToggleButton* cursorButtons[kCursorModeCount] = {};
   bool showButtons = true;

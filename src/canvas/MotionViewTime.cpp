@@ -235,13 +235,20 @@ wxString myGLCanvas::FormatTime() {
   return text;
 }
 
+// The slider is shared by every view: it is compared with what it holds, not with what this view
+// last gave it, which another view may have changed since. A value set from inside a key or
+// mouse event of the view is drawn where the thumb was until the slider is drawn again.
+void myGLCanvas::MoveTimeSlider() {
+  if (!mainShape || !timeSlider || !sliderSync) return;
+  const int k =
+      mainShape->GetFrameCount() != 0 ? mainShape->GetCurrentFrame() : timeSlider->GetMin();
+  if (timeSlider->GetValue() == k) return;
+  timeSlider->SetValue(k);
+  RedrawSliderAfterEvent(timeSlider);
+}
+
 void myGLCanvas::UpdateTimeDisplay(bool notify) {
-  if (mainShape && timeSlider) {
-    const int k =
-        mainShape->GetFrameCount() != 0 ? mainShape->GetCurrentFrame() : timeSlider->GetMin();
-    if (k != lastSliderFrame && sliderSync) timeSlider->SetValue(k);
-    lastSliderFrame = k;
-  }
+  MoveTimeSlider();
   if (frame) {
     Notify(kCommandTimeLine);
     Notify(kCommandPlotCursors);
@@ -255,5 +262,7 @@ void myGLCanvas::UpdateTimeDisplay(bool notify) {
 void myGLCanvas::SetTimeSlider(wxSlider* slider) {
   timeSlider = slider;
   if (slider && mainShape && mainShape->GetFrameCount() != 0)
-    slider->SetRange(mainShape->GetFirstFrame(), mainShape->GetLastFrame());
+    SetSliderRange(slider, mainShape->GetFirstFrame(), mainShape->GetLastFrame());
+  // The slider handed over shows this view's frame at once, not at its next frame change.
+  MoveTimeSlider();
 }

@@ -46,6 +46,9 @@ unsigned ServableModes(const GlmModel* model, unsigned mode) {
 void glmDraw(const GlmModel* model, unsigned mode, bool wireframe) {
   if (!model) return;
   mode = ServableModes(model, mode);
+  // The model's materials, its colour tracking and its colours are its own: what is drawn after
+  // it (the markers, which the view colours through colour tracking) must not take them on.
+  glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT);
   if (mode & GLM_COLOR) glEnable(GL_COLOR_MATERIAL);
   if (mode & GLM_MATERIAL) glDisable(GL_COLOR_MATERIAL);
   if (!wireframe) glBegin(GL_TRIANGLES);
@@ -74,6 +77,7 @@ void glmDraw(const GlmModel* model, unsigned mode, bool wireframe) {
     }
   }
   if (!wireframe) glEnd();
+  glPopAttrib();
 }
 
 GLuint glmMakeList(const GlmModel* model, unsigned mode, bool wireframe) {

@@ -87,7 +87,6 @@ class TestView : public myGLCanvas {
   using myGLCanvas::activeHandle;
   using myGLCanvas::cursorButtons;
   using myGLCanvas::DragHandle;
-  using myGLCanvas::lastSliderFrame;
   using myGLCanvas::PlaceTrialCamera;
   using myGLCanvas::saveConfig;
   using myGLCanvas::shapes;

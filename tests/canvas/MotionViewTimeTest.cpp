@@ -120,9 +120,16 @@ TEST(MotionViewTime, TimeTextAndTheFramesNotifications) {
   EXPECT_EQ(frame->received, (std::vector<int>{6880, 6879, 7014}));
   EXPECT_EQ(text->GetValue(), "1.500 (s)  [151]");
   EXPECT_EQ(slider->GetValue(), 0);  // the slider follows only with sliderSync
-  EXPECT_EQ(view->lastSliderFrame, 150);
   view->SetSliderSync(true);
   view->SetFrame(200, true);
+  EXPECT_EQ(slider->GetValue(), 200);
+  // The slider is shared: moved by another view since, it is set again at the same frame, and
+  // handed over it shows this view's frame at once.
+  slider->SetValue(50);
+  view->UpdateTimeDisplay(false);
+  EXPECT_EQ(slider->GetValue(), 200);
+  slider->SetValue(50);
+  view->SetTimeSlider(slider);
   EXPECT_EQ(slider->GetValue(), 200);
 
   frame->received.clear();

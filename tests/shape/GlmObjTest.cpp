@@ -323,4 +323,52 @@ TEST_F(GlmObjDraw, FitsDrawsWithMaterialsAndWithout) {
   EXPECT_TRUE(s.GetInfo().empty());
 }
 
+// The view colours its markers through colour tracking (GL_COLOR_MATERIAL on ambient and
+// diffuse): a model drawn in its own materials leaves that on, and its last material does not
+// stay on for a marker drawn after it.
+TEST_F(GlmObjDraw, AMarkerDrawnAfterAModelWithMaterialsKeepsItsOwnColour) {
+  TempFolder dir;
+  dir.Write("cube.mtl", kCubeMaterials);
+  const std::string path = dir.Write("cube.obj", kCube);
+  glmObj s;
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(s.Load(platform::ToWx(path)));
+  FlushedStdout();
+  bool tracking = false;
+  const float range = 4;
+  const auto image = gltest::RenderPixels(
+      [&] {
+        const float none[4] = {0, 0, 0, 1};
+        AmbientOnly(none);
+        glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+        glEnable(GL_COLOR_MATERIAL);
+        glPushMatrix();
+        glTranslatef(-2, 0, 0);
+        s.Draw();
+        glPopMatrix();
+        tracking = glIsEnabled(GL_COLOR_MATERIAL);
+        glColor3f(0, 1, 0);  // a green marker, here a square facing the camera
+        glBegin(GL_QUADS);
+        glNormal3f(0, 0, 1);
+        glVertex3f(1.5f, -0.5f, 0);
+        glVertex3f(2.5f, -0.5f, 0);
+        glVertex3f(2.5f, 0.5f, 0);
+        glVertex3f(1.5f, 0.5f, 0);
+        glEnd();
+      },
+      range);
+  gltest::SaveScreenshot(image, "glm_then_marker");
+  EXPECT_TRUE(tracking);
+  int x = 0, y = 0;
+  gltest::WindowOf(range, 2, 0, 0, &x, &y);
+  const gltest::Rgba marker = gltest::PixelAt(image, x, y);
+  EXPECT_EQ(marker.r, 0);
+  EXPECT_EQ(marker.g, 255);
+  EXPECT_EQ(marker.b, 0);
+  // The model itself is still drawn in its materials.
+  gltest::WindowOf(range, -2, 0, 0, &x, &y);
+  const gltest::Rgba model = gltest::PixelAt(image, x, y);
+  EXPECT_NE(model.r + model.g + model.b, 0);
+}
+
 }  // namespace

@@ -304,8 +304,8 @@ std::vector<Ball> ConeApart(const std::vector<Ball>& balls, double cutoff) {
   return apart;
 }
 
-// A mesh drawn with its own materials, as an OBJ file's is: it leaves their specular colour
-// and exponent set, and the colour no longer tracked.
+// A mesh drawn with its own materials, as an OBJ file's is (it gives the state back as it
+// found it).
 void DrawAMeshOfItsOwnMaterial(float shininess) {
   GlmModel mesh;
   mesh.numvertices = 3;
@@ -332,13 +332,15 @@ void DrawAMeshOfItsOwnMaterial(float shininess) {
   glmDraw(&mesh, GLM_FLAT | GLM_MATERIAL, false);
 }
 
-// The markers drawn after such a mesh where the colour is tracked again (a shape drawn between
-// turned it back on): the mesh's specular colour and exponent shine on them. An exponent of 0
-// (a material without one) gives the whole lit half the specular colour.
-void AfterAMeshOfItsOwnMaterial(float shininess) {
+// A specular colour and exponent of the material set before the markers, the colour tracked:
+// they shine on them. An exponent of 0 (a material without one) gives the whole lit half the
+// specular colour.
+void UnderAShiningMaterial(float shininess) {
   SetLight(GL_LIGHT0, GL_DIFFUSE, {0.35f, 0.35f, 0.35f, 1});
   SetLight(GL_LIGHT0, GL_POSITION, {1, 1, 2, 0});
-  DrawAMeshOfItsOwnMaterial(shininess);
+  const float specular[4] = {0.35f, 0.35f, 0.35f, 1};
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, shininess);
   glEnable(GL_COLOR_MATERIAL);
 }
 
@@ -358,9 +360,8 @@ TEST_F(SphereSpritesTest, HighlightsSpotlightsAndANearViewerAsGluSphereLitTheSam
       {"a shining spotlight's cone", ShiningSpotlightCone, ConeApart(Grid(), kConeCutoff)},
       {"a shining spotlight falling off", ShiningSpotlightFallingOff,
        ConeApart(Grid(), kWideCutoff)},
-      {"after a mesh of its own material", [] { AfterAMeshOfItsOwnMaterial(10); }, Grid()},
-      {"after a mesh of its own material without an exponent",
-       [] { AfterAMeshOfItsOwnMaterial(0); }, Grid()},
+      {"under a shining material", [] { UnderAShiningMaterial(10); }, Grid()},
+      {"under a shining material without an exponent", [] { UnderAShiningMaterial(0); }, Grid()},
   };
   for (const Lit& state : states)
     for (bool perspective : {false, true}) {
@@ -392,8 +393,9 @@ TEST_F(SphereSpritesTest, StatesTheSquaresCannotStandForKeepTheMeshes) {
       {"wireframe", [] { glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); }, 0},
       {"flat shading", [] { glShadeModel(GL_FLAT); }, 0},
       {"unlit", [] { glDisable(GL_LIGHTING); }, 0},
-      {"the colour untracked after a mesh of its own material",
-       [] { DrawAMeshOfItsOwnMaterial(10); }, 0},
+      {"the colour untracked", [] { glDisable(GL_COLOR_MATERIAL); }, 0},
+      {"after a mesh of its own material", [] { DrawAMeshOfItsOwnMaterial(10); },
+       shading ? balls.size() : 0},
       {"a clip plane", [] { glEnable(GL_CLIP_PLANE0); }, 0},
       // A square faces the eye: culled with the front faces, where GLU's sphere shows its
       // inside.

@@ -952,6 +952,10 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   void OnPropertyAppChange(wxPropertyGridEvent& event);
   void OnPropertyCScriptChange(wxPropertyGridEvent& event);
   void OnSliderScroll(wxScrollEvent& event);
+  // The time box widened to show its text whole (MyFrameTimeBox.cpp).
+  void OnTimeTextChanged(wxCommandEvent& event);
+  void FitTimeBoxToText();
+  bool m_timeBoxFitPending = false;
   void OnErrorListActivated(wxListEvent& event);
 
   // Trees.

@@ -21,17 +21,14 @@
 
 void MyFrame::SetCurrentCanvas(myGLCanvas* canvas, bool refreshPanes) {
   if (!m_viewsBook || !canvas) return;
-  // Only the current canvas drives the time slider, and only the active one tells the frame
-  // of its time and selection.
+  // Only the active canvas tells the frame of its time and selection; ActivateCanvas hands it
+  // the time slider.
   for (size_t i = 0; i < m_viewsBook->GetPageCount(); ++i) {
     myGLCanvas* page = GetCanvasPage(static_cast<int>(i));
     if (!page) continue;
-    page->SetSliderSync(false);
     page->SetCurrent(false);
-    if (page == canvas) {
-      page->SetSliderSync(true);
-      if (m_viewsBook->GetSelection() != static_cast<int>(i)) m_viewsBook->SetSelection(i);
-    }
+    if (page == canvas && m_viewsBook->GetSelection() != static_cast<int>(i))
+      m_viewsBook->SetSelection(i);
   }
   ActivateCanvas(canvas, refreshPanes);
 }

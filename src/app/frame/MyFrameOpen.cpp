@@ -22,6 +22,8 @@
 #include "app/panes/CTimeLine.h"
 #include "app/pictures/CommandPictures.h"
 #include "app/frame/MyFrame.h"
+#include "app/frame/OpenedPath.h"
+#include "app/frame/PlaySpeedText.h"
 #include "app/frame/PageCast.h"
 #include "app/frame/MyFrameDnDFile.h"
 #include "app/panes/MyStatusBar.h"
@@ -72,10 +74,9 @@ bool MyFrameDnDFile::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) {
 bool MyFrame::OpenFile(const wxString& requested, int importFlag) {
   if (requested.empty() || !m_viewsBook) return false;
   // A relative path would name another file once the working folder changes (the recent lists
-  // outlive it), so the dispatcher only ever keeps absolute paths.
-  wxFileName name(requested);
-  if (name.IsRelative()) name.MakeAbsolute();
-  const wxString path = name.GetFullPath();
+  // outlive it), so the dispatcher only ever keeps absolute paths, without "/../" where that
+  // names the same file.
+  const wxString path = OpenedPath(requested);
   if (!wxFileExists(path)) {
     std::cout << (_("Unable to find : ") + path).utf8_string() << std::endl;
     return false;
@@ -128,7 +129,7 @@ bool MyFrame::OpenFile(const wxString& requested, int importFlag) {
     case OpenTarget::Html: {
       auto* html = new MyHtmlWindow(m_viewsBook);
       html->SetName(path);
-      const wxBitmap picture = FileTypeBitmap(name.GetExt());
+      const wxBitmap picture = FileTypeBitmap(wxFileName(path).GetExt());
       html->OpenFile(path);
       m_viewsBook->AddPage(html, html->GetCaption(), false, picture);
       m_viewsBook->SetSelection(m_viewsBook->GetPageCount() - 1);
@@ -238,6 +239,10 @@ void MyFrame::ActivateCanvas(myGLCanvas* canvas, bool refreshPanes) {
     Create3DWorkspaceProperties();
     FillModelPage();
   }
+  // The slider shows the frame of the canvas it is handed to, and only that canvas moves it,
+  // also one activated through its plot or video page, or not yet given a page of its own.
+  for (myGLCanvas* page : PagesOf<myGLCanvas>(m_viewsBook)) page->SetSliderSync(page == canvas);
+  canvas->SetSliderSync(true);
   canvas->ShowFileInfo();
   canvas->SetCurrent(true);
   canvas->SetTimeSlider(m_timeSlider);
@@ -250,7 +255,7 @@ void MyFrame::ActivateCanvas(myGLCanvas* canvas, bool refreshPanes) {
   }
   // The speed slider counts quarter steps.
   const double speed = canvas->GetPlaySpeed();
-  if (m_speedText) m_speedText->SetValue(wxString::Format("%1.2fx ", speed));
+  if (m_speedText) m_speedText->SetValue(PlaySpeedText(speed));
   if (m_speedSlider) m_speedSlider->SetValue(static_cast<int>(speed * 4));
   canvas->Refresh();
 }

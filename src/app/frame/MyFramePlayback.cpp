@@ -8,6 +8,7 @@
 #include "app/panes/CTimeLine.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/MyFrame.h"
+#include "app/frame/PlaySpeedText.h"
 #include "app/frame/PageCast.h"
 #include "app/StandIns.h"
 #include "app/pages/VideoPage.h"
@@ -196,7 +197,7 @@ void MyFrame::OnSliderScroll(wxScrollEvent& event) {
   }
   if (event.GetId() != kIdSpeedSlider || !m_speedText) return;
   m_playSpeed = event.GetPosition() * 0.25;
-  m_speedText->SetValue(wxString::Format("%1.2fx ", m_playSpeed));
+  m_speedText->SetValue(PlaySpeedText(m_playSpeed));
   if (m_play_all && m_sync_all) {
     for (myGLCanvas* canvas : PagesOf<myGLCanvas>(m_viewsBook)) canvas->SetPlaySpeed(m_playSpeed);
   } else if (myGLCanvas* canvas = GetCurrentCanvas()) {

@@ -51,6 +51,14 @@ void MyFrame::OnRefreshPlugInsList(wxCommandEvent&) {
   LoadZeltPlugIns(true);
   LoadCPlugIns(false);
   LoadJSPlugIns(false);
+  // An empty menu opens as a blank box, which reads as a fault: it says there is nothing yet.
+  // The next refresh removes this item with the others.
+  if (m_plugInsMenu->GetMenuItemCount() == 0)
+    m_plugInsMenu
+        ->Append(
+            wxID_ANY, _("(No plug-ins)"),
+            _("Scripts saved in the PlugIns folders are listed here after Refresh PlugIns List"))
+        ->Enable(false);
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include "app/frame/CommandIds.h"
 #include "app/pictures/CommandPictures.h"
 #include "app/frame/MyFrame.h"
+#include "app/frame/PlaySpeedText.h"
 #include "app/frame/ToolbarLayout.h"
 
 namespace {
@@ -85,8 +86,8 @@ void MyFrame::CreateToolbars() {
   m_tbEdit->Realize();
 
   m_tbTime = NewToolBar(this);
-  m_speedText = new wxTextCtrl(m_tbTime, kIdSpeedText, "1.0", wxDefaultPosition, wxDefaultSize,
-                               wxTE_READONLY | wxTE_CENTRE);
+  m_speedText = new wxTextCtrl(m_tbTime, kIdSpeedText, PlaySpeedText(1.0), wxDefaultPosition,
+                               wxDefaultSize, wxTE_READONLY | wxTE_CENTRE);
   // As wide as a speed of two digits ("%1.2fx ": the slider's reach 2.00x, a trial's own may be
   // more) with the theme's margins.
   m_speedText->SetInitialSize(
@@ -106,6 +107,8 @@ void MyFrame::CreateToolbars() {
   m_tbTime->AddSeparator();
   m_tbTime->AddControl(m_timeSlider, wxString());
   m_tbTime->Realize();
+  // An event's name after the time can be longer than the box: it grows to show it.
+  m_timeText->Bind(wxEVT_TEXT, &MyFrame::OnTimeTextChanged, this);
 
   m_tbScript = NewToolBar(this);
   AddTool(m_tbScript, kIdOpenScript, "Open script file", Picture::OpenScript);

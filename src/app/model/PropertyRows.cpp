@@ -6,6 +6,7 @@
 #include <wx/propgrid/props.h>
 
 #include "app/settings/PropertyValues.h"
+#include "app/settings/FittedSpinEditor.h"
 
 PropertyRow PropertyRow::Blank(Kind kind, const wxString& name, const wxString& label) {
   PropertyRow row;
@@ -87,16 +88,11 @@ wxPGProperty* MakeProperty(const PropertyRow& row) {
 }  // namespace
 
 void AppendRows(wxPropertyGrid* grid, const PropertyRows& rows) {
-  bool spinRegistered = false;
   for (const PropertyRow& row : rows) {
     wxPGProperty* parent = row.in.empty() ? nullptr : grid->GetPropertyByName(row.in);
     wxPGProperty* property = MakeProperty(row);
     property = parent ? grid->AppendIn(parent, property) : grid->Append(property);
-    if (row.spin) {
-      if (!spinRegistered) wxPropertyGrid::RegisterAdditionalEditors();
-      spinRegistered = true;
-      grid->SetPropertyEditor(property, wxPGEditor_SpinCtrl);
-    }
+    if (row.spin) grid->SetPropertyEditor(property, FittedSpinEditor());
   }
 }
 

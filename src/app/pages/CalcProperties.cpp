@@ -7,6 +7,7 @@
 #include "app/frame/MyFrame.h"
 #include "app/settings/PropertyValues.h"
 #include "plot/commands/ProcessingSettings.h"
+#include "app/settings/FittedSpinEditor.h"
 
 namespace {
 
@@ -58,9 +59,8 @@ void MyFrame::CreateCalcProperties() {
   grid->Append(Bool("Apply to all markers", "all_marker", s.all_marker));
   grid->Append(Bool("Apply to all analogs", "all_analog", s.all_analog));
   grid->Append(Bool("Apply to all force plates", "all_force", s.all_force));
-  wxPropertyGrid::RegisterAdditionalEditors();
   for (const char* name : {"diff_order", "int_order", "gap"})
-    grid->SetPropertyEditor(name, wxPGEditor_SpinCtrl);
+    grid->SetPropertyEditor(name, FittedSpinEditor());
   grid->SetPropertyBackgroundColour("Calc", kCalcBackground);
   grid->SetPropertyAttributeAll(wxPG_BOOL_USE_CHECKBOX, true);
   grid->Thaw();

@@ -15,6 +15,7 @@
 #include "canvas/MotionView.h"
 #include "shape/LinkColour.h"
 #include "shape/trial/ShapeC3D.h"
+#include "app/settings/FittedSpinEditor.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ std::vector<int> SelectedMarkers(shapeC3D* object) {
 
 wxPGProperty* SpinProperty(const wxString& label, const wxString& name, int value) {
   auto* property = new wxIntProperty(label, name, value);
-  property->SetEditor(wxPGEditor_SpinCtrl);
+  property->SetEditor(FittedSpinEditor());
   return property;
 }
 
@@ -89,7 +90,6 @@ void MyFrame::ShowDrawingProperties(int marker, const wxString& fileName) {
   if (!m_dataGrid) return;
   m_dataPage.canvas = GetCurrentCanvas();
   wxPropertyGrid* grid = m_dataGrid;
-  wxPropertyGrid::RegisterAdditionalEditors();  // the spin control
   grid->Freeze();
   grid->Clear();
   m_dataPage.fileName = fileName;

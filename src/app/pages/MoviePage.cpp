@@ -25,6 +25,7 @@
 #include "canvas/MotionView.h"
 #include "shape/Shape3D.h"
 #include "shape/trial/ShapeC3D.h"
+#include "app/settings/FittedSpinEditor.h"
 
 namespace {
 
@@ -102,8 +103,7 @@ void MyFrame::ShowMovieProperties(const wxString& movieName, const wxString& /*d
       wxPGProperty* delay =
           grid->Append(new wxIntProperty(_("Movie delay (ms)"), "video_delay",
                                          MovieDelayMilliseconds(object->GetMovieOffset(link))));
-      wxPropertyGrid::RegisterAdditionalEditors();  // the spin control
-      delay->SetEditor(wxPGEditor_SpinCtrl);
+      delay->SetEditor(FittedSpinEditor());
       m_dataPage.linkIndex = link;
     }
   }

@@ -11,6 +11,7 @@
 
 #include "app/frame/MyFrame.h"
 #include "app/settings/ScriptSettings.h"
+#include "app/settings/FittedSpinEditor.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ void Start(wxPropertyGrid* grid, const char* label, const char* name) {
 }
 
 void Finish(wxPropertyGrid* grid, const char* category, std::initializer_list<const char*> spins) {
-  wxPropertyGrid::RegisterAdditionalEditors();
-  for (const char* name : spins) grid->SetPropertyEditor(name, wxPGEditor_SpinCtrl);
+  for (const char* name : spins) grid->SetPropertyEditor(name, FittedSpinEditor());
   // Set recursively, a category's colour reaches what is under it but not the category itself.
   grid->SetPropertyBackgroundColour(category, kScriptBackground);
   grid->GetPropertyByName(category)->SetBackgroundColour(kScriptBackground, 0);

@@ -15,6 +15,7 @@
 #include "canvas/GLCamera.h"
 #include "canvas/MotionView.h"
 #include "shape/TrialSettings.h"
+#include "app/settings/FittedSpinEditor.h"
 
 namespace {
 
@@ -79,8 +80,7 @@ void MyFrame::Create3DWorkspaceProperties() {
     grid->Append(new wxFloatProperty(_("Plane Size"), "Plane Size", plane->size));
     wxPGProperty* divisions =
         grid->Append(new wxIntProperty(_("Grid number"), "Grid number", plane->divisions));
-    wxPropertyGrid::RegisterAdditionalEditors();  // the spin control
-    divisions->SetEditor(wxPGEditor_SpinCtrl);
+    divisions->SetEditor(FittedSpinEditor());
     grid->Append(ChoiceProperty(_("Plane Type"), "Plane Type",
                                 TranslatedChoices({"Horizontal", "Frontal", "Saggital"}),
                                 plane->type));

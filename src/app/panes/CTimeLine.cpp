@@ -145,8 +145,10 @@ void CTimeLine::Draw(wxDC& dc, const wxSize& size) {
     dc.SetBrush(wxBrush(m_eventBandColour));
     const int third = RoundHalfUp(h / 3.0);
     dc.DrawRectangle(kMargin + rangeX, kMargin + third, rangeWidth, third);
-    DrawExtendedEvents(dc, data, iconSize);
-    DrawSimpleEvents(dc, data, iconSize);
+    std::vector<EventName> names;
+    DrawExtendedEvents(dc, data, iconSize, names);
+    DrawSimpleEvents(dc, data, iconSize, names);
+    if (m_drawEventNames) DrawEventNames(dc, names, iconSize);
   }
 
   dc.SetBrush(wxBrush(m_cursorColour));
@@ -196,7 +198,8 @@ void CTimeLine::DrawCursorMarks(wxDC& dc, int x0, int height) {
   dc.DrawPolygon(3, bottom, 0, 0, wxODDEVEN_RULE);
 }
 
-void CTimeLine::DrawExtendedEvents(wxDC& dc, object3D* data, int size) {
+void CTimeLine::DrawExtendedEvents(wxDC& dc, object3D* data, int size,
+                                   std::vector<EventName>& names) {
   auto* trial = dynamic_cast<shapeC3D*>(data);
   const TLabelList* events = trial && trial->data ? trial->data->extEvents : nullptr;
   if (!events) return;
@@ -219,14 +222,14 @@ void CTimeLine::DrawExtendedEvents(wxDC& dc, object3D* data, int size) {
     const int x = TimeLineFrameX(frame, m_pixelsPerFrame);
     const int y = TimeLineLaneY(lane, m_trackHeight);
     dc.SetBrush(wxBrush(colour));
-    dc.SetTextForeground(colour);
     const int shape = event->iconId >= kBar && event->iconId <= kArrow ? event->iconId : kCircle;
     DrawEventIcon(dc, shape, x, y, size);
-    if (m_drawEventNames) DrawEventName(dc, platform::ToWx(event->GetName()), x, y, size);
+    names.push_back({{x, lane, platform::ToWx(event->GetName())}, y, colour});
   }
 }
 
-void CTimeLine::DrawSimpleEvents(wxDC& dc, object3D* data, int size) {
+void CTimeLine::DrawSimpleEvents(wxDC& dc, object3D* data, int size,
+                                 std::vector<EventName>& names) {
   auto* trial = dynamic_cast<shapeC3D*>(data);
   if (!trial || !trial->data || trial->data->GetEventCount() <= 0) return;
   const TLabelList* events = trial->data->events;
@@ -246,9 +249,8 @@ void CTimeLine::DrawSimpleEvents(wxDC& dc, object3D* data, int size) {
     if (frame < first || frame > last) colour = kOutsideColour;
     const int x = TimeLineFrameX(frame, m_pixelsPerFrame);
     dc.SetBrush(wxBrush(colour));
-    dc.SetTextForeground(colour);
     DrawEventIcon(dc, shape, x, y, size);
-    if (m_drawEventNames) DrawEventName(dc, platform::ToWx(name), x, y, size);
+    names.push_back({{x, 2, platform::ToWx(name)}, y, colour});
   }
 }
 
@@ -276,9 +278,18 @@ void CTimeLine::DrawEventIcon(wxDC& dc, int shape, int x, int y, int s) {
   }
 }
 
-void CTimeLine::DrawEventName(wxDC& dc, const wxString& name, int x, int y, int s) {
-  const int textHeight = dc.GetTextExtent(name).y;
-  dc.DrawText(name, x + s + textHeight / 2, y - textHeight / 2);
+void CTimeLine::DrawEventNames(wxDC& dc, const std::vector<EventName>& names, int size) {
+  std::vector<TimeLineMark> marks;
+  for (const EventName& name : names) marks.push_back(name.mark);
+  const int textHeight = dc.GetCharHeight();
+  const std::vector<PlacedEventName> labels =
+      PlaceTimeLineLabels(marks, size, textHeight, kMargin, kMargin + m_trackWidth,
+                          [&dc](const wxString& text) { return dc.GetTextExtent(text).x; });
+  for (size_t i = 0; i < labels.size(); ++i) {
+    if (labels[i].text.empty()) continue;
+    dc.SetTextForeground(names[i].colour);
+    dc.DrawText(labels[i].text, labels[i].x, names[i].y - textHeight / 2);
+  }
 }
 
 // ---- Mouse and keys ----

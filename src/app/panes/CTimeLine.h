@@ -12,6 +12,10 @@
 #include <wx/colour.h>
 #include <wx/window.h>
 
+#include <vector>
+
+#include "app/panes/TimeLineLabels.h"
+
 class MyFrame;
 class myGLCanvas;
 class object3D;
@@ -53,12 +57,20 @@ class CTimeLine : public wxWindow {
   int LabelStep(int width) const;
   void DrawRuler(wxDC& dc, int x0, int x1, int height);
   void DrawCursorMarks(wxDC& dc, int x0, int height);
-  void DrawExtendedEvents(wxDC& dc, object3D* data, int size);
-  void DrawSimpleEvents(wxDC& dc, object3D* data, int size);
+  // An event's name, written beside its icon in the icon's colour once every icon is drawn
+  // (TimeLineLabels.h decides where and how much of it).
+  struct EventName {
+    TimeLineMark mark;
+    int y;
+    wxColour colour;
+  };
+  // The icons of the events; their names are added to names.
+  void DrawExtendedEvents(wxDC& dc, object3D* data, int size, std::vector<EventName>& names);
+  void DrawSimpleEvents(wxDC& dc, object3D* data, int size, std::vector<EventName>& names);
   // One event icon around (x, y); shape 0 rectangle, 1 diamond, 2 triangle with stem, 3 square,
   // anything else a circle.
   void DrawEventIcon(wxDC& dc, int shape, int x, int y, int size);
-  void DrawEventName(wxDC& dc, const wxString& name, int x, int y, int size);
+  void DrawEventNames(wxDC& dc, const std::vector<EventName>& names, int size);
   // The picked frame goes to the main frame (nothing without frames or owner frame).
   void GotoFrameAt(int x);
 

@@ -103,6 +103,17 @@ class OptionsSnapshot {
   int linkColour_[3];
 };
 
+// Closes the page as its close button does: the frame may refuse (false), else it goes.
+inline bool ClosePage(wxAuiNotebook* book, wxWindow* page) {
+  wxAuiNotebookEvent close(wxEVT_AUINOTEBOOK_PAGE_CLOSE, book->GetId());
+  close.SetEventObject(book);
+  close.SetSelection(book->GetPageIndex(page));
+  book->GetEventHandler()->ProcessEvent(close);
+  if (!close.IsAllowed()) return false;
+  book->DeletePage(book->GetPageIndex(page));
+  return true;
+}
+
 // A scratch folder (the configuration file and the install folder live there) and the frame.
 class FrameTest : public ::testing::Test {
  protected:

@@ -4,6 +4,7 @@
 
 #include "PlotSidePagesSupport.h"
 #include "plot/commands/ProcessingSettings.h"
+#include "app/settings/FittedSpinEditor.h"
 
 namespace apptest {
 namespace {
@@ -41,7 +42,7 @@ TEST_F(CalcProperties, ShowsTheSettingsWithTheirLabelsChoicesAndEditors) {
   EXPECT_EQ(diff.GetLabel(3), "Stirlin 5");
   EXPECT_EQ(grid->GetPropertyByName("int_type")->GetChoices().GetLabel(1), "Trapeze");
   for (const char* name : {"diff_order", "int_order", "gap"})
-    EXPECT_EQ(grid->GetPropertyByName(name)->GetEditorClass(), wxPGEditor_SpinCtrl) << name;
+    EXPECT_EQ(grid->GetPropertyByName(name)->GetEditorClass(), FittedSpinEditor()) << name;
   EXPECT_EQ(grid->GetPropertyByName("scale")->GetEditorClass(), wxPGEditor_TextCtrl);
   for (const char* name : {"diff_type", "all_force"})
     EXPECT_EQ(grid->GetPropertyBackgroundColour(name), wxColour(255, 255, 170)) << name;

@@ -205,15 +205,7 @@ class Pages : public TrialCanvasTest {
     wxCommandEvent event(wxEVT_MENU, id);
     frame->ProcessWindowEvent(event);
   }
-  bool Close(wxWindow* page) {
-    wxAuiNotebookEvent close(wxEVT_AUINOTEBOOK_PAGE_CLOSE, book->GetId());
-    close.SetEventObject(book);
-    close.SetSelection(book->GetPageIndex(page));
-    book->GetEventHandler()->ProcessEvent(close);
-    if (!close.IsAllowed()) return false;
-    book->DeletePage(book->GetPageIndex(page));
-    return true;
-  }
+  bool Close(wxWindow* page) { return ClosePage(book, page); }
   bool Holds(wxWindow* page) const { return book->GetPageIndex(page) != wxNOT_FOUND; }
   std::string SettingsPage() const {
     const int page = frame->m_settingsBook->GetSelection();

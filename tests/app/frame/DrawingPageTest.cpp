@@ -4,6 +4,7 @@
 
 #include "DataPanesSupport.h"
 #include "shape/LinkColour.h"
+#include "app/settings/FittedSpinEditor.h"
 
 namespace apptest {
 namespace {
@@ -38,7 +39,7 @@ TEST_F(DrawingPage, WhatThePageShowsForTheSelection) {
   EXPECT_EQ(Label("Drawaing"), "Drawing parameters");
   EXPECT_EQ(Value("First_frame"), "1");
   EXPECT_EQ(Value("Last_frame"), "60");
-  EXPECT_EQ(Grid()->GetPropertyByName("First_frame")->GetEditorClass(), wxPGEditor_SpinCtrl);
+  EXPECT_EQ(Grid()->GetPropertyByName("First_frame")->GetEditorClass(), FittedSpinEditor());
   EXPECT_EQ(Grid()->GetPropertyBackgroundColour("Show segment"), wxColour(255, 255, 200));
 
   // One marker: its point page stays below the switches, then its drawing and trajectory.

@@ -277,7 +277,9 @@ TEST_F(FrameTest, EveryMenuItemHasItsIdLabelHelpKindAndPicture) {
               {kIdNewJavaScript, "New &JavaScript", "Create new JavaScipt File", N, k16}},
              "New Script");
 
-  ExpectMenu(frame->m_plugInsMenu, {}, "PlugIns");
+  // No plug-ins in the test's folders: one disabled line says so (PlugInMenuTest.cpp).
+  ASSERT_EQ(frame->m_plugInsMenu->GetMenuItemCount(), 1u);
+  EXPECT_FALSE(frame->m_plugInsMenu->FindItemByPosition(0)->IsEnabled());
   ExpectMenu(frame->m_helpMenu,
              {{kIdMotionHelp, "Varodyn Help", "", N, k16},
               {kIdModelHelp, "Modelling Help", "", N, k16},

@@ -172,6 +172,40 @@ TEST_F(OpenFile, RelativePathIsKeptAbsoluteAndNamesAreComparedExactly) {
   EXPECT_EQ(frame->GetSelectedCanvas()->GetFileName(), other);
 }
 
+// A path given with "." and ".." (a command line "../data/walk.c3d" joined to the working
+// folder) is shown and kept without them: page, status bar and recent files. After a link to a
+// folder ".." leads out of the link's target, and there the text keeps its parts: the file
+// opened is the one the system finds, not the one the shortened text would name.
+TEST_F(OpenFile, DotsAreTakenOutOfAPathWhereTheShorterPathNamesTheSameFile) {
+  const std::string walk = WriteTrial("data/walk.c3d");
+  const std::string far = WriteTrial("deep/inner/walk.c3d");
+  WriteTrial("walk.c3d");  // where the text "link/.." would lead
+  std::filesystem::create_directories(scratch + "/deep/inner/folder");
+  std::filesystem::create_directory_symlink(scratch + "/deep/inner/folder", scratch + "/link");
+  std::filesystem::create_directories(scratch + "/work");
+  ASSERT_TRUE(frame->OpenFile(scratch + "/work/../data/./walk.c3d", 0));
+  const wxString previous = wxGetCwd();
+  ASSERT_TRUE(wxSetWorkingDirectory(scratch));
+  const bool linked = frame->OpenFile("link/../walk.c3d", 0);
+  wxSetWorkingDirectory(previous);
+  ASSERT_TRUE(linked);
+  ASSERT_EQ(book->GetPageCount(), 2u);
+  const std::string throughLink = scratch + "/link/../walk.c3d";
+  EXPECT_EQ(Strings(frame->GetFileHistory()), (std::vector<std::string>{walk, throughLink}));
+  auto* first = dynamic_cast<myGLCanvas*>(book->GetPage(0));
+  auto* second = dynamic_cast<myGLCanvas*>(book->GetPage(1));
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->GetFileName(), walk);
+  EXPECT_EQ(second->GetFileName(), throughLink);
+  EXPECT_TRUE(std::filesystem::equivalent(throughLink, far));
+  EXPECT_EQ(frame->GetMyStatusBar()->GetStatusText(1), throughLink);
+  frame->SetCurrentCanvas(first, false);
+  EXPECT_EQ(frame->GetMyStatusBar()->GetStatusText(1), walk);
+  // The same file by its tidy name is the page already open.
+  EXPECT_TRUE(frame->OpenFile(walk, 0));
+  EXPECT_EQ(book->GetPageCount(), 2u);
+}
+
 TEST_F(OpenFile, SampleTrialGetsItsCanvasAndNoSaveOffer) {
   const std::string sample = SampleTrial();
   if (sample.empty()) GTEST_SKIP() << "no sample data folder";
@@ -189,7 +223,9 @@ TEST_F(OpenFile, SampleTrialGetsItsCanvasAndNoSaveOffer) {
     EXPECT_EQ(canvas->GetName(), "qzGLCanvas");
     EXPECT_TRUE(frame->GetCurrentMotion());
     EXPECT_EQ(HostGetCurrentData(), frame->GetCurrentMotion()->data);
-    EXPECT_EQ(frame->GetFileHistory().Last(), path);
+    // The shared data lies beside the tree: its path's "/../" is taken out.
+    EXPECT_EQ(frame->GetFileHistory().Last(),
+              std::filesystem::path(path).lexically_normal().string());
     EXPECT_EQ(SettingsPage(), "3D Data");
     EXPECT_EQ(PageText(frame->m_workspaceBook), "3D View");
     EXPECT_EQ(PageText(frame->m_messageBook), "Time Line");

@@ -115,6 +115,26 @@ TEST_F(PlugInMenu, FoldersGiveItemsAndSubMenusWithStableIds) {
   EXPECT_TRUE(CapturedLog().empty());
 }
 
+// Without any plug-in the menu holds one disabled line that says so, not a blank box; the first
+// plug-in found replaces it, and it comes back when the last one is gone.
+TEST_F(PlugInMenu, AnEmptyMenuSaysSoUntilAPlugInIsThere) {
+  const auto expectPlaceholder = [this] {
+    ASSERT_EQ(frame->m_plugInsMenu->GetMenuItemCount(), 1u);
+    const wxMenuItem* item = frame->m_plugInsMenu->FindItemByPosition(0);
+    EXPECT_EQ(item->GetItemLabelText(), "(No plug-ins)");
+    EXPECT_FALSE(item->IsEnabled());
+    EXPECT_FALSE(item->GetId() >= kIdZeltPlugInFirst && item->GetId() <= kIdJSPlugInLast);
+  };
+  Command(kIdRefreshPlugIns);
+  expectPlaceholder();
+  const std::string script = Write("js/s.js");
+  Command(kIdRefreshPlugIns);
+  EXPECT_EQ(Menu(), std::vector<std::string>{"s 6539"});
+  std::filesystem::remove(script);
+  Command(kIdRefreshPlugIns);
+  expectPlaceholder();
+}
+
 // Without Zelt plug-ins the C group starts the menu and gets no separator.
 TEST_F(PlugInMenu, AtMost256PerLanguageAndNoLeadingSeparator) {
   for (int i = 0; i < 300; ++i) Write("c/p" + std::to_string(i) + ".c");

@@ -291,8 +291,12 @@ TEST_F(SaveCommands, SampleTrialSurvivesSaveAsAndReopening) {
   Command(wxID_SAVEAS);
   ASSERT_EQ(fileQuestions.size(), 1u);
   EXPECT_EQ(fileQuestions[0].message, "Save data file");
-  // The trial's folder and its own name are proposed.
-  EXPECT_EQ(fileQuestions[0].folder, std::string(VARODYN_SHARED_DATA) + "/c3d/sample01");
+  // The trial's folder (as opened: without the "/../" of the path to the shared data) and its
+  // own name are proposed.
+  EXPECT_EQ(fileQuestions[0].folder,
+            std::filesystem::path(std::string(VARODYN_SHARED_DATA) + "/c3d/sample01")
+                .lexically_normal()
+                .string());
   EXPECT_EQ(fileQuestions[0].file, "Eb015pi.c3d");
   ASSERT_TRUE(wxFileExists(saved));
   ASSERT_TRUE(frame->OpenFile(saved, 0));  // the page that shows it already

@@ -7,6 +7,7 @@
 #include "AppTestSupport.h"
 #include "host/ArgumentChecking.h"
 #include "script/RunTimeError.h"
+#include "app/settings/FittedSpinEditor.h"
 
 namespace apptest {
 namespace {
@@ -43,7 +44,7 @@ TEST_F(ScriptProperties, ZeltPageShowsTheStoredSettings) {
   EXPECT_EQ(grid->GetPropertyValue("Number_Format").GetLong(), 8);
   EXPECT_TRUE(grid->GetPropertyValue("Check_Arguments").GetBool());
   EXPECT_FALSE(grid->GetPropertyValue("Check_variables").GetBool());
-  EXPECT_EQ(grid->GetPropertyByName("Number_Format")->GetEditorClass(), wxPGEditor_SpinCtrl);
+  EXPECT_EQ(grid->GetPropertyByName("Number_Format")->GetEditorClass(), FittedSpinEditor());
   EXPECT_TRUE(grid->GetPropertyByName("Check_Arguments")->GetAttribute("UseCheckbox").GetBool());
 }
 
@@ -83,7 +84,7 @@ TEST_F(ScriptProperties, CStackSizeStartsAt512AndKeepsAnEditForTheInterpreter) {
   EXPECT_EQ(Names(grid), (std::vector<std::string>{"C_PROP", "c_stack_size"}));
   EXPECT_EQ(grid->GetPropertyByName("C_PROP")->GetLabel(), "C-Script properties");
   EXPECT_EQ(grid->GetPropertyByName("c_stack_size")->GetLabel(), "Stack size");
-  EXPECT_EQ(grid->GetPropertyByName("c_stack_size")->GetEditorClass(), wxPGEditor_SpinCtrl);
+  EXPECT_EQ(grid->GetPropertyByName("c_stack_size")->GetEditorClass(), FittedSpinEditor());
   for (const char* name : {"C_PROP", "c_stack_size"})
     EXPECT_EQ(grid->GetPropertyBackgroundColour(name), wxColour(255, 255, 170)) << name;
   EXPECT_EQ(grid->GetPropertyValue("c_stack_size").GetLong(), 512);

@@ -4,6 +4,7 @@
 #include "ModelPagesSupport.h"
 #include "app/model/ModelChoices.h"
 #include "model/gl/ModelObject.h"
+#include "app/settings/FittedSpinEditor.h"
 
 namespace apptest {
 namespace {
@@ -246,8 +247,8 @@ TEST_F(SegmentPage, ObjectRowsShowTheObjectsLook) {
   EXPECT_EQ(Value("body_torque"), "False");
   EXPECT_EQ(Value("Name_seg"), object->ObjectName.utf8_string());
   for (const char* spin : {"body_Ux", "body_Uy", "body_Uz"})
-    EXPECT_EQ(Row(spin)->GetEditorClass(), wxPGEditor_SpinCtrl) << spin;
-  EXPECT_NE(Row("body_Dx")->GetEditorClass(), wxPGEditor_SpinCtrl);
+    EXPECT_EQ(Row(spin)->GetEditorClass(), FittedSpinEditor()) << spin;
+  EXPECT_NE(Row("body_Dx")->GetEditorClass(), FittedSpinEditor());
   object->Type = kModelShapeFile;
   object->Size[0] = 0.125f;
   frame->FillSegmentPage(2);

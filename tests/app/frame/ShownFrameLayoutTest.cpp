@@ -254,6 +254,48 @@ class ShownFrameLayout : public ShownFrameTest {
   }
 
   int ViewWidth() const { return frame->GetSelectedCanvas()->GetSize().x; }
+
+  // The frame-range rows of the data page edited: the editor's text field is wide enough for
+  // the trial's last frame, lies inside the pane, and shows what is typed into it.
+  void ExpectFrameRangeEditorShowsATypedValue(const char* screenshot) {
+    const std::string walk = CopyWalkingSample();
+    if (walk.empty()) GTEST_SKIP() << "the shared walking sample is missing";
+    ASSERT_TRUE(frame->OpenFile(wxString::FromUTF8(walk), 0));
+    ShowBookPage(frame->m_settingsBook, "3D Data");
+    Settle();
+    wxPropertyGrid* grid = frame->m_dataGrid;
+    for (const char* row : {"First_frame", "Last_frame"}) {
+      SCOPED_TRACE(row);
+      grid->SetFocus();
+      grid->SelectProperty(row, true);
+      Settle();
+      auto* field = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+      ASSERT_TRUE(field);
+      ASSERT_TRUE(field->IsShownOnScreen());
+      EXPECT_GE(field->GetClientSize().x, field->GetTextExtent("450").x + 4);
+      wxWindow* pane = frame->m_dataBar;
+      const wxRect shown(pane->ClientToScreen(wxPoint(0, 0)), pane->GetClientSize());
+      EXPECT_TRUE(shown.Contains(field->GetScreenRect())) << "the field lies outside its pane";
+      field->SetFocus();
+      field->SelectAll();
+      wxUIActionSimulator typing;
+      typing.Text("123");
+      Settle();
+      EXPECT_EQ(field->GetValue(), "123");
+      // The digits on the screen: dark text pixels inside the field.
+      const wxImage seen = GrabScreen(field->GetScreenRect());
+      int dark = 0;
+      for (int y = 0; y < seen.GetHeight(); ++y)
+        for (int x = 0; x < seen.GetWidth(); ++x)
+          dark += seen.GetRed(x, y) < 100 && seen.GetGreen(x, y) < 100 && seen.GetBlue(x, y) < 100;
+      EXPECT_GT(dark, 20) << "no digits shown";
+      if (const char* folder = std::getenv("VARODYN_SCREENSHOTS"))
+        GrabScreen(frame->GetScreenRect())
+            .SaveFile(wxString::Format("%s/%s-%s.png", folder, screenshot, row), wxBITMAP_TYPE_PNG);
+      grid->ClearSelection(false);  // the typed text is not sent
+      Settle();
+    }
+  }
 };
 
 TEST_F(ShownFrameLayout, FirstWindowWithoutAWindowManagerGivesTheViewHalfTheScreen) {
@@ -276,17 +318,6 @@ TEST_F(ShownFrameLayout, NoLabelIsCutOnA1024By768ScreenAfterAnyLoad) {
   StartAt(wxSize(1024, 768));
   ASSERT_NO_FATAL_FAILURE(SidePanesAsOnAScreenOf(wxSize(1024, 768)));
   ExpectNoLabelCut();
-}
-
-// The share of the slider's groove drawn in the theme's fill colour (blue, left of the thumb)
-// along its middle row, as the screen shows it.
-double SliderFill(wxSlider* slider) {
-  const wxRect rect = slider->GetScreenRect();
-  const wxImage row = GrabScreen(wxRect(rect.x, rect.y + rect.height / 2, rect.width, 1));
-  int blue = 0;
-  for (int x = 0; x < row.GetWidth(); ++x)
-    if (row.GetBlue(x, 0) > 150 && row.GetRed(x, 0) < 120) ++blue;
-  return double(blue) / row.GetWidth();
 }
 
 // The frame range edited on the data page at 1024 x 768, where the pane shows its grid only in
@@ -330,6 +361,17 @@ TEST_F(ShownFrameLayout, FrameRangeEditedOnAPartlyShownDataPage) {
   ASSERT_EQ(frame->GetCanvasCount(), 0);
   EXPECT_EQ(frame->m_timeText->GetValue(), "");
   EXPECT_LT(SliderFill(slider), 0.1);
+}
+
+TEST_F(ShownFrameLayout, FrameRangeEditorShowsATypedValueOnAFullScreen) {
+  FirstStart();
+  ExpectFrameRangeEditorShowsATypedValue("spin-full");
+}
+
+TEST_F(ShownFrameLayout, FrameRangeEditorShowsATypedValueOnA1024By768Screen) {
+  StartAt(wxSize(1024, 768));
+  ASSERT_NO_FATAL_FAILURE(SidePanesAsOnAScreenOf(wxSize(1024, 768)));
+  ExpectFrameRangeEditorShowsATypedValue("spin-1024");
 }
 
 // Ctrl+W, Ctrl+P and Ctrl+M hide the three panes, and again show them: each comes back as wide

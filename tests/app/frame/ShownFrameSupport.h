@@ -5,6 +5,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/image.h>
+#include <wx/slider.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -112,6 +113,17 @@ class ShownFrameTest : public FrameTest {
     return std::abs(a.Red() - b.Red()) <= tolerance &&
            std::abs(a.Green() - b.Green()) <= tolerance &&
            std::abs(a.Blue() - b.Blue()) <= tolerance;
+  }
+
+  // The share of the slider's groove drawn in the theme's fill colour (blue, left of the thumb)
+  // along its middle row, as the screen shows it.
+  static double SliderFill(wxSlider* slider) {
+    const wxRect rect = slider->GetScreenRect();
+    const wxImage row = GrabScreen(wxRect(rect.x, rect.y + rect.height / 2, rect.width, 1));
+    int blue = 0;
+    for (int x = 0; x < row.GetWidth(); ++x)
+      if (row.GetBlue(x, 0) > 150 && row.GetRed(x, 0) < 120) ++blue;
+    return double(blue) / row.GetWidth();
   }
 
   // The view's own context made current, so that the matrices its last drawing left can be read.

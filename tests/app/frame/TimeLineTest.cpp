@@ -203,6 +203,41 @@ TEST_F(TimeLine, RangeEventsAndCurrentFrame) {
   }
 }
 
+// Long names of events close together, and one at the last frame: no name is drawn over the
+// next icon (nothing of the names' yellow in the gap right of each icon, before its own name)
+// and none past the end of the time line, and the names are drawn.
+TEST_F(TimeLine, EventNamesStayClearOfTheNextIconAndInsideTheTimeLine) {
+  myGLCanvas* canvas = AddCanvas(264);
+  TDataFile* trial = Trial(canvas);
+  const int frames[] = {20, 44, 60, 100, 190, 263};  // x 70, 130, 170, 270, 495, 678
+  for (int f : frames) trial->AddEvent(f, "Heel_contact_of_the_foot");
+  line->SetCanvas(canvas);
+  const wxImage image = Paint();
+  const auto yellowish = [&](int x, int y) {
+    return image.GetRed(x, y) > 128 && image.GetGreen(x, y) > 128 && image.GetBlue(x, y) < 128;
+  };
+  const int lane = 70, size = 6;
+  int named = 0;
+  for (int y = lane - 5; y <= lane + 5; ++y) {
+    for (size_t k = 0; k < std::size(frames); ++k) {
+      const int x = TimeLineFrameX(frames[k], 2.5);
+      if (k > 0)
+        for (int gap = x + size + 2; gap <= x + size + 5; ++gap)
+          EXPECT_FALSE(yellowish(gap, y)) << "over the icon at " << x << ": " << gap << "," << y;
+    }
+    for (int x = TimeLineFrameX(263, 2.5) + size + 2; x < 700; ++x)
+      EXPECT_FALSE(yellowish(x, y)) << "past the end: " << x << "," << y;
+    for (int x = 0; x < 700; ++x) {
+      bool onIcon = false;
+      for (int f : frames) onIcon = onIcon || std::abs(x - TimeLineFrameX(f, 2.5)) <= size + 1;
+      named += !onIcon && yellowish(x, y);
+    }
+  }
+  EXPECT_GT(named, 100);
+  if (const char* file = std::getenv("VARODYN_TIMELINE_NAMES_PNG"))
+    image.SaveFile(file, wxBITMAP_TYPE_PNG);
+}
+
 TEST_F(TimeLine, DoubleClickAndDragMoveTheCurrentCanvasAndCharactersReachIt) {
   myGLCanvas* canvas = AddCanvas(264);  // the first page: the current canvas
   ASSERT_EQ(frame->GetCurrentCanvas(), canvas);

@@ -39,6 +39,25 @@ TEST(ToolbarLayout, NarrowScreensUpTo1440GetThreeTopBandsWiderOnesTwo) {
   EXPECT_EQ(Bands(ToolbarPlaces(2560)), Bands(ToolbarPlaces(1441)));
 }
 
+// The time box grows by what its text lacks, the slider narrows by as much down to its least.
+TEST(ToolbarLayout, TheTimeBoxTakesWhatItLacksFromTheSlider) {
+  struct Case {
+    int needed, box, slider;
+    TimeBarWidths widths;
+  } const cases[] = {
+      {120, 150, 341, {150, 341, true}},   // room enough: nothing moves, a box never narrows
+      {230, 150, 341, {230, 261, true}},   // 80 more from the slider
+      {500, 150, 341, {341, 150, false}},  // the slider at its least, the text still cut
+      {200, 150, 150, {150, 150, false}},  // nothing left to give
+  };
+  for (const Case& c : cases) {
+    const TimeBarWidths w = FitTimeBox(c.needed, c.box, c.slider);
+    EXPECT_EQ(w.box, c.widths.box) << c.needed;
+    EXPECT_EQ(w.slider, c.widths.slider) << c.needed;
+    EXPECT_EQ(w.fits, c.widths.fits) << c.needed;
+  }
+}
+
 struct ToolRow {
   int id;  // 0: separator, -1: control
   const char* label;
@@ -274,7 +293,8 @@ TEST_F(FrameTest, ToolbarPanesCarryTheirToolsAndControlsInOrder) {
   EXPECT_EQ(time->FindToolByIndex(3)->GetLabel(), "Time and frame code");
   EXPECT_EQ(time->FindToolByIndex(5)->GetWindow(), frame->m_timeSlider);
   EXPECT_EQ(frame->m_speedText->GetId(), kIdSpeedText);
-  EXPECT_EQ(frame->m_speedText->GetValue(), "1.0");
+  // The same format before a trial as after one and after every move of the speed slider.
+  EXPECT_EQ(frame->m_speedText->GetValue(), "1.00x ");
   EXPECT_EQ(time->FindToolByIndex(1)->GetMinSize(), wxSize(100, 30));
   EXPECT_EQ(frame->m_speedText->GetToolTipText(), "Play back speed value");
   EXPECT_EQ(frame->m_speedSlider->GetId(), kIdSpeedSlider);

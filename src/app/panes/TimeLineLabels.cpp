@@ -1,0 +1,80 @@
+#include "app/panes/TimeLineLabels.h"
+
+#include <algorithm>
+
+namespace {
+
+// Pixels kept free between a name and the next icon or name.
+constexpr int kGap = 3;
+// A shortened name keeps at least this many letters before the ellipsis.
+constexpr size_t kShortest = 3;
+
+const wxString kEllipsis = wxString::FromUTF8("\xE2\x80\xA6");
+
+// The longest start of name, with the ellipsis, that is at most room wide; empty when not even
+// kShortest letters fit. The widths grow with the letters kept: found by halving, so that a long
+// name costs a few text measures, not one per letter.
+wxString Shortened(const wxString& name, int room,
+                   const std::function<int(const wxString&)>& width) {
+  if (name.length() <= kShortest) return wxString();
+  const auto cut = [&name](size_t letters) {
+    wxString text = name.Left(letters);
+    text.Trim();
+    return text + kEllipsis;
+  };
+  size_t fits = 0;  // the most letters known to fit, 0 for none
+  for (size_t low = kShortest, high = name.length() - 1; low <= high;) {
+    const size_t middle = (low + high) / 2;
+    if (width(cut(middle)) <= room) {
+      fits = middle;
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
+  }
+  if (fits == 0) return wxString();
+  wxString text = cut(fits);
+  // Blanks trimmed at the cut may leave fewer letters than asked for.
+  return text.length() - 1 < kShortest ? wxString() : text;
+}
+
+}  // namespace
+
+std::vector<PlacedEventName> PlaceTimeLineLabels(const std::vector<TimeLineMark>& marks,
+                                                 int iconSize, int textHeight, int trackLeft,
+                                                 int trackRight,
+                                                 const std::function<int(const wxString&)>& width) {
+  std::vector<PlacedEventName> labels(marks.size(), PlacedEventName{wxString(), 0});
+  const int offset = iconSize + textHeight / 2;
+  for (int lane = 0; lane < 3; ++lane) {
+    std::vector<size_t> order;
+    for (size_t i = 0; i < marks.size(); ++i)
+      if (marks[i].lane == lane) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return marks[a].x < marks[b].x; });
+    // Right edge of what the lane holds so far: the last icon or name drawn.
+    int taken = trackLeft;
+    for (size_t k = 0; k < order.size(); ++k) {
+      const TimeLineMark& mark = marks[order[k]];
+      PlacedEventName& label = labels[order[k]];
+      const int start = mark.x + offset;
+      const bool last = k + 1 == order.size();
+      const int next =
+          last ? trackRight : std::min(trackRight, marks[order[k + 1]].x - iconSize - kGap);
+      const int before = taken;
+      taken = std::max(taken, mark.x + iconSize);
+      if (mark.name.empty()) continue;
+      const int full = width(mark.name);
+      if (start + full <= next) {
+        label = {mark.name, start};
+      } else if (next == trackRight && mark.x - offset - full >= before + kGap) {
+        // Cut by the end of the time line: left of the icon, where the lane is free.
+        label = {mark.name, mark.x - offset - full};
+      } else {
+        label = {Shortened(mark.name, next - start, width), start};
+      }
+      if (!label.text.empty()) taken = std::max(taken, label.x + width(label.text));
+    }
+  }
+  return labels;
+}

@@ -1,0 +1,39 @@
+#include "app/settings/FittedSpinEditor.h"
+
+#include <wx/propgrid/advprops.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+namespace {
+
+class FittedSpinCtrlEditor : public wxPGSpinCtrlEditor {
+ public:
+  wxString GetName() const override { return "FittedSpinCtrl"; }
+
+  wxPGWindowList CreateControls(wxPropertyGrid* grid, wxPGProperty* property, const wxPoint& pos,
+                                const wxSize& size) const override {
+    wxPGWindowList controls = wxPGSpinCtrlEditor::CreateControls(grid, property, pos, size);
+    auto* field = wxDynamicCast(controls.m_primary, wxTextCtrl);
+    wxWindow* buttons = controls.m_secondary;
+    if (!field || !buttons) return controls;
+    // Room for the value shown, and for four digits at least (a frame number of a long trial),
+    // inside the field's own frame.
+    const wxString shown = field->GetValue();
+    const int text = std::max(field->GetTextExtent(shown).x, field->GetTextExtent("0000").x);
+    const int needed = field->GetSizeFromTextSize(text).x;
+    if (field->GetSize().x >= needed) return controls;
+    buttons->Destroy();
+    // The field reaches to the end of the cell, where the buttons were.
+    field->SetSize(pos.x + size.x - field->GetPosition().x, field->GetSize().y);
+    return wxPGWindowList(field);
+  }
+};
+
+}  // namespace
+
+wxPGEditor* FittedSpinEditor() {
+  static wxPGEditor* const editor = wxPropertyGrid::RegisterEditorClass(new FittedSpinCtrlEditor);
+  return editor;
+}
