@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "C3DFile/C3DGroup.h"
+#include "C3DFile/IndexSet.h"
 #include "C3DFile/LabelList.h"
 #include "C3DFile/OwnedText.h"
 #include "C3DFile/geometry/Matrix2D.h"
@@ -325,7 +326,7 @@ class TC3DData {
   // The points (from 0) whose label a read made up ("Marker n") because the file gave them none
   // or a blank one: a save writes those labels blank, as the file had them, while the point
   // still bears its made-up label.
-  std::set<int> standInLabels;
+  IndexSet standInLabels;
   // The labels as the file gave them, by the label StripSubjectPrefixes made of each ("RASI" ->
   // "Name:RASI"; an empty text where two labels of the file read alike): a save writes a point
   // that still bears such a label with its prefix again, so that the copy's labels carry the

@@ -484,8 +484,8 @@ void C3DTrialReader::NoteStandInLabels() {
   TLabelList* labels = t_.pointLabels;
   if (!labels || t_.standInPoint) return;
   // "Marker n" is made in place, and the points come in order: each joins the set at its end,
-  // so that a file of tens of thousands of unnamed points costs no formatted text and no search
-  // of the set per point.
+  // so that a file of tens of thousands of unnamed points costs no formatted text, no search
+  // and no allocation per point.
   static constexpr char kMade[] = "Marker ";
   constexpr size_t kPrefix = sizeof kMade - 1;
   char text[kPrefix + 16];
@@ -500,7 +500,7 @@ void C3DTrialReader::NoteStandInLabels() {
     *std::to_chars(text + kPrefix, text + sizeof text - 1, i + 1).ptr = '\0';
     if (named) labels->SetName(i, text);
     else if (strcmp(name + kPrefix, text + kPrefix) != 0) continue;
-    t_.standInLabels.emplace_hint(t_.standInLabels.end(), i);
+    t_.standInLabels.insert(i);
   }
 }
 
