@@ -480,8 +480,8 @@ std::vector<ReadFile> FilesToRead() {
       if (it->path().extension() == ".c3d" && it->is_regular_file()) found.push_back(it->path());
     std::sort(found.begin(), found.end());
     for (const fs::path& file : found)
-      files.push_back({"More/" + file.filename().string(), [path = file.string()] { return path; },
-                       false});
+      files.push_back(
+          {"More/" + file.filename().string(), [path = file.string()] { return path; }, false});
   }
   for (size_t i = 0; i < std::size(kGenerated); ++i)
     files.push_back({std::string("Generated/") + kGenerated[i].name,

@@ -498,8 +498,10 @@ void C3DTrialReader::NoteStandInLabels() {
     // that a copy saved with its labels blank reads back as the original did.
     if (!named && strncmp(name, kMade, kPrefix) != 0) continue;
     *std::to_chars(text + kPrefix, text + sizeof text - 1, i + 1).ptr = '\0';
-    if (named) labels->SetName(i, text);
-    else if (strcmp(name + kPrefix, text + kPrefix) != 0) continue;
+    if (named)
+      labels->SetName(i, text);
+    else if (strcmp(name + kPrefix, text + kPrefix) != 0)
+      continue;
     t_.standInLabels.insert(i);
   }
 }

@@ -79,7 +79,7 @@ const std::pair<int, int> kShapes[] = {
 };
 
 TEST(MatrixPages, BlocksComeInWholeAndHugePagesHoldLittleBeyondThem) {
-  Matrix2D::SetHugePieceLimit(1e9);  // every huge page taken, however long it takes
+  Matrix2D::SetHugePieceLimit(3600);  // every huge page taken, however long it takes
   const std::string none = NoHugePages();
   for (auto [rows, cols] : kShapes) {
     for (bool zero : {false, true}) {
@@ -108,7 +108,7 @@ TEST(MatrixPages, BlocksComeInWholeAndHugePagesHoldLittleBeyondThem) {
 TEST(MatrixPages, AHugePageTooSlowLeavesTheRestOfTheBlockInSmallPages) {
   const std::string none = NoHugePages();
   if (!none.empty()) GTEST_SKIP() << none;
-  Matrix2D::SetHugePieceLimit(0);  // every huge page costs more than small pages would
+  Matrix2D::SetHugePieceLimit(0);  // huge pages cost more than small pages would
   for (bool zero : {false, true}) {
     SCOPED_TRACE(zero ? "zeroed" : "not zeroed");
     Matrix2D m;
@@ -120,7 +120,7 @@ TEST(MatrixPages, AHugePageTooSlowLeavesTheRestOfTheBlockInSmallPages) {
     EXPECT_LE(HugePageBytes(m.data, bytes), kHugePage);
     EXPECT_GE(ResidentBytes(m.data, bytes), bytes - kPage);
   }
-  Matrix2D::SetHugePieceLimit(1e9);
+  Matrix2D::SetHugePieceLimit(3600);
 }
 
 }  // namespace
