@@ -9,6 +9,10 @@
 //   sample, a file of many analog channels (2.1 MB) and trials of 0.5 to 50 MB read in a fresh
 //   process, 15 times each, with the median and the slowest read over the median, and the
 //   generated ones again with the process's huge pages turned off;
+// - with VARODYN_BENCH_MORE_C3D naming a folder, its C3D files read as the samples are
+//   (BM_ReadMore/<file>, and beside the other build);
+// - with VARODYN_BENCH_PAUSE_MS set, every read in a fresh process after that pause, as a user
+//   opens one file after another, instead of back to back;
 // - with VARODYN_BENCH_BESIDE naming another build of this program, each of those files read by
 //   this build and by the other in turns, each read in a new process, with the ratio of the
 //   medians (BM_Beside/...) and their geometric mean over the files (BM_BesideSummary);
@@ -217,6 +221,15 @@ void InTurns(size_t round, Sample& a, First measureA, Sample& b, Second measureB
   }
 }
 
+// The pause before each read in a fresh process (VARODYN_BENCH_PAUSE_MS), none by default.
+void PauseBeforeRead() {
+  static const long ms = [] {
+    const char* text = std::getenv("VARODYN_BENCH_PAUSE_MS");
+    return text ? std::max(0L, atol(text)) : 0L;
+  }();
+  if (ms > 0) usleep(useconds_t(ms) * 1000);
+}
+
 // Also reports the median time and processor time of a run, the slowest run over the median,
 // and the highest resident set of the runs, whole and above the child's start, in MiB.
 template <class Work>
@@ -225,6 +238,7 @@ void RunFresh(benchmark::State& state, long long bytesPerRun, Work work) {
   std::vector<double> times, cpu;
   Sample highest;
   for (auto _ : state) {
+    PauseBeforeRead();
     const Sample s = InFreshProcess(work);
     if (s.seconds < 0) {
       state.SkipWithError("the read failed");
@@ -460,6 +474,15 @@ std::vector<ReadFile> FilesToRead() {
   for (const fs::path& file : samples)
     files.push_back({"Sample/" + file.lexically_relative(root).string(),
                      [path = file.string()] { return path; }, false});
+  if (const char* more = std::getenv("VARODYN_BENCH_MORE_C3D")) {
+    std::vector<fs::path> found;
+    for (fs::directory_iterator it(more, error), end; !error && it != end; it.increment(error))
+      if (it->path().extension() == ".c3d" && it->is_regular_file()) found.push_back(it->path());
+    std::sort(found.begin(), found.end());
+    for (const fs::path& file : found)
+      files.push_back(
+          {"More/" + file.filename().string(), [path = file.string()] { return path; }, false});
+  }
   for (size_t i = 0; i < std::size(kGenerated); ++i)
     files.push_back({std::string("Generated/") + kGenerated[i].name,
                      [i] { return std::string(GeneratedFile(i).Path()); }, true});
@@ -477,8 +500,16 @@ void ReadBeside(benchmark::State& state, const std::string& other, const std::st
   for (auto _ : state) {
     Sample a, b;
     InTurns(
-        mine.size(), a, [&] { return InNewProgram(self, path); }, b,
-        [&] { return InNewProgram(other, path); });
+        mine.size(), a,
+        [&] {
+          PauseBeforeRead();
+          return InNewProgram(self, path);
+        },
+        b,
+        [&] {
+          PauseBeforeRead();
+          return InNewProgram(other, path);
+        });
     if (a.seconds < 0 || b.seconds < 0) {
       state.SkipWithError("a read failed");
       return;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "C3DFile/C3DGroup.h"
+#include "C3DFile/IndexSet.h"
 #include "C3DFile/LabelList.h"
 #include "C3DFile/OwnedText.h"
 #include "C3DFile/geometry/Matrix2D.h"
@@ -325,7 +326,7 @@ class TC3DData {
   // The points (from 0) whose label a read made up ("Marker n") because the file gave them none
   // or a blank one: a save writes those labels blank, as the file had them, while the point
   // still bears its made-up label.
-  std::set<int> standInLabels;
+  IndexSet standInLabels;
   // The frame number, in the recording, of the trial's first column: the first frame of the
   // C3D file read (its TRIAL range, else its header; 0 where the header numbers the frames from
   // 0), moved on by a crop; -1 when unknown, and a save then numbers the frames from 1. Events

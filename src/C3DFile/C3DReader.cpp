@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -526,16 +527,25 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
 void C3DTrialReader::NoteStandInLabels() {
   TLabelList* labels = t_.pointLabels;
   if (!labels || t_.standInPoint) return;
-  char text[TC3DData::kTextSize];
+  // "Marker n" is made in place, and the points come in order: each joins the set at its end,
+  // so that a file of tens of thousands of unnamed points costs no formatted text, no search
+  // and no allocation per point.
+  static constexpr char kMade[] = "Marker ";
+  constexpr size_t kPrefix = sizeof kMade - 1;
+  char text[kPrefix + 16];
+  memcpy(text, kMade, kPrefix);
   for (int i = 0; i < labels->count; ++i) {
     const bool named = size_t(i) < named_.size() && named_[size_t(i)];
     const char* name = labels->items[i]->GetName();
     if (named && *name) continue;
-    snprintf(text, sizeof text, "Marker %d", i + 1);
     // A blank label is no name either: the point is shown as one the file named none for, so
     // that a copy saved with its labels blank reads back as the original did.
-    if (named) labels->SetName(i, text);
-    else if (strcmp(name, text) != 0) continue;
+    if (!named && strncmp(name, kMade, kPrefix) != 0) continue;
+    *std::to_chars(text + kPrefix, text + sizeof text - 1, i + 1).ptr = '\0';
+    if (named)
+      labels->SetName(i, text);
+    else if (strcmp(name + kPrefix, text + kPrefix) != 0)
+      continue;
     t_.standInLabels.insert(i);
   }
 }

@@ -282,40 +282,51 @@ void C3DTrialReader::StoreParameter(const C3DRecord& r, const char* groupName) {
 
 namespace {
 
-// ASCII letters compared without their case, as parameter names are.
-int CompareNames(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    const int x = static_cast<unsigned char>(platform::ToUpperAscii(*a));
-    const int y = static_cast<unsigned char>(platform::ToUpperAscii(*b));
-    if (x != y || !x) return x - y;
+// A parameter name's hash, its ASCII letters taken without their case, as names compare.
+uint32_t NameHash(const char* s) {
+  uint32_t h = 2166136261u;
+  for (; *s; ++s) {
+    const unsigned c = static_cast<unsigned char>(*s);
+    h = (h ^ (c >= 'a' && c <= 'z' ? c - 32 : c)) * 16777619u;
   }
+  return h;
 }
 
 }  // namespace
 
 void C3DTrialReader::NoteRepeatedNames() {
   char text[TC3DData::kTextSize];
-  std::vector<int> order;
+  // The names of a group met so far, in a table of parameter indices (open addressing, -1 for
+  // none) at least twice the group's size: each parameter is looked for once, in file order,
+  // so that a group of thousands of parameters costs no sort.
+  std::vector<int> seen;
   for (int g = 0; g < t_.groupCount; ++g) {
     const TC3DGroup* group = t_.groups[size_t(g)];
     const auto nameOf = [group](int i) -> const char* {
       const char* name = group->params[size_t(i)]->name;
       return name ? name : "";
     };
-    order.resize(size_t(group->paramCount));
-    for (int i = 0; i < group->paramCount; ++i) order[size_t(i)] = i;
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-      const int c = CompareNames(nameOf(a), nameOf(b));
-      return c != 0 ? c < 0 : a < b;
-    });
+    if (group->paramCount < 2) continue;
+    size_t slots = 4;
+    while (slots < 2 * size_t(group->paramCount)) slots *= 2;
+    seen.assign(slots, -1);
     // Each parameter after the first of its name is a repeat; the warning names the one that
     // comes first in the file.
     int repeated = 0;
     int first = -1;
-    for (size_t k = 1; k < order.size(); ++k) {
-      if (CompareNames(nameOf(order[k - 1]), nameOf(order[k])) != 0) continue;
-      ++repeated;
-      if (first < 0 || order[k] < first) first = order[k];
+    for (int i = 0; i < group->paramCount; ++i) {
+      const char* name = nameOf(i);
+      for (size_t k = NameHash(name) & (slots - 1);; k = (k + 1) & (slots - 1)) {
+        if (seen[k] < 0) {
+          seen[k] = i;
+          break;
+        }
+        if (platform::EqualNoCase(nameOf(seen[k]), name)) {
+          ++repeated;
+          if (first < 0) first = i;
+          break;
+        }
+      }
     }
     if (repeated == 0) continue;
     C3DRecord shown;  // the names as a warning shows them

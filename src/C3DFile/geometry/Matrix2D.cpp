@@ -1,6 +1,8 @@
 #include "C3DFile/geometry/Matrix2D.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -12,17 +14,23 @@
 namespace {
 
 // Fresh 4 KiB pages cost this virtual machine 2-4 us each, faulted in one by one or brought in
-// by one call; a 2 MiB page advised for huge pages costs 0.2 ms where its memory was just freed
-// and about 0.7 ms where the host must supply it anew, against 1.5 ms for 512 small pages. A
-// huge page only half used costs that time for the pages it holds empty, and holds the memory:
-// a 468 KB matrix in one held 2 MiB, and a read whose pages the host had to supply took up to
-// ten times its median. How a block's pages come in is therefore chosen by its size:
+// by one call: 0.8-1.3 ms for the 512 of 2 MiB. A 2 MiB page advised for huge pages costs
+// 0.2 ms where its memory was freed a moment before, and 1.5-2.7 ms where the host must supply
+// it anew: the machine reports free 2 MiB blocks to its host (free page reporting, 2 s after a
+// free), which takes their memory back, and a process that reads a file a second after the
+// last mostly finds such blocks. Small pages come from smaller free pieces, which are never
+// reported, and cost the same whether the reads come back to back or a second apart. Nothing
+// tells the two kinds of 2 MiB block apart before one is touched, so a block's huge pages are
+// brought in one at a time (BringInHuge), and once they have cost more than small pages would,
+// the rest of the block comes in small pages. A huge page only half used also holds the
+// memory: a 468 KB matrix in one held 2 MiB. How a block's pages come in is therefore chosen
+// by its size:
 // - below 64 KiB the writes fault its few pages in;
-// - up to 64 MiB a block not zeroed is brought in whole by one call when it is allocated, and
-//   from 1.6 MiB any block starts on a 2 MiB boundary and its 2 MiB pieces are advised for huge
-//   pages: the whole ones, and the last, partial one too where the page holds no more than a
-//   quarter of the block's size unused (the rest of the block stays in small pages). A trial of
-//   6.7 MB then reads in 3 ms, where its points' last 1.2 MB in small pages cost another
+// - up to 64 MiB a block not zeroed is brought in whole when it is allocated, and from 1.6 MiB
+//   any block starts on a 2 MiB boundary and its 2 MiB pieces are advised for huge pages: the
+//   whole ones, and the last, partial one too where the page holds no more than a quarter of
+//   the block's size unused (the rest of the block stays in small pages). A trial of 6.7 MB
+//   then reads in 3 ms, where its points' last 1.2 MB in small pages cost another
 //   millisecond, and a matrix below 1.6 MiB holds no huge page;
 // - from 64 MiB on it stays in 4 KiB pages, which its writer brings in piece by piece just
 //   ahead of its writes (Prefault). A read of a few hundred megabytes in 2 MiB pages took a
@@ -31,6 +39,9 @@ namespace {
 constexpr size_t kPopulateFrom = size_t(64) << 10;
 constexpr size_t kHugePage = size_t(2) << 20;
 constexpr size_t kSmallPagesFrom = size_t(64) << 20;
+
+// What 512 small pages cost here at best: huge pages slower than this do not pay.
+std::atomic<int64_t> hugePieceLimitNs{800000};
 
 // The leading bytes of a block of this size given huge pages: its whole 2 MiB pieces, and the
 // last, partial one where that leaves at most a quarter of the block's size unused. 0 for none.
@@ -58,7 +69,36 @@ void Populate(void* from, size_t bytes) {
 #endif
 }
 
+// The first huge bytes of a block on a 2 MiB boundary advised for huge pages and brought in a
+// 2 MiB piece at a time, for as long as the pieces brought in have cost no more, all told, than
+// small pages would have (hugePieceLimitNs a piece): a first piece whose memory the host must
+// supply anew ends them at once, and pieces that came cheaply pay for a few that do not, so
+// that reads back to back, each finding the pages the last one freed, take their huge pages
+// back after one that found none. The rest of those bytes is advised against huge pages (the
+// system would otherwise still give them one at the first write). Returns the bytes brought in
+// as huge pages were asked for.
+size_t BringInHuge(char* block, size_t huge) {
+  madvise(block, huge, MADV_HUGEPAGE);  // advice only: failure changes nothing
+  const int64_t perPiece = hugePieceLimitNs.load(std::memory_order_relaxed);
+  const auto start = std::chrono::steady_clock::now();
+  size_t done = 0;
+  for (int64_t pieces = 1; done < huge; ++pieces) {
+    Populate(block + done, kHugePage);
+    done += kHugePage;
+    const std::chrono::nanoseconds spent = std::chrono::steady_clock::now() - start;
+    if (spent.count() > pieces * perPiece) break;
+  }
+  if (done < huge) madvise(block + done, huge - done, MADV_NOHUGEPAGE);
+  return done;
+}
+
 }  // namespace
+
+void Matrix2D::SetHugePieceLimit(double seconds) {
+  // At most an hour a piece, so that the sum over any block's pieces stays in range.
+  hugePieceLimitNs.store(int64_t(std::clamp(seconds, 0.0, 3600.0) * 1e9),
+                         std::memory_order_relaxed);
+}
 
 double* Matrix2D::Allocate(int rows, int cols, bool zero) {
   if (rows <= 0 || cols <= 0) return nullptr;
@@ -70,12 +110,13 @@ double* Matrix2D::Allocate(int rows, int cols, bool zero) {
   void* block = huge > 0 ? aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage)
                          : nullptr;
   if (block) {
-    madvise(block, huge, MADV_HUGEPAGE);  // advice only: failure changes nothing
+    const size_t done = BringInHuge(static_cast<char*>(block), huge);
+    if (done < bytes) Populate(static_cast<char*>(block) + done, bytes - done);
     if (zero) memset(block, 0, bytes);
   } else {
     block = zero ? calloc(size_t(n), sizeof(double)) : malloc(bytes);
+    if (block && !zero && bytes >= kPopulateFrom && bytes < kSmallPagesFrom) Populate(block, bytes);
   }
-  if (block && !zero && bytes >= kPopulateFrom && bytes < kSmallPagesFrom) Populate(block, bytes);
   return static_cast<double*>(block);
 }
 

@@ -41,6 +41,11 @@ class Matrix2D final {
   // Removes rows first .. first + n - 1. False, nothing changed, when the range is not inside
   // the matrix or nothing would be left.
   virtual bool RemoveRows(int first, int n);
+  // A block's 2 MiB pages come in one at a time, for as long as they have taken no longer than
+  // this each, all told (where the system must find or supply their memory anew they take
+  // longer); the rest of the block then comes in small pages. Process-wide; tests set it to
+  // see either way taken.
+  static void SetHugePieceLimit(double seconds);
 
   // The element at linear index row + col * rows; 0.0 outside the block.
   double Get(int row, int col) const {

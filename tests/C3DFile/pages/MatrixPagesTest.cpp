@@ -1,7 +1,10 @@
-// The pages a matrix's block comes in: brought in whole when it is allocated (below 64 MiB), and
-// never in 2 MiB pages that hold more than a quarter of its size unused beyond it.
+// The pages a matrix's block comes in: brought in whole when it is allocated (below 64 MiB), in
+// 2 MiB pages for its whole 2 MiB pieces where the machine gives them cheaply, small pages for
+// the rest once one costs more, and never in 2 MiB pages that hold more than a quarter of its
+// size unused beyond it.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -16,6 +19,7 @@
 namespace {
 
 constexpr uintptr_t kPage = 4096;
+constexpr size_t kHugePage = size_t(2) << 20;
 
 // The bytes of [from, from + bytes) in memory, by whole small pages.
 size_t ResidentBytes(const void* from, size_t bytes) {
@@ -45,14 +49,39 @@ size_t HugePageBytes(const void* from, size_t bytes) {
   return total;
 }
 
+// Why this process gets no 2 MiB page for memory advised for them; empty when it does (a
+// mapping of its own, advised and touched, holds one).
+std::string NoHugePages() {
+  std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string enabled;
+  std::getline(setting, enabled);
+  if (enabled.empty()) return "the system has no transparent huge pages";
+  if (enabled.find("[never]") != std::string::npos)
+    return "transparent huge pages are off on this machine (enabled: " + enabled + ")";
+  if (prctl(PR_GET_THP_DISABLE, 0, 0, 0, 0) == 1)
+    return "transparent huge pages are off for this process";
+  const size_t bytes = 2 * kHugePage;
+  void* map = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (map == MAP_FAILED) return "no memory for a probe";
+  char* aligned = reinterpret_cast<char*>((uintptr_t(map) + kHugePage - 1) & ~(kHugePage - 1));
+  madvise(aligned, kHugePage, MADV_HUGEPAGE);
+  aligned[0] = 1;
+  const bool given = HugePageBytes(aligned, kHugePage) >= kHugePage;
+  munmap(map, bytes);
+  return given ? "" : "the machine gives no 2 MiB page now (no free 2 MiB block)";
+}
+
+// Rows of a trial's points (five values a point) over its frames: from the 468 KB of a
+// published walking trial's points to matrices of tens of megabytes.
+const std::pair<int, int> kShapes[] = {
+    {130, 450},  {300, 500}, {300, 650},  {300, 1000},
+    {300, 1120}, {640, 540}, {300, 2232}, {300, 8929},
+};
+
 TEST(MatrixPages, BlocksComeInWholeAndHugePagesHoldLittleBeyondThem) {
-  // Rows of a trial's points (five values a point) over its frames: from the 468 KB of a
-  // published walking trial's points to matrices of tens of megabytes.
-  const std::pair<int, int> shapes[] = {
-      {130, 450},  {300, 500}, {300, 650},  {300, 1000},
-      {300, 1120}, {640, 540}, {300, 2232}, {300, 8929},
-  };
-  for (auto [rows, cols] : shapes) {
+  Matrix2D::SetHugePieceLimit(3600);  // every huge page taken, however long it takes
+  const std::string none = NoHugePages();
+  for (auto [rows, cols] : kShapes) {
     for (bool zero : {false, true}) {
       Matrix2D m;
       ASSERT_TRUE(m.Create(rows, cols, zero));
@@ -62,9 +91,36 @@ TEST(MatrixPages, BlocksComeInWholeAndHugePagesHoldLittleBeyondThem) {
         EXPECT_GE(ResidentBytes(m.data, bytes), bytes - kPage);
       }
       m.Fill(1.0);  // as the frames fill it
-      EXPECT_LE(HugePageBytes(m.data, bytes), bytes + bytes / 4);
+      const size_t huge = HugePageBytes(m.data, bytes);
+      EXPECT_LE(huge, bytes + bytes / 4);
+      // Where the machine gives them: the block's whole 2 MiB pieces, and its last, partial one
+      // where that page leaves at most a quarter of the block's size unused.
+      size_t expected = bytes / kHugePage * kHugePage;
+      if (expected < bytes && expected + kHugePage - bytes <= bytes / 4) expected += kHugePage;
+      if (none.empty()) {
+        EXPECT_GE(huge, expected);
+      }
     }
   }
+  if (!none.empty()) GTEST_SKIP() << "the lower bound on 2 MiB pages not checked: " << none;
+}
+
+TEST(MatrixPages, AHugePageTooSlowLeavesTheRestOfTheBlockInSmallPages) {
+  const std::string none = NoHugePages();
+  if (!none.empty()) GTEST_SKIP() << none;
+  Matrix2D::SetHugePieceLimit(0);  // huge pages cost more than small pages would
+  for (bool zero : {false, true}) {
+    SCOPED_TRACE(zero ? "zeroed" : "not zeroed");
+    Matrix2D m;
+    ASSERT_TRUE(m.Create(300, 8929, zero));  // 21.4 MB: ten whole 2 MiB pieces
+    const size_t bytes = size_t(m.size) * sizeof(double);
+    EXPECT_GE(ResidentBytes(m.data, bytes), bytes - kPage);
+    m.Fill(1.0);
+    // The first piece, which showed the cost, and no other, even once written.
+    EXPECT_LE(HugePageBytes(m.data, bytes), kHugePage);
+    EXPECT_GE(ResidentBytes(m.data, bytes), bytes - kPage);
+  }
+  Matrix2D::SetHugePieceLimit(3600);
 }
 
 }  // namespace
