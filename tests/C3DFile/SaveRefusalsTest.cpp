@@ -104,7 +104,9 @@ TEST(SaveRefusals, EachNamesItsOwnReason) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     const std::string named = c.named ? dir.File(c.named) : target;
     EXPECT_EQ(trial.GetErrorText(), "Unable to save " + named + ": " + c.reason);
-    if (c.before != kNone) EXPECT_EQ(dir.Read(c.target), "old");
+    if (c.before != kNone) {
+      EXPECT_EQ(dir.Read(c.target), "old");
+    }
   }
 }
 
