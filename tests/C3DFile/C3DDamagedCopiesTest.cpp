@@ -22,6 +22,28 @@
 
 namespace {
 
+// A parameter section written record by record whose every link is 2 bytes longer than its
+// record, so that no record ends at its link.
+struct LongLinkSection {
+  c3d::C3DRecordWriter r;
+  std::vector<size_t> links;  // offset of each record's link in r's bytes
+  template <class Write>
+  void Add(const std::string& name, Write write) {
+    const size_t at = r.Bytes().size();
+    write();
+    links.push_back(at + 2 + name.size());
+  }
+  std::vector<uint8_t> Bytes() const {
+    std::vector<uint8_t> bytes = r.Bytes();
+    for (const size_t at : links) {
+      const uint16_t link = uint16_t(bytes[at] | bytes[at + 1] << 8) + 2;
+      bytes[at] = uint8_t(link & 0xFF);
+      bytes[at + 1] = uint8_t(link >> 8);
+    }
+    return bytes;
+  }
+};
+
 using c3dtest::LinkWalk;
 using c3dtest::WalkedRecord;
 
@@ -615,13 +637,9 @@ TEST(C3DDamagedCopies, AGroupLinkIntoItsDescriptionIsNamed) {
 // record is damaged beyond that: no later place reads as records whose links agree, so what
 // follows it is passed over, and the warning names the records it held.
 TEST(C3DDamagedCopies, RecordsPassedOverAfterAGivenUpOneAreNamed) {
-  c3d::C3DRecordWriter r;
-  std::vector<size_t> links;  // offset of each record's link in r's bytes
-  auto add = [&](const std::string& name, auto write) {
-    const size_t at = r.Bytes().size();
-    write();
-    links.push_back(at + 2 + name.size());
-  };
+  LongLinkSection section;
+  c3d::C3DRecordWriter& r = section.r;
+  auto add = [&](const std::string& name, auto write) { section.Add(name, write); };
   add("POINT", [&] { r.Group(1, "POINT", "3-D point parameters"); });
   add("USED", [&] { r.Int16(1, "USED", 2, true); });
   add("SCALE", [&] { r.Float(1, "SCALE", -1.0f, false); });
@@ -633,12 +651,8 @@ TEST(C3DDamagedCopies, RecordsPassedOverAfterAGivenUpOneAreNamed) {
   add("GEN_SCALE", [&] { r.Float(2, "GEN_SCALE", 1.0f, false); });
   add("TRIAL", [&] { r.Group(3, "TRIAL", ""); });
   add("CAMERA_RATE", [&] { r.Float(3, "CAMERA_RATE", 50.0f, false); });
-  std::vector<uint8_t> bytes = r.Bytes();
-  for (const size_t at : links) {
-    const uint16_t link = uint16_t(bytes[at] | bytes[at + 1] << 8) + 2;
-    bytes[at] = uint8_t(link & 0xFF);
-    bytes[at + 1] = uint8_t(link >> 8);
-  }
+  std::vector<uint8_t> bytes = section.Bytes();
+  const std::vector<size_t>& links = section.links;
   // LABELS: a link into nothing and a type of no format.
   const size_t labels = links[5];
   bytes[labels] = 0xF0;
@@ -896,13 +910,9 @@ TEST(C3DDamagedCopies, RecordsALinkPassesOverAreNamed) {
 // the refusal says which record is damaged, not that the file is cut short; the same section
 // cut off by the end of the file is truncated.
 TEST(C3DDamagedCopies, ARefusalNamesTheRecordThatRunsPastTheSection) {
-  c3d::C3DRecordWriter r;
-  std::vector<size_t> links;  // offset of each record's link in r's bytes
-  auto add = [&](const std::string& name, auto write) {
-    const size_t at = r.Bytes().size();
-    write();
-    links.push_back(at + 2 + name.size());
-  };
+  LongLinkSection section;
+  c3d::C3DRecordWriter& r = section.r;
+  auto add = [&](const std::string& name, auto write) { section.Add(name, write); };
   add("POINT", [&] { r.Group(1, "POINT", "3-D point parameters"); });
   add("USED", [&] { r.Int16(1, "USED", 2, true); });
   add("SCALE", [&] { r.Float(1, "SCALE", -1.0f, false); });
@@ -910,12 +920,8 @@ TEST(C3DDamagedCopies, ARefusalNamesTheRecordThatRunsPastTheSection) {
     r.Parameter(1, "LABELS", -1, {32, 2}, std::string(64, 'M').c_str(), false);
   });
   add("FRAMES", [&] { r.Int16(1, "FRAMES", 2, false); });
-  std::vector<uint8_t> bytes = r.Bytes();
-  for (const size_t at : links) {
-    const uint16_t link = uint16_t(bytes[at] | bytes[at + 1] << 8) + 2;
-    bytes[at] = uint8_t(link & 0xFF);
-    bytes[at + 1] = uint8_t(link >> 8);
-  }
+  std::vector<uint8_t> bytes = section.Bytes();
+  const std::vector<size_t>& links = section.links;
   const size_t labels = links[3];
   bytes[labels] = 0xF0;  // the link: into nothing
   bytes[labels + 1] = 0x7F;
