@@ -227,16 +227,11 @@ TEST(C3DSavedWhole, BlankLabelsAndEventsWithoutTimesStaySo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    c3d::C3DHeader h;
-    h.pointCount = 3;
+    c3d::C3DHeader h = c3dtest::FloatHeader(3, 8, 120.0f);
     h.firstFrame = 1;
-    h.lastFrame = 8;
-    h.scale = -1.0f;
-    h.frameRate = 120.0f;
     c3d::C3DRecordWriter r;
     if (c.pointGroup) {
-      r.Group(1, "POINT");
-      r.Int16(1, "USED", 3, true);
+      r = c3dtest::PointGroup(3);
       r.Parameter(1, "LABELS", -1, {c.width, 2}, c.given.c_str(), false);
     }
     r.Group(2, "EVENT");
