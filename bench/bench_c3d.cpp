@@ -282,9 +282,10 @@ const bool kReadOnceDone = [] {
   _exit(n > 0 && write(STDOUT_FILENO, line, size_t(n)) == n ? 0 : 1);
 }();
 
-// A read of path in a new process of program, through kReadOnce; seconds below 0 when the
-// program could not be run or the read failed.
+// A read of path in a new process of program, through kReadOnce, after the pause between
+// reads; seconds below 0 when the program could not be run or the read failed.
 Sample InNewProgram(const std::string& program, const std::string& path) {
+  PauseBeforeRead();
   int fds[2];
   if (pipe(fds) != 0) return {};
   std::vector<std::string> texts;
@@ -500,16 +501,8 @@ void ReadBeside(benchmark::State& state, const std::string& other, const std::st
   for (auto _ : state) {
     Sample a, b;
     InTurns(
-        mine.size(), a,
-        [&] {
-          PauseBeforeRead();
-          return InNewProgram(self, path);
-        },
-        b,
-        [&] {
-          PauseBeforeRead();
-          return InNewProgram(other, path);
-        });
+        mine.size(), a, [&] { return InNewProgram(self, path); }, b,
+        [&] { return InNewProgram(other, path); });
     if (a.seconds < 0 || b.seconds < 0) {
       state.SkipWithError("a read failed");
       return;

@@ -343,8 +343,7 @@ std::vector<C3DRecord::Seen> C3DRecordReader::RecordsIn(size_t from, size_t to) 
     bool name = length >= 1 && length <= 32 && id != 0 && at + 2 + length <= to;
     for (size_t i = 0; name && i < length; ++i) {
       const uint8_t c = buffer_[at + 2 + i];
-      name = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
-             (i > 0 && c >= '0' && c <= '9');
+      name = IsNameChar(c) && (i > 0 || c < '0' || c > '9');  // no digit first
     }
     Layout l;
     bool record = name && Parse(at, length, l) && Sound(l) && l.fieldsFit;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 #include "C3DFile/C3DEventTimes.h"
 #include "C3DFile/C3DNumbers.h"
@@ -280,26 +281,11 @@ void C3DTrialReader::StoreParameter(const C3DRecord& r, const char* groupName) {
   group->AddParam(param);
 }
 
-namespace {
-
-// A parameter name's hash, its ASCII letters taken without their case, as names compare.
-uint32_t NameHash(const char* s) {
-  uint32_t h = 2166136261u;
-  for (; *s; ++s) {
-    const unsigned c = static_cast<unsigned char>(*s);
-    h = (h ^ (c >= 'a' && c <= 'z' ? c - 32 : c)) * 16777619u;
-  }
-  return h;
-}
-
-}  // namespace
-
 void C3DTrialReader::NoteRepeatedNames() {
   char text[TC3DData::kTextSize];
-  // The names of a group met so far, in a table of parameter indices (open addressing, -1 for
-  // none) at least twice the group's size: each parameter is looked for once, in file order,
-  // so that a group of thousands of parameters costs no sort.
-  std::vector<int> seen;
+  // The names of a group met so far, without their case: each parameter is looked for once,
+  // in file order, so that a group of thousands of parameters costs no sort.
+  std::unordered_set<std::string> seen;
   for (int g = 0; g < t_.groupCount; ++g) {
     const TC3DGroup* group = t_.groups[size_t(g)];
     const auto nameOf = [group](int i) -> const char* {
@@ -307,26 +293,16 @@ void C3DTrialReader::NoteRepeatedNames() {
       return name ? name : "";
     };
     if (group->paramCount < 2) continue;
-    size_t slots = 4;
-    while (slots < 2 * size_t(group->paramCount)) slots *= 2;
-    seen.assign(slots, -1);
+    seen.clear();
+    seen.reserve(size_t(group->paramCount));
     // Each parameter after the first of its name is a repeat; the warning names the one that
     // comes first in the file.
     int repeated = 0;
     int first = -1;
     for (int i = 0; i < group->paramCount; ++i) {
-      const char* name = nameOf(i);
-      for (size_t k = NameHash(name) & (slots - 1);; k = (k + 1) & (slots - 1)) {
-        if (seen[k] < 0) {
-          seen[k] = i;
-          break;
-        }
-        if (platform::EqualNoCase(nameOf(seen[k]), name)) {
-          ++repeated;
-          if (first < 0) first = i;
-          break;
-        }
-      }
+      if (seen.insert(platform::ToUpperAscii(std::string(nameOf(i)))).second) continue;
+      ++repeated;
+      if (first < 0) first = i;
     }
     if (repeated == 0) continue;
     C3DRecord shown;  // the names as a warning shows them

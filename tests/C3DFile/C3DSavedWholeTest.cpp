@@ -126,7 +126,10 @@ TEST(C3DSavedWhole, ParameterSectionsOfAnyLength) {
     for (int b = 1; b <= blocks; ++b) {
       const std::string name = b == 1 ? "LABELS" : "LABELS" + std::to_string(b);
       ASSERT_TRUE(params.count("POINT:" + name)) << name;
-      if (c.descriptions) EXPECT_TRUE(params.count("POINT:DESCRIPTIONS" + std::string(b == 1 ? "" : std::to_string(b))));
+      if (c.descriptions) {
+        EXPECT_TRUE(
+            params.count("POINT:DESCRIPTIONS" + std::string(b == 1 ? "" : std::to_string(b))));
+      }
     }
     EXPECT_TRUE(params.count("EVENT:USED") || params.count("TRIAL:ACTUAL_END_FIELD"));
     EXPECT_EQ(walk.Int16("POINT:USED"), c.points);
@@ -182,7 +185,9 @@ TEST(C3DSavedWhole, SamplesKeepTheirDescriptionsAndLockFlags) {
       const auto locksBefore = LockFlags(Walk(sample)), locksAfter = LockFlags(Walk(copy));
       for (const auto& [key, locked] : locksBefore) {
         const auto it = locksAfter.find(key);
-        if (it != locksAfter.end()) EXPECT_EQ(it->second, locked) << key;
+        if (it != locksAfter.end()) {
+          EXPECT_EQ(it->second, locked) << key;
+        }
         locksKept += it != locksAfter.end() && locked;
       }
       // Words 148 and 149, in the byte order of the sample's processor (of its preamble).
@@ -227,16 +232,11 @@ TEST(C3DSavedWhole, BlankLabelsAndEventsWithoutTimesStaySo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    c3d::C3DHeader h;
-    h.pointCount = 3;
+    c3d::C3DHeader h = c3dtest::FloatHeader(3, 8, 120.0f);
     h.firstFrame = 1;
-    h.lastFrame = 8;
-    h.scale = -1.0f;
-    h.frameRate = 120.0f;
     c3d::C3DRecordWriter r;
     if (c.pointGroup) {
-      r.Group(1, "POINT");
-      r.Int16(1, "USED", 3, true);
+      r = c3dtest::PointGroup(3);
       r.Parameter(1, "LABELS", -1, {c.width, 2}, c.given.c_str(), false);
     }
     r.Group(2, "EVENT");
@@ -602,9 +602,12 @@ TEST(C3DSavedWhole, EventGroupsKeepTheParametersTheFileHad) {
     d.verbose = false;
     ASSERT_TRUE(d.Load(original.c_str(), kTypeDetect, true)) << d.GetErrorText();
     ASSERT_EQ(d.GetExtendedEventCount(), 2);
-    if (c.edit == Case::kAdd || c.edit == Case::kAddWithIcon)
+    if (c.edit == Case::kAdd || c.edit == Case::kAddWithIcon) {
       ASSERT_TRUE(d.AddExtendedEvent(30, "Heel Off", 0, c.edit == Case::kAdd ? -1 : 3, true));
-    if (c.edit == Case::kRemove) ASSERT_TRUE(d.RemoveExtendedEventAt(0));
+    }
+    if (c.edit == Case::kRemove) {
+      ASSERT_TRUE(d.RemoveExtendedEventAt(0));
+    }
     ASSERT_TRUE(d.SaveAs(copy.c_str(), kTypeC3D)) << d.GetErrorText();
 
     const LinkWalk before = Walk(original), after = Walk(copy);
@@ -652,7 +655,9 @@ TEST(C3DSavedWhole, EventGroupsKeepTheParametersTheFileHad) {
       const TLabelItem* was = d.extEvents->items[i];
       EXPECT_STREQ(e->GetName(), was->GetName());
       EXPECT_EQ(e->id, was->id) << e->GetName();
-      if (!c.everyParameter) EXPECT_STREQ(e->GetDescription(), e->GetName());
+      if (!c.everyParameter) {
+        EXPECT_STREQ(e->GetDescription(), e->GetName());
+      }
     }
   }
 }

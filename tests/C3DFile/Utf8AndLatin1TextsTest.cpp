@@ -39,17 +39,11 @@ const char* const kChannelUnits[] = {"\xC2\xB5V", "\xB0"};
 const char* const kEventLabels[] = {"Pas \xC3\xA9", "Pas \xE9", "Fu\xDF"};
 
 std::vector<uint8_t> TextFile() {
-  c3d::C3DHeader h;
-  h.pointCount = 2;
+  c3d::C3DHeader h = c3dtest::FloatHeader(2, 3, 100.0f);
   h.analogPerFrame = 2;
   h.samplesPerFrame = 1;
   h.firstFrame = 1;
-  h.lastFrame = 3;
-  h.scale = -1.0f;
-  h.frameRate = 100.0f;
-  c3d::C3DRecordWriter r;
-  r.Group(1, "POINT");
-  r.Int16(1, "USED", 2, true);
+  c3d::C3DRecordWriter r = c3dtest::PointGroup(2);
   r.Parameter(1, "LABELS", -1, {6, 2}, "Cr\xC3\xAA  Kn\xE9   ", false);
   r.Parameter(1, "UNITS", -1, {6, 2}, "mm/s\xC2\xB2\xB0\0\x01\xB0\xB0\xB0", false);
   r.Parameter(1, "DESCRIPTIONS", -1, {17, 2},
