@@ -506,6 +506,7 @@ void SphereBatch::DrawGathered() {
   DrawDirectSpheres();
   const bool trim = pixel_centres::OnlyCentresMakeFragments();
   cullFarHalf_ = CullsFarHalf();
+  glGetIntegerv(GL_FRONT_FACE, &frontFace_);
   eye_ = Eye::kUnknown;
   if (trim) {
     // The vertices are placed as the renderer places them, under the matrices current now.
@@ -561,14 +562,13 @@ void SphereBatch::CutIntoChunks(int threads) {
   chunkStarts_.push_back(spheres_.size());
 }
 
-void SphereBatch::DrawMeshes(Arrays* arrays) {
+void SphereBatch::DrawMeshes(Arrays* arrays) const {
   if (arrays->positions.empty()) return;
   // A sphere's far half lies behind its near half: with the depth test on and faces filled,
   // the renderer may drop the far half's triangles before setting them up (a closed sphere's
   // outline is the same from either half).
-  const bool cull = CullsFarHalf();
-  GLint front = GL_CCW;
-  glGetIntegerv(GL_FRONT_FACE, &front);
+  const bool cull = cullFarHalf_;
+  const GLint front = frontFace_;
   glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_POLYGON_BIT);
   // The mesh's triangles turn clockwise seen from outside, GLU's sphere's the other way: with
   // the front face turned round, its faces are front and back faces where GLU's are, so that
