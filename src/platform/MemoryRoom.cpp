@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -14,20 +15,27 @@ namespace {
 
 constexpr std::size_t kNeverLooked = std::size_t(16) << 20;
 
-// The value in kB of the line starting with key in a /proc file, or -1.
-long long ProcKilobytes(const char* file, const char* key) {
+// The values in kB of the lines starting with each of the keys in a /proc file, read in one
+// pass (the system makes the whole file up at every read); -1 for a key not found.
+template <std::size_t N>
+std::array<long long, N> ProcKilobytes(const char* file, const std::array<const char*, N>& keys) {
+  std::array<long long, N> values;
+  values.fill(-1);
   FILE* in = std::fopen(file, "r");
-  if (!in) return -1;
+  if (!in) return values;
   char line[256];
-  long long value = -1;
-  const size_t keyLength = std::strlen(key);
-  while (std::fgets(line, sizeof line, in)) {
-    if (std::strncmp(line, key, keyLength) != 0) continue;
-    if (std::sscanf(line + keyLength, "%lld", &value) != 1) value = -1;
-    break;
+  std::size_t left = N;
+  while (left > 0 && std::fgets(line, sizeof line, in)) {
+    for (std::size_t k = 0; k < N; ++k) {
+      const size_t keyLength = std::strlen(keys[k]);
+      if (std::strncmp(line, keys[k], keyLength) != 0) continue;
+      if (std::sscanf(line + keyLength, "%lld", &values[k]) != 1) values[k] = -1;
+      --left;
+      break;
+    }
   }
   std::fclose(in);
-  return value;
+  return values;
 }
 
 std::size_t Bytes(long long kilobytes) {
@@ -39,17 +47,17 @@ std::size_t RoomUnder(int resource, const char* heldKey) {
   rlimit limit{};
   if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
     return std::numeric_limits<std::size_t>::max();
-  const std::size_t held = Bytes(ProcKilobytes("/proc/self/status", heldKey));
+  const std::size_t held = Bytes(ProcKilobytes<1>("/proc/self/status", {heldKey})[0]);
   return limit.rlim_cur > held ? std::size_t(limit.rlim_cur - held) : 0;
 }
 
 }  // namespace
 
 std::size_t MemoryRoom() {
-  const long long available = ProcKilobytes("/proc/meminfo", "MemAvailable:");
+  const auto memory = ProcKilobytes<2>("/proc/meminfo", {"MemAvailable:", "SwapFree:"});
   std::size_t room;
-  if (available >= 0) {
-    room = Bytes(available) + Bytes(ProcKilobytes("/proc/meminfo", "SwapFree:"));
+  if (memory[0] >= 0) {
+    room = Bytes(memory[0]) + Bytes(memory[1]);
   } else {
     const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
     room = pages > 0 && pageSize > 0 ? std::size_t(pages) * std::size_t(pageSize)

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "shape/ChunksInOrder.h"
+#include "shape/Determinant3.h"
 #include "shape/PixelCentres.h"
 
 namespace {
@@ -138,13 +139,7 @@ bool HiddenSpheres::Begin() {
     glGetIntegerv(GL_CULL_FACE_MODE, &culled);
     glGetIntegerv(GL_FRONT_FACE, &front);
     if (culled != GL_FRONT && culled != GL_BACK) return false;  // every face culled
-    const double* m = modelView_;
-    double turn = 0;  // the determinant of the model-view's 3 x 3 part
-    for (int c = 0; c < 3; ++c) {
-      const int a = (c + 1) % 3, b = (c + 2) % 3;
-      turn += At(m, 0, c) * (At(m, 1, a) * At(m, 2, b) - At(m, 1, b) * At(m, 2, a));
-    }
-    const bool mirrored = (turn < 0) != (At(p, 0, 0) * At(p, 1, 1) < 0);
+    const bool mirrored = (Determinant3(modelView_) < 0) != (At(p, 0, 0) * At(p, 1, 1) < 0);
     const bool nearInFront = (front == GL_CCW) != mirrored;
     showsInside_ = (culled == GL_FRONT) == nearInFront;
   }

@@ -151,6 +151,8 @@ class object3D {
  protected:
   // Says at warning level that the change labelled label goes on without its undo step, and why.
   static void SayUndoStepLost(const wxString& label, const wxString& reason);
+  // Drops the newest snapshot and its file, if any.
+  void DropNewestUndo();
 
   wxString name;
   TVector3D translation;

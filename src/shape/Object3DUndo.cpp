@@ -43,18 +43,20 @@ bool object3D::PushUndo(const wxString& label) {
 bool object3D::Undo() {
   if (undo.IsEmpty()) return false;
   const UndoRef& last = undo.Last();
-  bool restored = false;
-  if (wxFileExists(last.file)) {
-    if (RestoreState(last.file)) {
-      firstFrame = last.firstFrame;
-      lastFrame = last.lastFrame;
-      currentFrame = last.currentFrame;
-      restored = true;
-    }
-    wxRemoveFile(last.file);
+  const bool restored = wxFileExists(last.file) && RestoreState(last.file);
+  if (restored) {
+    firstFrame = last.firstFrame;
+    lastFrame = last.lastFrame;
+    currentFrame = last.currentFrame;
   }
-  undo.RemoveAt(undo.GetCount() - 1);
+  DropNewestUndo();
   return restored;
+}
+
+void object3D::DropNewestUndo() {
+  if (undo.IsEmpty()) return;
+  if (wxFileExists(undo.Last().file)) wxRemoveFile(undo.Last().file);
+  undo.RemoveAt(undo.GetCount() - 1);
 }
 
 int object3D::GetUndoCount() {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "shape/ChunksInOrder.h"
+#include "shape/Determinant3.h"
 #include "shape/SphereMeshes.h"
 #include "shape/DrawPrimitives.h"
 #include "shape/PixelCentres.h"
@@ -309,9 +310,7 @@ bool SphereBatch::CullsFarHalf() {
   // A mirroring model-view turns the faces round on the screen.
   GLdouble m[16];
   glGetDoublev(GL_MODELVIEW_MATRIX, m);
-  return m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
-             m[8] * (m[1] * m[6] - m[5] * m[2]) >
-         0;
+  return Determinant3(m) > 0;
 }
 
 bool SphereBatch::PlaceOnScreen(const Sphere& sphere, const MeshFrame& frame, Scratch* scratch,
@@ -460,11 +459,7 @@ void SphereBatch::FindEye(const double m[16], const double p[16]) {
            p[15] > 0)
     kind = Eye::kDirection;
   if (kind == Eye::kUnknown || m[3] != 0 || m[7] != 0 || m[11] != 0 || m[15] != 1) return;
-  const auto det3 = [](const double a[16]) {
-    return a[0] * (a[5] * a[10] - a[9] * a[6]) - a[4] * (a[1] * a[10] - a[9] * a[2]) +
-           a[8] * (a[1] * a[6] - a[5] * a[2]);
-  };
-  const double det = det3(m);
+  const double det = Determinant3(m);
   if (!(det > 0)) return;
   // The model-view's 3 x 3 part solved for the eye by Cramer's rule.
   const double w = kind == Eye::kPoint ? 1 : 0;
@@ -473,7 +468,7 @@ void SphereBatch::FindEye(const double m[16], const double p[16]) {
     double replaced[16];
     std::copy(m, m + 16, replaced);
     for (int i = 0; i < 3; ++i) replaced[4 * r + i] = target[i];
-    eyeAt_[r] = det3(replaced) / det;
+    eyeAt_[r] = Determinant3(replaced) / det;
   }
   if (kind == Eye::kDirection) {
     const double length =
@@ -511,6 +506,7 @@ void SphereBatch::DrawGathered() {
   DrawDirectSpheres();
   const bool trim = pixel_centres::OnlyCentresMakeFragments();
   cullFarHalf_ = CullsFarHalf();
+  glGetIntegerv(GL_FRONT_FACE, &frontFace_);
   eye_ = Eye::kUnknown;
   if (trim) {
     // The vertices are placed as the renderer places them, under the matrices current now.
@@ -566,14 +562,13 @@ void SphereBatch::CutIntoChunks(int threads) {
   chunkStarts_.push_back(spheres_.size());
 }
 
-void SphereBatch::DrawMeshes(Arrays* arrays) {
+void SphereBatch::DrawMeshes(Arrays* arrays) const {
   if (arrays->positions.empty()) return;
   // A sphere's far half lies behind its near half: with the depth test on and faces filled,
   // the renderer may drop the far half's triangles before setting them up (a closed sphere's
   // outline is the same from either half).
-  const bool cull = CullsFarHalf();
-  GLint front = GL_CCW;
-  glGetIntegerv(GL_FRONT_FACE, &front);
+  const bool cull = cullFarHalf_;
+  const GLint front = frontFace_;
   glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_POLYGON_BIT);
   // The mesh's triangles turn clockwise seen from outside, GLU's sphere's the other way: with
   // the front face turned round, its faces are front and back faces where GLU's are, so that

@@ -157,8 +157,9 @@ class SphereBatch {
   void CutIntoChunks(int threads);
   // What Draw does with the spheres gathered, but forgetting them.
   void DrawGathered();
-  // Draws the arrays and empties them.
-  static void DrawMeshes(Arrays* arrays);
+  // Draws the arrays and empties them, under the culling and front face read when Draw began
+  // (nothing changes them between the chunks).
+  void DrawMeshes(Arrays* arrays) const;
   static void Clear(Arrays* arrays);
 
   int threads_ = 0;
@@ -180,6 +181,7 @@ class SphereBatch {
   Eye eye_ = Eye::kUnknown;
   double eyeAt_[3] = {};  // the eye, or the unit direction towards it, in model-view space
   bool cullFarHalf_ = false;  // CullsFarHalf when Draw began
+  GLint frontFace_ = GL_CCW;  // the caller's front face then
   std::vector<Sphere> spheres_;
   std::vector<bool> drawn_;
   std::vector<bool> squares_;  // the spheres picked to be drawn as squares, or empty

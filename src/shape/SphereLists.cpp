@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <map>
 
+#include "shape/Determinant3.h"
 #include "shape/GluSphereVertices.h"
 #include "shape/PixelCentres.h"
 
@@ -22,12 +23,6 @@ constexpr double kTrimmedSpan = 24;
 constexpr std::size_t kMaxLists = 32;
 
 SphereLists* inUse = nullptr;
-
-// The determinant of the 3 x 3 part of a column-major 4 x 4 matrix.
-double Determinant3(const GLdouble m[16]) {
-  return m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
-         m[8] * (m[1] * m[6] - m[5] * m[2]);
-}
 
 // Culling of filled faces leaves the same pixels while the depth test is on, culling is off and
 // set to drop back faces turning clockwise, and the model-view does not mirror (which would

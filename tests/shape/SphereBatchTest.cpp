@@ -191,7 +191,6 @@ TEST_F(SphereBatchTest, SmallSpheresCoverThePixelsOfTheFullSpheres) {
       differing += differingHere;
     }
     EXPECT_LE(differing * 10, covered) << differing << " of " << covered << " pixels differ";
-
   }
 }
 

@@ -8,8 +8,11 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -376,6 +379,56 @@ TEST_F(SphereSpritesTest, HighlightsSpotlightsAndANearViewerAsGluSphereLitTheSam
     }
 }
 
+// The balls drawn as squares, lit as the view lights them, after look has set the rest of the
+// state: every one of them by SphereSprites, or through the batch, which leaves out those it
+// finds hidden. With the pixels, the depths read back and the squares the batch drew.
+struct Squares {
+  std::vector<gltest::Rgba> pixels;
+  std::vector<GLuint> depths;
+  size_t drawn = SIZE_MAX;  // until a batch has drawn
+};
+Squares RenderSquares(const std::vector<Ball>& balls, bool batched,
+                      const std::function<void()>& look) {
+  Squares squares;
+  squares.pixels = gltest::RenderPixels([&] {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushMatrix();
+    LightTheScene();
+    look();
+    if (batched) {
+      SphereBatch batch;
+      batch.SetLeastSprites(1);
+      batch.Begin();
+      for (const Ball& b : balls) batch.Add(b.centre, b.radius, b.rgb[0], b.rgb[1], b.rgb[2]);
+      batch.Draw();
+      squares.drawn = batch.LastSprites();
+    } else {
+      SphereSprites every;
+      double scale = 0;
+      ASSERT_TRUE(every.Usable(&scale));
+      for (const Ball& b : balls) every.Add(b.centre, b.radius, b.rgb);
+      every.Draw(scale);
+    }
+    squares.depths = gltest::ReadDepths();
+    glPopMatrix();
+    glPopAttrib();
+  });
+  return squares;
+}
+
+// The batch left every pixel and every depth of every square drawn. (Depths are missing only
+// where a render failed its assertion already.)
+void ExpectSameSquares(const Squares& every, const Squares& batched, const char* what) {
+  size_t differing = 0, deeper = 0;
+  for (size_t i = 0; i < every.pixels.size(); ++i) {
+    differing += Difference(every.pixels[i], batched.pixels[i]) != 0;
+    if (i < every.depths.size() && i < batched.depths.size())
+      deeper += every.depths[i] != batched.depths[i];
+  }
+  EXPECT_EQ(differing, 0u) << what;
+  EXPECT_EQ(deeper, 0u) << what;
+}
+
 // Where the state makes the squares stand for the meshes no longer (or the program cannot
 // run), the meshes are drawn.
 TEST_F(SphereSpritesTest, StatesTheSquaresCannotStandForKeepTheMeshes) {
@@ -409,24 +462,8 @@ TEST_F(SphereSpritesTest, StatesTheSquaresCannotStandForKeepTheMeshes) {
        },
        shading ? balls.size() : 0},
   };
-  for (const Case& c : cases) {
-    size_t sprites = 99;
-    gltest::RenderPixels([&] {
-      glPushAttrib(GL_ALL_ATTRIB_BITS);
-      glPushMatrix();
-      LightTheScene();
-      c.set();
-      SphereBatch batch;
-      batch.SetLeastSprites(1);
-      batch.Begin();
-      for (const Ball& b : balls) batch.Add(b.centre, b.radius, b.rgb[0], b.rgb[1], b.rgb[2]);
-      batch.Draw();
-      sprites = batch.LastSprites();
-      glPopMatrix();
-      glPopAttrib();
-    });
-    EXPECT_EQ(sprites, c.sprites) << c.what;
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(RenderSquares(balls, true, c.set).drawn, c.sprites) << c.what;
 }
 
 
@@ -455,48 +492,19 @@ TEST_F(SphereSpritesTest, SquaresHiddenBehindNearerOnesLeaveEveryPixel) {
       {"in perspective", true, GL_LEQUAL},
   };
   for (const Case& c : cases) {
-    std::vector<GLuint> depths[2];
-    size_t drawn = 0;
-    const auto render = [&](bool batched) {
-      return gltest::RenderPixels([&] {
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glPushMatrix();
-        LightTheScene();
-        glDepthFunc(c.depthFunc);
-        if (c.perspective) LookInPerspective();
-        if (batched) {
-          SphereBatch batch;
-          batch.SetLeastSprites(1);
-          batch.Begin();
-          for (const Ball& b : balls) batch.Add(b.centre, b.radius, b.rgb[0], b.rgb[1], b.rgb[2]);
-          batch.Draw();
-          drawn = batch.LastSprites();
-        } else {
-          SphereSprites every;
-          double scale = 0;
-          ASSERT_TRUE(every.Usable(&scale));
-          for (const Ball& b : balls) every.Add(b.centre, b.radius, b.rgb);
-          every.Draw(scale);
-        }
-        depths[batched] = gltest::ReadDepths();
-        glPopMatrix();
-        glPopAttrib();
-      });
+    const auto look = [&] {
+      glDepthFunc(c.depthFunc);
+      if (c.perspective) LookInPerspective();
     };
-    const std::vector<gltest::Rgba> every = render(false);
-    const std::vector<gltest::Rgba> batched = render(true);
+    const Squares every = RenderSquares(balls, false, look);
+    const Squares batched = RenderSquares(balls, true, look);
     // Most of the cloud lies behind its outer layer.
-    EXPECT_LT(drawn, balls.size() / 2) << c.what;
-    EXPECT_GT(drawn, 0u) << c.what;
-    size_t lit = 0, differing = 0, deeper = 0;
-    for (size_t i = 0; i < every.size(); ++i) {
-      lit += !Background(every[i]);
-      differing += Difference(every[i], batched[i]) != 0;
-      deeper += depths[0][i] != depths[1][i];
-    }
+    EXPECT_LT(batched.drawn, balls.size() / 2) << c.what;
+    EXPECT_GT(batched.drawn, 0u) << c.what;
+    const size_t lit = std::count_if(every.pixels.begin(), every.pixels.end(),
+                                     [](const gltest::Rgba& p) { return !Background(p); });
     EXPECT_GT(lit, 10000u) << c.what;
-    EXPECT_EQ(differing, 0u) << c.what;
-    EXPECT_EQ(deeper, 0u) << c.what;
+    ExpectSameSquares(every, batched, c.what);
   }
 }
 
@@ -543,44 +551,14 @@ TEST_F(SphereSpritesTest, ASquareJustBeforeANearerOnesSurfaceShows) {
        {{0.109375, 0.015625, 30000.26630217327}, 0.002f, {0.2f, 0.3f, 0.9f}}},
   };
   for (const Case& c : cases) {
-    std::vector<GLuint> depths[2];
-    const auto render = [&](bool batched) {
-      return gltest::RenderPixels([&] {
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glPushMatrix();
-        LightTheScene();
-        c.look();
-        if (batched) {
-          SphereBatch batch;
-          batch.SetLeastSprites(1);
-          batch.Begin();
-          for (const Ball* b : {&c.front, &c.probe})
-            batch.Add(b->centre, b->radius, b->rgb[0], b->rgb[1], b->rgb[2]);
-          batch.Draw();
-          EXPECT_EQ(batch.LastSprites(), 2u) << c.what;
-        } else {
-          SphereSprites every;
-          double scale = 0;
-          ASSERT_TRUE(every.Usable(&scale));
-          for (const Ball* b : {&c.front, &c.probe}) every.Add(b->centre, b->radius, b->rgb);
-          every.Draw(scale);
-        }
-        depths[batched] = gltest::ReadDepths();
-        glPopMatrix();
-        glPopAttrib();
-      });
-    };
-    const std::vector<gltest::Rgba> every = render(false);
-    const std::vector<gltest::Rgba> batched = render(true);
-    size_t probe = 0, differing = 0, deeper = 0;
-    for (size_t i = 0; i < every.size(); ++i) {
-      probe += every[i].b > 2 * every[i].r;
-      differing += Difference(every[i], batched[i]) != 0;
-      deeper += depths[0][i] != depths[1][i];
-    }
+    const std::vector<Ball> balls = {c.front, c.probe};
+    const Squares every = RenderSquares(balls, false, c.look);
+    const Squares batched = RenderSquares(balls, true, c.look);
+    EXPECT_EQ(batched.drawn, 2u) << c.what;
+    const size_t probe = std::count_if(every.pixels.begin(), every.pixels.end(),
+                                       [](const gltest::Rgba& p) { return p.b > 2 * p.r; });
     EXPECT_GT(probe, 0u) << c.what << ": the probe shows";
-    EXPECT_EQ(differing, 0u) << c.what;
-    EXPECT_EQ(deeper, 0u) << c.what;
+    ExpectSameSquares(every, batched, c.what);
   }
 }
 

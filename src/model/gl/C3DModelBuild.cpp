@@ -145,8 +145,10 @@ bool C3DModel::SaveUndo(const char* label) {
   FileName = keptName;
   Modified = keptModified;
   if (!saved) {
-    if (file.empty()) SaveError = _("no temporary file can be made");
-    if (!file.empty()) wxRemoveFile(file);
+    if (file.empty())
+      SaveError = _("no temporary file can be made");
+    else
+      wxRemoveFile(file);
     return false;
   }
   UndoList.Add(UndoRef(file, wxString::FromUTF8(label ? label : ""), 0, 1, 1));

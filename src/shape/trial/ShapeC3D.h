@@ -322,8 +322,8 @@ class shapeC3D : public shape3D {
   TVector3D followPoint;  // metres
   int followMarker = -1;  // marker (0-based), 100000 + model part, or -1
   bool followFrozen = false;
-  // The last successful push saved the model too, or the last push failed with a model:
-  // either way the next full rebuild keeps the model.
+  // The last push found a model (and saved it with the trial, or lost the whole step): the
+  // next full rebuild keeps the model.
   bool modelUndoPushed = false;
   int cutOffset = 0;
   int cutLength = 0;

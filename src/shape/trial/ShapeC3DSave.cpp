@@ -1,5 +1,4 @@
 // Saving the trial, following its file, and undo by whole C3D snapshots of the trial.
-#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 
@@ -88,25 +87,17 @@ bool shapeC3D::RestoreState(const wxString& file) {
 }
 
 bool shapeC3D::PushUndo(const wxString& label) {
-  // The flag also tells the full rebuild that follows the command whether to keep the model the
-  // trial holds: after a step that could not be kept, it is kept as well, since running the
-  // default model then would throw away the model being built or edited (and free it under
-  // the command that holds it).
-  if (!object3D::PushUndo(label)) {
-    modelUndoPushed = model != nullptr;
-    return false;
-  }
-  if (!model) {
-    modelUndoPushed = false;
-    return true;
-  }
-  modelUndoPushed = true;
+  // The flag tells the full rebuild that follows the command to keep the model the trial holds,
+  // whether or not the step could be kept: running the default model after a step that could
+  // not would throw away the model being built or edited (and free it under the command that
+  // holds it).
+  modelUndoPushed = model != nullptr;
+  if (!object3D::PushUndo(label)) return false;
+  if (!model) return true;
   wxString reason;
   if (ModelSaveUndo(label, reason)) return true;
   // Half a step would give the trial back without its model: the step goes whole.
-  const UndoRef& newest = undo.Last();
-  if (wxFileExists(newest.file)) wxRemoveFile(newest.file);
-  undo.RemoveAt(undo.GetCount() - 1);
+  DropNewestUndo();
   SayUndoStepLost(label, reason);
   return false;
 }
