@@ -61,8 +61,9 @@ void MyFrame::SaveData(bool writeMarkerSet) {
     const wxString chosen = ShellFilePrompt()(_("Save data file"), source.GetPath(), proposed,
                                               ".c3d", _("Motion Data file (*.c3d)|*.c3d"),
                                               wxFD_SAVE | wxFD_OVERWRITE_PROMPT, nullptr);
-    if (!chosen.empty()) {
-      SaveAsC3D(chosen);
+    // The marker set goes beside a trial that was written: after a refused save, a file of its
+    // name there is another trial's or the user's own.
+    if (!chosen.empty() && SaveAsC3D(chosen)) {
       if (writeMarkerSet && !fromC3D && trial->structureText[0]) {
         wxFileName markerSet(chosen);
         markerSet.SetExt("mkr");
