@@ -112,8 +112,9 @@ void MyFrame::ResetPanesIfNoCanvas(int threshold) {
       m_timeLine->Redraw();
     }
     if (m_playTimer.IsRunning()) m_playTimer.Stop();
-    // The time of a trial that is gone is nobody's time.
-    if (m_timeText) m_timeText->ChangeValue(wxString());
+    // The time of a trial that is gone is nobody's time. Set as every time is, so that the box's
+    // fitting (MyFrameTimeBox.cpp) takes away a tool tip with a name of that trial.
+    if (m_timeText) m_timeText->SetValue(wxString());
     if (wxSlider* slider = m_timeSlider) {
       slider->SetValue(slider->GetMin());
       RedrawSliderAfterEvent(slider);
