@@ -83,6 +83,11 @@ bool SendBefore(int fd, const std::string& bytes, HandOverClock::time_point dead
   return true;
 }
 
+bool SendHandOverByte(int fd, char byte) {
+  return SendBefore(fd, std::string(1, byte),
+                    HandOverClock::now() + std::chrono::milliseconds(200));
+}
+
 bool WaitReadable(int fd, HandOverClock::time_point deadline, int wakeFd) {
   return WaitFor(fd, POLLIN, deadline, wakeFd);
 }

@@ -45,6 +45,8 @@ constexpr size_t kHandOverMaxMessage = 9 + kHandOverMaxPath;
 
 // Sends all of bytes on the non-blocking socket fd before deadline: false when it could not.
 bool SendBefore(int fd, const std::string& bytes, HandOverClock::time_point deadline);
+// Sends the one byte of an answer or of the confirmation on fd, within 200 ms.
+bool SendHandOverByte(int fd, char byte);
 // Waits until fd is readable (or wakeFd, then false) before deadline.
 bool WaitReadable(int fd, HandOverClock::time_point deadline, int wakeFd);
 

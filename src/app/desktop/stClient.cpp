@@ -33,8 +33,7 @@ bool HandOverFile(const wxString& socketPath, const std::string& path) {
   const bool taken = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
                      SendBefore(fd, message, deadline) && WaitReadable(fd, deadline, -1) &&
                      recv(fd, &answer, 1, 0) == 1 && answer == kHandOverTaken &&
-                     SendBefore(fd, std::string(1, kHandOverConfirm),
-                                HandOverClock::now() + std::chrono::milliseconds(200));
+                     SendHandOverByte(fd, kHandOverConfirm);
   close(fd);
   return taken;
 }

@@ -231,8 +231,7 @@ void stServer::Start(int client, std::string path) {
     return true;
   });
   if (m_handlers.size() >= kMaxAnswering) {
-    SendBefore(client, std::string(1, kHandOverBusy),
-               HandOverClock::now() + std::chrono::milliseconds(200));
+    SendHandOverByte(client, kHandOverBusy);
     close(client);
     Drop("more than " + std::to_string(kMaxAnswering) +
          " launches waited for the window's answer at once");
@@ -274,9 +273,7 @@ void stServer::Answer(int client, const std::string& path) {
     if (!answer->answered) answer->givenUp = true;
     taking = std::move(answer->taking);
   }
-  const std::string reply(1, taking ? kHandOverTaken : kHandOverBusy);
-  const bool told =
-      SendBefore(client, reply, HandOverClock::now() + std::chrono::milliseconds(200));
+  const bool told = SendHandOverByte(client, taking ? kHandOverTaken : kHandOverBusy);
   if (!taking) return;
   if (!told || !Confirmed(client)) {
     if (!m_stopping) Drop("the launch gave up before it confirmed the window's answer");

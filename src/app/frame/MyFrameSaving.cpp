@@ -61,8 +61,9 @@ void MyFrame::SaveData(bool writeMarkerSet) {
     const wxString chosen = ShellFilePrompt()(_("Save data file"), source.GetPath(), proposed,
                                               ".c3d", _("Motion Data file (*.c3d)|*.c3d"),
                                               wxFD_SAVE | wxFD_OVERWRITE_PROMPT, nullptr);
-    if (!chosen.empty()) {
-      SaveAsC3D(chosen);
+    // The marker set goes beside a trial that was written: after a refused save, a file of its
+    // name there is another trial's or the user's own.
+    if (!chosen.empty() && SaveAsC3D(chosen)) {
       if (writeMarkerSet && !fromC3D && trial->structureText[0]) {
         wxFileName markerSet(chosen);
         markerSet.SetExt("mkr");
@@ -111,8 +112,9 @@ void MyFrame::ResetPanesIfNoCanvas(int threshold) {
       m_timeLine->Redraw();
     }
     if (m_playTimer.IsRunning()) m_playTimer.Stop();
-    // The time of a trial that is gone is nobody's time.
-    if (m_timeText) m_timeText->ChangeValue(wxString());
+    // The time of a trial that is gone is nobody's time. Set as every time is, so that the box's
+    // fitting (MyFrameTimeBox.cpp) takes away a tool tip with a name of that trial.
+    if (m_timeText) m_timeText->SetValue(wxString());
     if (wxSlider* slider = m_timeSlider) {
       slider->SetValue(slider->GetMin());
       RedrawSliderAfterEvent(slider);

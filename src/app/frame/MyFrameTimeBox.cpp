@@ -6,6 +6,8 @@
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 #include "app/frame/CommandIds.h"
 #include "app/frame/MyFrame.h"
 #include "app/frame/ToolbarLayout.h"

@@ -88,10 +88,10 @@ void MyFrame::CreateToolbars() {
   m_tbTime = NewToolBar(this);
   m_speedText = new wxTextCtrl(m_tbTime, kIdSpeedText, PlaySpeedText(1.0), wxDefaultPosition,
                                wxDefaultSize, wxTE_READONLY | wxTE_CENTRE);
-  // As wide as a speed of two digits ("%1.2fx ": the slider's reach 2.00x, a trial's own may be
-  // more) with the theme's margins.
+  // As wide as a speed of two digits (the slider's reach is 2.00x, a trial's own may be more)
+  // with the theme's margins.
   m_speedText->SetInitialSize(
-      m_speedText->GetSizeFromTextSize(m_speedText->GetTextExtent("16.00x ").x));
+      m_speedText->GetSizeFromTextSize(m_speedText->GetTextExtent(PlaySpeedText(16)).x));
   m_speedText->SetToolTip(_("Play back speed value"));
   m_speedSlider = new wxSlider(m_tbTime, kIdSpeedSlider, 4, 1, 8, wxDefaultPosition,
                                wxSize(100, 30), wxSL_HORIZONTAL | wxSL_AUTOTICKS | wxSL_BOTTOM);

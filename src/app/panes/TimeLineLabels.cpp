@@ -64,16 +64,18 @@ std::vector<PlacedEventName> PlaceTimeLineLabels(const std::vector<TimeLineMark>
       const int before = taken;
       taken = std::max(taken, mark.x + iconSize);
       if (mark.name.empty()) continue;
-      const int full = width(mark.name);
-      if (start + full <= next) {
+      // Measured once: every paint places every name.
+      int drawn = width(mark.name);
+      if (start + drawn <= next) {
         label = {mark.name, start};
-      } else if (next == trackRight && mark.x - offset - full >= before + kGap) {
+      } else if (next == trackRight && mark.x - offset - drawn >= before + kGap) {
         // Cut by the end of the time line: left of the icon, where the lane is free.
-        label = {mark.name, mark.x - offset - full};
+        label = {mark.name, mark.x - offset - drawn};
       } else {
         label = {Shortened(mark.name, next - start, width), start};
+        drawn = label.text.empty() ? 0 : width(label.text);
       }
-      if (!label.text.empty()) taken = std::max(taken, label.x + width(label.text));
+      if (!label.text.empty()) taken = std::max(taken, label.x + drawn);
     }
   }
   return labels;

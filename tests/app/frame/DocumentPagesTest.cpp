@@ -8,6 +8,7 @@
 #include <wx/slider.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
+#include <wx/tooltip.h>
 
 #include <string>
 #include <vector>
@@ -342,6 +343,23 @@ TEST_F(Pages, ClosingCanvasesTakesTheirBoundPagesAndTheLastEmptiesThePanes) {
   // No time of a trial that is gone.
   EXPECT_EQ(frame->m_timeText->GetValue(), "");
   EXPECT_EQ(frame->m_timeSlider->GetValue(), frame->m_timeSlider->GetMin());
+  EXPECT_TRUE(questions.empty());
+}
+
+// A time box whose text was too long for it shows that text as its tool tip; with the last
+// trial closed, the box empty, no tip is left of an event that is gone.
+TEST_F(Pages, TheTimeBoxKeepsNoToolTipOfTheLastTrialClosed) {
+  myGLCanvas* canvas = AddCanvas("walk.c3d", 100, 100);
+  canvas->SetTimeText(frame->m_timeText);
+  frame->SetCurrentCanvas(canvas, true);
+  Trial(canvas)->AddEvent(40, std::string(200, 'n').c_str());
+  canvas->SetFrame(40, true);
+  wxTheApp->ProcessPendingEvents();
+  ASSERT_TRUE(frame->m_timeText->GetToolTip());
+  ASSERT_TRUE(Close(canvas));
+  wxTheApp->ProcessPendingEvents();
+  EXPECT_EQ(frame->m_timeText->GetValue(), "");
+  EXPECT_FALSE(frame->m_timeText->GetToolTip());
   EXPECT_TRUE(questions.empty());
 }
 

@@ -267,6 +267,26 @@ TEST_F(OpenFile, TrackFileIsOfferedForSavingAsC3DWithItsMarkerSet) {
   EXPECT_GT(VideoRefreshes(video), refreshes);
 }
 
+// Where the trial cannot be saved under the chosen name (a folder has it), the marker set of
+// that name beside it stays as it was: it belongs to no file that was written. The failed save
+// is said once.
+TEST_F(OpenFile, ATrackFileWhoseSaveFailsLeavesTheMarkerSetOfThatNameAlone) {
+  const std::string trc = Write("in/walk.trc", TrackText());
+  Write("in/set.mkr", "!MKR#1\n2\nA\nB\n1\nA,B\n");
+  std::filesystem::create_directories(scratch + "/out/saved.c3d");
+  const std::string kept = Write("out/saved.mkr", "a set of the user's own\n");
+  fileAnswer = scratch + "/out/saved.c3d";
+  CapturedLog().clear();
+  ASSERT_TRUE(frame->OpenFile(trc, 0));
+  ASSERT_EQ(fileQuestions.size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_directory(fileAnswer));
+  std::ifstream in(kept);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a set of the user's own\n");
+  ASSERT_EQ(CapturedLog().size(), 1u);
+  EXPECT_NE(CapturedLog()[0].find("Unable to save " + fileAnswer), std::string::npos)
+      << CapturedLog()[0];
+}
+
 // A mesh is no trial: it gets its canvas, and nothing is offered for saving.
 TEST_F(OpenFile, MeshOpensInACanvasWithoutASaveOffer) {
   CMovieView* video = AddWatchedVideo(book, frame);

@@ -52,7 +52,9 @@ TEST(TimeLineLabels, NamesFitShortenTurnLeftAtTheEndOrAreLeftOut) {
     ASSERT_EQ(labels.size(), c.expected.size());
     for (size_t i = 0; i < labels.size(); ++i) {
       EXPECT_EQ(labels[i].text, c.expected[i].text) << i;
-      if (!c.expected[i].text.empty()) EXPECT_EQ(labels[i].x, c.expected[i].x) << i;
+      if (!c.expected[i].text.empty()) {
+        EXPECT_EQ(labels[i].x, c.expected[i].x) << i;
+      }
     }
   }
 }

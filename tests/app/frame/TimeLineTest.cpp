@@ -221,9 +221,10 @@ TEST_F(TimeLine, EventNamesStayClearOfTheNextIconAndInsideTheTimeLine) {
   for (int y = lane - 5; y <= lane + 5; ++y) {
     for (size_t k = 0; k < std::size(frames); ++k) {
       const int x = TimeLineFrameX(frames[k], 2.5);
-      if (k > 0)
+      if (k > 0) {
         for (int gap = x + size + 2; gap <= x + size + 5; ++gap)
           EXPECT_FALSE(yellowish(gap, y)) << "over the icon at " << x << ": " << gap << "," << y;
+      }
     }
     for (int x = TimeLineFrameX(263, 2.5) + size + 2; x < 700; ++x)
       EXPECT_FALSE(yellowish(x, y)) << "past the end: " << x << "," << y;
