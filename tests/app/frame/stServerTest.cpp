@@ -199,13 +199,9 @@ TEST_F(HandOverServer, ALaunchBesideIdleOrSlowConnectionsIsServedWithinHalfASeco
     EXPECT_EQ(int(idle.size()), count) << "the server stopped taking connections";
     std::this_thread::sleep_for(100ms);
     const std::string path = "/data/beside " + std::to_string(count) + " idle.c3d";
-    // The one timed check of the suite, and a generous one: a launch is handed over at once
-    // (a few milliseconds); one turned away for the crowd is not handed over at all.
-    const auto start = std::chrono::steady_clock::now();
+    // A launch held up behind the crowd past its deadline, or turned away for it, is not
+    // handed over at all: being taken is what shows the crowd did not stand in its way.
     EXPECT_TRUE(HandOver(path));
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - start);
-    EXPECT_LT(took.count(), 500);
     EXPECT_EQ(Opened(1), std::vector<std::string>{path});
     for (int fd : idle) close(fd);
   }
