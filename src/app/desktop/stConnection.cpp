@@ -79,7 +79,10 @@ void OpenHandedOver(const std::string& bytes) {
   auto* frame = dynamic_cast<MyFrame*>(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
   if (!frame) return;
   if (frame->IsIconized()) frame->Iconize(false);
-  if (!frame->IsActive()) frame->RequestUserAttention();
+  // The toolkit's request for attention runs the main loop's pending window events first, and
+  // ends the program when there is no main loop yet: a launch handed over while this one still
+  // starts (its loading yields). The window is then just being shown, and comes forward anyway.
+  if (!frame->IsActive() && wxTheApp->IsMainLoopRunning()) frame->RequestUserAttention();
   if (readable && !path.empty()) frame->OpenFile(path, 0);
 }
 

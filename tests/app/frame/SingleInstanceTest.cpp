@@ -509,5 +509,23 @@ TEST_F(HandOver, AFileConfirmedWhileAModalDialogIsOpenOpensOnceItCloses) {
   EXPECT_EQ(Shown(), std::vector<std::string>{Trial("one.c3d")});
 }
 
+// A hand-over taken while the program starts (its loading yields before the main loop runs),
+// with the window behind another one: the file opens and the program goes on. Asking the
+// desktop for attention needs a running main loop; without one the toolkit ends the program.
+TEST_F(HandOver, ATakingBeforeTheMainLoopRunsOpensWithTheWindowBehindAnother) {
+  ASSERT_EQ(wxTheApp->GetMainLoop(), nullptr);
+  frame->Show();
+  wxFrame other(nullptr, wxID_ANY, "in front", wxPoint(0, 0), wxSize(200, 200));
+  other.Show();
+  other.Raise();
+  ASSERT_TRUE(PumpUntil([&] { return other.IsActive() && !frame->IsActive(); }))
+      << "the test window did not come in front";
+  HandOverTaking taking;
+  InEventLoop([&] { taking = TakeHandOver(Trial("one.c3d")); });
+  ASSERT_TRUE(taking);
+  taking();
+  EXPECT_EQ(Shown(), std::vector<std::string>{Trial("one.c3d")});
+}
+
 }  // namespace
 }  // namespace apptest

@@ -154,8 +154,9 @@ TEST_F(TimeLine, SecondsFallOnRoundTimesAt60Hz) {
     ForEachTimeLineTick(600, step, kShowSeconds, [&](int i, bool labelled) {
       const double seconds = i / 60.0, halves = seconds * 2;
       EXPECT_NEAR(halves, std::round(halves), 1e-9) << "tick at " << seconds << " s";
-      if (labelled && step >= 5)
+      if (labelled && step >= 5) {
         EXPECT_NEAR(seconds, std::round(seconds), 1e-9) << "label at " << seconds << " s";
+      }
     });
   }
 }
