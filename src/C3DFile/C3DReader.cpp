@@ -527,6 +527,11 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
 void C3DTrialReader::NoteStandInLabels() {
   TLabelList* labels = t_.pointLabels;
   if (!labels || t_.standInPoint) return;
+  if (named_.empty()) {
+    // The file names no point: every label is one the read made ("Marker n" at n - 1).
+    for (int i = 0; i < labels->count; ++i) t_.standInLabels.insert(i);
+    return;
+  }
   // "Marker n" is made in place, and the points come in order: each joins the set at its end,
   // so that a file of tens of thousands of unnamed points costs no formatted text, no search
   // and no allocation per point.
