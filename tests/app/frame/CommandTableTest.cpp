@@ -268,7 +268,9 @@ TEST_F(CommandTable, SweepOfEveryEntryOnAFrameWithoutPages) {
   for (int id : menuIds) {
     SCOPED_TRACE(id);
     const Calls calls = Command(id);
-    if (!unlisted.count(id)) EXPECT_EQ(calls.back(), "handled");
+    if (!unlisted.count(id)) {
+      EXPECT_EQ(calls.back(), "handled");
+    }
   }
   for (int id :
        {kIdAddCSource, kIdRemoveCSource, kIdCHelp, kIdOpenCLib, kIdJSHelp, kIdDeleteValue,

@@ -167,7 +167,9 @@ TEST(CExeProcess, ACommandIsResolvedBeforeAnythingStarts) {
       EXPECT_TRUE(wxFileName::IsFileExecutable(p->GetCommand()));
       EXPECT_TRUE(p->GetCommand().EndsWith("/sh"));
     }
-    if (!c.ok) EXPECT_FALSE(p->Start());
+    if (!c.ok) {
+      EXPECT_FALSE(p->Start());
+    }
     p->Release();
   }
   EXPECT_EQ(host.added, 0);
