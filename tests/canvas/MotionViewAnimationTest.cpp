@@ -168,7 +168,9 @@ TEST(MotionViewAnimation, RefusalsWriteNoFile) {
   for (const auto& row : rows) {
     EXPECT_FALSE(e.view->SaveAnimation(row.path, row.codec)) << row.what;
     EXPECT_EQ(e.view->GetAnimationError(), row.error) << row.what;
-    if (!row.path.empty()) EXPECT_FALSE(std::filesystem::exists(row.path)) << row.what;
+    if (!row.path.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(row.path)) << row.what;
+    }
   }
   EXPECT_TRUE(e.progress.values.empty());
 

@@ -252,7 +252,9 @@ TEST(HanavanBody, SurveyManMatchesTheSolidsAndWeighsTheBodyMass) {
         EXPECT_NEAR(p.r2, e.r2, 1e-12);
         EXPECT_GT(p.ixx, 0);
         EXPECT_GT(p.iyy, 0);
-        if (type == 0 || type == 6) EXPECT_EQ(p.cg, 0.5);
+        if (type == 0 || type == 6) {
+          EXPECT_EQ(p.cg, 0.5);
+        }
         if (type >= 4) {
           const double winter = WinterMass(type);
           EXPECT_GT(p.mass, winter / 1.5) << "Winter " << winter;
@@ -342,7 +344,9 @@ TEST(HanavanBody, AMeasurementThatLeavesAHalfAxisAtOrBelowZeroIsRefusedByName) {
                                    &p.r1, &p.r2, &p.length, h.data(), int(h.size()), c.slot >= 41),
           c.fault < 0)
           << "type " << type;
-      if (c.fault >= 0) EXPECT_EQ(p.mass, -1);
+      if (c.fault >= 0) {
+        EXPECT_EQ(p.mass, -1);
+      }
     }
   }
 }

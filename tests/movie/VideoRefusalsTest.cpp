@@ -171,7 +171,9 @@ TEST(VideoEncoder, OpenedStreamsGetTheirBitRateAndTimeBase) {
                              0, 0, 0));
     EXPECT_DOUBLE_EQ(encoder.BitRateBase(), c.base);
     const AVCodecContext* codec = encoder.VideoCodecContext();
-    if (c.bitRate) EXPECT_EQ(codec->bit_rate, c.bitRate);
+    if (c.bitRate) {
+      EXPECT_EQ(codec->bit_rate, c.bitRate);
+    }
     // About twice the base, whatever the rounding.
     EXPECT_NEAR(static_cast<double>(codec->bit_rate), 2 * c.base, 2);
     // Equal as rationals: some encoders reduce the fraction (100 / 5994 to 50 / 2997).

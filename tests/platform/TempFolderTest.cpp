@@ -82,7 +82,9 @@ TEST(TempFolder, StaleFoldersOfEndedProcessesAreRemoved) {
   EXPECT_TRUE(fs::is_symlink(tmp / (ended + "link00")));
   EXPECT_TRUE(fs::exists(elsewhere / "kept"));
   EXPECT_TRUE(fs::exists(tmp / (ended + "file00")));
-  if (root) EXPECT_TRUE(fs::exists(tmp / (ended + "other0")));
+  if (root) {
+    EXPECT_TRUE(fs::exists(tmp / (ended + "other0")));
+  }
   fs::remove_all(tmp);
 }
 

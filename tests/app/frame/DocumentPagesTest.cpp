@@ -78,7 +78,9 @@ class OpenCommands : public OpenFileTest {
                                const wxString& file, const wxString& extension,
                                const wxString& wildcard, int flags, wxWindow* parent) {
       if (message == "Save data file") return wxString();
-      if (message == "Choose shape Model") EXPECT_TRUE(file.empty() && extension.empty());
+      if (message == "Choose shape Model") {
+        EXPECT_TRUE(file.empty() && extension.empty());
+      }
       asked.push_back(
           {message.utf8_string(), folder.utf8_string(), wildcard.utf8_string(), flags, parent});
       return chosen.empty() ? wxString() : wxString::FromUTF8(chosen.front());
@@ -261,7 +263,9 @@ TEST_F(Pages, NewCanvasIsCurrentAndTakesTheFontSizeOnlyAboveZero) {
     EXPECT_TRUE(canvas->IsCurrent());
     EXPECT_EQ(frame->GetCurrentCanvas(), canvas);
     EXPECT_EQ(canvas->GetMainShape(), nullptr);
-    if (size > 0) EXPECT_EQ(canvas->GetFontSize(), size);
+    if (size > 0) {
+      EXPECT_EQ(canvas->GetFontSize(), size);
+    }
     // like a canvas opened with a file, it renders as the preferences say
     EXPECT_EQ(canvas->GetRenderSizePreset(), 7);
     EXPECT_EQ(canvas->GetRenderImageType(), 2);

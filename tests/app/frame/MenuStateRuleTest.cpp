@@ -123,7 +123,9 @@ TEST(MenuStateRule, DecidesNoItemOutsideItsTable) {
   for (const auto& [group, ids] : kGroups) listed.insert(ids.begin(), ids.end());
   for (const MenuFacts& facts : {kEditorOnly, kTrialCanvasPlaying, kNothingNoHelp}) {
     for (const auto& [id, on] : ComputeMenuState(facts).enabled)
-      if (id < kIdAddSegment || id > kIdAddNode) EXPECT_TRUE(listed.count(id)) << id;
+      if (id < kIdAddSegment || id > kIdAddNode) {
+        EXPECT_TRUE(listed.count(id)) << id;
+      }
   }
   for (int id : std::vector<int>{kIdFileHistoryFirst, wxID_EXIT, kIdNewZeltScript, kIdFullScreen,
                                  kIdDebugScript, wxID_ABOUT, kIdHtmlHome, kIdCheckForUpdate,

@@ -128,7 +128,9 @@ TEST_F(ModelCommands, HanavanModelFromTheScriptsMeasurements) {
     } else {
       EXPECT_TRUE(CapturedLog().empty()) << CapturedLog().front();
     }
-    if (c.type == 4) EXPECT_DOUBLE_EQ(Model(canvas)->TotalMass, 72.5);
+    if (c.type == 4) {
+      EXPECT_DOUBLE_EQ(Model(canvas)->TotalMass, 72.5);
+    }
   }
 }
 

@@ -282,8 +282,12 @@ TEST_F(ModelEdits, HanavanTypeFollowsTheScript) {
     Edit("Model_type", wxVariant(4L));
     EXPECT_EQ(Model(canvas)->Type, 0);
     EXPECT_EQ(runs, c.script ? 1 : 0);
-    if (c.message) EXPECT_TRUE(c.inLogPage ? InLogPage(c.message) : Logged(c.message)) << c.message;
-    if (c.inLogPage) EXPECT_TRUE(CapturedLog().empty()) << CapturedLog().front();
+    if (c.message) {
+      EXPECT_TRUE(c.inLogPage ? InLogPage(c.message) : Logged(c.message)) << c.message;
+    }
+    if (c.inLogPage) {
+      EXPECT_TRUE(CapturedLog().empty()) << CapturedLog().front();
+    }
     EXPECT_TRUE(Model(canvas)->NeedsRun);
     EXPECT_EQ(Shown("Model_type"), "");  // type 0 matches none of the four choices
   }

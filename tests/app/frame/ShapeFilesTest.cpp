@@ -79,7 +79,9 @@ TEST_F(ShapeFiles, ClassByNameAndWhatIsRefused) {
     EXPECT_EQ(dynamic_cast<DXFRenderer*>(shape.get()) != nullptr, c.kind == kDxf);
     EXPECT_EQ(dynamic_cast<isosurface*>(shape.get()) != nullptr, c.kind == kIso);
     EXPECT_EQ(dynamic_cast<shapeOBJ*>(shape.get()) != nullptr, c.kind == kObj);
-    if (c.warning) EXPECT_TRUE(Logged(c.warning + c.path));
+    if (c.warning) {
+      EXPECT_TRUE(Logged(c.warning + c.path));
+    }
   }
 }
 

@@ -362,7 +362,9 @@ TEST_F(TrialMarkersDraw, MarkersLookAsTheirSolidSpheresDid) {
                                                   std::abs(a.b - b.b));
       }
     }
-    if (pixels(p) >= 1) EXPECT_GT(covered, 0);
+    if (pixels(p) >= 1) {
+      EXPECT_GT(covered, 0);
+    }
     if (pixels(p) < SphereBatch::kSmallRadiusPixels) {
       EXPECT_LE(differing, 2);
       EXPECT_LE(worstColour, 48);
