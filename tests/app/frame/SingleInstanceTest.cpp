@@ -518,8 +518,10 @@ TEST_F(HandOver, ATakingBeforeTheMainLoopRunsOpensWithTheWindowBehindAnother) {
   wxFrame other(nullptr, wxID_ANY, "in front", wxPoint(0, 0), wxSize(200, 200));
   other.Show();
   other.Raise();
-  ASSERT_TRUE(PumpUntil([&] { return other.IsActive() && !frame->IsActive(); }))
-      << "the test window did not come in front";
+  // Only the main window's state matters: another suite's window on this display may take the
+  // focus from the one made here.
+  ASSERT_TRUE(PumpUntil([&] { return !frame->IsActive(); }))
+      << "the main window stayed active behind the test window";
   HandOverTaking taking;
   InEventLoop([&] { taking = TakeHandOver(Trial("one.c3d")); });
   ASSERT_TRUE(taking);
