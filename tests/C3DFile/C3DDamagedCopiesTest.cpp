@@ -317,6 +317,30 @@ std::string CopyProblems(TC3DData& t, const Loaded& got, const Loaded& before, c
   return problems;
 }
 
+// Counts copies and the copies that fail; a failure past the 40th is counted, not reported.
+struct CopyTally {
+  int copies = 0, failures = 0;
+};
+
+// One damaged copy written and loaded: a refusal must give a reason, and a load must show
+// nothing that problems(t, got) finds (a lost value its message does not name).
+template <class Problems>
+void CheckCopy(const std::string& path, const std::string& bytes, const std::string& what,
+               Problems problems, CopyTally& tally) {
+  WriteCopy(path, bytes);
+  ++tally.copies;
+  TC3DData t;
+  const Loaded got = Load(t, path);
+  const std::string trace =
+      what + (got.ok ? " -> loaded: \"" : " -> refused: \"") + got.error + "\"";
+  if (!got.ok) {
+    if (got.error.empty() && tally.failures++ < 40) ADD_FAILURE() << trace << ": no reason";
+    return;
+  }
+  const std::string found = problems(t, got);
+  if (!found.empty() && tally.failures++ < 40) ADD_FAILURE() << trace << ": " << found;
+}
+
 }  // namespace
 
 TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
@@ -324,7 +348,7 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
   if (samples.empty()) GTEST_SKIP() << "published C3D samples absent";
   c3dtest::TempDir dir;
   const std::string path = dir.File("copy.c3d");
-  int copies = 0, failures = 0;
+  CopyTally tally;
   for (const std::string& sample : samples) {
     SCOPED_TRACE(sample);
     const std::string good = Bytes(sample);
@@ -347,24 +371,17 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
       for (const Damage& damage : DamagesOf(record, index, walk.processor, unusedGroup)) {
         std::string bytes = good;
         bytes.replace(damage.at, damage.bytes.size(), damage.bytes);
-        WriteCopy(path, bytes);
-        ++copies;
-        TC3DData t;
-        const Loaded got = Load(t, path);
-        const std::string trace = sample.substr(sample.rfind('/') + 1) + ": " + damage.what +
-                                  (got.ok ? " -> loaded: \"" : " -> refused: \"") + got.error +
-                                  "\"";
-        if (!got.ok) {
-          if (got.error.empty() && failures++ < 40) ADD_FAILURE() << trace << ": no reason";
-          continue;
-        }
-        const std::string problems =
-            CopyProblems(t, got, before, walk, record, damage, c3dtest::WalkLinks(bytes), true);
-        if (!problems.empty() && failures++ < 40) ADD_FAILURE() << trace << ": " << problems;
+        CheckCopy(
+            path, bytes, sample.substr(sample.rfind('/') + 1) + ": " + damage.what,
+            [&](TC3DData& t, const Loaded& got) {
+              return CopyProblems(t, got, before, walk, record, damage,
+                                  c3dtest::WalkLinks(bytes), true);
+            },
+            tally);
       }
     }
   }
-  EXPECT_EQ(failures, 0) << "of " << copies << " damaged copies";
+  EXPECT_EQ(tally.failures, 0) << "of " << tally.copies << " damaged copies";
 }
 
 // A sample that comes damaged (one link past the end of the file), damaged again in a record
@@ -377,7 +394,7 @@ TEST(C3DDamagedCopies, CopiesOfASampleThatComesDamagedNameWhatTheyLose) {
   const std::string path = dir.File("copy.c3d");
   const std::string pristine = Bytes(sample);
   const LinkWalk walk = c3dtest::WalkLinks(pristine);
-  int copies = 0, failures = 0;
+  CopyTally tally;
   for (size_t b = 0; b < walk.records.size(); ++b) {
     // The group records and the ANALOG group's parameters, whose loss the damaged sample of
     // this kind showed.
@@ -396,24 +413,17 @@ TEST(C3DDamagedCopies, CopiesOfASampleThatComesDamagedNameWhatTheyLose) {
         std::string bytes = base, single = pristine;
         bytes.replace(damage.at, damage.bytes.size(), damage.bytes);
         single.replace(damage.at, damage.bytes.size(), damage.bytes);
-        WriteCopy(path, bytes);
-        ++copies;
-        TC3DData t;
-        const Loaded got = Load(t, path);
-        const std::string trace = bad.name + " link 65535, " + damage.what +
-                                  (got.ok ? " -> loaded: \"" : " -> refused: \"") + got.error +
-                                  "\"";
-        if (!got.ok) {
-          if (got.error.empty() && failures++ < 40) ADD_FAILURE() << trace << ": no reason";
-          continue;
-        }
-        const std::string problems =
-            CopyProblems(t, got, before, walk, record, damage, c3dtest::WalkLinks(single), false);
-        if (!problems.empty() && failures++ < 40) ADD_FAILURE() << trace << ": " << problems;
+        CheckCopy(
+            path, bytes, bad.name + " link 65535, " + damage.what,
+            [&](TC3DData& t, const Loaded& got) {
+              return CopyProblems(t, got, before, walk, record, damage,
+                                  c3dtest::WalkLinks(single), false);
+            },
+            tally);
       }
     }
   }
-  EXPECT_EQ(failures, 0) << "of " << copies << " damaged copies";
+  EXPECT_EQ(tally.failures, 0) << "of " << tally.copies << " damaged copies";
 }
 
 // A writer that gives some character parameters no description-length byte: their links end
