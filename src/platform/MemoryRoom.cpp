@@ -42,13 +42,27 @@ std::size_t Bytes(long long kilobytes) {
   return kilobytes < 0 ? 0 : std::size_t(kilobytes) * 1024;
 }
 
-// The room a limit leaves above what the process holds of it; the largest size without one.
-std::size_t RoomUnder(int resource, const char* heldKey) {
+// The process's limit on a resource; the largest size without one.
+std::size_t Limit(int resource) {
   rlimit limit{};
   if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
     return std::numeric_limits<std::size_t>::max();
-  const std::size_t held = Bytes(ProcKilobytes<1>("/proc/self/status", {heldKey})[0]);
-  return limit.rlim_cur > held ? std::size_t(limit.rlim_cur - held) : 0;
+  return std::size_t(limit.rlim_cur);
+}
+
+// The room the address-space and data limits leave above what the process holds of each (its
+// status read once, and only where a limit is set); the largest size without either.
+std::size_t RoomUnderLimits() {
+  const std::size_t none = std::numeric_limits<std::size_t>::max();
+  const std::size_t space = Limit(RLIMIT_AS), data = Limit(RLIMIT_DATA);
+  if (space == none && data == none) return none;
+  const auto held = ProcKilobytes<2>("/proc/self/status", {"VmSize:", "VmData:"});
+  const auto room = [](std::size_t limit, long long heldKilobytes) {
+    const std::size_t used = Bytes(heldKilobytes);
+    return limit > used ? limit - used : 0;
+  };
+  return std::min(space == none ? none : room(space, held[0]),
+                  data == none ? none : room(data, held[1]));
 }
 
 }  // namespace
@@ -63,8 +77,7 @@ std::size_t MemoryRoom() {
     room = pages > 0 && pageSize > 0 ? std::size_t(pages) * std::size_t(pageSize)
                                      : std::numeric_limits<std::size_t>::max();
   }
-  room = std::min(room, RoomUnder(RLIMIT_AS, "VmSize:"));
-  return std::min(room, RoomUnder(RLIMIT_DATA, "VmData:"));
+  return std::min(room, RoomUnderLimits());
 }
 
 bool MemoryCanHold(std::size_t bytes) {
