@@ -304,7 +304,11 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
   int M = header.samplesPerFrame;
   t.pointRate = header.frameRate;
   long long frames = (long long)header.lastFrame - header.firstFrame + 1;
-  if (frames < 1) return Fail("Empty File");
+  // A header that announces no frames may still head a data section (some recorders leave the
+  // frame numbers at 0 and count nothing): whether it holds frames is known after the
+  // parameters, which place the data and count them.
+  const bool headerEmpty = frames < 1;
+  if (headerEmpty) frames = 0;
   int C = M != 0 ? A / M : A;
   t.integerData = !(S < 0);
   points_ = P;
@@ -430,6 +434,7 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
     t.lastFrame = header.lastFrame;
     SettleFrameCount(header, frames, frameBytes, length);
   }
+  if (frames < 1 && headerEmpty) frames = FramesOfAnUncountedSection(header, frameBytes, length);
   if (frames < 1) return Fail("Empty File");
   // Frames without samples cannot be counted from the file's length: POINT:FRAMES bounds them.
   if (frameBytes == 0 && pointFrames_ > 0 && frames > pointFrames_) {
@@ -553,6 +558,24 @@ void C3DTrialReader::NoteStandInLabels() {
       continue;
     t_.standInLabels.insert(i);
   }
+}
+
+long long C3DTrialReader::FramesOfAnUncountedSection(const C3DHeader& header,
+                                                       long long frameBytes, long long length) {
+  // Neither the header nor POINT:FRAMES counts a frame, but the data section may hold them. A
+  // block or less after the data start can be the padding of an empty section: that is no frame.
+  if (frameBytes <= 0 || dataOffset_ <= 0 || length - dataOffset_ <= kBlockSize) return 0;
+  const long long held = (length - dataOffset_) / frameBytes;
+  if (held < 1 || held > 0x7FFFFFFF) return 0;
+  t_.firstFrame = std::max(header.firstFrame, 1);
+  t_.lastFrame = int(std::min<long long>(t_.firstFrame + held - 1, 0x7FFFFFFF));
+  char text[TC3DData::kTextSize];
+  snprintf(text, sizeof text,
+           "The header announces frames %d to %d and POINT:FRAMES %lld, but the data section "
+           "holds %lld frames: frames %d to %d read",
+           header.firstFrame, header.lastFrame, pointFrames_, held, t_.firstFrame, t_.lastFrame);
+  Note(text);
+  return held;
 }
 
 void C3DTrialReader::SettleFrameCount(const C3DHeader& header, long long& frames,
@@ -778,13 +801,54 @@ std::string C3DTrialReader::PassedOverNames(const C3DRecord& record) const {
 }
 
 void C3DTrialReader::FinishAnalogParameters() {
-  // Offsets are signed unless ANALOG:FORMAT says "UNSIGNED", as the samples are.
+  // Offsets are signed unless ANALOG:FORMAT says "UNSIGNED", as the samples are, or the offsets
+  // themselves show unsigned samples where the format says nothing.
+  const bool inferred = t_.analogSigned && OffsetsLookUnsigned();
+  const bool unsignedWords = !t_.analogSigned || inferred;
+  offsetValues_.assign(offsets_.size(), 0.0f);
+  int negative = 0, firstNegative = 0, lastNegative = 0;
+  for (size_t i = 0; i < offsets_.size(); ++i) {
+    const uint16_t word = offsets_[i];
+    offsetValues_[i] = unsignedWords ? float(word) : float(int16_t(word));
+    if (int16_t(word) < 0) {
+      if (negative++ == 0) firstNegative = int(i) + 1;
+      lastNegative = int(i) + 1;
+    }
+  }
   for (int c = 0; c < TC3DData::kMaxChannels; ++c) {
     if (size_t(c) < scales_.size()) t_.analogScale[c] = scales_[size_t(c)];
-    if (size_t(c) < offsets_.size())
-      t_.analogOffset[c] =
-          t_.analogSigned ? float(int16_t(offsets_[size_t(c)])) : float(offsets_[size_t(c)]);
+    if (size_t(c) < offsetValues_.size()) t_.analogOffset[c] = offsetValues_[size_t(c)];
   }
+  if (inferred) {
+    char channels[64];
+    if (negative == 1)
+      snprintf(channels, sizeof channels, "the offset below 0, of channel %d,", firstNegative);
+    else
+      snprintf(channels, sizeof channels, "the %d offsets below 0, of channels %d to %d,",
+               negative, firstNegative, lastNegative);
+    char text[TC3DData::kTextSize];
+    snprintf(text, sizeof text,
+             "ANALOG:FORMAT does not say whether the analog samples are signed, and ANALOG:OFFSET "
+             "holds the offsets of unsigned samples: %s read as unsigned words (-32768 as 32768)",
+             channels);
+    Note(text);
+  }
+}
+
+bool C3DTrialReader::OffsetsLookUnsigned() const {
+  // Offsets are stored as 16-bit words. A word of -32768 puts a signed channel's zero at the very
+  // bottom of its range, and negative words beside offsets near 32767 (the middle of unsigned
+  // 16-bit samples) are offsets of 32768 and up wrapped by the word: other tools read both as
+  // unsigned, and so does this reader. A file that names its format is read as it says.
+  if (analogFormatRead_) return false;
+  bool negative = false, nearMiddle = false, bottom = false;
+  for (const uint16_t word : offsets_) {
+    const int value = int16_t(word);
+    negative = negative || value < 0;
+    bottom = bottom || value == -32768;
+    nearMiddle = nearMiddle || (value >= 32767 - 2047);
+  }
+  return bottom || (negative && nearMiddle);
 }
 
 bool C3DTrialReader::ReadFrames(FILE* file, int frames, const C3DFrameFormat& format,
@@ -805,10 +869,7 @@ bool C3DTrialReader::ReadFrames(FILE* file, int frames, const C3DFrameFormat& fo
     for (int c = 0; c < channels; ++c) {
       const size_t i = size_t(c);
       const float channelScale = i < scales_.size() ? scales_[i] : 1.0f;
-      float offset = 0.0f;
-      if (i < offsets_.size())
-        offset = t.analogSigned ? float(int16_t(offsets_[i])) : float(offsets_[i]);
-      offsets[i] = offset;
+      offsets[i] = i < offsetValues_.size() ? offsetValues_[i] : 0.0f;
       // The multiplier of (raw - offset): the channel scale times the general scale, for the
       // channels of a calibrated plate too (its matrix is applied to the scaled signals).
       multipliers[i] = t.ScaleAnalogValue(1.0f, 0.0f, channelScale * general, c);

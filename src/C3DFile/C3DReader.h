@@ -27,6 +27,10 @@ class C3DTrialReader {
   bool Fail(const char* text);
   // The file ends on a whole frame before the announced end: the read goes on with the frames
   // stored, and the error text (and the log) say so.
+  // The frames a data section holds where the header and POINT:FRAMES count none (0 when it
+  // holds none), said in a note.
+  long long FramesOfAnUncountedSection(const C3DHeader& header, long long frameBytes,
+                                       long long length);
   void NoteMissingFrames(long long stored, long long announced);
   // A note on what was mended or dropped, added after any earlier one to the trial's
   // loadMessage, whose start errorText keeps.
@@ -81,6 +85,8 @@ class C3DTrialReader {
   void StoreParameter(const C3DRecord& r, const char* groupName);
   // After the parameter section: per-channel scales and offsets into the trial's arrays.
   void FinishAnalogParameters();
+  // Whether the offset words are unsigned where ANALOG:FORMAT says nothing (see the .cpp).
+  bool OffsetsLookUnsigned() const;
 
   // A character parameter as a label list (trailing blanks and control bytes removed), ids
   // 1..n; widthField grows to the parameter's first dimension.
@@ -134,7 +140,9 @@ class C3DTrialReader {
   long long parameterEnd_ = 0;  // block number
   // Per-channel values for every channel of the file (the trial's arrays hold 128).
   std::vector<float> scales_;
-  std::vector<uint16_t> offsets_;
+  std::vector<uint16_t> offsets_;  // the words as stored
+  std::vector<float> offsetValues_;  // their values, signed or not
+  bool analogFormatRead_ = false;  // ANALOG:FORMAT says how the samples are stored
   int channels_ = 0;
   int points_ = 0;
   int pointsUsed_ = -1;  // POINT:USED, when the file has it

@@ -457,6 +457,7 @@ void C3DTrialReader::ApplyAnalog(const C3DRecord& r) {
     std::string text(reinterpret_cast<const char*>(r.data), std::min<size_t>(r.dataSize, 199));
     while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
     t.analogSigned = text != "UNSIGNED";
+    analogFormatRead_ = true;
   } else if (Is(n, "TYPE")) {
     for (size_t i = 0; i < Count(r) && i < size_t(TC3DData::kMaxChannels); ++i)
       t.analogType[i] = int(UnsignedAt(r, i));

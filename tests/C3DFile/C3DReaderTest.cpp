@@ -1,6 +1,7 @@
 // The C3D reader on small hand-made files: integer data, failures and damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -598,4 +599,108 @@ TEST(C3DReader, ParameterSectionOfSeveralMegabytes) {
   ASSERT_EQ(last->dimCount, 2);
   ASSERT_EQ(last->dims[1], 165);
   EXPECT_EQ(std::string(last->charData + 164 * last->dims[0], 12), "muscle 29999");
+}
+
+// Offsets of unsigned samples stored in a file that does not name its format: the words read as
+// other tools read them, and a save keeps the values read. Where the file names its format, or
+// nothing in the offsets points to unsigned samples, they stay signed.
+TEST(C3DReader, OffsetsOfUnsignedSamplesWhereTheFormatSaysNothing) {
+  struct Case {
+    const char* what;
+    const char* format;  // nullptr: no ANALOG:FORMAT
+    std::vector<int16_t> offsets;
+    std::vector<float> expected;  // the offset each channel's value is taken from
+    bool noted;
+  };
+  const std::vector<Case> cases{
+      {"-32768 beside 32767", nullptr, {32767, -32768, 32767}, {32767, 32768, 32767}, true},
+      {"-32768 alone", nullptr, {0, -32768, 0}, {0, 32768, 0}, true},
+      {"negative beside near 32767", nullptr, {32760, -32760, 0}, {32760, 32776, 0}, true},
+      {"signed offsets", nullptr, {-2, 0, 30000}, {-2, 0, 30000}, false},
+      {"the file says signed", "SIGNED", {32767, -32768, 32767}, {32767, -32768, 32767}, false},
+      {"the file says unsigned", "UNSIGNED", {32767, -2, 0}, {32767, 65534, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    C3DRecordWriter r;
+    r.Group(1, "POINT");
+    r.Group(2, "ANALOG");
+    r.Int16Array(2, "OFFSET", c.offsets, true);
+    if (c.format) r.String(2, "FORMAT", c.format, false);
+    std::vector<uint8_t> frames(3 * 4 * 2);  // float data: 3 channels, 2 frames
+    const float samples[3] = {32734.0f, 32734.0f, 32768.0f};
+    for (int f = 0; f < 2; ++f)
+      for (int ch = 0; ch < 3; ++ch) EncodeF32(&frames[size_t(f * 12 + ch * 4)], samples[ch]);
+    C3DHeader h = IntegerHeader(0, 3, 1, 2);
+    h.scale = -1.0f;
+    TempDir dir;
+    const std::string path = dir.File("offsets.c3d"), copy = dir.File("copy.c3d");
+    WriteBytes(path, MakeFile(h, r, frames));
+    TC3DData t;
+    t.verbose = false;
+    ASSERT_TRUE(t.ReadC3D(path.c_str(), true, true, true)) << t.GetErrorText();
+    for (int ch = 0; ch < 3; ++ch) {
+      EXPECT_EQ(t.analogOffset[ch], c.expected[size_t(ch)]) << ch;
+      EXPECT_EQ(t.analog->Get(ch, 1), double(samples[ch]) - c.expected[size_t(ch)]) << ch;
+    }
+    EXPECT_EQ(t.loadMessage.find(" read as unsigned words (-32768 as 32768)") != std::string::npos,
+              c.noted)
+        << t.loadMessage;
+    ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
+    TC3DData back;
+    back.verbose = false;
+    ASSERT_TRUE(back.ReadC3D(copy.c_str(), true, true, true)) << back.GetErrorText();
+    for (int ch = 0; ch < 3; ++ch)
+      EXPECT_EQ(back.analog->Get(ch, 1), t.analog->Get(ch, 1)) << ch;
+  }
+}
+
+// A recorder that leaves the header's frame numbers and POINT:FRAMES at 0 still writes its data
+// section: its frames are read, said in the note. A section of one block or less (what padding
+// alone can be) stays an empty file.
+TEST(C3DReader, FramesOfADataSectionTheHeaderDoesNotCount) {
+  const int C = 4, M = 30;
+  for (int stored : {0, 5}) {
+    SCOPED_TRACE(stored);
+    C3DRecordWriter r;
+    r.Group(1, "POINT");
+    r.Int16(1, "USED", 0, true);
+    r.Int16(1, "FRAMES", 0, true);
+    r.Group(2, "ANALOG");
+    r.Int16(2, "USED", C, true);
+    r.Float(2, "RATE", 100.0f * M, true);
+    r.Int16(1, "DATA_START", 0, true);  // patched below, once the section's size is known
+    std::vector<uint8_t> frames(size_t(stored) * C * M * 4);
+    for (int f = 0; f < stored; ++f)
+      for (int s = 0; s < M; ++s)
+        for (int ch = 0; ch < C; ++ch)
+          EncodeF32(&frames[4 * size_t((f * M + s) * C + ch)], float(1000 * f + 10 * s + ch));
+    frames.resize((frames.size() + 511) / 512 * 512 + (stored ? 0 : 512));
+    C3DHeader h = IntegerHeader(0, C, M, 0);
+    h.scale = -1.0f;
+    std::vector<uint8_t> bytes = MakeFile(h, r, frames);
+    const int dataBlock = bytes[0] + bytes[512 + 2];
+    // The header's data start is 0, as the recorder leaves it; POINT:DATA_START places the data.
+    bytes[16] = bytes[17] = 0;
+    const std::string tail = "DATA_START";
+    const auto at = std::search(bytes.begin(), bytes.end(), tail.begin(), tail.end());
+    ASSERT_NE(at, bytes.end());
+    const size_t value = size_t(at - bytes.begin()) + tail.size() + 2 + 2;  // link, type, dims
+    bytes[value] = uint8_t(dataBlock), bytes[value + 1] = uint8_t(dataBlock >> 8);
+    Read rd(bytes);
+    if (stored == 0) {
+      EXPECT_FALSE(rd.ok);
+      EXPECT_STREQ(rd.t.GetErrorText(), "Empty File");
+      continue;
+    }
+    ASSERT_TRUE(rd.ok) << rd.t.GetErrorText();
+    EXPECT_EQ(rd.t.GetFrameCount(), stored);
+    EXPECT_NE(rd.t.loadMessage.find("the data section holds 5 frames: frames 1 to 5 read"),
+              std::string::npos)
+        << rd.t.loadMessage;
+    for (int f : {0, stored - 1})
+      for (int s : {0, M - 1})
+        for (int ch = 0; ch < C; ++ch)
+          EXPECT_EQ(rd.t.analog->Get(ch, f * M + s), 1000 * f + 10 * s + ch) << f << s << ch;
+  }
 }
