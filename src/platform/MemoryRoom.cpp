@@ -5,30 +5,34 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-constexpr std::size_t kNeverLooked = std::size_t(16) << 20;
+constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
-// The values in kB of the lines starting with each of the keys in a /proc file, read in one
-// pass (the system makes the whole file up at every read); -1 for a key not found.
+// The numbers after each of the keys that start lines of a file, read in one pass (the system
+// makes a /proc file up at every read); -1 for a key not found.
 template <std::size_t N>
-std::array<long long, N> ProcKilobytes(const char* file, const std::array<const char*, N>& keys) {
+std::array<long long, N> KeyedNumbers(const std::string& file,
+                                      const std::array<const char*, N>& keys) {
   std::array<long long, N> values;
   values.fill(-1);
-  FILE* in = std::fopen(file, "r");
+  FILE* in = std::fopen(file.c_str(), "r");
   if (!in) return values;
   char line[256];
   std::size_t left = N;
   while (left > 0 && std::fgets(line, sizeof line, in)) {
     for (std::size_t k = 0; k < N; ++k) {
       const size_t keyLength = std::strlen(keys[k]);
-      if (std::strncmp(line, keys[k], keyLength) != 0) continue;
+      if (values[k] >= 0 || std::strncmp(line, keys[k], keyLength) != 0) continue;
       if (std::sscanf(line + keyLength, "%lld", &values[k]) != 1) values[k] = -1;
       --left;
       break;
@@ -38,50 +42,162 @@ std::array<long long, N> ProcKilobytes(const char* file, const std::array<const 
   return values;
 }
 
-std::size_t Bytes(long long kilobytes) {
+std::size_t Kilobytes(long long kilobytes) {
   return kilobytes < 0 ? 0 : std::size_t(kilobytes) * 1024;
 }
 
-// The process's limit on a resource; the largest size without one.
+// The number a one-line file starts with; -1 where it holds none ("max", no file) or one too
+// large to be a limit (the older layout's "no limit" is the largest multiple of a page).
+long long FileNumber(const std::string& file) {
+  FILE* in = std::fopen(file.c_str(), "r");
+  if (!in) return -1;
+  char line[64] = "";
+  const bool read = std::fgets(line, sizeof line, in) != nullptr;
+  std::fclose(in);
+  if (!read || !std::isdigit(static_cast<unsigned char>(line[0]))) return -1;
+  const unsigned long long value = std::strtoull(line, nullptr, 10);
+  return value >= (1ULL << 62) ? -1 : static_cast<long long>(value);
+}
+
+std::size_t MachineRoom(const std::string& root) {
+  const auto memory =
+      KeyedNumbers<3>(root + "/proc/meminfo", {"MemAvailable:", "SwapFree:", "MemTotal:"});
+  if (memory[0] >= 0) return Kilobytes(memory[0]) + Kilobytes(memory[1]);
+  if (memory[2] >= 0) return Kilobytes(memory[2]) + Kilobytes(memory[1]);
+  const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+  return pages > 0 && pageSize > 0 ? std::size_t(pages) * std::size_t(pageSize) : kNone;
+}
+
+// The files of one layout of control groups: the unified one, and the memory controller's own
+// tree of the older layout (which systems that mount both still use for memory).
+struct GroupFiles {
+  const char* tree;   // under the root folder
+  const char* limit;  // a number of bytes, or "max" for none
+  const char* used;
+  const char* cache;  // memory.stat's line of the file cache given back first
+};
+constexpr GroupFiles kUnified{"/sys/fs/cgroup", "memory.max", "memory.current", "inactive_file "};
+constexpr GroupFiles kMemoryTree{"/sys/fs/cgroup/memory", "memory.limit_in_bytes",
+                                 "memory.usage_in_bytes", "total_inactive_file "};
+
+// The room under the limit of one group's folder; kNone without a limit.
+std::size_t GroupRoom(const std::string& folder, const GroupFiles& files) {
+  const long long limit = FileNumber(folder + "/" + files.limit);
+  if (limit < 0) return kNone;
+  const long long used = std::max(FileNumber(folder + "/" + files.used), 0LL);
+  const long long cache =
+      std::max(KeyedNumbers<1>(folder + "/memory.stat", {files.cache})[0], 0LL);
+  const long long held = std::max(used - cache, 0LL);
+  return limit > held ? std::size_t(limit - held) : 0;
+}
+
+// The tightest room of a group and the groups above it, up to the top of its tree (which, in a
+// container, is the container's own group). A path that climbs ("..", a group outside the
+// process's view) is not followed: only the top is looked at.
+std::size_t TreeRoom(const std::string& root, const GroupFiles& files, const std::string& path) {
+  std::vector<std::string> parts;
+  for (std::size_t at = 0; at < path.size();) {
+    const std::size_t end = std::min(path.find('/', at), path.size());
+    const std::string part = path.substr(at, end - at);
+    if (part == "..") {
+      parts.clear();
+      break;
+    }
+    if (!part.empty() && part != ".") parts.push_back(part);
+    at = end + 1;
+  }
+  std::string folder = root + files.tree;
+  std::size_t room = GroupRoom(folder, files);
+  for (const std::string& part : parts) {
+    folder += "/" + part;
+    room = std::min(room, GroupRoom(folder, files));
+  }
+  return room;
+}
+
+// The room the process's control groups leave, from its lines in /proc/self/cgroup
+// ("0::<path>" in the unified layout, "<n>:memory[,...]:<path>" for the memory tree).
+std::size_t GroupsRoom(const std::string& root) {
+  FILE* in = std::fopen((root + "/proc/self/cgroup").c_str(), "r");
+  if (!in) return kNone;
+  std::size_t room = kNone;
+  char text[4096];
+  while (std::fgets(text, sizeof text, in)) {
+    std::string line(text);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    const std::size_t first = line.find(':');
+    const std::size_t second = first == std::string::npos ? first : line.find(':', first + 1);
+    if (second == std::string::npos) continue;
+    const std::string controllers = "," + line.substr(first + 1, second - first - 1) + ",";
+    const std::string path = line.substr(second + 1);
+    if (line.compare(0, first, "0") == 0 && controllers == ",,")
+      room = std::min(room, TreeRoom(root, kUnified, path));
+    else if (controllers.find(",memory,") != std::string::npos)
+      room = std::min(room, TreeRoom(root, kMemoryTree, path));
+  }
+  std::fclose(in);
+  return room;
+}
+
+// The process's limit on a resource; kNone without one.
 std::size_t Limit(int resource) {
   rlimit limit{};
-  if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-    return std::numeric_limits<std::size_t>::max();
+  if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kNone;
   return std::size_t(limit.rlim_cur);
 }
 
 // The room the address-space and data limits leave above what the process holds of each (its
-// status read once, and only where a limit is set); the largest size without either.
-std::size_t RoomUnderLimits() {
-  const std::size_t none = std::numeric_limits<std::size_t>::max();
+// status read once, and only where a limit is set); kNone without either.
+std::size_t RoomUnderLimits(const std::string& root) {
   const std::size_t space = Limit(RLIMIT_AS), data = Limit(RLIMIT_DATA);
-  if (space == none && data == none) return none;
-  const auto held = ProcKilobytes<2>("/proc/self/status", {"VmSize:", "VmData:"});
+  if (space == kNone && data == kNone) return kNone;
+  const auto held = KeyedNumbers<2>(root + "/proc/self/status", {"VmSize:", "VmData:"});
   const auto room = [](std::size_t limit, long long heldKilobytes) {
-    const std::size_t used = Bytes(heldKilobytes);
+    const std::size_t used = Kilobytes(heldKilobytes);
     return limit > used ? limit - used : 0;
   };
-  return std::min(space == none ? none : room(space, held[0]),
-                  data == none ? none : room(data, held[1]));
+  return std::min(space == kNone ? kNone : room(space, held[0]),
+                  data == kNone ? kNone : room(data, held[1]));
+}
+
+MemoryGauge& ProcessGauge() {
+  static MemoryGauge* gauge = new MemoryGauge;  // never destroyed: used until the very end
+  return *gauge;
 }
 
 }  // namespace
 
-std::size_t MemoryRoom() {
-  const auto memory = ProcKilobytes<2>("/proc/meminfo", {"MemAvailable:", "SwapFree:"});
-  std::size_t room;
-  if (memory[0] >= 0) {
-    room = Bytes(memory[0]) + Bytes(memory[1]);
-  } else {
-    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
-    room = pages > 0 && pageSize > 0 ? std::size_t(pages) * std::size_t(pageSize)
-                                     : std::numeric_limits<std::size_t>::max();
+void MemoryGauge::SetRoot(const std::string& root) {
+  {
+    std::lock_guard<std::mutex> lock(rootLock_);
+    root_ = root;
   }
-  return std::min(room, RoomUnderLimits());
+  unweighed_.store(0, std::memory_order_relaxed);
 }
 
-bool MemoryCanHold(std::size_t bytes) {
-  return bytes < kNeverLooked || bytes <= MemoryRoom();
+std::size_t MemoryGauge::Room() const {
+  std::string root;
+  {
+    std::lock_guard<std::mutex> lock(rootLock_);
+    root = root_;
+  }
+  return std::min({MachineRoom(root), GroupsRoom(root), RoomUnderLimits(root)});
 }
+
+bool MemoryGauge::CanHold(std::size_t bytes) {
+  if (bytes < kStep) {
+    const std::size_t before = unweighed_.fetch_add(bytes, std::memory_order_relaxed);
+    if (before + bytes < kStep) return true;
+  }
+  unweighed_.store(0, std::memory_order_relaxed);
+  const std::size_t room = Room();
+  return room >= kStep && bytes <= room - kStep;
+}
+
+std::size_t MemoryRoom() { return ProcessGauge().Room(); }
+
+bool MemoryCanHold(std::size_t bytes) { return ProcessGauge().CanHold(bytes); }
+
+void SetMemoryFilesRoot(const std::string& root) { ProcessGauge().SetRoot(root); }
 
 }  // namespace platform

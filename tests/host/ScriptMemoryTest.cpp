@@ -8,6 +8,7 @@
 
 #include "HostTestSupport.h"
 #include "LowMemoryChild.h"
+#include "PlantedSystemFiles.h"
 #include "platform/MemoryRoom.h"
 #include "script/RunTimeError.h"
 
@@ -132,6 +133,44 @@ TEST_F(ScriptMemory, AFailedBindingLeavesNothingBoundWhateverTheRoomLeft) {
           return "";
         },
         room << 20);
+    EXPECT_EQ(failure, "");
+  }
+}
+
+// Where the system reports less room than a script's values need (as under a control group's
+// limit, which the machine's memory does not show), a text doubled or a vector grown by joining
+// it to itself is refused by the value's own check, which no built-in's check comes before
+// (the operator and vadd have none), though the machine could still give it. The room is
+// planted, in a child process that could grow by far more than the values.
+TEST_F(ScriptMemory, AValueGrownPastTheReportedRoomEndsTheScript) {
+  constexpr std::size_t kMiB = std::size_t(1) << 20;
+  const struct {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"VAR i, s := 'x'; FOR i := 1 TO 24 DO s := s + s; END; probe(s);",
+       "Not enough memory to make a text of"},
+      {"VAR i, v := fvector(1, 1, 0); FOR i := 1 TO 22 DO v := vadd(v, v); END; probe(v);",
+       "Not enough memory to make a vector of"},
+  };
+  PlantedSystemFiles files;
+  files.WriteMemInfo(8 * kMiB);
+  const int frames = HostGetFrameCount();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const std::string failure = InLowMemoryChild(
+        [&]() -> std::string {
+          platform::SetMemoryFilesRoot(files.root());
+          const ScriptRun run = RunMain(c.script);
+          if (!run.runTimeError) return "no run-time error";
+          if (run.errors.find(c.message) == std::string::npos) return "errors: " + run.errors;
+          if (!Probed().empty()) return "the script went on after the error";
+          if (HostGetFrameCount() != frames) return "the trial changed";
+          const ScriptRun next = RunMain("probe(fvector(3, 1, 1));");
+          if (next.runTimeError || Probed().size() != 1) return "the next script did not run: " + next.errors;
+          return "";
+        },
+        std::size_t(2) << 30);
     EXPECT_EQ(failure, "");
   }
 }

@@ -11,6 +11,8 @@
 
 #include <sys/mman.h>
 
+#include "platform/PieceBudget.h"
+
 namespace {
 
 // Fresh 4 KiB pages cost this virtual machine 2-4 us each, faulted in one by one or brought in
@@ -79,14 +81,14 @@ void Populate(void* from, size_t bytes) {
 // as huge pages were asked for.
 size_t BringInHuge(char* block, size_t huge) {
   madvise(block, huge, MADV_HUGEPAGE);  // advice only: failure changes nothing
-  const int64_t perPiece = hugePieceLimitNs.load(std::memory_order_relaxed);
+  platform::PieceBudget budget(hugePieceLimitNs.load(std::memory_order_relaxed));
   const auto start = std::chrono::steady_clock::now();
   size_t done = 0;
-  for (int64_t pieces = 1; done < huge; ++pieces) {
+  while (done < huge) {
     Populate(block + done, kHugePage);
     done += kHugePage;
     const std::chrono::nanoseconds spent = std::chrono::steady_clock::now() - start;
-    if (spent.count() > pieces * perPiece) break;
+    if (!budget.Allows(spent.count())) break;
   }
   if (done < huge) madvise(block + done, huge - done, MADV_NOHUGEPAGE);
   return done;

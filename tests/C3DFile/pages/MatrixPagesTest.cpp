@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "C3DFile/geometry/Matrix2D.h"
+#include "platform/PieceBudget.h"
 #include "PlainAllocator.h"
 
 namespace {
@@ -121,6 +122,32 @@ TEST(MatrixPages, AHugePageTooSlowLeavesTheRestOfTheBlockInSmallPages) {
     EXPECT_GE(ResidentBytes(m.data, bytes), bytes - kPage);
   }
   Matrix2D::SetHugePieceLimit(3600);
+}
+
+// A block's 2 MiB pieces are taken for as long as they have cost no more than the limit each,
+// all told: pieces that came cheaply pay for a slower one after them (as when the host has to
+// supply one piece's memory anew), a first piece that costs more ends them at once, and so do
+// pieces that each cost a little more once their sum is over.
+TEST(MatrixPages, HugePiecesAreTakenWhileTheyCostNoMoreAllTold) {
+  const struct {
+    const char* name;
+    std::vector<int64_t> spentNs;  // since the first piece began, after each piece
+    int taken;
+  } cases[] = {
+      {"cheap pieces pay for a slow one", {100, 1700, 1800, 1900}, 4},
+      {"a slow first piece", {1500, 1600}, 0},
+      {"pieces a little too slow each", {900, 1900, 3000, 4200, 4300}, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::PieceBudget budget(1000);
+    int taken = 0;
+    for (int64_t spent : c.spentNs) {
+      if (!budget.Allows(spent)) break;
+      ++taken;
+    }
+    EXPECT_EQ(taken, c.taken);
+  }
 }
 
 }  // namespace

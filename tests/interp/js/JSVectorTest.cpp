@@ -5,9 +5,11 @@
 
 #include "JSTestSupport.h"
 #include "LowMemoryChild.h"
+#include "PlantedSystemFiles.h"
 #include "interp/js/JSErrors.h"
 #include "interp/js/JSRunner.h"
 #include "interp/js/JSVector.h"
+#include "platform/MemoryRoom.h"
 
 namespace {
 
@@ -163,4 +165,47 @@ TEST(JSVectorMemory, AVectorTooLargeEndsTheScriptAndTheNextOneRuns) {
     return "";
   });
   EXPECT_EQ(failure, "");
+}
+
+// Where the system reports less room than a script's values need (as under a control group's
+// limit, which the machine's memory does not show), the state's allocations and a vector's are
+// refused before the system grants them, though the machine could still give them: the script
+// ends with the error, the next one runs. The room is planted, in a child process that could
+// grow by far more than the values.
+TEST(JSVectorMemory, AllocationsBeyondTheReportedRoomEndTheScript) {
+  constexpr std::size_t kMiB = std::size_t(1) << 20;
+  const struct {
+    const char* name;
+    const char* script;
+    const char* error;
+  } cases[] = {
+      {"a vector", "var n = 1;\nvar v = new Float64Vector(4194304);\n",
+       "Not enough memory to allocate 33554432 bytes"},
+      {"texts of the state's own", "var s = 'x';\nfor (var i = 0; i < 25; ++i) s = s + s;\n",
+       "out of memory"},
+  };
+  PlantedSystemFiles files;
+  files.WriteMemInfo(8 * kMiB);
+  ScriptFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string failure = InLowMemoryChild(
+        [&]() -> std::string {
+          NoWindowsInThisProcess();
+          platform::SetMemoryFilesRoot(files.root());
+          RecordingJSFrame frame;
+          const std::string path = folder.Write("big.js", c.script);
+          if (RunJSScript(path.c_str(), true, nullptr, nullptr, nullptr, &frame)) return "the run succeeded";
+          if (frame.errors.Find(c.error) == wxNOT_FOUND) return "errors: " + frame.errors.ToStdString();
+          // Nothing printed: the console's yield would take the parent's events in this child.
+          const std::string next = folder.Write(
+              "next.js", "var v = new Float64Vector(3);\nif (v.size() != 3) throw new Error('size');\n");
+          RecordingJSFrame after;
+          if (!RunJSScript(next.c_str(), true, nullptr, nullptr, nullptr, &after))
+            return "the next script did not run: " + after.errors.ToStdString();
+          return "";
+        },
+        std::size_t(2) << 30);
+    EXPECT_EQ(failure, "");
+  }
 }
