@@ -76,7 +76,7 @@ void* Resize(void* old, size_t count, size_t size) {
     Note(block);
   } else if (bytes > 0) {
     Note(old);  // still valid
-    EndCScriptOutOfMemory(1, bytes);
+    EndCScriptOutOfMemory(count, size);
   }
   return block;
 }
