@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 
 #include "interp/c/CGuard.h"
+#include "platform/MemoryRoom.h"
 
 namespace {
 CConsoleWriter g_writer;
@@ -28,6 +30,11 @@ void PutConsoleBytes(const char* text, size_t size) {
     return;
   }
   std::cout.write(text, std::streamsize(size)).flush();  // the frame shows std::cout in "Log"
+}
+
+bool ConsoleCanTake(size_t bytes) {
+  constexpr size_t kLogBytesPerByte = 100;
+  return bytes <= SIZE_MAX / kLogBytesPerByte && platform::MemoryCanHold(bytes * kLogBytesPerByte);
 }
 
 void PutConsoleChar(char c) { PutConsoleBytes(&c, 1); }

@@ -62,9 +62,9 @@ struct sigaction g_previous[kFaultCount];
 stack_t g_previousStack;
 int g_watchdogSignal = 0;
 
-[[noreturn]] void Escape(CRunEnd end, int value, int signal) {
+[[noreturn]] void Escape(CRunEnd end, int value, int signal, size_t count = 0, size_t size = 0) {
   g_run.armed = false;
-  g_run.outcome = {end, value, signal};
+  g_run.outcome = {end, value, signal, count, size};
   siglongjmp(g_run.escape, 1);
 }
 
@@ -283,8 +283,8 @@ void EndCScript(int value) {
   if (g_run.armed && OnGuiThread()) Escape(CRunEnd::Exited, value, 0);
 }
 
-void EndCScriptOutOfMemory() {
-  if (g_run.armed && OnGuiThread()) Escape(CRunEnd::OutOfMemory, 1, 0);
+void EndCScriptOutOfMemory(size_t count, size_t size) {
+  if (g_run.armed && OnGuiThread()) Escape(CRunEnd::OutOfMemory, 1, 0, count, size);
 }
 
 void RequestCStop() { g_run.stop = true; }

@@ -15,6 +15,7 @@
 // its check point before it builds any object with a destructor.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "interp/c/CEngine.h"
@@ -25,6 +26,8 @@ struct CRunOutcome {
   CRunEnd end = CRunEnd::Returned;
   int value = 0;   // main's value, exit's value, or 1
   int signal = 0;  // the fault's signal
+  // Out of memory: count blocks of size bytes that the script asked for; size 0 for a host call.
+  size_t count = 0, size = 0;
 };
 
 // Calls main(0, nullptr) under the guard; code is where the script's instructions lie.
@@ -40,9 +43,10 @@ bool CStopPending();
 bool InForkedChild();
 // Ends the running script with value (the script's exit). Returns when no script runs.
 void EndCScript(int value);
-// Ends the running script because a host call needed memory the machine could not give.
-// Returns when no script runs.
-void EndCScriptOutOfMemory();
+// Ends the running script because memory the machine could not give was asked for: count blocks
+// of size bytes by the script itself (CScriptHeap.h), or by a host call for its work (size 0).
+// Returns when no script runs, or on another thread than the run's.
+void EndCScriptOutOfMemory(size_t count = 0, size_t size = 0);
 // Ask the running script to stop (the Stop button).
 void RequestCStop();
 // The window of the running script, null before it is shown.

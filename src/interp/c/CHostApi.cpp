@@ -21,6 +21,7 @@
 #include "host/FolderWalk.h"
 #include "host/HostData.h"
 #include "interp/c/CGuard.h"
+#include "interp/c/CScriptHeap.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ char* Name(char* buffer, int index) {
 // give ends the run (Guarded).
 double* NewBuffer(int n) {
   if (n < 1) return nullptr;
-  auto* buffer = static_cast<double*>(std::malloc(sizeof(double) * size_t(n)));
+  auto* buffer = static_cast<double*>(CScriptHeapAllocate(sizeof(double) * size_t(n)));
   if (!buffer) throw std::bad_alloc();
   return buffer;
 }
@@ -63,9 +64,13 @@ double* NewBuffer(int n) {
 int Column(int marker, int axe) { return marker * HostGetDimension() + axe; }
 
 char** CopyList(const wxArrayString& list) {
-  char** out = static_cast<char**>(std::malloc(sizeof(char*) * list.size()));
+  char** out = static_cast<char**>(CScriptHeapAllocate(sizeof(char*) * list.size()));
   if (!out) throw std::bad_alloc();
-  for (size_t i = 0; i < list.size(); ++i) out[i] = strdup(list[i].utf8_str().data());
+  for (size_t i = 0; i < list.size(); ++i) {
+    const wxScopedCharBuffer utf8 = list[i].utf8_str();
+    out[i] = static_cast<char*>(CScriptHeapAllocate(utf8.length() + 1));
+    if (out[i]) std::memcpy(out[i], utf8.data(), utf8.length() + 1);
+  }
   return out;
 }
 
@@ -115,7 +120,7 @@ double* vdGetKineDataBuffer(int marker, int axe) {
   const int n = HostGetFrameCount();
   double* out = NewBuffer(n);
   if (out && !HostGetKineDataBuffer(out, Column(marker, axe), n)) {
-    std::free(out);
+    CScriptHeapFree(out);
     return nullptr;
   }
   return out;
@@ -172,7 +177,7 @@ double* vdGetAnaogDataBuffer(int col) {
   const int n = HostGetAnalogFrameCount();
   double* out = NewBuffer(n);
   if (out && !HostGetAnalogDataBuffer(out, col, n)) {
-    std::free(out);
+    CScriptHeapFree(out);
     return nullptr;
   }
   return out;
@@ -248,10 +253,10 @@ double** vdGetForcePlateData(int num, int same_rate, int* channels, int* frames)
   const std::unique_ptr<Matrix2D> m(HostGetForcePlateData(num, same_rate != 0));
   if (!m) return nullptr;
   const int samples = m->GetCols();
-  auto** out = static_cast<double**>(std::malloc(sizeof(double*) * 9));
+  auto** out = static_cast<double**>(CScriptHeapAllocate(sizeof(double*) * 9));
   if (!out) return nullptr;
   for (int r = 0; r < 9; ++r) {
-    out[r] = static_cast<double*>(std::malloc(sizeof(double) * size_t(samples > 0 ? samples : 1)));
+    out[r] = static_cast<double*>(CScriptHeapAllocate(sizeof(double) * size_t(samples > 0 ? samples : 1)));
     for (int s = 0; out[r] && s < samples; ++s) out[r][s] = m->Get(r, s);
   }
   if (channels) *channels = 9;

@@ -3,8 +3,9 @@
 // include folder; each function is a host symbol of the run and a guard check point.
 //
 // Text results live in buffers of the program (1024 characters; 256 for event names and
-// contexts) that the next call of the same function overwrites; array results are malloc'd and
-// belong to the script, which frees them (each inner array too).
+// contexts) that the next call of the same function overwrites; array results are blocks of the
+// run (CScriptHeap.h) and belong to the script, which frees them (each inner array too), or the
+// run's end does.
 #pragma once
 
 #include <string>

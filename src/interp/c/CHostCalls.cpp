@@ -1,7 +1,9 @@
 #include "interp/c/CHostCalls.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -20,17 +22,25 @@ extern "C" int VarodynCPrintf(const char* format, ...) {
   va_list again;
   va_copy(again, args);
   char text[1024];
+  errno = 0;
   const int n = std::vsnprintf(text, sizeof text, format, args);
-  bool noMemory = false;
+  // The C library's own buffer for a width the script chose could not be had.
+  bool noMemory = n < 0 && errno == ENOMEM;
   if (n >= 0 && size_t(n) < sizeof text) {
     PutConsoleBytes(text, size_t(n));
   } else if (n > 0) {
-    // A width the script chose can ask for any size; no exception may cross the script's frames.
-    try {
-      std::vector<char> long_text(size_t(n) + 1);
-      std::vsnprintf(long_text.data(), long_text.size(), format, again);
-      PutConsoleBytes(long_text.data(), size_t(n));
-    } catch (const std::bad_alloc&) {
+    // A width the script chose can ask for any size: the text and the console's copies of it
+    // are weighed before any of it is made.
+    char* long_text = ConsoleCanTake(size_t(n)) ? static_cast<char*>(std::malloc(size_t(n) + 1)) : nullptr;
+    if (long_text) {
+      std::vsnprintf(long_text, size_t(n) + 1, format, again);
+      try {  // no exception may cross the script's frames
+        PutConsoleBytes(long_text, size_t(n));
+      } catch (const std::bad_alloc&) {
+        noMemory = true;
+      }
+      std::free(long_text);
+    } else {
       noMemory = true;
     }
   }

@@ -13,6 +13,7 @@
 #include "interp/c/CHostCalls.h"
 #include "interp/c/CPlatform.h"
 #include "interp/c/CScriptError.h"
+#include "interp/c/CScriptHeap.h"
 #include "interp/js/JSGuard.h"
 
 namespace {
@@ -132,6 +133,7 @@ int Run(const char* const* files, int count, int stackSize, bool callMain) {
   setup.includeFolders = GetCLibPaths();
   setup.includeFolders.insert(setup.includeFolders.end(), GetCIncludePaths().begin(), GetCIncludePaths().end());
   setup.symbols = CConsoleHostSymbols();
+  for (const CHostSymbol& symbol : CScriptHeapSymbols()) setup.symbols.push_back(symbol);
   setup.symbols.insert(setup.symbols.end(), GetCHostApiSymbols().begin(), GetCHostApiSymbols().end());
   setup.sink = [&run](const char* text) { run.OnDiagnostic(text); };
   CRunHeaders headers;  // "vdAPI.h" and the extensions' headers, for this run only
@@ -162,7 +164,9 @@ int Run(const char* const* files, int count, int stackSize, bool callMain) {
   }
 
   g_running = true;
+  OpenCScriptHeap();
   const CRunOutcome outcome = RunCGuarded(main, engine->Code(), first);
+  CloseCScriptHeap(outcome.end != CRunEnd::Fault);
   g_running = false;
   switch (outcome.end) {
     case CRunEnd::Returned:
@@ -188,7 +192,14 @@ int Run(const char* const* files, int count, int stackSize, bool callMain) {
       SetLastCScriptError("", 0, "Script stopped by the user");
       break;
     case CRunEnd::OutOfMemory: {
-      const char* text = "Not enough memory to complete a call of the C script to the program";
+      char text[128];
+      if (outcome.size == 0)
+        std::snprintf(text, sizeof text, "Not enough memory to complete a call of the C script to the program");
+      else if (outcome.count == 1)
+        std::snprintf(text, sizeof text, "Not enough memory to allocate %zu bytes", outcome.size);
+      else
+        std::snprintf(text, sizeof text, "Not enough memory to allocate %zu x %zu bytes", outcome.count,
+                      outcome.size);
       SetLastCScriptError("", 0, text);
       PutConsoleText("\n");
       PutConsoleText(text);

@@ -1,0 +1,33 @@
+// The memory of a C script's run. A script's program takes the C library's allocation functions
+// from the host (malloc, calloc, realloc, reallocarray, free, the aligned ones, strdup, strndup,
+// wcsdup, getline, getdelim, asprintf, vasprintf): the script runs inside the program's process,
+// where a request the system grants beyond what the machine can give brings the out-of-memory
+// killer once its pages are written, and the program goes with it.
+//
+// Each request is weighed first (platform::MemoryCanHold); one that does not fit, or whose count
+// and size overflow together, ends the run ("Not enough memory to allocate ...", CGuard.h) and
+// is never made. Outside the run's thread a refused request gives null, as the C library does.
+//
+// The blocks of a run are noted while it is open; what the script has not freed is freed when it
+// closes, so a script that fails leaves nothing taken. Blocks the C library made (realpath,
+// scandir) and the host's results may be freed or resized by the script as well.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "interp/c/CEngine.h"
+
+std::vector<CHostSymbol> CScriptHeapSymbols();
+
+// From here on the blocks the script takes are noted.
+void OpenCScriptHeap();
+// The run has ended: with release, the blocks the script left are freed; without (after a
+// fault, when the blocks' bookkeeping may be damaged), they are left as they are.
+void CloseCScriptHeap(bool release);
+
+// A block of the run for the host's results, which the script frees: weighed and noted as the
+// script's own; null when the machine cannot give it (the run is not ended here).
+void* CScriptHeapAllocate(std::size_t bytes);
+// Frees a block as the script's free does.
+void CScriptHeapFree(void* block);

@@ -1,0 +1,173 @@
+// A C script's memory: the allocation functions it calls work as the C library's, a request the
+// machine cannot give ends the run with "Not enough memory" (never granted, so its pages never
+// bring the out-of-memory killer), and what a run leaves is freed when it ends.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CTestSupport.h"
+#include "LowMemoryChild.h"
+#include "interp/c/CRunner.h"
+#include "platform/MemoryRoom.h"
+
+namespace {
+
+int RunHeapScript(const ScriptFolder& folder, const std::string& source) {
+  const std::string path = folder.Write("memory.c", source);
+  return PicocRunFile(path.c_str(), kTestStack, 1);
+}
+
+std::string HeapScript(const std::string& body) {
+  return "#define _GNU_SOURCE\n#include <stdio.h>\n#include <stdlib.h>\n#include <string.h>\n#include <wchar.h>\n"
+         "int main(void) {\n" + body + "\n  return 0;\n}\n";
+}
+
+// Runs a script that must run out of memory; empty when it ended with the message (or one that
+// begins with it) in the record and the console, and the next script ran.
+std::string EndsOutOfMemory(const ScriptFolder& folder, const std::string& body, const std::string& message) {
+  ConsoleCapture console;
+  const int result = RunHeapScript(folder, HeapScript(body));
+  const std::string record = ReadRecord().message;
+  if (result != 1) return "result " + std::to_string(result) + ", record: " + record;
+  if (record.rfind(message, 0) != 0) return "record: " + record;
+  if (console.Text() != "\n" + record + "\n\nProgram exits with return value =  1\n")
+    return "console: " + console.Text().substr(0, 200);
+  if (RunHeapScript(folder, "int main(void) { return 6; }\n") != 6) return "the next script did not run";
+  return "";
+}
+
+}  // namespace
+
+TEST(CScriptHeap, TheAllocationFunctionsWorkAsTheCLibrarys) {
+  ScriptFolder folder;
+  const std::string lines = folder.Write("lines.txt", "first\n\nlast line without end");
+  // Each check that fails returns its own number.
+  const std::string body =
+      "  int i;\n"
+      "  char* p = malloc(4000); if (!p) return 10;\n"
+      "  for (i = 0; i < 4000; ++i) p[i] = (char)i;\n"
+      "  p = realloc(p, 1 << 20); if (!p) return 11;\n"
+      "  for (i = 0; i < 4000; ++i) if (p[i] != (char)i) return 12;\n"
+      "  free(p);\n"
+      "  int* z = calloc(1000, sizeof(int)); if (!z) return 13;\n"
+      "  for (i = 0; i < 1000; ++i) if (z[i]) return 14;\n"
+      "  z = reallocarray(z, 2000, sizeof(int)); if (!z || z[999]) return 15;\n"
+      "  free(z);\n"
+      "  char* d = strdup(\"motion\"); char* e = strndup(\"capture\", 3);\n"
+      "  if (strcmp(d, \"motion\") || strcmp(e, \"cap\")) return 16;\n"
+      "  wchar_t* w = wcsdup(L\"gait\"); if (wcscmp(w, L\"gait\")) return 17;\n"
+      "  char* s = 0; if (asprintf(&s, \"%d-%s\", 42, d) != 9 || strcmp(s, \"42-motion\")) return 18;\n"
+      "  void* a = 0; if (posix_memalign(&a, 256, 100) || ((size_t)a & 255)) return 19;\n"
+      "  void* b = aligned_alloc(64, 128); if (!b || ((size_t)b & 63)) return 20;\n"
+      "  if (posix_memalign(&a, 3, 100) == 0) return 21;\n"
+      "  FILE* f = fopen(\"" + lines + "\", \"r\"); if (!f) return 22;\n"
+      "  char* line = 0; size_t size = 0;\n"
+      "  if (getline(&line, &size, f) != 6 || strcmp(line, \"first\\n\")) return 23;\n"
+      "  if (getline(&line, &size, f) != 1 || strcmp(line, \"\\n\")) return 24;\n"
+      "  if (getdelim(&line, &size, ' ', f) != 5 || strcmp(line, \"last \")) return 25;\n"
+      "  if (getline(&line, &size, f) != 16 || strcmp(line, \"line without end\")) return 26;\n"
+      "  if (getline(&line, &size, f) != -1) return 27;\n"
+      "  fclose(f);\n"
+      "  free(d); free(e); free(w); free(s); free(a); free(b); free(line);\n"
+      "  free(0);\n";
+  EXPECT_EQ(RunHeapScript(folder, HeapScript(body)), 0) << ReadRecord().message;
+}
+
+// Requests no machine can give, or whose count and size overflow together (never wrapped into a
+// small block), end the run at once, with or without a limit on the process.
+TEST(CScriptHeap, RequestsBeyondAnyMachineEndTheRun) {
+  ScriptFolder folder;
+  const struct {
+    const char* body;
+    const char* message;
+  } cases[] = {
+      {"malloc((size_t)1 << 62);", "Not enough memory to allocate 4611686018427387904 bytes"},
+      {"calloc((size_t)1 << 33, ((size_t)1 << 31) + 1);",
+       "Not enough memory to allocate 8589934592 x 2147483649 bytes"},
+      {"calloc((size_t)1 << 40, (size_t)1 << 20);", "Not enough memory to allocate 1099511627776 x 1048576 bytes"},
+      {"char* p = malloc(10); realloc(p, (size_t)1 << 62);", "Not enough memory to allocate 4611686018427387904 bytes"},
+      {"reallocarray(0, (size_t)1 << 62, 8);", "Not enough memory to allocate 4611686018427387904 x 8 bytes"},
+      {"aligned_alloc(64, (size_t)1 << 62);", "Not enough memory to allocate 4611686018427387904 bytes"},
+      {"void* p; posix_memalign(&p, 64, (size_t)1 << 62);", "Not enough memory to allocate 4611686018427387904 bytes"},
+      {"valloc((size_t)-1);", "Not enough memory to allocate 18446744073709551615 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    EXPECT_EQ(EndsOutOfMemory(folder, std::string("  ") + c.body + "\n  return 2;", c.message), "");
+  }
+}
+
+// Without a limit on the process, a block half as large again as the machine has room for ends
+// the run as well, instead of a null the script may not look at (or a block the system grants
+// and whose pages, once written, bring the out-of-memory killer).
+TEST(CScriptHeap, ABlockTheMachineCannotHoldIsRefusedWithoutALimit) {
+  ScriptFolder folder;
+  const std::size_t room = platform::MemoryRoom();
+  const std::string bytes = std::to_string(room + room / 2 + (std::size_t(1) << 30));
+  EXPECT_EQ(EndsOutOfMemory(folder, "  char* p = malloc(" + bytes + "ul);\n  return p ? 2 : 3;",
+                            "Not enough memory to allocate " + bytes + " bytes"),
+            "");
+}
+
+// Under a limit on the process's address space (256 MiB above what it holds): what the script
+// would fill or build beyond it.
+TEST(CScriptHeap, RequestsBeyondTheProcesssLimitEndTheRun) {
+  ScriptFolder folder;
+  const struct {
+    const char* body;
+    const char* message;
+  } cases[] = {
+      {"size_t n = 20000000000ul; char* p = malloc(n); memset(p, 1, n);",
+       "Not enough memory to allocate 20000000000 bytes"},
+      {"char* p = calloc(5000000, 1000); p[0] = 1;", "Not enough memory to allocate 5000000 x 1000 bytes"},
+      // A line without end: the device of zeros has no line ends.
+      {"FILE* f = fopen(\"/dev/zero\", \"r\"); char* line = 0; size_t n = 0; getline(&line, &n, f);",
+       "Not enough memory to allocate "},
+      {"char* s; asprintf(&s, \"%300000000d\", 1);", "Not enough memory to allocate 300000001 bytes"},
+      // 100 MB on one line, which the Log's text control would lay out in some 10 GB.
+      {"printf(\"%100000000d\", 1);", "Not enough memory to complete a call of the C script to the program"},
+  };
+  // One child for all: each run gives back what it took before the next.
+  const std::string failure = InLowMemoryChild([&]() -> std::string {
+    NoWindowsInThisProcess();
+    std::string failures;
+    for (const auto& c : cases) {
+      const std::string failed = EndsOutOfMemory(folder, std::string("  ") + c.body + "\n  return 2;", c.message);
+      if (!failed.empty()) failures += std::string(c.body) + ": " + failed + "\n";
+    }
+    return failures;
+  }, std::size_t(256) << 20);
+  EXPECT_EQ(failure, "");
+}
+
+// What a run took and did not free is freed when it ends, however it ends; what the script freed
+// itself is not freed twice.
+TEST(CScriptHeap, ARunLeavesNothingTaken) {
+  ScriptFolder folder;
+  const std::string takes =
+      "  int i;\n  char* kept[8];\n"
+      "  for (i = 0; i < 8; ++i) { kept[i] = malloc(1 << 20); memset(kept[i], 1, 1 << 20); }\n"
+      "  free(kept[3]);\n  kept[4] = realloc(kept[4], 3 << 20);\n"
+      "  calloc(1 << 18, 4); strdup(\"text\"); char* s; asprintf(&s, \"%5000d\", 1);\n";
+  ASSERT_EQ(RunHeapScript(folder, HeapScript("  free(malloc(1));")), 0);  // what the first run keeps
+  for (const char* end : {"", "  exit(4);", "  malloc((size_t)1 << 62);"}) {
+    SCOPED_TRACE(end);
+    ConsoleCapture console;
+    const std::size_t before = HeapInUse();
+    RunHeapScript(folder, HeapScript(takes + end));
+    EXPECT_LT(HeapInUse(), before + (std::size_t(1) << 19)) << ReadRecord().message;
+  }
+}
+
+// On another thread of the script the run cannot be left: a refused request gives null there,
+// as the C library's does, and the script goes on.
+TEST(CScriptHeap, AnotherThreadOfTheScriptIsGivenNull) {
+  ScriptFolder folder;
+  EXPECT_EQ(RunHeapScript(folder, "#include <pthread.h>\n#include <stdlib.h>\n"
+                                  "void* grab(void* arg) { return malloc((size_t)1 << 62); }\n"
+                                  "int main(void) {\n  pthread_t t;\n  void* got = &t;\n"
+                                  "  if (pthread_create(&t, 0, grab, 0)) return 2;\n"
+                                  "  pthread_join(t, &got);\n  return got ? 3 : 5;\n}\n"),
+            5)
+      << ReadRecord().message;
+}
