@@ -177,6 +177,7 @@ class C3DRecordWriter {
   void PadToBlock();
   void SetBlockCount(int blocks) { bytes_[2] = uint8_t(blocks); }
   void PatchU16(size_t offset, uint16_t value);
+  void PatchU8(size_t offset, uint8_t value) { bytes_[offset] = value; }
   const std::vector<uint8_t>& Bytes() const { return bytes_; }
 
  private:
