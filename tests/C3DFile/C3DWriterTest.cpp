@@ -649,15 +649,19 @@ TEST(C3DWriter, EventTimesInOtherLayoutsAreNamedAndKept) {
 // Labels whose subject prefix a load removed go back with it while the point bears the label
 // the load gave it, whichever position the point has come to: the prefix is the point's, not
 // its label's. A renamed or added point goes back under its plain label, also where it bears
-// another point's label; a prefixed label that reads like a plain one keeps its subject.
+// another point's label or is renamed through its label list; a prefixed label that reads like a
+// plain one keeps its subject; a point made a computed one goes back under the plain label its
+// kind's list names.
 TEST(C3DWriter, LabelsGoBackWithTheSubjectPrefixTheLoadRemoved) {
-  const char* const file[] = {"Bob:RASI", "Bob:A:B", "SACR",     "Bob:LASI",
-                              "Bob:LTOE", "LTOE",    "Bob:RUPA", "Bob:C7"};
-  const char* const read[] = {"RASI", "A", "SACR", "LASI", "LTOE", "LTOE", "RUPA", "C7"};
+  const char* const file[] = {"Bob:RASI", "Bob:A:B", "SACR",     "Bob:LASI", "Bob:LTOE",
+                              "LTOE",     "Bob:RUPA", "Bob:C7", "Bob:RHEE", "Bob:LKNE"};
+  const char* const read[] = {"RASI", "A",    "SACR", "LASI", "LTOE",
+                              "LTOE", "RUPA", "C7",   "RHEE", "LKNE"};
   // SACR removed, LASI renamed LASIS, RUPA renamed RASI (the label of another point), the
-  // prefixed LTOE given a unit (its label set to the one it has), a point C7 added.
-  const char* const saved[] = {"Bob:RASI", "Bob:A:B", "LASIS",  "Bob:LTOE",
-                               "LTOE",     "RASI",    "Bob:C7", "C7"};
+  // prefixed LTOE given a unit (its label set to the one it has), RHEE renamed RTOE through the
+  // label list, LKNE made an angle, a point C7 added.
+  const char* const saved[] = {"Bob:RASI", "Bob:A:B", "LASIS", "Bob:LTOE", "LTOE",
+                               "RASI",     "Bob:C7",  "RTOE",  "LKNE",     "C7"};
   const int n = int(std::size(file));
   const c3d::C3DHeader h = c3dtest::FloatHeader(n, 2, 100.0f);
   c3d::C3DRecordWriter r = c3dtest::PointGroup(n);
@@ -685,6 +689,8 @@ TEST(C3DWriter, LabelsGoBackWithTheSubjectPrefixTheLoadRemoved) {
   t.SetPointInfo("LASIS", 2, nullptr, nullptr);
   ASSERT_TRUE(t.RenamePoint(5, "RASI", nullptr, nullptr));
   ASSERT_TRUE(t.RenamePoint(3, "LTOE", "mm", nullptr));
+  ASSERT_TRUE(t.pointLabels->SetName(7, "RTOE"));
+  t.AddAngle("LKNE", nullptr, nullptr);
   ASSERT_TRUE(t.AddPoint("C7"));
   const auto savedLabels = [](const std::string& path) {
     const c3dtest::LinkWalk walk = WalkFile(path);
