@@ -46,7 +46,7 @@ struct C3DRecord {
   // a dimension or the type may be damaged, so the values may lack elements. A group: its
   // description ends this many bytes before its link, and the bytes between were passed over.
   size_t shortOfLink = 0;
-  // A group read up to its link, which ends inside its description: the description is not
+  // A record read up to its link, which ends inside its description: the description is not
   // read.
   bool descriptionCut = false;
   // The name holds bytes that are not printable ASCII: it is read as it stands, but it is not

@@ -210,6 +210,59 @@ TEST(C3DSavedWhole, SamplesKeepTheirDescriptionsAndLockFlags) {
   EXPECT_GT(locksKept, 100);
 }
 
+// A description that runs past its record's link (the next record starts inside it) is not
+// read: the load's message names the record, and a save writes it without one. Its other
+// records and their descriptions come back whole.
+TEST(C3DSavedWhole, DescriptionsPastTheirLinkAreNamed) {
+  struct Case {
+    const char* what;
+    const char* record;  // "GROUP:NAME" of a parameter, "GROUP" of a group
+    const char* note;
+  } cases[] = {
+      {"a parameter", "POINT:UNITS",
+       "The parameter record POINT:UNITS has a link that ends inside its description: read "
+       "without it"},
+      {"a group", "LAB",
+       "The group record LAB has a link that ends inside its description: read without it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c3d::C3DRecordWriter r = c3dtest::PointGroup(1);
+    r.Parameter(1, "UNITS", -1, {2}, "mm", false, "millimetres");
+    r.Float(1, "RATE", 50.0f, true);
+    r.Group(2, "LAB", "gait laboratory");
+    r.Parameter(2, "ROOM", -1, {2}, "B4", false, "second floor");
+    r.Int16(2, "DOOR", 1, false);
+    std::vector<uint8_t> file =
+        c3dtest::MakeFile(c3dtest::FloatHeader(1, 10, 50.0f), r, Frames(1, 10));
+    // The description's length made to reach past the link into the next record.
+    const LinkWalk walk = c3dtest::WalkLinks(std::string(file.begin(), file.end()));
+    bool found = false;
+    for (const c3dtest::WalkedRecord& w : walk.records) {
+      if ((w.group ? w.name : w.groupName + ":" + w.name) != c.record) continue;
+      const size_t lengthAt = w.group ? w.linkAt + 2 : w.dimsAt + w.dims.size() + w.raw.size();
+      ASSERT_EQ(file[lengthAt], w.description.size());
+      file[lengthAt] = uint8_t(w.description.size() + 6);
+      found = true;
+    }
+    ASSERT_TRUE(found);
+    TempDir dir;
+    const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
+    c3dtest::WriteBytes(original, file);
+    TDataFile a(nullptr, false);
+    a.verbose = false;
+    ASSERT_TRUE(a.Load(original.c_str(), kTypeDetect, true)) << a.GetErrorText();
+    EXPECT_EQ(a.loadMessage, std::string("o.c3d: ") + c.note);
+    ASSERT_TRUE(a.SaveAs(copy.c_str(), kTypeC3D)) << a.GetErrorText();
+    std::map<std::string, std::string> expected{{"POINT:UNITS", "millimetres"},
+                                                {"LAB", "gait laboratory"},
+                                                {"LAB:ROOM", "second floor"}};
+    expected.erase(c.record);
+    EXPECT_EQ(Descriptions(Walk(copy)), expected);
+    EXPECT_EQ(ParameterNames(Walk(copy), "LAB"), (std::set<std::string>{"ROOM", "DOOR"}));
+  }
+}
+
 // What a file lacks stays lacking through a save: points the file named no label for go back
 // blank (a read shows them as "Marker n"), unless renamed since; events of an EVENT group
 // without TIMES go back without times (a read numbers them 1, 2, 3 ...). A second save gives
@@ -414,6 +467,8 @@ TEST(C3DSavedWhole, SamplesKeepTheirHeaderEvents) {
   EXPECT_GT(withEvents, 0);
 }
 
+namespace {
+
 // A parameter section put together byte by byte, apart from the program's record writer, so
 // that a fault of that writer cannot make the original and the copy alike.
 class RawSection {
@@ -473,6 +528,8 @@ class RawSection {
   }
   std::vector<uint8_t> bytes_;
 };
+
+}  // namespace
 
 // Locked groups and parameters (a negative name length) stay locked, and unlocked ones stay
 // unlocked, whether the writer produces the parameter itself or gives the stored one back, and
