@@ -841,6 +841,8 @@ TEST_F(C3DIndependentReader, HandMadeFilesKeepEveryParameter) {
     ASSERT_EQ(read[k].at("status"), "0") << read[k].at("output");
     ASSERT_EQ(read[n + k].at("status"), "0") << read[n + k].at("output");
     ExpectKeptAsRead(ParametersOf(read[k]), ParametersOf(read[n + k]), {"POINT:DATA_START"});
+    // The frames found through the copy's DATA_START.
+    EXPECT_EQ(data[k].at("status"), "0") << data[k].at("output");
     for (const char* key :
          {"header_first", "header_last", "header_events", "header_event_bytes", "events"})
       EXPECT_EQ(read[n + k].at(key), read[k].at(key)) << key;
@@ -849,6 +851,8 @@ TEST_F(C3DIndependentReader, HandMadeFilesKeepEveryParameter) {
   EXPECT_EQ(data[1].at("points"), "0");
   EXPECT_EQ(data[1].at("labels"), "");
   EXPECT_EQ(data[1].at("analog_sums"), "780.0,800.0");
+  EXPECT_EQ(data[4].at("first_point0"), "1.0,2.0,3.0");
+  EXPECT_EQ(data[4].at("analog_sums"), "3.0,6.0,9.0,12.0,15.0,3.0");
 }
 
 }  // namespace

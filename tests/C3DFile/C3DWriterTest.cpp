@@ -714,3 +714,42 @@ TEST(C3DWriter, LabelsGoBackWithTheSubjectPrefixTheLoadRemoved) {
   ASSERT_TRUE(back.SaveAs(again.c_str(), kTypeC3D)) << back.GetErrorText();
   EXPECT_EQ(savedLabels(again), std::vector<std::string>(saved, saved + n));
 }
+
+// POINT:DATA_START read as a byte goes back as one, naming the data's first block, while a byte
+// holds it; a parameter section that ends past block 127 gets it in 16 bits. Either way the copy
+// reads back with its frames.
+TEST(C3DWriter, ByteDataStartWhileAByteHoldsIt) {
+  struct Case {
+    int points;
+    int type;  // of DATA_START in the copy
+  } cases[] = {{5, 1}, {3000, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.points) + " points");
+    TC3DData t;
+    MakePoints(t, c.points, 3, 4, 100.0f);
+    t.labelWidth = 32;
+    t.AddGroup("POINT", 1, false);
+    const int8_t start = 3;
+    const uchar scalar[1] = {1};
+    t.FindGroup("POINT")->AddParam(new TC3DParam("DATA_START", 1, scalar, 0, &start, 1, true));
+    TempDir dir;
+    const std::string path = dir.File("a.c3d");
+    ASSERT_TRUE(t.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    const c3dtest::LinkWalk walk = WalkFile(path);
+    const auto params = walk.Parameters();
+    ASSERT_TRUE(params.count("POINT:DATA_START"));
+    const c3dtest::WalkedRecord& written = *params.at("POINT:DATA_START");
+    EXPECT_EQ(written.type, c.type);
+    EXPECT_TRUE(written.dims.empty());
+    const int value = c.type == 1 ? uint8_t(written.raw[0]) : walk.Int16("POINT:DATA_START");
+    EXPECT_EQ(value, Word(bytes, 9));
+    EXPECT_EQ(c.type == 1, Word(bytes, 9) <= 127) << Word(bytes, 9);
+    TC3DData back;
+    back.verbose = false;
+    ASSERT_TRUE(back.ReadC3D(path.c_str(), false, true, false)) << back.GetErrorText();
+    EXPECT_STREQ(back.GetErrorText(), "");
+    ASSERT_EQ(back.GetPointCount(), c.points);
+    EXPECT_EQ(back.points->Get(4 * (c.points - 1), 2), t.points->Get(4 * (c.points - 1), 2));
+  }
+}
