@@ -31,8 +31,9 @@ class C3DTrialWriter {
                     bool writeAllGroups, bool dataStartWord);
   // The parameter of the trial's store (what the file read held); null when none.
   const TC3DParam* StoredParam(const char* group, const char* name) const;
-  // A count as a scalar of the type the file read gave the parameter of that name in the group
-  // being written: a float or a byte where it had one (a float counts past 65535), else 16 bits.
+  // A count as a single value of the type the file read gave the parameter of that name in the
+  // group being written: a float or a byte where it had one (a float counts past 65535), else 16
+  // bits; in the layout of ReadLayout.
   void WriteCount(int group, const char* name, int value, bool locked);
   // The dimensions a parameter the writer makes goes out with: those the file read gave it
   // where they lay out the same elements (a single value as (1), one plate as (3, 1)), or hold

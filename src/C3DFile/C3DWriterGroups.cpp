@@ -231,8 +231,7 @@ void C3DTrialWriter::WritePointGroup(bool all) {
   Names written;
   auto mark = [&](const char* n) { written.push_back(n); };
   mark("USED");
-  const int16_t used = int16_t(P_);
-  Put(g, "USED", 2, {}, &used, true);
+  WriteCount(g, "USED", P_, true);
   // The data start is known once the section is: this value is replaced then.
   mark("DATA_START");
   const TC3DParam* start = StoredParam("POINT", "DATA_START");
@@ -296,8 +295,7 @@ void C3DTrialWriter::WriteAnalogGroup(bool all) {
   TC3DData& t = t_;
   const int g = BeginGroup("ANALOG");
   Names written{"USED"};
-  const int16_t used = int16_t(C_);
-  Put(g, "USED", 2, {}, &used, true);
+  WriteCount(g, "USED", C_, true);
   if (C_ > 0) {
     written.insert(written.end(), {"GEN_SCALE", "RATE"});
     const float one = 1.0f;
@@ -323,8 +321,7 @@ void C3DTrialWriter::WriteForcePlatformGroup(bool all) {
   Names written{"USED"};
   // The count keeps the type the file gave it (some writers store a byte).
   const TC3DParam* storedUsed = StoredParam("FORCE_PLATFORM", "USED");
-  const int16_t used = int16_t(n);
-  Put(g, "USED", 2, {}, &used, true);
+  WriteCount(g, "USED", n, true);
   if (n > 0) {
     written.insert(written.end(), {"TYPE", "CORNERS", "ORIGIN", "CHANNEL", "ZERO", "CAL_MATRIX"});
     std::vector<int16_t> types;
@@ -580,8 +577,7 @@ void C3DTrialWriter::WriteEventGroups(bool all) {
   if (t.contextLabels && t.contextLabels->count > 0) {
     const int g = BeginGroup("EVENT_CONTEXT");
     const int k = std::min(t.contextLabels->count, 255);
-    const int16_t used = int16_t(k);
-    Put(g, "USED", 2, {}, &used, false);
+    WriteCount(g, "USED", k, false);
     Names written{"USED"};
     if (t.contextIconIds && t.contextIconIdCount > 0) {
       std::vector<int16_t> icons(t.contextIconIds,
