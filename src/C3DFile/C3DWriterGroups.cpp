@@ -439,11 +439,9 @@ void C3DTrialWriter::WriteTrialGroup(bool all) {
   const int g = BeginGroup("TRIAL");
   auto pair = [&](const char* name, int value) {
     const int16_t words[2] = {int16_t(value & 0xFFFF), int16_t((unsigned(value) >> 16) & 0xFFFF)};
-    // Two words, of dimensions (2, 1) unless the file read gave them as (2).
-    const TC3DParam* stored = StoredParam("TRIAL", name);
-    std::vector<int> dims{2, 1};
-    if (stored && stored->dimCount == 1 && stored->elementCount == 2) dims = {2};
-    records_.Parameter(g, name, 2, dims, words, false);
+    // Two 16-bit words (of unsigned halves, which another type would not keep), of dimensions
+    // (2, 1) unless the file read gave them as (2).
+    records_.Parameter(g, name, 2, ReadLayout(name, {2, 1}), words, false);
   };
   pair("ACTUAL_START_FIELD", firstFrame_);
   pair("ACTUAL_END_FIELD", LastFileFrame());
