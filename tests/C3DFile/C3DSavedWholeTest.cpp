@@ -709,8 +709,8 @@ TEST(C3DSavedWhole, EventGroupsKeepTheParametersTheFileHad) {
     if (c.everyParameter) {
       r.Parameter(2, "DESCRIPTIONS", -1, {9, 2}, "heel downFoot Off ", false);
       r.Parameter(2, "SUBJECTS", -1, {3, 2}, "AnnAnn", false);
-      r.Int16Array(2, "ICON_IDS", {0, 1}, false);
-      // 16-bit flags, as some systems write them.
+      // Icons of dimensions (n, 1) and 16-bit flags, as some systems write them.
+      r.Parameter(2, "ICON_IDS", 2, {2, 1}, std::vector<int16_t>{0, 1}.data(), false);
       r.Int16Array(2, "GENERIC_FLAGS", {1, 0}, false);
     }
     r.Group(3, "EVENT_CONTEXT");
@@ -769,10 +769,11 @@ TEST(C3DSavedWhole, EventGroupsKeepTheParametersTheFileHad) {
         EXPECT_EQ(gotDescriptions[i], fileEvent ? descriptions.at(labels[i]) : "") << i;
         EXPECT_EQ(gotSubjects[i], fileEvent ? "Ann" : "") << i;
       }
-      for (const char* name : {"EVENT:ICON_IDS", "EVENT:GENERIC_FLAGS"}) {
-        EXPECT_EQ(params.at(name)->type, 2) << name;
-        EXPECT_EQ(params.at(name)->dims, std::vector<int>{int(labels.size())}) << name;
-      }
+      const int n = int(labels.size());
+      EXPECT_EQ(params.at("EVENT:ICON_IDS")->type, 2);
+      EXPECT_EQ(params.at("EVENT:ICON_IDS")->dims, (std::vector<int>{n, 1}));
+      EXPECT_EQ(params.at("EVENT:GENERIC_FLAGS")->type, 2);
+      EXPECT_EQ(params.at("EVENT:GENERIC_FLAGS")->dims, std::vector<int>{n});
     }
     // Read back, an event of the file without a description shows its label, as before.
     TDataFile b(nullptr, false);
