@@ -290,11 +290,11 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
         out.damaged = true;
       } else if (l.dataEnd < linked && l.fieldsEnd != linked) {
         // A description that the link cuts (its length reaches past the link, and what lies
-        // before the link is text) is not read; else values short of the link that no
-        // description fills.
+        // before the link is text: no control character, bytes above 127 included) is not
+        // read; else values short of the link that no description fills.
         bool text = !l.fieldsFit || l.fieldsEnd > linked;
         for (size_t i = l.dataEnd + 1; text && i < linked; ++i)
-          text = buffer_[i] >= 0x20 && buffer_[i] <= 0x7E;
+          text = buffer_[i] >= 0x20 && buffer_[i] != 0x7F;
         if (text) {
           out.descriptionCut = true;
         } else {
