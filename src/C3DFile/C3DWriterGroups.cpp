@@ -432,7 +432,14 @@ void C3DTrialWriter::WriteDfnGroup() {
                                                        {"JOINT", t.dfnJoint},
                                                        {"IN3", t.dfnIn3},
                                                        {"POST_SCRIPT", t.dfnPostScript}};
-  for (const auto& [name, text] : texts) records_.String(g, name, text ? text : blanks, false);
+  for (const auto& [name, text] : texts) {
+    const std::string value = text ? text : blanks;
+    // A text of one row keeps the layout the file read gave it (as (n, 1), say).
+    if (!value.empty() && value.size() <= 255)
+      records_.Parameter(g, name, -1, ReadLayout(name, {int(value.size())}), value.data(), false);
+    else
+      records_.String(g, name, value, false);
+  }
 }
 
 void C3DTrialWriter::WriteTrialGroup(bool all) {

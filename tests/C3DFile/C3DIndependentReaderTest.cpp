@@ -734,8 +734,8 @@ TEST_F(C3DIndependentReader, HandMadeFilesKeepEveryParameter) {
   {
     // The layouts and types other writers give the parameters the writer makes itself: single
     // values of dimension (1), a byte POINT:DATA_START, a plate as (n, 1), per-channel values
-    // as (n, 1), 16-bit event flags and icons of dimensions (n, 1); and a second, empty record
-    // of a group name.
+    // as (n, 1), 16-bit event flags and icons of dimensions (n, 1), a text of dimensions (n, 1);
+    // and a second, empty record of a group name.
     C3DHeader h = c3dtest::FloatHeader(1, 3, 100.0f);
     h.analogPerFrame = 6;
     h.samplesPerFrame = 1;
@@ -780,6 +780,8 @@ TEST_F(C3DIndependentReader, HandMadeFilesKeepEveryParameter) {
       r.Group(5, "PROCESSING");
       r.Float(5, "Weight", 70.0f, false);
       r.Group(6, "PROCESSING");
+      r.Group(7, "DFN");
+      r.Parameter(7, "MODEL", -1, {8, 1}, "gait.kv4", false);
       return r;
     };
     C3DRecordWriter probe = section(0);
