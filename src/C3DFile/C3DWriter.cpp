@@ -27,7 +27,6 @@ namespace {
 constexpr size_t kFrameBufferBytes = 1 << 20;
 // Residuals are written in sixteenths unless the trial holds larger ones.
 constexpr double kResidualStep = 0.0625;
-constexpr int kMaxGroupNumber = 127;
 
 void SetError(TC3DData& t, const std::string& text) {
   platform::CopyBounded(t.errorText, sizeof t.errorText, text.c_str());

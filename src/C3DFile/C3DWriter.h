@@ -12,6 +12,9 @@
 
 namespace c3d {
 
+// A record holds its group's number in one signed byte.
+constexpr int kMaxGroupNumber = 127;
+
 class C3DTrialWriter {
  public:
   explicit C3DTrialWriter(TC3DData& trial) : t_(trial) {}

@@ -701,15 +701,20 @@ void C3DTrialWriter::WriteStoredGroup(const TC3DGroup* stored) {
 }
 
 void C3DTrialWriter::WriteOtherGroups() {
+  const auto written = [this](const TC3DGroup* g) {
+    return std::find(storedWritten_.begin(), storedWritten_.end(), g) != storedWritten_.end();
+  };
   for (int i = 0; i < t_.groupCount; ++i) {
     const TC3DGroup* stored = t_.groups[i];
-    if (!stored || !stored->name) continue;
-    if (std::find(storedWritten_.begin(), storedWritten_.end(), stored) != storedWritten_.end())
-      continue;
-    // Every group record of the file read goes back, a second record of a name the file gives
-    // two included, with its own description and lock flag (the read gives its parameters to
-    // the first group of the name, which writes them).
-    WriteStoredGroup(stored);
+    if (!stored || !stored->name || written(stored)) continue;
+    if (TC3DData::FindLabel(stored->name, t_.writtenGroups) < 0) WriteStoredGroup(stored->name);
+  }
+  // Then each second record of a name the file gives two, with its own description and lock
+  // flag (the read gives its parameters to the first group of the name, which wrote them),
+  // while the group numbers last: an empty record is no reason to refuse the save.
+  for (int i = 0; i < t_.groupCount && groupNumber_ < kMaxGroupNumber; ++i) {
+    const TC3DGroup* stored = t_.groups[i];
+    if (stored && stored->name && !written(stored)) WriteStoredGroup(stored);
   }
 }
 

@@ -366,6 +366,54 @@ TEST(C3DSavedWhole, GroupsPastTheLimitAreDroppedWithANote) {
       << t.GetErrorText();
 }
 
+// A second group record of a name (the read gives its parameters to the first) goes back as a
+// record of its own after the other groups, with its name, description and lock flag; past the
+// group numbers a file has, such empty records are left out rather than the save refused.
+TEST(C3DSavedWhole, SecondRecordsOfAGroupName) {
+  for (const int seconds : {1, 200}) {
+    SCOPED_TRACE(std::to_string(seconds) + " second records");
+    c3d::C3DRecordWriter r = c3dtest::PointGroup(1);
+    r.Group(2, "PROCESSING", "first");
+    r.Float(2, "Weight", 70.0f, false);
+    for (int k = 0; k < seconds; ++k) r.Group(3 + k % 100, "Processing", "second", true);
+    r.Group(104, "LAB");
+    r.Int16(104, "ROOM", 3, false);
+    TempDir dir;
+    const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
+    c3dtest::WriteBytes(original,
+                        c3dtest::MakeFile(c3dtest::FloatHeader(1, 10, 50.0f), r, Frames(1, 10)));
+    TC3DData a;
+    a.verbose = false;
+    ASSERT_TRUE(a.ReadC3D(original.c_str(), true, true, false)) << a.GetErrorText();
+    ASSERT_TRUE(a.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << a.GetErrorText();
+    const LinkWalk walk = Walk(copy);
+    EXPECT_TRUE(walk.reachedEnd);
+    std::vector<const c3dtest::WalkedRecord*> processing;
+    int groups = 0;
+    for (const c3dtest::WalkedRecord& w : walk.records) {
+      groups += w.group;
+      if (w.group && (w.name == "PROCESSING" || w.name == "Processing")) processing.push_back(&w);
+    }
+    if (seconds == 1) {
+      ASSERT_EQ(processing.size(), 2u);
+    } else {
+      EXPECT_EQ(groups, 127);  // the group numbers run out before the second records do
+      ASSERT_GT(processing.size(), 2u);
+    }
+    EXPECT_EQ(processing[0]->name, "PROCESSING");
+    EXPECT_EQ(processing[0]->description, "first");
+    EXPECT_FALSE(processing[0]->locked);
+    for (size_t k = 1; k < processing.size(); ++k) {
+      EXPECT_EQ(processing[k]->name, "Processing");
+      EXPECT_EQ(processing[k]->description, "second");
+      EXPECT_TRUE(processing[k]->locked);
+    }
+    const auto params = walk.Parameters();
+    EXPECT_TRUE(params.count("PROCESSING:WEIGHT"));
+    EXPECT_TRUE(params.count("LAB:ROOM"));
+  }
+}
+
 // A file with more labels than points, or than channels, keeps every label through any number
 // of saves (those past the points or channels stay the file's own); from the second save on the
 // bytes stay the same.
