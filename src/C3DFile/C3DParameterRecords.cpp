@@ -289,9 +289,18 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
         // The values run past the link: a dimension or the type is damaged.
         out.damaged = true;
       } else if (l.dataEnd < linked && l.fieldsEnd != linked) {
-        // Values short of the link that no description fills.
-        out.shortOfLink = linked - l.dataEnd;
-        passOver(l.fieldsFit && l.fieldsEnd < linked ? l.fieldsEnd : l.dataEnd, linked);
+        // A description that the link cuts (its length reaches past the link, and what lies
+        // before the link is text: no control character, bytes above 127 included) is not
+        // read; else values short of the link that no description fills.
+        bool text = !l.fieldsFit || l.fieldsEnd > linked;
+        for (size_t i = l.dataEnd + 1; text && i < linked; ++i)
+          text = buffer_[i] >= 0x20 && buffer_[i] != 0x7F;
+        if (text) {
+          out.descriptionCut = true;
+        } else {
+          out.shortOfLink = linked - l.dataEnd;
+          passOver(l.fieldsFit && l.fieldsEnd < linked ? l.fieldsEnd : l.dataEnd, linked);
+        }
       }
     }
     return Status::Record;

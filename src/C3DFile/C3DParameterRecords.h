@@ -46,7 +46,7 @@ struct C3DRecord {
   // a dimension or the type may be damaged, so the values may lack elements. A group: its
   // description ends this many bytes before its link, and the bytes between were passed over.
   size_t shortOfLink = 0;
-  // A group read up to its link, which ends inside its description: the description is not
+  // A record read up to its link, which ends inside its description: the description is not
   // read.
   bool descriptionCut = false;
   // The name holds bytes that are not printable ASCII: it is read as it stands, but it is not
@@ -177,6 +177,7 @@ class C3DRecordWriter {
   void PadToBlock();
   void SetBlockCount(int blocks) { bytes_[2] = uint8_t(blocks); }
   void PatchU16(size_t offset, uint16_t value);
+  void PatchU8(size_t offset, uint8_t value) { bytes_[offset] = value; }
   const std::vector<uint8_t>& Bytes() const { return bytes_; }
 
  private:

@@ -737,7 +737,7 @@ void C3DTrialReader::NoteDamagedRecord(const C3DRecord& record) {
     return;
   } else if (record.descriptionCut) {
     snprintf(text, sizeof text,
-             "The group record %s has a link that ends inside its description: read without it",
+             "The %s %s has a link that ends inside its description: read without it", kind,
              name.c_str());
   } else if (record.isGroup) {
     snprintf(text, sizeof text,

@@ -27,7 +27,6 @@ namespace {
 constexpr size_t kFrameBufferBytes = 1 << 20;
 // Residuals are written in sixteenths unless the trial holds larger ones.
 constexpr double kResidualStep = 0.0625;
-constexpr int kMaxGroupNumber = 127;
 
 void SetError(TC3DData& t, const std::string& text) {
   platform::CopyBounded(t.errorText, sizeof t.errorText, text.c_str());
@@ -118,28 +117,7 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
     memcpy(header.eventLabels[k], e.label.c_str(), strnlen(e.label.c_str(), 4));
   }
 
-  groupNumber_ = 0;
-  // Every group and parameter of the file read keeps its description and lock flag.
-  records_.SetKept([this](int group, const std::string& name, C3DRecordWriter::Kept& out) {
-    const TC3DGroup* stored = t_.FindGroup(groupName_.c_str());
-    const TC3DParam* p = stored && group != 0 ? stored->FindParam(name.c_str()) : nullptr;
-    if (!stored || (group != 0 && !p)) return false;
-    const char* text = p ? p->description : stored->description;
-    out.description = text ? text : "";
-    out.locked = p ? p->locked : stored->locked;
-    return true;
-  });
-  WritePointGroup(writeAllGroups);
-  WriteAnalogGroup(writeAllGroups);
-  WriteForcePlatformGroup(writeAllGroups);
-  WriteManufacturerGroup(company, software, version);
-  WriteStoredGroup("SUBJECTS");
-  WriteStoredGroup("SUBJECT");
-  WriteDfnGroup();
-  WriteTrialGroup(writeAllGroups);
-  WriteEventGroups(writeAllGroups);
-  if (writeAllGroups) WriteOtherGroups();
-  t.writerGroupId = groupNumber_;
+  BuildSection(company, software, version, writeAllGroups, false);
   // A record holds its group's number in one signed byte: past 127 groups the numbers of the
   // later ones would turn into those of parameters, and the copy would not read.
   if (groupNumber_ > kMaxGroupNumber) {
@@ -149,7 +127,14 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   }
   records_.PadToBlock();
 
-  const int sectionBlocks = int(records_.Bytes().size() / kBlockSize);
+  int sectionBlocks = int(records_.Bytes().size() / kBlockSize);
+  // A byte (signed, as readers take it) holds the data start of a section of 125 blocks at
+  // most: past them the parameter goes out in 16 bits, and the section is built again.
+  if (dataStartByte_ && 2 + sectionBlocks > 127) {
+    BuildSection(company, software, version, writeAllGroups, true);
+    records_.PadToBlock();
+    sectionBlocks = int(records_.Bytes().size() / kBlockSize);
+  }
   const int dataStart = 2 + sectionBlocks;
   if (dataStart > 0x7FFF) {
     SetError(t, platform::SaveRefusal(path, "the parameter section is too large for a C3D file"));
@@ -157,7 +142,10 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   }
   // The preamble counts at most 255 blocks; readers find the data through DATA_START.
   records_.SetBlockCount(std::min(sectionBlocks, 255));
-  records_.PatchU16(dataStartAt_, uint16_t(dataStart));
+  if (dataStartByte_)
+    records_.PatchU8(dataStartAt_, uint8_t(dataStart));
+  else
+    records_.PatchU16(dataStartAt_, uint16_t(dataStart));
   header.dataStart = dataStart;
 
   // Residuals are written in the step chosen above while the frames go out; a trial that
@@ -196,6 +184,38 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
     }
     return true;
   }
+}
+
+void C3DTrialWriter::BuildSection(const char* company, const char* software,
+                                  const int* version, bool writeAllGroups, bool dataStartWord) {
+  TC3DData& t = t_;
+  records_ = C3DRecordWriter();
+  delete t.writtenGroups;
+  t.writtenGroups = new TLabelList;
+  storedWritten_.clear();
+  dataStartByte_ = !dataStartWord;  // as read, where the file read had a byte
+  groupNumber_ = 0;
+  // Every group and parameter of the file read keeps its description and lock flag.
+  records_.SetKept([this](int group, const std::string& name, C3DRecordWriter::Kept& out) {
+    const TC3DGroup* stored = groupStored_;
+    const TC3DParam* p = stored && group != 0 ? stored->FindParam(name.c_str()) : nullptr;
+    if (!stored || (group != 0 && !p)) return false;
+    const char* text = p ? p->description : stored->description;
+    out.description = text ? text : "";
+    out.locked = p ? p->locked : stored->locked;
+    return true;
+  });
+  WritePointGroup(writeAllGroups);
+  WriteAnalogGroup(writeAllGroups);
+  WriteForcePlatformGroup(writeAllGroups);
+  WriteManufacturerGroup(company, software, version);
+  WriteStoredGroup("SUBJECTS");
+  WriteStoredGroup("SUBJECT");
+  WriteDfnGroup();
+  WriteTrialGroup(writeAllGroups);
+  WriteEventGroups(writeAllGroups);
+  if (writeAllGroups) WriteOtherGroups();
+  t.writerGroupId = groupNumber_;
 }
 
 void C3DTrialWriter::SplitHeaderEvents() {

@@ -12,6 +12,9 @@
 
 namespace c3d {
 
+// A record holds its group's number in one signed byte.
+constexpr int kMaxGroupNumber = 127;
+
 class C3DTrialWriter {
  public:
   explicit C3DTrialWriter(TC3DData& trial) : t_(trial) {}
@@ -22,11 +25,27 @@ class C3DTrialWriter {
   using Names = std::vector<std::string>;
 
   int BeginGroup(const char* name);
+  // A group record of the store, with its own description and lock flag (a second record of a
+  // name another group has).
+  int BeginGroup(const TC3DGroup* stored, const char* name);
+  // Builds the parameter section (records_), POINT:DATA_START as read or, with dataStartWord,
+  // in 16 bits.
+  void BuildSection(const char* company, const char* software, const int* version,
+                    bool writeAllGroups, bool dataStartWord);
   // The parameter of the trial's store (what the file read held); null when none.
   const TC3DParam* StoredParam(const char* group, const char* name) const;
-  // A count as a scalar of the type the file read gave the parameter of that name in the group
-  // being written: a float or a byte where it had one (a float counts past 65535), else 16 bits.
+  // A count as a single value of the type the file read gave the parameter of that name in the
+  // group being written: a float or a byte where it had one (a float counts past 65535), else 16
+  // bits; in the layout of ReadLayout.
   void WriteCount(int group, const char* name, int value, bool locked);
+  // The dimensions a parameter the writer makes goes out with: those the file read gave it
+  // where they lay out the same elements (a single value as (1), one plate as (3, 1)), or hold
+  // another count only in the last dimension dims gives (n plates as (n, 1)); else dims.
+  std::vector<int> ReadLayout(const char* name, const std::vector<int>& dims) const;
+  // A parameter the writer makes, in the layout of ReadLayout and, where the file read gave it
+  // another numeric type that holds every value, in that type. data holds the values in type.
+  void Put(int group, const std::string& name, int type, const std::vector<int>& dims,
+           const void* data, bool locked);
   void WritePointGroup(bool all);
   void WriteAnalogGroup(bool all);
   void WriteForcePlatformGroup(bool all);
@@ -36,6 +55,7 @@ class C3DTrialWriter {
   void WriteEventGroups(bool all);
   void WriteOtherGroups();
   void WriteStoredGroup(const char* name);
+  void WriteStoredGroup(const TC3DGroup* stored);
   // An event to write: its item, and the label, time in seconds (NaN: from its frame) and
   // flag it goes out with; the (minutes, seconds) pair of the file read that gave the time, when
   // one did.
@@ -92,7 +112,10 @@ class C3DTrialWriter {
   C3DRecordWriter records_;
   int groupNumber_ = 0;
   std::string groupName_;  // the group being written
+  const TC3DGroup* groupStored_ = nullptr;  // its group of the store, when it has one
+  std::vector<const TC3DGroup*> storedWritten_;  // the groups of the store written
   size_t dataStartAt_ = 0;  // where POINT:DATA_START's value lies in the section
+  bool dataStartByte_ = false;  // POINT:DATA_START goes out as a byte, as the file read had it
   int P_ = 0, C_ = 0, M_ = 0, N_ = 0;
   float R_ = 1.0f;
   // The frame number, in the file written, of the trial's first frame, and of its last.

@@ -40,22 +40,111 @@ const TC3DParam* C3DTrialWriter::StoredParam(const char* group, const char* name
 
 void C3DTrialWriter::WriteCount(int group, const char* name, int value, bool locked) {
   const TC3DParam* stored = StoredParam(groupName_.c_str(), name);
+  const std::vector<int> dims = ReadLayout(name, {});
   if (stored && stored->type == 4) {
-    records_.Float(group, name, float(value), locked);
+    const float count = float(value);
+    records_.Parameter(group, name, 4, dims, &count, locked);
   } else if (stored && stored->type == 1 && value >= 0 && value <= 127) {
     const int8_t count = int8_t(value);
-    records_.Parameter(group, name, 1, {}, &count, locked);
+    records_.Parameter(group, name, 1, dims, &count, locked);
   } else {
-    records_.Int16(group, name, std::min(value, 0xFFFF), locked);
+    const int16_t count = int16_t(std::min(value, 0xFFFF));
+    records_.Parameter(group, name, 2, dims, &count, locked);
   }
 }
 
+std::vector<int> C3DTrialWriter::ReadLayout(const char* name, const std::vector<int>& dims) const {
+  const TC3DParam* stored = StoredParam(groupName_.c_str(), name);
+  if (!stored || stored->dimCount < 0 || stored->dimCount > TC3DParam::kMaxDimensions) return dims;
+  const std::vector<int> read(stored->dims, stored->dims + stored->dimCount);
+  const auto withoutTrailingOnes = [](std::vector<int> d) {
+    while (!d.empty() && d.back() == 1) d.pop_back();
+    return d;
+  };
+  if (withoutTrailingOnes(read) == withoutTrailingOnes(dims)) return read;
+  if (dims.empty() || read.size() <= dims.size()) return dims;
+  for (size_t i = 0; i + 1 < dims.size(); ++i)
+    if (read[i] != dims[i]) return dims;
+  for (size_t i = dims.size(); i < read.size(); ++i)
+    if (read[i] != 1) return dims;
+  std::vector<int> out = dims;
+  out.insert(out.end(), read.begin() + long(dims.size()), read.end());
+  return out;
+}
+
+namespace {
+
+bool NumericType(int type) {
+  return type == 1 || type == 2 || type == 4;
+}
+
+double ValueAt(int type, const void* data, size_t i) {
+  switch (type) {
+    case 1:
+      return double(static_cast<const int8_t*>(data)[i]);
+    case 2:
+      return double(static_cast<const int16_t*>(data)[i]);
+    default:
+      return double(static_cast<const float*>(data)[i]);
+  }
+}
+
+// The type holds the value as it is.
+bool Holds(int type, double v) {
+  switch (type) {
+    case 1:
+      return v == std::floor(v) && v >= -128 && v <= 127;
+    case 2:
+      return v == std::floor(v) && v >= -32768 && v <= 32767;
+    default:
+      return double(float(v)) == v;
+  }
+}
+
+}  // namespace
+
+void C3DTrialWriter::Put(int group, const std::string& name, int type,
+                         const std::vector<int>& dims, const void* data, bool locked) {
+  const std::vector<int> layout = ReadLayout(name.c_str(), dims);
+  const TC3DParam* stored = StoredParam(groupName_.c_str(), name.c_str());
+  const int readType = stored ? stored->type : type;
+  if (readType == type || !NumericType(type) || !NumericType(readType)) {
+    records_.Parameter(group, name, type, layout, data, locked);
+    return;
+  }
+  size_t n = 1;
+  for (int d : dims) n *= size_t(d);
+  std::vector<uint8_t> bytes(n * size_t(readType));
+  for (size_t i = 0; i < n && data; ++i) {
+    const double v = ValueAt(type, data, i);
+    if (!Holds(readType, v)) {
+      records_.Parameter(group, name, type, layout, data, locked);
+      return;
+    }
+    if (readType == 1) {
+      bytes[i] = uint8_t(int8_t(v));
+    } else if (readType == 2) {
+      const int16_t w = int16_t(v);
+      memcpy(&bytes[2 * i], &w, 2);
+    } else {
+      const float f = float(v);
+      memcpy(&bytes[4 * i], &f, 4);
+    }
+  }
+  records_.Parameter(group, name, readType, layout, data ? bytes.data() : nullptr, locked);
+}
+
 int C3DTrialWriter::BeginGroup(const char* name) {
+  return BeginGroup(t_.FindGroup(name), name);
+}
+
+int C3DTrialWriter::BeginGroup(const TC3DGroup* stored, const char* name) {
   ++groupNumber_;
   // A group of the file read keeps the name as the file wrote it.
-  const TC3DGroup* stored = t_.FindGroup(name);
   if (stored && stored->name) name = stored->name;
   groupName_ = name;
+  groupStored_ = stored;
+  if (stored) storedWritten_.push_back(stored);
   records_.Group(groupNumber_, name);
   t_.writtenGroups->Add(TLabelItem(t_.writtenGroups->count + 1, name));
   return groupNumber_;
@@ -122,7 +211,7 @@ void C3DTrialWriter::WriteChannelInts(int group, const char* name,
     const std::string blockName = b == 0 ? std::string(name) : name + std::to_string(b + 1);
     const size_t n = std::min<size_t>(255, values.size() - first);
     if (written) written->push_back(blockName);
-    records_.Parameter(group, blockName, 2, {int(n)}, values.data() + first, false);
+    Put(group, blockName, 2, {int(n)}, values.data() + first, false);
   }
 }
 
@@ -132,7 +221,7 @@ void C3DTrialWriter::WriteChannelFloats(int group, const char* name,
     const std::string blockName = b == 0 ? std::string(name) : name + std::to_string(b + 1);
     const size_t n = std::min<size_t>(255, values.size() - first);
     if (written) written->push_back(blockName);
-    records_.Parameter(group, blockName, 4, {int(n)}, values.data() + first, false);
+    Put(group, blockName, 4, {int(n)}, values.data() + first, false);
   }
 }
 
@@ -142,26 +231,35 @@ void C3DTrialWriter::WritePointGroup(bool all) {
   Names written;
   auto mark = [&](const char* n) { written.push_back(n); };
   mark("USED");
-  records_.Int16(g, "USED", P_, true);
+  WriteCount(g, "USED", P_, true);
+  // The data start is known once the section is: this value is replaced then.
   mark("DATA_START");
-  records_.Int16(g, "DATA_START", 3, true);
+  const TC3DParam* start = StoredParam("POINT", "DATA_START");
+  dataStartByte_ &= start && start->type == 1;
+  const int16_t three = 3;
+  const int8_t threeByte = 3;
+  if (dataStartByte_)
+    records_.Parameter(g, "DATA_START", 1, ReadLayout("DATA_START", {}), &threeByte, true);
+  else
+    records_.Parameter(g, "DATA_START", 2, ReadLayout("DATA_START", {}), &three, true);
   dataStartAt_ = records_.LastDataOffset();
   mark("FRAMES");
   WriteCount(g, "FRAMES", N_, true);
   // The scale carries the header's sign: readers that look at POINT:SCALE rather than the
-  // header must see float data, and scale residuals by the same step.
+  // header must see float data, and scale residuals by the same step. It stays a float: its
+  // value is replaced where the residuals need another step.
   mark("SCALE");
-  records_.Float(g, "SCALE", float(-residualStep_), true);
+  const float scale = float(-residualStep_);
+  records_.Parameter(g, "SCALE", 4, ReadLayout("SCALE", {}), &scale, true);
   scaleAt_ = records_.LastDataOffset();
   mark("RATE");
   // Without points the header's rate only paces the analog samples; a rate the file gave
   // (often 0) is kept.
   const TC3DGroup* stored = t.FindGroup("POINT");
   const TC3DParam* rate = stored && P_ == 0 ? stored->FindParam("RATE") : nullptr;
-  records_.Float(g, "RATE",
-                 rate && rate->floatData && rate->elementCount >= 1 ? rate->floatData[0]
-                                                                     : t.pointRate,
-                 true);
+  const float pointRate =
+      rate && rate->floatData && rate->elementCount >= 1 ? rate->floatData[0] : t.pointRate;
+  Put(g, "RATE", 4, {}, &pointRate, true);
   // Without points (the stand-in of a file without points left out) there is nothing to name:
   // the file's own lists, often empty, go back as read.
   if (P_ > 0) {
@@ -197,11 +295,12 @@ void C3DTrialWriter::WriteAnalogGroup(bool all) {
   TC3DData& t = t_;
   const int g = BeginGroup("ANALOG");
   Names written{"USED"};
-  records_.Int16(g, "USED", C_, true);
+  WriteCount(g, "USED", C_, true);
   if (C_ > 0) {
     written.insert(written.end(), {"GEN_SCALE", "RATE"});
-    records_.Float(g, "GEN_SCALE", 1.0f, true);
-    records_.Float(g, "RATE", t.analogRate, true);
+    const float one = 1.0f;
+    Put(g, "GEN_SCALE", 4, {}, &one, true);
+    Put(g, "RATE", 4, {}, &t.analogRate, true);
     std::vector<int16_t> types(size_t(C_), -1);
     for (int c = 0; c < C_ && c < TC3DData::kMaxChannels; ++c)
       types[size_t(c)] = int16_t(t.analogType[c]);
@@ -222,12 +321,7 @@ void C3DTrialWriter::WriteForcePlatformGroup(bool all) {
   Names written{"USED"};
   // The count keeps the type the file gave it (some writers store a byte).
   const TC3DParam* storedUsed = StoredParam("FORCE_PLATFORM", "USED");
-  if (storedUsed && storedUsed->type == 1 && n <= 127) {
-    const int8_t count = int8_t(n);
-    records_.Parameter(g, "USED", 1, {}, &count, true);
-  } else {
-    records_.Int16(g, "USED", n, true);
-  }
+  WriteCount(g, "USED", n, true);
   if (n > 0) {
     written.insert(written.end(), {"TYPE", "CORNERS", "ORIGIN", "CHANNEL", "ZERO", "CAL_MATRIX"});
     std::vector<int16_t> types;
@@ -243,12 +337,12 @@ void C3DTrialWriter::WriteForcePlatformGroup(bool all) {
     std::vector<int16_t> channels;
     for (int p = 0; p < n; ++p)
       for (int k = 0; k < width; ++k) channels.push_back(int16_t(t.plates[p].channels[k]));
-    records_.Parameter(g, "TYPE", 2, {n}, types.data(), false);
-    records_.Parameter(g, "CORNERS", 4, {3, 4, n}, corners.data(), false);
-    records_.Parameter(g, "ORIGIN", 4, {3, n}, origins.data(), false);
-    records_.Parameter(g, "CHANNEL", 2, {width, n}, channels.data(), false);
+    Put(g, "TYPE", 2, {n}, types.data(), false);
+    Put(g, "CORNERS", 4, {3, 4, n}, corners.data(), false);
+    Put(g, "ORIGIN", 4, {3, n}, origins.data(), false);
+    Put(g, "CHANNEL", 2, {width, n}, channels.data(), false);
     const int16_t zero[2] = {int16_t(t.zeroStart), int16_t(t.zeroEnd)};
-    records_.Parameter(g, "ZERO", 2, {2}, zero, false);
+    Put(g, "ZERO", 2, {2}, zero, false);
     // A matrix for each plate of type 4, whose samples the trial holds uncalibrated. A read
     // calibrates type-4 plates and makes them type 2: their matrices are not written again, so
     // that no reader applies one twice.
@@ -262,7 +356,7 @@ void C3DTrialWriter::WriteForcePlatformGroup(bool all) {
       ++k;
     }
     if (k > 0) {
-      records_.Parameter(g, "CAL_MATRIX", 4, {6, 6, k}, matrices.data(), false);
+      Put(g, "CAL_MATRIX", 4, {6, 6, k}, matrices.data(), false);
     } else if (const TC3DParam* stored = StoredParam("FORCE_PLATFORM", "CAL_MATRIX")) {
       // The matrices of a file whose plates were not calibrated on reading (none was of
       // type 4) are the file's, as it gave them.
@@ -274,12 +368,26 @@ void C3DTrialWriter::WriteForcePlatformGroup(bool all) {
     }
   } else {
     // No plate: the parameters keep their shape with a last dimension of 0, as readers that
-    // check the group's layout expect.
-    written.insert(written.end(), {"TYPE", "CORNERS", "ORIGIN", "CHANNEL"});
-    records_.Parameter(g, "TYPE", 2, {0}, nullptr, false);
-    records_.Parameter(g, "CORNERS", 4, {3, 4, 0}, nullptr, false);
-    records_.Parameter(g, "ORIGIN", 4, {3, 0}, nullptr, false);
-    records_.Parameter(g, "CHANNEL", 2, {6, 0}, nullptr, false);
+    // check the group's layout expect. Those of a file read without plates go back as it gave
+    // them (a CHANNEL of one value 0, say).
+    const bool readWithout = storedUsed && storedUsed->GetData() && storedUsed->elementCount >= 1 &&
+                             ((storedUsed->type == 1 && storedUsed->byteData[0] == 0) ||
+                              (storedUsed->type == 2 && storedUsed->int16Data[0] == 0) ||
+                              (storedUsed->type == 4 && storedUsed->floatData[0] == 0.0f));
+    const struct {
+      const char* name;
+      int type;
+      std::vector<int> dims;
+    } empty[] = {{"TYPE", 2, {0}}, {"CORNERS", 4, {3, 4, 0}}, {"ORIGIN", 4, {3, 0}},
+                 {"CHANNEL", 2, {6, 0}}};
+    for (const auto& e : empty) {
+      written.push_back(e.name);
+      const TC3DParam* stored = readWithout ? StoredParam("FORCE_PLATFORM", e.name) : nullptr;
+      if (stored)
+        WriteStoredParameter(g, *stored);
+      else
+        records_.Parameter(g, e.name, e.type, e.dims, nullptr, false);
+    }
   }
   if (all) WriteRemainingParameters("FORCE_PLATFORM", written, g);
 }
@@ -324,18 +432,23 @@ void C3DTrialWriter::WriteDfnGroup() {
                                                        {"JOINT", t.dfnJoint},
                                                        {"IN3", t.dfnIn3},
                                                        {"POST_SCRIPT", t.dfnPostScript}};
-  for (const auto& [name, text] : texts) records_.String(g, name, text ? text : blanks, false);
+  for (const auto& [name, text] : texts) {
+    const std::string value = text ? text : blanks;
+    // A text of one row keeps the layout the file read gave it (as (n, 1), say).
+    if (!value.empty() && value.size() <= 255)
+      records_.Parameter(g, name, -1, ReadLayout(name, {int(value.size())}), value.data(), false);
+    else
+      records_.String(g, name, value, false);
+  }
 }
 
 void C3DTrialWriter::WriteTrialGroup(bool all) {
   const int g = BeginGroup("TRIAL");
   auto pair = [&](const char* name, int value) {
     const int16_t words[2] = {int16_t(value & 0xFFFF), int16_t((unsigned(value) >> 16) & 0xFFFF)};
-    // Two words, of dimensions (2, 1) unless the file read gave them as (2).
-    const TC3DParam* stored = StoredParam("TRIAL", name);
-    std::vector<int> dims{2, 1};
-    if (stored && stored->dimCount == 1 && stored->elementCount == 2) dims = {2};
-    records_.Parameter(g, name, 2, dims, words, false);
+    // Two 16-bit words (of unsigned halves, which another type would not keep), of dimensions
+    // (2, 1) unless the file read gave them as (2).
+    records_.Parameter(g, name, 2, ReadLayout(name, {2, 1}), words, false);
   };
   pair("ACTUAL_START_FIELD", firstFrame_);
   pair("ACTUAL_END_FIELD", LastFileFrame());
@@ -431,7 +544,7 @@ void C3DTrialWriter::WriteEventGroups(bool all) {
       texts("DESCRIPTIONS", t.descriptionWidth, description, false);
       std::vector<float> times;
       std::vector<int16_t> icons;
-      std::vector<uint8_t> flags;
+      std::vector<int8_t> flags;
       bool iconed = false, flagged = false;
       for (const EventOut& e : events) {
         // A time of the file read goes back as the pair it was read from.
@@ -444,7 +557,7 @@ void C3DTrialWriter::WriteEventGroups(bool all) {
           times.push_back(float(seconds - minutes * 60.0));
         }
         icons.push_back(int16_t(e.item->iconId));
-        flags.push_back(uint8_t(e.flag));
+        flags.push_back(int8_t(e.flag));
         iconed |= e.item->iconId != -1;  // -1: no icon
         flagged |= e.flag != 0;
       }
@@ -455,28 +568,26 @@ void C3DTrialWriter::WriteEventGroups(bool all) {
       if (!TimelessAsRead(events, extended)) {
         // Pairs one after another where the file read had them so (a dimension holds 255).
         const bool flat = stored && stored->dimCount == 1 && t.fileEventTimes >= 0 && n <= 127;
-        records_.Parameter(g, "TIMES", 4, flat ? std::vector<int>{2 * n} : std::vector<int>{2, n},
-                           times.data(), false);
+        Put(g, "TIMES", 4, flat ? std::vector<int>{2 * n} : std::vector<int>{2, n}, times.data(),
+            false);
       } else if (stored) {
         WriteStoredParameter(g, *stored);
       }
       texts("SUBJECTS", t.descriptionWidth, subject, false);
-      if (wanted("ICON_IDS", iconed))
-        records_.Parameter(g, "ICON_IDS", 2, {n}, icons.data(), false);
-      if (wanted("GENERIC_FLAGS", flagged))
-        records_.Parameter(g, "GENERIC_FLAGS", 1, {n}, flags.data(), false);
+      if (wanted("ICON_IDS", iconed)) Put(g, "ICON_IDS", 2, {n}, icons.data(), false);
+      if (wanted("GENERIC_FLAGS", flagged)) Put(g, "GENERIC_FLAGS", 1, {n}, flags.data(), false);
     }
     if (all) WriteRemainingParameters("EVENT", written, g);
   }
   if (t.contextLabels && t.contextLabels->count > 0) {
     const int g = BeginGroup("EVENT_CONTEXT");
     const int k = std::min(t.contextLabels->count, 255);
-    records_.Int16(g, "USED", k, false);
+    WriteCount(g, "USED", k, false);
     Names written{"USED"};
     if (t.contextIconIds && t.contextIconIdCount > 0) {
       std::vector<int16_t> icons(t.contextIconIds,
                                  t.contextIconIds + std::min(t.contextIconIdCount, 255));
-      records_.Parameter(g, "ICON_IDS", 2, {int(icons.size())}, icons.data(), false);
+      Put(g, "ICON_IDS", 2, {int(icons.size())}, icons.data(), false);
       written.push_back("ICON_IDS");
     }
     WriteLabelParameter(g, "LABELS", t.contextLabels, t.labelWidth, &written);
@@ -487,8 +598,8 @@ void C3DTrialWriter::WriteEventGroups(bool all) {
       // One flat list of three values per context where the file read had one.
       const TC3DParam* stored = StoredParam("EVENT_CONTEXT", "COLOURS");
       const bool flat = stored && stored->dimCount == 1 && 3 * n <= 255;
-      records_.Parameter(g, "COLOURS", 2, flat ? std::vector<int>{3 * n} : std::vector<int>{3, n},
-                         colours.data(), false);
+      Put(g, "COLOURS", 2, flat ? std::vector<int>{3 * n} : std::vector<int>{3, n},
+          colours.data(), false);
       written.push_back("COLOURS");
     }
     if (all) WriteRemainingParameters("EVENT_CONTEXT", written, g);
@@ -510,9 +621,21 @@ const char* C3DTrialWriter::WrittenDescription(const TLabelItem& event) const {
   const char* description = event.GetDescription();
   if (strcmp(description, event.GetName()) != 0) return description;
   // An event holds its label as description until it is given one: the label goes out as the
-  // description only where the file read gave it so.
-  for (const TC3DData::FileEvent& e : t_.fileEvents)
-    if (e.described && e.label == description && e.description == description) return description;
+  // description only for an event of the file read that the file described so, the event of
+  // its label on the frame the read gave it. An event added (or moved, which adds it anew) is
+  // none of them, also where the file has events of its label.
+  const std::vector<TC3DData::FileEvent>& read = t_.fileEvents;
+  for (size_t j = 0; j < read.size(); ++j) {
+    const TC3DData::FileEvent& e = read[j];
+    if (!e.described || e.label != description || e.description != description) continue;
+    // Without a time the read numbered the events 1, 2, 3 ...
+    const bool onItsFrame =
+        int(j) < t_.fileEventTimes
+            ? std::floor(double(t_.pointRate) * (60.0 * e.time[0] + e.time[1]) + 0.5) ==
+                  double(event.id) + firstFrame_ - 1
+            : event.id == int(j) + 1;
+    if (onItsFrame) return description;
+  }
   return "";
 }
 
@@ -567,19 +690,31 @@ void C3DTrialWriter::WriteRemainingParameters(const char* groupName, const Names
 }
 
 void C3DTrialWriter::WriteStoredGroup(const char* name) {
-  TC3DGroup* stored = t_.FindGroup(name);
+  WriteStoredGroup(t_.FindGroup(name));
+}
+
+void C3DTrialWriter::WriteStoredGroup(const TC3DGroup* stored) {
   if (!stored) return;
-  const int g = BeginGroup(stored->name);
+  const int g = BeginGroup(stored, stored->name);
   for (int i = 0; i < stored->paramCount; ++i)
     if (stored->params[i]) WriteStoredParameter(g, *stored->params[i]);
 }
 
 void C3DTrialWriter::WriteOtherGroups() {
+  const auto written = [this](const TC3DGroup* g) {
+    return std::find(storedWritten_.begin(), storedWritten_.end(), g) != storedWritten_.end();
+  };
   for (int i = 0; i < t_.groupCount; ++i) {
     const TC3DGroup* stored = t_.groups[i];
-    if (!stored || !stored->name) continue;
-    if (TC3DData::FindLabel(stored->name, t_.writtenGroups) >= 0) continue;
-    WriteStoredGroup(stored->name);
+    if (!stored || !stored->name || written(stored)) continue;
+    if (TC3DData::FindLabel(stored->name, t_.writtenGroups) < 0) WriteStoredGroup(stored->name);
+  }
+  // Then each second record of a name the file gives two, with its own description and lock
+  // flag (the read gives its parameters to the first group of the name, which wrote them),
+  // while the group numbers last: an empty record is no reason to refuse the save.
+  for (int i = 0; i < t_.groupCount && groupNumber_ < kMaxGroupNumber; ++i) {
+    const TC3DGroup* stored = t_.groups[i];
+    if (stored && stored->name && !written(stored)) WriteStoredGroup(stored);
   }
 }
 

@@ -500,6 +500,41 @@ Parameters ParametersOf(const Facts& facts) {
   return out;
 }
 
+// Each group of the original comes back, as many times as the original has it (a second
+// record of a name included); each parameter with its name as written, its type and dimensions,
+// and its values but for those the writer changes by design (named in rewritten).
+void ExpectKeptAsRead(const Parameters& before, const Parameters& after,
+                      const std::set<std::string>& rewritten,
+                      const std::set<std::string>& skipped = {}) {
+  for (const std::string& group : before.groups)
+    EXPECT_GE(std::count(after.groups.begin(), after.groups.end(), group),
+              std::count(before.groups.begin(), before.groups.end(), group))
+        << "group " << group;
+  for (const auto& [key, value] : before.params) {
+    if (skipped.count(key)) continue;
+    if (!after.params.count(key)) {
+      ADD_FAILURE() << key << " dropped";
+      continue;
+    }
+    if (!rewritten.count(key)) {
+      EXPECT_EQ(after.params.at(key), value) << key;
+      continue;
+    }
+    // "type|dims|values": the type as read, and the dimensions where as many values went out
+    // (the values of channels the trial does not have are not).
+    const auto fields = [](const std::string& text) {
+      const size_t a = text.find('|'), b = text.find('|', a + 1);
+      return std::vector<std::string>{text.substr(0, a), text.substr(a + 1, b - a - 1),
+                                      text.substr(b + 1)};
+    };
+    const std::vector<std::string> was = fields(value), is = fields(after.params.at(key));
+    EXPECT_EQ(is[0], was[0]) << key;
+    if (Split(is[2], ',').size() == Split(was[2], ',').size()) {
+      EXPECT_EQ(is[1], was[1]) << key;
+    }
+  }
+}
+
 std::string FileBytes(const std::string& path) {
   const std::vector<uint8_t> bytes = c3dtest::ReadBytes(path);
   return std::string(bytes.begin(), bytes.end());
@@ -556,25 +591,15 @@ TEST_F(C3DIndependentReader, PublishedSamplesSavedKeepEveryParameter) {
     ASSERT_EQ(original.at("status"), "0") << original.at("output");
     ASSERT_EQ(copy.at("status"), "0") << copy.at("output");
     const Parameters before = ParametersOf(original), after = ParametersOf(copy);
-    for (const std::string& group : before.groups)
-      EXPECT_NE(std::find(after.groups.begin(), after.groups.end(), group), after.groups.end())
-          << "group " << group;
     const bool typeFour = before.params.count("FORCE_PLATFORM:TYPE") &&
                           Split(before.params.at("FORCE_PLATFORM:TYPE"), '|')[2].find('4') !=
                               std::string::npos;
-    for (const auto& [key, value] : before.params) {
-      if (typeFour && (key == "FORCE_PLATFORM:TYPE" || key == "FORCE_PLATFORM:CAL_MATRIX"))
-        continue;
-      if (!after.params.count(key)) {
-        ADD_FAILURE() << key << " dropped";
-        continue;
-      }
-      const std::set<std::string> rewritten = {"POINT:DATA_START", "POINT:SCALE", "ANALOG:SCALE",
-                                               "ANALOG:OFFSET", "ANALOG:GEN_SCALE"};
-      if (!rewritten.count(key)) {
-        EXPECT_EQ(after.params.at(key), value) << key;
-      }
-    }
+    std::set<std::string> skipped;
+    if (typeFour) skipped = {"FORCE_PLATFORM:TYPE", "FORCE_PLATFORM:CAL_MATRIX"};
+    ExpectKeptAsRead(before, after,
+                     {"POINT:DATA_START", "POINT:SCALE", "ANALOG:SCALE", "ANALOG:OFFSET",
+                      "ANALOG:GEN_SCALE"},
+                     skipped);
     for (const char* key : {"header_first", "header_last", "header_rate", "header_points",
                             "header_events", "header_event_bytes", "events"})
       EXPECT_EQ(copy.at(key), original.at(key)) << key;
@@ -706,6 +731,91 @@ TEST_F(C3DIndependentReader, HandMadeFilesKeepEveryParameter) {
   c3dtest::WriteBytes(originals.back(), c3dtest::PipelineFile(0, 0.0f));
   originals.push_back(dir.File("pipeline-past-a-minute.c3d"));
   c3dtest::WriteBytes(originals.back(), c3dtest::PipelineFile(6001, 1.0f));
+  {
+    // The layouts and types other writers give the parameters the writer makes itself: single
+    // values of dimension (1), a byte POINT:DATA_START, a plate as (n, 1), per-channel values
+    // as (n, 1), 16-bit event flags and icons of dimensions (n, 1), a text of dimensions (n, 1);
+    // and a second, empty record of a group name.
+    C3DHeader h = c3dtest::FloatHeader(1, 3, 100.0f);
+    h.analogPerFrame = 6;
+    h.samplesPerFrame = 1;
+    const auto section = [](int dataStart) {
+      C3DRecordWriter r;
+      const auto i16 = [&r](int g, const char* name, std::vector<int16_t> v,
+                            std::vector<int> dims, bool locked) {
+        r.Parameter(g, name, 2, dims, v.data(), locked);
+      };
+      const auto f32 = [&r](int g, const char* name, std::vector<float> v,
+                            std::vector<int> dims, bool locked) {
+        r.Parameter(g, name, 4, dims, v.data(), locked);
+      };
+      r.Group(1, "POINT");
+      i16(1, "USED", {1}, {1}, true);
+      const int8_t start = int8_t(dataStart);
+      r.Parameter(1, "DATA_START", 1, {}, &start, true);
+      f32(1, "SCALE", {-1.0f}, {1}, true);
+      f32(1, "RATE", {100.0f}, {1}, true);
+      i16(1, "FRAMES", {3}, {1}, true);
+      r.Parameter(1, "LABELS", -1, {4, 1}, "HEEL", false);
+      r.Group(2, "ANALOG");
+      i16(2, "USED", {6}, {1}, true);
+      f32(2, "GEN_SCALE", {1.0f}, {1}, true);
+      f32(2, "RATE", {100.0f}, {1}, true);
+      f32(2, "SCALE", std::vector<float>(6, 1.0f), {6, 1}, true);
+      i16(2, "OFFSET", std::vector<int16_t>(6, 0), {6, 1}, true);
+      r.Parameter(2, "LABELS", -1, {2, 6}, "FxFyFzMxMyMz", false);
+      r.Group(3, "FORCE_PLATFORM");
+      i16(3, "USED", {1}, {1}, true);
+      i16(3, "TYPE", {2}, {1, 1}, false);
+      i16(3, "ZERO", {1, 2}, {2, 1}, false);
+      f32(3, "CORNERS", std::vector<float>(12, 100.0f), {3, 4, 1}, false);
+      f32(3, "ORIGIN", {0.0f, 0.0f, -40.0f}, {3, 1}, false);
+      i16(3, "CHANNEL", {1, 2, 3, 4, 5, 6}, {6, 1}, false);
+      r.Group(4, "EVENT");
+      i16(4, "USED", {2}, {1}, false);
+      r.Parameter(4, "LABELS", -1, {3, 2}, "RHSLTO", false);
+      f32(4, "TIMES", {0.0f, 0.01f, 0.0f, 0.02f}, {2, 2}, false);
+      i16(4, "GENERIC_FLAGS", {1, 0}, {2}, false);
+      i16(4, "ICON_IDS", {0, 1}, {2, 1}, false);
+      r.Group(5, "PROCESSING");
+      r.Float(5, "Weight", 70.0f, false);
+      r.Group(6, "PROCESSING");
+      r.Group(7, "DFN");
+      r.Parameter(7, "MODEL", -1, {8, 1}, "gait.kv4", false);
+      return r;
+    };
+    C3DRecordWriter probe = section(0);
+    probe.PadToBlock();
+    std::vector<uint8_t> frames;
+    for (int f = 0; f < 3; ++f)
+      for (const float v : {1.0f, 2.0f, 3.0f, float(3 * 256 + 1), 1.0f, 2.0f, 3.0f, 4.0f, 5.0f,
+                            float(f)}) {
+        uint8_t b[4];
+        EncodeF32(b, v);
+        frames.insert(frames.end(), b, b + 4);
+      }
+    originals.push_back(dir.File("other-layouts.c3d"));
+    c3dtest::WriteBytes(originals.back(),
+                        c3dtest::MakeFile(h, section(2 + int(probe.Bytes().size() / 512)), frames));
+  }
+  {
+    // Analog data and no plate, its plate parameters single values.
+    C3DHeader h = c3dtest::FloatHeader(1, 3, 100.0f);
+    h.analogPerFrame = 2;
+    h.samplesPerFrame = 1;
+    C3DRecordWriter r = c3dtest::PointGroup(1);
+    r.Float(1, "SCALE", -1.0f, true);
+    r.Float(1, "RATE", 100.0f, true);
+    r.Group(2, "ANALOG");
+    r.Int16(2, "USED", 2, true);
+    r.Float(2, "RATE", 100.0f, true);
+    r.Group(3, "FORCE_PLATFORM");
+    r.Int16(3, "USED", 0, true);
+    r.Int16(3, "TYPE", 0, false);
+    r.Int16(3, "CHANNEL", 0, false);
+    originals.push_back(dir.File("no-plates.c3d"));
+    c3dtest::WriteBytes(originals.back(), c3dtest::MakeFile(h, r, std::vector<uint8_t>(3 * 24, 0)));
+  }
   std::vector<std::string> copies;
   std::vector<int> points;
   for (const std::string& original : originals) {
@@ -732,19 +842,9 @@ TEST_F(C3DIndependentReader, HandMadeFilesKeepEveryParameter) {
     SCOPED_TRACE(originals[k]);
     ASSERT_EQ(read[k].at("status"), "0") << read[k].at("output");
     ASSERT_EQ(read[n + k].at("status"), "0") << read[n + k].at("output");
-    const Parameters before = ParametersOf(read[k]), after = ParametersOf(read[n + k]);
-    for (const std::string& group : before.groups)
-      EXPECT_NE(std::find(after.groups.begin(), after.groups.end(), group), after.groups.end())
-          << "group " << group;
-    for (const auto& [key, value] : before.params) {
-      if (!after.params.count(key)) {
-        ADD_FAILURE() << key << " dropped";
-        continue;
-      }
-      if (key != "POINT:DATA_START") {
-        EXPECT_EQ(after.params.at(key), value) << key;
-      }
-    }
+    ExpectKeptAsRead(ParametersOf(read[k]), ParametersOf(read[n + k]), {"POINT:DATA_START"});
+    // The frames found through the copy's DATA_START.
+    EXPECT_EQ(data[k].at("status"), "0") << data[k].at("output");
     for (const char* key :
          {"header_first", "header_last", "header_events", "header_event_bytes", "events"})
       EXPECT_EQ(read[n + k].at(key), read[k].at(key)) << key;
@@ -753,6 +853,8 @@ TEST_F(C3DIndependentReader, HandMadeFilesKeepEveryParameter) {
   EXPECT_EQ(data[1].at("points"), "0");
   EXPECT_EQ(data[1].at("labels"), "");
   EXPECT_EQ(data[1].at("analog_sums"), "780.0,800.0");
+  EXPECT_EQ(data[4].at("first_point0"), "1.0,2.0,3.0");
+  EXPECT_EQ(data[4].at("analog_sums"), "3.0,6.0,9.0,12.0,15.0,3.0");
 }
 
 }  // namespace

@@ -210,6 +210,59 @@ TEST(C3DSavedWhole, SamplesKeepTheirDescriptionsAndLockFlags) {
   EXPECT_GT(locksKept, 100);
 }
 
+// A description that runs past its record's link (the next record starts inside it) is not
+// read: the load's message names the record, and a save writes it without one. Its other
+// records and their descriptions come back whole.
+TEST(C3DSavedWhole, DescriptionsPastTheirLinkAreNamed) {
+  struct Case {
+    const char* what;
+    const char* record;  // "GROUP:NAME" of a parameter, "GROUP" of a group
+    const char* note;
+  } cases[] = {
+      {"a parameter", "POINT:UNITS",
+       "The parameter record POINT:UNITS has a link that ends inside its description: read "
+       "without it"},
+      {"a group", "LAB",
+       "The group record LAB has a link that ends inside its description: read without it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c3d::C3DRecordWriter r = c3dtest::PointGroup(1);
+    r.Parameter(1, "UNITS", -1, {2}, "mm", false, "millimetres");
+    r.Float(1, "RATE", 50.0f, true);
+    r.Group(2, "LAB", "gait laboratory");
+    r.Parameter(2, "ROOM", -1, {2}, "B4", false, "second floor");
+    r.Int16(2, "DOOR", 1, false);
+    std::vector<uint8_t> file =
+        c3dtest::MakeFile(c3dtest::FloatHeader(1, 10, 50.0f), r, Frames(1, 10));
+    // The description's length made to reach past the link into the next record.
+    const LinkWalk walk = c3dtest::WalkLinks(std::string(file.begin(), file.end()));
+    bool found = false;
+    for (const c3dtest::WalkedRecord& w : walk.records) {
+      if ((w.group ? w.name : w.groupName + ":" + w.name) != c.record) continue;
+      const size_t lengthAt = w.group ? w.linkAt + 2 : w.dimsAt + w.dims.size() + w.raw.size();
+      ASSERT_EQ(file[lengthAt], w.description.size());
+      file[lengthAt] = uint8_t(w.description.size() + 6);
+      found = true;
+    }
+    ASSERT_TRUE(found);
+    TempDir dir;
+    const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
+    c3dtest::WriteBytes(original, file);
+    TDataFile a(nullptr, false);
+    a.verbose = false;
+    ASSERT_TRUE(a.Load(original.c_str(), kTypeDetect, true)) << a.GetErrorText();
+    EXPECT_EQ(a.loadMessage, std::string("o.c3d: ") + c.note);
+    ASSERT_TRUE(a.SaveAs(copy.c_str(), kTypeC3D)) << a.GetErrorText();
+    std::map<std::string, std::string> expected{{"POINT:UNITS", "millimetres"},
+                                                {"LAB", "gait laboratory"},
+                                                {"LAB:ROOM", "second floor"}};
+    expected.erase(c.record);
+    EXPECT_EQ(Descriptions(Walk(copy)), expected);
+    EXPECT_EQ(ParameterNames(Walk(copy), "LAB"), (std::set<std::string>{"ROOM", "DOOR"}));
+  }
+}
+
 // What a file lacks stays lacking through a save: points the file named no label for go back
 // blank (a read shows them as "Marker n"), unless renamed since; events of an EVENT group
 // without TIMES go back without times (a read numbers them 1, 2, 3 ...). A second save gives
@@ -313,6 +366,54 @@ TEST(C3DSavedWhole, GroupsPastTheLimitAreDroppedWithANote) {
       << t.GetErrorText();
 }
 
+// A second group record of a name (the read gives its parameters to the first) goes back as a
+// record of its own after the other groups, with its name, description and lock flag; past the
+// group numbers a file has, such empty records are left out rather than the save refused.
+TEST(C3DSavedWhole, SecondRecordsOfAGroupName) {
+  for (const int seconds : {1, 200}) {
+    SCOPED_TRACE(std::to_string(seconds) + " second records");
+    c3d::C3DRecordWriter r = c3dtest::PointGroup(1);
+    r.Group(2, "PROCESSING", "first");
+    r.Float(2, "Weight", 70.0f, false);
+    for (int k = 0; k < seconds; ++k) r.Group(3 + k % 100, "Processing", "second", true);
+    r.Group(104, "LAB");
+    r.Int16(104, "ROOM", 3, false);
+    TempDir dir;
+    const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
+    c3dtest::WriteBytes(original,
+                        c3dtest::MakeFile(c3dtest::FloatHeader(1, 10, 50.0f), r, Frames(1, 10)));
+    TC3DData a;
+    a.verbose = false;
+    ASSERT_TRUE(a.ReadC3D(original.c_str(), true, true, false)) << a.GetErrorText();
+    ASSERT_TRUE(a.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << a.GetErrorText();
+    const LinkWalk walk = Walk(copy);
+    EXPECT_TRUE(walk.reachedEnd);
+    std::vector<const c3dtest::WalkedRecord*> processing;
+    int groups = 0;
+    for (const c3dtest::WalkedRecord& w : walk.records) {
+      groups += w.group;
+      if (w.group && (w.name == "PROCESSING" || w.name == "Processing")) processing.push_back(&w);
+    }
+    if (seconds == 1) {
+      ASSERT_EQ(processing.size(), 2u);
+    } else {
+      EXPECT_EQ(groups, 127);  // the group numbers run out before the second records do
+      ASSERT_GT(processing.size(), 2u);
+    }
+    EXPECT_EQ(processing[0]->name, "PROCESSING");
+    EXPECT_EQ(processing[0]->description, "first");
+    EXPECT_FALSE(processing[0]->locked);
+    for (size_t k = 1; k < processing.size(); ++k) {
+      EXPECT_EQ(processing[k]->name, "Processing");
+      EXPECT_EQ(processing[k]->description, "second");
+      EXPECT_TRUE(processing[k]->locked);
+    }
+    const auto params = walk.Parameters();
+    EXPECT_TRUE(params.count("PROCESSING:WEIGHT"));
+    EXPECT_TRUE(params.count("LAB:ROOM"));
+  }
+}
+
 // A file with more labels than points, or than channels, keeps every label through any number
 // of saves (those past the points or channels stay the file's own); from the second save on the
 // bytes stay the same.
@@ -414,42 +515,106 @@ TEST(C3DSavedWhole, SamplesKeepTheirHeaderEvents) {
   EXPECT_GT(withEvents, 0);
 }
 
+namespace {
+
+// A parameter section put together byte by byte, apart from the program's record writer, so
+// that a fault of that writer cannot make the original and the copy alike.
+class RawSection {
+ public:
+  void Group(int id, const std::string& name, bool locked) {
+    Name(-id, name, locked);
+    Word(3);  // the link, then a description of length 0
+    bytes_.push_back(0);
+  }
+  void Int16(int id, const std::string& name, int value, bool locked) {
+    Param(id, name, locked, 2, {}, {uint8_t(value), uint8_t(unsigned(value) >> 8)});
+  }
+  void Float(int id, const std::string& name, float value, bool locked) {
+    uint8_t b[4];
+    memcpy(b, &value, 4);  // the machine's floats are the section's (Intel)
+    Param(id, name, locked, 4, {}, {b, b + 4});
+  }
+  void Text(int id, const std::string& name, const std::string& text, std::vector<int> dims,
+            bool locked) {
+    Param(id, name, locked, -1, dims, {text.begin(), text.end()});
+  }
+  // Header block, the section padded to whole blocks, the frames.
+  std::vector<uint8_t> File(c3d::C3DHeader header, const std::vector<uint8_t>& frames) const {
+    std::vector<uint8_t> section{1, 80, 0, 84};
+    section.insert(section.end(), bytes_.begin(), bytes_.end());
+    section.push_back(0);  // a name length of 0 ends the section
+    section.resize((section.size() + 511) / 512 * 512, 0);
+    section[2] = uint8_t(section.size() / 512);
+    header.dataStart = 2 + int(section.size() / 512);
+    std::vector<uint8_t> file(512);
+    header.Encode(file.data());
+    file.insert(file.end(), section.begin(), section.end());
+    file.insert(file.end(), frames.begin(), frames.end());
+    return file;
+  }
+
+ private:
+  void Name(int id, const std::string& name, bool locked) {
+    const int length = int(name.size());
+    bytes_.push_back(uint8_t(int8_t(locked ? -length : length)));
+    bytes_.push_back(uint8_t(int8_t(id)));
+    bytes_.insert(bytes_.end(), name.begin(), name.end());
+  }
+  void Word(size_t v) {
+    bytes_.push_back(uint8_t(v));
+    bytes_.push_back(uint8_t(v >> 8));
+  }
+  void Param(int id, const std::string& name, bool locked, int type, const std::vector<int>& dims,
+             const std::vector<uint8_t>& values) {
+    Name(id, name, locked);
+    Word(5 + dims.size() + values.size());
+    bytes_.push_back(uint8_t(int8_t(type)));
+    bytes_.push_back(uint8_t(dims.size()));
+    for (int d : dims) bytes_.push_back(uint8_t(d));
+    bytes_.insert(bytes_.end(), values.begin(), values.end());
+    bytes_.push_back(0);
+  }
+  std::vector<uint8_t> bytes_;
+};
+
+}  // namespace
+
 // Locked groups and parameters (a negative name length) stay locked, and unlocked ones stay
 // unlocked, whether the writer produces the parameter itself or gives the stored one back, and
-// through a second save.
+// through a second save. The original is made byte by byte (RawSection).
 TEST(C3DSavedWhole, LockFlagsOfGroupsAndParameters) {
-  c3d::C3DRecordWriter r;
-  r.Group(1, "POINT", "", true);
+  RawSection r;
+  r.Group(1, "POINT", true);
   r.Int16(1, "USED", 1, false);  // unlocked, where the writer's own default is locked
   r.Float(1, "RATE", 50.0f, true);
-  r.Parameter(1, "LABELS", -1, {4, 1}, "RASI", true);
-  r.Parameter(1, "UNITS", -1, {2}, "mm", false);
-  r.Group(2, "ANALOG");
+  r.Text(1, "LABELS", "RASI", {4, 1}, true);
+  r.Text(1, "UNITS", "mm", {2}, false);
+  r.Group(2, "ANALOG", false);
   r.Int16(2, "USED", 0, true);
-  r.Group(3, "EVENT", "", true);
+  r.Group(3, "EVENT", true);
   r.Int16(3, "USED", 1, true);
-  r.Parameter(3, "LABELS", -1, {4, 1}, "Fall", true);
-  r.Parameter(3, "CONTEXTS", -1, {4, 1}, "Left", false);
-  r.FloatArray(3, "TIMES", {0.0f, 0.1f}, {2, 1}, true);
-  r.Group(4, "LAB", "", true);
+  r.Text(3, "LABELS", "Fall", {4, 1}, true);
+  r.Text(3, "CONTEXTS", "Left", {4, 1}, false);
+  r.Group(4, "LAB", true);
   r.Int16(4, "ROOM", 3, true);
   r.Int16(4, "DOOR", 1, false);
-  r.Group(5, "NOTES");
+  r.Group(5, "NOTES", false);
   r.Int16(5, "PAGE", 2, true);
   TempDir dir;
   const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d"),
                     again = dir.File("b.c3d");
-  c3dtest::WriteBytes(original,
-                      c3dtest::MakeFile(c3dtest::FloatHeader(1, 10, 50.0f), r, Frames(1, 10)));
+  c3dtest::WriteBytes(original, r.File(c3dtest::FloatHeader(1, 10, 50.0f), Frames(1, 10)));
   TC3DData a;
   a.verbose = false;
   ASSERT_TRUE(a.ReadC3D(original.c_str(), true, true, false)) << a.GetErrorText();
+  EXPECT_STREQ(a.GetErrorText(), "");
   ASSERT_TRUE(a.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true));
   TC3DData b;
   b.verbose = false;
   ASSERT_TRUE(b.ReadC3D(copy.c_str(), true, true, false)) << b.GetErrorText();
   ASSERT_TRUE(b.WriteC3D(again.c_str(), nullptr, nullptr, nullptr, true));
   const std::map<std::string, bool> before = LockFlags(Walk(original));
+  ASSERT_EQ(before.size(), 16u);  // the walk read the original whole
   for (const std::string& path : {copy, again}) {
     SCOPED_TRACE(path);
     const std::map<std::string, bool> after = LockFlags(Walk(path));
@@ -556,13 +721,14 @@ TEST(C3DSavedWhole, HeaderLabelAndRangeWords) {
 // system with labels, contexts and times alone gets no DESCRIPTIONS (which other readers would
 // show as descriptions equal to the labels), SUBJECTS, ICON_IDS or GENERIC_FLAGS, also where
 // events are added or removed; where the file has them, they stay in step with the events, an
-// added event's entries blank (its label is no description) and a description the file gave
-// equal to its label kept.
+// added event's entries blank (its label is no description, also where the file has events of
+// its label described by it) and a description the file gave equal to its label kept. Every
+// per-event parameter grows with the events, in the type the file gave it.
 TEST(C3DSavedWhole, EventGroupsKeepTheParametersTheFileHad) {
   struct Case {
     const char* what;
     bool everyParameter;  // DESCRIPTIONS, SUBJECTS, ICON_IDS and GENERIC_FLAGS too
-    enum { kNone, kAdd, kAddWithIcon, kRemove } edit;
+    enum { kNone, kAdd, kAddWithIcon, kAddFileLabel, kRemove } edit;
     std::set<std::string> added;  // parameters the copy has beyond the file's
   } cases[] = {
       {"labels, contexts and times, as read", false, Case::kNone, {}},
@@ -574,6 +740,10 @@ TEST(C3DSavedWhole, EventGroupsKeepTheParametersTheFileHad) {
       {"labels, contexts and times, an event removed", false, Case::kRemove, {}},
       {"every parameter, as read", true, Case::kNone, {}},
       {"every parameter, an event added", true, Case::kAdd, {}},
+      {"every parameter, an event of a label the file describes by itself added",
+       true,
+       Case::kAddFileLabel,
+       {}},
       {"every parameter, an event removed", true, Case::kRemove, {}},
   };
   for (const Case& c : cases) {
@@ -587,9 +757,9 @@ TEST(C3DSavedWhole, EventGroupsKeepTheParametersTheFileHad) {
     if (c.everyParameter) {
       r.Parameter(2, "DESCRIPTIONS", -1, {9, 2}, "heel downFoot Off ", false);
       r.Parameter(2, "SUBJECTS", -1, {3, 2}, "AnnAnn", false);
-      r.Int16Array(2, "ICON_IDS", {0, 1}, false);
-      const int8_t flags[2] = {1, 0};
-      r.Parameter(2, "GENERIC_FLAGS", 1, {2}, flags, false);
+      // Icons of dimensions (n, 1) and 16-bit flags, as some systems write them.
+      r.Parameter(2, "ICON_IDS", 2, {2, 1}, std::vector<int16_t>{0, 1}.data(), false);
+      r.Int16Array(2, "GENERIC_FLAGS", {1, 0}, false);
     }
     r.Group(3, "EVENT_CONTEXT");
     r.Int16(3, "USED", 2, false);
@@ -604,6 +774,11 @@ TEST(C3DSavedWhole, EventGroupsKeepTheParametersTheFileHad) {
     ASSERT_EQ(d.GetExtendedEventCount(), 2);
     if (c.edit == Case::kAdd || c.edit == Case::kAddWithIcon) {
       ASSERT_TRUE(d.AddExtendedEvent(30, "Heel Off", 0, c.edit == Case::kAdd ? -1 : 3, true));
+    }
+    const bool added = c.edit == Case::kAdd || c.edit == Case::kAddWithIcon ||
+                       c.edit == Case::kAddFileLabel;
+    if (c.edit == Case::kAddFileLabel) {
+      ASSERT_TRUE(d.AddExtendedEvent(30, "Foot Off", 1, -1, true));
     }
     if (c.edit == Case::kRemove) {
       ASSERT_TRUE(d.RemoveExtendedEventAt(0));
@@ -620,6 +795,7 @@ TEST(C3DSavedWhole, EventGroupsKeepTheParametersTheFileHad) {
     EXPECT_EQ(after.Int16("EVENT:USED"), int(labels.size()));
     std::vector<std::string> expectedLabels{"Foot Strike", "Foot Off"};
     if (c.edit == Case::kAdd || c.edit == Case::kAddWithIcon) expectedLabels.push_back("Heel Off");
+    if (c.edit == Case::kAddFileLabel) expectedLabels.push_back("Foot Off");
     if (c.edit == Case::kRemove) expectedLabels.erase(expectedLabels.begin());
     ASSERT_EQ(labels, expectedLabels);
     if (c.edit == Case::kNone) {
@@ -629,21 +805,23 @@ TEST(C3DSavedWhole, EventGroupsKeepTheParametersTheFileHad) {
       }
     }
     if (c.everyParameter) {
-      // By label: the file's entries, and blank ones for the added event.
-      const std::map<std::string, std::string> descriptions{
-          {"Foot Strike", "heel down"}, {"Foot Off", "Foot Off"}, {"Heel Off", ""}};
-      const std::map<std::string, std::string> subjects{
-          {"Foot Strike", "Ann"}, {"Foot Off", "Ann"}, {"Heel Off", ""}};
+      // By label: the file's entries, and blank ones for the added event (the last).
+      const std::map<std::string, std::string> descriptions{{"Foot Strike", "heel down"},
+                                                            {"Foot Off", "Foot Off"}};
       const std::vector<std::string> gotDescriptions = Entries(*params.at("EVENT:DESCRIPTIONS"));
       const std::vector<std::string> gotSubjects = Entries(*params.at("EVENT:SUBJECTS"));
       ASSERT_EQ(gotDescriptions.size(), labels.size());
       ASSERT_EQ(gotSubjects.size(), labels.size());
       for (size_t i = 0; i < labels.size(); ++i) {
-        EXPECT_EQ(gotDescriptions[i], descriptions.at(labels[i])) << labels[i];
-        EXPECT_EQ(gotSubjects[i], subjects.at(labels[i])) << labels[i];
+        const bool fileEvent = !added || i + 1 < labels.size();
+        EXPECT_EQ(gotDescriptions[i], fileEvent ? descriptions.at(labels[i]) : "") << i;
+        EXPECT_EQ(gotSubjects[i], fileEvent ? "Ann" : "") << i;
       }
-      EXPECT_EQ(params.at("EVENT:ICON_IDS")->dims, std::vector<int>{int(labels.size())});
-      EXPECT_EQ(params.at("EVENT:GENERIC_FLAGS")->raw.size(), labels.size());
+      const int n = int(labels.size());
+      EXPECT_EQ(params.at("EVENT:ICON_IDS")->type, 2);
+      EXPECT_EQ(params.at("EVENT:ICON_IDS")->dims, (std::vector<int>{n, 1}));
+      EXPECT_EQ(params.at("EVENT:GENERIC_FLAGS")->type, 2);
+      EXPECT_EQ(params.at("EVENT:GENERIC_FLAGS")->dims, std::vector<int>{n});
     }
     // Read back, an event of the file without a description shows its label, as before.
     TDataFile b(nullptr, false);

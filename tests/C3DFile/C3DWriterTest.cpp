@@ -649,15 +649,19 @@ TEST(C3DWriter, EventTimesInOtherLayoutsAreNamedAndKept) {
 // Labels whose subject prefix a load removed go back with it while the point bears the label
 // the load gave it, whichever position the point has come to: the prefix is the point's, not
 // its label's. A renamed or added point goes back under its plain label, also where it bears
-// another point's label; a prefixed label that reads like a plain one keeps its subject.
+// another point's label or is renamed through its label list; a prefixed label that reads like a
+// plain one keeps its subject; a point made a computed one goes back under the plain label its
+// kind's list names.
 TEST(C3DWriter, LabelsGoBackWithTheSubjectPrefixTheLoadRemoved) {
-  const char* const file[] = {"Bob:RASI", "Bob:A:B", "SACR",     "Bob:LASI",
-                              "Bob:LTOE", "LTOE",    "Bob:RUPA", "Bob:C7"};
-  const char* const read[] = {"RASI", "A", "SACR", "LASI", "LTOE", "LTOE", "RUPA", "C7"};
+  const char* const file[] = {"Bob:RASI", "Bob:A:B", "SACR",     "Bob:LASI", "Bob:LTOE",
+                              "LTOE",     "Bob:RUPA", "Bob:C7", "Bob:RHEE", "Bob:LKNE"};
+  const char* const read[] = {"RASI", "A",    "SACR", "LASI", "LTOE",
+                              "LTOE", "RUPA", "C7",   "RHEE", "LKNE"};
   // SACR removed, LASI renamed LASIS, RUPA renamed RASI (the label of another point), the
-  // prefixed LTOE given a unit (its label set to the one it has), a point C7 added.
-  const char* const saved[] = {"Bob:RASI", "Bob:A:B", "LASIS",  "Bob:LTOE",
-                               "LTOE",     "RASI",    "Bob:C7", "C7"};
+  // prefixed LTOE given a unit (its label set to the one it has), RHEE renamed RTOE through the
+  // label list, LKNE made an angle, a point C7 added.
+  const char* const saved[] = {"Bob:RASI", "Bob:A:B", "LASIS", "Bob:LTOE", "LTOE",
+                               "RASI",     "Bob:C7",  "RTOE",  "LKNE",     "C7"};
   const int n = int(std::size(file));
   const c3d::C3DHeader h = c3dtest::FloatHeader(n, 2, 100.0f);
   c3d::C3DRecordWriter r = c3dtest::PointGroup(n);
@@ -685,6 +689,8 @@ TEST(C3DWriter, LabelsGoBackWithTheSubjectPrefixTheLoadRemoved) {
   t.SetPointInfo("LASIS", 2, nullptr, nullptr);
   ASSERT_TRUE(t.RenamePoint(5, "RASI", nullptr, nullptr));
   ASSERT_TRUE(t.RenamePoint(3, "LTOE", "mm", nullptr));
+  ASSERT_TRUE(t.pointLabels->SetName(7, "RTOE"));
+  t.AddAngle("LKNE", nullptr, nullptr);
   ASSERT_TRUE(t.AddPoint("C7"));
   const auto savedLabels = [](const std::string& path) {
     const c3dtest::LinkWalk walk = WalkFile(path);
@@ -707,4 +713,43 @@ TEST(C3DWriter, LabelsGoBackWithTheSubjectPrefixTheLoadRemoved) {
   ASSERT_TRUE(back.Load(copy.c_str(), kTypeDetect, true)) << back.GetErrorText();
   ASSERT_TRUE(back.SaveAs(again.c_str(), kTypeC3D)) << back.GetErrorText();
   EXPECT_EQ(savedLabels(again), std::vector<std::string>(saved, saved + n));
+}
+
+// POINT:DATA_START read as a byte goes back as one, naming the data's first block, while a byte
+// holds it; a parameter section that ends past block 127 gets it in 16 bits. Either way the copy
+// reads back with its frames.
+TEST(C3DWriter, ByteDataStartWhileAByteHoldsIt) {
+  struct Case {
+    int points;
+    int type;  // of DATA_START in the copy
+  } cases[] = {{5, 1}, {3000, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.points) + " points");
+    TC3DData t;
+    MakePoints(t, c.points, 3, 4, 100.0f);
+    t.labelWidth = 32;
+    t.AddGroup("POINT", 1, false);
+    const int8_t start = 3;
+    const uchar scalar[1] = {1};
+    t.FindGroup("POINT")->AddParam(new TC3DParam("DATA_START", 1, scalar, 0, &start, 1, true));
+    TempDir dir;
+    const std::string path = dir.File("a.c3d");
+    ASSERT_TRUE(t.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    const c3dtest::LinkWalk walk = WalkFile(path);
+    const auto params = walk.Parameters();
+    ASSERT_TRUE(params.count("POINT:DATA_START"));
+    const c3dtest::WalkedRecord& written = *params.at("POINT:DATA_START");
+    EXPECT_EQ(written.type, c.type);
+    EXPECT_TRUE(written.dims.empty());
+    const int value = c.type == 1 ? uint8_t(written.raw[0]) : walk.Int16("POINT:DATA_START");
+    EXPECT_EQ(value, Word(bytes, 9));
+    EXPECT_EQ(c.type == 1, Word(bytes, 9) <= 127) << Word(bytes, 9);
+    TC3DData back;
+    back.verbose = false;
+    ASSERT_TRUE(back.ReadC3D(path.c_str(), false, true, false)) << back.GetErrorText();
+    EXPECT_STREQ(back.GetErrorText(), "");
+    ASSERT_EQ(back.GetPointCount(), c.points);
+    EXPECT_EQ(back.points->Get(4 * (c.points - 1), 2), t.points->Get(4 * (c.points - 1), 2));
+  }
 }
