@@ -5,6 +5,7 @@
 #include <wx/modalhook.h>
 
 #include <algorithm>
+#include <cstring>
 
 #ifdef __WXGTK__
 #include <dlfcn.h>
@@ -30,6 +31,11 @@ struct ToolkitWindowCalls {
   Get getPosition = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_window_get_position"));
   Set move = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_window_move"));
   Set resize = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_window_resize"));
+  using Screen = void* (*)();
+  using Name = const char* (*)(void* screen);
+  Screen defaultScreen = reinterpret_cast<Screen>(dlsym(RTLD_DEFAULT, "gdk_screen_get_default"));
+  Name managerName =
+      reinterpret_cast<Name>(dlsym(RTLD_DEFAULT, "gdk_x11_screen_get_window_manager_name"));
   bool Ok() const { return getSize && getPosition && move && resize; }
 };
 
@@ -38,6 +44,20 @@ const ToolkitWindowCalls& Toolkit() {
   return calls;
 }
 #endif
+
+// Whether a window manager places the windows: not on an X display where none has announced
+// itself (the toolkit then names it "unknown").
+bool WindowManagerPlaces() {
+#ifdef __WXGTK__
+  const ToolkitWindowCalls& calls = Toolkit();
+  if (!calls.defaultScreen || !calls.managerName) return true;
+  void* screen = calls.defaultScreen();
+  const char* name = screen ? calls.managerName(screen) : nullptr;
+  return !name || std::strcmp(name, "unknown") != 0;
+#else
+  return true;
+#endif
+}
 
 // Where the window is on the screen, as the toolkit has it where it can tell.
 wxRect ScreenRectOf(wxWindow* window) {
@@ -71,7 +91,8 @@ wxRect ClientAreaFor(const wxRect& rect) {
 }
 
 void PullInside(wxWindow* window) {
-  if (!window->IsShown()) return;
+  // A window manager places dialogs with their frames, which only it knows.
+  if (!window->IsShown() || WindowManagerPlaces()) return;
   const wxRect now = ScreenRectOf(window);
   const wxRect fitted = FittedInto(now, ClientAreaFor(now));
   if (fitted != now) Place(window, fitted);

@@ -8,6 +8,7 @@
 // The place of a window within area: no larger than it, and moved inside it the least way.
 wxRect FittedInto(const wxRect& window, const wxRect& area);
 
-// From here on, each modal dialog shown is pulled inside its display's client area whenever it
-// is shown or sized beyond it. Once is enough; later calls do nothing.
+// From here on, each modal dialog shown where no window manager places it is pulled inside its
+// display's client area whenever it is shown or sized beyond it. Once is enough; later calls do
+// nothing.
 void KeepDialogsOnScreen();
