@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "app/desktop/AppStartUp.h"
+#include "app/dialogs/DialogsOnScreen.h"
 #include "app/frame/MyFrame.h"
 #include "app/desktop/SingleInstance.h"
 #include "platform/ConfigFileSave.h"
@@ -95,6 +96,7 @@ bool MyApp::OnInit() {
   // The property pages' check boxes are drawn from kept pictures, not from the theme's icon
   // each time: the window's first paint waited on them.
   KeepCheckBoxPictures();
+  KeepDialogsOnScreen();
   InitProgramLocale(m_locale);
   ApplicationInstallDir() = GetProgramDirectory();
   m_frame =

@@ -27,6 +27,7 @@ namespace {
 
 wxTopLevelWindow* mainWindow = nullptr;
 wxProgressDialog* gauge = nullptr;
+bool questionCancelled = false;
 
 // Message texts are shown up to this many bytes.
 constexpr size_t kMessageLimit = 1022;
@@ -137,7 +138,9 @@ int GetMessage(XUserFunction* f) {
     });
     entry->CallAfter([entry] { entry->SetInsertionPointEnd(); });
   }
-  const wxString entered = dialog.ShowModal() == wxID_OK ? dialog.GetValue() : wxString();
+  const bool answered = dialog.ShowModal() == wxID_OK;
+  questionCancelled = !answered;
+  const wxString entered = answered ? dialog.GetValue() : wxString();
   *answer = platform::FromWx(entered).c_str();
   return 0;
 }
@@ -269,4 +272,12 @@ wxTopLevelWindow* GetScriptMainWindow() {
 void DestroyScriptGauge() {
   delete gauge;
   gauge = nullptr;
+}
+
+bool ScriptQuestionCancelled() {
+  return questionCancelled;
+}
+
+void ClearScriptQuestionCancelled() {
+  questionCancelled = false;
 }

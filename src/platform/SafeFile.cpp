@@ -173,13 +173,23 @@ bool SafeFileWriter::Open(const std::string& requested, int permissions) {
   target_ = target;
   failed_ = false;
   error_.clear();
-  // A read-only file is left as it is, although its folder would let a new file replace it.
+  // A read-only file is left as it is, although its folder would let a new file replace it. A
+  // file that cannot be written for another reason (a read-only file system) gives the system's
+  // reason, as a new file there would.
   struct stat existing;
   const bool exists = stat(target.c_str(), &existing) == 0;
-  if (exists && ((existing.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0)) {
-    error_ = Sentence("the file is read-only");
-    failed_ = true;
-    return false;
+  if (exists) {
+    const bool writable = access(target.c_str(), W_OK) == 0;
+    if (!writable && errno != EACCES) {
+      error_ = Sentence("");
+      failed_ = true;
+      return false;
+    }
+    if (!writable || (existing.st_mode & 0222) == 0) {
+      error_ = Sentence("the file is read-only");
+      failed_ = true;
+      return false;
+    }
   }
   const PathParts parts = SplitPath(target);
   RemoveLeftovers(parts.folder, TemporaryPrefix(parts));

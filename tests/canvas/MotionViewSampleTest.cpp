@@ -8,6 +8,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "SampleWalk.h"
@@ -40,6 +41,77 @@ TEST(MotionViewSample, WalkLoadsPlaysToItsFirstEventAndShowsItsMarkers) {
   canvastest::SaveScreenshot(pixels, "motion-view-walk");
   EXPECT_FALSE(walk.BackgroundAt(pixels, at))
       << "background at the marker " << at.x << ", " << at.y;
+}
+
+// The window box (from the bottom, as read back) that plate p of the trial covers, turned by the
+// trial's own orientation on the matrices of the view's last Render.
+wxRect PlateInWindow(shapeC3D& trial, int p) {
+  float corners[12];
+  if (!trial.data->GetPlateCorners(p, corners)) return wxRect();
+  double axis[3] = {0, 0, 1}, angle = 0;
+  TQuaternion orientation = trial.GetOrientation();
+  orientation.GetAxisAngle(&axis[0], &axis[1], &axis[2], &angle);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glRotated(angle * 180 / M_PI, axis[0], axis[1], axis[2]);
+  GLdouble modelview[16], projection[16];
+  GLint viewport[4];
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glPopMatrix();
+  wxRect box;
+  for (int k = 0; k < 4; ++k) {
+    GLdouble x, y, z;
+    gluProject(corners[3 * k] / trial.unitScale, corners[3 * k + 1] / trial.unitScale,
+               corners[3 * k + 2] / trial.unitScale, modelview, projection, viewport, &x, &y, &z);
+    const wxRect corner(int(std::floor(x)), int(std::floor(y)), 1, 1);
+    box = k == 0 ? corner : box.Union(corner);
+  }
+  return box;
+}
+
+// Each force plate's number stands once on its own plate: the walk's two plates lie side by
+// side, and numbers 70 pixels high begun at their centres ran over each other and off their
+// plates. Also with the trial's vertical axis turned a quarter, which turns its plates; and on
+// opaque plates, which lie at the numbers' depth.
+TEST(MotionViewSample, EachPlatesNumberStandsOnItsPlate) {
+  Walk walk(640, 480);
+  if (!walk.ready) GTEST_SKIP() << "no sample data";
+  shapeC3D* trial = walk.trial;
+  ASSERT_EQ(trial->data->GetPlateCount(), 2);
+  // Nothing else white in the view: no markers, no force; the plates a dark green.
+  trial->showStructureMarkers = trial->showOtherMarkers = false;
+  for (int p = 0; p < 2; ++p) {
+    ForcePlateDisplay& plate = trial->plates[p];
+    plate.showPlate = plate.showNumber = true;
+    plate.showReaction = false;
+    const float green[4] = {0, 0.5f, 0, 1};
+    std::copy(green, green + 4, plate.plateColour);
+  }
+  ASSERT_TRUE(walk.Show());
+  for (const bool turned : {false, true}) {
+    SCOPED_TRACE(turned ? "turned a quarter" : "as loaded");
+    if (turned) trial->SetRotation(0, 0, M_PI / 2);
+    ASSERT_TRUE(walk.view->MakeCurrent());
+    walk.view->Render();
+    const wxRect plates[2] = {PlateInWindow(*trial, 0), PlateInWindow(*trial, 1)};
+    const canvastest::Pixels pixels = canvastest::ReadBack(walk.view->GetClientSize());
+    canvastest::SaveScreenshot(pixels, turned ? "plate-numbers-turned" : "plate-numbers");
+    int onPlate[2] = {0, 0}, elsewhere = 0;
+    for (int y = 0; y < pixels.height; ++y)
+      for (int x = 0; x < pixels.width; ++x) {
+        const unsigned char* c = pixels.At(x, y);
+        if (c[0] < 230 || c[1] < 230 || c[2] < 230) continue;
+        bool counted = false;
+        for (int p = 0; p < 2; ++p)
+          if (plates[p].Contains(x, y) && !counted) ++onPlate[p], counted = true;
+        if (!counted) ++elsewhere;
+      }
+    EXPECT_GT(onPlate[0], 20) << "no number on plate 1";
+    EXPECT_GT(onPlate[1], 20) << "no number on plate 2";
+    EXPECT_EQ(elsewhere, 0) << "white off the plates";
+  }
 }
 
 TEST(MotionViewSample, HoverNamesAMarkerClicksSelectAndCtrlClickAdds) {

@@ -1,8 +1,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <locale.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -379,6 +382,51 @@ TEST(SafeFile, AFullDiskLeavesTheOldFileAndSaysWhy) {
     }
   }
   SafeFileWriter::AllowNamelessFiles(true);
+}
+
+// On a read-only file system a save says so, over a file of any permissions as for a new file:
+// that file is not what stops it. The child mounts a scratch file system in a mount namespace of
+// its own, fills it and turns it read-only; it needs the right to mount (the test is skipped
+// without it).
+TEST(SafeFile, OnAReadOnlyFileSystemTheSystemsReasonIsGiven) {
+  TempDir dir;
+  const std::string mounted = dir.path() + "/ro";
+  ASSERT_EQ(mkdir(mounted.c_str(), 0755), 0);
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(out[0]);
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", mounted.c_str(), "tmpfs", 0, "size=64k") != 0)
+      _exit(77);
+    std::ofstream(mounted + "/trial.c3d") << "good";
+    std::ofstream(mounted + "/locked.c3d") << "good";
+    chmod((mounted + "/locked.c3d").c_str(), 0444);
+    if (mount(nullptr, mounted.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) _exit(78);
+    std::string lines;
+    for (const char* name : {"trial.c3d", "locked.c3d", "new.c3d"}) {
+      SafeFileWriter w;
+      lines += (w.Open(mounted + "/" + name) ? std::string("opened") : w.Error()) + "\n";
+    }
+    _exit(write(out[1], lines.data(), lines.size()) == ssize_t(lines.size()) ? 0 : 3);
+  }
+  close(out[1]);
+  std::string lines;
+  char buffer[1024];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) lines.append(buffer, size_t(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no right to mount a file system";
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  const std::string reason = ": " + std::string(strerror(EROFS)) + "\n";
+  EXPECT_EQ(lines, "Unable to save " + mounted + "/trial.c3d" + reason + "Unable to save " +
+                       mounted + "/locked.c3d" + reason + "Unable to save " + mounted +
+                       "/new.c3d" + reason);
 }
 
 // A name as long as the file system allows still saves, though its temporary name would be

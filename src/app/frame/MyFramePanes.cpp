@@ -169,7 +169,7 @@ void MyFrame::CreatePanes() {
   m_settingsBook->AddPage(m_jsBar, _("JavaScript"), false);
 
   // The workspace book.
-  m_workspaceBook = SideBook(this, corner, wxSize(sizes.settingsBook.x, 400));
+  m_workspaceBook = SideBook(this, corner, sizes.workspaceBook);
   m_appGrid = Grid(m_workspaceBook, kIdAppProperties, wxDefaultSize, wxTAB_TRAVERSAL);
   m_appGrid->SetExtraStyle(wxPG_EX_HELP_AS_TOOLTIPS);
   m_workspaceGrid = Grid(m_workspaceBook, kId3DViewProperties, wxDefaultSize, wxTAB_TRAVERSAL);

@@ -25,6 +25,7 @@
 #include "app/model/ModelScriptRun.h"
 #include "app/frame/CommandIds.h"
 #include "canvas/MotionView.h"
+#include "host/ScriptWindow.h"
 #include "model/SegmentParameters.h"
 #include "model/gl/C3DModel.h"
 #include "platform/Text8.h"
@@ -79,11 +80,15 @@ wxString MyFrame::HanavanMeasurementPath(int& typeCode) {
     return wxString();
   }
   // A failed run says why itself; the empty path then leaves the model free.
+  ClearScriptQuestionCancelled();
   if (!ModelScriptRun()(*this, script)) return wxString();
   const wxString result = m_userDir + wxFILE_SEP_PATH + "currentModel.hb";
   if (!wxFileName::FileExists(result)) {
-    // The user cancelled the questions: a line in the Log, not a box to click away.
-    std::cout << _("Unable to find hanavan database !").utf8_string() << std::endl;
+    // A question the user cancelled leaves no measurements and is no error: the model stays
+    // free without a word. A run that ended otherwise without them is a line in the Log, not a
+    // box to click away.
+    if (!ScriptQuestionCancelled())
+      std::cout << _("Unable to find hanavan database !").utf8_string() << std::endl;
     typeCode = kFreeModel;
     return wxString();
   }

@@ -15,6 +15,8 @@ namespace {
 // Metres of a plate drawn as a thin slab (kept in the plate record for the exporters).
 constexpr float kPlateThickness = 0.025f;
 constexpr float kCornerRadius = 0.01f;
+// The pixel height of the plate numbers in a view without a font of its own.
+constexpr int kPlateNumberHeight = 20;
 
 // The force vector as drawn: newtons per metre of the plate's reaction scale (0: unscaled).
 TVector3D Scaled(const TVector3D& force, float reactionScale) {
@@ -145,21 +147,36 @@ void shapeC3D::DrawPlateNumbers() {
   bool any = false;
   for (int i = 0; i < n && !any; ++i) any = plates[i].showNumber;
   if (!any) return;
+  // As high as the view's other labels: plates side by side lie close together on the screen,
+  // and taller numbers, begun at their plates' centres, ran over each other.
+  const int height = CurrentBitmapFont ? CurrentBitmapFont->height : kPlateNumberHeight;
+  if (plateFont && plateFont->height != height) {
+    DeleteBitmapFont(plateFont);
+    plateFont = nullptr;
+  }
   if (!plateFont) {
     // Made here, where the view's context is current; the object frees it.
     const float white[4] = {1, 1, 1, 1};
-    plateFont = CreateBitmapFont("Times", 70, white, 2, 0);
+    plateFont = CreateBitmapFont("Times", height, white, 2, 0);
     if (!plateFont) return;
   }
+  // Turned with the plates, so that each number stands on its own plate; over the plate and the
+  // floor, which lie at its depth.
+  glPushMatrix();
+  RotateBy(GetRotationMatrix());
+  glPushAttrib(GL_ENABLE_BIT);
+  glDisable(GL_DEPTH_TEST);
   for (int i = 0; i < n; ++i) {
     float middle[3];
     if (!plates[i].showNumber || !data->GetPlateCenter(i, middle)) continue;
-    glPushMatrix();
     glColor3f(1, 1, 1);
     glRasterPos3d(middle[0] / unitScale, middle[1] / unitScale, middle[2] / unitScale);
-    DrawBitmapText(plateFont, 1, "%d", i + 1);
-    glPopMatrix();
+    // Centred on the plate: the text centred across, its baseline a third of its height below.
+    glBitmap(0, 0, 0, 0, 0, -height / 3.0f, nullptr);
+    DrawBitmapText(plateFont, 0, "%d", i + 1);
   }
+  glPopAttrib();
+  glPopMatrix();
 }
 
 void shapeC3D::DrawForceVectors() {

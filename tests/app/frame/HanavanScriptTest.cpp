@@ -350,7 +350,7 @@ TEST_F(HanavanScript, BothSides) {
 
 // A value that cannot be the measurement is refused with a message that names the field, and
 // the question comes back with what was typed; a cancel then leaves no measurement file (not even
-// an earlier subject's) and a Free model, with the frame's message.
+// an earlier subject's) and a Free model, without a message: a cancel is no error.
 // Where the run's undo step cannot be written (a file-size limit), No then Cancel still leaves
 // the new free model, built on the trial's own, and the lost step is said with its reason: the
 // rebuild after the run used to run the default model, freeing the model the command held.
@@ -367,7 +367,7 @@ TEST_F(HanavanScript, NoThenCancelWhereTheUndoStepCannotBeWritten) {
   ASSERT_TRUE(model);
   EXPECT_EQ(model->Type, 0);
   EXPECT_EQ(canvas->GetUndoCount(), 0);
-  EXPECT_TRUE(InLogPage("Unable to find hanavan database !"));
+  EXPECT_FALSE(InLogPage("hanavan database"));
   EXPECT_TRUE(Logged(std::string("Unable to keep \"Run Script <Hanavan>\" for undo (") +
                      FileSizeLimit::Reason() + ")"));
   EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"NoName", "  Segments [0]"}));
@@ -408,7 +408,7 @@ TEST_F(HanavanScript, RefusedValuesThenCancel) {
   C3DModel* model = NewHanavanModel(canvas, boxes);
   ASSERT_TRUE(model);
   EXPECT_EQ(model->Type, 0);
-  EXPECT_TRUE(InLogPage("Unable to find hanavan database !"));
+  EXPECT_FALSE(InLogPage("hanavan database"));
   EXPECT_TRUE(CapturedLog().empty()) << "a box to click away: " << CapturedLog().front();
   EXPECT_FALSE(std::filesystem::exists(result));
   EXPECT_FALSE(std::filesystem::exists(last));

@@ -81,8 +81,8 @@ TEST_F(ModelCommands, NewModelOverAModelAsksFirst) {
 }
 
 // The Hanavan type runs Hanavan.zlt of the install folder, which leaves currentModel.hb in the
-// user folder; each missing piece gives a free model. A missing script is an error; no result,
-// what a cancelled question leaves, is a line in the Log page.
+// user folder; each missing piece gives a free model. A missing script is an error; a run that
+// leaves no result though no question was cancelled is a line in the Log page.
 TEST_F(ModelCommands, HanavanModelFromTheScriptsMeasurements) {
   myGLCanvas* canvas = OpenBareLeg();
   const std::string script = install + "/Hanavan.zlt";

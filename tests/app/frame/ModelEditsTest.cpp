@@ -256,8 +256,7 @@ TEST_F(ModelEdits, SegmentTypeRebuildsThePage) {
 }
 
 // The Hanavan type runs the install folder's script; each missing piece says so and leaves a
-// free model: a missing script as an error, a run that left no measurements (cancelled) in the
-// Log page.
+// free model: a missing script as an error, a run that left no measurements in the Log page.
 TEST_F(ModelEdits, HanavanTypeFollowsTheScript) {
   myGLCanvas* canvas = OpenRunLeg();
   frame->FillModelPage();

@@ -7,6 +7,7 @@
 #include <wx/display.h>
 #include <wx/listbox.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/propgrid/props.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/testing.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ChoiceAnswers.h"
@@ -129,6 +131,33 @@ class ShownFrameLayout : public ShownFrameTest {
   }
   static int GradeIndent(const wxPropertyGrid* grid) { return GridIndent::Of(grid); }
 
+  // Every value of the grid (each choice of a choice row, which the user may pick) whose text,
+  // after the picture a colour row draws, runs past the value column. Check boxes and free text
+  // (folders, names) are left out: a path may be of any length.
+  static std::vector<std::string> CutValues(wxPropertyGrid* grid) {
+    std::vector<std::string> cut;
+    const int column = grid->GetClientSize().x - grid->GetSplitterPosition();
+    for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it) {
+      wxPGProperty* row = *it;
+      if (row->IsCategory() || dynamic_cast<wxBoolProperty*>(row) ||
+          dynamic_cast<wxStringProperty*>(row) || dynamic_cast<wxEditorDialogProperty*>(row))
+        continue;
+      std::vector<wxString> texts = {row->GetDisplayedString()};
+      const wxPGChoices& choices = row->GetChoices();
+      if (choices.IsOk())
+        for (unsigned i = 0; i < choices.GetCount(); ++i) texts.push_back(choices.GetLabel(i));
+      const int picture =
+          row->OnMeasureImage().x != 0 ? grid->GetImageSize(row).x + 2 * wxPG_XBEFORETEXT : 0;
+      for (const wxString& text : texts) {
+        const int needed = 2 * wxPG_XBEFORETEXT + picture + grid->GetTextExtent(text).x;
+        if (needed > column)
+          cut.push_back(row->GetLabel().utf8_string() + ": " + text.utf8_string() + " needs " +
+                        std::to_string(needed) + ", has " + std::to_string(column));
+      }
+    }
+    return cut;
+  }
+
   static constexpr int kNotInView = -2;
   // Where the screen shows the line between the label and value columns, in the middle of the
   // first row that is not a category: the first pixel of the grid's line colour right of the
@@ -163,21 +192,27 @@ class ShownFrameLayout : public ShownFrameTest {
     return cut;
   }
 
-  // Both side panes at the width they take by default on a screen of that size.
+  // Both side panes at the width they take by default on a screen of that size: the data pane
+  // as wide as two may be there, the workspace pane as wide as it asked to be here, where the
+  // screen lets a pane be that wide.
   void SidePanesAsOnAScreenOf(const wxSize& screen) {
     const int width = PaneSizesFor(screen, 10000).settingsBook.x;
+    const int workspace =
+        PaneSizesFor(screen, frame->m_workspaceBook->GetSize().x).workspaceBook.x;
     wxString layout = frame->m_auiManager.SavePerspective();
-    for (const char* dock : {"|dock_size(4,1,0)=", "|dock_size(2,1,0)="}) {
+    for (const auto& [dock, size] : {std::pair("|dock_size(4,1,0)=", workspace),
+                                     std::pair("|dock_size(2,1,0)=", width)}) {
       const int at = layout.Find(dock);
       ASSERT_NE(at, wxNOT_FOUND) << layout;
       const wxString rest = layout.Mid(at + strlen(dock));
       // A dock holds its pane's border too.
-      layout = layout.Left(at) + dock + wxString::Format("%d", width + 2) + "|" +
+      layout = layout.Left(at) + dock + wxString::Format("%d", size + 2) + "|" +
                rest.AfterFirst('|');
     }
     frame->m_auiManager.LoadPerspective(layout, true);
     Settle();
     ASSERT_EQ(frame->m_settingsBook->GetSize().x, width);
+    ASSERT_EQ(frame->m_workspaceBook->GetSize().x, workspace);
   }
 
   // The grid of a side book's page shown, settled and read.
@@ -185,6 +220,9 @@ class ShownFrameLayout : public ShownFrameTest {
     ShowBookPage(book, page);
     Settle();
     std::vector<std::string> cut = Cut(grid);
+    // The workspace pane shows its values whole too.
+    if (book == frame->m_workspaceBook)
+      for (const std::string& c : CutValues(grid)) cut.push_back(c);
     for (const std::string& c : CutCaptions(book->GetCurrentPage())) cut.push_back(c);
     return cut;
   }
@@ -298,7 +336,9 @@ class ShownFrameLayout : public ShownFrameTest {
   }
 };
 
-TEST_F(ShownFrameLayout, FirstWindowWithoutAWindowManagerGivesTheViewHalfTheScreen) {
+// The view keeps two fifths of the screen: the data pane leaves it half with the workspace pane
+// of its own width, and the workspace pane takes what its values need on top.
+TEST_F(ShownFrameLayout, FirstWindowWithoutAWindowManagerGivesTheViewTwoFifthsOfTheScreen) {
   FirstStart();
   const wxRect screen = wxDisplay(0u).GetClientArea();
   EXPECT_EQ(frame->GetScreenRect(), screen);
@@ -306,7 +346,7 @@ TEST_F(ShownFrameLayout, FirstWindowWithoutAWindowManagerGivesTheViewHalfTheScre
   if (walk.empty()) GTEST_SKIP() << "the shared walking sample is missing";
   ASSERT_TRUE(frame->OpenFile(wxString::FromUTF8(walk), 0));
   Settle();
-  EXPECT_GE(ViewWidth(), screen.width / 2);
+  EXPECT_GE(ViewWidth(), screen.width * 2 / 5);
 }
 
 TEST_F(ShownFrameLayout, NoLabelIsCutOnAFullScreenAfterAnyLoad) {

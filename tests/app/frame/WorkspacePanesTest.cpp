@@ -50,6 +50,11 @@ TEST(PaneSizes, FollowTheScreen) {
   // But two of them leave the views half the screen, borders and sashes included.
   EXPECT_EQ(PaneSizesFor(wxSize(1280, 1024), 384).tree, wxSize(308, 341));
   EXPECT_EQ(PaneSizesFor(wxSize(1024, 768), 384).settingsBook, wxSize(244, 256));
+  // The workspace pane alone takes what its labels and values need, up to what a dock may take
+  // (39 % of the width, less the pane's border), and never less than the others.
+  EXPECT_EQ(PaneSizesFor(wxSize(1024, 768), 384).workspaceBook, wxSize(384, 400));
+  EXPECT_EQ(PaneSizesFor(wxSize(1024, 768), 10000).workspaceBook, wxSize(395, 400));
+  EXPECT_EQ(PaneSizesFor(wxSize(1920, 1080)).workspaceBook, wxSize(240, 400));
 }
 
 TEST_F(FrameTest, FourPanesAroundTheViewsBook) {

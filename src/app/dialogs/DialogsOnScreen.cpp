@@ -1,0 +1,138 @@
+#include "app/dialogs/DialogsOnScreen.h"
+
+#include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/modalhook.h>
+
+#include <algorithm>
+#include <cstring>
+
+#ifdef __WXGTK__
+#include <dlfcn.h>
+#endif
+
+wxRect FittedInto(const wxRect& window, const wxRect& area) {
+  wxRect fitted(window.GetPosition(),
+                wxSize(std::min(window.width, area.width), std::min(window.height, area.height)));
+  fitted.x = std::clamp(fitted.x, area.x, area.GetRight() + 1 - fitted.width);
+  fitted.y = std::clamp(fitted.y, area.y, area.GetBottom() + 1 - fitted.height);
+  return fitted;
+}
+
+namespace {
+
+#ifdef __WXGTK__
+// The toolkit's own window calls, looked up in its library, which is loaded already: the file
+// chooser is the desktop toolkit's dialog, whose place and size the wx window never learns.
+struct ToolkitWindowCalls {
+  using Get = void (*)(void* window, int* a, int* b);
+  using Set = void (*)(void* window, int a, int b);
+  Get getSize = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_window_get_size"));
+  Get getPosition = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_window_get_position"));
+  Set move = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_window_move"));
+  Set resize = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_window_resize"));
+  using Screen = void* (*)();
+  using Name = const char* (*)(void* screen);
+  Screen defaultScreen = reinterpret_cast<Screen>(dlsym(RTLD_DEFAULT, "gdk_screen_get_default"));
+  Name managerName =
+      reinterpret_cast<Name>(dlsym(RTLD_DEFAULT, "gdk_x11_screen_get_window_manager_name"));
+  bool Ok() const { return getSize && getPosition && move && resize; }
+};
+
+const ToolkitWindowCalls& Toolkit() {
+  static const ToolkitWindowCalls calls;
+  return calls;
+}
+#endif
+
+// Whether a window manager places the windows: not on an X display where none has announced
+// itself (the toolkit then names it "unknown").
+bool WindowManagerPlaces() {
+#ifdef __WXGTK__
+  const ToolkitWindowCalls& calls = Toolkit();
+  if (!calls.defaultScreen || !calls.managerName) return true;
+  void* screen = calls.defaultScreen();
+  const char* name = screen ? calls.managerName(screen) : nullptr;
+  return !name || std::strcmp(name, "unknown") != 0;
+#else
+  return true;
+#endif
+}
+
+// Where the window is on the screen, as the toolkit has it where it can tell.
+wxRect ScreenRectOf(wxWindow* window) {
+#ifdef __WXGTK__
+  if (Toolkit().Ok() && window->GetHandle()) {
+    wxRect rect;
+    Toolkit().getPosition(window->GetHandle(), &rect.x, &rect.y);
+    Toolkit().getSize(window->GetHandle(), &rect.width, &rect.height);
+    return rect;
+  }
+#endif
+  return window->GetScreenRect();
+}
+
+// Through wx, which lays the dialog's own windows out for the size, and through the toolkit for
+// a dialog of its own, whose place and size wx does not know.
+void Place(wxWindow* window, const wxRect& rect) {
+  window->SetSize(rect);
+#ifdef __WXGTK__
+  if (Toolkit().Ok() && window->GetHandle()) {
+    Toolkit().resize(window->GetHandle(), rect.width, rect.height);
+    Toolkit().move(window->GetHandle(), rect.x, rect.y);
+  }
+#endif
+}
+
+// The client area of the display the rectangle's centre lies on, else of the first display.
+wxRect ClientAreaFor(const wxRect& rect) {
+  const int display = wxDisplay::GetFromPoint(rect.GetPosition() + rect.GetSize() / 2);
+  return wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+}
+
+void PullInside(wxWindow* window) {
+  // A window manager places dialogs with their frames, which only it knows.
+  if (!window->IsShown() || WindowManagerPlaces()) return;
+  const wxRect now = ScreenRectOf(window);
+  const wxRect fitted = FittedInto(now, ClientAreaFor(now));
+  if (fitted != now) Place(window, fitted);
+}
+
+// The toolkit's own dialogs (the file chooser) take their size as they are shown: the dialog
+// is looked at once it is shown, once more when the events of showing it are handled, and each
+// time its size changes.
+void OnShown(wxShowEvent& event) {
+  event.Skip();
+  auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+  if (!window || !event.IsShown()) return;
+  PullInside(window);
+  window->CallAfter([window] { PullInside(window); });
+}
+
+void OnSized(wxSizeEvent& event) {
+  event.Skip();
+  if (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject())) PullInside(window);
+}
+
+class DialogsOnScreenHook : public wxModalDialogHook {
+ protected:
+  int Enter(wxDialog* dialog) override {
+    dialog->Bind(wxEVT_SHOW, &OnShown);
+    dialog->Bind(wxEVT_SIZE, &OnSized);
+    return wxID_NONE;
+  }
+  void Exit(wxDialog* dialog) override {
+    dialog->Unbind(wxEVT_SHOW, &OnShown);
+    dialog->Unbind(wxEVT_SIZE, &OnSized);
+  }
+};
+
+}  // namespace
+
+void KeepDialogsOnScreen() {
+  static DialogsOnScreenHook* hook = nullptr;
+  if (hook) return;
+  // Lives as long as the program: the toolkit keeps the list of hooks until it ends.
+  hook = new DialogsOnScreenHook;
+  hook->Register();
+}
