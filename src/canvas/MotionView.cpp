@@ -8,6 +8,7 @@
 #include <wx/slider.h>
 #include <wx/statusbr.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "canvas/ViewFrame.h"
@@ -131,8 +132,30 @@ void myGLCanvas::ShowButtons(bool show) {
   SetDefaultShowButtons(show);
 }
 
+void myGLCanvas::PlaceCursorButtons() {
+  // The buttons keep their natural width while the view has room for them in a row; a narrower
+  // view (a wide side pane on a small screen) shares its width among them, down to their labels,
+  // so that the last one is not cut off.
+  const int width = GetClientSize().x;
+  int natural = 0, least = 0;
+  for (wxToggleButton* button : cursorButtons) {
+    if (!button) return;
+    natural += button->GetBestSize().x;
+    least += button->GetTextExtent(button->GetLabel()).x + 12;
+  }
+  const int share = natural > width ? std::max(width, least) / kCursorModeCount : 0;
+  int x = 0;
+  for (wxToggleButton* button : cursorButtons) {
+    const wxSize best = button->GetBestSize();
+    const int w = share > 0 ? share : best.x;
+    button->SetSize(x, button->GetPosition().y, w, best.y);
+    x += w;
+  }
+}
+
 void myGLCanvas::OnSize(wxSizeEvent& event) {
   UpdateViewport();
+  PlaceCursorButtons();
   if (statusBar) {
     const wxSize client = GetClientSize();
     // The status bar shows its text at once by flushing every pending paint of the window, this

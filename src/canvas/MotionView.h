@@ -308,6 +308,7 @@ class myGLCanvas : public my3DCanvas {
   int cursorMode = 0;
   double playSpeed = 1.0;
   wxToggleButton* cursorButtons[kCursorModeCount] = {};
+  void PlaceCursorButtons();
   bool showButtons = true;
 
  private:

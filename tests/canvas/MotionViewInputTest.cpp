@@ -383,4 +383,28 @@ TEST(MotionViewKeys, FrameKeysMoveTimeAndSizeShowsInTheStatusBar) {
   EXPECT_EQ(bar->GetStatusText(0), wxString::Format("window size %dx%d", client.x, client.y));
 }
 
+// The cursor-mode buttons stand in one row inside the view: at their natural width where it has
+// room, sharing a narrower view's width (a wide side pane on a small screen) rather than running
+// past its edge.
+TEST(MotionViewButtons, TheRowOfCursorButtonsStaysInsideTheView) {
+  InputView v;
+  TestView* view = v.view;
+  for (int width : {900, 300}) {
+    SCOPED_TRACE(width);
+    view->SetSize(width, 150);
+    wxSizeEvent size(wxSize(width, 150));
+    view->GetEventHandler()->ProcessEvent(size);
+    const int client = view->GetClientSize().x;
+    int x = 0;
+    for (wxToggleButton* button : view->cursorButtons) {
+      const wxRect r = button->GetRect();
+      EXPECT_EQ(r.x, x);
+      EXPECT_LE(r.GetRight(), client - 1);
+      EXPECT_GE(r.width, button->GetTextExtent(button->GetLabel()).x);
+      if (width == 900) EXPECT_EQ(r.width, button->GetBestSize().x);
+      x = r.GetRight() + 1;
+    }
+  }
+}
+
 }  // namespace
