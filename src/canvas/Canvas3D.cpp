@@ -269,10 +269,16 @@ void my3DCanvas::ApplyFogAndShading() {
   glDepthFunc(GL_LEQUAL);
   if (modeFlags.smooth) {
     smoothing();
-    glDisable(GL_CULL_FACE);
   } else {
     glShadeModel(GL_FLAT);
-    glCullFace(GL_BACK);
+  }
+  // Culling follows the back-faces switch in either shading: the C key comes here, and a switch
+  // turned off must not leave the faces culled that a flat shading turned on.
+  glCullFace(GL_BACK);
+  if (modeFlags.cullBackFaces) {
+    glEnable(GL_CULL_FACE);
+  } else {
+    glDisable(GL_CULL_FACE);
   }
   SetLighting(true);
 }
