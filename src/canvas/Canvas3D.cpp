@@ -257,6 +257,14 @@ void my3DCanvas::ApplyFogAndShading() {
     glEnable(GL_LINE_SMOOTH);
     glEnable(GL_POINT_SMOOTH);
   };
+  // Culling follows the back-faces switch in every mode: the C key comes here, and a switch
+  // turned off must not leave the faces culled that a flat shading turned on.
+  glCullFace(GL_BACK);
+  if (modeFlags.cullBackFaces) {
+    glEnable(GL_CULL_FACE);
+  } else {
+    glDisable(GL_CULL_FACE);
+  }
   if (modeFlags.wireframe) {
     if (modeFlags.smooth) {
       smoothing();
@@ -271,14 +279,6 @@ void my3DCanvas::ApplyFogAndShading() {
     smoothing();
   } else {
     glShadeModel(GL_FLAT);
-  }
-  // Culling follows the back-faces switch in either shading: the C key comes here, and a switch
-  // turned off must not leave the faces culled that a flat shading turned on.
-  glCullFace(GL_BACK);
-  if (modeFlags.cullBackFaces) {
-    glEnable(GL_CULL_FACE);
-  } else {
-    glDisable(GL_CULL_FACE);
   }
   SetLighting(true);
 }

@@ -63,7 +63,7 @@ int PixelsApart(const canvastest::Pixels& a, const canvastest::Pixels& b) {
 }
 
 // C culls the back faces (the plates seen from above show only their outlines) and C again
-// shows them, whatever the shading S chose in between.
+// shows them, whatever the shading S or the wire frame W chose in between.
 TEST(MotionViewSample, BackFacesFollowTheCullKeyInEitherShading) {
   Walk walk(400, 300);
   if (!walk.ready) GTEST_SKIP() << "no sample data";
@@ -80,6 +80,8 @@ TEST(MotionViewSample, BackFacesFollowTheCullKeyInEitherShading) {
   const canvastest::Pixels again = DrawnAfter(walk, "CSC");
   canvastest::SaveScreenshot(again, "cull-csc-flat");
   EXPECT_EQ(PixelsApart(flat, again), 0) << "C, S, C leaves the back faces culled";
+  // In wire frame too, where the trial's plates and markers are drawn as before.
+  EXPECT_EQ(PixelsApart(smoothCulled, DrawnAfter(walk, "SWC")), 0) << "C in wire frame";
 }
 
 TEST(MotionViewSample, HoverNamesAMarkerClicksSelectAndCtrlClickAdds) {
