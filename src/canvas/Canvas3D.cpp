@@ -257,6 +257,14 @@ void my3DCanvas::ApplyFogAndShading() {
     glEnable(GL_LINE_SMOOTH);
     glEnable(GL_POINT_SMOOTH);
   };
+  // Culling follows the back-faces switch in every mode: the C key comes here, and a switch
+  // turned off must not leave the faces culled that a flat shading turned on.
+  glCullFace(GL_BACK);
+  if (modeFlags.cullBackFaces) {
+    glEnable(GL_CULL_FACE);
+  } else {
+    glDisable(GL_CULL_FACE);
+  }
   if (modeFlags.wireframe) {
     if (modeFlags.smooth) {
       smoothing();
@@ -269,10 +277,8 @@ void my3DCanvas::ApplyFogAndShading() {
   glDepthFunc(GL_LEQUAL);
   if (modeFlags.smooth) {
     smoothing();
-    glDisable(GL_CULL_FACE);
   } else {
     glShadeModel(GL_FLAT);
-    glCullFace(GL_BACK);
   }
   SetLighting(true);
 }

@@ -114,6 +114,48 @@ TEST(MotionViewSample, EachPlatesNumberStandsOnItsPlate) {
   }
 }
 
+// The walk drawn after the keys typed on the view, each one as the view's key handler gets it.
+canvastest::Pixels DrawnAfter(Walk& walk, const char* keys) {
+  for (const char* k = keys; *k; ++k) {
+    wxKeyEvent event(wxEVT_CHAR);
+    event.m_keyCode = *k;
+    walk.view->OnKeyDown(event);
+  }
+  EXPECT_TRUE(walk.view->MakeCurrent());
+  walk.view->Render();
+  return canvastest::ReadBack(walk.view->GetClientSize());
+}
+
+int PixelsApart(const canvastest::Pixels& a, const canvastest::Pixels& b) {
+  int apart = 0;
+  for (size_t i = 0; i < a.rgba.size(); i += 4)
+    apart +=
+        a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2];
+  return apart;
+}
+
+// C culls the back faces (the plates seen from above show only their outlines) and C again
+// shows them, whatever the shading S or the wire frame W chose in between.
+TEST(MotionViewSample, BackFacesFollowTheCullKeyInEitherShading) {
+  Walk walk(400, 300);
+  if (!walk.ready) GTEST_SKIP() << "no sample data";
+  ASSERT_TRUE(walk.Show());
+  const canvastest::Pixels flat = DrawnAfter(walk, "S");
+  const canvastest::Pixels culled = DrawnAfter(walk, "C");
+  canvastest::SaveScreenshot(flat, "cull-off-flat");
+  canvastest::SaveScreenshot(culled, "cull-on-flat");
+  EXPECT_GT(PixelsApart(flat, culled), 100) << "C in flat shading culls nothing";
+  // Smooth, cull on and off, flat again: as drawn before, with every face.
+  const canvastest::Pixels smoothCulled = DrawnAfter(walk, "CSC");
+  const canvastest::Pixels smooth = DrawnAfter(walk, "C");
+  EXPECT_GT(PixelsApart(smooth, smoothCulled), 100) << "C in smooth shading culls nothing";
+  const canvastest::Pixels again = DrawnAfter(walk, "CSC");
+  canvastest::SaveScreenshot(again, "cull-csc-flat");
+  EXPECT_EQ(PixelsApart(flat, again), 0) << "C, S, C leaves the back faces culled";
+  // In wire frame too, where the trial's plates and markers are drawn as before.
+  EXPECT_EQ(PixelsApart(smoothCulled, DrawnAfter(walk, "SWC")), 0) << "C in wire frame";
+}
+
 TEST(MotionViewSample, HoverNamesAMarkerClicksSelectAndCtrlClickAdds) {
   Walk walk(640, 480);
   if (!walk.ready) GTEST_SKIP() << "no sample data";

@@ -5,6 +5,7 @@
 #include "app/frame/MyFrame.h"
 #include "app/frame/PageCast.h"
 #include "canvas/MotionView.h"
+#include "shape/Object3D.h"
 
 void MyFrame::OnMenuPlay(wxCommandEvent&) {
   StartPlayback(false);
@@ -20,7 +21,12 @@ void MyFrame::OnMenuStop(wxCommandEvent&) {
   if (m_playTimer.IsRunning()) {
     m_playTimer.Stop();
     for (myGLCanvas* canvas : PagesOf<myGLCanvas>(m_viewsBook)) {
-      if (canvas->HasFrames() && canvas->IsPlaying()) canvas->Stop();
+      const bool played = canvas->IsPlaying();
+      if (canvas->HasFrames() && played) canvas->Stop();
+      // The player's clock runs between frames: a stopped view stands at the frame it shows, so
+      // that its time box, plots and videos give that frame's time.
+      object3D* shown = canvas->GetMainShape();
+      if (played && shown && canvas->HasFrames()) canvas->SetFrame(shown->GetCurrentFrame(), true);
       PauseMoviePages(canvas);
       canvas->SetPlaying(false);
     }

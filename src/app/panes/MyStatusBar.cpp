@@ -26,14 +26,23 @@ MyStatusBar::MyStatusBar(wxWindow* parent)
   PlaceGauge();
 }
 
-std::array<int, 4> MyStatusBar::FieldWidths(const std::array<int, 3>& needed, int available) {
-  std::array<int, 4> widths{-1, -1, -1, kFixedWidth};
+std::array<int, 4> MyStatusBar::FieldWidths(const std::array<int, 3>& needed, int available,
+                                            int fixed) {
+  std::array<int, 4> widths{-1, -1, -1, fixed};
   const auto widest = std::max_element(needed.begin(), needed.end());
   if (*widest * 3 <= available) return widths;  // every text fits its third
-  // A field that needs less than an equal share of what is left keeps its need; the others share
-  // the rest, each cut alike when it is short.
   std::array<bool, 3> kept{false, false, false};
   int left = available, sharing = 3;
+  // Too long together: the trial's description stays whole, its rate at the end; the window size
+  // (or a marker's name) and the file name share what it leaves.
+  if (needed[0] + needed[1] + needed[2] > available) {
+    widths[2] = std::min(needed[2], available);
+    kept[2] = true;
+    left -= widths[2];
+    --sharing;
+  }
+  // A field that needs less than an equal share of what is left keeps its need; the others share
+  // the rest, each cut alike when it is short.
   for (bool changed = true; changed && sharing > 0;) {
     changed = false;
     for (int i = 0; i < 3; ++i) {
@@ -62,18 +71,26 @@ void MyStatusBar::OnSize(wxSizeEvent& event) {
 
 void MyStatusBar::FitFields() {
   if (GetFieldsCount() != 4) return;
+  const auto need = [this](int field) {
+    const wxString text = GetStatusText(field);
+    return text.Strip(wxString::both).empty() ? 0 : GetTextExtent(text).x + kTextPadding;
+  };
   std::array<int, 3> exact, stepped;
   for (int i = 0; i < 3; ++i) {
-    const wxString text = GetStatusText(i);
-    exact[i] = text.Strip(wxString::both).empty() ? 0 : GetTextExtent(text).x + kTextPadding;
+    exact[i] = need(i);
     stepped[i] = (exact[i] + kWidthStep - 1) / kWidthStep * kWidthStep;
   }
+  const auto total = [](const std::array<int, 3>& n) { return n[0] + n[1] + n[2]; };
+  // The fixed field, mostly empty (it shows a time with the time code only), gives up what the
+  // others need down to its own text.
+  // The fields lie left of the size grip, which the bar of a window that is not maximised shows.
+  const int width = GetClientSize().x - (ShowsSizeGrip() ? GetSizeGripRect().width : 0);
+  const int fixed = std::max(need(3), std::min(kFixedWidth, width - total(exact)));
   // The steps only where every text still fits with them: on a narrow bar they would cut a text
   // that its exact width leaves whole.
-  const int available = GetClientSize().x - kFixedWidth;
-  const auto total = [](const std::array<int, 3>& n) { return n[0] + n[1] + n[2]; };
+  const int available = width - fixed;
   const std::array<int, 3>& needed = total(stepped) <= available ? stepped : exact;
-  const std::array<int, 4> widths = FieldWidths(needed, available);
+  const std::array<int, 4> widths = FieldWidths(needed, available, fixed);
   if (widths == m_widths) return;
   m_widths = widths;
   SetStatusWidths(4, m_widths.data());

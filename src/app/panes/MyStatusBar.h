@@ -3,7 +3,9 @@
 //
 // Three equal thirds cut a trial's description ("Markers : 26 - ... - rate 50 (fps)") on any
 // screen, while the window size beside it needs little: when a text does not fit its third, a
-// field whose text is short keeps just its text's width and the others share the rest.
+// field whose text is short keeps just its text's width and the others share the rest. Where the
+// texts need more, the fixed field gives up its room down to its own text, and the description
+// stays whole before the others.
 #pragma once
 
 #include <wx/statusbr.h>
@@ -31,8 +33,8 @@ class MyStatusBar : public wxStatusBar {
   // The field widths for the texts shown now; the gauge follows its field.
   void FitFields();
   // The widths for the three shared fields (-1 for a share of what is left) and the fixed one,
-  // given the widths their texts need and the width of the bar less the fixed field.
-  static std::array<int, 4> FieldWidths(const std::array<int, 3>& needed, int available);
+  // given the widths their texts need, the width of the bar less the fixed field and its width.
+  static std::array<int, 4> FieldWidths(const std::array<int, 3>& needed, int available, int fixed);
 
   wxGauge* m_gauge;
   std::array<int, 4> m_widths;

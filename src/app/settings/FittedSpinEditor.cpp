@@ -18,6 +18,14 @@ class FittedSpinCtrlEditor : public wxPGSpinCtrlEditor {
     auto* field = wxDynamicCast(controls.m_primary, wxTextCtrl);
     wxWindow* buttons = controls.m_secondary;
     if (!field || !buttons) return controls;
+    // The grid steps the value on the key going down; the character that follows goes nowhere,
+    // else the window takes it on as a move of the focus to the control above or below, and the
+    // next keys never reach the field.
+    field->Bind(wxEVT_CHAR, [](wxKeyEvent& event) {
+      const int key = event.GetKeyCode();
+      if (key != WXK_UP && key != WXK_DOWN && key != WXK_PAGEUP && key != WXK_PAGEDOWN)
+        event.Skip();
+    });
     // Room for the value shown, and for four digits at least (a frame number of a long trial),
     // inside the field's own frame.
     const wxString shown = field->GetValue();

@@ -10,6 +10,7 @@
 #include <wx/intl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -42,6 +43,12 @@ enum Picture {
   kMoviePicture = 17,
   kEventsPicture = 18,
 };
+
+// A group's rate as the tree shows it, "[50Hz]"; a damaged header's rate that is no number is
+// unknown.
+wxString RateTag(double rate) {
+  return std::isfinite(rate) ? wxString::Format("[%.0fHz]", rate) : wxString(_("[? Hz]"));
+}
 
 // Subject-prefixed labels are written subject name, this separator, marker name.
 constexpr char kSubjectSeparator = ':';
@@ -160,7 +167,7 @@ void AddMarkers(wxDataViewTreeCtrl* tree, const wxDataViewItem& root, TDataFile*
     if ((computed[p] = trial->IsComputedPoint(p))) ++computedCount;
   const wxDataViewItem markers = tree->AppendContainer(
       root,
-      wxString::Format(_("Marker [%d] [%.0fHz]"), points - computedCount, trial->GetPointRate()),
+      wxString::Format(_("Marker [%d] %s"), points - computedCount, RateTag(trial->GetPointRate())),
       kMarkersPicture);
   const int subjects = trial->GetSubjectCount();
   if (subjects > 1 && trial->GetUsesPrefixes()) {
@@ -201,7 +208,7 @@ void AddForcePlates(wxDataViewTreeCtrl* tree, const wxDataViewItem& root, TDataF
                     const wxString& file, std::vector<bool>& plateChannel) {
   const int plates = trial->GetPlateCount();
   const wxDataViewItem node = tree->AppendContainer(
-      root, wxString::Format(_("Force Plate [%d] [%.0fHz]"), plates, trial->GetAnalogRate()),
+      root, wxString::Format(_("Force Plate [%d] %s"), plates, RateTag(trial->GetAnalogRate())),
       kForcePlatesPicture);
   for (int p = 0; p < plates; ++p) {
     const wxString title = wxString::Format(_("Forcce plate %d"), p + 1);
@@ -374,8 +381,8 @@ void MyFrame::AddDataToTree(shapeC3D* object, bool main, int select) {
   if (channels - plateChannels > 0) {
     const wxDataViewItem node =
         tree->AppendContainer(root,
-                              wxString::Format(_("Analog Data [%d] [%.0fHz]"),
-                                               channels - plateChannels, trial->GetAnalogRate()),
+                              wxString::Format(_("Analog Data [%d] %s"), channels - plateChannels,
+                                               RateTag(trial->GetAnalogRate())),
                               kAnalogPicture);
     std::vector<PendingLeaf> leaves;
     for (int c = 0; c < channels; ++c) {

@@ -178,8 +178,11 @@ void shapeC3D::Rebuild(bool full) {
     kept = !temporary.empty() && SaveDisplaySettingsTo(temporary);
   }
   TakeTrialCounts();
-  info = wxString::Format(_("Markers : %d - Frames : %d - duration :%.3f (s) - rate %.0f (fps)"),
-                          markerCount, frameCount, duration, rate);
+  // A rate that is no number (a damaged header) is said to be unknown, as the data tree says.
+  const wxString rateText = std::isfinite(rate) ? wxString::Format(_("rate %.0f (fps)"), rate)
+                                                : wxString(_("rate unknown"));
+  info = wxString::Format(_("Markers : %d - Frames : %d - duration :%.3f (s) - %s"), markerCount,
+                          frameCount, duration, rateText);
   if (data->lastFrame >= frameCount) SetLastFrame(frameCount - 1);
   if (data->firstFrame >= data->lastFrame) SetFirstFrame(0);
   cutLength = frameCount;

@@ -3,6 +3,7 @@
 #include <wx/choice.h>
 #include <wx/ffile.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "DataPanesSupport.h"
@@ -122,6 +123,24 @@ TEST_F(DataTree, PlateChannelsLeaveTheAnalogData) {
   EXPECT_EQ(Children(analog), (std::vector<std::string>{"C1", "C2", "C9"}));
   EXPECT_EQ(DataText(Child(analog, "C9")), "2 8 C9|C9|" + path);
   EXPECT_EQ(Picture(Child(analog, "C9")), 12);
+}
+
+// A rate that is no number (a damaged header gives -nan) is unknown in the tree and in the
+// trial's description in the status bar; the groups show as for any trial.
+TEST_F(DataTree, ARateThatIsNoNumberIsUnknown) {
+  const std::string path = WriteTrial("damaged.c3d", {}, 2);
+  myGLCanvas* canvas = AddCanvas(path);
+  TDataFile* trial = Trial(canvas);
+  trial->pointRate = -std::nanf("");
+  trial->analogRate = -std::nanf("");
+  shapeC3D* motion = MyFrame::GetMotion(canvas);
+  motion->Rebuild(true);
+  Rebuild(canvas);
+  EXPECT_EQ(Children(Path({"damaged"})),
+            (std::vector<std::string>{"Marker [5] [? Hz]", "Analog Data [2] [? Hz]"}));
+  const std::string info = motion->GetInfo().utf8_string();
+  EXPECT_NE(info.find("- rate unknown"), std::string::npos) << info;
+  EXPECT_EQ(info.find("nan"), std::string::npos) << info;
 }
 
 // Events show their frame and a picture by context and icon; an added trial brings no events,

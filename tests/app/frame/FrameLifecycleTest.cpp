@@ -163,5 +163,41 @@ TEST_F(FrameTest, StatusBarHasThreeSharedFieldsAFixedOneAndAHiddenGaugeInFieldTw
   EXPECT_EQ(gauge->GetRect(), field);
 }
 
+// A bar of 1024 pixels with a trial's texts: the description shows whole, its rate at the end,
+// the fixed field giving up its room while it is empty and keeping what its time needs.
+TEST_F(FrameTest, StatusBarShowsTheTrialsDescriptionWholeOnANarrowBar) {
+  MakeFrame();
+  MyStatusBar* bar = frame->GetMyStatusBar();
+  bar->SetSize(1024, 24);
+  bar->SendSizeEvent();
+  const wxString info = "Markers : 26 - Frames : 450 - duration :9.000 (s) - rate 50 (fps)";
+  // The text stands 2 pixels inside its field on each side.
+  const auto whole = [bar](int field) {
+    const wxString text = bar->GetStatusText(field);
+    wxRect rect;
+    return text.empty() ||
+           (bar->GetFieldRect(field, rect) && rect.width >= bar->GetTextExtent(text).x + 4);
+  };
+  const struct {
+    const char* path;
+    const char* time;
+    bool pathWhole;
+  } cases[] = {
+      {"/work/shared/data/c3d/sample01/Eb015pi.c3d", "", true},
+      {"/work/shared/data/c3d/sample01/Eb015pi.c3d", "4.300 (s)", true},
+      {"/home/clinic/trials/gait-laboratory-2026/subject-07-session-3/Eb015pi.c3d", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + std::string(" ") + c.time);
+    bar->SetStatusText("window size 518x407", 0);
+    bar->SetStatusText(c.path, 1);
+    bar->SetStatusText(info, 2);
+    bar->SetStatusText(c.time, 3);
+    EXPECT_TRUE(whole(2));
+    EXPECT_TRUE(whole(3));
+    EXPECT_EQ(whole(1), c.pathWhole);
+  }
+}
+
 }  // namespace
 }  // namespace apptest

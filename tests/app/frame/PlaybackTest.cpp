@@ -142,6 +142,32 @@ TEST_F(Playback, TickMovesByTheElapsedTimeTimesTheSpeed) {
   EXPECT_NEAR(ten->GetCurrentTime(), 0.3, 1e-9);
 }
 
+// The player's clock runs between frames; once stopped, the time box gives the time of the frame
+// the view shows, as stepping there would.
+TEST_F(Playback, StopShowsTheTimeOfTheFrameShown) {
+  myGLCanvas* canvas = AddCanvas("walk.c3d", 450, 50);
+  canvas->SetTimeText(frame->m_timeText);
+  wxLongLong now = 10000;
+  frame->m_readClock = [&now] { return now; };
+  Command(kIdPlay);
+  now += 4695;
+  Tick();
+  ASSERT_EQ(canvas->GetMainShape()->GetCurrentFrame(), 235);  // 4.695 s lies nearer 4.70 s
+  Command(kIdStop);
+  EXPECT_EQ(frame->m_timeText->GetValue(), "4.700 (s)  [236]");
+  EXPECT_NEAR(canvas->GetCurrentTime(), 4.7, 1e-9);
+
+  Command(kIdPlay);
+  now += 3;  // to 4.703 s, still that frame
+  Tick();
+  Command(kIdStop);
+  EXPECT_EQ(frame->m_timeText->GetValue(), "4.700 (s)  [236]");
+  // Nothing playing: Stop leaves the time where it is.
+  canvas->SetTime(1.234, true);
+  Command(kIdStop);
+  EXPECT_NEAR(canvas->GetCurrentTime(), 1.234, 1e-9);
+}
+
 TEST_F(Playback, AdvanceWrapsAtBothEnds) {
   myGLCanvas* canvas = AddCanvas("walk.c3d", 1001, 100);
   canvas->SetFirstFrame(100);  // 1 s to 10 s

@@ -414,6 +414,40 @@ TEST_F(ShownFrameLayout, FrameRangeEditorShowsATypedValueOnA1024By768Screen) {
   ExpectFrameRangeEditorShowsATypedValue("spin-1024");
 }
 
+// Up and Down typed in the frame-range field of a side pane at 1024 x 768, where the field takes
+// the whole cell: each press steps the first frame, and the field keeps the focus for the next.
+TEST_F(ShownFrameLayout, FrameRangeFieldStepsOnEveryUpAndDownOnA1024By768Screen) {
+  StartAt(wxSize(1024, 768));
+  ASSERT_NO_FATAL_FAILURE(SidePanesAsOnAScreenOf(wxSize(1024, 768)));
+  const std::string walk = CopyWalkingSample();
+  if (walk.empty()) GTEST_SKIP() << "the shared walking sample is missing";
+  ASSERT_TRUE(frame->OpenFile(wxString::FromUTF8(walk), 0));
+  ShowBookPage(frame->m_settingsBook, "3D Data");
+  Settle();
+  wxPropertyGrid* grid = frame->m_dataGrid;
+  grid->SetFocus();
+  grid->SelectProperty("First_frame", true);
+  Settle();
+  auto* field = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+  ASSERT_TRUE(field);
+  field->SetFocus();
+  Settle();
+  myGLCanvas* view = frame->GetCurrentCanvas();
+  wxUIActionSimulator keys;
+  const struct {
+    int key, first;
+  } presses[] = {{WXK_UP, 1}, {WXK_UP, 2},   {WXK_UP, 3},  {WXK_UP, 4},
+                 {WXK_UP, 5}, {WXK_DOWN, 4}, {WXK_DOWN, 3}};
+  for (const auto& press : presses) {
+    SCOPED_TRACE(testing::Message() << "to first frame " << press.first);
+    keys.Char(press.key);
+    Settle();
+    EXPECT_EQ(view->GetFirstFrame(), press.first);
+    EXPECT_EQ(wxWindow::FindFocus(), field);
+  }
+  EXPECT_EQ(field->GetValue(), "4");
+}
+
 // Ctrl+W, Ctrl+P and Ctrl+M hide the three panes, and again show them: each comes back as wide
 // (or as high) as it was, a width the user gave it included, and the view with it.
 TEST_F(ShownFrameLayout, HiddenPanesComeBackAtTheSizeTheyHad) {

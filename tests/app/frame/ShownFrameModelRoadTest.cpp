@@ -113,7 +113,7 @@ TEST_F(ShownFrameModelRoad, NewModelSegmentRunAndUndo) {
 
 // "User shape" on a segment's page: the cube of the chosen OBJ file, fitted to the segment's
 // length (0.4 m), is drawn in the object's colour about its centre of mass, where the thin bone
-// left the background.
+// left the background; the view's W key turns it into its outline and back.
 TEST_F(ShownFrameModelRoad, UserShapeOnASegmentPage) {
   const std::string path = scratch + "/leg.c3d", model = scratch + "/leg.kv4",
                     cube = scratch + "/cube.obj";
@@ -148,11 +148,24 @@ TEST_F(ShownFrameModelRoad, UserShapeOnASegmentPage) {
   frame->m_modelGrid->ChangePropertyValue("Shape_type", wxVariant(4L));
   ShellFilePrompt() = kept;
   EXPECT_EQ(trial->GetModel()->GetSegmentObject(0)->Type, kModelShapeFile);
-  const std::vector<wxColour> seen = Seen(view, trial, at);
-  for (const wxColour& c : seen) {
-    EXPECT_GT(c.Red(), 60) << c.GetAsString().utf8_string();
-    EXPECT_LT(c.Green() + c.Blue(), c.Red() / 2) << c.GetAsString().utf8_string();
-  }
+  const auto isRed = [](const wxColour& c) {
+    return c.Red() > 60 && c.Green() + c.Blue() < c.Red() / 2;
+  };
+  for (const wxColour& c : Seen(view, trial, at))
+    EXPECT_TRUE(isRed(c)) << c.GetAsString().utf8_string();
+
+  // W typed on the trial's view draws the segment's shape as its outline, and W again whole.
+  const auto typeW = [view] {
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_keyCode = 'W';
+    view->OnKeyDown(key);
+  };
+  typeW();
+  for (const wxColour& c : Seen(view, trial, at))
+    EXPECT_FALSE(isRed(c)) << c.GetAsString().utf8_string();
+  typeW();
+  for (const wxColour& c : Seen(view, trial, at))
+    EXPECT_TRUE(isRed(c)) << c.GetAsString().utf8_string();
 }
 
 }  // namespace
