@@ -240,20 +240,24 @@ TEST_F(TrialForcesDraw, PlatesWithTheirAxesCornersBlendAndList) {
     if (c.alpha < 1) gltest::SaveScreenshot(image, "trial-plate");
   }
 
-  // The plate number, white "Times" 70 at the plate's centre, as the same font draws it.
+  // The plate number, white "Times" as high as the view's labels (20 pixels without a view
+  // font), centred on the plate's centre, as the same font draws it.
   trial->plates[0].showPlate = false;
   trial->plates[0].showNumber = true;
   const auto numbered = gltest::RenderPixels([&] { trial->DrawPlateNumbers(); });
   ASSERT_NE(trial->plateFont, nullptr);
+  const int height = CurrentBitmapFont ? CurrentBitmapFont->height : 20;
+  EXPECT_EQ(trial->plateFont->height, height);
   const float white[4] = {1, 1, 1, 1};
-  BitmapFont* font = CreateBitmapFont("Times", 70, white, 2, 0);
+  BitmapFont* font = CreateBitmapFont("Times", height, white, 2, 0);
   const auto expected = gltest::RenderPixels([&] {
     glColor3f(1, 1, 1);
     glRasterPos3d(kCentre[0], kCentre[1], kCentre[2]);
-    DrawBitmapText(font, 1, "%d", 1);
+    glBitmap(0, 0, 0, 0, 0, -height / 3.0f, nullptr);
+    DrawBitmapText(font, 0, "%d", 1);
   });
   DeleteBitmapFont(font);
-  EXPECT_GT(LitPixels(numbered).size(), 100u);
+  EXPECT_GT(LitPixels(numbered).size(), 20u);
   EXPECT_EQ(LitPixels(numbered), LitPixels(expected));
   trial->plates[0].showNumber = false;
   EXPECT_TRUE(LitPixels(gltest::RenderPixels([&] { trial->DrawPlateNumbers(); })).empty());
