@@ -261,7 +261,6 @@ void RunFresh(benchmark::State& state, long long bytesPerRun, Work work) {
 
 bool ReadTrial(const char* path) {
   TC3DData t;
-  t.verbose = false;
   if (!t.ReadC3D(path, true, true, false)) return false;
   benchmark::DoNotOptimize(t.points->GetData());
   return true;
@@ -400,7 +399,6 @@ void BM_ReadFiveInOneProcess(benchmark::State& state) {
   const TrialFile& file = File96();
   RunFresh(state, 5 * file.Bytes(), [&file] {
     TC3DData t;
-    t.verbose = false;
     bool ok = true;
     for (int i = 0; i < 5; ++i) ok = t.ReadC3D(file.Path(), true, true, false) && ok;
     return ok;

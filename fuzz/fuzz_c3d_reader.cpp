@@ -15,7 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fclose(f);
   for (bool mask : {true, false}) {
     TC3DData trial;
-    trial.verbose = false;
     trial.ReadC3D(path.c_str(), mask, true, true);
   }
   remove(path.c_str());

@@ -299,7 +299,6 @@ class TC3DData {
   char* dfnJoint = nullptr;
   char* dfnIn3 = nullptr;
   char* dfnPostScript = nullptr;
-  bool verbose = true;
   char xScreen[3] = {};
   char yScreen[3] = {};
   char movieIds[kMaxMovies][32] = {};

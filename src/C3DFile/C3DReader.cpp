@@ -121,10 +121,6 @@ void FitChannelLabels(TC3DData& t, int count) {
 bool C3DTrialReader::Fail(const char* text) {
   platform::CopyBounded(t_.errorText, sizeof t_.errorText, text);
   t_.loadMessage = text;
-  if (t_.verbose) {
-    fputs(text, stdout);
-    fflush(stdout);
-  }
   return false;
 }
 
@@ -150,10 +146,6 @@ void C3DTrialReader::Note(const char* text) {
   }
   // errorText keeps the start of the notes.
   platform::CopyBounded(t_.errorText, sizeof t_.errorText, notes.c_str());
-  if (t_.verbose) {
-    printf("%s\n", text);
-    fflush(stdout);
-  }
 }
 
 int C3DTrialReader::SamplesFromRate() const {

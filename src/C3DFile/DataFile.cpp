@@ -192,8 +192,7 @@ bool TDataFile::Load(const char* path, int type, bool readFrames) {
     loadMessage = readerMessage;
   }
   if (!points) {
-    // A quiet trial (one a window shows) hands its reason to the caller in errorText only.
-    if (verbose) printf("Error reading %s\n", path ? path : "");
+    // The reason goes to the caller in errorText and loadMessage only: nothing is printed.
     if (read && !errorText[0]) SetErrorText("The file holds no points");
     const std::string ext = platform::ToUpperAscii(platform::SplitPath(path ? path : "").extension);
     const std::string damaged = "Damaged, or not a " + (ext.size() > 1 ? ext.substr(1) : "data") +

@@ -5,10 +5,12 @@
 #include <wx/cshelp.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
+#include <wx/timer.h>
 
 #include <iostream>
 
@@ -21,6 +23,27 @@
 #include "platform/ProcessLocale.h"
 #include "platform/gui/KeptCheckBoxes.h"
 #include "platform/TempFolder.h"
+
+namespace {
+
+// How long the box of a launch whose file the running window did not take stays up unanswered.
+constexpr int kBusyBoxMilliseconds = 10000;
+
+// The box of a launch whose file the running window did not take. It closes by itself after a
+// while: a launch started by a file manager or a script, with nobody at the screen, ends all
+// the same instead of waiting on it for ever. The toolkit's own box, not the desktop's: the
+// desktop's cannot be closed from here.
+void ShowBusyBox() {
+  wxGenericMessageDialog box(nullptr, BusyInstanceMessage(), "Varodyn", wxOK | wxICON_INFORMATION);
+  wxTimer closing;
+  closing.Bind(wxEVT_TIMER, [&box](wxTimerEvent&) {
+    if (box.IsModal()) box.EndModal(wxID_OK);
+  });
+  closing.StartOnce(kBusyBoxMilliseconds);
+  box.ShowModal();
+}
+
+}  // namespace
 
 MyApp::MyApp() {
   // Made before the toolkit starts, so before any large block: from here on every block of a
@@ -78,7 +101,7 @@ bool MyApp::OnInit() {
     refused = true;
     // Said on the standard error as well: a launcher or a shell sees no message box.
     std::cerr << "Varodyn: " << BusyInstanceMessage().utf8_string() << std::endl;
-    wxMessageBox(BusyInstanceMessage(), "Varodyn", wxOK | wxICON_INFORMATION);
+    ShowBusyBox();
   };
   wxString unguarded;
   if (!KeepSingleInstance(config, handed, &m_instance, busy, &unguarded)) {

@@ -26,7 +26,7 @@ SphereLists* inUse = nullptr;
 
 // Culling of filled faces leaves the same pixels while the depth test is on, culling is off and
 // set to drop back faces turning clockwise, and the model-view does not mirror (which would
-// turn the near half's faces round).
+// turn the near half's faces round; the projection is the caller's to check).
 bool MayCullFarHalf() {
   if (!glIsEnabled(GL_DEPTH_TEST) || glIsEnabled(GL_CULL_FACE)) return false;
   GLint cull = GL_FRONT, front = GL_CW;
@@ -269,8 +269,6 @@ void SphereLists::BeginDrawing() {
   GLint faces[2] = {GL_LINE, GL_LINE};
   glGetIntegerv(GL_POLYGON_MODE, faces);
   filled_ = faces[0] == GL_FILL && faces[1] == GL_FILL;
-  culling_ = filled_ && MayCullFarHalf();
-  if (culling_) glEnable(GL_CULL_FACE);
   // Where the eye is in eye space: at the origin under a frustum, far along +z under an
   // orthographic projection; other projections are left to the renderer.
   GLdouble p[16];
@@ -283,6 +281,11 @@ void SphereLists::BeginDrawing() {
     eyeKind_ = Eye::kDirection;
   else
     eyeKind_ = Eye::kUnknown;
+  // A projection that mirrors the picture turns the faces round on the screen as a mirroring
+  // model-view does: culling would then take the near halves. Only under the projections whose
+  // eye is known (upright, so not mirroring) are the far halves culled.
+  culling_ = filled_ && eyeKind_ != Eye::kUnknown && MayCullFarHalf();
+  if (culling_) glEnable(GL_CULL_FACE);
   trim_ = filled_ && pixel_centres::OnlyCentresMakeFragments();
   if (trim_) {
     std::copy(p, p + 16, projection_);

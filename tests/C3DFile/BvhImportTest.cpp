@@ -26,12 +26,13 @@ struct Imported {
   bool ok = false;
   TBvhTrial bvh;
   TC3DData trial;
-  std::string output;
+  std::string output;  // on standard output
+  std::string error;
 
   Imported(const std::string& text, double scale = 1.0) {
     const std::string path = bvhfixture::WriteFile("import.bvh", text);
     ::testing::internal::CaptureStdout();
-    ok = ReadBvhTrial(path.c_str(), scale, &bvh);
+    ok = ReadBvhTrial(path.c_str(), scale, &bvh, &error);
     output = ::testing::internal::GetCapturedStdout();
     if (ok) StoreBvhTrial(&bvh, &trial);
   }
@@ -59,7 +60,7 @@ TEST(BvhImport, JointsBecomePointsInZUpAxesWithTheScale) {
       "End Site\n{\nOFFSET 0 0 2\n}\n}\n"
       "MOTION\nFrames: 2\nFrame Time: 0.5\n1 2 3 0 0 0\n4 5 6 0 0 90\n",
       10.0);
-  ASSERT_TRUE(in.ok) << in.output;
+  ASSERT_TRUE(in.ok) << in.error;
   TC3DData& t = in.trial;
   EXPECT_EQ(3, t.dimension);
   EXPECT_EQ(2.0f, t.pointRate);
@@ -105,7 +106,7 @@ TEST(BvhImport, BonesBecomeTheStructureText) {
   };
   for (const auto& c : cases) {
     Imported in(Chain(c.joints, c.frames));
-    ASSERT_TRUE(in.ok) << in.output;
+    ASSERT_TRUE(in.ok) << in.error;
     EXPECT_EQ(c.structure, in.bvh.structure);
   }
 }
@@ -117,7 +118,7 @@ TEST(BvhImport, ALongBoneTextStopsAtTheLastWholePair) {
     closing += "}\n";
   }
   Imported in(Chain(joints + "End Site\n{\nOFFSET 0 1 0\n}\n" + closing, "0 0 0\n"));
-  ASSERT_TRUE(in.ok) << in.output;
+  ASSERT_TRUE(in.ok) << in.error;
   const std::string& s = in.bvh.structure;
   ASSERT_LE(s.size(), size_t(TDataFile::kStructureTextSize - 1));
   // The full text would run 1-2,2-3,...,401-402; what is kept is its head up to a whole pair,
@@ -134,7 +135,7 @@ TEST(BvhImport, ALongBoneTextStopsAtTheLastWholePair) {
 TEST(BvhImport, ABodyImportsWithItsPosesAndRotations) {
   const bvhfixture::Skeleton body = bvhfixture::MakeBody(240);
   Imported in(body.Text(), 0.5);
-  ASSERT_TRUE(in.ok) << in.output;
+  ASSERT_TRUE(in.ok) << in.error;
   TC3DData& t = in.trial;
   const int joints = static_cast<int>(body.joints.size());
   EXPECT_EQ(240, t.GetFrameCount());
@@ -177,7 +178,7 @@ TEST(BvhImport, ABodyImportsWithItsPosesAndRotations) {
 
 TEST(BvhImport, ASingleFrameGivesTheFirstPose) {
   Imported in(Chain("End Site\n{\nOFFSET 0 1 0\n}\n", "0 90 0\n"));
-  ASSERT_TRUE(in.ok) << in.output;
+  ASSERT_TRUE(in.ok) << in.error;
   EXPECT_EQ(1, in.trial.GetFrameCount());
   EXPECT_EQ(0, in.trial.lastFrame);
   // The quarter turn about X carries the BVH +Y offset to BVH +Z, the trial's -Y.
@@ -190,7 +191,9 @@ TEST(BvhImport, AFileThatDoesNotReadImportsNothing) {
   Imported in(Chain("End Site\n{\nOFFSET 0 1 0\n}\n", ""));
   EXPECT_FALSE(in.ok);
   EXPECT_EQ(nullptr, in.trial.points);
-  EXPECT_NE(std::string::npos, in.output.find("Number of frames")) << in.output;
+  EXPECT_EQ("Parse error at line 14: Number of frames and number of degrees-of-freedom must be > 0",
+            in.error);
+  EXPECT_EQ("", in.output);
 }
 
 const char kHip[] =
@@ -227,9 +230,7 @@ TEST(BvhImport, AFailedConversionLeavesTheTrialAsItWas) {
   data.bvhScale = 10.0;
   const Matrix2D* points = data.points;
   EXPECT_EQ(0, ConvertBvh(&data, nullptr));
-  ::testing::internal::CaptureStdout();
   EXPECT_EQ(0, ConvertBvh(&data, bvhfixture::WriteFile("bad.bvh", "HIERARCHY\n").c_str()));
-  ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(points, data.points);
   EXPECT_EQ(2, data.GetPointCount());
   EXPECT_EQ(1, data.GetChannelCount());

@@ -41,7 +41,8 @@ std::string WithLineEnd(const std::string& text, const std::string& eol) {
 
 struct Result {
   bool ok;
-  std::string output;
+  std::string output;  // what the reading printed on standard output: nothing, ever
+  std::string error;
   std::unique_ptr<Joint> root;
   std::unique_ptr<RecordedMotion> motion;
   int frames;
@@ -54,6 +55,7 @@ Result ParseFile(const std::string& path) {
   ::testing::internal::CaptureStdout();
   r.ok = parser.Parse(&r.root, &r.motion);
   r.output = ::testing::internal::GetCapturedStdout();
+  r.error = parser.Error();
   r.frames = parser.GetFrameCount();
   r.frameTime = parser.GetFrameTime();
   return r;
@@ -65,8 +67,9 @@ Result ParseText(const std::string& text, const std::string& name = "test.bvh") 
 
 TEST(BvhReader, ReadsAMinimalFile) {
   Result r = ParseText(kMinimal, "walk.trial.bvh");
-  ASSERT_TRUE(r.ok) << r.output;
+  ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ("", r.output);
+  EXPECT_EQ("", r.error);
   EXPECT_EQ(2, r.frames);
   EXPECT_EQ(0.5, r.frameTime);
   const Joint& root = *r.root;
@@ -104,60 +107,42 @@ TEST(BvhReader, ReadsAMinimalFile) {
   oracle::ExpectNear(oracle::Compose(2, 0, 1, 40 * k, 50 * k, 60 * k), bvhfixture::MatrixOf(q));
 }
 
+// The reason is the reader's error text, for the load's message; nothing reaches the terminal.
 TEST(BvhReader, ReportsEachErrorWithItsLineWhateverTheLineEnds) {
   const struct {
     const char* from;
     const char* to;
-    const char* lines;  // with @ for the path
+    const char* error;
   } cases[] = {
       {"Frames: 2", "Frames: 0",
-       "<bvh> Number of frames and number of degrees-of-freedom must be > 0\n"
-       "<bvh> Parse error at @:14: Number of frames and number of degrees-of-freedom must be > "
-       "0\n"},
+       "Parse error at line 14: Number of frames and number of degrees-of-freedom must be > 0"},
       {"CHANNELS 6", "CHANNELS 4",
-       "<bvh> Parse error at @:5: Only 3 or 6 channels per joint is supported\n"},
+       "Parse error at line 5: Only 3 or 6 channels per joint is supported"},
       {"6 Xposition Yposition Zposition Zrotation Xrotation Yrotation",
-       "3 Xrotation Xrotation Yrotation",
-       "<bvh>  Get Rotation Error 0, 0, 1\n"
-       "<bvh> Parse error at @:6:  Get Rotation Error 0, 0, 1\n"},
+       "3 Xrotation Xrotation Yrotation", "Parse error at line 6:  Get Rotation Error 0, 0, 1"},
       {"Xrotation Yrotation", "Xrotation Wrotation",
-       "<bvh>  Rotation expected, but \"Wrotation\" found instead\n"
-       "<bvh> Parse error at @:5:  Rotation expected, but \"Wrotation\" found instead\n"},
+       "Parse error at line 5:  Rotation expected, but \"Wrotation\" found instead"},
       {"Xposition Yposition", "Yposition Xposition",
-       "<bvh> Token \"Xposition\" expected, but \"Yposition\" found instead\n"
-       "<bvh> Parse error at @:5: Token \"Xposition\" expected, but \"Yposition\" found instead\n"},
+       "Parse error at line 5: Token \"Xposition\" expected, but \"Yposition\" found instead"},
       {"  End Site\n  {\n    OFFSET 0 5 0\n  }\n", "",
-       "<bvh> \"JOINT\" or \"End Site\" expected, but \"}\" found instead\n"
-       "<bvh> Parse error at @:6: \"JOINT\" or \"End Site\" expected, but \"}\" found instead\n"},
+       "Parse error at line 6: \"JOINT\" or \"End Site\" expected, but \"}\" found instead"},
       {"40 50 60", "40 1.2.3 60",
-       "<bvh> \"1.2.3\" cannot be converted to double\n"
-       "<bvh> Parse error at @:15: \"1.2.3\" cannot be converted to double\n"},
+       "Parse error at line 15: \"1.2.3\" cannot be converted to double"},
       {"OFFSET 1 2 3", "OFFSET 1 2 1e999",
-       "<bvh> \"1e999\" cannot be converted to double\n"
-       "<bvh> Parse error at @:4: \"1e999\" cannot be converted to double\n"},
-      {"Frames: 2", "Frames: many",
-       "<bvh> \"many\" cannot be converted to int\n"
-       "<bvh> Parse error at @:12: \"many\" cannot be converted to int\n"},
+       "Parse error at line 4: \"1e999\" cannot be converted to double"},
+      {"Frames: 2", "Frames: many", "Parse error at line 12: \"many\" cannot be converted to int"},
       {"Frame Time:", "FrameTime:",
-       "<bvh> Token \"Frame\" expected, but \"FrameTime:\" found instead\n"
-       "<bvh> Parse error at @:13: Token \"Frame\" expected, but \"FrameTime:\" found instead\n"},
+       "Parse error at line 13: Token \"Frame\" expected, but \"FrameTime:\" found instead"},
       {"40 50 60", "40 50 60 7",
-       "<bvh> end of file expected, but \"7\" found instead\n"
-       "<bvh> Parse error at @:15: end of file expected, but \"7\" found instead\n"},
+       "Parse error at line 15: end of file expected, but \"7\" found instead"},
       {"4 5 6 40 50 60\n", "",
-       "<bvh> \"end-of-file\" cannot be converted to double\n"
-       "<bvh> Parse error at @:15: \"end-of-file\" cannot be converted to double\n"},
+       "Parse error at line 15: \"end-of-file\" cannot be converted to double"},
       // A frame count far beyond what the file holds fails at its end, without first asking
       // for memory for all those frames.
       {"Frames: 2", "Frames: 2000000000",
-       "<bvh> \"end-of-file\" cannot be converted to double\n"
-       "<bvh> Parse error at @:16: \"end-of-file\" cannot be converted to double\n"},
-      {"Frame Time: 0.5", "Frame Time: 0",
-       "<bvh> Frame time must be > 0\n"
-       "<bvh> Parse error at @:13: Frame time must be > 0\n"},
-      {"Frame Time: 0.5", "Frame Time: -0.01",
-       "<bvh> Frame time must be > 0\n"
-       "<bvh> Parse error at @:13: Frame time must be > 0\n"},
+       "Parse error at line 16: \"end-of-file\" cannot be converted to double"},
+      {"Frame Time: 0.5", "Frame Time: 0", "Parse error at line 13: Frame time must be > 0"},
+      {"Frame Time: 0.5", "Frame Time: -0.01", "Parse error at line 13: Frame time must be > 0"},
   };
   for (const char* eol : {"\n", "\r\n"}) {
     for (const auto& c : cases) {
@@ -167,7 +152,8 @@ TEST(BvhReader, ReportsEachErrorWithItsLineWhateverTheLineEnds) {
       EXPECT_FALSE(r.ok);
       EXPECT_EQ(nullptr, r.root);
       EXPECT_EQ(nullptr, r.motion);
-      EXPECT_EQ(Replace(c.lines, "@", path), r.output) << c.to << (eol[0] == '\r' ? " CRLF" : "");
+      EXPECT_EQ(c.error, r.error) << c.to << (eol[0] == '\r' ? " CRLF" : "");
+      EXPECT_EQ("", r.output) << c.to;
     }
   }
 }
@@ -176,7 +162,8 @@ TEST(BvhReader, AnUnreadableFileIsReportedOnce) {
   const std::string path = ::testing::TempDir() + "no such file.bvh";
   Result r = ParseFile(path);
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ("<bvh> Unable to open file " + path + "\n", r.output);
+  EXPECT_EQ("Unable to open the file", r.error);
+  EXPECT_EQ("", r.output);
 }
 
 TEST(BvhReader, RefusesJointsNestedTooDeepInsteadOfExhaustingTheStack) {
@@ -190,11 +177,10 @@ TEST(BvhReader, RefusesJointsNestedTooDeepInsteadOfExhaustingTheStack) {
   };
   Result deep = ParseText(nested(100000));
   EXPECT_FALSE(deep.ok);
-  EXPECT_NE(std::string::npos,
-            deep.output.find(":3008: Joints nested deeper than 1000 levels are not supported\n"))
-      << deep.output;
+  EXPECT_EQ("Parse error at line 3008: Joints nested deeper than 1000 levels are not supported",
+            deep.error);
   Result fine = ParseText(nested(BvhParser::kMaxDepth));
-  ASSERT_TRUE(fine.ok) << fine.output;
+  ASSERT_TRUE(fine.ok) << fine.error;
   fine.root->Update(fine.motion.get(), 0, TVector3D(), TQuaternion());
   const Joint* leaf = fine.root.get();
   while (leaf->GetChildCount()) leaf = leaf->GetChild(0);
@@ -207,7 +193,7 @@ TEST(BvhReader, ParsesNumbersWhateverTheLocale) {
     GTEST_SKIP() << "no locale with a decimal comma is installed";
   Result r = ParseText(kMinimal);
   std::setlocale(LC_NUMERIC, saved.c_str());
-  ASSERT_TRUE(r.ok) << r.output;
+  ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(0.5, r.frameTime);
 }
 
@@ -216,7 +202,7 @@ TEST(BvhReader, ParsesNumbersWhateverTheLocale) {
 TEST(BvhReader, ForwardKinematicsOfAMixedOrderBodyMatchesAnIndependentComputation) {
   const bvhfixture::Skeleton body = bvhfixture::MakeBody(240);
   Result r = ParseText(body.Text("\r\n"), "body.bvh");
-  ASSERT_TRUE(r.ok) << r.output;
+  ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(240, r.frames);
   EXPECT_EQ(0.0083333, r.frameTime);
   ASSERT_EQ(23, r.motion->GetChannelCount());

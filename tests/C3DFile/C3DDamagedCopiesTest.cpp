@@ -127,7 +127,6 @@ struct Loaded {
 
 Loaded Load(TC3DData& t, const std::string& path) {
   Loaded l;
-  t.verbose = false;
   l.ok = t.ReadC3D(path.c_str(), false, false, false);
   // The whole message: the error text keeps only its start.
   l.error = t.loadMessage;
@@ -522,7 +521,6 @@ TEST(C3DDamagedCopies, RecordsWithoutTheirDescriptionLengthReadByTheirLinks) {
     c3dtest::WriteBytes(path, file);
 
     TC3DData t;
-    t.verbose = false;
     ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.GetErrorText();
     EXPECT_STREQ(t.GetErrorText(), "");
     ASSERT_EQ(t.GetPointCount(), points);
@@ -567,7 +565,6 @@ TEST(C3DDamagedCopies, FramesWithoutSamplesNeverBeyondPointFrames) {
     const std::string path = dir.File("empty.c3d");
     c3dtest::WriteBytes(path, c3dtest::MakeFile(h, r, {}));
     TC3DData t;
-    t.verbose = false;
     ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.GetErrorText();
     EXPECT_EQ(t.points->GetCols(), 340);
     if (last == 340) {
@@ -598,7 +595,6 @@ TEST(C3DDamagedCopies, KeptRegressionsOfThePlateSeed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     TC3DData t;
-    t.verbose = false;
     ASSERT_TRUE(t.ReadC3D((folder + c.file).c_str(), false, true, false)) << t.GetErrorText();
     if (*c.warning) {
       EXPECT_NE(std::string(t.GetErrorText()).find(c.warning), std::string::npos)
@@ -632,7 +628,6 @@ TEST(C3DDamagedCopies, AGroupLinkIntoItsDescriptionIsNamed) {
   const std::string path = dir.File("cut.c3d");
   c3dtest::WriteBytes(path, c3dtest::MakeFile(h, r, std::vector<uint8_t>(2 * 16, 0)));
   TC3DData t;
-  t.verbose = false;
   ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.GetErrorText();
   EXPECT_STREQ(t.GetErrorText(),
                "The group record POINT has a link that ends inside its description: read "
@@ -677,7 +672,6 @@ TEST(C3DDamagedCopies, RecordsPassedOverAfterAGivenUpOneAreNamed) {
   std::copy(bytes.begin() + 4, bytes.end(), file.begin() + 512 + 4);
   c3dtest::WriteBytes(path, file);
   TC3DData t;
-  t.verbose = false;
   ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.GetErrorText();
   EXPECT_EQ(t.loadMessage,
             "The parameter record POINT:LABELS is damaged (neither its link nor its fields lead "
@@ -798,7 +792,6 @@ TEST(C3DDamagedCopies, ATypeTheFormatLacksIsNamedAndNothingElseLost) {
       const std::string path = dir.File("type.c3d");
       c3dtest::WriteBytes(path, file);
       TC3DData t;
-      t.verbose = false;
       ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.GetErrorText();
       const std::string key = std::string(c.group) + ":" + c.name;
       std::string note;
@@ -841,7 +834,6 @@ TEST(C3DDamagedCopies, ATypeTheFormatLacksIsNamedAndNothingElseLost) {
       const std::string copy = dir.File("copy.c3d");
       ASSERT_TRUE(t.WriteC3D(copy.c_str(), "Co", "Sw", nullptr, true)) << t.GetErrorText();
       TC3DData b;
-      b.verbose = false;
       ASSERT_TRUE(b.ReadC3D(copy.c_str(), false, true, false)) << b.GetErrorText();
       EXPECT_EQ(b.loadMessage, "");
       EXPECT_EQ(b.GetPointCount(), points);
@@ -896,7 +888,6 @@ TEST(C3DDamagedCopies, RecordsALinkPassesOverAreNamed) {
   const std::string path = dir.File("passed.c3d");
   c3dtest::WriteBytes(path, c3dtest::MakeFile(h, r, std::vector<uint8_t>(2 * 2 * 16, 0)));
   TC3DData t;
-  t.verbose = false;
   ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.GetErrorText();
   // The records after the link are read whole; GEN_SCALE, whose group record was passed over,
   // in a group made for its number.
@@ -958,7 +949,6 @@ TEST(C3DDamagedCopies, ARefusalNamesTheRecordThatRunsPastTheSection) {
     const std::string path = dir.File("past.c3d");
     c3dtest::WriteBytes(path, std::vector<uint8_t>(file.begin(), file.begin() + long(c.size)));
     TC3DData t;
-    t.verbose = false;
     EXPECT_FALSE(t.ReadC3D(path.c_str(), false, true, false));
     EXPECT_STREQ(t.GetErrorText(), c.reason);
   }

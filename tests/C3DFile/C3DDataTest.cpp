@@ -39,7 +39,6 @@ TEST(C3DData, NewTrialDefaults) {
   EXPECT_FALSE(t.IsModified());
   EXPECT_FALSE(t.moviesModified);
   EXPECT_EQ(t.processor, 1);
-  EXPECT_TRUE(t.verbose);
   EXPECT_TRUE(t.analogSigned);
   EXPECT_EQ(t.analogBits, 12);
   EXPECT_EQ(t.labelWidth, 32);

@@ -235,7 +235,6 @@ TEST_F(C3DIndependentReader, PublishedSamplesSavedReadAlike) {
     SCOPED_TRACE(sample);
     trials.push_back(std::make_unique<TC3DData>());
     TC3DData& a = *trials.back();
-    a.verbose = false;
     ASSERT_TRUE(a.ReadC3D(sample.c_str(), false, true, false)) << a.GetErrorText();
     saved.push_back({a.firstFrame, a.lastFrame, StoredText(a, "MANUFACTURER", "COMPANY"), &a});
     paths.push_back(dir.File(std::to_string(paths.size()) + ".c3d"));
@@ -348,7 +347,6 @@ TEST_F(C3DIndependentReader, FirstFrameAndEventsKept) {
 
   // Read back, every event is on its column again.
   TDataFile b;
-  b.verbose = false;
   ASSERT_TRUE(b.Load(path.c_str(), kTypeDetect, true)) << b.GetErrorText();
   EXPECT_EQ(b.GetEventFrame("RHS"), 5);
   EXPECT_EQ(b.GetExtendedEventFrame("Heel Off"), 3);
@@ -400,7 +398,6 @@ TEST_F(C3DIndependentReader, EventsOfAFileWithoutTrialKeepTheirTimes) {
   c3dtest::WriteBytes(original, c3dtest::MakeFile(h, r, frames));
 
   TDataFile t;
-  t.verbose = false;
   ASSERT_TRUE(t.Load(original.c_str(), kTypeDetect, true)) << t.GetErrorText();
   EXPECT_STREQ(t.GetErrorText(), "");
   ASSERT_EQ(t.GetFrameCount(), 340);
@@ -557,7 +554,6 @@ TEST_F(C3DIndependentReader, PublishedSamplesSavedKeepEveryParameter) {
     SCOPED_TRACE(sample);
     trials.push_back(std::make_unique<TDataFile>());
     TDataFile& a = *trials.back();
-    a.verbose = false;
     ASSERT_TRUE(a.Load(sample.c_str(), kTypeDetect, true)) << a.GetErrorText();
     // TYPE-2 and TYPE-4 hold parameters of a group they never declare: kept, and said so.
     const std::string warning = a.GetErrorText();
@@ -571,7 +567,6 @@ TEST_F(C3DIndependentReader, PublishedSamplesSavedKeepEveryParameter) {
     ASSERT_TRUE(a.SaveAs(copy.c_str(), kTypeC3D)) << a.GetErrorText();
     // Saved again from the copy: the same bytes.
     TDataFile b;
-    b.verbose = false;
     ASSERT_TRUE(b.Load(copy.c_str(), kTypeDetect, true)) << b.GetErrorText();
     const std::string again = dir.File("again.c3d");
     ASSERT_TRUE(b.SaveAs(again.c_str(), kTypeC3D)) << b.GetErrorText();
@@ -821,13 +816,11 @@ TEST_F(C3DIndependentReader, HandMadeFilesKeepEveryParameter) {
   for (const std::string& original : originals) {
     SCOPED_TRACE(original);
     TDataFile t;
-    t.verbose = false;
     ASSERT_TRUE(t.Load(original.c_str(), kTypeDetect, true)) << t.GetErrorText();
     EXPECT_STREQ(t.GetErrorText(), "");
     copies.push_back(original + ".copy.c3d");
     ASSERT_TRUE(t.SaveAs(copies.back().c_str(), kTypeC3D)) << t.GetErrorText();
     TDataFile b;
-    b.verbose = false;
     ASSERT_TRUE(b.Load(copies.back().c_str(), kTypeDetect, true)) << b.GetErrorText();
     const std::string again = dir.File("again.c3d");
     ASSERT_TRUE(b.SaveAs(again.c_str(), kTypeC3D)) << b.GetErrorText();

@@ -37,7 +37,6 @@ struct Read {
     TempDir dir;
     const std::string path = dir.File("f.c3d");
     WriteBytes(path, bytes);
-    t.verbose = false;
     ok = t.ReadC3D(path.c_str(), withMask, true, true);
   }
 };
@@ -138,7 +137,6 @@ TEST(C3DReader, ReloadFromTheTrialsOwnPath) {
   const std::string path = dir.File("reload.c3d");
   WriteBytes(path, MakeFile(IntegerHeader(1, 0, 1, 1), r, frames));
   TC3DData t;
-  t.verbose = false;
   ASSERT_TRUE(t.ReadC3D(path.c_str(), true, true, true)) << t.GetErrorText();
   ASSERT_TRUE(t.ReadC3D(t.path, true, true, true)) << t.GetErrorText();
   EXPECT_EQ(std::string(t.path), path);
@@ -290,7 +288,6 @@ TEST(C3DReader, PointCountOfTheHeaderOrPointUsedThatTheFramesHold) {
     const std::string copy = dir.File("copy.c3d");
     ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
     TC3DData back;
-    back.verbose = false;
     ASSERT_TRUE(back.ReadC3D(copy.c_str(), true, true, true)) << back.GetErrorText();
     EXPECT_STREQ(back.GetErrorText(), "");
     ASSERT_EQ(back.GetPointCount(), kPoints);
@@ -379,7 +376,6 @@ TEST(C3DReader, ParametersOfUndeclaredGroupsAreKept) {
   const std::string saved = dir.File("saved.c3d");
   ASSERT_TRUE(t.WriteC3D(saved.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
   TC3DData back;
-  back.verbose = false;
   ASSERT_TRUE(back.ReadC3D(saved.c_str(), true, true, true)) << back.GetErrorText();
   EXPECT_STREQ(back.GetErrorText(), "");
   const TC3DGroup* again = back.FindGroup("GROUP_7");
@@ -571,7 +567,6 @@ TEST(C3DReader, ParameterSectionOfSeveralMegabytes) {
     ASSERT_TRUE(t.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true));
   }
   TC3DData b;
-  b.verbose = false;
   ASSERT_TRUE(b.ReadC3D(path.c_str(), false, true, false)) << b.GetErrorText();
   ASSERT_EQ(b.GetChannelCount(), kChannels);
   char text[256], expected[32];

@@ -135,7 +135,6 @@ TEST(C3DSavedWhole, ParameterSectionsOfAnyLength) {
     EXPECT_EQ(walk.Int16("POINT:USED"), c.points);
 
     TC3DData back;
-    back.verbose = false;
     ASSERT_TRUE(back.ReadC3D(first.c_str(), false, true, false)) << back.GetErrorText();
     EXPECT_STREQ(back.GetErrorText(), "");
     ASSERT_EQ(back.GetPointCount(), c.points);
@@ -165,7 +164,6 @@ TEST(C3DSavedWhole, SamplesKeepTheirDescriptionsAndLockFlags) {
       const std::string sample = entry.path().string();
       SCOPED_TRACE(sample);
       TDataFile a;
-      a.verbose = false;
       ASSERT_TRUE(a.Load(sample.c_str(), kTypeDetect, true)) << a.GetErrorText();
       const std::string copy = dir.File("copy.c3d"), again = dir.File("again.c3d");
       ASSERT_TRUE(a.SaveAs(copy.c_str(), kTypeC3D)) << a.GetErrorText();
@@ -201,7 +199,6 @@ TEST(C3DSavedWhole, SamplesKeepTheirDescriptionsAndLockFlags) {
         EXPECT_EQ(uint8_t(out[at]) | uint8_t(out[at + 1]) << 8, value) << "word " << word;
       }
       TDataFile b;
-      b.verbose = false;
       ASSERT_TRUE(b.Load(copy.c_str(), kTypeDetect, true)) << b.GetErrorText();
       ASSERT_TRUE(b.SaveAs(again.c_str(), kTypeC3D)) << b.GetErrorText();
       EXPECT_TRUE(Bytes(copy) == Bytes(again));
@@ -301,7 +298,6 @@ TEST(C3DSavedWhole, BlankLabelsAndEventsWithoutTimesStaySo) {
     c3dtest::WriteBytes(original, c3dtest::MakeFile(h, r, frames));
 
     TC3DData t;
-    t.verbose = false;
     ASSERT_TRUE(t.ReadC3D(original.c_str(), false, true, false)) << t.GetErrorText();
     char label[256];
     ASSERT_EQ(t.GetPointLabel(label, 2), 2);
@@ -328,7 +324,6 @@ TEST(C3DSavedWhole, BlankLabelsAndEventsWithoutTimesStaySo) {
     EXPECT_EQ(params.at("EVENT:LABELS")->raw, "Foot 1Foot 2Foot 3Foot 4Foot 5Foot 6");
 
     TC3DData b;
-    b.verbose = false;
     ASSERT_TRUE(b.ReadC3D(copy.c_str(), false, true, false)) << b.GetErrorText();
     // The copy reads back as the original did (every undo snapshot is such a copy).
     for (int i = 0; i < 3; ++i) EXPECT_EQ(b.pointLabels->items[i]->GetName(), shown[size_t(i)]) << i;
@@ -355,7 +350,6 @@ TEST(C3DSavedWhole, GroupsPastTheLimitAreDroppedWithANote) {
   const std::string file = dir.File("many-groups.c3d");
   c3dtest::WriteBytes(file, c3dtest::MakeFile(h, r, frames));
   TC3DData t;
-  t.verbose = false;
   ASSERT_TRUE(t.ReadC3D(file.c_str(), false, true, false)) << t.GetErrorText();
   ASSERT_EQ(t.groupCount, TC3DData::kMaxGroups);
   for (int g = 0; g < t.groupCount; ++g) {
@@ -438,7 +432,6 @@ TEST(C3DSavedWhole, MoreLabelsThanPointsOrChannelsThroughEverySave) {
     ASSERT_TRUE(t.WriteC3D(saves[0].c_str(), nullptr, nullptr, nullptr, true));
     for (int s = 1; s <= 3; ++s) {
       TC3DData back;
-      back.verbose = false;
       ASSERT_TRUE(back.ReadC3D(saves.back().c_str(), true, true, false)) << back.GetErrorText();
       saves.push_back(dir.File(std::to_string(s) + ".c3d"));
       ASSERT_TRUE(back.WriteC3D(saves.back().c_str(), nullptr, nullptr, nullptr, true));
@@ -485,7 +478,6 @@ TEST(C3DSavedWhole, SamplesKeepTheirHeaderEvents) {
       std::vector<std::string> files{sample};
       for (int s = 1; s <= 3; ++s) {
         TDataFile d;
-        d.verbose = false;
         ASSERT_TRUE(d.Load(files.back().c_str(), kTypeDetect, true)) << d.GetErrorText();
         files.push_back(dir.File(std::to_string(s) + ".c3d"));
         ASSERT_TRUE(d.SaveAs(files.back().c_str(), kTypeC3D)) << d.GetErrorText();
@@ -494,7 +486,6 @@ TEST(C3DSavedWhole, SamplesKeepTheirHeaderEvents) {
       // The original's table in Intel order, labels as stored with their trailing blanks and
       // zero bytes taken as blanks: the form a save writes.
       TC3DData o;
-      o.verbose = false;
       ASSERT_TRUE(o.ReadC3D(sample.c_str(), false, false, false));
       c3d::C3DHeader h;
       h.Decode(original.data(), o.processor);
@@ -605,12 +596,10 @@ TEST(C3DSavedWhole, LockFlagsOfGroupsAndParameters) {
                     again = dir.File("b.c3d");
   c3dtest::WriteBytes(original, r.File(c3dtest::FloatHeader(1, 10, 50.0f), Frames(1, 10)));
   TC3DData a;
-  a.verbose = false;
   ASSERT_TRUE(a.ReadC3D(original.c_str(), true, true, false)) << a.GetErrorText();
   EXPECT_STREQ(a.GetErrorText(), "");
   ASSERT_TRUE(a.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true));
   TC3DData b;
-  b.verbose = false;
   ASSERT_TRUE(b.ReadC3D(copy.c_str(), true, true, false)) << b.GetErrorText();
   ASSERT_TRUE(b.WriteC3D(again.c_str(), nullptr, nullptr, nullptr, true));
   const std::map<std::string, bool> before = LockFlags(Walk(original));
@@ -654,7 +643,6 @@ TEST(C3DSavedWhole, PointFramesKeepTheirType) {
     const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
     c3dtest::WriteBytes(original, c3dtest::MakeFile(h, r, Frames(1, c.frames)));
     TDataFile d(nullptr, false);
-    d.verbose = false;
     ASSERT_TRUE(d.Load(original.c_str(), kTypeDetect, true)) << d.GetErrorText();
     ASSERT_EQ(d.GetFrameCount(), c.frames);
     if (c.cropTo) d.Crop(0, c.cropTo - 1);
@@ -696,7 +684,6 @@ TEST(C3DSavedWhole, HeaderLabelAndRangeWords) {
     const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
     c3dtest::WriteBytes(original, c3dtest::MakeFile(h, c3dtest::PointGroup(1), Frames(1, 10)));
     TC3DData a;
-    a.verbose = false;
     ASSERT_TRUE(a.ReadC3D(original.c_str(), true, true, false)) << a.GetErrorText();
     ASSERT_TRUE(a.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true));
     const std::vector<uint8_t> out = c3dtest::ReadBytes(copy);
@@ -706,7 +693,6 @@ TEST(C3DSavedWhole, HeaderLabelAndRangeWords) {
   TempDir dir;
   const std::string fresh = dir.File("f.c3d");
   TC3DData a;
-  a.verbose = false;
   a.dimension = 3;
   a.points = new Matrix2D(3, 4);
   a.pointRate = 50.0f;
@@ -769,7 +755,6 @@ TEST(C3DSavedWhole, EventGroupsKeepTheParametersTheFileHad) {
     c3dtest::WriteBytes(original,
                         c3dtest::MakeFile(c3dtest::FloatHeader(1, 40, 100.0f), r, Frames(1, 40)));
     TDataFile d(nullptr, false);
-    d.verbose = false;
     ASSERT_TRUE(d.Load(original.c_str(), kTypeDetect, true)) << d.GetErrorText();
     ASSERT_EQ(d.GetExtendedEventCount(), 2);
     if (c.edit == Case::kAdd || c.edit == Case::kAddWithIcon) {
@@ -825,7 +810,6 @@ TEST(C3DSavedWhole, EventGroupsKeepTheParametersTheFileHad) {
     }
     // Read back, an event of the file without a description shows its label, as before.
     TDataFile b(nullptr, false);
-    b.verbose = false;
     ASSERT_TRUE(b.Load(copy.c_str(), kTypeDetect, true)) << b.GetErrorText();
     ASSERT_EQ(b.GetExtendedEventCount(), int(labels.size()));
     for (int i = 0; i < b.GetExtendedEventCount(); ++i) {
@@ -883,7 +867,6 @@ TEST(C3DSavedWhole, EventUsedOfAnyTypeTimesTheEventsAlike) {
     c3dtest::WriteBytes(original,
                         c3dtest::MakeFile(c3dtest::FloatHeader(1, 40, 100.0f), r, Frames(1, 40)));
     TC3DData a;
-    a.verbose = false;
     ASSERT_TRUE(a.ReadC3D(original.c_str(), true, true, false)) << a.GetErrorText();
     ASSERT_EQ(a.GetExtendedEventCount(), 3);
     // Frame number n is at (n - 1) / rate: 0.1234 s is nearest column 12, 0.2567 s column 26.
@@ -898,7 +881,6 @@ TEST(C3DSavedWhole, EventUsedOfAnyTypeTimesTheEventsAlike) {
     EXPECT_EQ(times.substr(0, 16), Walk(original).Parameters().at("EVENT:TIMES")->raw);
     EXPECT_EQ(params.at("EVENT:USED")->type, type);
     TC3DData b;
-    b.verbose = false;
     ASSERT_TRUE(b.ReadC3D(copy.c_str(), true, true, false)) << b.GetErrorText();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(b.extEvents->items[i]->id, a.extEvents->items[i]->id);
   }

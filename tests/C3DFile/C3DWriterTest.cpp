@@ -425,7 +425,6 @@ TEST(C3DWriter, FailuresLeaveTheTargetAlone) {
   for (TC3DData* saved : {&t, &many}) {
     ASSERT_TRUE(saved->WriteC3D(path.c_str(), nullptr, nullptr, nullptr, saved == &t));
     TC3DData b;
-    b.verbose = false;
     EXPECT_TRUE(b.ReadC3D(path.c_str(), true, true, false));
     EXPECT_STREQ(b.GetErrorText(), "");
     EXPECT_NE(b.FindGroup("POINT"), nullptr);
@@ -440,7 +439,6 @@ TEST(C3DWriter, HeaderEventsKeepTheirFlagsAndTheirTimesOutsideTheTrial) {
                     second = dir.File("b.c3d");
   c3dtest::WriteBytes(original, c3dtest::FileFrom705WithHeaderEvents());
   TC3DData a;
-  a.verbose = false;
   ASSERT_TRUE(a.ReadC3D(original.c_str(), true, true, false)) << a.GetErrorText();
   EXPECT_EQ(a.GetEventFrame("RIC"), -1);  // before the trial: outside it
   EXPECT_EQ(a.GetEventFrame("LHS"), 4);   // 14.16 s: frame 709, the trial's fifth
@@ -449,7 +447,6 @@ TEST(C3DWriter, HeaderEventsKeepTheirFlagsAndTheirTimesOutsideTheTrial) {
   EXPECT_EQ(c3dtest::HeaderEventTable(ReadBytes(first)),
             c3dtest::HeaderEventTable(ReadBytes(original)));
   TC3DData b;
-  b.verbose = false;
   ASSERT_TRUE(b.ReadC3D(first.c_str(), true, true, false)) << b.GetErrorText();
   ASSERT_TRUE(b.WriteC3D(second.c_str(), nullptr, nullptr, nullptr, true));
   EXPECT_TRUE(ReadBytes(first) == ReadBytes(second));
@@ -462,7 +459,6 @@ TEST(C3DWriter, ACropKeepsTheHeaderEventsItLeavesOut) {
   const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
   c3dtest::WriteBytes(original, c3dtest::FileFrom705WithHeaderEvents());
   TDataFile d;
-  d.verbose = false;
   ASSERT_TRUE(d.Load(original.c_str(), kTypeDetect, true)) << d.GetErrorText();
   d.Crop(5, 8);  // frames 710 to 713: the event at frame 709 and the one after are left out
   EXPECT_EQ(d.GetEventFrame("LHS"), -1);
@@ -477,7 +473,6 @@ TEST(C3DWriter, ExtendedEventsBeforeTheTrialKeepTheirTimes) {
   const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
   c3dtest::WriteBytes(original, c3dtest::FileFrom705WithHeaderEvents(true));
   TC3DData a;
-  a.verbose = false;
   ASSERT_TRUE(a.ReadC3D(original.c_str(), true, true, false)) << a.GetErrorText();
   EXPECT_EQ(a.GetExtendedEventFrame("Foot Off"), 4);
   ASSERT_TRUE(a.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true));
@@ -511,7 +506,6 @@ TEST(C3DWriter, GaitPipelineLayoutsComeBackAsRead) {
     for (const std::string* from : {&original, &copy}) {
       SCOPED_TRACE(*from);
       TDataFile t;
-      t.verbose = false;
       ASSERT_TRUE(t.Load(from->c_str(), kTypeDetect, true)) << t.GetErrorText();
       EXPECT_STREQ(t.GetErrorText(), "");
       EXPECT_EQ(t.fileFirstFrame, c.firstFrame);
@@ -628,7 +622,6 @@ TEST(C3DWriter, EventTimesInOtherLayoutsAreNamedAndKept) {
     c3dtest::WriteBytes(original,
                         c3dtest::MakeFile(h, r, std::vector<uint8_t>(size_t(40 * 16), 0)));
     TC3DData t;
-    t.verbose = false;
     ASSERT_TRUE(t.ReadC3D(original.c_str(), true, true, false)) << t.GetErrorText();
     EXPECT_STREQ(t.GetErrorText(), c.note);
     ASSERT_EQ(t.GetExtendedEventCount(), 3);
@@ -678,7 +671,6 @@ TEST(C3DWriter, LabelsGoBackWithTheSubjectPrefixTheLoadRemoved) {
   c3dtest::WriteBytes(original,
                       c3dtest::MakeFile(h, r, std::vector<uint8_t>(size_t(2 * n * 16), 0)));
   TDataFile t;
-  t.verbose = false;
   ASSERT_TRUE(t.Load(original.c_str(), kTypeDetect, true)) << t.GetErrorText();
   char label[256];
   for (int p = 0; p < n; ++p) {
@@ -709,7 +701,6 @@ TEST(C3DWriter, LabelsGoBackWithTheSubjectPrefixTheLoadRemoved) {
   EXPECT_EQ(savedLabels(copy), std::vector<std::string>(saved, saved + n));
   // The copy read and saved again gives the same labels.
   TDataFile back;
-  back.verbose = false;
   ASSERT_TRUE(back.Load(copy.c_str(), kTypeDetect, true)) << back.GetErrorText();
   ASSERT_TRUE(back.SaveAs(again.c_str(), kTypeC3D)) << back.GetErrorText();
   EXPECT_EQ(savedLabels(again), std::vector<std::string>(saved, saved + n));

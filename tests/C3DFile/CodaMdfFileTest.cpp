@@ -113,7 +113,8 @@ TEST(CodaMdfFile, ChannelsScalesNamesRatesAndItemsThatDoNotFit) {
   EXPECT_EQ(file.GetPlate(0), nullptr);
 }
 
-TEST(CodaMdfFile, HeaderFailuresPrintTheirReasonExceptForTheDirectoryCount) {
+// Each refusal is the reader's error text, which the load shows; nothing reaches the terminal.
+TEST(CodaMdfFile, HeaderFailuresGiveTheirReasonAndPrintNothing) {
   Scratch dir;
   const std::string valid = MdfBuilder().Add(kMarkerRate, {WordItem(100)}).Bytes();
   std::string cutDirectory = valid.substr(0, 10);
@@ -123,16 +124,15 @@ TEST(CodaMdfFile, HeaderFailuresPrintTheirReasonExceptForTheDirectoryCount) {
     const char* bytes;  // null: no file at all
     std::string content;
     const char* error;
-    bool printed;
   } cases[] = {
-      {"missing file", nullptr, "", "Unable to open the file", true},
-      {"wrong magic", "x", "CODX" + valid.substr(4), "This is not a coda motion file", true},
-      {"three bytes", "x", "COD", "This is not a coda motion file", true},
+      {"missing file", nullptr, "", "Unable to open the file"},
+      {"wrong magic", "x", "CODX" + valid.substr(4), "This is not a coda motion file"},
+      {"three bytes", "x", "COD", "This is not a coda motion file"},
       {"no entries", "x", valid.substr(0, 6) + U16(0),
-       "This file is empty or this is not a coda motion data file!", false},
+       "This file is empty or this is not a coda motion data file!"},
       {"1001 entries", "x", valid.substr(0, 6) + U16(1001) + std::string(4004, '\0'),
-       "This file is empty or this is not a coda motion data file!", false},
-      {"directory cut", "x", cutDirectory, "The file ends inside its directory", true},
+       "This file is empty or this is not a coda motion data file!"},
+      {"directory cut", "x", cutDirectory, "The file ends inside its directory"},
   };
   for (const auto& c : cases) {
     const std::string path = c.bytes ? dir.Write("bad.mdf", c.content) : dir.File("none.mdf");
@@ -141,11 +141,12 @@ TEST(CodaMdfFile, HeaderFailuresPrintTheirReasonExceptForTheDirectoryCount) {
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_FALSE(file.ok) << c.what;
     EXPECT_EQ(file.errorText, c.error) << c.what;
-    EXPECT_EQ(out, c.printed ? std::string("*** ") + c.error + " " : "") << c.what;
+    EXPECT_EQ(out, "") << c.what;
   }
   testing::internal::CaptureStdout();
   CodaMdfFile none(nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "*** Unable to open an empty file ");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(none.errorText, "Unable to open an empty file");
   EXPECT_FALSE(none.ok);
 }
 

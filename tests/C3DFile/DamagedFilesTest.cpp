@@ -110,7 +110,8 @@ void ExpectOneLineNaming(const std::string& error, const std::string& name) {
 }  // namespace
 
 // Every format cut at every place: refused with a reason naming the file, read whole, or read in
-// part with a warning that says what was kept; never a silent partial load.
+// part with a warning that says what was kept; never a silent partial load, and never a word on
+// the terminal: the reason is the load's message.
 TEST(DamagedFiles, ShortFilesAreRefusedOrSayWhatWasKept) {
   for (const Format& format : Formats()) {
     const std::string bytes = format.bytes();
@@ -120,6 +121,7 @@ TEST(DamagedFiles, ShortFilesAreRefusedOrSayWhatWasKept) {
     const Shape whole = LoadShape(path, format.analog);
     ASSERT_TRUE(whole.ok) << format.name << ": " << whole.error;
     EXPECT_EQ(whole.error, "") << format.name;
+    testing::internal::CaptureStdout();
     for (double cut : kCuts) {
       const size_t size = cut >= 1.0 ? bytes.size() - 1 : size_t(double(bytes.size()) * cut);
       SCOPED_TRACE(std::string(format.name) + (format.analog ? " (analog)" : "") + " cut to " +
@@ -133,6 +135,7 @@ TEST(DamagedFiles, ShortFilesAreRefusedOrSayWhatWasKept) {
         EXPECT_THAT(got.error, HasSubstr(" of ")) << "a partial load must say what was kept";
       }
     }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << format.name;
   }
 }
 
@@ -171,7 +174,10 @@ TEST(DamagedFiles, RefusalsNameTheFileAndTheReason) {
   } cases[] = {
       {"bad.c3d", std::string(512, '\0') + std::string("\x01\x50\x02\x53", 4) + std::string(508, 0),
        "bad.c3d: Processor Error"},
-      {"bad.bvh", "HIERARCHY\nROOT hip\n{\nOFFSET 0 0\n", "bad.bvh: Parse error at line"},
+      {"bad.bvh", "HIERARCHY\nROOT hip\n{\nOFFSET 0 0\n",
+       "bad.bvh: Parse error at line 5: \"end-of-file\" cannot be converted to double"},
+      {"bad.mdf", "CODX" + cs::Mdf(2, 2).substr(4), "bad.mdf: This is not a coda motion file"},
+      {"cut.mdf", cs::Mdf(2, 2).substr(0, 9), "cut.mdf: The file ends inside its directory"},
       {"bad.trc", "PathFileType\t4\n", "bad.trc: "},
       {"bad.trb", std::string(40, '\x01'), "bad.trb: Damaged, or not a TRB file"},
       {"bad.emg", cs::Emg(2, 1), "bad.emg: An EMG file holds analog data only"},
@@ -179,7 +185,9 @@ TEST(DamagedFiles, RefusalsNameTheFileAndTheReason) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TDataFile trial;
+    testing::internal::CaptureStdout();
     EXPECT_FALSE(trial.Load(dir.Write(c.name, c.bytes).c_str(), kTypeDetect, true));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_THAT(trial.GetErrorText(), StartsWith(c.reason));
     ExpectOneLineNaming(trial.GetErrorText(), c.name);
   }

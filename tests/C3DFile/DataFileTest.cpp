@@ -168,12 +168,14 @@ TEST(DataFile, LoadSaveAndSaveAsDispatch) {
   ASSERT_NE(software, nullptr);
   EXPECT_EQ(std::string(software->charData, size_t(software->elementCount)), "Halvorn");
 
-  // A failing load empties the trial and reports on standard output.
+  // A failing load empties the trial and says why in its message, not on standard output.
   testing::internal::CaptureStdout();
   const std::string emg = dir.File("trial.emg");
   c3dtest::WriteBytes(emg, {1, 2, 3});
   EXPECT_FALSE(again.Load(emg.c_str(), kTypeDetect, true));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error reading " + emg + "\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_STREQ(again.GetErrorText(),
+               "trial.emg: An EMG file holds analog data only: attach it to a trial");
   EXPECT_FALSE(again.HasPoints());
   EXPECT_FALSE(again.Save());
   TDataFile failed(emg.c_str());

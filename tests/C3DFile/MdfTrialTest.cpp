@@ -1,5 +1,6 @@
 // CODA motion files loaded into a trial through TDataFile::Load: points, settings range,
 // analog channels with their plate labels and signs, force plates.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -202,13 +203,12 @@ TEST(MdfTrial, FilesWithoutDataOrThatFailToParseLoadNothing) {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(trial.Load(path.c_str(), kTypeDetect, true)) << c.what;
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Error reading " + path), std::string::npos) << c.what;
+    EXPECT_EQ(out, "") << c.what;
+    EXPECT_THAT(std::string(trial.GetErrorText()), testing::StartsWith("x.mdf: ")) << c.what;
     EXPECT_EQ(trial.points, nullptr) << c.what;
-    // The reader states why; Load empties the trial, text included, after a failure.
+    // The reader states why.
     TDataFile direct;
-    testing::internal::CaptureStdout();
     EXPECT_FALSE(direct.ReadMdf(path.c_str(), true)) << c.what;
-    testing::internal::GetCapturedStdout();
     EXPECT_STRNE(direct.errorText, "") << c.what;
   }
   // Parsing only leaves the trial as it is.

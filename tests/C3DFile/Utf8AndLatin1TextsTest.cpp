@@ -92,7 +92,6 @@ TEST(Utf8AndLatin1Texts, TextsAboveByte127ComeBackFromEverySave) {
   const std::string original = dir.File("original.c3d");
   c3dtest::WriteBytes(original, TextFile());
   TDataFile t;
-  t.verbose = false;
   ASSERT_TRUE(t.ReadC3D(original.c_str(), false, true, false)) << t.GetErrorText();
   EXPECT_STREQ(t.GetErrorText(), "");
   {
@@ -131,7 +130,6 @@ TEST(Utf8AndLatin1Texts, TextsAboveByte127ComeBackFromEverySave) {
   EXPECT_FALSE(params.count("EVENT:TIMES"));
 
   TC3DData b;
-  b.verbose = false;
   ASSERT_TRUE(b.ReadC3D(copy.c_str(), false, true, false)) << b.GetErrorText();
   {
     SCOPED_TRACE("copy");

@@ -517,20 +517,24 @@ TEST_F(DrawPrimitives, SphereListsDrawTheSameSpheres) {
 }
 
 // Spheres from the lists keep GLU's pixels under the transforms whose far halves they cull
-// themselves: a frustum seen from off the axis, and a mirroring model-view, which turns the
-// faces round (culling there would show the inside); outlined they are GLU's quads.
+// themselves: a frustum seen from off the axis, and a mirroring model-view or projection, which
+// turns the faces round (culling there would show the inside); outlined they are GLU's quads.
 TEST_F(DrawPrimitives, SphereListsKeepThePixelsUnderEachTransform) {
   struct Case {
     const char* what;
     bool perspective;
     float mirror;  // x scale of the model-view
     GLenum polygonMode;
+    float projectionMirror = 1;  // y scale of the projection
   };
   const Case cases[] = {
       {"orthographic", false, 1, GL_FILL},
       {"frustum off the axis", true, 1, GL_FILL},
       {"mirrored model-view", false, -1, GL_FILL},
       {"mirrored under a frustum", true, -1, GL_FILL},
+      {"mirrored by the projection", false, 1, GL_FILL, -1},
+      {"mirrored by a frustum", true, 1, GL_FILL, -1},
+      {"mirrored by both", true, -1, GL_FILL, -1},
       {"outlined", true, 1, GL_LINE},
   };
   SphereLists lists;
@@ -543,6 +547,7 @@ TEST_F(DrawPrimitives, SphereListsKeepThePixelsUnderEachTransform) {
         glLoadIdentity();
         glFrustum(-0.3, 0.5, -0.4, 0.4, 1, 20);
       }
+      glScalef(1, c.projectionMirror, 1);
       glMatrixMode(GL_MODELVIEW);
       glPushMatrix();
       if (c.perspective) glTranslatef(0.4f, -0.2f, -6);

@@ -33,7 +33,9 @@ std::vector<HiddenSpheres::Sphere> Scene() {
 
 // With faces culled each sphere shows its outside, or, where the faces towards the eye are
 // culled, its far half seen from within: the front sphere then hides only what lies behind its
-// far side, and the sphere inside it shows.
+// far side, and the sphere inside it shows. A mirroring model-view or projection turns every
+// face round on the screen, so that culling the back faces takes the near halves; both
+// mirroring, the faces turn as they did.
 TEST_F(HiddenSpheresTest, OnlySpheresBehindNearerOnesAreHidden) {
   struct Case {
     const char* what;
@@ -41,7 +43,8 @@ TEST_F(HiddenSpheresTest, OnlySpheresBehindNearerOnesAreHidden) {
     std::vector<bool> drawn;
     std::vector<bool> hidden;
     GLenum culled = 0;  // none
-    bool mirrored = false;
+    bool mirrored = false;            // by the model-view
+    bool projectionMirrored = false;  // in y, orthographic; in x, in perspective
   };
   const std::vector<bool> all(8, true);
   std::vector<bool> noFront = all;
@@ -58,6 +61,10 @@ TEST_F(HiddenSpheresTest, OnlySpheresBehindNearerOnesAreHidden) {
       {"front faces culled", false, all, insides, GL_FRONT},
       {"front faces culled, in perspective", true, all, insides, GL_FRONT},
       {"back faces culled, mirrored", true, all, insides, GL_BACK, true},
+      {"back faces culled, mirrored by the projection", true, all, insides, GL_BACK, false, true},
+      {"front faces culled, mirrored by the projection", false, all, outsides, GL_FRONT, false,
+       true},
+      {"back faces culled, mirrored by both", true, all, outsides, GL_BACK, true, true},
   };
   for (const Case& c : cases) {
     glMatrixMode(GL_PROJECTION);
@@ -66,6 +73,7 @@ TEST_F(HiddenSpheresTest, OnlySpheresBehindNearerOnesAreHidden) {
       gluPerspective(30, 1, 1, 40);
     else
       glOrtho(-4, 4, -4, 4, -10, 10);
+    if (c.projectionMirrored) glScaled(c.perspective ? -1 : 1, c.perspective ? 1 : -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     if (c.perspective) glTranslated(0, 0, -12);  // about 40 pixels a unit at the middle

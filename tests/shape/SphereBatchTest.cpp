@@ -581,6 +581,7 @@ TEST_F(SphereBatchTest, SpheresHiddenBehindNearerOnesLeaveEveryPixel) {
     GLenum culled = 0;  // none
     GLenum front = GL_CCW;
     bool mirrored = false;  // a model-view that mirrors the scene turns faces round on the screen
+    bool projectionMirrored = false;  // so does a projection that mirrors the picture
   };
   const Case cases[] = {
       {"orthographic", false, GL_LEQUAL},
@@ -596,6 +597,10 @@ TEST_F(SphereBatchTest, SpheresHiddenBehindNearerOnesLeaveEveryPixel) {
       {"front faces culled, clockwise faces in front", true, GL_LESS, GL_FRONT, GL_CW},
       {"back faces culled, the scene mirrored", true, GL_LEQUAL, GL_BACK, GL_CCW, true},
       {"front faces culled, the scene mirrored", false, GL_LEQUAL, GL_FRONT, GL_CCW, true},
+      {"back faces culled, the picture mirrored", true, GL_LEQUAL, GL_BACK, GL_CCW, false, true},
+      {"front faces culled, the picture mirrored", false, GL_LEQUAL, GL_FRONT, GL_CCW, false, true},
+      {"back faces culled, scene and picture mirrored", true, GL_LEQUAL, GL_BACK, GL_CCW, true,
+       true},
       {"every face culled", true, GL_LEQUAL, GL_FRONT_AND_BACK},
   };
   for (const Case& c : cases) {
@@ -604,6 +609,11 @@ TEST_F(SphereBatchTest, SpheresHiddenBehindNearerOnesLeaveEveryPixel) {
           glPushAttrib(GL_ALL_ATTRIB_BITS);
           if (c.perspective) LookInPerspective(7);
           if (c.mirrored) glScaled(-1, 1, 1);
+          if (c.projectionMirrored) {
+            glMatrixMode(GL_PROJECTION);
+            glScaled(1, -1, 1);
+            glMatrixMode(GL_MODELVIEW);
+          }
           if (c.culled) {
             glEnable(GL_CULL_FACE);
             glCullFace(c.culled);

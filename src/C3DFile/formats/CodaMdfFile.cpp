@@ -127,30 +127,29 @@ void CodaMdfFile::Reset() {
   platesCreated_ = false;
 }
 
-bool CodaMdfFile::Fail(const char* text, bool print) {
+bool CodaMdfFile::Fail(const char* text) {
   ok = false;
   errorText = text;
-  if (print && printErrors) printf("*** %s ", text);
   return false;
 }
 
 bool CodaMdfFile::Read(const char* path_) {
   Reset();
-  if (!path_) return Fail("Unable to open an empty file", true);
+  if (!path_) return Fail("Unable to open an empty file");
   path = path_;
   std::string bytes;
-  if (!platform::ReadWholeFile(path, bytes)) return Fail("Unable to open the file", true);
+  if (!platform::ReadWholeFile(path, bytes)) return Fail("Unable to open the file");
   Cursor in(bytes);
   if (!in.Has(6) || memcmp(bytes.data(), "CODA", 4) != 0)
-    return Fail("This is not a coda motion file", true);
+    return Fail("This is not a coda motion file");
   memcpy(magic, bytes.data(), 4);
   in.Skip(4);
   majorVersion = in.U8();
   minorVersion = in.U8();
   const int count = in.Has(2) ? in.U16() : 0;
   if (count == 0 || count > kMaxDirectory)
-    return Fail("This file is empty or this is not a coda motion data file!", false);
-  if (!in.Has(size_t(4) * size_t(count))) return Fail("The file ends inside its directory", true);
+    return Fail("This file is empty or this is not a coda motion data file!");
+  if (!in.Has(size_t(4) * size_t(count))) return Fail("The file ends inside its directory");
   directory.resize(size_t(count));
   for (CodaDirectoryEntry& entry : directory) {
     const uint16_t typeWord = in.U16();

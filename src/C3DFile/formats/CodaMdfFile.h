@@ -84,11 +84,10 @@ class CodaMdfFile {
   uint8_t item26 = 0;
   uint16_t type27Words[7] = {};
   bool hasType27 = false;
-  bool printErrors = true;
 
  private:
   class Cursor;
-  bool Fail(const char* text, bool print);
+  bool Fail(const char* text);
   void Reset();
   // Creates the records an entry of type 2, 3 or 4 (or the first plate entry) announces, as
   // many as the rest of the file can hold.

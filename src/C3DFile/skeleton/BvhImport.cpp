@@ -3,7 +3,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <unordered_map>
 
 #include "C3DFile/skeleton/BvhReader.h"
@@ -36,11 +35,6 @@ std::string BoneText(const std::vector<Joint*>& joints) {
   return text;
 }
 
-void Report(const std::string& message) {
-  std::printf("<bvh> %s\n", message.c_str());
-  std::fflush(stdout);
-}
-
 }  // namespace
 
 bool ReadBvhTrial(const char* path, double scale, TBvhTrial* out, std::string* error) {
@@ -60,7 +54,6 @@ bool ReadBvhTrial(const char* path, double scale, TBvhTrial* out, std::string* e
   const float rate = static_cast<float>(1.0 / frameTime);
   if (frames <= 0 || !(rate > 0.0f) || !std::isfinite(rate)) {
     *error = "Frame time " + std::to_string(frameTime) + " gives no usable point rate";
-    Report(*error);
     return false;
   }
   std::vector<Joint*> joints;
@@ -76,7 +69,6 @@ bool ReadBvhTrial(const char* path, double scale, TBvhTrial* out, std::string* e
   if (rows > INT_MAX || !points->Create(static_cast<int>(rows), frames, true)) {
     *error = "Not enough memory for " + std::to_string(frames) + " frames of " +
              std::to_string(rows / 3) + " points";
-    Report(*error);
     return false;
   }
 

@@ -33,8 +33,7 @@ struct TBvhTrial {
 };
 
 // Reads and samples the file. False (out unspecified) when the file does not read, has no
-// frames, or cannot be held; the reader prints its own "<bvh> " lines.
-// On failure *error (when given) tells why, on one line.
+// frames, or cannot be held; then *error (when given) tells why, on one line. Nothing is printed.
 bool ReadBvhTrial(const char* path, double scale, TBvhTrial* out, std::string* error = nullptr);
 
 // Puts an imported skeleton into an empty trial: dimension 3, the point rate, the points and

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <locale>
 #include <sstream>
 
@@ -20,11 +19,6 @@ bool IsSpace(char c) {
 
 std::string Quoted(const std::string& s) {
   return "\"" + s + "\"";
-}
-
-void PrintLine(const std::string& message) {
-  std::printf("<bvh> %s\n", message.c_str());
-  std::fflush(stdout);
 }
 
 // The rotation-order code of three axes (0 X, 1 Y, 2 Z) in the order the channels list them, or
@@ -63,7 +57,6 @@ bool BvhParser::Parse(std::unique_ptr<Joint>* rootOut, std::unique_ptr<RecordedM
   motionOut->reset();
   error.clear();
   if (!platform::ReadWholeFile(path, text)) {
-    PrintLine("Unable to open file " + path);
     error = "Unable to open the file";
     return false;
   }
@@ -82,10 +75,8 @@ bool BvhParser::Parse(std::unique_ptr<Joint>* rootOut, std::unique_ptr<RecordedM
     Expect(kEndOfFile);
     ok = true;
   } catch (const parse_error& e) {
-    PrintLine("Parse error at " + path + ":" + std::to_string(line) + ": " + e.what());
     error = "Parse error at line " + std::to_string(line) + ": " + e.what();
   } catch (const std::bad_alloc&) {
-    PrintLine("Parse error at " + path + ":" + std::to_string(line) + ": out of memory");
     error = "Out of memory at line " + std::to_string(line);
   }
   text.clear();
@@ -111,8 +102,7 @@ void BvhParser::NextToken() {
   token = atEnd ? kEndOfFile : text.substr(start, cursor - start);
 }
 
-void BvhParser::Fail(const std::string& message, bool print) {
-  if (print) PrintLine(message);
+void BvhParser::Fail(const std::string& message) {
   throw parse_error(message);
 }
 
@@ -215,7 +205,7 @@ void BvhParser::ReadChannels(const std::string& name, int* translationChannel,
   Expect("CHANNELS");
   int n = 0;
   ReadInt(&n);
-  if (n != 3 && n != 6) Fail("Only 3 or 6 channels per joint is supported", false);
+  if (n != 3 && n != 6) Fail("Only 3 or 6 channels per joint is supported");
   if (n == 6) {
     Expect("Xposition");
     Expect("Yposition");

@@ -2,9 +2,8 @@
 // and channel declarations) and a MOTION section (one line of channel values per frame).
 //
 // A recursive-descent parser over white-space separated tokens; keywords are matched exactly and
-// as whole tokens. Every error prints "<bvh> " + message on standard output (except the channel
-// count error) and then, with the line of the offending token,
-// "<bvh> Parse error at <path>:<line>: <message>".
+// as whole tokens. Nothing is printed: the first error stops the reading and is kept, with the
+// line of the offending token, as "Parse error at line <line>: <message>" (Error()).
 //
 // Every joint keeps the rotation order of its own CHANNELS line.
 #pragma once
@@ -41,7 +40,7 @@ class BvhParser {
 
  private:
   void NextToken();
-  [[noreturn]] void Fail(const std::string& message, bool print = true);
+  [[noreturn]] void Fail(const std::string& message);
   void Expect(const std::string& token);
   void ReadInt(int* out);
   void ReadDouble(double* out);

@@ -5,8 +5,9 @@
 // modal dialog is open there. Taken is a promise, not yet the deed: the launch then sends
 // kHandOverConfirm and only then reports its file taken, and the window opens the file only once
 // it has read that byte. A launch that gave up first (its deadline passed while the window was
-// stopped or held up, or it was killed) never sends it, and its connection ends: the window then
-// drops the hand-over. So a file is opened exactly when its launch said that it went.
+// stopped or held up, or it was killed) never sends it, and its connection ends or the window's
+// wait for it runs out: the window then drops the hand-over. So a file is opened exactly when its
+// launch said that it went.
 #pragma once
 
 #include <chrono>
@@ -22,6 +23,11 @@ constexpr char kHandOverConfirm = 'C';
 constexpr size_t kHandOverMaxPath = 4096;  // PATH_MAX on Linux
 // How long a launch has to deliver its message: anything slower is dropped.
 constexpr std::chrono::milliseconds kHandOverDeadline{1000};
+// How long a launch waits for the window's answer, counted from before it connects: then it gives
+// up and never confirms. The window waits as long for the confirmation, counted from when it took
+// the connection, and then drops the hand-over: the window answers from its own thread, which may
+// first be busy with other work for a while.
+constexpr std::chrono::milliseconds kHandOverAnswerDeadline{4000};
 
 using HandOverClock = std::chrono::steady_clock;
 

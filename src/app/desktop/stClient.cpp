@@ -8,14 +8,6 @@
 
 #include "app/desktop/HandOverMessage.h"
 
-namespace {
-
-// The window answers from its own thread, which may first be busy with other work for a while;
-// other launches connected at the same time are read beside this one and do not delay it.
-constexpr std::chrono::milliseconds kAnswerDeadline{4000};
-
-}  // namespace
-
 bool HandOverFile(const wxString& socketPath, const std::string& path) {
   const std::string where = socketPath.utf8_string();
   sockaddr_un address{};
@@ -26,10 +18,12 @@ bool HandOverFile(const wxString& socketPath, const std::string& path) {
   if (message.empty()) return false;
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return false;
-  const auto deadline = HandOverClock::now() + kAnswerDeadline;
+  // Other launches connected at the same time are read beside this one and do not delay it.
+  const auto deadline = HandOverClock::now() + kHandOverAnswerDeadline;
   char answer = 0;
   // The confirmation decides: sent, the window opens the file (whenever it reads it); not sent
-  // (no answer in time, or busy), it drops the hand-over when the connection ends.
+  // (no answer in time, or busy), it drops the hand-over when the connection ends. A window that
+  // has dropped it already has shut its reading side: the confirmation then fails to send.
   const bool taken = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
                      SendBefore(fd, message, deadline) && WaitReadable(fd, deadline, -1) &&
                      recv(fd, &answer, 1, 0) == 1 && answer == kHandOverTaken &&

@@ -53,8 +53,8 @@ constexpr size_t kMaxWaiting = 128;
 // never keeps the server from reading the launch among them.
 constexpr int kAcceptsPerRound = 32;
 // Hand-overs waiting for the window's answer or for their launch's confirmation at once. Each
-// is answered within kAnswerWait, and a launch confirms at once unless it is itself stopped
-// (its connection ends when it does).
+// is answered within kAnswerWait, and a launch confirms at once unless it is itself stopped; one
+// that has not confirmed once it has given up itself is dropped, and its place freed.
 constexpr size_t kMaxAnswering = 64;
 
 }  // namespace
@@ -67,11 +67,13 @@ struct stServer::Handler {
 // A connection accepted and not yet holding a whole message.
 struct stServer::Waiting {
   int fd = -1;
+  HandOverClock::time_point accepted;
   HandOverClock::time_point deadline;
   std::string bytes;
 };
 
-stServer::stServer(Receiver receiver) : m_shared(std::make_shared<Shared>()) {
+stServer::stServer(Receiver receiver, std::chrono::milliseconds confirmWithin)
+    : m_shared(std::make_shared<Shared>()), m_confirmWithin(confirmWithin) {
   m_shared->receiver = std::move(receiver);
 }
 
@@ -186,7 +188,8 @@ bool stServer::Accept(std::list<Waiting>* waiting) {
       Drop("it was the oldest of " + std::to_string(kMaxWaiting) +
            " connections still waiting for their message");
     }
-    waiting->push_back({client, HandOverClock::now() + kHandOverDeadline, std::string()});
+    const auto now = HandOverClock::now();
+    waiting->push_back({client, now, now + kHandOverDeadline, std::string()});
     // A launch has mostly sent its message by the time it is accepted.
     if (Read(&waiting->back())) waiting->pop_back();
   }
@@ -208,7 +211,7 @@ bool stServer::Read(Waiting* connection) {
       connection->bytes.append(buffer, size_t(n));
       HandOverRead read = ParseHandOver(connection->bytes);
       if (read.state == HandOverRead::State::Complete) {
-        Start(connection->fd, std::move(read.path));
+        Start(connection->fd, std::move(read.path), connection->accepted + m_confirmWithin);
         return true;
       }
       if (read.state == HandOverRead::State::Refused)
@@ -224,7 +227,7 @@ bool stServer::Read(Waiting* connection) {
   }
 }
 
-void stServer::Start(int client, std::string path) {
+void stServer::Start(int client, std::string path, HandOverClock::time_point confirmBy) {
   m_handlers.remove_if([](Handler& handler) {
     if (!handler.done) return false;
     handler.thread.join();
@@ -239,20 +242,22 @@ void stServer::Start(int client, std::string path) {
   }
   Handler& handler = m_handlers.emplace_back();
   try {
-    handler.thread = std::thread([this, client, &handler, path] {
-      Answer(client, path);
-      close(client);
+    handler.thread = std::thread([this, client, &handler, path, confirmBy] {
+      Answer(client, path, confirmBy);
+      // Free before the launch sees its connection end: a launch that follows it finds its
+      // place.
       handler.done = true;
+      close(client);
     });
   } catch (const std::system_error&) {
     // No thread to spare: this launch is answered here, as all were once.
     m_handlers.pop_back();
-    Answer(client, path);
+    Answer(client, path, confirmBy);
     close(client);
   }
 }
 
-void stServer::Answer(int client, const std::string& path) {
+void stServer::Answer(int client, const std::string& path, HandOverClock::time_point confirmBy) {
   HandOverTaking taking;
   if (wxTheApp) {
     auto answer = std::make_shared<WindowAnswer>();
@@ -275,7 +280,7 @@ void stServer::Answer(int client, const std::string& path) {
   }
   const bool told = SendHandOverByte(client, taking ? kHandOverTaken : kHandOverBusy);
   if (!taking) return;
-  if (!told || !Confirmed(client)) {
+  if (!told || !Confirmed(client, confirmBy)) {
     if (!m_stopping) Drop("the launch gave up before it confirmed the window's answer");
     return;
   }
@@ -285,12 +290,20 @@ void stServer::Answer(int client, const std::string& path) {
   });
 }
 
-bool stServer::Confirmed(int client) {
-  // No deadline of this side's own: a launch that confirms after it has given up its wait here
-  // would report a file taken that is never opened.
+bool stServer::Confirmed(int client, HandOverClock::time_point confirmBy) {
+  char confirm = 0;
   while (!m_stopping) {
-    if (!WaitReadable(client, HandOverClock::now() + std::chrono::hours(1), m_wake[0])) continue;
-    char confirm = 0;
+    const bool readable = WaitReadable(client, confirmBy, m_wake[0]);
+    if (m_stopping) break;
+    if (!readable && HandOverClock::now() < confirmBy) continue;
+    if (!readable) {
+      // A launch stopped past its deadline may still send its confirmation when it goes on, and
+      // would then report a file taken that is never opened. With the reading side shut, its
+      // sending fails, so that it reports the file not taken; a confirmation sent before is still
+      // read here.
+      shutdown(client, SHUT_RD);
+      return recv(client, &confirm, 1, MSG_DONTWAIT) == 1 && confirm == kHandOverConfirm;
+    }
     const ssize_t n = recv(client, &confirm, 1, 0);
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     return n == 1 && confirm == kHandOverConfirm;

@@ -6,17 +6,22 @@
 // for their message at once, the oldest gives way to the newest (a real launch sends its message
 // as soon as it is connected). Only a well-formed path reaches the window's thread, from a
 // thread that waits for the window's answer and then for the launch's confirmation: the file is
-// opened only once the launch has confirmed (HandOverMessage.h).
+// opened only once the launch has confirmed (HandOverMessage.h). A launch that has not confirmed
+// by the time it has given up itself is dropped, so that launches which answer and never confirm
+// cannot hold the places of later ones.
 #pragma once
 
 #include <wx/string.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <list>
 #include <memory>
 #include <string>
 #include <thread>
+
+#include "app/desktop/HandOverMessage.h"
 
 // What the window does with a hand-over it took, run on the window's thread once the launch has
 // confirmed it.
@@ -36,7 +41,10 @@ class stServer {
   // the window gets to a path only after the launch was told that it is busy, it is not called.
   using Receiver = std::function<HandOverTaking(const std::string& path)>;
 
-  explicit stServer(Receiver receiver = TakeHandOver);
+  // confirmWithin: how long after its connection was taken a launch may confirm the window's
+  // answer (the launch's own deadline; shorter in tests).
+  explicit stServer(Receiver receiver = TakeHandOver,
+                    std::chrono::milliseconds confirmWithin = kHandOverAnswerDeadline);
   // Stops the thread and removes the socket it made.
   ~stServer();
   stServer(const stServer&) = delete;
@@ -62,15 +70,16 @@ class stServer {
   bool Read(Waiting* connection);
   // Has the window answer the path received on client, on a thread of its own (on this one when
   // no thread can start); busy at once when too many wait for the window already.
-  void Start(int client, std::string path);
-  void Answer(int client, const std::string& path);
-  // Waits for the launch's confirmation of the window's answer on client, for as long as the
-  // launch may still send it (until its connection ends) or until the server stops.
-  bool Confirmed(int client);
+  void Start(int client, std::string path, HandOverClock::time_point confirmBy);
+  void Answer(int client, const std::string& path, HandOverClock::time_point confirmBy);
+  // Waits for the launch's confirmation of the window's answer on client until confirmBy (past
+  // which the launch has given up), until its connection ends or until the server stops.
+  bool Confirmed(int client, HandOverClock::time_point confirmBy);
   // Writes, on the window's thread, why a launch's message was dropped into the Log pane.
   void Drop(const std::string& reason);
 
   std::shared_ptr<Shared> m_shared;
+  std::chrono::milliseconds m_confirmWithin;
   std::string m_path;
   int m_listen = -1;
   int m_wake[2] = {-1, -1};

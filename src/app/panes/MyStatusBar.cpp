@@ -60,6 +60,12 @@ std::array<int, 4> MyStatusBar::FieldWidths(const std::array<int, 3>& needed, in
 
 void MyStatusBar::DoUpdateStatusText(int number) {
   FitFields();
+  // Until the bar has its size (a trial opened at start-up, before the window manager has
+  // placed the window) a field's rectangle is empty or of negative size, and redrawing it asks
+  // the toolkit for an invalid region. The text is kept all the same, and the bar is drawn
+  // whole once it is sized.
+  wxRect field;
+  if (!GetFieldRect(number, field) || field.width <= 0 || field.height <= 0) return;
   wxStatusBar::DoUpdateStatusText(number);
 }
 

@@ -55,8 +55,6 @@ bool ScreenRotation(const char* yScreen, double angles[3], int* axis) {
 bool shapeC3D::Load(const wxString& file) {
   Clear();
   data = new TDataFile(nullptr, true, true, CurrentTrialSettings().bvhScale);
-  // The reason reaches the user through the view's message, not the standard output.
-  data->verbose = false;
   if (!data->Load(platform::FromWx(file).c_str(), kTypeDetect, true)) data->fileType = kTypeText;
   loadMessage = ReaderMessage(data->ErrorMessage().c_str());
   if (!data->HasPoints()) {
@@ -95,7 +93,6 @@ bool shapeC3D::Import(const wxString& file) {
   Clear();
   const std::string path = platform::FromWx(file);
   data = new TDataFile(0, 0, 0, 0, 0, 1);
-  data->verbose = false;
   const bool analogRead = data->LoadAnalogFile(path.c_str());
   loadMessage = ReaderMessage(data->ErrorMessage().c_str());
   if (!analogRead) {
@@ -110,7 +107,6 @@ bool shapeC3D::Import(const wxString& file) {
     const float analogRate = data->GetAnalogRate();
     delete data;
     data = new TDataFile(1, samples, analogRate, 0, 0, 3);
-    data->verbose = false;
     if (data->LoadAnalogFile(path.c_str()) && data->HasPoints()) {
       fileName = file;
       name = BaseName(file);

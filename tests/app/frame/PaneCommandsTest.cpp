@@ -111,5 +111,23 @@ TEST_F(PaneCommands, GaugeStaysInsideFieldTwoAfterEveryResize) {
   }
 }
 
+// A text set while the bar has no room yet (a trial opened at start-up, before the window manager
+// has sized the window) asks the toolkit to redraw no rectangle of negative size, which it
+// refuses on the standard error ("Invalid rectangle passed"); the text shows once the bar has
+// its size.
+TEST_F(PaneCommands, AStatusTextBeforeTheBarIsSizedRedrawsNoInvalidRectangle) {
+  frame->Show();
+  MyStatusBar* bar = frame->GetMyStatusBar();
+  ASSERT_TRUE(bar);
+  bar->SetSize(wxSize(1, 1));
+  testing::internal::CaptureStderr();
+  for (int field = 0; field < 3; ++field) bar->SetStatusText("Markers : 26", field);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.find("Invalid rectangle"), std::string::npos) << said;
+  bar->SetSize(wxSize(900, 30));
+  wxYield();
+  EXPECT_EQ(bar->GetStatusText(1), "Markers : 26");
+}
+
 }  // namespace
 }  // namespace apptest

@@ -424,17 +424,27 @@ TEST_F(HandOver, ProgramLaunchedAgainHandsItsFileOver) {
 
 // The program launched again while the running window cannot take its file (the lock is held
 // but nothing listens, as when its server went): the busy message on the standard error and in
-// its box, closed here as a user would, and a failure for the shell; nothing opens here.
+// its box, and a failure for the shell; nothing opens here. The box is closed here as a user
+// would, or left alone as when a file manager or a script started the launch: it then closes by
+// itself, and the launch ends all the same.
 TEST_F(HandOver, ProgramThatCannotHandOverSaysSoAndFails) {
-  bool boxShown = false;
-  const Ended launch =
-      LaunchToEnd(Quoted(VARODYN_PROGRAM) + " " + Quoted(wxString::FromUTF8(Trial("one.c3d"))),
-                  wxString(), [&] { boxShown = CloseTitledWindow("Varodyn") || boxShown; });
-  EXPECT_TRUE(boxShown);
-  EXPECT_EQ(launch.status, 1);
-  EXPECT_NE(launch.errors.find(BusyInstanceMessage().utf8_string()), std::string::npos)
-      << launch.errors;
-  EXPECT_TRUE(Shown().empty());
+  for (const bool answered : {true, false}) {
+    SCOPED_TRACE(answered ? "box closed" : "box left alone");
+    bool boxShown = false;
+    const Ended launch =
+        LaunchToEnd(Quoted(VARODYN_PROGRAM) + " " + Quoted(wxString::FromUTF8(Trial("one.c3d"))),
+                    wxString(), [&] {
+                      if (answered)
+                        boxShown = CloseTitledWindow("Varodyn") || boxShown;
+                      else
+                        boxShown = boxShown || !TitledWindowRect("Varodyn").IsEmpty();
+                    });
+    EXPECT_TRUE(boxShown);
+    EXPECT_EQ(launch.status, 1);
+    EXPECT_NE(launch.errors.find(BusyInstanceMessage().utf8_string()), std::string::npos)
+        << launch.errors;
+    EXPECT_TRUE(Shown().empty());
+  }
 }
 
 // A launch given a relative name from another folder than this window's: the file it means

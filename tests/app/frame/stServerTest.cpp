@@ -1,6 +1,7 @@
 // The single-instance server against hostile and clumsy launches of the same user: each is
 // dropped and logged within about a second, the window's thread is never held, and a normal
 // hand-over right after it is served.
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -231,6 +232,87 @@ TEST_F(HandOverServer, AFileWhoseLaunchGaveUpIsNotOpened) {
   std::cout.flush();
   const std::string said = testing::internal::GetCapturedStdout();
   EXPECT_NE(said.find("A hand-over from another launch was dropped: the launch gave up"),
+            std::string::npos)
+      << said;
+}
+
+// Launches that read the window's answer and never confirm it (stopped or broken in between)
+// are dropped once a launch would have given up: as many of them as the window answers at once
+// leave no later launch busy, and a confirmation sent after the drop fails and opens nothing.
+// The server here allows 300 ms for a confirmation instead of a launch's 4 s.
+TEST(HandOverConfirmation, LaunchesThatNeverConfirmAreDroppedAndFreeTheirPlaces) {
+  const std::string socketPath = TestHome() + "/runtime/varodyn-confirm-test";
+  std::vector<std::string> opened;
+  stServer server(
+      [&opened](const std::string& path) -> HandOverTaking {
+        return [&opened, path] { opened.push_back(path); };
+      },
+      300ms);
+  ASSERT_TRUE(server.Create(socketPath));
+  // As many as the server answers at once, more than enough to turn every launch away for good
+  // while they held their places.
+  constexpr int kSilent = 64;
+  struct Silent {
+    char answer = 0;
+    bool ended = false;        // the window closed the connection
+    bool lateRefused = false;  // the confirmation sent afterwards failed
+  };
+  testing::internal::CaptureStdout();
+  const std::vector<Silent> silent = WhilePumping<std::vector<Silent>>([&] {
+    std::vector<int> fds;
+    for (int i = 0; i < kSilent; ++i) {
+      const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+      if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        continue;
+      }
+      const std::string message = EncodeHandOver("/data/silent " + std::to_string(i) + ".c3d");
+      send(fd, message.data(), message.size(), MSG_NOSIGNAL);
+      fds.push_back(fd);
+    }
+    std::vector<Silent> result(fds.size());
+    // The answer, then the end of the connection: waited for, with a bound that only keeps a
+    // server that never drops them from hanging the suite.
+    const auto giveUp = std::chrono::steady_clock::now() + 20s;
+    // A byte (1), the end of the connection (0), or nothing before giving up (-1).
+    const auto next = [&giveUp](int fd, char* c) {
+      while (std::chrono::steady_clock::now() < giveUp) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 50) == 1) return recv(fd, c, 1, 0);
+      }
+      return ssize_t(-1);
+    };
+    for (size_t i = 0; i < fds.size(); ++i) {
+      char c = 0;
+      if (next(fds[i], &c) == 1) result[i].answer = c;
+      result[i].ended = next(fds[i], &c) == 0;
+      result[i].lateRefused = send(fds[i], &kHandOverConfirm, 1, MSG_NOSIGNAL) < 0;
+    }
+    for (int fd : fds) close(fd);
+    return result;
+  });
+  ASSERT_EQ(int(silent.size()), kSilent);
+  for (size_t i = 0; i < silent.size(); ++i) {
+    SCOPED_TRACE("silent launch " + std::to_string(i));
+    EXPECT_EQ(silent[i].answer, kHandOverTaken);
+    EXPECT_TRUE(silent[i].ended);
+    EXPECT_TRUE(silent[i].lateRefused);
+  }
+  // A real launch now is taken, and its file is the only one opened.
+  EXPECT_TRUE(WhilePumping<bool>([&] { return HandOverFile(socketPath, "/data/real.c3d"); }));
+  for (int i = 0; i < 1000 && opened.empty(); ++i) {
+    wxTheApp->Yield(true);
+    std::this_thread::sleep_for(5ms);
+  }
+  wxTheApp->Yield(true);
+  std::cout.flush();
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(opened, std::vector<std::string>{"/data/real.c3d"});
+  EXPECT_NE(said.find("A hand-over from another launch was dropped: the launch gave up before it "
+                      "confirmed the window's answer."),
             std::string::npos)
       << said;
 }
