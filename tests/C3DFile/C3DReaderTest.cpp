@@ -632,7 +632,6 @@ TEST(C3DReader, OffsetsOfUnsignedSamplesWhereTheFormatSaysNothing) {
     const std::string path = dir.File("offsets.c3d"), copy = dir.File("copy.c3d");
     WriteBytes(path, MakeFile(h, r, frames));
     TC3DData t;
-    t.verbose = false;
     ASSERT_TRUE(t.ReadC3D(path.c_str(), true, true, true)) << t.GetErrorText();
     for (int ch = 0; ch < 3; ++ch) {
       EXPECT_EQ(t.analogOffset[ch], c.expected[size_t(ch)]) << ch;
@@ -643,7 +642,6 @@ TEST(C3DReader, OffsetsOfUnsignedSamplesWhereTheFormatSaysNothing) {
         << t.loadMessage;
     ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
     TC3DData back;
-    back.verbose = false;
     ASSERT_TRUE(back.ReadC3D(copy.c_str(), true, true, true)) << back.GetErrorText();
     for (int ch = 0; ch < 3; ++ch)
       EXPECT_EQ(back.analog->Get(ch, 1), t.analog->Get(ch, 1)) << ch;

@@ -247,7 +247,6 @@ TEST(C3DSavedWhole, DescriptionsPastTheirLinkAreNamed) {
     const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d");
     c3dtest::WriteBytes(original, file);
     TDataFile a(nullptr, false);
-    a.verbose = false;
     ASSERT_TRUE(a.Load(original.c_str(), kTypeDetect, true)) << a.GetErrorText();
     EXPECT_EQ(a.loadMessage, std::string("o.c3d: ") + c.note);
     ASSERT_TRUE(a.SaveAs(copy.c_str(), kTypeC3D)) << a.GetErrorText();
@@ -377,7 +376,6 @@ TEST(C3DSavedWhole, SecondRecordsOfAGroupName) {
     c3dtest::WriteBytes(original,
                         c3dtest::MakeFile(c3dtest::FloatHeader(1, 10, 50.0f), r, Frames(1, 10)));
     TC3DData a;
-    a.verbose = false;
     ASSERT_TRUE(a.ReadC3D(original.c_str(), true, true, false)) << a.GetErrorText();
     ASSERT_TRUE(a.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << a.GetErrorText();
     const LinkWalk walk = Walk(copy);

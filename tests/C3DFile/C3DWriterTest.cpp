@@ -737,7 +737,6 @@ TEST(C3DWriter, ByteDataStartWhileAByteHoldsIt) {
     EXPECT_EQ(value, Word(bytes, 9));
     EXPECT_EQ(c.type == 1, Word(bytes, 9) <= 127) << Word(bytes, 9);
     TC3DData back;
-    back.verbose = false;
     ASSERT_TRUE(back.ReadC3D(path.c_str(), false, true, false)) << back.GetErrorText();
     EXPECT_STREQ(back.GetErrorText(), "");
     ASSERT_EQ(back.GetPointCount(), c.points);
