@@ -136,14 +136,16 @@ void myGLCanvas::PlaceCursorButtons() {
   // The buttons keep their natural width while the view has room for them in a row; a narrower
   // view (a wide side pane on a small screen) shares its width among them, down to their labels,
   // so that the last one is not cut off.
+  // (The toolkit draws a button no narrower than its label and its frame: about a row high.)
   const int width = GetClientSize().x;
   int natural = 0, least = 0;
   for (wxToggleButton* button : cursorButtons) {
     if (!button) return;
-    natural += button->GetBestSize().x;
-    least += button->GetTextExtent(button->GetLabel()).x + 12;
+    const wxSize best = button->GetBestSize();
+    natural += best.x;
+    least = std::max(least, std::max(button->GetTextExtent(button->GetLabel()).x + 24, best.y));
   }
-  const int share = natural > width ? std::max(width, least) / kCursorModeCount : 0;
+  const int share = natural > width ? std::max(width / kCursorModeCount, least) : 0;
   int x = 0;
   for (wxToggleButton* button : cursorButtons) {
     const wxSize best = button->GetBestSize();
