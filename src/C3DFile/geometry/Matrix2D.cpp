@@ -36,7 +36,7 @@ namespace {
 //   just ahead of its writes (Prefault), 2 MiB at a time: in a 2 MiB page, timed, while they
 //   have cost no more, all told, than small pages would have, and in small pages, a buffer of
 //   the writer's at a time, from the first that spends what the others saved, a piece being
-//   tried in a 2 MiB page again after 16 (then 32, 64 ...) in small pages. The memory a read
+//   tried in a 2 MiB page again after 32 (then 64, 128 ...) in small pages. The memory a read
 //   freed comes back as 2 MiB pages only to a read that takes it as such: one in small pages
 //   leaves the next nothing but small free pieces, so that reads back to back that fell back
 //   once would stay in small pages (0.11 s for 96 MB of frames instead of 0.04). The pieces
@@ -53,12 +53,10 @@ constexpr size_t kAheadFrom = size_t(64) << 20;
 
 // What 512 small pages cost here at best: huge pages slower than this do not pay.
 std::atomic<int64_t> hugePieceLimitNs{800000};
-// A block of 64 MiB or more may spend this many pieces' limit before any piece has saved
-// anything (a first dear piece does not end them), and once its savings are spent, a piece in
-// a 2 MiB page is tried again after this many in small pages (twice as many after each try
-// that did not pay).
-constexpr int64_t kStartPieces = 2;
-constexpr int kTryAgainAfter = 16;
+// Once a block of 64 MiB or more has spent what its pieces saved, a piece in a 2 MiB page is
+// tried again after this many in small pages (twice as many after each try that did not pay):
+// a read that finds no memory freed a moment before pays for a few such pieces only.
+constexpr int kTryAgainAfter = 32;
 
 // The leading bytes of a block of this size given huge pages: its whole 2 MiB pieces, and the
 // last, partial one where that leaves at most a quarter of the block's size unused. 0 for none.
@@ -139,7 +137,6 @@ double* Matrix2D::Allocate(int rows, int cols, bool zero, Intake& intake) {
   if (block && ahead) {
     madvise(block, rounded, MADV_HUGEPAGE);  // advice only: failure changes nothing
     intake.huge = true;
-    intake.creditNs = kStartPieces * hugePieceLimitNs.load(std::memory_order_relaxed);
     intake.tryAfter = kTryAgainAfter;
   } else if (block) {
     const size_t done = BringInHuge(static_cast<char*>(block), huge);

@@ -127,8 +127,8 @@ TEST(MatrixPages, AHugePageTooSlowLeavesTheRestOfTheBlockInSmallPages) {
 }
 
 // A block of 64 MiB or more filled column by column in buffers of frames, as a read fills a
-// trial's points: 67 MB, 33 pieces of 2 MiB.
-constexpr int kBigRows = 1000, kBigCols = 8400, kColsPerBuffer = 11;
+// trial's points: 134 MB, 65 pieces of 2 MiB.
+constexpr int kBigRows = 1000, kBigCols = 16800, kColsPerBuffer = 11;
 
 // Brings the big block's columns in as the reader does, a buffer at a time, each filled after
 // its call; between runs of buffers the limit is set to what the step gives.
