@@ -193,10 +193,8 @@ void Matrix2D::Prefault(int64_t first, int64_t count) {
   }
   if (count <= 0 || first >= cols) return;
   count = std::min<int64_t>(count, cols - first);
-  const size_t from = size_t(first) * size_t(rows) * sizeof(double);
-  const size_t end = from + size_t(count) * size_t(rows) * sizeof(double);
-  (void)from;
-  BringIn(data, bytes, end, intake_);
+  // The block comes in from its start, so the columns before these come in with them.
+  BringIn(data, bytes, size_t(first + count) * size_t(rows) * sizeof(double), intake_);
 }
 
 bool Matrix2D::Reshape(int r, int c) {
