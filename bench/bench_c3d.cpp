@@ -16,6 +16,8 @@
 // - with VARODYN_BENCH_BESIDE naming another build of this program, each of those files read by
 //   this build and by the other in turns, each read in a new process, with the ratio of the
 //   medians (BM_Beside/...) and their geometric mean over the files (BM_BesideSummary);
+//   and the 96 MB and 400 MB trials read by both builds and by the plain loop in rotation, each
+//   build's median over the loop's beside the other's (BM_BesideLoop/...);
 // - trials of 1,000, 20,000 and 65,535 points or channels: built, written and read;
 // - a file of 60,000 labelled channels read in a fresh process, with the peak resident set.
 // Minor page faults per read are reported as "faults".
@@ -221,6 +223,22 @@ void InTurns(size_t round, Sample& a, First measureA, Sample& b, Second measureB
   }
 }
 
+// Three measurements of one round, the first of them moving on by one each round, so that over
+// three rounds each goes first once and none always finds the memory the same other gave back.
+template <class First, class Second, class Third>
+void InRotation(size_t round, Sample& a, First measureA, Sample& b, Second measureB, Sample& c,
+                Third measureC) {
+  for (size_t k = 0; k < 3; ++k) {
+    const size_t which = (round + k) % 3;
+    if (which == 0)
+      a = measureA();
+    else if (which == 1)
+      b = measureB();
+    else
+      c = measureC();
+  }
+}
+
 // The pause before each read in a fresh process (VARODYN_BENCH_PAUSE_MS), none by default.
 void PauseBeforeRead() {
   static const long ms = [] {
@@ -394,6 +412,54 @@ BENCHMARK(BM_ReadBesideLoop)
     ->Iterations(15)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+
+// The large trial (range(0): 96 or 400 MB) read by this build and by the other
+// (VARODYN_BENCH_BESIDE), each in a new process of its own, and by the plain loop in a fresh
+// process, the three in rotation (InRotation), every one after the pause between reads; each
+// build's median over the loop's is what the two are compared by, as the loop meets the same
+// moments of the machine. A first round is not counted: its first read finds the memory that
+// writing the file left, not what a read gave back. The iteration time is this build's read.
+void BesideLoop(benchmark::State& state, const std::string& other) {
+  const std::string path = LargeFile(state).Path();
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const auto loop = [&path] {
+    PauseBeforeRead();
+    return InFreshProcess([&path] { return PlainReadLoop(path.c_str()); });
+  };
+  std::vector<double> mine, theirs, loops;
+  Sample a, b, c;
+  InRotation(
+      0, a, [&] { return InNewProgram(self, path); }, b, [&] { return InNewProgram(other, path); },
+      c, loop);
+  for (auto _ : state) {
+    InRotation(
+        mine.size() + 1, a, [&] { return InNewProgram(self, path); }, b,
+        [&] { return InNewProgram(other, path); }, c, loop);
+    if (a.seconds < 0 || b.seconds < 0 || c.seconds < 0) {
+      state.SkipWithError("a read failed");
+      return;
+    }
+    state.SetIterationTime(a.seconds);
+    mine.push_back(a.seconds);
+    theirs.push_back(b.seconds);
+    loops.push_back(c.seconds);
+  }
+  const double m = Median(mine), o = Median(theirs), l = Median(loops);
+  state.SetBytesProcessed(state.iterations() * LargeFile(state).Bytes());
+  state.counters["this_s"] = m;
+  state.counters["other_s"] = o;
+  state.counters["loop_s"] = l;
+  state.counters["this_x_loop"] = m / l;
+  state.counters["other_x_loop"] = o / l;
+  state.counters["ratio"] = m / o;
+  state.counters["this_slowest_x"] = *std::max_element(mine.begin(), mine.end()) / m;
+  state.counters["other_slowest_x"] = *std::max_element(theirs.begin(), theirs.end()) / o;
+  state.counters["loop_slowest_x"] = *std::max_element(loops.begin(), loops.end()) / l;
+  state.counters["this_min_s"] = *std::min_element(mine.begin(), mine.end());
+  state.counters["this_max_s"] = *std::max_element(mine.begin(), mine.end());
+  state.counters["other_min_s"] = *std::min_element(theirs.begin(), theirs.end());
+  state.counters["other_max_s"] = *std::max_element(theirs.begin(), theirs.end());
+}
 
 void BM_ReadFiveInOneProcess(benchmark::State& state) {
   const TrialFile& file = File96();
@@ -572,6 +638,15 @@ const int kFilesRegistered = [] {
                                  })
         ->Unit(benchmark::kMicrosecond)
         ->Iterations(kFreshReads)
+        ->UseManualTime();
+  // The large trials beside the other build and the plain loop.
+  for (int mb : {96, 400})
+    benchmark::RegisterBenchmark(
+        "BM_BesideLoop",
+        [other = std::string(other)](benchmark::State& state) { BesideLoop(state, other); })
+        ->Arg(mb)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(15)
         ->UseManualTime();
   benchmark::RegisterBenchmark("BM_BesideSummary", [](benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(besideMedians.size());

@@ -15,8 +15,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "C3DFile/C3DFrames.h"
@@ -260,9 +262,10 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
   const platform::FileHandle handle = platform::OpenFile(path, "rb");
   if (!handle) return false;
   FILE* file = handle.get();
-  fseeko(file, 0, SEEK_END);
-  const long long length = ftello(file);
-  rewind(file);
+  // The length from the file's status: a seek to its end would read its last block into the
+  // stream's buffer, and the frames read it again.
+  struct stat status;
+  const long long length = fstat(fileno(file), &status) == 0 ? (long long)status.st_size : -1;
 
   // Header, then the preamble of the parameter section, which names the processor.
   uint8_t raw[kBlockSize];
@@ -349,31 +352,34 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
       C3DFrameFormat format;
       bool usedPoints, mendedAnalog;
     };
-    std::vector<Layout> layouts{{format, true, true}};
-    if (!analogNote.empty()) layouts.push_back({headerAnalog, true, false});
+    // At most four: with and without the mended analog layout, each by POINT:USED and by the
+    // header's point count.
+    Layout layouts[4] = {{format, true, true}};
+    size_t count = 1;
+    if (!analogNote.empty()) layouts[count++] = {headerAnalog, true, false};
     if (usedDiffers) {
       // (A header's count that leaves the frames empty reads nothing of them: no candidate.)
-      for (size_t k = 0, n = layouts.size(); k < n; ++k) {
+      for (size_t k = 0, n = count; k < n; ++k) {
         Layout byHeader = layouts[k];
         byHeader.format.points = headerPoints;
         byHeader.usedPoints = false;
-        if (byHeader.format.FrameBytes() > 0) layouts.push_back(byHeader);
+        if (byHeader.format.FrameBytes() > 0) layouts[count++] = byHeader;
       }
     }
-    const Layout* chosen = &layouts.front();
-    for (const Layout& layout : layouts)
-      if (fits(layout.format)) {
-        chosen = &layout;
+    const Layout* chosen = &layouts[0];
+    for (size_t k = 0; k < count; ++k)
+      if (fits(layouts[k].format)) {
+        chosen = &layouts[k];
         break;
       }
     // A file that ends on a whole frame of POINT:USED points before its announced end is a
     // capture stopped early (read below with the frames it holds), unless the header's count
     // fills the data section to its last block.
     if (!chosen->usedPoints) {
-      const long long usedBytes = (long long)layouts.front().format.FrameBytes();
+      const long long usedBytes = (long long)layouts[0].format.FrameBytes();
       const long long bytes = (long long)chosen->format.FrameBytes();
       const bool stoppedEarly = usedBytes > 0 && held >= usedBytes && held % usedBytes == 0;
-      if (stoppedEarly && held - frames * bytes >= kBlockSize) chosen = &layouts.front();
+      if (stoppedEarly && held - frames * bytes >= kBlockSize) chosen = &layouts[0];
     }
     char text[TC3DData::kTextSize];
     if (usedDiffers && chosen->usedPoints) {
@@ -866,8 +872,8 @@ bool C3DTrialReader::ReadFrames(FILE* file, int frames, const C3DFrameFormat& fo
       // channels of a calibrated plate too (its matrix is applied to the scaled signals).
       multipliers[i] = t.ScaleAnalogValue(1.0f, 0.0f, channelScale * general, c);
     }
-    decoder.SetAnalog(t.analog->GetData(), t.analog->GetRows(), offsets, multipliers,
-                      t.analogSigned);
+    decoder.SetAnalog(t.analog->GetData(), t.analog->GetRows(), std::move(offsets),
+                      std::move(multipliers), t.analogSigned);
   }
 
   const size_t bufferBytes =

@@ -281,6 +281,10 @@ void C3DTrialReader::StoreParameter(const C3DRecord& r, const char* groupName) {
   group->AddParam(param);
 }
 
+// Groups of up to this many parameters look for repeated names by comparing each with those
+// before it.
+constexpr int kNamesComparedInPlace = 32;
+
 void C3DTrialReader::NoteRepeatedNames() {
   char text[TC3DData::kTextSize];
   // The names of a group met so far, without their case: each parameter is looked for once,
@@ -293,14 +297,22 @@ void C3DTrialReader::NoteRepeatedNames() {
       return name ? name : "";
     };
     if (group->paramCount < 2) continue;
-    seen.clear();
-    seen.reserve(size_t(group->paramCount));
     // Each parameter after the first of its name is a repeat; the warning names the one that
-    // comes first in the file.
+    // comes first in the file. A group of a few dozen, as most are, compares each name with
+    // those before it, which takes no memory for the names.
+    const auto repeats = [&](int i) {
+      if (group->paramCount > kNamesComparedInPlace)
+        return !seen.insert(platform::ToUpperAscii(std::string(nameOf(i)))).second;
+      for (int j = 0; j < i; ++j)
+        if (platform::EqualNoCase(nameOf(i), nameOf(j))) return true;
+      return false;
+    };
+    seen.clear();
+    if (group->paramCount > kNamesComparedInPlace) seen.reserve(size_t(group->paramCount));
     int repeated = 0;
     int first = -1;
     for (int i = 0; i < group->paramCount; ++i) {
-      if (seen.insert(platform::ToUpperAscii(std::string(nameOf(i)))).second) continue;
+      if (!repeats(i)) continue;
       ++repeated;
       if (first < 0) first = i;
     }

@@ -466,6 +466,35 @@ TEST(C3DReader, DamagedNamesAndOverriddenCountsAreNamed) {
   }
 }
 
+// Repeated names are found alike in a group of a few parameters and in one of many, whose names
+// are looked up in a set rather than compared with every one before them.
+TEST(C3DReader, RepeatedNamesAreFoundInGroupsOfAnySize) {
+  for (int extra : {3, 40}) {
+    SCOPED_TRACE(extra);
+    C3DRecordWriter r;
+    r.Group(1, "POINT");
+    r.Int16(1, "USED", 1, true);
+    r.Int16(1, "FRAMES", 2, true);
+    char name[8];
+    for (int i = 0; i < extra; ++i) {
+      snprintf(name, sizeof name, "X%02d", i);
+      r.Int16(1, name, i, true);
+    }
+    r.Int16(1, "x02", 1, true);
+    r.Int16(1, "Frames", 2, true);
+    r.Group(2, "ANALOG");
+    r.Float(2, "RATE", 200.0f, true);
+    std::vector<uint8_t> frames;
+    for (int f = 0; f < 2; ++f)
+      for (int v : {1, 2, 3, 1, 7, 8}) PutI16(frames, v);
+    Read rd(MakeFile(IntegerHeader(1, 1, 2, 2), r, frames));
+    ASSERT_TRUE(rd.ok) << rd.t.GetErrorText();
+    EXPECT_STREQ(rd.t.GetErrorText(),
+                 "The group POINT holds 2 parameters named as one before them (the first X02): "
+                 "all kept");
+  }
+}
+
 TEST(C3DReader, DamagedFilesNeverCrash) {
   // Every prefix of a sound file, and the file with single bytes changed, must read or fail
   // cleanly under the sanitizers.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <ctime>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -34,21 +34,36 @@ namespace {
 //   the block's size unused (the rest of the block stays in small pages). A trial of 6.7 MB
 //   then reads in 3 ms, where its points' last 1.2 MB in small pages cost another
 //   millisecond, and a matrix below 1.6 MiB holds no huge page;
-// - from 64 MiB on it stays in 4 KiB pages, which its writer brings in piece by piece just
-//   ahead of its writes (Prefault). A read of a few hundred megabytes in 2 MiB pages took a
-//   quarter to three times the time of small pages, by whether the memory had just been freed
-//   by another process, where small pages cost the same every time.
+// - from 64 MiB on a block not zeroed starts on a 2 MiB boundary and its writer brings it in
+//   just ahead of its writes (Prefault), 2 MiB at a time: in a 2 MiB page, timed, while they
+//   have cost no more, all told, than small pages would have, and in small pages, a buffer of
+//   the writer's at a time, from the first that spends what the others saved, a piece being
+//   tried in a 2 MiB page again after 32 (then 64, 128 ...) in small pages. The memory a read
+//   freed comes back as 2 MiB pages only to a read that takes it as such: one in small pages
+//   leaves the next nothing but small free pieces, so that reads back to back that fell back
+//   once would stay in small pages (0.11 s for 96 MB of frames instead of 0.04). The pieces
+//   that came cheaply therefore pay for the dear ones that follow them (the system takes back
+//   runs of 64 to 256 MiB of the memory freed at times, even a moment after the free), and a
+//   piece tried again takes the rest back once the run is past; a read that finds its first
+//   pieces dear, as one a second after the last mostly does, stays in small pages. A zeroed
+//   block stays in 4 KiB pages that its first writes fault in.
+// Pieces are timed by the thread's processor time, which counts the host's supply of the
+// memory in and another process's turn on the processor out.
 constexpr size_t kPopulateFrom = size_t(64) << 10;
 constexpr size_t kHugePage = size_t(2) << 20;
-constexpr size_t kSmallPagesFrom = size_t(64) << 20;
+constexpr size_t kAheadFrom = size_t(64) << 20;
 
 // What 512 small pages cost here at best: huge pages slower than this do not pay.
 std::atomic<int64_t> hugePieceLimitNs{800000};
+// Once a block of 64 MiB or more has spent what its pieces saved, a piece in a 2 MiB page is
+// tried again after this many in small pages (twice as many after each try that did not pay):
+// a read that finds no memory freed a moment before pays for a few such pieces only.
+constexpr int kTryAgainAfter = 32;
 
 // The leading bytes of a block of this size given huge pages: its whole 2 MiB pieces, and the
 // last, partial one where that leaves at most a quarter of the block's size unused. 0 for none.
 size_t HugePart(size_t bytes) {
-  if (bytes < kPopulateFrom || bytes >= kSmallPagesFrom) return 0;
+  if (bytes < kPopulateFrom || bytes >= kAheadFrom) return 0;
   size_t part = bytes / kHugePage * kHugePage;
   if (part < bytes && part + kHugePage - bytes <= bytes / 4) part += kHugePage;
   return part;
@@ -71,24 +86,39 @@ void Populate(void* from, size_t bytes) {
 #endif
 }
 
+int64_t ThreadNs() {
+  timespec now;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Brings the 2 MiB piece at piece in (a block's, on a 2 MiB boundary and advised for huge
+// pages), and returns what small pages would have cost it less what it cost.
+int64_t BringInPiece(char* piece) {
+  const int64_t start = ThreadNs();
+  Populate(piece, kHugePage);
+  const int64_t took = ThreadNs() - start;
+  return hugePieceLimitNs.load(std::memory_order_relaxed) - took;
+}
+
 // The first huge bytes of a block on a 2 MiB boundary advised for huge pages and brought in a
 // 2 MiB piece at a time, for as long as the pieces brought in have cost no more, all told, than
-// small pages would have (hugePieceLimitNs a piece): a first piece whose memory the host must
-// supply anew ends them at once, and pieces that came cheaply pay for a few that do not, so
-// that reads back to back, each finding the pages the last one freed, take their huge pages
-// back after one that found none. The rest of those bytes is advised against huge pages (the
-// system would otherwise still give them one at the first write). Returns the bytes brought in
-// as huge pages were asked for.
+// small pages would have: a first piece whose memory the host must supply anew ends them at
+// once, and pieces that came cheaply pay for a few that do not, so that reads back to back,
+// each finding the pages the last one freed, take their huge pages back after one that found
+// none. The rest of those bytes is advised against huge pages (the system would otherwise still
+// give them one at the first write). Returns the bytes brought in as huge pages were asked for.
 size_t BringInHuge(char* block, size_t huge) {
   madvise(block, huge, MADV_HUGEPAGE);  // advice only: failure changes nothing
   platform::PieceBudget budget(hugePieceLimitNs.load(std::memory_order_relaxed));
-  const auto start = std::chrono::steady_clock::now();
+  int64_t spent = 0;
   size_t done = 0;
   while (done < huge) {
+    const int64_t start = ThreadNs();
     Populate(block + done, kHugePage);
+    spent += ThreadNs() - start;
     done += kHugePage;
-    const std::chrono::nanoseconds spent = std::chrono::steady_clock::now() - start;
-    if (!budget.Allows(spent.count())) break;
+    if (!budget.Allows(spent)) break;
   }
   if (done < huge) madvise(block + done, huge - done, MADV_NOHUGEPAGE);
   return done;
@@ -102,36 +132,78 @@ void Matrix2D::SetHugePieceLimit(double seconds) {
                          std::memory_order_relaxed);
 }
 
-double* Matrix2D::Allocate(int rows, int cols, bool zero) {
+double* Matrix2D::Allocate(int rows, int cols, bool zero, Intake& intake) {
+  intake = {};
   if (rows <= 0 || cols <= 0) return nullptr;
   const int64_t n = int64_t(rows) * cols;
   if (n > INT_MAX) return nullptr;
   const size_t bytes = size_t(n) * sizeof(double);
   const size_t huge = HugePart(bytes);
+  const bool ahead = !zero && bytes >= kAheadFrom;
   // A whole number of 2 MiB, as the call asks; the pages past the block are never touched.
-  void* block = huge > 0 ? aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage)
-                         : nullptr;
-  if (block) {
+  const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* block = huge > 0 || ahead ? aligned_alloc(kHugePage, rounded) : nullptr;
+  if (block && ahead) {
+    madvise(block, rounded, MADV_HUGEPAGE);  // advice only: failure changes nothing
+    intake.huge = true;
+    intake.tryAfter = kTryAgainAfter;
+  } else if (block) {
     const size_t done = BringInHuge(static_cast<char*>(block), huge);
     if (done < bytes) Populate(static_cast<char*>(block) + done, bytes - done);
     if (zero) memset(block, 0, bytes);
   } else {
     block = zero ? calloc(size_t(n), sizeof(double)) : malloc(bytes);
-    if (block && !zero && bytes >= kPopulateFrom && bytes < kSmallPagesFrom) Populate(block, bytes);
+    if (block && !zero && bytes >= kPopulateFrom && bytes < kAheadFrom) Populate(block, bytes);
   }
   return static_cast<double*>(block);
 }
 
+void Matrix2D::BringIn(double* block, size_t bytes, size_t end, Intake& intake) {
+  char* const start = reinterpret_cast<char*>(block);
+  end = std::min(end, bytes);
+  while (intake.done < end) {
+    const size_t piece = intake.done / kHugePage * kHugePage;
+    if (intake.done == piece) {
+      if (intake.huge || ++intake.smallPieces >= intake.tryAfter) {
+        const int64_t saved = BringInPiece(start + piece);
+        intake.done = piece + kHugePage;
+        if (intake.huge) {
+          intake.creditNs += saved;
+        } else if (saved >= 0) {  // memory freed a moment ago again: 2 MiB pieces from here on
+          intake.huge = true;
+          intake.creditNs = saved;
+          intake.tryAfter = kTryAgainAfter;
+        } else {
+          intake.tryAfter *= 2;
+        }
+        if (intake.creditNs < 0 || !intake.huge) {
+          intake.huge = false;
+          intake.smallPieces = 0;
+        }
+        continue;
+      }
+      // The system would otherwise still give the piece a huge page as the writes reach it.
+      madvise(start + piece, kHugePage, MADV_NOHUGEPAGE);
+    }
+    // In small pages just ahead of the writes, while what they write is still in the cache.
+    const size_t to = std::min(end, piece + kHugePage);
+    Populate(start + intake.done, to - intake.done);
+    intake.done = to;
+  }
+}
+
 void Matrix2D::Prefault(int64_t first, int64_t count) {
   // Smaller blocks came in whole at their allocation, or as their zeros were written.
-  if (!data || count <= 0 || size_t(size) * sizeof(double) < kSmallPagesFrom) return;
+  const size_t bytes = size_t(size) * sizeof(double);
+  if (!data || count <= 0 || bytes < kAheadFrom) return;
   if (first < 0) {
     count += first;
     first = 0;
   }
   if (count <= 0 || first >= cols) return;
   count = std::min<int64_t>(count, cols - first);
-  Populate(data + first * rows, size_t(count) * size_t(rows) * sizeof(double));
+  // The block comes in from its start, so the columns before these come in with them.
+  BringIn(data, bytes, size_t(first + count) * size_t(rows) * sizeof(double), intake_);
 }
 
 bool Matrix2D::Reshape(int r, int c) {
@@ -141,17 +213,21 @@ bool Matrix2D::Reshape(int r, int c) {
   return true;
 }
 
-// Takes ownership of block (which may be null) and frees the old one.
-void Matrix2D::Adopt(double* block, int r, int c) {
+// Takes ownership of block (which may be null), come in as far as intake says, and frees the
+// old one.
+void Matrix2D::Adopt(double* block, int r, int c, const Intake& intake) {
   free(data);
   data = block;
   rows = block ? r : 0;
   cols = block ? c : 0;
   size = rows * cols;
+  intake_ = block ? intake : Intake{};
 }
 
 Matrix2D::Matrix2D(int r, int c) {
-  Adopt(Allocate(r, c, true), r, c);
+  Intake intake;
+  double* block = Allocate(r, c, true, intake);
+  Adopt(block, r, c, intake);
 }
 
 Matrix2D::Matrix2D(const Matrix2D& other) {
@@ -164,16 +240,18 @@ Matrix2D& Matrix2D::operator=(const Matrix2D& other) {
 }
 
 Matrix2D::~Matrix2D() {
-  Adopt(nullptr, 0, 0);
+  Adopt(nullptr, 0, 0, {});
 }
 
 void Matrix2D::Free() {
-  Adopt(nullptr, 0, 0);
+  Adopt(nullptr, 0, 0, {});
 }
 
 bool Matrix2D::Create(int r, int c, bool zero) {
   Free();
-  Adopt(Allocate(r, c, zero), r, c);
+  Intake intake;
+  double* block = Allocate(r, c, zero, intake);
+  Adopt(block, r, c, intake);
   return data != nullptr;
 }
 
@@ -183,14 +261,15 @@ bool Matrix2D::Copy(const Matrix2D& other) {
 
 bool Matrix2D::SetData(int r, int c, const double* values) {
   // The new block is filled before the old one goes, so values may point into this matrix.
-  double* block = values ? Allocate(r, c, false) : nullptr;
+  Intake intake;
+  double* block = values ? Allocate(r, c, false, intake) : nullptr;
   if (block) {
     const size_t bytes = size_t(r) * size_t(c) * sizeof(double);
     // A copy fills the whole block at once: a large one is brought in whole as well.
-    if (bytes >= kSmallPagesFrom) Populate(block, bytes);
+    if (bytes >= kAheadFrom) BringIn(block, bytes, bytes, intake);
     memcpy(block, values, bytes);
   }
-  Adopt(block, r, c);
+  Adopt(block, r, c, intake);
   return block != nullptr;
 }
 
@@ -201,13 +280,14 @@ void Matrix2D::Fill(double value) {
 bool Matrix2D::AddRows(int n) {
   const int64_t newRows = int64_t(rows) + n;
   if (newRows <= 0 || newRows > INT_MAX) return false;
-  double* block = Allocate(int(newRows), cols, true);
+  Intake intake;
+  double* block = Allocate(int(newRows), cols, true, intake);
   if (!block) return false;
   const int kept = newRows < rows ? int(newRows) : rows;
   for (int j = 0; j < cols; ++j)
     memcpy(block + size_t(j) * size_t(newRows), data + size_t(j) * size_t(rows),
            size_t(kept) * sizeof(double));
-  Adopt(block, int(newRows), cols);
+  Adopt(block, int(newRows), cols, intake);
   return true;
 }
 
@@ -222,7 +302,8 @@ bool Matrix2D::RemoveRows(int first, int n) {
   // past the new block, so it is refused.
   if (first < 0 || n < 0 || int64_t(first) + n > rows) return false;
   const int newRows = rows - n;
-  double* block = Allocate(newRows, cols, true);
+  Intake intake;
+  double* block = Allocate(newRows, cols, true, intake);
   if (!block) {
     std::cout << "unable to create new data!" << std::endl;
     return false;
@@ -234,6 +315,6 @@ bool Matrix2D::RemoveRows(int first, int n) {
     memcpy(to, from, size_t(first) * sizeof(double));
     memcpy(to + first, from + first + n, size_t(tail) * sizeof(double));
   }
-  Adopt(block, newRows, cols);
+  Adopt(block, newRows, cols, intake);
   return true;
 }

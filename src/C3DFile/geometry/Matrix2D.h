@@ -34,17 +34,20 @@ class Matrix2D final {
   // nothing changed, unless the matrix holds exactly rows x cols elements.
   bool Reshape(int rows, int cols);
   // Brings the memory of columns first .. first + count - 1 (those inside the matrix) of a block
-  // of 64 MiB or more in by one call, ahead of writes that fill them: the first write to each
-  // fresh page would otherwise stop for it (smaller blocks need no call). Changes no value;
-  // where the system cannot, the writes bring the pages in.
+  // of 64 MiB or more in, ahead of writes that fill them: the first write to each fresh page
+  // would otherwise stop for it (smaller blocks need no call). A block not zeroed comes in
+  // 2 MiB pages from its start, one at a time, for as long as they come cheaply (see
+  // SetHugePieceLimit), then in small pages, a 2 MiB page being tried again now and then;
+  // everything before the last column asked for comes in too, so columns are best asked for
+  // in order. Changes no value; where the system cannot, the writes bring the pages in.
   void Prefault(int64_t first, int64_t count);
   // Removes rows first .. first + n - 1. False, nothing changed, when the range is not inside
   // the matrix or nothing would be left.
   virtual bool RemoveRows(int first, int n);
   // A block's 2 MiB pages come in one at a time, for as long as they have taken no longer than
   // this each, all told (where the system must find or supply their memory anew they take
-  // longer); the rest of the block then comes in small pages. Process-wide; tests set it to
-  // see either way taken.
+  // longer); the rest of the block then comes in small pages (one of 64 MiB or more tries a
+  // 2 MiB page again now and then). Process-wide; tests set it to see either way taken.
   static void SetHugePieceLimit(double seconds);
 
   // The element at linear index row + col * rows; 0.0 outside the block.
@@ -64,8 +67,23 @@ class Matrix2D final {
   int size = 0;
 
  private:
+  // How far a block of 64 MiB or more not zeroed has come into memory (Prefault): the bytes
+  // from its start brought in, whether its 2 MiB pieces still come in 2 MiB
+  // pages, and what they may still cost beyond what small pages would have.
+  struct Intake {
+    size_t done = 0;
+    bool huge = false;
+    int64_t creditNs = 0;
+    int smallPieces = 0;  // since the last piece tried in 2 MiB pages
+    int tryAfter = 0;     // small pieces before the next is tried in 2 MiB pages
+  };
   // A new block for rows x cols elements, or null when the dimensions are not positive, the
-  // element count does not fit an int, or the allocation fails.
-  static double* Allocate(int rows, int cols, bool zero);
-  void Adopt(double* block, int rows, int cols);
+  // element count does not fit an int, or the allocation fails. intake is how a block of
+  // 64 MiB or more not zeroed is to come in.
+  static double* Allocate(int rows, int cols, bool zero, Intake& intake);
+  // Brings the first end bytes of block (of bytes bytes) in, past those intake has brought in.
+  static void BringIn(double* block, size_t bytes, size_t end, Intake& intake);
+  void Adopt(double* block, int rows, int cols, const Intake& intake);
+
+  Intake intake_;
 };

@@ -1,16 +1,19 @@
-// The pages a matrix's block comes in: brought in whole when it is allocated (below 64 MiB), in
-// 2 MiB pages for its whole 2 MiB pieces where the machine gives them cheaply, small pages for
-// the rest once one costs more, and never in 2 MiB pages that hold more than a quarter of its
-// size unused beyond it.
+// The pages a matrix's block comes in: brought in whole when it is allocated (below 64 MiB), or
+// ahead of the writes that fill it (from 64 MiB), in 2 MiB pages for its whole 2 MiB pieces
+// where the machine gives them cheaply, small pages for the rest once one costs more (a large
+// block trying 2 MiB pages again now and then), and never in 2 MiB pages that hold more than a
+// quarter of its size unused beyond it.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "C3DFile/geometry/Matrix2D.h"
@@ -148,6 +151,62 @@ TEST(MatrixPages, HugePiecesAreTakenWhileTheyCostNoMoreAllTold) {
     }
     EXPECT_EQ(taken, c.taken);
   }
+}
+
+// A block of 64 MiB or more filled column by column in buffers of frames, as a read fills a
+// trial's points: 134 MB, 65 pieces of 2 MiB.
+constexpr int kBigRows = 1000, kBigCols = 16800, kColsPerBuffer = 11;
+
+// Brings the big block's columns in as the reader does, a buffer at a time, each filled after
+// its call; between runs of buffers the limit is set to what the step gives.
+void FillInBuffers(Matrix2D& m, const std::vector<std::pair<int, double>>& limitFrom) {
+  size_t step = 0;
+  for (int first = 0; first < kBigCols; first += kColsPerBuffer) {
+    if (step < limitFrom.size() && first >= limitFrom[step].first)
+      Matrix2D::SetHugePieceLimit(limitFrom[step++].second);
+    m.Prefault(first, kColsPerBuffer);
+    const int end = std::min(first + kColsPerBuffer, kBigCols);
+    for (int c = first; c < end; ++c)
+      for (int r = 0; r < kBigRows; ++r) m.Set(r, c, 1.0);
+  }
+}
+
+TEST(MatrixPages, ABigBlockComesInAheadOfItsWritesInHugePagesWhileCheap) {
+  const std::string none = NoHugePages();
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, double>> limitFrom;  // from column, limit
+    size_t leastHuge, mostHuge;                     // in 2 MiB pieces
+  };
+  const size_t pieces = (size_t(kBigRows) * kBigCols * sizeof(double) + kHugePage - 1) / kHugePage;
+  const Case cases[] = {
+      {"every piece cheap", {{0, 3600}}, pieces - 1, pieces},
+      // Each piece costs more than small pages would: the first, and the few tried again.
+      {"every piece dear", {{0, 0}}, 1, pieces / 4},
+      // Cheap again from a quarter of the block on: a piece tried again takes the rest back.
+      {"dear, then cheap again", {{0, 0}, {kBigCols / 4, 3600}}, pieces / 2, pieces - 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Matrix2D::SetHugePieceLimit(c.limitFrom.front().second);
+    Matrix2D m;
+    ASSERT_TRUE(m.Create(kBigRows, kBigCols, false));
+    const size_t bytes = size_t(m.size) * sizeof(double);
+    // Not brought in before its columns are asked for.
+    EXPECT_LE(ResidentBytes(m.data, bytes), kHugePage);
+    FillInBuffers(m, c.limitFrom);
+    EXPECT_GE(ResidentBytes(m.data, bytes), bytes - kPage);
+    const size_t huge = HugePageBytes(m.data, bytes) / kHugePage;
+    EXPECT_LE(huge, c.mostHuge);
+    if (none.empty()) {
+      EXPECT_GE(huge, c.leastHuge);
+    }
+    size_t wrong = 0;
+    for (int i = 0; i < m.size; ++i) wrong += m.data[i] != 1.0;
+    EXPECT_EQ(wrong, 0u);
+  }
+  Matrix2D::SetHugePieceLimit(3600);
+  if (!none.empty()) GTEST_SKIP() << "the lower bounds on 2 MiB pages not checked: " << none;
 }
 
 }  // namespace
