@@ -18,6 +18,7 @@
 #include "C3DFile/C3DData.h"
 #include "C3DFile/C3DNumbers.h"
 #include "C3DLinkWalk.h"
+#include "C3DMadeSamples.h"
 #include "C3DTestFiles.h"
 
 namespace {
@@ -161,8 +162,9 @@ std::vector<Damage> DamagesOf(const WalkedRecord& r, size_t index, int processor
   std::vector<Damage> out;
   const std::string name = r.name;
   // A link whose high byte is one bit off (+-256) is the most ordinary fault of a 16-bit word.
-  for (unsigned link :
-       {0u, r.link + 1, r.link - 1, r.link + 9, 0xFFFFu, r.link / 2, r.link + 256, r.link - 256})
+  // The high bit set reads as a link of 32 kB or more, past every section of a few blocks.
+  for (unsigned link : {0u, r.link + 1, r.link - 1, r.link + 9, 0xFFFFu, r.link / 2, r.link + 256,
+                        r.link - 256, r.link ^ 0x8000u})
     if (link != r.link && link <= 0xFFFF)
       out.push_back({name + " link " + std::to_string(link), r.linkAt, Word(link, processor)});
   // One short by 2 or 4 ends inside a description that long; the records take turns between
@@ -172,9 +174,10 @@ std::vector<Damage> DamagesOf(const WalkedRecord& r, size_t index, int processor
     out.push_back(
         {name + " link " + std::to_string(r.link - cut), r.linkAt, Word(r.link - cut, processor)});
   const int length = int(name.size());
-  // A negative length marks a locked record, whose name is as long.
+  // A negative length marks a locked record, whose name is as long. A one-character name cut
+  // by one leaves a length of 0, which a reader may take for the end of the section.
   for (int l : {length + 1, length - 1, -length})
-    if (l != 0 && l > -128 && l < 128)
+    if ((l != 0 || length == 1) && l > -128 && l < 128 && l != length)
       out.push_back({name + " name length " + std::to_string(l), r.at,
                      std::string(1, char(l))});
   // The group number: of a group record, its own; of a parameter, the group it belongs to.
@@ -270,8 +273,9 @@ std::string CopyProblems(TC3DData& t, const Loaded& got, const Loaded& before, c
                                   : nullptr;
       if (whole(kept, *r) && error.find(undeclared) != std::string::npos) p = kept;
     }
+    // The damaged record may be named where it was mended (a name length of 0 read on).
     if (whole(p, *r)) {
-      if (wholeUnnamed && Names(told, key)) fail(key + " read whole but named");
+      if (wholeUnnamed && r->at != record.at && Names(told, key)) fail(key + " read whole but named");
       continue;
     }
     // Values that the damage changed as the damaged fields give them, with the
@@ -341,6 +345,40 @@ void CheckCopy(const std::string& path, const std::string& bytes, const std::str
   if (!found.empty() && tally.failures++ < 40) ADD_FAILURE() << trace << ": " << found;
 }
 
+// Every damaged copy of one trial (its bytes as `good`, loaded from goodPath) checked.
+void CheckEveryCopy(const std::string& label, const std::string& goodPath, const std::string& good,
+                    const std::string& path, CopyTally& tally) {
+  SCOPED_TRACE(label);
+  const LinkWalk walk = c3dtest::WalkLinks(good);
+  ASSERT_GT(walk.records.size(), 10u);
+  TC3DData whole;
+  const Loaded before = Load(whole, goodPath);
+  ASSERT_TRUE(before.ok) << before.error;
+  // The only warning a sample gives: parameters of a group that it never declares (TYPE-2 and
+  // TYPE-4), kept. A copy's warning tells of its damage only where it is another.
+  if (!before.error.empty()) {
+    ASSERT_NE(before.error.find("which no group record declares, kept"), std::string::npos)
+        << before.error;
+  }
+  int unusedGroup = 99;
+  for (const WalkedRecord& r : walk.records)
+    if (r.group && r.id == unusedGroup) --unusedGroup;
+  for (const WalkedRecord& record : walk.records) {
+    const size_t index = size_t(&record - walk.records.data());
+    for (const Damage& damage : DamagesOf(record, index, walk.processor, unusedGroup)) {
+      std::string bytes = good;
+      bytes.replace(damage.at, damage.bytes.size(), damage.bytes);
+      CheckCopy(
+          path, bytes, label + ": " + damage.what,
+          [&](TC3DData& t, const Loaded& got) {
+            return CopyProblems(t, got, before, walk, record, damage, c3dtest::WalkLinks(bytes),
+                                true);
+          },
+          tally);
+    }
+  }
+}
+
 }  // namespace
 
 TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
@@ -349,37 +387,29 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
   c3dtest::TempDir dir;
   const std::string path = dir.File("copy.c3d");
   CopyTally tally;
-  for (const std::string& sample : samples) {
-    SCOPED_TRACE(sample);
-    const std::string good = Bytes(sample);
-    const LinkWalk walk = c3dtest::WalkLinks(good);
-    ASSERT_GT(walk.records.size(), 10u);
-    TC3DData whole;
-    const Loaded before = Load(whole, sample);
-    ASSERT_TRUE(before.ok) << before.error;
-    // The only warning a sample gives: parameters of a group that it never declares (TYPE-2 and
-    // TYPE-4), kept. A copy's warning tells of its damage only where it is another.
-    if (!before.error.empty()) {
-      ASSERT_NE(before.error.find("which no group record declares, kept"), std::string::npos)
-          << before.error;
-    }
-    int unusedGroup = 99;
-    for (const WalkedRecord& r : walk.records)
-      if (r.group && r.id == unusedGroup) --unusedGroup;
-    for (const WalkedRecord& record : walk.records) {
-      const size_t index = size_t(&record - walk.records.data());
-      for (const Damage& damage : DamagesOf(record, index, walk.processor, unusedGroup)) {
-        std::string bytes = good;
-        bytes.replace(damage.at, damage.bytes.size(), damage.bytes);
-        CheckCopy(
-            path, bytes, sample.substr(sample.rfind('/') + 1) + ": " + damage.what,
-            [&](TC3DData& t, const Loaded& got) {
-              return CopyProblems(t, got, before, walk, record, damage,
-                                  c3dtest::WalkLinks(bytes), true);
-            },
-            tally);
-      }
-    }
+  for (const std::string& sample : samples)
+    CheckEveryCopy(sample.substr(sample.rfind('/') + 1), sample, Bytes(sample), path, tally);
+  EXPECT_EQ(tally.failures, 0) << "of " << tally.copies << " damaged copies";
+}
+
+// Trials made in layouts that the published samples lack, damaged as they are: a parameter of a
+// one-character name (whose name length cut by one reads 0) amid the section, POINT:LABELS as
+// the last record, and a last record whose link points past the section (as a published sample
+// of the layout of the first set comes).
+TEST(C3DDamagedCopies, CopiesOfMadeLayoutsAreRefusedReadWholeOrNameWhatTheyLost) {
+  c3dtest::TempDir dir;
+  const std::string path = dir.File("copy.c3d");
+  const std::string goodPath = dir.File("made.c3d");
+  CopyTally tally;
+  const c3dtest::MadeSampleLayout layouts[] = {
+      {"made", false, false},
+      {"made, last link past the section", false, true},
+      {"made, POINT:LABELS last, its link past the section", true, true},
+  };
+  for (const auto& layout : layouts) {
+    const std::vector<uint8_t> made = c3dtest::MadeSample(layout);
+    c3dtest::WriteBytes(goodPath, made);
+    CheckEveryCopy(layout.name, goodPath, std::string(made.begin(), made.end()), path, tally);
   }
   EXPECT_EQ(tally.failures, 0) << "of " << tally.copies << " damaged copies";
 }
@@ -917,9 +947,9 @@ TEST(C3DDamagedCopies, RecordsALinkPassesOverAreNamed) {
 // A section whose every link is 2 bytes long, so that no record ends at its link, where
 // POINT:LABELS has a link into nothing and a type of no format whose values run past the
 // section: nothing after it can be read. The file is whole (its frames follow the section), so
-// the refusal says which record is damaged, not that the file is cut short; the same section
-// cut off by the end of the file is truncated.
-TEST(C3DDamagedCopies, ARefusalNamesTheRecordThatRunsPastTheSection) {
+// the record is skipped like any other, and the note names it and the record in its bytes; the
+// same section cut off by the end of the file is truncated.
+TEST(C3DDamagedCopies, ARecordThatRunsPastTheSectionIsSkippedAndNamed) {
   LongLinkSection section;
   c3d::C3DRecordWriter& r = section.r;
   auto add = [&](const std::string& name, auto write) { section.Add(name, write); };
@@ -946,12 +976,13 @@ TEST(C3DDamagedCopies, ARefusalNamesTheRecordThatRunsPastTheSection) {
   const struct {
     const char* what;
     size_t size;
-    const char* reason;
+    bool loads;
+    const char* message;
   } cases[] = {
-      {"whole", file.size(),
-       "Damaged File: the parameter record POINT:LABELS runs past the parameter section, and no "
-       "record follows it"},
-      {"cut inside the section", 512 + 300, "Truncated File"},
+      {"whole", file.size(), true,
+       "The parameter record POINT:LABELS is damaged (it runs past the parameter section, and no "
+       "record follows it): skipped, and with it the records POINT:FRAMES"},
+      {"cut inside the section", 512 + 300, false, "Truncated File"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -959,7 +990,14 @@ TEST(C3DDamagedCopies, ARefusalNamesTheRecordThatRunsPastTheSection) {
     c3dtest::WriteBytes(path, std::vector<uint8_t>(file.begin(), file.begin() + long(c.size)));
     TC3DData t;
     t.verbose = false;
-    EXPECT_FALSE(t.ReadC3D(path.c_str(), false, true, false));
-    EXPECT_STREQ(t.GetErrorText(), c.reason);
+    EXPECT_EQ(t.ReadC3D(path.c_str(), false, true, false), c.loads);
+    EXPECT_EQ(t.loadMessage, c.message);
+    if (!c.loads) continue;
+    // What came before it is read.
+    const TC3DGroup* point = t.FindGroup("POINT");
+    ASSERT_NE(point, nullptr);
+    EXPECT_NE(point->FindParam("SCALE"), nullptr);
+    EXPECT_EQ(point->FindParam("LABELS"), nullptr);
+    EXPECT_EQ(t.GetPointCount(), 2);
   }
 }
