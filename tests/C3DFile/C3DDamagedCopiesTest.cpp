@@ -1,9 +1,10 @@
 // Damaged copies of the published C3D samples: one field of one record changed (its link, its
 // name length or sign, its group number, its type, its dimension count, a dimension), each
 // copy loaded and what loaded compared with the records that a plain link walk (C3DLinkWalk.h)
-// finds in the original. A copy is refused with a reason, read whole, or read in part with a
-// warning that names every parameter, group or description it lost and no record it read
-// whole; no count that the file's parameters give is exceeded.
+// finds in the original. A copy is read whole, or read in part with a warning that names every
+// parameter, group or description it lost and no record it read whole; none is refused, as the
+// file goes on past its section (a damaged last record is skipped like any other); no count that
+// the file's parameters give is exceeded.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -326,8 +327,8 @@ struct CopyTally {
   int copies = 0, failures = 0;
 };
 
-// One damaged copy written and loaded: a refusal must give a reason, and a load must show
-// nothing that problems(t, got) finds (a lost value its message does not name).
+// One damaged copy written and loaded: it must load, and show nothing that problems(t, got)
+// finds (a lost value its message does not name).
 template <class Problems>
 void CheckCopy(const std::string& path, const std::string& bytes, const std::string& what,
                Problems problems, CopyTally& tally) {
@@ -338,7 +339,7 @@ void CheckCopy(const std::string& path, const std::string& bytes, const std::str
   const std::string trace =
       what + (got.ok ? " -> loaded: \"" : " -> refused: \"") + got.error + "\"";
   if (!got.ok) {
-    if (got.error.empty() && tally.failures++ < 40) ADD_FAILURE() << trace << ": no reason";
+    if (tally.failures++ < 40) ADD_FAILURE() << trace;
     return;
   }
   const std::string found = problems(t, got);
@@ -381,7 +382,7 @@ void CheckEveryCopy(const std::string& label, const std::string& goodPath, const
 
 }  // namespace
 
-TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
+TEST(C3DDamagedCopies, EveryCopyIsReadWholeOrNamesWhatItLost) {
   const std::vector<std::string> samples = Samples();
   if (samples.empty()) GTEST_SKIP() << "published C3D samples absent";
   c3dtest::TempDir dir;
@@ -396,7 +397,7 @@ TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
 // one-character name (whose name length cut by one reads 0) amid the section, POINT:LABELS as
 // the last record, and a last record whose link points past the section (as a published sample
 // of the layout of the first set comes).
-TEST(C3DDamagedCopies, CopiesOfMadeLayoutsAreRefusedReadWholeOrNameWhatTheyLost) {
+TEST(C3DDamagedCopies, CopiesOfMadeLayoutsAreReadWholeOrNameWhatTheyLost) {
   c3dtest::TempDir dir;
   const std::string path = dir.File("copy.c3d");
   const std::string goodPath = dir.File("made.c3d");
