@@ -359,7 +359,8 @@ std::vector<C3DRecord::Seen> C3DRecordReader::RecordsIn(size_t from, size_t to,
   // whose fields lead to another record, or a link that does (a record whose type is damaged).
   // Numbers and label text seldom pass all of them.
   std::vector<C3DRecord::Seen> seen;
-  for (size_t at = from; at + 4 <= to;) {
+  // The start of a record: its name and its group as above (known: the groups seen).
+  const auto starts = [&](size_t at, uint64_t known) {
     const size_t length = size_t(std::abs(int8_t(buffer_[at])));
     const int id = int8_t(buffer_[at + 1]);
     bool name = length >= 1 && length <= 32 && id != 0 && at + 2 + length <= to;
@@ -367,17 +368,24 @@ std::vector<C3DRecord::Seen> C3DRecordReader::RecordsIn(size_t from, size_t to,
       const uint8_t c = buffer_[at + 2 + i];
       name = IsNameChar(c) && (i > 0 || c < '0' || c > '9');  // no digit first
     }
+    return name && (id < 0 || declared_[id] || AmongGroups(known, id));
+  };
+  for (size_t at = from; at + 4 <= to;) {
+    const size_t length = size_t(std::abs(int8_t(buffer_[at])));
+    const int id = int8_t(buffer_[at + 1]);
     Layout l;
-    if (name) name = Parse(at, length, l) && (id < 0 || declared_[id] || AmongGroups(groups, id));
+    const bool name = starts(at, groups) && Parse(at, length, l);
+    // A group's own parameters may follow it.
+    const uint64_t known = id < 0 ? groups << 8 | uint64_t(-id) : groups;
     const bool fields = name && Sound(l) && l.fieldsFit;
     // Where its link or its fields lead: to the end of the bytes, to the start of a record, or
     // to the section's end where the fields hold a description of text (the zeros that pad
     // the section are a large target for bytes that only look like a record).
     const auto leads = [&](size_t next) {
       if (next == to) return true;
-      if (next >= to || next <= at) return false;
+      if (next + 4 > to || next <= at) return false;
       const int kind = Plausibility(next);
-      if (kind != 1) return kind == 2;
+      if (kind != 1) return starts(next, known);
       if (!fields) return false;
       for (size_t i = l.descAt + 1; i < l.fieldsEnd; ++i)
         if (buffer_[i] < 0x20) return false;
@@ -395,7 +403,7 @@ std::vector<C3DRecord::Seen> C3DRecordReader::RecordsIn(size_t from, size_t to,
     seen.push_back({id < 0, std::abs(id),
                     std::string(reinterpret_cast<const char*>(buffer_ + at + 2), length)});
     if (last) break;
-    if (id < 0) groups = groups << 8 | uint64_t(-id);
+    groups = known;
     at = fieldsLead ? l.fieldsEnd : l.linked();
   }
   return seen;

@@ -772,7 +772,9 @@ void C3DTrialReader::NotePassedOver(const C3DRecord& record) {
 }
 
 std::string C3DTrialReader::PassedOverNames(const C3DRecord& record) const {
+  // A group read past its own parameters names them: it is not yet among the trial's groups.
   std::map<int, std::string> seenGroups;
+  if (record.isGroup && !record.damaged) seenGroups[record.groupId] = record.name;
   for (const C3DRecord::Seen& s : record.passedOver)
     if (s.isGroup) seenGroups[s.groupId] = s.name;
   // A hostile section can seem to hold thousands: the first ones are named, the rest counted.
