@@ -390,13 +390,22 @@ TEST(C3DDamagedCopies, EveryCopyIsReadWholeOrNamesWhatItLost) {
   CopyTally tally;
   for (const std::string& sample : samples)
     CheckEveryCopy(sample.substr(sample.rfind('/') + 1), sample, Bytes(sample), path, tally);
+  // The first sample with its last record's link past the section, as another writer gives it.
+  const std::string first = samples.front();
+  std::string past = Bytes(first);
+  const LinkWalk walk = c3dtest::WalkLinks(past);
+  past.replace(walk.records.back().linkAt, 2, Word(0xF000, walk.processor));
+  const std::string pastPath = dir.File("past.c3d");
+  WriteCopy(pastPath, past);
+  CheckEveryCopy(first.substr(first.rfind('/') + 1) + ", last link past the section", pastPath, past,
+                 path, tally);
   EXPECT_EQ(tally.failures, 0) << "of " << tally.copies << " damaged copies";
 }
 
 // Trials made in layouts that the published samples lack, damaged as they are: a parameter of a
 // one-character name (whose name length cut by one reads 0) amid the section, POINT:LABELS as
 // the last record, and a last record whose link points past the section (as a published sample
-// of the layout of the first set comes).
+// of the layout of the first set comes; that sample too, where the published sets hold it).
 TEST(C3DDamagedCopies, CopiesOfMadeLayoutsAreReadWholeOrNameWhatTheyLost) {
   c3dtest::TempDir dir;
   const std::string path = dir.File("copy.c3d");
@@ -411,6 +420,13 @@ TEST(C3DDamagedCopies, CopiesOfMadeLayoutsAreReadWholeOrNameWhatTheyLost) {
     const std::vector<uint8_t> made = c3dtest::MadeSample(layout);
     c3dtest::WriteBytes(goodPath, made);
     CheckEveryCopy(layout.name, goodPath, std::string(made.begin(), made.end()), path, tally);
+  }
+  const std::filesystem::path sets = std::string(VARODYN_SHARED_DATA) + "/c3d";
+  std::error_code absent;
+  for (const auto& set : std::filesystem::directory_iterator(sets, absent)) {
+    const std::string sample = (set.path() / "badParameterOffset.c3d").string();
+    if (std::filesystem::exists(sample))
+      CheckEveryCopy(sample.substr(sample.rfind('/') + 1), sample, Bytes(sample), path, tally);
   }
   EXPECT_EQ(tally.failures, 0) << "of " << tally.copies << " damaged copies";
 }
