@@ -662,6 +662,50 @@ TEST(C3DDamagedCopies, KeptRegressionsOfThePlateSeed) {
   }
 }
 
+// The kept damaged inputs of the C3D fuzz target made in the layout of MadeSample (40 points, 64
+// channels): a name length of 0 amid the section, and a last record (POINT:LABELS) whose link
+// points past the section with its type made 3. Each loads every other record, and its note names
+// the damaged one.
+TEST(C3DDamagedCopies, KeptRegressionsOfMadeLayouts) {
+  const std::string folder =
+      std::string(VARODYN_TEST_SOURCE_DIR) + "/../../fuzz/regressions/fuzz_c3d_reader/";
+  const struct {
+    const char* file;
+    const char* note;
+    bool labels;  // POINT:LABELS read
+  } cases[] = {
+      {"parameter_name_length_zero.c3d",
+       "The parameter record TARGET_TABLE:X has a name length of 0, which would end the parameter "
+       "section, but records follow: read with the length of its name (1)",
+       true},
+      {"last_record_past_section.c3d",
+       "The parameter record POINT:LABELS is damaged (it runs past the parameter section, and no "
+       "record follows it): skipped",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TC3DData t;
+    t.verbose = false;
+    ASSERT_TRUE(t.ReadC3D((folder + c.file).c_str(), false, true, false)) << t.GetErrorText();
+    EXPECT_EQ(t.loadMessage, c.note);
+    EXPECT_EQ(t.GetPointCount(), 40);
+    EXPECT_EQ(t.GetChannelCount(), 64);
+    EXPECT_FLOAT_EQ(t.analogRate, 100.0f);
+    // ANALOG:OFFSET, SCALE and GEN_SCALE applied: channel 64's first sample is stored as 2111,
+    // its offset 1985, its scale 16 and the general scale 0.5.
+    ASSERT_NE(t.analog, nullptr);
+    EXPECT_DOUBLE_EQ(t.analog->Get(63, 0), (2111.0 - 1985.0) * 16.0 * 0.5);
+    char text[64];
+    ASSERT_EQ(t.GetPointLabel(text, 39), 39);
+    EXPECT_STREQ(text, c.labels ? "Marker40" : "Marker 40");
+    const TC3DGroup* table = t.FindGroup("TARGET_TABLE");
+    ASSERT_NE(table, nullptr);
+    EXPECT_NE(table->FindParam("X"), nullptr);
+    EXPECT_NE(table->FindParam("Y"), nullptr);
+  }
+}
+
 // A group whose link ends inside its description, where the rest of the description reads as
 // a record whose fields end at its link: the link leads to more records than the fields do, so
 // the group is read by its link, and the warning names the group whose description is lost.
