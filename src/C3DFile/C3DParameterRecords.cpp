@@ -404,7 +404,12 @@ std::vector<C3DRecord::Seen> C3DRecordReader::RecordsIn(size_t from, size_t to,
                     std::string(reinterpret_cast<const char*>(buffer_ + at + 2), length)});
     if (last) break;
     groups = known;
-    at = fieldsLead ? l.fieldsEnd : l.linked();
+    // Where both lead, the nearer passes over fewer bytes: a damaged link or a damaged
+    // dimension makes the other one long.
+    if (fieldsLead && linkLeads)
+      at = std::min(l.fieldsEnd, l.linked());
+    else
+      at = fieldsLead ? l.fieldsEnd : l.linked();
   }
   return seen;
 }

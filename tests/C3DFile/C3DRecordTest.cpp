@@ -338,3 +338,37 @@ TEST(C3DRecords, RecordsALinkPassesOverAreNamedUpToOneThatRunsPastThem) {
   EXPECT_EQ(names, (std::vector<std::string>{"POINT", "USED", "DESCRIPTIONS", "RATE", "DATA_START"}));
   EXPECT_EQ(passed, (std::vector<std::string>{"FRAMES", "LABELS", "UNITS"}));
 }
+
+// DESCRIPTIONS' link passes over every later record into the zeros after them, where FRAMES'
+// fields (its dimension count made 1, so that its value 200 reads as a dimension) run into those
+// zeros too: the walk over what the link passes over follows FRAMES' link, the nearer, and names
+// every record after it.
+TEST(C3DRecords, ADamagedDimensionAmongThePassedOverRecordsHidesNoneAfterIt) {
+  C3DRecordWriter w;
+  w.Group(1, "POINT");
+  w.Int16(1, "USED", 2, true);
+  const size_t descriptions = w.Bytes().size();
+  w.Parameter(1, "DESCRIPTIONS", -1, {4, 2}, "LEFTRGHT", false);
+  const size_t frames = w.Bytes().size();
+  w.Int16(1, "FRAMES", 200, false);
+  w.Parameter(1, "LABELS", -1, {4, 2}, "HEELTOE ", false);
+  w.Float(1, "RATE", 50.0f, false);
+  w.Int16(1, "DATA_START", 3, false);
+  std::vector<uint8_t> bytes = Section(w);
+  const size_t end = bytes.size();
+  bytes.resize(1024, 0);
+  const size_t descriptionsLink = descriptions + 2 + 12;
+  const unsigned link = unsigned(end + 600 - descriptionsLink);
+  bytes[descriptionsLink] = uint8_t(link);
+  bytes[descriptionsLink + 1] = uint8_t(link >> 8);
+  bytes[frames + 2 + 6 + 2 + 1] = 1;  // FRAMES' dimension count
+  C3DRecordReader r(bytes.data(), bytes.size(), 512, kIntel);
+  C3DRecord rec;
+  std::vector<std::string> names, passed;
+  while (r.Next(rec) == C3DRecordReader::Status::Record) {
+    names.push_back(rec.name);
+    for (const C3DRecord::Seen& s : rec.passedOver) passed.push_back(s.name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"POINT", "USED", "DESCRIPTIONS"}));
+  EXPECT_EQ(passed, (std::vector<std::string>{"FRAMES", "LABELS", "RATE", "DATA_START"}));
+}
