@@ -225,6 +225,27 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
   const uint64_t own = uint64_t(ownGroup);
   int fromLink = linkUsable ? Chain(linked, 4, true, own) : 0;
   int fromFields = fieldsSound ? Chain(l.fieldsEnd, 4, true, own) : 0;
+  // A link into the zeros that end the section passes over every record after this one: where
+  // the fields lead to records of any kind, or to one whose name length is one off and from
+  // which records follow (the next one damaged too), they are the reading that skips fewer
+  // bytes.
+  if (fromLink == 1 && fromFields == 0 && fieldsSound && Plausibility(linked) == 1 &&
+      l.fieldsEnd < size_ && searchBudget_ >= 64) {
+    searchBudget_ -= 64;
+    const size_t at = l.fieldsEnd;
+    const int stored = std::abs(int8_t(buffer_[at]));
+    bool follow = Plausibility(at) == 2 && Chain(at, 4, false, own) > 2;
+    for (const int n : {stored - 1, stored + 1}) {
+      Layout k;
+      if (follow || n < 1 || !Parse(at, size_t(n), k) || !Sound(k) || !k.fieldsFit ||
+          !LinkUsable(k) || k.fieldsEnd != k.linked())
+        continue;
+      bool written = true;
+      for (int i = 0; i < n && written; ++i) written = IsNameChar(buffer_[at + 2 + size_t(i)]);
+      follow = written && Chain(k.fieldsEnd, 3, true, own) >= 2;
+    }
+    if (follow) fromFields = 2;
+  }
   const auto linkWins = [&] { return Beats(fromLink, linked, fromFields, l.fieldsEnd); };
   size_t bestLength = 0;
   Layout best;
@@ -379,23 +400,24 @@ std::vector<C3DRecord::Seen> C3DRecordReader::RecordsIn(size_t from, size_t to,
     const uint64_t known = id < 0 ? groups << 8 | uint64_t(-id) : groups;
     const bool fields = name && Sound(l) && l.fieldsFit;
     // Where its link or its fields lead: to the end of the bytes, to the start of a record, or
-    // to the section's end where the fields hold a description of text (the zeros that pad
-    // the section are a large target for bytes that only look like a record).
-    const auto leads = [&](size_t next) {
+    // to the section's end; by the fields, only where they hold a description of text (the
+    // zeros that pad the section are a large target for a description length read from bytes
+    // that only look like a record).
+    const auto leads = [&](size_t next, bool byFields) {
       if (next == to) return true;
       if (next + 4 > to || next <= at) return false;
       const int kind = Plausibility(next);
       if (kind != 1) return starts(next, known);
-      if (!fields) return false;
+      if (!byFields) return true;
       for (size_t i = l.descAt + 1; i < l.fieldsEnd; ++i)
         if (buffer_[i] < 0x20) return false;
       return true;
     };
-    const bool linkLeads = name && LinkUsable(l) && leads(l.linked());
+    const bool linkLeads = name && LinkUsable(l) && leads(l.linked(), false);
     // One whose fields run on past the bytes, with no link that leads inside them, is the
     // last: the reading goes on inside it.
     const bool last = fields && l.fieldsEnd > to && !linkLeads;
-    const bool fieldsLead = fields && (leads(l.fieldsEnd) || l.fieldsEnd == l.linked());
+    const bool fieldsLead = fields && (leads(l.fieldsEnd, true) || l.fieldsEnd == l.linked());
     if (!last && !fieldsLead && !linkLeads) {
       ++at;
       continue;

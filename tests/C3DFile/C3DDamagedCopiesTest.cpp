@@ -290,6 +290,10 @@ std::string CopyProblems(TC3DData& t, const Loaded& got, const Loaded& before, c
     // The damaged record is named as it stands, unless the damage is in its name or its
     // group number.
     if (r->at == record.at && !nameKept ? warned : named(key)) continue;
+    // A parameter of a group whose record lost its name is named by its group number.
+    if (record.group && !nameKept && r->id == record.id &&
+        named(Upper(r->name) + " (GROUP " + std::to_string(r->id) + ")"))
+      continue;
     fail(key + (!p                                   ? " lost"
                 : SameValues(*p, *r, walk.processor) ? " lost its description"
                                                      : " changed"));
@@ -431,9 +435,12 @@ TEST(C3DDamagedCopies, CopiesOfMadeLayoutsAreReadWholeOrNameWhatTheyLost) {
   EXPECT_EQ(tally.failures, 0) << "of " << tally.copies << " damaged copies";
 }
 
-// A sample that comes damaged (one link past the end of the file), damaged again in a record
-// near that one: whatever the copy loses or changes, its message names. A record read whole may
-// be named too: with two records damaged, which reading is the file's is not always clear.
+// A sample that comes damaged, damaged again in a record near that one: whatever the copy loses
+// or changes, its message names. A record read whole may be named too: with two records damaged,
+// which reading is the file's is not always clear. The first damage: a link past the end of the
+// file (of a group record or an ANALOG parameter, whose loss the damaged sample of this kind
+// showed), or a link of any record into the zeros after the last one, passing over every record
+// after it (its neighbours then damaged).
 TEST(C3DDamagedCopies, CopiesOfASampleThatComesDamagedNameWhatTheyLose) {
   const std::string sample = std::string(VARODYN_SHARED_DATA) + "/c3d/sample01/Eb015pi.c3d";
   if (!std::filesystem::exists(sample)) GTEST_SKIP() << "published C3D samples absent";
@@ -441,32 +448,42 @@ TEST(C3DDamagedCopies, CopiesOfASampleThatComesDamagedNameWhatTheyLose) {
   const std::string path = dir.File("copy.c3d");
   const std::string pristine = Bytes(sample);
   const LinkWalk walk = c3dtest::WalkLinks(pristine);
+  const size_t sectionEnd = walk.sectionStart + 512 * uint8_t(pristine[walk.sectionStart + 2]);
   CopyTally tally;
   for (size_t b = 0; b < walk.records.size(); ++b) {
-    // The group records and the ANALOG group's parameters, whose loss the damaged sample of
-    // this kind showed.
     const WalkedRecord& bad = walk.records[b];
-    if (!bad.group && bad.groupName != "ANALOG") continue;
-    std::string base = pristine;
-    base.replace(bad.linkAt, 2, Word(0xFFFF, walk.processor));
-    WriteCopy(path, base);
-    TC3DData first;
-    const Loaded before = Load(first, path);
-    ASSERT_TRUE(before.ok) << bad.name << ": " << before.error;
-    for (size_t i = b >= 2 ? b - 2 : 0; i <= b + 2 && i < walk.records.size(); ++i) {
-      if (i == b) continue;
-      const WalkedRecord& record = walk.records[i];
-      for (const Damage& damage : DamagesOf(record, i, walk.processor, 99)) {
-        std::string bytes = base, single = pristine;
-        bytes.replace(damage.at, damage.bytes.size(), damage.bytes);
-        single.replace(damage.at, damage.bytes.size(), damage.bytes);
-        CheckCopy(
-            path, bytes, bad.name + " link 65535, " + damage.what,
-            [&](TC3DData& t, const Loaded& got) {
-              return CopyProblems(t, got, before, walk, record, damage,
-                                  c3dtest::WalkLinks(single), false);
-            },
-            tally);
+    const struct {
+      unsigned link;
+      size_t reach;  // the records damaged again: this many before and after
+    } firsts[] = {
+        {!bad.group && bad.groupName != "ANALOG" ? 0u : 0xFFFFu, 2},
+        {unsigned(sectionEnd - 8 - bad.linkAt), 1},
+    };
+    for (const auto& first : firsts) {
+      if (first.link == 0) continue;
+      std::string base = pristine;
+      base.replace(bad.linkAt, 2, Word(first.link, walk.processor));
+      WriteCopy(path, base);
+      TC3DData once;
+      const Loaded before = Load(once, path);
+      ASSERT_TRUE(before.ok) << bad.name << ": " << before.error;
+      const std::string what = bad.name + " link " + std::to_string(first.link) + ", ";
+      for (size_t i = b >= first.reach ? b - first.reach : 0;
+           i <= b + first.reach && i < walk.records.size(); ++i) {
+        if (i == b) continue;
+        const WalkedRecord& record = walk.records[i];
+        for (const Damage& damage : DamagesOf(record, i, walk.processor, 99)) {
+          std::string bytes = base, single = pristine;
+          bytes.replace(damage.at, damage.bytes.size(), damage.bytes);
+          single.replace(damage.at, damage.bytes.size(), damage.bytes);
+          CheckCopy(
+              path, bytes, what + damage.what,
+              [&](TC3DData& t, const Loaded& got) {
+                return CopyProblems(t, got, before, walk, record, damage,
+                                    c3dtest::WalkLinks(single), false);
+              },
+              tally);
+        }
       }
     }
   }

@@ -339,10 +339,10 @@ TEST(C3DRecords, RecordsALinkPassesOverAreNamedUpToOneThatRunsPastThem) {
   EXPECT_EQ(passed, (std::vector<std::string>{"FRAMES", "LABELS", "UNITS"}));
 }
 
-// DESCRIPTIONS' link passes over every later record into the zeros after them, where FRAMES'
-// fields (its dimension count made 1, so that its value 200 reads as a dimension) run into those
-// zeros too: the walk over what the link passes over follows FRAMES' link, the nearer, and names
-// every record after it.
+// DESCRIPTIONS, of a type the format lacks, has a link that passes over every later record into
+// the zeros after them, where FRAMES' fields (its dimension count made 1, so that its value 200
+// reads as a dimension) run into those zeros too: the walk over what the link passes over follows
+// FRAMES' link, the nearer, and names every record after it.
 TEST(C3DRecords, ADamagedDimensionAmongThePassedOverRecordsHidesNoneAfterIt) {
   C3DRecordWriter w;
   w.Group(1, "POINT");
@@ -361,6 +361,7 @@ TEST(C3DRecords, ADamagedDimensionAmongThePassedOverRecordsHidesNoneAfterIt) {
   const unsigned link = unsigned(end + 600 - descriptionsLink);
   bytes[descriptionsLink] = uint8_t(link);
   bytes[descriptionsLink + 1] = uint8_t(link >> 8);
+  bytes[descriptionsLink + 2] = 3;     // DESCRIPTIONS' type
   bytes[frames + 2 + 6 + 2 + 1] = 1;  // FRAMES' dimension count
   C3DRecordReader r(bytes.data(), bytes.size(), 512, kIntel);
   C3DRecord rec;
