@@ -409,7 +409,8 @@ std::vector<C3DRecord::Seen> C3DRecordReader::RecordsIn(size_t from, size_t to,
       if (buffer_[next] != 0) return starts(next, known);
       // The section's end: zeros up to the end of the block (the first few looked at, so that
       // a hostile range of records that lead into zeros costs no scan of a block each).
-      const size_t zeros = std::min(size_, std::min(next + 16, (next / kBlockSize + 1) * kBlockSize));
+      const size_t zeros =
+          std::min(size_, std::min(next + 16, (next / kBlockSize + 1) * kBlockSize));
       for (size_t i = next; i < zeros; ++i)
         if (buffer_[i] != 0) return false;
       if (!byFields) return true;

@@ -705,9 +705,8 @@ void C3DTrialReader::NoteDamagedRecord(const C3DRecord& record) {
              "The %s %s is damaged (it runs past the parameter section, and no record follows "
              "it): skipped",
              kind, name.c_str());
-    const std::string names = record.passedOver.empty()
-                                  ? ""
-                                  : ", and with it the records " + PassedOverNames(record);
+    const std::string names =
+        record.passedOver.empty() ? "" : ", and with it the records " + PassedOverNames(record);
     Note((text + names).c_str());
     return;
   }

@@ -276,7 +276,8 @@ std::string CopyProblems(TC3DData& t, const Loaded& got, const Loaded& before, c
     }
     // The damaged record may be named where it was mended (a name length of 0 read on).
     if (whole(p, *r)) {
-      if (wholeUnnamed && r->at != record.at && Names(told, key)) fail(key + " read whole but named");
+      if (wholeUnnamed && r->at != record.at && Names(told, key))
+        fail(key + " read whole but named");
       continue;
     }
     // Values that the damage changed as the damaged fields give them, with the
@@ -401,8 +402,8 @@ TEST(C3DDamagedCopies, EveryCopyIsReadWholeOrNamesWhatItLost) {
   past.replace(walk.records.back().linkAt, 2, Word(0xF000, walk.processor));
   const std::string pastPath = dir.File("past.c3d");
   WriteCopy(pastPath, past);
-  CheckEveryCopy(first.substr(first.rfind('/') + 1) + ", last link past the section", pastPath, past,
-                 path, tally);
+  CheckEveryCopy(first.substr(first.rfind('/') + 1) + ", last link past the section", pastPath,
+                 past, path, tally);
   EXPECT_EQ(tally.failures, 0) << "of " << tally.copies << " damaged copies";
 }
 

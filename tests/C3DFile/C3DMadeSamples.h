@@ -21,8 +21,8 @@ struct MadeSampleLayout {
   bool lastLinkPast = false;
 };
 
-// A float trial of 40 points, 64 channels of 2 samples per frame and 3 frames at 50 Hz. ANALOG:SCALE
-// holds 64 floats, so its link is longer than 256 bytes.
+// A float trial of 40 points, 64 channels of 2 samples per frame and 3 frames at 50 Hz.
+// ANALOG:SCALE holds 64 floats, so its link is longer than 256 bytes.
 inline std::vector<uint8_t> MadeSample(const MadeSampleLayout& layout) {
   const int points = 40, channels = 64, samples = 2, frames = 3;
   c3d::C3DRecordWriter r;

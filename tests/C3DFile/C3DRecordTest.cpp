@@ -335,7 +335,8 @@ TEST(C3DRecords, RecordsALinkPassesOverAreNamedUpToOneThatRunsPastThem) {
     names.push_back(rec.name);
     for (const C3DRecord::Seen& s : rec.passedOver) passed.push_back(s.name);
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"POINT", "USED", "DESCRIPTIONS", "RATE", "DATA_START"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"POINT", "USED", "DESCRIPTIONS", "RATE", "DATA_START"}));
   EXPECT_EQ(passed, (std::vector<std::string>{"FRAMES", "LABELS", "UNITS"}));
 }
 
@@ -361,7 +362,7 @@ TEST(C3DRecords, ADamagedDimensionAmongThePassedOverRecordsHidesNoneAfterIt) {
   const unsigned link = unsigned(end + 600 - descriptionsLink);
   bytes[descriptionsLink] = uint8_t(link);
   bytes[descriptionsLink + 1] = uint8_t(link >> 8);
-  bytes[descriptionsLink + 2] = 3;     // DESCRIPTIONS' type
+  bytes[descriptionsLink + 2] = 3;    // DESCRIPTIONS' type
   bytes[frames + 2 + 6 + 2 + 1] = 1;  // FRAMES' dimension count
   C3DRecordReader r(bytes.data(), bytes.size(), 512, kIntel);
   C3DRecord rec;
