@@ -97,10 +97,14 @@ int C3DRecordReader::Chain(size_t at, int depth, bool strict, uint64_t newGroups
     // like a record of a group numbered by a character of its name.
     // A parameter whose values end at its link counts too, read by its link: some writers
     // leave out the description-length byte, and its place is the next record's first byte.
+    // So does a last record whose link points past the section (some writers count it from
+    // elsewhere), where its fields end at the end of the section.
     const bool bare = !l.group && l.dataFits && linkUsable && l.dataEnd == l.linked();
+    const bool last = !linkUsable && l.distance != 0 && l.fieldsFit &&
+                      (l.fieldsEnd == size_ || Plausibility(l.fieldsEnd) == 1);
     const bool agree =
         Sound(l) && (bare || (l.fieldsFit && ((linkUsable && l.fieldsEnd == l.linked()) ||
-                                              (l.distance == 0 && !l.group))));
+                                              (l.distance == 0 && !l.group) || last)));
     const int id = std::abs(int8_t(buffer_[at + 1]));
     const bool known = l.group || declared_[id] || id < 0x20 || AmongGroups(newGroups, id);
     if (!agree || !known) return 0;
@@ -156,12 +160,26 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
   const size_t start = pos_;
   const int length = int8_t(buffer_[start]);
   if (length == 0) {
-    pos_ = start + 1;
-    return Status::End;
+    // The end of the section, unless records go on from here: a name length damaged to 0.
+    if (Plausibility(start) == 1 || !ReadZeroLength(start, out)) {
+      pos_ = start + 1;
+      return Status::End;
+    }
+    return Status::Record;
   }
   const size_t nameLength = size_t(std::abs(length));
   Layout l;
-  if (!Parse(start, nameLength, l)) return Status::Truncated;
+  if (!Parse(start, nameLength, l)) {
+    // Its name or its link runs past the section: nothing after it can be read.
+    const size_t named = std::min(nameLength, size_ - std::min(size_, start + 2));
+    out.name.assign(reinterpret_cast<const char*>(buffer_ + std::min(size_, start + 2)), named);
+    out.isGroup = start + 1 < size_ && int8_t(buffer_[start + 1]) < 0;
+    if (start + 1 < size_) out.groupId = std::abs(int8_t(buffer_[start + 1]));
+    out.damaged = out.runsPast = true;
+    out.skipped = size_ - start;
+    ended_ = true;
+    return Status::Truncated;
+  }
   const bool linkUsable = LinkUsable(l);
   const size_t linked = l.linked();
   const int ownGroup = l.group ? std::abs(int8_t(buffer_[start + 1])) : 0;
@@ -172,7 +190,7 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
   // Where the reading taken goes on past the end that the other reading gives the record, what
   // lies between and reads as records is lost with it, and the warning names it.
   const auto passOver = [&](size_t from, size_t to) {
-    if (from > start && from < to) out.passedOver = RecordsIn(from, to);
+    if (from > start && from < to) out.passedOver = RecordsIn(from, to, uint64_t(ownGroup));
   };
 
   if (l.group) {
@@ -207,6 +225,27 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
   const uint64_t own = uint64_t(ownGroup);
   int fromLink = linkUsable ? Chain(linked, 4, true, own) : 0;
   int fromFields = fieldsSound ? Chain(l.fieldsEnd, 4, true, own) : 0;
+  // A link into the zeros that end the section passes over every record after this one: where
+  // the fields lead to records of any kind, or to one whose name length is one off and from
+  // which records follow (the next one damaged too), they are the reading that skips fewer
+  // bytes.
+  if (fromLink == 1 && fromFields == 0 && fieldsSound && Plausibility(linked) == 1 &&
+      l.fieldsEnd < size_ && searchBudget_ >= 64) {
+    searchBudget_ -= 64;
+    const size_t at = l.fieldsEnd;
+    const int stored = std::abs(int8_t(buffer_[at]));
+    bool follow = Plausibility(at) == 2 && Chain(at, 4, false, own) > 2;
+    for (const int n : {stored - 1, stored + 1}) {
+      Layout k;
+      if (follow || n < 1 || !Parse(at, size_t(n), k) || !Sound(k) || !k.fieldsFit ||
+          !LinkUsable(k) || k.fieldsEnd != k.linked())
+        continue;
+      bool written = true;
+      for (int i = 0; i < n && written; ++i) written = IsNameChar(buffer_[at + 2 + size_t(i)]);
+      follow = written && Chain(k.fieldsEnd, 3, true, own) >= 2;
+    }
+    if (follow) fromFields = 2;
+  }
   const auto linkWins = [&] { return Beats(fromLink, linked, fromFields, l.fieldsEnd); };
   size_t bestLength = 0;
   Layout best;
@@ -312,7 +351,8 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
     if (linkUsable) passOver(linked, pos_);
     return Status::Record;
   }
-  if (!l.group && l.fieldsFit && plausible && !linkUsable && l.distance != 0) {
+  if (!l.group && l.fieldsFit && plausible && !linkUsable && l.distance != 0 &&
+      (l.fieldsEnd == size_ || Plausibility(l.fieldsEnd) != 0)) {
     // No usable link and nothing readable after the fields: the section goes on there as far as
     // it can (a truncated section ends at the next record). Fields of a type or dimension count
     // the format does not have end nowhere in particular: such a record is given up instead.
@@ -323,15 +363,17 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
 
   // The record is given up; reading goes on where records follow one another again.
   const size_t next = Resync(start + 1);
-  if (next == 0 && !l.fieldsFit) {
-    // Named in the reason the section is given up for.
-    Fill(start, nameLength, l, true, out);
-    return Status::Truncated;
-  }
   Fill(start, nameLength, l, true, out);
   out.damaged = true;
   out.skipped = next ? next - start : size_ - start;
-  out.passedOver = RecordsIn(start + 2 + nameLength, start + out.skipped);
+  out.passedOver = RecordsIn(start + 2 + nameLength, start + out.skipped, own);
+  if (next == 0 && !l.fieldsFit) {
+    // It runs past the section, and nothing after it reads as records: where the file goes on
+    // past the section the record is skipped, else the file is cut short.
+    out.runsPast = true;
+    ended_ = true;
+    return Status::Truncated;
+  }
   if (next) {
     pos_ = next;
   } else {
@@ -340,13 +382,15 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
   return Status::Record;
 }
 
-std::vector<C3DRecord::Seen> C3DRecordReader::RecordsIn(size_t from, size_t to) const {
-  // Only what a writer's record looks like in every byte: a name of letters, digits and
-  // underscores, a type and dimensions of the format, fields that end inside the section, and a
-  // parameter of a group read or seen here. Numbers and label text seldom pass all of them.
+std::vector<C3DRecord::Seen> C3DRecordReader::RecordsIn(size_t from, size_t to,
+                                                        uint64_t groups) const {
+  // Only what a writer's record looks like: a name of letters, digits and underscores, a group
+  // record or a parameter of a group read or seen here, and a type and dimensions of the format
+  // whose fields lead to another record, or a link that does (a record whose type is damaged).
+  // Numbers and label text seldom pass all of them.
   std::vector<C3DRecord::Seen> seen;
-  uint64_t groups = 0;  // group numbers seen here (AmongGroups)
-  for (size_t at = from; at + 4 <= to;) {
+  // The start of a record: its name and its group as above (known: the groups seen).
+  const auto starts = [&](size_t at, uint64_t known) {
     const size_t length = size_t(std::abs(int8_t(buffer_[at])));
     const int id = int8_t(buffer_[at + 1]);
     bool name = length >= 1 && length <= 32 && id != 0 && at + 2 + length <= to;
@@ -354,21 +398,88 @@ std::vector<C3DRecord::Seen> C3DRecordReader::RecordsIn(size_t from, size_t to) 
       const uint8_t c = buffer_[at + 2 + i];
       name = IsNameChar(c) && (i > 0 || c < '0' || c > '9');  // no digit first
     }
+    return name && (id < 0 || declared_[id] || AmongGroups(known, id));
+  };
+  for (size_t at = from; at + 4 <= to;) {
+    const size_t length = size_t(std::abs(int8_t(buffer_[at])));
+    const int id = int8_t(buffer_[at + 1]);
     Layout l;
-    bool record = name && Parse(at, length, l) && Sound(l) && l.fieldsFit;
-    if (record && id > 0) record = declared_[id] || AmongGroups(groups, id);
-    if (!record) {
+    const bool name = starts(at, groups) && Parse(at, length, l);
+    // A group's own parameters may follow it.
+    const uint64_t known = id < 0 ? groups << 8 | uint64_t(-id) : groups;
+    const bool fields = name && Sound(l) && l.fieldsFit;
+    // Where its link or its fields lead: to the end of the bytes, to the start of a record, or
+    // to the section's end; by the fields, only where they hold a description of text (the
+    // zeros that pad the section are a large target for a description length read from bytes
+    // that only look like a record).
+    const auto leads = [&](size_t next, bool byFields) {
+      if (next == to) return true;
+      if (next + 4 > to || next <= at) return false;
+      if (buffer_[next] != 0) return starts(next, known);
+      // The section's end: zeros up to the end of the block (the first few looked at, so that
+      // a hostile range of records that lead into zeros costs no scan of a block each).
+      const size_t zeros =
+          std::min(size_, std::min(next + 16, (next / kBlockSize + 1) * kBlockSize));
+      for (size_t i = next; i < zeros; ++i)
+        if (buffer_[i] != 0) return false;
+      if (!byFields) return true;
+      for (size_t i = l.descAt + 1; i < l.fieldsEnd; ++i)
+        if (buffer_[i] < 0x20) return false;
+      return true;
+    };
+    const bool linkLeads = name && LinkUsable(l) && leads(l.linked(), false);
+    // One whose fields run on past the bytes, with no link that leads inside them, is the
+    // last: the reading goes on inside it.
+    const bool last = fields && l.fieldsEnd > to && !linkLeads;
+    const bool fieldsLead = fields && (leads(l.fieldsEnd, true) || l.fieldsEnd == l.linked());
+    if (!last && !fieldsLead && !linkLeads) {
       ++at;
       continue;
     }
     seen.push_back({id < 0, std::abs(id),
                     std::string(reinterpret_cast<const char*>(buffer_ + at + 2), length)});
-    // One whose fields run on past the bytes is the last: reading goes on inside it.
-    if (l.fieldsEnd > to) break;
-    if (id < 0) groups = groups << 8 | uint64_t(-id);
-    at = l.fieldsEnd;
+    if (last) break;
+    groups = known;
+    // Where both lead, the nearer passes over fewer bytes: a damaged link or a damaged
+    // dimension makes the other one long.
+    if (fieldsLead && linkLeads)
+      at = std::min(l.fieldsEnd, l.linked());
+    else
+      at = fieldsLead ? l.fieldsEnd : l.linked();
   }
   return seen;
+}
+
+bool C3DRecordReader::ReadZeroLength(size_t at, C3DRecord& out) {
+  if (searchBudget_ < 1024) return false;
+  searchBudget_ -= 1024;
+  const int id = int8_t(buffer_[at + 1 < size_ ? at + 1 : at]);
+  if (id == 0 || (id > 0 && !declared_[id])) return false;
+  const uint64_t own = uint64_t(id < 0 ? -id : 0);
+  Layout best;
+  size_t bestLength = 0, bestNext = size_;
+  int fromBest = 0;
+  for (size_t n = 1; n < 128; ++n) {
+    Layout k;
+    if (!Parse(at, n, k) || !Sound(k) || !k.fieldsFit || !LinkUsable(k) ||
+        k.fieldsEnd != k.linked())
+      continue;
+    bool written = true;
+    for (size_t i = 0; i < n && written; ++i) written = IsNameChar(buffer_[at + 2 + i]);
+    if (!written) continue;
+    const int from = Chain(k.fieldsEnd, 4, true, own);
+    if (from > 0 && Beats(from, k.fieldsEnd, fromBest, bestNext)) {
+      fromBest = from;
+      bestLength = n;
+      best = k;
+      bestNext = k.fieldsEnd;
+    }
+  }
+  if (!bestLength) return false;
+  Fill(at, bestLength, best, false, out);
+  out.zeroLength = true;
+  pos_ = best.fieldsEnd;
+  return true;
 }
 
 int C3DRecordReader::Plausibility(size_t at) const {

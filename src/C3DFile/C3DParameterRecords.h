@@ -56,6 +56,12 @@ struct C3DRecord {
   // its values cannot be read (damaged is set too). storedDimCount is the count as stored.
   bool unknownLayout = false;
   int storedDimCount = 0;
+  // Stored with a name length of 0, which ends a section, where records follow: read with the
+  // length of its name.
+  bool zeroLength = false;
+  // Given up where it runs past the section and nothing after it reads as records (skipped
+  // counts the bytes to the section's end).
+  bool runsPast = false;
 
   // Product of the dimensions (1 for a single value).
   size_t ElementCount() const;
@@ -78,9 +84,11 @@ class C3DRecordReader {
   // when its values run past the link followed or the record was given up, skipped,
   // shortOfLink and nameDamaged as they say; a group read undamaged makes its number one that
   // the records after it may belong to. End at a zero name length, after a group whose link is
-  // 0 when nothing follows its description, or after a damaged last record; Truncated when
-  // the section ends without a zero name length, or a record runs past it and nothing after
-  // it reads as records (that record's name and kind are then in out).
+  // 0 when nothing follows its description, or after a damaged last record (a zero name length
+  // where a record whose fields end at its link follows in its place is read as that record,
+  // zeroLength set); Truncated when the section ends without a zero name length, or a record
+  // runs past it and nothing after it reads as records (that record is then in out, given up:
+  // runsPast, with what its skipped bytes hold).
   Status Next(C3DRecord& out);
   // File offset of the next unread byte.
   long long Position() const { return base_ + static_cast<long long>(pos_); }
@@ -114,8 +122,13 @@ class C3DRecordReader {
   // What the bytes at a position look like: 2 the start of a record (a name of printable
   // characters and a group number), 1 the end of the section (a zero name length), 0 neither.
   int Plausibility(size_t at) const;
-  // The records that the bytes between from and to seem to hold (C3DRecord::passedOver).
-  std::vector<C3DRecord::Seen> RecordsIn(size_t from, size_t to) const;
+  // The records that the bytes between from and to seem to hold (C3DRecord::passedOver);
+  // groups: group numbers taken as declared besides those read (the record's own group).
+  std::vector<C3DRecord::Seen> RecordsIn(size_t from, size_t to, uint64_t groups) const;
+  // A record at `at` whose name length is 0 amid records: the length at which it reads as a
+  // sound record whose fields end at its link, and records or the section's end follow. False
+  // when there is none (the section ends there).
+  bool ReadZeroLength(size_t at, C3DRecord& out);
   // The next place after `from` where records follow one another again; 0 when none.
   size_t Resync(size_t from);
   // byLink: the record is read up to its link, and a description that runs past it is not its.

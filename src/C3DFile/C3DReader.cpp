@@ -665,15 +665,13 @@ bool C3DTrialReader::ReadParameterSection(FILE* file, long long start, long long
     if (status == C3DRecordReader::Status::End) break;
     if (status == C3DRecordReader::Status::Truncated) {
       // A section that ends before the file does was read whole: a record that runs past it
-      // is damaged, and the file is not cut short.
+      // is damaged, and the file is not cut short. It is skipped like any other.
       if (limit >= length || record.name.empty()) return Fail("Truncated File");
-      const std::string reason =
-          "Damaged File: the " + std::string(record.isGroup ? "group" : "parameter") + " record " +
-          ShownName(record) + " runs past the parameter section, and no record follows it";
-      return Fail(reason.c_str());
+      NoteDamagedRecord(record);
+      break;
     }
     if (record.damaged || record.shortOfLink || record.nameDamaged || record.descriptionCut ||
-        !record.passedOver.empty()) {
+        record.zeroLength || !record.passedOver.empty()) {
       NoteDamagedRecord(record);
       if (record.damaged) continue;
     }
@@ -714,6 +712,25 @@ void C3DTrialReader::NoteDamagedRecord(const C3DRecord& record) {
   const std::string name = ShownName(record);
   const char* kind = record.isGroup ? "group record" : "parameter record";
   char text[TC3DData::kTextSize];
+  if (record.zeroLength) {
+    snprintf(text, sizeof text,
+             "The %s %s has a name length of 0, which would end the parameter section, but "
+             "records follow: read with the length of its name (%zu)",
+             kind, name.c_str(), record.name.size());
+    Note(text);
+    NotePassedOver(record);
+    return;
+  }
+  if (record.runsPast) {
+    snprintf(text, sizeof text,
+             "The %s %s is damaged (it runs past the parameter section, and no record follows "
+             "it): skipped",
+             kind, name.c_str());
+    const std::string names =
+        record.passedOver.empty() ? "" : ", and with it the records " + PassedOverNames(record);
+    Note((text + names).c_str());
+    return;
+  }
   if (record.nameDamaged && !record.damaged) {
     snprintf(text, sizeof text, "The %s %s has a damaged name: kept under it", kind,
              name.c_str());
@@ -775,7 +792,9 @@ void C3DTrialReader::NotePassedOver(const C3DRecord& record) {
 }
 
 std::string C3DTrialReader::PassedOverNames(const C3DRecord& record) const {
+  // A group read past its own parameters names them: it is not yet among the trial's groups.
   std::map<int, std::string> seenGroups;
+  if (record.isGroup && !record.damaged) seenGroups[record.groupId] = record.name;
   for (const C3DRecord::Seen& s : record.passedOver)
     if (s.isGroup) seenGroups[s.groupId] = s.name;
   // A hostile section can seem to hold thousands: the first ones are named, the rest counted.

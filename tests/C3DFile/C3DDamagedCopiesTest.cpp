@@ -1,9 +1,10 @@
 // Damaged copies of the published C3D samples: one field of one record changed (its link, its
 // name length or sign, its group number, its type, its dimension count, a dimension), each
 // copy loaded and what loaded compared with the records that a plain link walk (C3DLinkWalk.h)
-// finds in the original. A copy is refused with a reason, read whole, or read in part with a
-// warning that names every parameter, group or description it lost and no record it read
-// whole; no count that the file's parameters give is exceeded.
+// finds in the original. A copy is read whole, or read in part with a warning that names every
+// parameter, group or description it lost and no record it read whole; none is refused, as the
+// file goes on past its section (a damaged last record is skipped like any other); no count that
+// the file's parameters give is exceeded.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "C3DFile/C3DData.h"
 #include "C3DFile/C3DNumbers.h"
 #include "C3DLinkWalk.h"
+#include "C3DMadeSamples.h"
 #include "C3DTestFiles.h"
 
 namespace {
@@ -160,8 +162,9 @@ std::vector<Damage> DamagesOf(const WalkedRecord& r, size_t index, int processor
   std::vector<Damage> out;
   const std::string name = r.name;
   // A link whose high byte is one bit off (+-256) is the most ordinary fault of a 16-bit word.
-  for (unsigned link :
-       {0u, r.link + 1, r.link - 1, r.link + 9, 0xFFFFu, r.link / 2, r.link + 256, r.link - 256})
+  // The high bit set reads as a link of 32 kB or more, past every section of a few blocks.
+  for (unsigned link : {0u, r.link + 1, r.link - 1, r.link + 9, 0xFFFFu, r.link / 2, r.link + 256,
+                        r.link - 256, r.link ^ 0x8000u})
     if (link != r.link && link <= 0xFFFF)
       out.push_back({name + " link " + std::to_string(link), r.linkAt, Word(link, processor)});
   // One short by 2 or 4 ends inside a description that long; the records take turns between
@@ -171,9 +174,10 @@ std::vector<Damage> DamagesOf(const WalkedRecord& r, size_t index, int processor
     out.push_back(
         {name + " link " + std::to_string(r.link - cut), r.linkAt, Word(r.link - cut, processor)});
   const int length = int(name.size());
-  // A negative length marks a locked record, whose name is as long.
+  // A negative length marks a locked record, whose name is as long. A one-character name cut
+  // by one leaves a length of 0, which a reader may take for the end of the section.
   for (int l : {length + 1, length - 1, -length})
-    if (l != 0 && l > -128 && l < 128)
+    if ((l != 0 || length == 1) && l > -128 && l < 128 && l != length)
       out.push_back({name + " name length " + std::to_string(l), r.at,
                      std::string(1, char(l))});
   // The group number: of a group record, its own; of a parameter, the group it belongs to.
@@ -269,8 +273,10 @@ std::string CopyProblems(TC3DData& t, const Loaded& got, const Loaded& before, c
                                   : nullptr;
       if (whole(kept, *r) && error.find(undeclared) != std::string::npos) p = kept;
     }
+    // The damaged record may be named where it was mended (a name length of 0 read on).
     if (whole(p, *r)) {
-      if (wholeUnnamed && Names(told, key)) fail(key + " read whole but named");
+      if (wholeUnnamed && r->at != record.at && Names(told, key))
+        fail(key + " read whole but named");
       continue;
     }
     // Values that the damage changed as the damaged fields give them, with the
@@ -284,6 +290,10 @@ std::string CopyProblems(TC3DData& t, const Loaded& got, const Loaded& before, c
     // The damaged record is named as it stands, unless the damage is in its name or its
     // group number.
     if (r->at == record.at && !nameKept ? warned : named(key)) continue;
+    // A parameter of a group whose record lost its name is named by its group number.
+    if (record.group && !nameKept && r->id == record.id &&
+        named(Upper(r->name) + " (GROUP " + std::to_string(r->id) + ")"))
+      continue;
     fail(key + (!p                                   ? " lost"
                 : SameValues(*p, *r, walk.processor) ? " lost its description"
                                                      : " changed"));
@@ -321,8 +331,8 @@ struct CopyTally {
   int copies = 0, failures = 0;
 };
 
-// One damaged copy written and loaded: a refusal must give a reason, and a load must show
-// nothing that problems(t, got) finds (a lost value its message does not name).
+// One damaged copy written and loaded: it must load, and show nothing that problems(t, got)
+// finds (a lost value its message does not name).
 template <class Problems>
 void CheckCopy(const std::string& path, const std::string& bytes, const std::string& what,
                Problems problems, CopyTally& tally) {
@@ -333,59 +343,104 @@ void CheckCopy(const std::string& path, const std::string& bytes, const std::str
   const std::string trace =
       what + (got.ok ? " -> loaded: \"" : " -> refused: \"") + got.error + "\"";
   if (!got.ok) {
-    if (got.error.empty() && tally.failures++ < 40) ADD_FAILURE() << trace << ": no reason";
+    if (tally.failures++ < 40) ADD_FAILURE() << trace;
     return;
   }
   const std::string found = problems(t, got);
   if (!found.empty() && tally.failures++ < 40) ADD_FAILURE() << trace << ": " << found;
 }
 
+// Every damaged copy of one trial (its bytes as `good`, loaded from goodPath) checked.
+void CheckEveryCopy(const std::string& label, const std::string& goodPath, const std::string& good,
+                    const std::string& path, CopyTally& tally) {
+  SCOPED_TRACE(label);
+  const LinkWalk walk = c3dtest::WalkLinks(good);
+  ASSERT_GT(walk.records.size(), 10u);
+  TC3DData whole;
+  const Loaded before = Load(whole, goodPath);
+  ASSERT_TRUE(before.ok) << before.error;
+  // The only warning a sample gives: parameters of a group that it never declares (TYPE-2 and
+  // TYPE-4), kept. A copy's warning tells of its damage only where it is another.
+  if (!before.error.empty()) {
+    ASSERT_NE(before.error.find("which no group record declares, kept"), std::string::npos)
+        << before.error;
+  }
+  int unusedGroup = 99;
+  for (const WalkedRecord& r : walk.records)
+    if (r.group && r.id == unusedGroup) --unusedGroup;
+  for (const WalkedRecord& record : walk.records) {
+    const size_t index = size_t(&record - walk.records.data());
+    for (const Damage& damage : DamagesOf(record, index, walk.processor, unusedGroup)) {
+      std::string bytes = good;
+      bytes.replace(damage.at, damage.bytes.size(), damage.bytes);
+      CheckCopy(
+          path, bytes, label + ": " + damage.what,
+          [&](TC3DData& t, const Loaded& got) {
+            return CopyProblems(t, got, before, walk, record, damage, c3dtest::WalkLinks(bytes),
+                                true);
+          },
+          tally);
+    }
+  }
+}
+
 }  // namespace
 
-TEST(C3DDamagedCopies, EveryCopyIsRefusedReadWholeOrNamesWhatItLost) {
+TEST(C3DDamagedCopies, EveryCopyIsReadWholeOrNamesWhatItLost) {
   const std::vector<std::string> samples = Samples();
   if (samples.empty()) GTEST_SKIP() << "published C3D samples absent";
   c3dtest::TempDir dir;
   const std::string path = dir.File("copy.c3d");
   CopyTally tally;
-  for (const std::string& sample : samples) {
-    SCOPED_TRACE(sample);
-    const std::string good = Bytes(sample);
-    const LinkWalk walk = c3dtest::WalkLinks(good);
-    ASSERT_GT(walk.records.size(), 10u);
-    TC3DData whole;
-    const Loaded before = Load(whole, sample);
-    ASSERT_TRUE(before.ok) << before.error;
-    // The only warning a sample gives: parameters of a group that it never declares (TYPE-2 and
-    // TYPE-4), kept. A copy's warning tells of its damage only where it is another.
-    if (!before.error.empty()) {
-      ASSERT_NE(before.error.find("which no group record declares, kept"), std::string::npos)
-          << before.error;
-    }
-    int unusedGroup = 99;
-    for (const WalkedRecord& r : walk.records)
-      if (r.group && r.id == unusedGroup) --unusedGroup;
-    for (const WalkedRecord& record : walk.records) {
-      const size_t index = size_t(&record - walk.records.data());
-      for (const Damage& damage : DamagesOf(record, index, walk.processor, unusedGroup)) {
-        std::string bytes = good;
-        bytes.replace(damage.at, damage.bytes.size(), damage.bytes);
-        CheckCopy(
-            path, bytes, sample.substr(sample.rfind('/') + 1) + ": " + damage.what,
-            [&](TC3DData& t, const Loaded& got) {
-              return CopyProblems(t, got, before, walk, record, damage,
-                                  c3dtest::WalkLinks(bytes), true);
-            },
-            tally);
-      }
-    }
+  for (const std::string& sample : samples)
+    CheckEveryCopy(sample.substr(sample.rfind('/') + 1), sample, Bytes(sample), path, tally);
+  // The first sample with its last record's link past the section, as another writer gives it.
+  const std::string first = samples.front();
+  std::string past = Bytes(first);
+  const LinkWalk walk = c3dtest::WalkLinks(past);
+  past.replace(walk.records.back().linkAt, 2, Word(0xF000, walk.processor));
+  const std::string pastPath = dir.File("past.c3d");
+  WriteCopy(pastPath, past);
+  CheckEveryCopy(first.substr(first.rfind('/') + 1) + ", last link past the section", pastPath,
+                 past, path, tally);
+  EXPECT_EQ(tally.failures, 0) << "of " << tally.copies << " damaged copies";
+}
+
+// Trials made in layouts that the published samples lack, damaged as they are: a parameter of a
+// one-character name (whose name length cut by one reads 0) amid the section, POINT:LABELS as
+// the last record, and a last record whose link points past the section (as a published sample
+// of the layout of the first set comes; that sample too, where the published sets hold it).
+TEST(C3DDamagedCopies, CopiesOfMadeLayoutsAreReadWholeOrNameWhatTheyLost) {
+  c3dtest::TempDir dir;
+  const std::string path = dir.File("copy.c3d");
+  const std::string goodPath = dir.File("made.c3d");
+  CopyTally tally;
+  const c3dtest::MadeSampleLayout layouts[] = {
+      {"made", false, false},
+      {"made, last link past the section", false, true},
+      {"made, POINT:LABELS last, its link past the section", true, true},
+  };
+  for (const auto& layout : layouts) {
+    const std::vector<uint8_t> made = c3dtest::MadeSample(layout);
+    c3dtest::WriteBytes(goodPath, made);
+    CheckEveryCopy(layout.name, goodPath, std::string(made.begin(), made.end()), path, tally);
+  }
+  const std::filesystem::path sets = std::string(VARODYN_SHARED_DATA) + "/c3d";
+  std::error_code absent;
+  for (const auto& set : std::filesystem::directory_iterator(sets, absent)) {
+    const std::string sample = (set.path() / "badParameterOffset.c3d").string();
+    if (std::filesystem::exists(sample))
+      CheckEveryCopy(sample.substr(sample.rfind('/') + 1), sample, Bytes(sample), path, tally);
   }
   EXPECT_EQ(tally.failures, 0) << "of " << tally.copies << " damaged copies";
 }
 
-// A sample that comes damaged (one link past the end of the file), damaged again in a record
-// near that one: whatever the copy loses or changes, its message names. A record read whole may
-// be named too: with two records damaged, which reading is the file's is not always clear.
+// A sample that comes damaged, damaged again in a record near that one: whatever the copy loses
+// or changes, its message names. A record read whole may be named too: with two records damaged,
+// which reading is the file's is not always clear. The first damage: a link past the end of the
+// file (of a group record or an ANALOG parameter, whose loss the damaged sample of this kind
+// showed), or a link of any record into the zeros after the last one, passing over every record
+// after it (its neighbours then damaged).
 TEST(C3DDamagedCopies, CopiesOfASampleThatComesDamagedNameWhatTheyLose) {
   const std::string sample = std::string(VARODYN_SHARED_DATA) + "/c3d/sample01/Eb015pi.c3d";
   if (!std::filesystem::exists(sample)) GTEST_SKIP() << "published C3D samples absent";
@@ -393,32 +448,42 @@ TEST(C3DDamagedCopies, CopiesOfASampleThatComesDamagedNameWhatTheyLose) {
   const std::string path = dir.File("copy.c3d");
   const std::string pristine = Bytes(sample);
   const LinkWalk walk = c3dtest::WalkLinks(pristine);
+  const size_t sectionEnd = walk.sectionStart + 512 * uint8_t(pristine[walk.sectionStart + 2]);
   CopyTally tally;
   for (size_t b = 0; b < walk.records.size(); ++b) {
-    // The group records and the ANALOG group's parameters, whose loss the damaged sample of
-    // this kind showed.
     const WalkedRecord& bad = walk.records[b];
-    if (!bad.group && bad.groupName != "ANALOG") continue;
-    std::string base = pristine;
-    base.replace(bad.linkAt, 2, Word(0xFFFF, walk.processor));
-    WriteCopy(path, base);
-    TC3DData first;
-    const Loaded before = Load(first, path);
-    ASSERT_TRUE(before.ok) << bad.name << ": " << before.error;
-    for (size_t i = b >= 2 ? b - 2 : 0; i <= b + 2 && i < walk.records.size(); ++i) {
-      if (i == b) continue;
-      const WalkedRecord& record = walk.records[i];
-      for (const Damage& damage : DamagesOf(record, i, walk.processor, 99)) {
-        std::string bytes = base, single = pristine;
-        bytes.replace(damage.at, damage.bytes.size(), damage.bytes);
-        single.replace(damage.at, damage.bytes.size(), damage.bytes);
-        CheckCopy(
-            path, bytes, bad.name + " link 65535, " + damage.what,
-            [&](TC3DData& t, const Loaded& got) {
-              return CopyProblems(t, got, before, walk, record, damage,
-                                  c3dtest::WalkLinks(single), false);
-            },
-            tally);
+    const struct {
+      unsigned link;
+      size_t reach;  // the records damaged again: this many before and after
+    } firsts[] = {
+        {!bad.group && bad.groupName != "ANALOG" ? 0u : 0xFFFFu, 2},
+        {unsigned(sectionEnd - 8 - bad.linkAt), 1},
+    };
+    for (const auto& first : firsts) {
+      if (first.link == 0) continue;
+      std::string base = pristine;
+      base.replace(bad.linkAt, 2, Word(first.link, walk.processor));
+      WriteCopy(path, base);
+      TC3DData once;
+      const Loaded before = Load(once, path);
+      ASSERT_TRUE(before.ok) << bad.name << ": " << before.error;
+      const std::string what = bad.name + " link " + std::to_string(first.link) + ", ";
+      for (size_t i = b >= first.reach ? b - first.reach : 0;
+           i <= b + first.reach && i < walk.records.size(); ++i) {
+        if (i == b) continue;
+        const WalkedRecord& record = walk.records[i];
+        for (const Damage& damage : DamagesOf(record, i, walk.processor, 99)) {
+          std::string bytes = base, single = pristine;
+          bytes.replace(damage.at, damage.bytes.size(), damage.bytes);
+          single.replace(damage.at, damage.bytes.size(), damage.bytes);
+          CheckCopy(
+              path, bytes, what + damage.what,
+              [&](TC3DData& t, const Loaded& got) {
+                return CopyProblems(t, got, before, walk, record, damage,
+                                    c3dtest::WalkLinks(single), false);
+              },
+              tally);
+        }
       }
     }
   }
@@ -608,6 +673,49 @@ TEST(C3DDamagedCopies, KeptRegressionsOfThePlateSeed) {
     for (const char* group : {"POINT", "ANALOG", "FORCE_PLATFORM", "MANUFACTURER", "TRIAL", "EVENT"})
       EXPECT_NE(t.FindGroup(group), nullptr) << group;
     EXPECT_EQ(t.GetExtendedEventCount(), 1);
+  }
+}
+
+// The kept damaged inputs of the C3D fuzz target made in the layout of MadeSample (40 points, 64
+// channels): a name length of 0 amid the section, and a last record (POINT:LABELS) whose link
+// points past the section with its type made 3. Each loads every other record, and its note names
+// the damaged one.
+TEST(C3DDamagedCopies, KeptRegressionsOfMadeLayouts) {
+  const std::string folder =
+      std::string(VARODYN_TEST_SOURCE_DIR) + "/../../fuzz/regressions/fuzz_c3d_reader/";
+  const struct {
+    const char* file;
+    const char* note;
+    bool labels;  // POINT:LABELS read
+  } cases[] = {
+      {"parameter_name_length_zero.c3d",
+       "The parameter record TARGET_TABLE:X has a name length of 0, which would end the parameter "
+       "section, but records follow: read with the length of its name (1)",
+       true},
+      {"last_record_past_section.c3d",
+       "The parameter record POINT:LABELS is damaged (it runs past the parameter section, and no "
+       "record follows it): skipped",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TC3DData t;
+    ASSERT_TRUE(t.ReadC3D((folder + c.file).c_str(), false, true, false)) << t.GetErrorText();
+    EXPECT_EQ(t.loadMessage, c.note);
+    EXPECT_EQ(t.GetPointCount(), 40);
+    EXPECT_EQ(t.GetChannelCount(), 64);
+    EXPECT_FLOAT_EQ(t.analogRate, 100.0f);
+    // ANALOG:OFFSET, SCALE and GEN_SCALE applied: channel 64's first sample is stored as 2111,
+    // its offset 1985, its scale 16 and the general scale 0.5.
+    ASSERT_NE(t.analog, nullptr);
+    EXPECT_DOUBLE_EQ(t.analog->Get(63, 0), (2111.0 - 1985.0) * 16.0 * 0.5);
+    char text[64];
+    ASSERT_EQ(t.GetPointLabel(text, 39), 39);
+    EXPECT_STREQ(text, c.labels ? "Marker40" : "Marker 40");
+    const TC3DGroup* table = t.FindGroup("TARGET_TABLE");
+    ASSERT_NE(table, nullptr);
+    EXPECT_NE(table->FindParam("X"), nullptr);
+    EXPECT_NE(table->FindParam("Y"), nullptr);
   }
 }
 
@@ -908,9 +1016,9 @@ TEST(C3DDamagedCopies, RecordsALinkPassesOverAreNamed) {
 // A section whose every link is 2 bytes long, so that no record ends at its link, where
 // POINT:LABELS has a link into nothing and a type of no format whose values run past the
 // section: nothing after it can be read. The file is whole (its frames follow the section), so
-// the refusal says which record is damaged, not that the file is cut short; the same section
-// cut off by the end of the file is truncated.
-TEST(C3DDamagedCopies, ARefusalNamesTheRecordThatRunsPastTheSection) {
+// the record is skipped like any other, and the note names it and the record in its bytes; the
+// same section cut off by the end of the file is truncated.
+TEST(C3DDamagedCopies, ARecordThatRunsPastTheSectionIsSkippedAndNamed) {
   LongLinkSection section;
   c3d::C3DRecordWriter& r = section.r;
   auto add = [&](const std::string& name, auto write) { section.Add(name, write); };
@@ -937,19 +1045,27 @@ TEST(C3DDamagedCopies, ARefusalNamesTheRecordThatRunsPastTheSection) {
   const struct {
     const char* what;
     size_t size;
-    const char* reason;
+    bool loads;
+    const char* message;
   } cases[] = {
-      {"whole", file.size(),
-       "Damaged File: the parameter record POINT:LABELS runs past the parameter section, and no "
-       "record follows it"},
-      {"cut inside the section", 512 + 300, "Truncated File"},
+      {"whole", file.size(), true,
+       "The parameter record POINT:LABELS is damaged (it runs past the parameter section, and no "
+       "record follows it): skipped, and with it the records POINT:FRAMES"},
+      {"cut inside the section", 512 + 300, false, "Truncated File"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = dir.File("past.c3d");
     c3dtest::WriteBytes(path, std::vector<uint8_t>(file.begin(), file.begin() + long(c.size)));
     TC3DData t;
-    EXPECT_FALSE(t.ReadC3D(path.c_str(), false, true, false));
-    EXPECT_STREQ(t.GetErrorText(), c.reason);
+    EXPECT_EQ(t.ReadC3D(path.c_str(), false, true, false), c.loads);
+    EXPECT_EQ(t.loadMessage, c.message);
+    if (!c.loads) continue;
+    // What came before it is read.
+    const TC3DGroup* point = t.FindGroup("POINT");
+    ASSERT_NE(point, nullptr);
+    EXPECT_NE(point->FindParam("SCALE"), nullptr);
+    EXPECT_EQ(point->FindParam("LABELS"), nullptr);
+    EXPECT_EQ(t.GetPointCount(), 2);
   }
 }

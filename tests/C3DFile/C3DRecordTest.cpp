@@ -297,3 +297,80 @@ TEST(C3DFrames, ResidualWordsOfTheWriter) {
   EXPECT_EQ(EncodeResidualWord(5, -0.0625, 6.0, sixteenth), -1.0f);
   EXPECT_EQ(EncodeResidualWord(5, 0.0, 0.0, sixteenth), 0.0f);
 }
+
+// A link that passes over records (DESCRIPTIONS' leads to RATE, where FRAMES' is damaged so that
+// nothing follows from the fields): the records it passes over are named, UNITS among them,
+// whose damaged dimension makes its fields run on past the link's end. It is the last one
+// named: the bytes inside its values (which hold what looks like a record, NOTE) are not walked.
+TEST(C3DRecords, RecordsALinkPassesOverAreNamedUpToOneThatRunsPastThem) {
+  C3DRecordWriter w;
+  w.Group(1, "POINT");
+  w.Int16(1, "USED", 2, true);
+  const size_t descriptions = w.Bytes().size();
+  w.Parameter(1, "DESCRIPTIONS", -1, {4, 2}, "LEFTRGHT", false);
+  const size_t frames = w.Bytes().size();
+  w.Int16(1, "FRAMES", 3, false);
+  w.Parameter(1, "LABELS", -1, {4, 2}, "HEELTOE ", false);
+  const size_t units = w.Bytes().size();
+  const std::string note("\x04\x01NOTE\x07\x00\x02\x00\x07\x00\x00", 13);
+  w.Parameter(1, "UNITS", -1, {13}, note.data(), false);
+  const size_t rate = w.Bytes().size();
+  w.Float(1, "RATE", 50.0f, false);
+  w.Int16(1, "DATA_START", 3, false);
+  std::vector<uint8_t> bytes = Section(w);
+  bytes.resize(1024, 0);
+  const auto patch = [&](size_t at, unsigned v) {
+    bytes[at] = uint8_t(v);
+    bytes[at + 1] = uint8_t(v >> 8);
+  };
+  const size_t descriptionsLink = descriptions + 2 + 12;
+  patch(descriptionsLink, unsigned(rate - descriptionsLink));
+  patch(frames + 2 + 6, 0xFFFF);
+  patch(units + 2 + 5, 0xFFFF);
+  bytes[units + 2 + 5 + 2 + 2] = 200;  // UNITS' dimension: past RATE
+  C3DRecordReader r(bytes.data(), bytes.size(), 512, kIntel);
+  C3DRecord rec;
+  std::vector<std::string> names, passed;
+  while (r.Next(rec) == C3DRecordReader::Status::Record) {
+    names.push_back(rec.name);
+    for (const C3DRecord::Seen& s : rec.passedOver) passed.push_back(s.name);
+  }
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"POINT", "USED", "DESCRIPTIONS", "RATE", "DATA_START"}));
+  EXPECT_EQ(passed, (std::vector<std::string>{"FRAMES", "LABELS", "UNITS"}));
+}
+
+// DESCRIPTIONS, of a type the format lacks, has a link that passes over every later record into
+// the zeros after them, where FRAMES' fields (its dimension count made 1, so that its value 200
+// reads as a dimension) run into those zeros too: the walk over what the link passes over follows
+// FRAMES' link, the nearer, and names every record after it.
+TEST(C3DRecords, ADamagedDimensionAmongThePassedOverRecordsHidesNoneAfterIt) {
+  C3DRecordWriter w;
+  w.Group(1, "POINT");
+  w.Int16(1, "USED", 2, true);
+  const size_t descriptions = w.Bytes().size();
+  w.Parameter(1, "DESCRIPTIONS", -1, {4, 2}, "LEFTRGHT", false);
+  const size_t frames = w.Bytes().size();
+  w.Int16(1, "FRAMES", 200, false);
+  w.Parameter(1, "LABELS", -1, {4, 2}, "HEELTOE ", false);
+  w.Float(1, "RATE", 50.0f, false);
+  w.Int16(1, "DATA_START", 3, false);
+  std::vector<uint8_t> bytes = Section(w);
+  const size_t end = bytes.size();
+  bytes.resize(1024, 0);
+  const size_t descriptionsLink = descriptions + 2 + 12;
+  const unsigned link = unsigned(end + 600 - descriptionsLink);
+  bytes[descriptionsLink] = uint8_t(link);
+  bytes[descriptionsLink + 1] = uint8_t(link >> 8);
+  bytes[descriptionsLink + 2] = 3;    // DESCRIPTIONS' type
+  bytes[frames + 2 + 6 + 2 + 1] = 1;  // FRAMES' dimension count
+  C3DRecordReader r(bytes.data(), bytes.size(), 512, kIntel);
+  C3DRecord rec;
+  std::vector<std::string> names, passed;
+  while (r.Next(rec) == C3DRecordReader::Status::Record) {
+    names.push_back(rec.name);
+    for (const C3DRecord::Seen& s : rec.passedOver) passed.push_back(s.name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"POINT", "USED", "DESCRIPTIONS"}));
+  EXPECT_EQ(passed, (std::vector<std::string>{"FRAMES", "LABELS", "RATE", "DATA_START"}));
+}

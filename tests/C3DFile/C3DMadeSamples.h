@@ -1,0 +1,132 @@
+// Whole C3D trials made record by record in the layouts of capture files, for the damaged-copies
+// tests to damage where no published sample has the layout (or where the samples are absent):
+// groups first and then their parameters mixed, a parameter of a one-character name in the
+// middle of the section, and a last record whose link points past the section.
+#pragma once
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "C3DTestFiles.h"
+
+namespace c3dtest {
+
+struct MadeSampleLayout {
+  const char* name;
+  // POINT:LABELS comes last (as some writers put it), else ANALOG:RATE does.
+  bool labelsLast = false;
+  // The last record's link points past the section (past the end of the file), where a writer
+  // counted it from another place.
+  bool lastLinkPast = false;
+};
+
+// A float trial of 40 points, 64 channels of 2 samples per frame and 3 frames at 50 Hz.
+// ANALOG:SCALE holds 64 floats, so its link is longer than 256 bytes.
+inline std::vector<uint8_t> MadeSample(const MadeSampleLayout& layout) {
+  const int points = 40, channels = 64, samples = 2, frames = 3;
+  c3d::C3DRecordWriter r;
+  auto texts = [](const char* prefix, int n, int width) {
+    std::string out;
+    for (int i = 1; i <= n; ++i) {
+      std::string item = prefix + std::to_string(i);
+      item.resize(size_t(width), ' ');
+      out += item;
+    }
+    return out;
+  };
+  auto chars = [&](int g, const char* name, int width, int n, const std::string& text,
+                   const char* description) {
+    r.Parameter(g, name, -1, {width, n}, text.data(), false, description);
+  };
+  r.Group(1, "POINT", "3-D point parameters");
+  r.Group(2, "ANALOG", "Analog data parameters");
+  r.Group(3, "FORCE_PLATFORM", "Force platform parameters");
+  chars(1, "DESCRIPTIONS", 16, points, texts("Marker ", points, 16), "  Point descriptions");
+  r.Parameter(1, "X_SCREEN", -1, {2}, "+Y", false, "  Lab. axis along X-screen axis");
+  chars(2, "LABELS", 4, channels, texts("CH", channels, 4), "  Analog labels");
+  chars(2, "DESCRIPTIONS", 8, channels, texts("Signal", channels, 8), "  Analog descriptions");
+  std::vector<float> scales;
+  std::vector<int16_t> offsets;
+  for (int c = 0; c < channels; ++c) {
+    scales.push_back(0.25f * float(c + 1));
+    offsets.push_back(int16_t(2048 - c));
+  }
+  r.Parameter(2, "SCALE", 4, {channels}, scales.data(), false, "  Analog scale factors");
+  const float genScale = 0.5f;
+  r.Parameter(2, "GEN_SCALE", 4, {}, &genScale, false, "  General scale factor");
+  r.Parameter(2, "OFFSET", 2, {channels}, offsets.data(), false, "  Analog offsets");
+  std::string units;
+  for (int c = 0; c < channels; ++c) units += "V   ";
+  chars(2, "UNITS", 4, channels, units, "  Analog units");
+  const int16_t one = 1, type[1] = {2}, zero[2] = {1, 2};
+  r.Parameter(3, "USED", 2, {}, &one, false, "  Number of FP's used");
+  r.Parameter(3, "TYPE", 2, {1}, type, false, "  Force platform type");
+  const std::vector<float> corners = {200, 300, 0, -200, 300, 0, -200, -300, 0, 200, -300, 0};
+  r.Parameter(3, "CORNERS", 4, {3, 4, 1}, corners.data(), false, "  Corner locations");
+  const float origin[3] = {0.0f, 0.0f, -40.0f};
+  r.Parameter(3, "ORIGIN", 4, {3, 1}, origin, false, "  FP relative to geometrical");
+  const int16_t channel[6] = {1, 2, 3, 4, 5, 6};
+  r.Parameter(3, "CHANNEL", 2, {6, 1}, channel, false, "  Analog channels used");
+  r.Parameter(3, "ZERO", 2, {2}, zero, false, "  Frame interval to have zero offset");
+  // A table of one-letter columns.
+  r.Group(4, "TARGET_TABLE", "Targets");
+  const float x[2] = {1.5f, 2.5f};
+  r.Parameter(4, "X", 4, {2}, x, false, "Target X");
+  r.Parameter(4, "Y", 4, {2}, x, false, "Target Y");
+  r.Group(5, "SUBJECT", "Subject Parameters");
+  r.Parameter(5, "NAME", -1, {10}, "subject 01", false, "");
+  const float weight = 72.5f;
+  r.Parameter(5, "WEIGHT", 4, {}, &weight, false, "UNITS=kg");
+  const auto labels = [&] {
+    chars(1, "LABELS", 32, points, texts("Marker", points, 32), "Point labels");
+  };
+  if (!layout.labelsLast) labels();
+  r.Parameter(1, "UNITS", -1, {4}, "mm  ", false, "  Distance measurement units");
+  const int16_t used = points, frameCount = frames, dataStart = 0;
+  r.Parameter(1, "USED", 2, {}, &used, true, "* Number of points used");
+  r.Parameter(1, "FRAMES", 2, {}, &frameCount, true, "* Number of video frames");
+  const float scale = -1.0f, rate = 50.0f, analogRate = rate * samples;
+  r.Parameter(1, "SCALE", 4, {}, &scale, true, "* Point data scale factor");
+  r.Parameter(1, "DATA_START", 2, {}, &dataStart, true, "* First record of video/analog data");
+  const size_t dataStartAt = r.LastDataOffset();
+  r.Parameter(1, "RATE", 4, {}, &rate, true, "* Video data frame rate");
+  const int16_t channelsUsed = channels;
+  r.Parameter(2, "USED", 2, {}, &channelsUsed, true, "* Number of analog channels used");
+  r.Parameter(2, "RATE", 4, {}, &analogRate, true, "* Analog data frame rate");
+  if (layout.labelsLast) labels();
+  // The last record's link: past the end of the file.
+  if (layout.lastLinkPast) {
+    const std::vector<uint8_t>& b = r.Bytes();
+    size_t last = 4, at = 4;
+    while (at < b.size() && b[at] != 0) {
+      last = at;
+      const size_t link = at + 2 + size_t(std::abs(int8_t(b[at])));
+      at = link + (b[link] | b[link + 1] << 8);
+    }
+    r.PatchU16(last + 2 + size_t(std::abs(int8_t(b[last]))), 0xF000);
+  }
+  r.PadToBlock();
+  const int blocks = int(r.Bytes().size() / 512);
+  r.PatchU16(dataStartAt, uint16_t(2 + blocks));
+  c3d::C3DHeader h = FloatHeader(points, frames, rate);
+  h.firstFrame = 1;
+  h.analogPerFrame = channels * samples;
+  h.samplesPerFrame = samples;
+  std::vector<uint8_t> data;
+  for (int f = 0; f < frames; ++f) {
+    for (int p = 0; p < points * 4; ++p) {
+      uint8_t v[4];
+      c3d::EncodeF32(v, p % 4 == 3 ? 0.0f : float(10 * p + f));
+      data.insert(data.end(), v, v + 4);
+    }
+    for (int s = 0; s < channels * samples; ++s) {
+      uint8_t v[4];
+      c3d::EncodeF32(v, float(2048 + s));
+      data.insert(data.end(), v, v + 4);
+    }
+  }
+  return MakeFile(h, r, data);
+}
+
+}  // namespace c3dtest
