@@ -426,8 +426,13 @@ TEST_F(ShownFrameLayout, FrameRangeFieldStepsOnEveryUpAndDownOnA1024By768Screen)
   Settle();
   wxPropertyGrid* grid = frame->m_dataGrid;
   grid->SetFocus();
+  // The editor is made in a column too narrow for the toolkit's field and buttons side by side:
+  // no size the window system refuses is asked for.
+  testing::internal::CaptureStderr();
   grid->SelectProperty("First_frame", true);
   Settle();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.find("gtk_widget_set_size_request"), std::string::npos) << said;
   auto* field = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
   ASSERT_TRUE(field);
   field->SetFocus();
