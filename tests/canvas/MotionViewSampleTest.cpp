@@ -48,25 +48,15 @@ TEST(MotionViewSample, WalkLoadsPlaysToItsFirstEventAndShowsItsMarkers) {
 wxRect PlateInWindow(shapeC3D& trial, int p) {
   float corners[12];
   if (!trial.data->GetPlateCorners(p, corners)) return wxRect();
-  double axis[3] = {0, 0, 1}, angle = 0;
-  TQuaternion orientation = trial.GetOrientation();
-  orientation.GetAxisAngle(&axis[0], &axis[1], &axis[2], &angle);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glRotated(angle * 180 / M_PI, axis[0], axis[1], axis[2]);
-  GLdouble modelview[16], projection[16];
-  GLint viewport[4];
-  glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-  glGetDoublev(GL_PROJECTION_MATRIX, projection);
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  glPopMatrix();
   wxRect box;
   for (int k = 0; k < 4; ++k) {
-    GLdouble x, y, z;
-    gluProject(corners[3 * k] / trial.unitScale, corners[3 * k + 1] / trial.unitScale,
-               corners[3 * k + 2] / trial.unitScale, modelview, projection, viewport, &x, &y, &z);
-    const wxRect corner(int(std::floor(x)), int(std::floor(y)), 1, 1);
-    box = k == 0 ? corner : box.Union(corner);
+    const double corner[3] = {corners[3 * k] / trial.unitScale,
+                              corners[3 * k + 1] / trial.unitScale,
+                              corners[3 * k + 2] / trial.unitScale};
+    double win[3];
+    canvastest::TrialPointInWindow(trial, corner, win);
+    const wxRect at(int(std::floor(win[0])), int(std::floor(win[1])), 1, 1);
+    box = k == 0 ? at : box.Union(at);
   }
   return box;
 }
