@@ -560,13 +560,16 @@ void C3DTrialReader::NoteStandInLabels() {
 
 long long C3DTrialReader::FramesOfAnUncountedSection(const C3DHeader& header,
                                                        long long frameBytes, long long length) {
-  // Neither the header nor POINT:FRAMES counts a frame, but the data section may hold them. A
-  // block or less after the data start can be the padding of an empty section: that is no frame.
+  // The header counts no frame, nor POINT:FRAMES a count the section holds, but the data section
+  // may hold frames. A block or less after the data start can be the padding of an empty
+  // section: that is no frame.
   if (frameBytes <= 0 || dataOffset_ <= 0 || length - dataOffset_ <= kBlockSize) return 0;
-  const long long held = (length - dataOffset_) / frameBytes;
-  if (held < 1 || held > 0x7FFFFFFF) return 0;
-  t_.firstFrame = std::max(header.firstFrame, 1);
-  t_.lastFrame = int(std::min<long long>(t_.firstFrame + held - 1, 0x7FFFFFFF));
+  const int first = std::max(header.firstFrame, 1);
+  const long long held =
+      std::min<long long>((length - dataOffset_) / frameBytes, 0x7FFFFFFFLL - first + 1);
+  if (held < 1) return 0;
+  t_.firstFrame = first;
+  t_.lastFrame = int(first + held - 1);
   char text[TC3DData::kTextSize];
   snprintf(text, sizeof text,
            "The header announces frames %d to %d and POINT:FRAMES %lld, but the data section "
@@ -586,8 +589,9 @@ void C3DTrialReader::SettleFrameCount(const C3DHeader& header, long long& frames
   if (frameBytes <= 0 || header.dataStart <= 0 || dataOffset_ >= length ||
       (length - dataOffset_) / frameBytes < counted) {
     // The header stands, and the count it overrides is named (frames without samples beyond
-    // POINT:FRAMES are cut to it after this, with their own note).
-    if (frameBytes > 0 || frames < counted) {
+    // POINT:FRAMES are cut to it after this, with their own note). A header that counts none
+    // has the data section's frames read after this, said there.
+    if (frames >= 1 && (frameBytes > 0 || frames < counted)) {
       snprintf(text, sizeof text,
                "The header announces frames %d to %d and POINT:FRAMES %lld: the header's frames "
                "kept",
@@ -821,7 +825,9 @@ void C3DTrialReader::FinishAnalogParameters() {
   // Offsets are signed unless ANALOG:FORMAT says "UNSIGNED", as the samples are, or the offsets
   // themselves show unsigned samples where the format says nothing.
   const bool inferred = t_.analogSigned && OffsetsLookUnsigned();
-  const bool unsignedWords = !t_.analogSigned || inferred;
+  // Offsets of unsigned samples are those of integer samples stored unsigned too.
+  if (inferred) t_.analogSigned = false;
+  const bool unsignedWords = !t_.analogSigned;
   offsetValues_.assign(offsets_.size(), 0.0f);
   int negative = 0, firstNegative = 0, lastNegative = 0;
   for (size_t i = 0; i < offsets_.size(); ++i) {
@@ -846,7 +852,8 @@ void C3DTrialReader::FinishAnalogParameters() {
     char text[TC3DData::kTextSize];
     snprintf(text, sizeof text,
              "ANALOG:FORMAT does not say whether the analog samples are signed, and ANALOG:OFFSET "
-             "holds the offsets of unsigned samples: %s read as unsigned words (-32768 as 32768)",
+             "holds the offsets of unsigned samples: %s read as unsigned words (-32768 as 32768), "
+             "and integer samples as unsigned",
              channels);
     Note(text);
   }

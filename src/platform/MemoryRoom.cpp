@@ -42,7 +42,7 @@ std::array<long long, N> KeyedNumbers(const std::string& file,
   return values;
 }
 
-std::size_t Kilobytes(long long kilobytes) {
+std::size_t Bytes(long long kilobytes) {
   return kilobytes < 0 ? 0 : std::size_t(kilobytes) * 1024;
 }
 
@@ -62,8 +62,8 @@ long long FileNumber(const std::string& file) {
 std::size_t MachineRoom(const std::string& root) {
   const auto memory =
       KeyedNumbers<3>(root + "/proc/meminfo", {"MemAvailable:", "SwapFree:", "MemTotal:"});
-  if (memory[0] >= 0) return Kilobytes(memory[0]) + Kilobytes(memory[1]);
-  if (memory[2] >= 0) return Kilobytes(memory[2]) + Kilobytes(memory[1]);
+  if (memory[0] >= 0) return Bytes(memory[0]) + Bytes(memory[1]);
+  if (memory[2] >= 0) return Bytes(memory[2]) + Bytes(memory[1]);
   const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
   return pages > 0 && pageSize > 0 ? std::size_t(pages) * std::size_t(pageSize) : kNone;
 }
@@ -153,7 +153,7 @@ std::size_t RoomUnderLimits(const std::string& root) {
   if (space == kNone && data == kNone) return kNone;
   const auto held = KeyedNumbers<2>(root + "/proc/self/status", {"VmSize:", "VmData:"});
   const auto room = [](std::size_t limit, long long heldKilobytes) {
-    const std::size_t used = Kilobytes(heldKilobytes);
+    const std::size_t used = Bytes(heldKilobytes);
     return limit > used ? limit - used : 0;
   };
   return std::min(space == kNone ? kNone : room(space, held[0]),

@@ -677,6 +677,21 @@ TEST(C3DReader, OffsetsOfUnsignedSamplesWhereTheFormatSaysNothing) {
   }
 }
 
+// Integer samples of a file whose offsets show unsigned samples are read unsigned as well: a
+// word of 0x8010 is the sample 32784, 17 above the offset 32767.
+TEST(C3DReader, IntegerSamplesBesideUnsignedOffsetsReadUnsigned) {
+  C3DRecordWriter r;
+  r.Group(1, "POINT");
+  r.Group(2, "ANALOG");
+  r.Int16Array(2, "OFFSET", {32767, -32768}, true);
+  std::vector<uint8_t> frames;
+  for (int f = 0; f < 2; ++f) PutI16(frames, int16_t(0x8010)), PutI16(frames, 32734);
+  Read rd(MakeFile(IntegerHeader(0, 2, 1, 2), r, frames));
+  ASSERT_TRUE(rd.ok) << rd.t.GetErrorText();
+  EXPECT_EQ(rd.t.analog->Get(0, 1), 32784.0 - 32767);
+  EXPECT_EQ(rd.t.analog->Get(1, 1), 32734.0 - 32768);
+}
+
 // A recorder that leaves the header's frame numbers and POINT:FRAMES at 0 still writes its data
 // section: its frames are read, said in the note. A section of one block or less (what padding
 // alone can be) stays an empty file.

@@ -4,7 +4,6 @@
 #include "C3DFile/formats/CodaMdfFile.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/ByteOrder.h"

@@ -140,11 +140,12 @@ double* Matrix2D::Allocate(int rows, int cols, bool zero, Intake& intake) {
   const size_t bytes = size_t(n) * sizeof(double);
   const size_t huge = HugePart(bytes);
   const bool ahead = !zero && bytes >= kAheadFrom;
-  // A whole number of 2 MiB, as the call asks; the pages past the block are never touched.
+  // A whole number of 2 MiB, as the call asks: a last piece brought in whole stays inside it.
   const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
   void* block = huge > 0 || ahead ? aligned_alloc(kHugePage, rounded) : nullptr;
   if (block && ahead) {
     madvise(block, rounded, MADV_HUGEPAGE);  // advice only: failure changes nothing
+    intake.ahead = true;
     intake.huge = true;
     intake.tryAfter = kTryAgainAfter;
   } else if (block) {
@@ -202,6 +203,10 @@ void Matrix2D::Prefault(int64_t first, int64_t count) {
   }
   if (count <= 0 || first >= cols) return;
   count = std::min<int64_t>(count, cols - first);
+  if (!intake_.ahead) {  // a zeroed block, or one the 2 MiB boundary could not be had for
+    Populate(data + first * rows, size_t(count) * size_t(rows) * sizeof(double));
+    return;
+  }
   // The block comes in from its start, so the columns before these come in with them.
   BringIn(data, bytes, size_t(first + count) * size_t(rows) * sizeof(double), intake_);
 }
@@ -266,7 +271,7 @@ bool Matrix2D::SetData(int r, int c, const double* values) {
   if (block) {
     const size_t bytes = size_t(r) * size_t(c) * sizeof(double);
     // A copy fills the whole block at once: a large one is brought in whole as well.
-    if (bytes >= kAheadFrom) BringIn(block, bytes, bytes, intake);
+    if (intake.ahead) BringIn(block, bytes, bytes, intake);
     memcpy(block, values, bytes);
   }
   Adopt(block, r, c, intake);

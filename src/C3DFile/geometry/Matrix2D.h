@@ -71,6 +71,7 @@ class Matrix2D final {
   // from its start brought in, whether its 2 MiB pieces still come in 2 MiB
   // pages, and what they may still cost beyond what small pages would have.
   struct Intake {
+    bool ahead = false;  // brought in by pieces ahead of the writes (else by the columns asked)
     size_t done = 0;
     bool huge = false;
     int64_t creditNs = 0;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <atomic>
 #include <mutex>
 #include <unordered_set>
 
@@ -19,18 +20,19 @@ namespace {
 
 // The blocks of one run. A run that ended by a fault leaves its book behind (its lock may be
 // held by the faulting thread, its table damaged by the script's writes): the next run starts a
-// new one.
+// new one. A closed book is emptied but kept, never deleted: a thread of the script may still
+// be about to note a block in it as the run closes.
 struct Book {
   std::mutex mutex;
   std::unordered_set<void*> blocks;
   Book* older = nullptr;  // the books left behind before this one
 };
-Book* g_book = nullptr;
+std::atomic<Book*> g_book{nullptr};
 Book* g_leftBehind = nullptr;
 
 // Notes a block; a table that cannot grow leaves it unnoted (the script may still free it).
 void Note(void* block) {
-  Book* book = g_book;
+  Book* book = g_book.load();
   if (!book || !block) return;
   std::lock_guard<std::mutex> lock(book->mutex);
   try {
@@ -40,7 +42,7 @@ void Note(void* block) {
 }
 
 void Forget(void* block) {
-  Book* book = g_book;
+  Book* book = g_book.load();
   if (!book || !block) return;
   std::lock_guard<std::mutex> lock(book->mutex);
   book->blocks.erase(block);
@@ -67,17 +69,19 @@ void* Allocate(size_t count, size_t size, bool zeroed) {
   return block;
 }
 
-void* Resize(void* old, size_t count, size_t size) {
-  if (!Weigh(count, size)) return nullptr;  // the old block stays the script's
-  const size_t bytes = count * size;
+// The C library's realloc of a noted block, the result noted (the old block where it failed and
+// is still valid).
+void* ReallocNoted(void* old, size_t bytes) {
   Forget(old);
   void* block = std::realloc(old, bytes);
-  if (block) {
-    Note(block);
-  } else if (bytes > 0) {
-    Note(old);  // still valid
-    EndCScriptOutOfMemory(count, size);
-  }
+  if (block || bytes > 0) Note(block ? block : old);
+  return block;
+}
+
+void* Resize(void* old, size_t count, size_t size) {
+  if (!Weigh(count, size)) return nullptr;  // the old block stays the script's
+  void* block = ReallocNoted(old, count * size);
+  if (!block && count * size > 0) EndCScriptOutOfMemory(count, size);
   return block;
 }
 
@@ -163,11 +167,7 @@ extern "C" ssize_t VarodynCGetdelim(char** line, size_t* capacity, int delimiter
       const size_t grown = *capacity < 60 ? 120 : *capacity <= SIZE_MAX / 2 ? *capacity * 2 : SIZE_MAX;
       // Not weighed through Resize: the stream's lock must be given back before the run ends.
       void* block = nullptr;
-      if (grown > used + 1 && platform::MemoryCanHold(grown)) {
-        Forget(*line);
-        block = std::realloc(*line, grown);
-        Note(block ? block : *line);  // a failed realloc leaves the old block
-      }
+      if (grown > used + 1 && platform::MemoryCanHold(grown)) block = ReallocNoted(*line, grown);
       if (!block) {
         refused = grown;
         break;
@@ -218,6 +218,31 @@ extern "C" int VarodynCAsprintf(char** to, const char* format, ...) {
   return n;
 }
 
+// A buffer or text the script hands the C library to keep (a stream's buffer, an environment
+// entry, the memory of a stream on memory) must outlive the run: it leaves the run's book, and
+// stays taken as it would without the program, rather than be freed with the run's blocks under
+// the library's feet.
+extern "C" int VarodynCSetvbuf(FILE* file, char* buffer, int mode, size_t size) {
+  Forget(buffer);
+  return std::setvbuf(file, buffer, mode, size);
+}
+extern "C" void VarodynCSetbuf(FILE* file, char* buffer) {
+  Forget(buffer);
+  std::setbuf(file, buffer);
+}
+extern "C" void VarodynCSetbuffer(FILE* file, char* buffer, size_t size) {
+  Forget(buffer);
+  setbuffer(file, buffer, size);
+}
+extern "C" int VarodynCPutenv(char* entry) {
+  Forget(entry);
+  return putenv(entry);
+}
+extern "C" FILE* VarodynCFmemopen(void* buffer, size_t size, const char* mode) {
+  Forget(buffer);
+  return fmemopen(buffer, size, mode);
+}
+
 template <typename F>
 CHostSymbol Symbol(const char* name, F* function) {
   return {name, reinterpret_cast<const void*>(function)};
@@ -242,22 +267,26 @@ std::vector<CHostSymbol> CScriptHeapSymbols() {
           Symbol("getdelim", &VarodynCGetdelim),
           Symbol("getline", &VarodynCGetline),
           Symbol("vasprintf", &VarodynCVasprintf),
-          Symbol("asprintf", &VarodynCAsprintf)};
+          Symbol("asprintf", &VarodynCAsprintf),
+          Symbol("setvbuf", &VarodynCSetvbuf),
+          Symbol("setbuf", &VarodynCSetbuf),
+          Symbol("setbuffer", &VarodynCSetbuffer),
+          Symbol("putenv", &VarodynCPutenv),
+          Symbol("fmemopen", &VarodynCFmemopen)};
 }
 
-void OpenCScriptHeap() { g_book = new Book; }
+void OpenCScriptHeap() { g_book.store(new Book); }
 
 void CloseCScriptHeap(bool release) {
-  Book* book = g_book;
-  g_book = nullptr;
+  Book* book = g_book.exchange(nullptr);
   if (!book) return;
-  if (!release) {  // a damaged book is left as it is
-    book->older = g_leftBehind;
-    g_leftBehind = book;
-    return;
+  if (release) {  // a damaged book is left as it is
+    std::lock_guard<std::mutex> lock(book->mutex);
+    for (void* block : book->blocks) std::free(block);
+    std::unordered_set<void*>().swap(book->blocks);
   }
-  for (void* block : book->blocks) std::free(block);
-  delete book;
+  book->older = g_leftBehind;
+  g_leftBehind = book;
 }
 
 void* CScriptHeapAllocate(std::size_t bytes) {

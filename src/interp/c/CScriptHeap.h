@@ -9,8 +9,10 @@
 // is never made. Outside the run's thread a refused request gives null, as the C library does.
 //
 // The blocks of a run are noted while it is open; what the script has not freed is freed when it
-// closes, so a script that fails leaves nothing taken. Blocks the C library made (realpath,
-// scandir) and the host's results may be freed or resized by the script as well.
+// closes, so a script that fails leaves nothing taken, but for the blocks it handed the C library
+// to keep (setvbuf, setbuf, setbuffer, putenv, fmemopen), which outlive the run. Blocks the C
+// library made (realpath, scandir) and the host's results may be freed or resized by the script
+// as well.
 #pragma once
 
 #include <cstddef>

@@ -3,7 +3,13 @@
 // bring the out-of-memory killer), and what a run leaves is freed when it ends.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "CTestSupport.h"
 #include "LowMemoryChild.h"
@@ -157,6 +163,27 @@ TEST(CScriptHeap, ARunLeavesNothingTaken) {
     RunHeapScript(folder, HeapScript(takes + end));
     EXPECT_LT(HeapInUse(), before + (std::size_t(1) << 19)) << ReadRecord().message;
   }
+}
+
+// A block the script hands the C library to keep (here an environment entry) stays taken after
+// the run, which frees the script's other blocks: the program reads the environment on.
+TEST(CScriptHeap, ABlockTheCLibraryKeepsOutlivesTheRun) {
+  ScriptFolder folder;
+  ASSERT_EQ(RunHeapScript(folder, HeapScript("  char* e = malloc(64);\n"
+                                             "  strcpy(e, \"VARODYN_KEPT_ENTRY=kept\");\n"
+                                             "  if (putenv(e)) return 2;")),
+            0)
+      << ReadRecord().message;
+  const char* value = std::getenv("VARODYN_KEPT_ENTRY");
+  ASSERT_NE(value, nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_FALSE(__asan_address_is_poisoned(value)) << "the entry was freed with the run";
+#endif
+  EXPECT_STREQ(value, "kept");
+  // The entry is the script's block: taken out of the environment, it is freed here.
+  char* entry = const_cast<char*>(value) - std::strlen("VARODYN_KEPT_ENTRY=");
+  unsetenv("VARODYN_KEPT_ENTRY");
+  std::free(entry);
 }
 
 // On another thread of the script the run cannot be left: a refused request gives null there,
