@@ -39,6 +39,25 @@ class KeepCurrentProjection {
   }
 };
 
+// Smooth shading with smoothed polygons, lines and points.
+void SmoothShading() {
+  glShadeModel(GL_SMOOTH);
+  glEnable(GL_POLYGON_SMOOTH);
+  glEnable(GL_LINE_SMOOTH);
+  glEnable(GL_POINT_SMOOTH);
+}
+
+// Back faces culled while the switch is on, in every mode: a switch turned off must not leave
+// the faces culled that another mode turned on.
+void CullBackFaces(bool on) {
+  glCullFace(GL_BACK);
+  if (on) {
+    glEnable(GL_CULL_FACE);
+  } else {
+    glDisable(GL_CULL_FACE);
+  }
+}
+
 }  // namespace
 
 my3DCanvas::my3DCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
@@ -224,18 +243,11 @@ void my3DCanvas::ApplyRenderMode() {
     glEnable(GL_DEPTH_TEST);
   }
   if (modeFlags.smooth) {
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_POLYGON_SMOOTH);
-    glEnable(GL_LINE_SMOOTH);
-    glEnable(GL_POINT_SMOOTH);
+    SmoothShading();
   } else {
     glShadeModel(GL_FLAT);
   }
-  if (modeFlags.cullBackFaces) {
-    glEnable(GL_CULL_FACE);
-  } else {
-    glDisable(GL_CULL_FACE);
-  }
+  CullBackFaces(modeFlags.cullBackFaces);
 }
 
 void my3DCanvas::ApplyFogAndShading() {
@@ -251,23 +263,11 @@ void my3DCanvas::ApplyFogAndShading() {
     glFogf(GL_FOG_START, static_cast<GLfloat>(fogStart));
     glFogf(GL_FOG_END, static_cast<GLfloat>(fogEnd));
   }
-  const auto smoothing = [] {
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_POLYGON_SMOOTH);
-    glEnable(GL_LINE_SMOOTH);
-    glEnable(GL_POINT_SMOOTH);
-  };
-  // Culling follows the back-faces switch in every mode: the C key comes here, and a switch
-  // turned off must not leave the faces culled that a flat shading turned on.
-  glCullFace(GL_BACK);
-  if (modeFlags.cullBackFaces) {
-    glEnable(GL_CULL_FACE);
-  } else {
-    glDisable(GL_CULL_FACE);
-  }
+  // Culling follows the back-faces switch in every mode: the C key comes here.
+  CullBackFaces(modeFlags.cullBackFaces);
   if (modeFlags.wireframe) {
     if (modeFlags.smooth) {
-      smoothing();
+      SmoothShading();
       glHint(GL_LINE_SMOOTH_HINT, GL_FASTEST);
     } else {
       glShadeModel(GL_FLAT);
@@ -276,7 +276,7 @@ void my3DCanvas::ApplyFogAndShading() {
   }
   glDepthFunc(GL_LEQUAL);
   if (modeFlags.smooth) {
-    smoothing();
+    SmoothShading();
   } else {
     glShadeModel(GL_FLAT);
   }

@@ -44,17 +44,15 @@ myGLCanvas::myGLCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     saveConfig = config->ReadBool("/GLcanvas/save_config", false);
     if (saveConfig) LoadSettings(config);
   }
-  wxPoint at = wxDefaultPosition;
   for (int mode = 0; mode < kCursorModeCount; ++mode) {
     const CursorButton& look = kCursorButtons[mode];
-    auto* button = new wxToggleButton(this, kCursorButtonId + mode, look.label, at, wxDefaultSize,
-                                      0, wxDefaultValidator, "check");
+    auto* button = new wxToggleButton(this, kCursorButtonId + mode, look.label, wxDefaultPosition,
+                                      wxDefaultSize, 0, wxDefaultValidator, "check");
     button->SetToolTip(wxGetTranslation(look.tooltip));
     button->SetCursor(wxCursor(look.cursor));
-    const wxPoint placed = button->GetPosition();
-    at = wxPoint(placed.x + button->GetSize().x, placed.y);
     cursorButtons[mode] = button;
   }
+  PlaceCursorButtons();
   SetCursorMode(0);
   ShowButtons(GetDefaultShowButtons());
 
@@ -140,7 +138,6 @@ void myGLCanvas::PlaceCursorButtons() {
   const int width = GetClientSize().x;
   int natural = 0, least = 0;
   for (wxToggleButton* button : cursorButtons) {
-    if (!button) return;
     const wxSize best = button->GetBestSize();
     natural += best.x;
     least = std::max(least, std::max(button->GetTextExtent(button->GetLabel()).x + 24, best.y));

@@ -3,6 +3,7 @@
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/modalhook.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +11,8 @@
 #ifdef __WXGTK__
 #include <dlfcn.h>
 #endif
+
+#include "app/frame/FrameGeometry.h"
 
 wxRect FittedInto(const wxRect& window, const wxRect& area) {
   wxRect fitted(window.GetPosition(),
@@ -46,9 +49,11 @@ const ToolkitWindowCalls& Toolkit() {
 #endif
 
 // Whether a window manager places the windows: not on an X display where none has announced
-// itself (the toolkit then names it "unknown").
+// itself (the toolkit then names it "unknown"); always on another kind of display, whose
+// compositor places them.
 bool WindowManagerPlaces() {
 #ifdef __WXGTK__
+  if (wxGetDisplayInfo().type != wxDisplayX11) return true;
   const ToolkitWindowCalls& calls = Toolkit();
   if (!calls.defaultScreen || !calls.managerName) return true;
   void* screen = calls.defaultScreen();
@@ -84,17 +89,11 @@ void Place(wxWindow* window, const wxRect& rect) {
 #endif
 }
 
-// The client area of the display the rectangle's centre lies on, else of the first display.
-wxRect ClientAreaFor(const wxRect& rect) {
-  const int display = wxDisplay::GetFromPoint(rect.GetPosition() + rect.GetSize() / 2);
-  return wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
-}
-
 void PullInside(wxWindow* window) {
-  // A window manager places dialogs with their frames, which only it knows.
-  if (!window->IsShown() || WindowManagerPlaces()) return;
+  if (!window->IsShown()) return;
   const wxRect now = ScreenRectOf(window);
-  const wxRect fitted = FittedInto(now, ClientAreaFor(now));
+  const wxPoint centre = now.GetPosition() + now.GetSize() / 2;
+  const wxRect fitted = FittedInto(now, WorkAreaAt(centre.x, centre.y));
   if (fitted != now) Place(window, fitted);
 }
 
@@ -117,6 +116,8 @@ void OnSized(wxSizeEvent& event) {
 class DialogsOnScreenHook : public wxModalDialogHook {
  protected:
   int Enter(wxDialog* dialog) override {
+    // A window manager places dialogs with their frames, which only it knows.
+    if (WindowManagerPlaces()) return wxID_NONE;
     dialog->Bind(wxEVT_SHOW, &OnShown);
     dialog->Bind(wxEVT_SIZE, &OnSized);
     return wxID_NONE;

@@ -21,12 +21,12 @@ void MyFrame::OnMenuStop(wxCommandEvent&) {
   if (m_playTimer.IsRunning()) {
     m_playTimer.Stop();
     for (myGLCanvas* canvas : PagesOf<myGLCanvas>(m_viewsBook)) {
-      const bool played = canvas->IsPlaying();
-      if (canvas->HasFrames() && played) canvas->Stop();
-      // The player's clock runs between frames: a stopped view stands at the frame it shows, so
-      // that its time box, plots and videos give that frame's time.
-      object3D* shown = canvas->GetMainShape();
-      if (played && shown && canvas->HasFrames()) canvas->SetFrame(shown->GetCurrentFrame(), true);
+      if (canvas->HasFrames() && canvas->IsPlaying()) {
+        canvas->Stop();
+        // The player's clock runs between frames: a stopped view stands at the frame it shows,
+        // so that its time box, plots and videos give that frame's time.
+        if (object3D* shown = canvas->GetMainShape()) canvas->SetFrame(shown->GetCurrentFrame(), true);
+      }
       PauseMoviePages(canvas);
       canvas->SetPlaying(false);
     }

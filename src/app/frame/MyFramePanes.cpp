@@ -105,7 +105,7 @@ void MyFrame::CreatePanes() {
   const PaneSizes sizes = PaneSizesFor(wxGetDisplaySize(), paneWidth);
   // Every notebook starts outside the visible area; the docking manager places it.
   const wxPoint corner(GetClientSize().x, GetClientSize().y);
-  m_auiManager.SetDockSizeConstraint(0.39, 0.2);
+  m_auiManager.SetDockSizeConstraint(kSidePaneShare / 100.0, 0.2);
 
   // The data-settings book.
   m_settingsBook = SideBook(this, corner, sizes.settingsBook);

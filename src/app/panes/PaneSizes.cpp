@@ -6,9 +6,7 @@ namespace {
 
 // The borders and sashes of the two side panes and the views between them.
 constexpr int kSideFrames = 24;
-// The share of the frame's width the docking manager lets a side pane take, in percent (its dock
-// size constraint), and a pane's border within it.
-constexpr int kDockShare = 39;
+// A pane's border within the share the docking manager lets it take.
 constexpr int kPaneBorder = 4;
 
 }  // namespace
@@ -19,7 +17,7 @@ PaneSizes PaneSizesFor(const wxSize& screen, int minimumWidth) {
   const int w = std::min(std::max(screen.x / 8, minimumWidth), widest), h = screen.y / 3;
   PaneSizes sizes;
   sizes.settingsBook = {w, h};
-  const int dockMost = screen.x * kDockShare / 100 - kPaneBorder;
+  const int dockMost = screen.x * kSidePaneShare / 100 - kPaneBorder;
   sizes.workspaceBook = {std::max(w, std::min(minimumWidth, dockMost)), 400};
   sizes.tree = {w, h};
   sizes.functionTree = {w, 2 * h / 3};

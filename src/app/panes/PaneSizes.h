@@ -19,3 +19,7 @@ struct PaneSizes {
 };
 
 PaneSizes PaneSizesFor(const wxSize& screen, int minimumWidth = 0);
+
+// The share of the frame's width the docking manager lets a side pane take, in percent (its dock
+// size constraint).
+constexpr int kSidePaneShare = 39;
