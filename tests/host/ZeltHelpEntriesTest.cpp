@@ -20,6 +20,10 @@ TEST(ZeltHelpBook, EverySetPageListsItsFunctionsInRegistrationOrder) {
   InitScriptHost(wxString());
   wxArrayString registered;
   GetRegisteredFunctionNames(registered);
+  // The suite's own "probe", registered by whichever test of the program ran a script first,
+  // is none of the host's.
+  const int probe = registered.Index("probe");
+  if (probe != wxNOT_FOUND) registered.RemoveAt(size_t(probe));
   ASSERT_GT(registered.size(), 200u);
 
   const std::string folder = zelt_help::BookFolder(VARODYN_TEST_SOURCE_DIR);
