@@ -743,3 +743,92 @@ TEST(C3DWriter, ByteDataStartWhileAByteHoldsIt) {
     EXPECT_EQ(back.points->Get(4 * (c.points - 1), 2), t.points->Get(4 * (c.points - 1), 2));
   }
 }
+
+namespace {
+
+// A float file of 250 points and 5 frames at 100 Hz, with one type-2 plate on 8 analog
+// channels (one sample a frame), in layouts other writers give their parameters: POINT:LABELS
+// of dimensions (1, 130, 250) (each label a row of 130 one-character entries), a CHANNEL of 8
+// rows for a type-2 plate (rows 7 and 8 naming channels 7 and 8), the TRIAL range's two words
+// as (1, 2), and EVENT:SUBJECTS of 15 entries for 6 events (the 9 others "spare").
+std::vector<uint8_t> OddLayoutsFile() {
+  constexpr int points = 250, frames = 5, channels = 8, events = 6;
+  c3d::C3DHeader h = c3dtest::FloatHeader(points, frames, 100.0f);
+  h.analogPerFrame = channels;
+  h.samplesPerFrame = 1;
+  c3d::C3DRecordWriter r = c3dtest::PointGroup(points);
+  r.Float(1, "SCALE", -1.0f, true);
+  r.Float(1, "RATE", 100.0f, true);
+  r.Int16(1, "FRAMES", frames, true);
+  std::string labels(size_t(130) * points, ' ');
+  for (int p = 0; p < points; ++p) {
+    const std::string label = "M" + std::to_string(p + 1);
+    labels.replace(size_t(130) * size_t(p), label.size(), label);
+  }
+  r.Parameter(1, "LABELS", -1, {1, 130, points}, labels.data(), false);
+  r.Group(2, "ANALOG");
+  r.Int16(2, "USED", channels, true);
+  r.Float(2, "RATE", 100.0f, true);
+  r.Float(2, "GEN_SCALE", 1.0f, true);
+  r.FloatArray(2, "SCALE", std::vector<float>(channels, 1.0f), {channels}, true);
+  r.Int16Array(2, "OFFSET", std::vector<int16_t>(channels, 0), true);
+  r.Group(3, "FORCE_PLATFORM");
+  r.Int16(3, "USED", 1, true);
+  r.Int16Array(3, "TYPE", {2}, true);
+  r.Parameter(3, "CHANNEL", 2, {8, 1}, std::vector<int16_t>{1, 2, 3, 4, 5, 6, 7, 8}.data(), false);
+  r.FloatArray(3, "CORNERS", {300, 200, 0, -300, 200, 0, -300, -200, 0, 300, -200, 0}, {3, 4, 1},
+               false);
+  r.FloatArray(3, "ORIGIN", {0, 0, -40}, {3, 1}, false);
+  r.Group(4, "TRIAL");
+  r.Parameter(4, "ACTUAL_START_FIELD", 2, {1, 2}, std::vector<int16_t>{1, 0}.data(), false);
+  r.Parameter(4, "ACTUAL_END_FIELD", 2, {1, 2}, std::vector<int16_t>{frames, 0}.data(), false);
+  r.Group(5, "EVENT");
+  r.Int16(5, "USED", events, false);
+  std::string eventLabels, subjects(size_t(32) * 15, ' ');
+  std::vector<float> times;
+  for (int e = 0; e < events; ++e) {
+    eventLabels += e % 2 ? "Foot Off    " : "Foot Strike ";
+    subjects.replace(size_t(32) * size_t(e), 3, "Ann");
+    times.insert(times.end(), {0.0f, 0.01f * float(e)});
+  }
+  for (int e = events; e < 15; ++e) subjects.replace(size_t(32) * size_t(e), 5, "spare");
+  r.Parameter(5, "LABELS", -1, {12, events}, eventLabels.data(), false);
+  r.FloatArray(5, "TIMES", times, {2, events}, false);
+  r.Parameter(5, "SUBJECTS", -1, {32, 15}, subjects.data(), false);
+  std::vector<uint8_t> bytes;
+  auto put = [&bytes](float v) {
+    uint8_t x[4];
+    c3d::EncodeF32(x, v);
+    bytes.insert(bytes.end(), x, x + 4);
+  };
+  for (int f = 0; f < frames; ++f) {
+    for (int p = 0; p < points; ++p)
+      for (float v : {float(p), float(f), 1.0f, float(3 * 256)}) put(v);
+    for (int c = 0; c < channels; ++c) put(float(10 * c + f));
+  }
+  return c3dtest::MakeFile(h, r, bytes);
+}
+
+}  // namespace
+
+// Parameters that other writers lay out otherwise than this one go back in the layout read, as
+// long as what the save writes fits it: a save changes no dimension of a file it only read, and
+// the copy reads back with the same values.
+TEST(C3DWriter, ParametersKeepTheLayoutRead) {
+  TempDir dir;
+  const std::string original = dir.File("odd.c3d"), copy = dir.File("copy.c3d");
+  c3dtest::WriteBytes(original, OddLayoutsFile());
+  TDataFile t;
+  ASSERT_TRUE(t.Load(original.c_str(), kTypeDetect, true)) << t.GetErrorText();
+  ASSERT_TRUE(t.SaveAs(copy.c_str(), kTypeC3D)) << t.GetErrorText();
+  const c3dtest::LinkWalk before = WalkFile(original), after = WalkFile(copy);
+  const auto b = before.Parameters(), a = after.Parameters();
+  for (const char* name : {"POINT:LABELS", "FORCE_PLATFORM:CHANNEL", "TRIAL:ACTUAL_START_FIELD",
+                           "TRIAL:ACTUAL_END_FIELD", "EVENT:SUBJECTS"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(a.count(name));
+    EXPECT_EQ(a.at(name)->type, b.at(name)->type);
+    EXPECT_EQ(a.at(name)->dims, b.at(name)->dims);
+    EXPECT_EQ(a.at(name)->raw, b.at(name)->raw);
+  }
+}
