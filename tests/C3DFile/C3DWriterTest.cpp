@@ -813,10 +813,12 @@ std::vector<uint8_t> OddLayoutsFile() {
 
 // Parameters that other writers lay out otherwise than this one go back in the layout read, as
 // long as what the save writes fits it: a save changes no dimension of a file it only read, and
-// the copy reads back with the same values.
+// the copy reads back with the same values. Where the values no longer fit (a label longer than
+// one character), the writer's own layout takes them whole; an event added takes a spare entry.
 TEST(C3DWriter, ParametersKeepTheLayoutRead) {
   TempDir dir;
-  const std::string original = dir.File("odd.c3d"), copy = dir.File("copy.c3d");
+  const std::string original = dir.File("odd.c3d"), copy = dir.File("copy.c3d"),
+                    edited = dir.File("edited.c3d");
   c3dtest::WriteBytes(original, OddLayoutsFile());
   TDataFile t;
   ASSERT_TRUE(t.Load(original.c_str(), kTypeDetect, true)) << t.GetErrorText();
@@ -831,4 +833,35 @@ TEST(C3DWriter, ParametersKeepTheLayoutRead) {
     EXPECT_EQ(a.at(name)->dims, b.at(name)->dims);
     EXPECT_EQ(a.at(name)->raw, b.at(name)->raw);
   }
+  TDataFile back;
+  ASSERT_TRUE(back.Load(copy.c_str(), kTypeDetect, true)) << back.GetErrorText();
+  EXPECT_EQ(back.fileFirstFrame, 1);
+  EXPECT_EQ(back.GetFrameCount(), 5);
+  ASSERT_EQ(back.GetPlateCount(), 1);
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(back.plates[0].channels[k], k + 1) << k;
+  ASSERT_EQ(back.GetExtendedEventCount(), 6);
+  EXPECT_STREQ(back.extEvents->items[5]->GetSubject(), "Ann");
+
+  ASSERT_TRUE(back.RenamePoint(0, "RASI", nullptr, nullptr));
+  ASSERT_TRUE(back.AddExtendedEvent(4, "Mark", 0, 0, true));
+  for (int i = 0; i < back.extEvents->count; ++i)
+    if (!*back.extEvents->items[i]->GetSubject()) back.extEvents->items[i]->SetSubject("Bob");
+  ASSERT_TRUE(back.SaveAs(edited.c_str(), kTypeC3D)) << back.GetErrorText();
+  const c3dtest::LinkWalk walk = WalkFile(edited);
+  const auto params = walk.Parameters();
+  ASSERT_TRUE(params.count("POINT:LABELS") && params.count("EVENT:SUBJECTS"));
+  const c3dtest::WalkedRecord& labels = *params.at("POINT:LABELS");
+  EXPECT_EQ(labels.dims, (std::vector<int>{32, 255}));
+  EXPECT_EQ(labels.raw.substr(0, 32), "RASI" + std::string(28, ' '));
+  const c3dtest::WalkedRecord& subjects = *params.at("EVENT:SUBJECTS");
+  ASSERT_EQ(subjects.dims, (std::vector<int>{32, 15}));
+  std::vector<std::string> entries;
+  for (int i = 0; i < 15; ++i) {
+    std::string entry = subjects.raw.substr(size_t(32) * size_t(i), 32);
+    entry.erase(entry.find_last_not_of(' ') + 1);
+    entries.push_back(entry);
+  }
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "Ann"), 6);
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "Bob"), 1);
+  EXPECT_EQ(std::count(entries.begin() + 7, entries.end(), "spare"), 8);
 }
