@@ -865,3 +865,67 @@ TEST(C3DWriter, ParametersKeepTheLayoutRead) {
   EXPECT_EQ(std::count(entries.begin(), entries.end(), "Bob"), 1);
   EXPECT_EQ(std::count(entries.begin() + 7, entries.end(), "spare"), 8);
 }
+
+// A parameter the file read gave a narrower type keeps it while the new value fits it and is
+// widened where the value does not: a byte count of 200 points, a 16-bit rate of 120.5 Hz, a
+// byte plate channel of 200 go out as 16 bits, a float and 16 bits, and read back exactly.
+TEST(C3DWriter, ValuesBeyondTheTypeReadWidenIt) {
+  TC3DData t;
+  MakePoints(t, 200, 3, 4, 120.5f);
+  t.labelWidth = 32;
+  t.analog = new Matrix2D(200, 3);
+  t.analogRate = 120.5f;
+  t.plateCount = 1;
+  t.plates[0].type = 2;
+  const float corners[12] = {300, 200, 0, -300, 200, 0, -300, -200, 0, 300, -200, 0};
+  std::copy(corners, corners + 12, t.plates[0].corners);
+  const int channels[6] = {1, 2, 3, 4, 5, 200};
+  std::copy(channels, channels + 6, t.plates[0].channels);
+  const uchar scalar[1] = {1}, plateChannels[2] = {6, 1}, plates[1] = {1};
+  const int8_t byteCount = 100, byteFrames = 3, byteChannels[6] = {1, 2, 3, 4, 5, 6}, byteType = 2;
+  const int16_t wordRate = 100;
+  t.AddGroup("POINT", 1, false);
+  t.FindGroup("POINT")->AddParam(new TC3DParam("USED", 1, scalar, 0, &byteCount, 1, true));
+  t.FindGroup("POINT")->AddParam(new TC3DParam("FRAMES", 1, scalar, 0, &byteFrames, 1, true));
+  t.FindGroup("POINT")->AddParam(new TC3DParam("RATE", 2, scalar, 0, &wordRate, 1, true));
+  t.AddGroup("FORCE_PLATFORM", 3, false);
+  TC3DGroup* fp = t.FindGroup("FORCE_PLATFORM");
+  fp->AddParam(new TC3DParam("CHANNEL", 1, plateChannels, 2, byteChannels, 1, false));
+  fp->AddParam(new TC3DParam("TYPE", 1, plates, 1, &byteType, 1, false));
+  TempDir dir;
+  const std::string path = dir.File("a.c3d");
+  ASSERT_TRUE(t.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
+  const c3dtest::LinkWalk walk = WalkFile(path);
+  const auto params = walk.Parameters();
+  const struct {
+    const char* name;
+    int type;
+    std::vector<double> values;
+  } cases[] = {
+      {"POINT:USED", 2, {200}},
+      {"POINT:FRAMES", 1, {3}},  // fits the byte read
+      {"POINT:RATE", 4, {120.5}},
+      {"FORCE_PLATFORM:CHANNEL", 2, {1, 2, 3, 4, 5, 200}},
+      {"FORCE_PLATFORM:TYPE", 1, {2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(params.count(c.name));
+    const c3dtest::WalkedRecord& r = *params.at(c.name);
+    EXPECT_EQ(r.type, c.type);
+    std::vector<double> values;
+    const auto* raw = reinterpret_cast<const uint8_t*>(r.raw.data());
+    const size_t size = size_t(std::abs(r.type));
+    for (size_t i = 0; i + size <= r.raw.size(); i += size)
+      values.push_back(size == 1   ? double(int8_t(raw[i]))
+                       : size == 2 ? double(int16_t(LoadU16(raw + i, ByteOrder::Little)))
+                                   : double(LoadF32(raw + i, ByteOrder::Little)));
+    EXPECT_EQ(values, c.values);
+  }
+  TC3DData back;
+  ASSERT_TRUE(back.ReadC3D(path.c_str(), false, true, false)) << back.GetErrorText();
+  EXPECT_EQ(back.GetPointCount(), 200);
+  EXPECT_EQ(back.pointRate, 120.5f);
+  ASSERT_EQ(back.GetPlateCount(), 1);
+  EXPECT_EQ(back.plates[0].channels[5], 200);
+}
