@@ -200,7 +200,8 @@ void C3DTrialWriter::WriteLabelParameter(int group, const char* name, TLabelList
   for (size_t first = 0, b = 0; first < texts.size(); first += perBlock, ++b) {
     const std::string blockName = b == 0 ? std::string(name) : name + std::to_string(b + 1);
     const auto from = texts.begin() + long(first);
-    const std::vector<const char*> block(from, from + long(std::min(perBlock, texts.size() - first)));
+    const std::vector<const char*> block(from,
+                                         from + long(std::min(perBlock, texts.size() - first)));
     if (written) written->push_back(blockName);
     WriteTexts(group, blockName.c_str(), block, width);
   }
@@ -471,7 +472,8 @@ void C3DTrialWriter::WriteDfnGroup() {
     const std::string value = text ? text : blanks;
     // A text of one row keeps the layout the file read gave it (as (n, 1), say).
     if (!value.empty() && value.size() <= 255)
-      records_.Parameter(g, name, -1, ReadLayout(name, {int(value.size())}, true), value.data(), false);
+      records_.Parameter(g, name, -1, ReadLayout(name, {int(value.size())}, true), value.data(),
+                         false);
     else
       records_.String(g, name, value, false);
   }

@@ -902,11 +902,11 @@ TEST(C3DWriter, ValuesBeyondTheTypeReadWidenIt) {
     int type;
     std::vector<double> values;
   } cases[] = {
-      {"POINT:USED", 2, {200}},
-      {"POINT:FRAMES", 1, {3}},  // fits the byte read
-      {"POINT:RATE", 4, {120.5}},
-      {"FORCE_PLATFORM:CHANNEL", 2, {1, 2, 3, 4, 5, 200}},
-      {"FORCE_PLATFORM:TYPE", 1, {2}},
+      {"POINT:USED", 2, {200}},                             // past a byte
+      {"POINT:FRAMES", 1, {3}},                             // fits the byte read
+      {"POINT:RATE", 4, {120.5}},                           // no whole number
+      {"FORCE_PLATFORM:CHANNEL", 2, {1, 2, 3, 4, 5, 200}},  // past a byte
+      {"FORCE_PLATFORM:TYPE", 1, {2}},                      // fits the byte read
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
