@@ -1,7 +1,6 @@
 // The parameter groups that the C3D writer produces, and the stored groups it gives back.
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -33,12 +32,13 @@ bool IsBlockOf(const char* name, const char* base) {
 }
 
 // The entries of a character parameter: one for (w), n for (w, n), a x b for (w, a, b); -1
-// for another type, or data that do not hold them all.
+// for another type, data that do not hold them all, or more characters than a record's link
+// reaches past (255 entries of 255, as the writer's own blocks hold at most).
 int TextEntries(const TC3DParam& p) {
   if (p.type != -1 || p.dimCount < 1 || p.dimCount > TC3DParam::kMaxDimensions) return -1;
   long long entries = 1;
   for (int i = 1; i < p.dimCount; ++i) entries *= p.dims[i];
-  if (entries > INT_MAX || (!p.charData && p.dims[0] > 0 && entries > 0) ||
+  if (entries * p.dims[0] > 255 * 255 || (!p.charData && p.dims[0] > 0 && entries > 0) ||
       p.elementCount != entries * p.dims[0])
     return -1;
   return int(entries);
