@@ -39,9 +39,11 @@ class C3DTrialWriter {
   // bits; in the layout of ReadLayout.
   void WriteCount(int group, const char* name, int value, bool locked);
   // The dimensions a parameter the writer makes goes out with: those the file read gave it
-  // where they lay out the same elements (a single value as (1), one plate as (3, 1)), or hold
-  // another count only in the last dimension dims gives (n plates as (n, 1)); else dims.
-  std::vector<int> ReadLayout(const char* name, const std::vector<int>& dims) const;
+  // where they lay out the same elements (a single value as (1), one plate as (3, 1), two
+  // words as (1, 2); a text's width stays first), or hold another count only in the last
+  // dimension dims gives (n plates as (n, 1)); else dims.
+  std::vector<int> ReadLayout(const char* name, const std::vector<int>& dims,
+                              bool text = false) const;
   // A parameter the writer makes, in the layout of ReadLayout and, where the file read gave it
   // another numeric type that holds every value, in that type. data holds the values in type.
   void Put(int group, const std::string& name, int type, const std::vector<int>& dims,
@@ -77,8 +79,10 @@ class C3DTrialWriter {
   void WriteLabelParameter(int group, const char* name, TLabelList* list, int width,
                            Names* written);
   // Texts as one character parameter of dimensions (width, n), blank-padded; the shape of the
-  // stored parameter of that name when every text fits it.
-  void WriteTexts(int group, const char* name, const std::vector<const char*>& texts, int width);
+  // stored parameter of that name when every text fits it, with the entries the file read had
+  // from readEntries on (past the texts) as read, when readEntries is given.
+  void WriteTexts(int group, const char* name, const std::vector<const char*>& texts, int width,
+                  int readEntries = -1);
   // Per-channel 16-bit or float values in blocks of 255 (NAME, NAME2 ...).
   void WriteChannelInts(int group, const char* name, const std::vector<int16_t>& values,
                         Names* written);

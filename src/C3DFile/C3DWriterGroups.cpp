@@ -31,6 +31,19 @@ bool IsBlockOf(const char* name, const char* base) {
   return true;
 }
 
+// The entries of a character parameter: one for (w), n for (w, n), a x b for (w, a, b); -1
+// for another type, data that do not hold them all, or more characters than a record's link
+// reaches past (255 entries of 255, as the writer's own blocks hold at most).
+int TextEntries(const TC3DParam& p) {
+  if (p.type != -1 || p.dimCount < 1 || p.dimCount > TC3DParam::kMaxDimensions) return -1;
+  long long entries = 1;
+  for (int i = 1; i < p.dimCount; ++i) entries *= p.dims[i];
+  if (entries * p.dims[0] > 255 * 255 || (!p.charData && p.dims[0] > 0 && entries > 0) ||
+      p.elementCount != entries * p.dims[0])
+    return -1;
+  return int(entries);
+}
+
 }  // namespace
 
 const TC3DParam* C3DTrialWriter::StoredParam(const char* group, const char* name) const {
@@ -53,15 +66,20 @@ void C3DTrialWriter::WriteCount(int group, const char* name, int value, bool loc
   }
 }
 
-std::vector<int> C3DTrialWriter::ReadLayout(const char* name, const std::vector<int>& dims) const {
+std::vector<int> C3DTrialWriter::ReadLayout(const char* name, const std::vector<int>& dims,
+                                            bool text) const {
   const TC3DParam* stored = StoredParam(groupName_.c_str(), name);
   if (!stored || stored->dimCount < 0 || stored->dimCount > TC3DParam::kMaxDimensions) return dims;
   const std::vector<int> read(stored->dims, stored->dims + stored->dimCount);
-  const auto withoutTrailingOnes = [](std::vector<int> d) {
+  // A dimension of 1 moves no element of numbers (the two words of the TRIAL range as (1, 2),
+  // say); that of a text's width makes each character an entry, so there only trailing ones go.
+  text |= stored->type == -1;
+  const auto withoutOnes = [text](std::vector<int> d) {
     while (!d.empty() && d.back() == 1) d.pop_back();
+    if (!text) d.erase(std::remove(d.begin(), d.end(), 1), d.end());
     return d;
   };
-  if (withoutTrailingOnes(read) == withoutTrailingOnes(dims)) return read;
+  if (withoutOnes(read) == withoutOnes(dims)) return read;
   if (dims.empty() || read.size() <= dims.size()) return dims;
   for (size_t i = 0; i + 1 < dims.size(); ++i)
     if (read[i] != dims[i]) return dims;
@@ -153,55 +171,68 @@ int C3DTrialWriter::BeginGroup(const TC3DGroup* stored, const char* name) {
 void C3DTrialWriter::WriteLabelParameter(int group, const char* name, TLabelList* list, int width,
                                          Names* written) {
   if (!list || list->count == 0) return;
-  const int blocks = (list->count + 254) / 255;
-  for (int b = 0; b < blocks; ++b) {
-    const std::string blockName = b == 0 ? std::string(name) : name + std::to_string(b + 1);
-    const int first = b * 255;
-    const int n = std::min(255, list->count - first);
-    std::vector<const char*> texts;
-    char madeUp[TC3DData::kTextSize];
-    for (int i = 0; i < n; ++i) {
-      const int point = first + i;
-      const TLabelItem& item = *list->items[point];
-      const char* text = item.GetName();
-      // A label the read made up for a point the file named none for goes back blank, as long
-      // as the point bears it.
-      if (list == t_.pointLabels && t_.standInLabels.count(point)) {
-        snprintf(madeUp, sizeof madeUp, "Marker %d", point + 1);
-        if (strcmp(text, madeUp) == 0) text = "";
-      }
-      // A point whose subject prefix the read removed goes back with it, as the file's
-      // SUBJECTS group says its labels are written, while it bears the label the read gave it
-      // (a renamed point's item holds no label as read). The prefix is the point's own: a
-      // point of another subject, or of none, bearing the same label keeps its own form. A
-      // computed point is named in its kind's list without a prefix, and stays so.
-      if (list == t_.pointLabels && *item.GetNameAsRead() && !t_.IsComputedLabel(text))
-        text = item.GetNameAsRead();
-      texts.push_back(text);
+  std::vector<const char*> texts;
+  char madeUp[TC3DData::kTextSize];
+  for (int point = 0; point < list->count; ++point) {
+    const TLabelItem& item = *list->items[point];
+    const char* text = item.GetName();
+    // A label the read made up for a point the file named none for goes back blank, as long
+    // as the point bears it.
+    if (list == t_.pointLabels && t_.standInLabels.count(point)) {
+      snprintf(madeUp, sizeof madeUp, "Marker %d", point + 1);
+      if (strcmp(text, madeUp) == 0) text = "";
     }
+    // A point whose subject prefix the read removed goes back with it, as the file's
+    // SUBJECTS group says its labels are written, while it bears the label the read gave it
+    // (a renamed point's item holds no label as read). The prefix is the point's own: a
+    // point of another subject, or of none, bearing the same label keeps its own form. A
+    // computed point is named in its kind's list without a prefix, and stays so.
+    if (list == t_.pointLabels && *item.GetNameAsRead() && !t_.IsComputedLabel(text))
+      text = item.GetNameAsRead();
+    texts.push_back(text);
+  }
+  // A list the file read gave as one parameter of more dimensions (each label a row of
+  // one-character entries, say) goes back as one while that layout holds every text.
+  const TC3DParam* stored = StoredParam(groupName_.c_str(), name);
+  bool whole = stored && stored->dimCount >= 3 && TextEntries(*stored) == list->count;
+  for (size_t i = 0; whole && i < texts.size(); ++i) whole = strlen(texts[i]) <= stored->dims[0];
+  const size_t perBlock = whole ? texts.size() : 255;
+  for (size_t first = 0, b = 0; first < texts.size(); first += perBlock, ++b) {
+    const std::string blockName = b == 0 ? std::string(name) : name + std::to_string(b + 1);
+    const auto from = texts.begin() + long(first);
+    const std::vector<const char*> block(from,
+                                         from + long(std::min(perBlock, texts.size() - first)));
     if (written) written->push_back(blockName);
-    WriteTexts(group, blockName.c_str(), texts, width);
+    WriteTexts(group, blockName.c_str(), block, width);
   }
 }
 
 void C3DTrialWriter::WriteTexts(int group, const char* name, const std::vector<const char*>& texts,
-                                int width) {
+                                int width, int readEntries) {
   width = std::min(std::max(width, 1), 255);
   const int n = int(texts.size());
   // The parameter of the file read keeps its shape while every text fits its width (one of 0
-  // while every text is empty): a read and a save change nothing.
+  // while every text is empty) and its entries hold the texts: a read and a save change
+  // nothing. Where the file read had more entries than items (readEntries, when given), those
+  // past its items go back as read, and those of items gone since blank.
   const TC3DParam* stored = StoredParam(groupName_.c_str(), name);
-  bool keep = stored && stored->type == -1 && stored->dimCount >= 1 && stored->dimCount <= 2 &&
-              (stored->dims[0] >= 1 || stored->dimCount == 2) && (stored->dimCount == 2 || n == 1);
+  const int room = stored ? TextEntries(*stored) : -1;
+  const bool extras = readEntries >= 0 && room > n && room > readEntries;
+  bool keep = room >= 0 && (stored->dims[0] >= 1 || stored->dimCount >= 2) &&
+              (stored->dimCount == 2 || room == n || extras);
   for (int i = 0; keep && i < n; ++i) keep = strlen(texts[size_t(i)]) <= stored->dims[0];
   if (keep) width = stored->dims[0];
-  std::string data(size_t(width) * size_t(n), ' ');
+  const int entries = keep && extras ? room : n;
+  std::string data(size_t(width) * size_t(entries), ' ');
   for (int i = 0; i < n; ++i) {
     const char* text = texts[size_t(i)];
     memcpy(&data[size_t(i) * size_t(width)], text, strnlen(text, size_t(width)));
   }
-  std::vector<int> dims{width, n};
-  if (keep && stored->dimCount == 1) dims = {width};
+  for (int i = std::max(n, readEntries); i < entries && width > 0; ++i)
+    memcpy(&data[size_t(i) * size_t(width)], stored->charData + size_t(i) * size_t(width),
+           size_t(width));
+  std::vector<int> dims{width, entries};
+  if (keep && stored->dimCount != 2) dims.assign(stored->dims, stored->dims + stored->dimCount);
   records_.Parameter(group, name, -1, dims, data.data(), false);
 }
 
@@ -334,6 +365,11 @@ void C3DTrialWriter::WriteForcePlatformGroup(bool all) {
       origins.insert(origins.end(), plate.origin, plate.origin + 3);
       if (plate.type == 3) width = 8;
     }
+    // Rows the file read gave CHANNEL beyond those the plates use go back as read (8 rows for
+    // plates of type 2, say): a plate holds 8 channels.
+    if (const TC3DParam* stored = StoredParam("FORCE_PLATFORM", "CHANNEL"))
+      if (NumericType(stored->type) && stored->dimCount == 2)
+        width = std::max(width, std::min<int>(stored->dims[0], 8));
     std::vector<int16_t> channels;
     for (int p = 0; p < n; ++p)
       for (int k = 0; k < width; ++k) channels.push_back(int16_t(t.plates[p].channels[k]));
@@ -436,7 +472,8 @@ void C3DTrialWriter::WriteDfnGroup() {
     const std::string value = text ? text : blanks;
     // A text of one row keeps the layout the file read gave it (as (n, 1), say).
     if (!value.empty() && value.size() <= 255)
-      records_.Parameter(g, name, -1, ReadLayout(name, {int(value.size())}), value.data(), false);
+      records_.Parameter(g, name, -1, ReadLayout(name, {int(value.size())}, true), value.data(),
+                         false);
     else
       records_.String(g, name, value, false);
   }
@@ -533,7 +570,7 @@ void C3DTrialWriter::WriteEventGroups(bool all) {
           values.push_back(field(events[size_t(i)]));
           valued |= *values.back() != '\0';
         }
-        if (wanted(name, valued)) WriteTexts(g, name, values, width);
+        if (wanted(name, valued)) WriteTexts(g, name, values, width, int(t.fileEvents.size()));
       };
       const auto context = [](const EventOut& e) { return e.item->GetContext(); };
       const auto label = [](const EventOut& e) { return e.label.c_str(); };

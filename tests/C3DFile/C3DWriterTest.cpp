@@ -743,3 +743,189 @@ TEST(C3DWriter, ByteDataStartWhileAByteHoldsIt) {
     EXPECT_EQ(back.points->Get(4 * (c.points - 1), 2), t.points->Get(4 * (c.points - 1), 2));
   }
 }
+
+namespace {
+
+// A float file of 250 points and 5 frames at 100 Hz, with one type-2 plate on 8 analog
+// channels (one sample a frame), in layouts other writers give their parameters: POINT:LABELS
+// of dimensions (1, 130, 250) (each label a row of 130 one-character entries), a CHANNEL of 8
+// rows for a type-2 plate (rows 7 and 8 naming channels 7 and 8), the TRIAL range's two words
+// as (1, 2), and EVENT:SUBJECTS of 15 entries for 6 events (the 9 others "spare").
+std::vector<uint8_t> OddLayoutsFile() {
+  constexpr int points = 250, frames = 5, channels = 8, events = 6;
+  c3d::C3DHeader h = c3dtest::FloatHeader(points, frames, 100.0f);
+  h.analogPerFrame = channels;
+  h.samplesPerFrame = 1;
+  c3d::C3DRecordWriter r = c3dtest::PointGroup(points);
+  r.Float(1, "SCALE", -1.0f, true);
+  r.Float(1, "RATE", 100.0f, true);
+  r.Int16(1, "FRAMES", frames, true);
+  std::string labels(size_t(130) * points, ' ');
+  for (int p = 0; p < points; ++p) {
+    const std::string label = "M" + std::to_string(p + 1);
+    labels.replace(size_t(130) * size_t(p), label.size(), label);
+  }
+  r.Parameter(1, "LABELS", -1, {1, 130, points}, labels.data(), false);
+  r.Group(2, "ANALOG");
+  r.Int16(2, "USED", channels, true);
+  r.Float(2, "RATE", 100.0f, true);
+  r.Float(2, "GEN_SCALE", 1.0f, true);
+  r.FloatArray(2, "SCALE", std::vector<float>(channels, 1.0f), {channels}, true);
+  r.Int16Array(2, "OFFSET", std::vector<int16_t>(channels, 0), true);
+  r.Group(3, "FORCE_PLATFORM");
+  r.Int16(3, "USED", 1, true);
+  r.Int16Array(3, "TYPE", {2}, true);
+  r.Parameter(3, "CHANNEL", 2, {8, 1}, std::vector<int16_t>{1, 2, 3, 4, 5, 6, 7, 8}.data(), false);
+  r.FloatArray(3, "CORNERS", {300, 200, 0, -300, 200, 0, -300, -200, 0, 300, -200, 0}, {3, 4, 1},
+               false);
+  r.FloatArray(3, "ORIGIN", {0, 0, -40}, {3, 1}, false);
+  r.Group(4, "TRIAL");
+  r.Parameter(4, "ACTUAL_START_FIELD", 2, {1, 2}, std::vector<int16_t>{1, 0}.data(), false);
+  r.Parameter(4, "ACTUAL_END_FIELD", 2, {1, 2}, std::vector<int16_t>{frames, 0}.data(), false);
+  r.Group(5, "EVENT");
+  r.Int16(5, "USED", events, false);
+  std::string eventLabels, subjects(size_t(32) * 15, ' ');
+  std::vector<float> times;
+  for (int e = 0; e < events; ++e) {
+    eventLabels += e % 2 ? "Foot Off    " : "Foot Strike ";
+    subjects.replace(size_t(32) * size_t(e), 3, "Ann");
+    times.insert(times.end(), {0.0f, 0.01f * float(e)});
+  }
+  for (int e = events; e < 15; ++e) subjects.replace(size_t(32) * size_t(e), 5, "spare");
+  r.Parameter(5, "LABELS", -1, {12, events}, eventLabels.data(), false);
+  r.FloatArray(5, "TIMES", times, {2, events}, false);
+  r.Parameter(5, "SUBJECTS", -1, {32, 15}, subjects.data(), false);
+  std::vector<uint8_t> bytes;
+  auto put = [&bytes](float v) {
+    uint8_t x[4];
+    c3d::EncodeF32(x, v);
+    bytes.insert(bytes.end(), x, x + 4);
+  };
+  for (int f = 0; f < frames; ++f) {
+    for (int p = 0; p < points; ++p)
+      for (float v : {float(p), float(f), 1.0f, float(3 * 256)}) put(v);
+    for (int c = 0; c < channels; ++c) put(float(10 * c + f));
+  }
+  return c3dtest::MakeFile(h, r, bytes);
+}
+
+}  // namespace
+
+// Parameters that other writers lay out otherwise than this one go back in the layout read, as
+// long as what the save writes fits it: a save changes no dimension of a file it only read, and
+// the copy reads back with the same values. Where the values no longer fit (a label longer than
+// one character), the writer's own layout takes them whole; an event added takes a spare entry.
+TEST(C3DWriter, ParametersKeepTheLayoutRead) {
+  TempDir dir;
+  const std::string original = dir.File("odd.c3d"), copy = dir.File("copy.c3d"),
+                    edited = dir.File("edited.c3d");
+  c3dtest::WriteBytes(original, OddLayoutsFile());
+  TDataFile t;
+  ASSERT_TRUE(t.Load(original.c_str(), kTypeDetect, true)) << t.GetErrorText();
+  ASSERT_TRUE(t.SaveAs(copy.c_str(), kTypeC3D)) << t.GetErrorText();
+  const c3dtest::LinkWalk before = WalkFile(original), after = WalkFile(copy);
+  const auto b = before.Parameters(), a = after.Parameters();
+  for (const char* name : {"POINT:LABELS", "FORCE_PLATFORM:CHANNEL", "TRIAL:ACTUAL_START_FIELD",
+                           "TRIAL:ACTUAL_END_FIELD", "EVENT:SUBJECTS"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(a.count(name));
+    EXPECT_EQ(a.at(name)->type, b.at(name)->type);
+    EXPECT_EQ(a.at(name)->dims, b.at(name)->dims);
+    EXPECT_EQ(a.at(name)->raw, b.at(name)->raw);
+  }
+  TDataFile back;
+  ASSERT_TRUE(back.Load(copy.c_str(), kTypeDetect, true)) << back.GetErrorText();
+  EXPECT_EQ(back.fileFirstFrame, 1);
+  EXPECT_EQ(back.GetFrameCount(), 5);
+  ASSERT_EQ(back.GetPlateCount(), 1);
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(back.plates[0].channels[k], k + 1) << k;
+  ASSERT_EQ(back.GetExtendedEventCount(), 6);
+  EXPECT_STREQ(back.extEvents->items[5]->GetSubject(), "Ann");
+
+  ASSERT_TRUE(back.RenamePoint(0, "RASI", nullptr, nullptr));
+  ASSERT_TRUE(back.AddExtendedEvent(4, "Mark", 0, 0, true));
+  for (int i = 0; i < back.extEvents->count; ++i)
+    if (!*back.extEvents->items[i]->GetSubject()) back.extEvents->items[i]->SetSubject("Bob");
+  ASSERT_TRUE(back.SaveAs(edited.c_str(), kTypeC3D)) << back.GetErrorText();
+  const c3dtest::LinkWalk walk = WalkFile(edited);
+  const auto params = walk.Parameters();
+  ASSERT_TRUE(params.count("POINT:LABELS") && params.count("EVENT:SUBJECTS"));
+  const c3dtest::WalkedRecord& labels = *params.at("POINT:LABELS");
+  EXPECT_EQ(labels.dims, (std::vector<int>{32, 255}));
+  EXPECT_EQ(labels.raw.substr(0, 32), "RASI" + std::string(28, ' '));
+  const c3dtest::WalkedRecord& subjects = *params.at("EVENT:SUBJECTS");
+  ASSERT_EQ(subjects.dims, (std::vector<int>{32, 15}));
+  std::vector<std::string> entries;
+  for (int i = 0; i < 15; ++i) {
+    std::string entry = subjects.raw.substr(size_t(32) * size_t(i), 32);
+    entry.erase(entry.find_last_not_of(' ') + 1);
+    entries.push_back(entry);
+  }
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "Ann"), 6);
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "Bob"), 1);
+  EXPECT_EQ(std::count(entries.begin() + 7, entries.end(), "spare"), 8);
+}
+
+// A parameter the file read gave a narrower type keeps it while the new value fits it and is
+// widened where the value does not: a byte count of 200 points, a 16-bit rate of 120.5 Hz, a
+// byte plate channel of 200 go out as 16 bits, a float and 16 bits, and read back exactly.
+TEST(C3DWriter, ValuesBeyondTheTypeReadWidenIt) {
+  TC3DData t;
+  MakePoints(t, 200, 3, 4, 120.5f);
+  t.labelWidth = 32;
+  t.analog = new Matrix2D(200, 3);
+  t.analogRate = 120.5f;
+  t.plateCount = 1;
+  t.plates[0].type = 2;
+  const float corners[12] = {300, 200, 0, -300, 200, 0, -300, -200, 0, 300, -200, 0};
+  std::copy(corners, corners + 12, t.plates[0].corners);
+  const int channels[6] = {1, 2, 3, 4, 5, 200};
+  std::copy(channels, channels + 6, t.plates[0].channels);
+  const uchar scalar[1] = {1}, plateChannels[2] = {6, 1}, plates[1] = {1};
+  const int8_t byteCount = 100, byteFrames = 3, byteChannels[6] = {1, 2, 3, 4, 5, 6}, byteType = 2;
+  const int16_t wordRate = 100;
+  t.AddGroup("POINT", 1, false);
+  t.FindGroup("POINT")->AddParam(new TC3DParam("USED", 1, scalar, 0, &byteCount, 1, true));
+  t.FindGroup("POINT")->AddParam(new TC3DParam("FRAMES", 1, scalar, 0, &byteFrames, 1, true));
+  t.FindGroup("POINT")->AddParam(new TC3DParam("RATE", 2, scalar, 0, &wordRate, 1, true));
+  t.AddGroup("FORCE_PLATFORM", 3, false);
+  TC3DGroup* fp = t.FindGroup("FORCE_PLATFORM");
+  fp->AddParam(new TC3DParam("CHANNEL", 1, plateChannels, 2, byteChannels, 1, false));
+  fp->AddParam(new TC3DParam("TYPE", 1, plates, 1, &byteType, 1, false));
+  TempDir dir;
+  const std::string path = dir.File("a.c3d");
+  ASSERT_TRUE(t.WriteC3D(path.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
+  const c3dtest::LinkWalk walk = WalkFile(path);
+  const auto params = walk.Parameters();
+  const struct {
+    const char* name;
+    int type;
+    std::vector<double> values;
+  } cases[] = {
+      {"POINT:USED", 2, {200}},                             // past a byte
+      {"POINT:FRAMES", 1, {3}},                             // fits the byte read
+      {"POINT:RATE", 4, {120.5}},                           // no whole number
+      {"FORCE_PLATFORM:CHANNEL", 2, {1, 2, 3, 4, 5, 200}},  // past a byte
+      {"FORCE_PLATFORM:TYPE", 1, {2}},                      // fits the byte read
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(params.count(c.name));
+    const c3dtest::WalkedRecord& r = *params.at(c.name);
+    EXPECT_EQ(r.type, c.type);
+    std::vector<double> values;
+    const auto* raw = reinterpret_cast<const uint8_t*>(r.raw.data());
+    const size_t size = size_t(std::abs(r.type));
+    for (size_t i = 0; i + size <= r.raw.size(); i += size)
+      values.push_back(size == 1   ? double(int8_t(raw[i]))
+                       : size == 2 ? double(int16_t(LoadU16(raw + i, ByteOrder::Little)))
+                                   : double(LoadF32(raw + i, ByteOrder::Little)));
+    EXPECT_EQ(values, c.values);
+  }
+  TC3DData back;
+  ASSERT_TRUE(back.ReadC3D(path.c_str(), false, true, false)) << back.GetErrorText();
+  EXPECT_EQ(back.GetPointCount(), 200);
+  EXPECT_EQ(back.pointRate, 120.5f);
+  ASSERT_EQ(back.GetPlateCount(), 1);
+  EXPECT_EQ(back.plates[0].channels[5], 200);
+}

@@ -92,9 +92,13 @@ int64_t ThreadNs() {
   return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// Pieces of blocks of 64 MiB or more tried in 2 MiB pages, process-wide.
+std::atomic<int64_t> hugePiecesTried{0};
+
 // Brings the 2 MiB piece at piece in (a block's, on a 2 MiB boundary and advised for huge
 // pages), and returns what small pages would have cost it less what it cost.
 int64_t BringInPiece(char* piece) {
+  hugePiecesTried.fetch_add(1, std::memory_order_relaxed);
   const int64_t start = ThreadNs();
   Populate(piece, kHugePage);
   const int64_t took = ThreadNs() - start;
@@ -130,6 +134,10 @@ void Matrix2D::SetHugePieceLimit(double seconds) {
   // At most an hour a piece, so that the sum over any block's pieces stays in range.
   hugePieceLimitNs.store(int64_t(std::clamp(seconds, 0.0, 3600.0) * 1e9),
                          std::memory_order_relaxed);
+}
+
+int64_t Matrix2D::HugePiecesTried() {
+  return hugePiecesTried.load(std::memory_order_relaxed);
 }
 
 double* Matrix2D::Allocate(int rows, int cols, bool zero, Intake& intake) {

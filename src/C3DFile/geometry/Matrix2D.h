@@ -49,6 +49,9 @@ class Matrix2D final {
   // longer); the rest of the block then comes in small pages (one of 64 MiB or more tries a
   // 2 MiB page again now and then). Process-wide; tests set it to see either way taken.
   static void SetHugePieceLimit(double seconds);
+  // How many 2 MiB pieces of blocks of 64 MiB or more have been tried in 2 MiB pages so far,
+  // process-wide: tests see by it when a block tries them again.
+  static int64_t HugePiecesTried();
 
   // The element at linear index row + col * rows; 0.0 outside the block.
   double Get(int row, int col) const {

@@ -161,11 +161,11 @@ constexpr int kBigRows = 1000, kBigCols = 16800, kColsPerBuffer = 11;
 // its call; between runs of buffers the limit is set to what the step gives.
 void FillInBuffers(Matrix2D& m, const std::vector<std::pair<int, double>>& limitFrom) {
   size_t step = 0;
-  for (int first = 0; first < kBigCols; first += kColsPerBuffer) {
+  for (int first = 0; first < m.cols; first += kColsPerBuffer) {
     if (step < limitFrom.size() && first >= limitFrom[step].first)
       Matrix2D::SetHugePieceLimit(limitFrom[step++].second);
     m.Prefault(first, kColsPerBuffer);
-    const int end = std::min(first + kColsPerBuffer, kBigCols);
+    const int end = std::min(first + kColsPerBuffer, m.cols);
     for (int c = first; c < end; ++c)
       for (int r = 0; r < kBigRows; ++r) m.Set(r, c, 1.0);
   }
@@ -207,6 +207,41 @@ TEST(MatrixPages, ABigBlockComesInAheadOfItsWritesInHugePagesWhileCheap) {
   }
   Matrix2D::SetHugePieceLimit(3600);
   if (!none.empty()) GTEST_SKIP() << "the lower bounds on 2 MiB pages not checked: " << none;
+}
+
+// Once a big block's pieces have spent what they saved, a piece is tried in a 2 MiB page again
+// after 32 pieces in small pages, then after 64, 128 ... more: where every piece is dear, a
+// block of 130 pieces tries its pieces 0, 32 and 96 only (tries at a fixed step would take 0,
+// 32, 64, 96 and 128).
+TEST(MatrixPages, ABigBlockTriesHugePagesAgainEverTwiceAsLate) {
+  Matrix2D::SetHugePieceLimit(0);
+  Matrix2D m;
+  ASSERT_TRUE(m.Create(kBigRows, 34000, false));
+  ASSERT_EQ((size_t(m.size) * sizeof(double) + kHugePage - 1) / kHugePage, 130u);
+  const int64_t before = Matrix2D::HugePiecesTried();
+  FillInBuffers(m, {{0, 0}});
+  EXPECT_EQ(Matrix2D::HugePiecesTried() - before, 3);
+  Matrix2D::SetHugePieceLimit(3600);
+}
+
+// A zeroed big block needs no writes for its zeros: it stays out of the intake ahead of the
+// writes, so that the columns asked for come in alone (none before them), with no piece tried
+// in a 2 MiB page, and it holds zeros wherever it was not written.
+TEST(MatrixPages, AZeroedBigBlockComesInOnlyWhereAsked) {
+  Matrix2D::SetHugePieceLimit(3600);
+  const int64_t before = Matrix2D::HugePiecesTried();
+  Matrix2D m;
+  ASSERT_TRUE(m.Create(kBigRows, kBigCols, true));
+  const int first = kBigCols - kColsPerBuffer;
+  m.Prefault(first, kColsPerBuffer);
+  // A system that gives every mapping huge pages may bring in the 2 MiB about the columns.
+  EXPECT_LE(ResidentBytes(m.data, size_t(first) * kBigRows * sizeof(double)), 2 * kHugePage);
+  EXPECT_EQ(Matrix2D::HugePiecesTried() - before, 0);
+  for (int c = first; c < kBigCols; ++c)
+    for (int r = 0; r < kBigRows; ++r) m.Set(r, c, 1.0);
+  size_t wrong = 0;
+  for (int i = 0; i < first * kBigRows; ++i) wrong += m.data[i] != 0.0;
+  EXPECT_EQ(wrong, 0u);
 }
 
 }  // namespace
