@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -376,4 +378,169 @@ TEST(ForcePlates, ForcesOfATurnedPlateInLaboratoryAxes) {
   EXPECT_NEAR(out.centreOfPressure[0], 1.0044, 1e-6);
   EXPECT_NEAR(out.centreOfPressure[1], 0.4928, 1e-6);
   EXPECT_NEAR(out.centreOfPressure[2], 0, 1e-6);
+}
+
+namespace {
+
+struct Vec {
+  double x, y, z;
+};
+Vec operator+(Vec a, Vec b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vec operator-(Vec a, Vec b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vec operator*(Vec a, double s) {
+  return {a.x * s, a.y * s, a.z * s};
+}
+double Dot(Vec a, Vec b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Vec Cross(Vec a, Vec b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+Vec Unit(Vec a) {
+  return a * (1.0 / std::sqrt(Dot(a, a)));
+}
+double At(const Vec& v, int k) {
+  return k == 0 ? v.x : k == 1 ? v.y : v.z;
+}
+
+// A plate's axes in the laboratory, worked out from its corners without the library: X along
+// corner 1 - corner 2, Y along corner 2 - corner 3 made orthogonal to X, Z = X x Y. A plate
+// vector v is x v.x + y v.y + z v.z in the laboratory.
+struct PlateAxes {
+  Vec x, y, z;
+  explicit PlateAxes(const float c[12]) {
+    const Vec a{double(c[0]) - c[3], double(c[1]) - c[4], double(c[2]) - c[5]};
+    const Vec b{double(c[3]) - c[6], double(c[4]) - c[7], double(c[5]) - c[8]};
+    x = Unit(a);
+    y = Unit(b - x * Dot(b, x));
+    z = Cross(x, y);
+  }
+  Vec ToLab(Vec v) const { return x * v.x + y * v.y + z * v.z; }
+  Vec ToPlate(Vec v) const { return {Dot(x, v), Dot(y, v), Dot(z, v)}; }
+};
+
+}  // namespace
+
+// Plates of every half turn (the frame of their corners turned 180 degrees about an axis, as
+// many laboratories number their corners), the same a micrometre off in one corner (still half
+// turns, about a slightly moved axis), level and slightly tilted plates. A force F applied at a
+// known point Q of the surface gives the plate's channels F and the moment about its sensor S in
+// plate axes; the plate must answer F, that moment and Q in the laboratory. Several of these
+// frames give 1 + trace a rounding-level value of either sign.
+TEST(ForcePlates, EveryOrientationOfTheCornersGivesTheLaboratoryLoad) {
+  const double t = 0.01, h = 4.5;  // a small tilt; the heading of a half-turn axis (times 2)
+  struct Case {
+    const char* name;
+    Vec x, y;      // the plate's axes in the laboratory before rounding
+    Vec centre;
+    int corner, axis;  // one coordinate moved by delta, after rounding to float (-1: none)
+    double delta;
+  } cases[] = {
+      {"half turn about X", {1, 0, 0}, {0, -1, 0}, {1234.5, -876.25, 0}, -1, 0, 0},
+      {"half turn about X, corner 1 a micrometre high",
+       {1, 0, 0},
+       {0, -1, 0},
+       {1234.5, -876.25, 0},
+       0,
+       2,
+       1e-3},
+      {"half turn about Y", {-1, 0, 0}, {0, 1, 0}, {1234.5, -876.25, 0}, -1, 0, 0},
+      {"half turn about Y, corner 1 a micrometre high",
+       {-1, 0, 0},
+       {0, 1, 0},
+       {1234.5, -876.25, 0},
+       0,
+       2,
+       1e-3},
+      {"half turn about Z", {-1, 0, 0}, {0, -1, 0}, {1234.5, -876.25, 0}, -1, 0, 0},
+      {"half turn about Z, corner 1 a micrometre high",
+       {-1, 0, 0},
+       {0, -1, 0},
+       {1234.5, -876.25, 0},
+       0,
+       2,
+       1e-3},
+      {"half turn about (1, 1, 0)", {0, 1, 0}, {1, 0, 0}, {200, 300, 0}, -1, 0, 0},
+      {"half turn about (1, 1, 0), corner 2 a micrometre off in x",
+       {0, 1, 0},
+       {1, 0, 0},
+       {200, 300, 0},
+       1,
+       0,
+       -1e-3},
+      {"half turn about a horizontal axis at 2.25 rad",
+       {std::cos(h), std::sin(h), 0},
+       {std::sin(h), -std::cos(h), 0},
+       {1234.5, -876.25, 0},
+       -1,
+       0,
+       0},
+      {"half turn about (1, 0, 1), corner 1 a micrometre off in x (a plate on a wall)",
+       {0, 0, 1},
+       {0, -1, 0},
+       {1234.5, -876.25, 0},
+       0,
+       0,
+       1e-3},
+      {"level", {1, 0, 0}, {0, 1, 0}, {1234.5, -876.25, 0}, -1, 0, 0},
+      {"level, tilted 0.01 rad about Y",
+       {std::cos(t), 0, std::sin(t)},
+       {0, 1, 0},
+       {1234.5, -876.25, 0},
+       -1,
+       0,
+       0},
+      {"Z into the floor, tilted 0.01 rad about X",
+       {1, 0, 0},
+       {0, -std::cos(t), std::sin(t)},
+       {1234.5, -876.25, 0},
+       -1,
+       0,
+       0},
+  };
+  const double hw = 300, hl = 200;
+  const TVector3D origin(4, -3, -40);  // the format's sign: the sensor at (-4, 3, 40) in plate axes
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Vec at[4] = {c.centre + c.x * hw + c.y * hl, c.centre - c.x * hw + c.y * hl,
+                       c.centre - c.x * hw - c.y * hl, c.centre + c.x * hw - c.y * hl};
+    float corners[12];
+    for (int k = 0; k < 4; ++k) {
+      corners[3 * k] = float(at[k].x);
+      corners[3 * k + 1] = float(at[k].y);
+      corners[3 * k + 2] = float(at[k].z);
+    }
+    if (c.corner >= 0) {
+      float& moved = corners[3 * c.corner + c.axis];
+      moved = float(double(moved) + c.delta);
+    }
+    const PlateAxes axes(corners);
+    Vec centre{0, 0, 0};
+    for (int k = 0; k < 4; ++k) centre = centre + Vec{corners[3 * k], corners[3 * k + 1], corners[3 * k + 2]} * 0.25;
+    const Vec sensor = centre + axes.ToLab({-4, 3, 40});
+    const Vec at_surface = centre + axes.ToLab({60, -40, 0});
+    const Vec force{30, -60, 800};
+    const Vec moment = Cross(at_surface - sensor, force);  // N mm about the sensor
+    const Vec fp = axes.ToPlate(force), mp = axes.ToPlate(moment);
+
+    PlateTrial p(6, 1);
+    const double channels[6] = {fp.x, fp.y, fp.z, mp.x, mp.y, mp.z};
+    for (int k = 0; k < 6; ++k) p.trial.analog->Set(k, 0, channels[k]);
+    double cornersIn[12];
+    std::copy(corners, corners + 12, cornersIn);
+    ASSERT_TRUE(p.trial.AddPlate(2, kChannels, cornersIn, &origin));
+    TPlateForces out;
+    ASSERT_TRUE(p.trial.GetPlateForces(0, 0, &out, 10, false));
+    const double f = std::sqrt(Dot(force, force)), m = std::sqrt(Dot(moment, moment)) / 1000;
+    const Vec expected[3] = {force, moment * 1e-3, at_surface};
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(out.force[k], At(expected[0], k), 1e-6 * f) << "force " << k;
+      EXPECT_NEAR(out.moment[k], At(expected[1], k), 1e-6 * m) << "moment " << k;
+      EXPECT_NEAR(out.centreOfPressure[k] * 1000, At(expected[2], k), 0.01) << "centre " << k;
+    }
+  }
 }

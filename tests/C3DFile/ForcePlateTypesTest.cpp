@@ -121,7 +121,7 @@ TEST(ForcePlateTypes, ALoadAppliedAtAKnownPointComesBackThere) {
     ExpectVector(out.moment, -27.2, -50, -2.73);
     ExpectVector(out.centreOfPressure, 1.310, 0.860, 0, 1e-6);
     double point[3];
-    GetPlateMomentPoint(corners, origin, point);
+    GetPlateMomentPoint(2, corners, origin, point);
     EXPECT_NEAR(point[0], 1246, 1e-3);
     EXPECT_NEAR(point[1], 897, 1e-3);
     EXPECT_NEAR(point[2], -40, 1e-3);
