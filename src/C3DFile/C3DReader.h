@@ -154,7 +154,7 @@ class C3DTrialReader {
   float analogRate_ = 0;  // ANALOG:RATE, 0 when the file has none
   int eventsUsed_ = -1;   // EVENT:USED, when the file has it
   bool trialStartRead_ = false;  // TRIAL:ACTUAL_START_FIELD was read
-  int calMatrices_ = 0;  // matrices FORCE_PLATFORM:CAL_MATRIX holds
+  int calMatrices_ = 0;          // matrices FORCE_PLATFORM:CAL_MATRIX holds
   struct {
     int dimCount = 0, dim0 = 0, dim1 = 0;
     std::vector<float> values;

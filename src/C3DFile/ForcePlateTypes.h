@@ -35,8 +35,7 @@ float GetPlateAngleFromCorners(const float corners[12]);
 // origin gives, turned from plate into laboratory axes by the rotation that ComputePlateForces
 // applies to its results. The origin is read in either sign (see ComputePlateForces); for a
 // plate of type 3 only its Z enters (the point lies beneath the centre).
-void GetPlateMomentPoint(int type, const float corners[12], const float origin[3],
-                         double point[3]);
+void GetPlateMomentPoint(int type, const float corners[12], const float origin[3], double point[3]);
 
 // Computes the forces of a plate from the baseline-corrected samples s of its channels
 // (GetPlateChannelCount(type) values). The origin is the plate's ORIGIN: the vector from the

@@ -165,7 +165,8 @@ TEST(ForcePlates, CalibrationMatricesByPosition) {
   // Type-4 plates numbered by the reader find their matrices in the record it gave them: those
   // of a CAL_MATRIX holding one for every plate in their own.
   PlateTrial read;
-  for (int type : {3, 3, 4, 4}) ASSERT_TRUE(read.trial.AddPlate(type, kChannels, kCorners, nullptr));
+  for (int type : {3, 3, 4, 4})
+    ASSERT_TRUE(read.trial.AddPlate(type, kChannels, kCorners, nullptr));
   for (int k = 0; k < 4; ++k) GiveMatrix(read.trial, k, 6, 6, 100.0f * k);
   read.trial.plates[2].calIndex = 2;
   read.trial.plates[3].calIndex = 3;
@@ -454,7 +455,7 @@ TEST(ForcePlates, EveryOrientationOfTheCornersGivesTheLaboratoryLoad) {
   const double t = 0.01, h = 4.5;  // a small tilt; the heading of a half-turn axis (times 2)
   struct Case {
     const char* name;
-    Vec x, y;      // the plate's axes in the laboratory before rounding
+    Vec x, y;  // the plate's axes in the laboratory before rounding
     Vec centre;
     int corner, axis;  // one coordinate moved by delta, after rounding to float (-1: none)
     double delta;
@@ -539,11 +540,12 @@ TEST(ForcePlates, EveryOrientationOfTheCornersGivesTheLaboratoryLoad) {
     }
     const PlateAxes axes(corners);
     Vec centre{0, 0, 0};
-    for (int k = 0; k < 4; ++k) centre = centre + Vec{corners[3 * k], corners[3 * k + 1], corners[3 * k + 2]} * 0.25;
+    for (int k = 0; k < 4; ++k)
+      centre = centre + Vec{corners[3 * k], corners[3 * k + 1], corners[3 * k + 2]} * 0.25;
     const Vec sensor = centre + axes.ToLab({-4, 3, 40});
-    const Vec at_surface = centre + axes.ToLab({60, -40, 0});
+    const Vec atSurface = centre + axes.ToLab({60, -40, 0});
     const Vec force{30, -60, 800};
-    const Vec moment = Cross(at_surface - sensor, force);  // N mm about the sensor
+    const Vec moment = Cross(atSurface - sensor, force);  // N mm about the sensor
     const Vec fp = axes.ToPlate(force), mp = axes.ToPlate(moment);
 
     PlateTrial p(6, 1);
@@ -555,7 +557,7 @@ TEST(ForcePlates, EveryOrientationOfTheCornersGivesTheLaboratoryLoad) {
     TPlateForces out;
     ASSERT_TRUE(p.trial.GetPlateForces(0, 0, &out, 10, false));
     const double f = std::sqrt(Dot(force, force)), m = std::sqrt(Dot(moment, moment)) / 1000;
-    const Vec expected[3] = {force, moment * 1e-3, at_surface};
+    const Vec expected[3] = {force, moment * 1e-3, atSurface};
     for (int k = 0; k < 3; ++k) {
       EXPECT_NEAR(out.force[k], At(expected[0], k), 1e-6 * f) << "force " << k;
       EXPECT_NEAR(out.moment[k], At(expected[1], k), 1e-6 * m) << "moment " << k;
