@@ -227,8 +227,12 @@ class TC3DData {
   // channels of a type-4 plate included (its matrix works on the scaled signals).
   float ScaleAnalogValue(float raw, float offset, float scale, int channel);
   // Applies the calibration matrix of every type-4 plate to its six scaled signals, which then
-  // hold Fx, Fy, Fz, Mx, My, Mz; every type-4 plate ends as type 2.
+  // hold Fx, Fy, Fz, Mx, My, Mz; every type-4 plate ends as type 2, but one whose matrix holds
+  // only zeros: its signals and matrix are kept as they are (its forces are zero).
   void ApplyPlateCalibration();
+  // The record whose calMatrix holds the matrix of a type-4 plate: its calIndex where the
+  // reader set one, else k for the k-th type-4 plate; -1 for a plate of another type.
+  int GetCalibrationRecord(int plate) const;
   // Force, moment and centre of pressure of a plate at a 0-based analog sample, in laboratory
   // axes (moment in newton-metres, centre of pressure in metres), after removing the ZERO
   // baseline. False without analog data or a positive analog rate (out untouched), or for a

@@ -503,8 +503,7 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
     if (M > 0 && !t.analog->GetData()) return Fail("Not enough memory for the analog data");
   }
   t.headerPointCount = P;
-  for (int p = 0, k = 0; p < t.plateCount; ++p)
-    if (t.plates[p].type == 4) t.plates[p].calIndex = k++;
+  NumberCalibrations();
   if (P < 1) t.headerPointCount = 1;
   t.points = TakeMatrix(sparePoints, t.dimension * t.headerPointCount, N, !readFrames || P < 1);
   if (!t.points->GetData()) return Fail("Not enough memory for the points");
@@ -520,11 +519,42 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
     if (t.analog) t.analog->Fill(0.0);
     return false;
   }
-  if (t.analog) t.ApplyPlateCalibration();
+  if (t.analog) {
+    t.ApplyPlateCalibration();
+    NoteZeroCalibrations();
+  }
   NoteStandInLabels();
   t.ApplyEventParameters();
   if (stripSubjectPrefixes && std::abs(t.subjectsUsed) < 2) t.StripSubjectPrefixes();
   return true;
+}
+
+void C3DTrialReader::NumberCalibrations() {
+  TC3DData& t = t_;
+  int typeFour = 0;
+  for (int p = 0; p < t.plateCount; ++p) typeFour += t.plates[p].type == 4;
+  // CAL_MATRIX holds a matrix for each type-4 plate, in their order; a file may hold one for
+  // every plate instead (those of the other plates unused), and then a type-4 plate's is the
+  // one of its own position.
+  const bool everyPlate = calMatrices_ == t.plateCount && calMatrices_ > typeFour;
+  for (int p = 0, k = 0; p < t.plateCount; ++p)
+    if (t.plates[p].type == 4) {
+      t.plates[p].calIndex = everyPlate ? p : k;
+      ++k;
+    }
+}
+
+void C3DTrialReader::NoteZeroCalibrations() {
+  // ApplyPlateCalibration leaves type 4 only to a plate whose matrix holds nothing but zeros.
+  for (int p = 0; p < t_.plateCount; ++p) {
+    if (t_.plates[p].type != 4) continue;
+    char text[TC3DData::kTextSize];
+    snprintf(text, sizeof text,
+             "FORCE_PLATFORM:CAL_MATRIX holds only zeros for plate %d: its channels are kept "
+             "uncalibrated as the file gives them, and it gives no forces",
+             p + 1);
+    Note(text);
+  }
 }
 
 void C3DTrialReader::NoteStandInLabels() {

@@ -106,6 +106,9 @@ class C3DTrialReader {
   }
   // After the read: the default labels of points the file named none for.
   void NoteStandInLabels();
+  // Gives each type-4 plate the position of its matrix in CAL_MATRIX (calIndex).
+  void NumberCalibrations();
+  void NoteZeroCalibrations();
 
   // The groups read so far, found without a search for each of the section's records (a
   // hostile file may hold hundreds of thousands): the first of each number and of each name,
@@ -151,6 +154,7 @@ class C3DTrialReader {
   float analogRate_ = 0;  // ANALOG:RATE, 0 when the file has none
   int eventsUsed_ = -1;   // EVENT:USED, when the file has it
   bool trialStartRead_ = false;  // TRIAL:ACTUAL_START_FIELD was read
+  int calMatrices_ = 0;          // matrices FORCE_PLATFORM:CAL_MATRIX holds
   struct {
     int dimCount = 0, dim0 = 0, dim1 = 0;
     std::vector<float> values;

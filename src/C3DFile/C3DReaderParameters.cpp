@@ -507,6 +507,7 @@ void C3DTrialReader::ApplyForcePlatform(const C3DRecord& r) {
     t.zeroEnd = int(UnsignedAt(r, 1));
   } else if (Is(n, "CAL_MATRIX")) {
     const int rows = r.Dim(0), cols = r.Dim(1), count = std::min(r.Dim(2), maxPlates);
+    calMatrices_ = count;
     for (int k = 0; k < count; ++k) {
       TForcePlate& plate = t.plates[k];
       delete[] plate.calMatrix;

@@ -379,14 +379,16 @@ void C3DTrialWriter::WriteForcePlatformGroup(bool all) {
     Put(g, "CHANNEL", 2, {width, n}, channels.data(), false);
     const int16_t zero[2] = {int16_t(t.zeroStart), int16_t(t.zeroEnd)};
     Put(g, "ZERO", 2, {2}, zero, false);
-    // A matrix for each plate of type 4, whose samples the trial holds uncalibrated. A read
-    // calibrates type-4 plates and makes them type 2: their matrices are not written again, so
-    // that no reader applies one twice.
+    // A matrix for each plate of type 4, whose samples the trial holds uncalibrated (a read
+    // leaves type 4 only to a plate whose matrix holds only zeros). A read calibrates the
+    // other type-4 plates and makes them type 2: their matrices are not written again, so that
+    // no reader applies one twice.
     std::vector<float> matrices;
     int k = 0;
     for (int p = 0; p < n; ++p) {
-      if (t.plates[p].type != 4) continue;
-      const TForcePlate& record = t.plates[k];
+      const int at = t.GetCalibrationRecord(p);
+      if (at < 0) continue;
+      const TForcePlate& record = t.plates[at];
       const int have = record.calMatrix ? std::max(0, record.calRows * record.calCols) : 0;
       for (int i = 0; i < 36; ++i) matrices.push_back(i < have ? record.calMatrix[i] : 0.0f);
       ++k;

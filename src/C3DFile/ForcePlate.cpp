@@ -31,6 +31,10 @@ const float* CalibrationOf(const TC3DData& trial, const TForcePlate& plate) {
   return StoredValues(record) >= kCalibrationValues ? record.calMatrix : nullptr;
 }
 
+bool HoldsOnlyZeros(const float* matrix) {
+  return std::all_of(matrix, matrix + kCalibrationValues, [](float v) { return v == 0.0f; });
+}
+
 int TypeFourCount(const TC3DData& trial) {
   int count = 0;
   for (int p = 0; p < trial.plateCount; ++p)
@@ -134,25 +138,40 @@ void TC3DData::SetPlateOrigins(const float* origins) {
     std::memcpy(plates[p].origin, origins + 3 * p, sizeof plates[p].origin);
 }
 
+int TC3DData::GetCalibrationRecord(int plate) const {
+  if (!InUse(*this, plate) || plates[plate].type != 4) return -1;
+  const int index = plates[plate].calIndex;
+  if (index >= 0) return index < kMaxPlates ? index : -1;
+  int k = 0;
+  for (int p = 0; p < plate; ++p) k += plates[p].type == 4;
+  return k;
+}
+
 float* TC3DData::GetCalibrationMatrices() {
   const int count = TypeFourCount(*this);
   if (count == 0) return nullptr;
-  // Block k is the matrix stored in record k; a record without one leaves zeros.
+  // Block k is the matrix of the k-th type-4 plate; a record without one leaves zeros.
   float* all = new float[kCalibrationValues * count]();
-  for (int k = 0; k < count; ++k) {
-    const int n = std::min(StoredValues(plates[k]), kCalibrationValues);
-    if (n > 0) std::memcpy(all + kCalibrationValues * k, plates[k].calMatrix, n * sizeof(float));
+  for (int p = 0, k = 0; p < plateCount; ++p) {
+    const int record = GetCalibrationRecord(p);
+    if (record < 0) continue;
+    const int n = std::min(StoredValues(plates[record]), kCalibrationValues);
+    if (n > 0)
+      std::memcpy(all + kCalibrationValues * k, plates[record].calMatrix, n * sizeof(float));
+    ++k;
   }
   return all;
 }
 
 void TC3DData::SetCalibrationMatrices(const float* matrices) {
   if (!matrices) return;
-  const int count = TypeFourCount(*this);
-  for (int k = 0; k < count; ++k) {
-    const int n = std::min(StoredValues(plates[k]), kCalibrationValues);
+  for (int p = 0, k = 0; p < plateCount; ++p) {
+    const int record = GetCalibrationRecord(p);
+    if (record < 0) continue;
+    const int n = std::min(StoredValues(plates[record]), kCalibrationValues);
     if (n > 0)
-      std::memcpy(plates[k].calMatrix, matrices + kCalibrationValues * k, n * sizeof(float));
+      std::memcpy(plates[record].calMatrix, matrices + kCalibrationValues * k, n * sizeof(float));
+    ++k;
   }
 }
 
@@ -239,6 +258,9 @@ void TC3DData::ApplyPlateCalibration() {
   for (int p = 0; p < plateCount; ++p) {
     if (plates[p].type != 4) continue;
     const float* matrix = CalibrationOf(*this, plates[p]);
+    // A matrix of zeros would leave zeros in place of every signal, and a save would keep
+    // them: the plate stays of type 4, its signals and matrix as the file gives them.
+    if (matrix && HoldsOnlyZeros(matrix)) continue;
     int rows[kMaxPlateChannels], count;
     if (matrix && PlateRows(*this, p, rows, &count)) {
       const int samples = analog->cols;
@@ -278,6 +300,14 @@ bool TC3DData::GetPlateForces(int plate, int sample, TPlateForces* out, float mi
   double s[kMaxPlateChannels];
   for (int k = 0; k < count; ++k) s[k] = analog->Get(rows[k], sample) - base[k];
   const TForcePlate& record = plates[plate];
+  // A type-4 plate still holding its signals (its matrix was not applied on reading) gives the
+  // forces its matrix makes of them.
+  if (const float* matrix = CalibrationOf(*this, record)) {
+    float v[6], w[6];
+    for (int c = 0; c < 6; ++c) v[c] = static_cast<float>(s[c]);
+    CalibratePlateSample(matrix, v, w);
+    std::copy(w, w + 6, s);
+  }
   // Corners, origin and moments are in the trial's point unit.
   return ComputePlateForces(record.type, record.corners, record.origin, s, minForce, out,
                             GetUnitScale(0));

@@ -37,9 +37,12 @@ TMatrix4 PlateToLaboratory(const float corners[12]) {
 // format stores ORIGIN as the vector from the sensor's origin to that centre, in axes whose Z
 // points into the plate, so its Z is negative; some writers store the reversed vector (Z
 // positive), as the published samples of one laboratory show side by side. Both forms give the
-// same offset: the sensor lies along +Z, beneath the surface.
-TVector3D SensorOffset(const float origin[3]) {
+// same offset: the sensor lies along +Z, beneath the surface. An eight-channel plate (type 3)
+// measures about the point beneath the centre: its ORIGIN's X and Y are the sensors' offsets
+// (see ComputePlateForces), not a displacement.
+TVector3D SensorOffset(int type, const float origin[3]) {
   const double sign = origin[2] > 0 ? 1.0 : -1.0;
+  if (type == 3) return TVector3D(0, 0, sign * origin[2]);
   return TVector3D(sign * origin[0], sign * origin[1], sign * origin[2]);
 }
 
@@ -69,8 +72,9 @@ float GetPlateAngleFromCorners(const float corners[12]) {
   return static_cast<float>(corners[1] < corners[4] ? -degrees : degrees);
 }
 
-void GetPlateMomentPoint(const float corners[12], const float origin[3], double point[3]) {
-  TVector3D offset = SensorOffset(origin);
+void GetPlateMomentPoint(int type, const float corners[12], const float origin[3],
+                         double point[3]) {
+  TVector3D offset = SensorOffset(type, origin);
   PlateToLaboratory(corners).Transform(&offset, offset);
   float centre[3];
   GetPlateCentreFromCorners(corners, centre);
@@ -82,7 +86,7 @@ void GetPlateMomentPoint(const float corners[12], const float origin[3], double 
 bool ComputePlateForces(int type, const float corners[12], const float origin[3],
                         const double* s, float minForce, TPlateForces* out, double unitsPerMetre) {
   // The sensor measures about its own origin; zz is the height of the surface over it (plate Z).
-  const TVector3D sensor = SensorOffset(origin);
+  const TVector3D sensor = SensorOffset(type, origin);
   const double zz = -sensor.z;
   // Moments and the centre of pressure leave in metres, whatever unit the trial uses.
   const double u = unitsPerMetre > 0 ? unitsPerMetre : 1000.0;
@@ -107,13 +111,16 @@ bool ComputePlateForces(int type, const float corners[12], const float origin[3]
       break;
     }
     case 3: {
+      // The sensors sit at (+-a, +-b) about the centre: sensor 1 at (a, b), 2 at (-a, b), 3 at
+      // (-a, -b), 4 at (a, -b), whatever sign a writer gave the distances. A file without them
+      // leaves half the plate's sizes in their place.
       float width, length;
       GetPlateSizeFromCorners(corners, &width, &length);
-      const double w2 = width / 2.0, l2 = length / 2.0;
+      const double a = origin[0] != 0 ? std::fabs(origin[0]) : length / 2.0;
+      const double b = origin[1] != 0 ? std::fabs(origin[1]) : width / 2.0;
       F.Set(s[0] + s[1], s[2] + s[3], s[4] + s[5] + s[6] + s[7]);
-      // Half sizes in all three moments: the sensors sit symmetrically about the centre.
-      const TVector3D m(w2 * (s[4] + s[5] - s[6] - s[7]), l2 * (s[5] + s[6] - s[4] - s[7]),
-                        w2 * (s[1] - s[0]) + l2 * (s[2] - s[3]));
+      const TVector3D m(b * (s[4] + s[5] - s[6] - s[7]), a * (s[5] + s[6] - s[4] - s[7]),
+                        b * (s[1] - s[0]) + a * (s[2] - s[3]));
       if (hasPressure(F.z)) P.Set((zz * F.x - m.y) / F.z, (zz * F.y + m.x) / F.z, zz);
       m.Scaled(&M, 1.0 / u);
       break;

@@ -33,13 +33,16 @@ float GetPlateAngleFromCorners(const float corners[12]);
 // The point about which the plate measures its moments (the sensor's origin), in laboratory
 // coordinates and the unit of the corners: the plate centre plus the sensor offset that the
 // origin gives, turned from plate into laboratory axes by the rotation that ComputePlateForces
-// applies to its results. The origin is read in either sign (see ComputePlateForces).
-void GetPlateMomentPoint(const float corners[12], const float origin[3], double point[3]);
+// applies to its results. The origin is read in either sign (see ComputePlateForces); for a
+// plate of type 3 only its Z enters (the point lies beneath the centre).
+void GetPlateMomentPoint(int type, const float corners[12], const float origin[3], double point[3]);
 
 // Computes the forces of a plate from the baseline-corrected samples s of its channels
 // (GetPlateChannelCount(type) values). The origin is the plate's ORIGIN: the vector from the
 // sensor's origin to the centre of the surface in plate axes (Z into the plate, so Z <= 0), or
 // that vector reversed (Z > 0) as some writers store it; both put the sensor beneath the surface.
+// A type-3 plate's ORIGIN is (a, b, az0): a and b the distances of its sensors from the centre
+// along X and Y (half the length and half the width where the file gives 0), az0 as above.
 // Moments stay about the sensor's origin (GetPlateMomentPoint); the centre of pressure lies on
 // the surface, computed only when |Fz| is strictly above minForce (otherwise it is the surface
 // point above the sensor's origin). False (out untouched) for a type other than 1, 2, 3, 4, -2.

@@ -374,7 +374,7 @@ bool TKelvraModel::AssignForcePlate(TModelJoint* joint, TC3DData* trial) const {
   float plateCorners[12];
   std::copy(corners, corners + 12, plateCorners);
   const float plateOrigin[3] = {float(origin.x), float(origin.y), float(origin.z)};
-  GetPlateMomentPoint(plateCorners, plateOrigin, joint->Delta);
+  GetPlateMomentPoint(type, plateCorners, plateOrigin, joint->Delta);
   joint->Delta[3] = 0.0;
   return true;
 }

@@ -648,9 +648,14 @@ TEST(C3DDamagedCopies, FramesWithoutSamplesNeverBeyondPointFrames) {
 TEST(C3DDamagedCopies, KeptRegressionsOfThePlateSeed) {
   const std::string folder =
       std::string(VARODYN_TEST_SOURCE_DIR) + "/../../fuzz/regressions/fuzz_c3d_reader/";
+  // The seed's plate is of type 4 with a matrix of zeros, which every copy says; the damage
+  // itself leaves no warning but in the last.
+  const char* const zeros =
+      "FORCE_PLATFORM:CAL_MATRIX holds only zeros for plate 1: its channels are kept "
+      "uncalibrated as the file gives them, and it gives no forces";
   const struct {
     const char* file;
-    const char* warning;  // part of the error text; "" for none
+    const char* warning;  // part of the error text; "" for the matrix's note alone
   } cases[] = {
       {"group_name_length_long.c3d", ""},
       {"parameter_name_length_short.c3d", ""},
@@ -665,7 +670,7 @@ TEST(C3DDamagedCopies, KeptRegressionsOfThePlateSeed) {
       EXPECT_NE(std::string(t.GetErrorText()).find(c.warning), std::string::npos)
           << t.GetErrorText();
     } else {
-      EXPECT_STREQ(t.GetErrorText(), "");
+      EXPECT_STREQ(t.GetErrorText(), zeros);
     }
     EXPECT_EQ(t.GetPointCount(), 3);
     EXPECT_EQ(t.GetChannelCount(), 6);

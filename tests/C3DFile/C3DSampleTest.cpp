@@ -255,7 +255,7 @@ TEST(C3DSamples, PlateSensorsLieBeneathTheSurfaceInEitherSignOfOrigin) {
       float centre[3];
       GetPlateCentreFromCorners(plate.corners, centre);
       double sensor[3];
-      GetPlateMomentPoint(plate.corners, plate.origin, sensor);
+      GetPlateMomentPoint(plate.type, plate.corners, plate.origin, sensor);
       // The plates are level to within a few millimetres.
       EXPECT_NEAR(sensor[2], centre[2] - std::fabs(plate.origin[2]), 1.0) << "plate " << p;
       int loaded = 0;

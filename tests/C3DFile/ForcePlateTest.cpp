@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "C3DFile/C3DData.h"
 #include "C3DFile/ForcePlateTypes.h"
@@ -158,6 +161,25 @@ TEST(ForcePlates, CalibrationMatricesByPosition) {
   t.trial.SetCalibrationMatrices(all.get());
   EXPECT_EQ(t.trial.plates[0].calMatrix[35], -35);
   EXPECT_EQ(t.trial.plates[1].calMatrix[5], -41);  // its own 6 values only
+
+  // Type-4 plates numbered by the reader find their matrices in the record it gave them: those
+  // of a CAL_MATRIX holding one for every plate in their own.
+  PlateTrial read;
+  for (int type : {3, 3, 4, 4})
+    ASSERT_TRUE(read.trial.AddPlate(type, kChannels, kCorners, nullptr));
+  for (int k = 0; k < 4; ++k) GiveMatrix(read.trial, k, 6, 6, 100.0f * k);
+  read.trial.plates[2].calIndex = 2;
+  read.trial.plates[3].calIndex = 3;
+  EXPECT_EQ(read.trial.GetCalibrationRecord(1), -1);
+  EXPECT_EQ(read.trial.GetCalibrationRecord(3), 3);
+  std::unique_ptr<float[]> own(read.trial.GetCalibrationMatrices());
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own[0], 200);
+  EXPECT_EQ(own[36], 300);
+  own[36] = -1;
+  read.trial.SetCalibrationMatrices(own.get());
+  EXPECT_EQ(read.trial.plates[3].calMatrix[0], -1);
+  EXPECT_EQ(read.trial.plates[1].calMatrix[0], 100) << "a type-3 plate's record untouched";
 }
 
 TEST(ForcePlates, IdentityCalibrationKeepsTheSamplesAndEndsAsTypeTwo) {
@@ -376,4 +398,339 @@ TEST(ForcePlates, ForcesOfATurnedPlateInLaboratoryAxes) {
   EXPECT_NEAR(out.centreOfPressure[0], 1.0044, 1e-6);
   EXPECT_NEAR(out.centreOfPressure[1], 0.4928, 1e-6);
   EXPECT_NEAR(out.centreOfPressure[2], 0, 1e-6);
+}
+
+namespace {
+
+struct Vec {
+  double x, y, z;
+};
+Vec operator+(Vec a, Vec b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vec operator-(Vec a, Vec b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vec operator*(Vec a, double s) {
+  return {a.x * s, a.y * s, a.z * s};
+}
+double Dot(Vec a, Vec b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Vec Cross(Vec a, Vec b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+Vec Unit(Vec a) {
+  return a * (1.0 / std::sqrt(Dot(a, a)));
+}
+double At(const Vec& v, int k) {
+  return k == 0 ? v.x : k == 1 ? v.y : v.z;
+}
+
+// A plate's axes in the laboratory, worked out from its corners without the library: X along
+// corner 1 - corner 2, Y along corner 2 - corner 3 made orthogonal to X, Z = X x Y. A plate
+// vector v is x v.x + y v.y + z v.z in the laboratory.
+struct PlateAxes {
+  Vec x, y, z;
+  explicit PlateAxes(const float c[12]) {
+    const Vec a{double(c[0]) - c[3], double(c[1]) - c[4], double(c[2]) - c[5]};
+    const Vec b{double(c[3]) - c[6], double(c[4]) - c[7], double(c[5]) - c[8]};
+    x = Unit(a);
+    y = Unit(b - x * Dot(b, x));
+    z = Cross(x, y);
+  }
+  Vec ToLab(Vec v) const { return x * v.x + y * v.y + z * v.z; }
+  Vec ToPlate(Vec v) const { return {Dot(x, v), Dot(y, v), Dot(z, v)}; }
+};
+
+}  // namespace
+
+// Plates of every half turn (the frame of their corners turned 180 degrees about an axis, as
+// many laboratories number their corners), the same a micrometre off in one corner (still half
+// turns, about a slightly moved axis), level and slightly tilted plates. A force F applied at a
+// known point Q of the surface gives the plate's channels F and the moment about its sensor S in
+// plate axes; the plate must answer F, that moment and Q in the laboratory. Several of these
+// frames give 1 + trace a rounding-level value of either sign.
+TEST(ForcePlates, EveryOrientationOfTheCornersGivesTheLaboratoryLoad) {
+  const double t = 0.01, h = 4.5;  // a small tilt; the heading of a half-turn axis (times 2)
+  struct Case {
+    const char* name;
+    Vec x, y;  // the plate's axes in the laboratory before rounding
+    Vec centre;
+    int corner, axis;  // one coordinate moved by delta, after rounding to float (-1: none)
+    double delta;
+  } cases[] = {
+      {"half turn about X", {1, 0, 0}, {0, -1, 0}, {1234.5, -876.25, 0}, -1, 0, 0},
+      {"half turn about X, corner 1 a micrometre high",
+       {1, 0, 0},
+       {0, -1, 0},
+       {1234.5, -876.25, 0},
+       0,
+       2,
+       1e-3},
+      {"half turn about Y", {-1, 0, 0}, {0, 1, 0}, {1234.5, -876.25, 0}, -1, 0, 0},
+      {"half turn about Y, corner 1 a micrometre high",
+       {-1, 0, 0},
+       {0, 1, 0},
+       {1234.5, -876.25, 0},
+       0,
+       2,
+       1e-3},
+      {"half turn about Z", {-1, 0, 0}, {0, -1, 0}, {1234.5, -876.25, 0}, -1, 0, 0},
+      {"half turn about Z, corner 1 a micrometre high",
+       {-1, 0, 0},
+       {0, -1, 0},
+       {1234.5, -876.25, 0},
+       0,
+       2,
+       1e-3},
+      {"half turn about (1, 1, 0)", {0, 1, 0}, {1, 0, 0}, {200, 300, 0}, -1, 0, 0},
+      {"half turn about (1, 1, 0), corner 2 a micrometre off in x",
+       {0, 1, 0},
+       {1, 0, 0},
+       {200, 300, 0},
+       1,
+       0,
+       -1e-3},
+      {"half turn about a horizontal axis at 2.25 rad",
+       {std::cos(h), std::sin(h), 0},
+       {std::sin(h), -std::cos(h), 0},
+       {1234.5, -876.25, 0},
+       -1,
+       0,
+       0},
+      {"half turn about (1, 0, 1), corner 1 a micrometre off in x (a plate on a wall)",
+       {0, 0, 1},
+       {0, -1, 0},
+       {1234.5, -876.25, 0},
+       0,
+       0,
+       1e-3},
+      {"level", {1, 0, 0}, {0, 1, 0}, {1234.5, -876.25, 0}, -1, 0, 0},
+      {"level, tilted 0.01 rad about Y",
+       {std::cos(t), 0, std::sin(t)},
+       {0, 1, 0},
+       {1234.5, -876.25, 0},
+       -1,
+       0,
+       0},
+      {"Z into the floor, tilted 0.01 rad about X",
+       {1, 0, 0},
+       {0, -std::cos(t), std::sin(t)},
+       {1234.5, -876.25, 0},
+       -1,
+       0,
+       0},
+  };
+  const double hw = 300, hl = 200;
+  const TVector3D origin(4, -3, -40);  // the format's sign: the sensor at (-4, 3, 40) in plate axes
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Vec at[4] = {c.centre + c.x * hw + c.y * hl, c.centre - c.x * hw + c.y * hl,
+                       c.centre - c.x * hw - c.y * hl, c.centre + c.x * hw - c.y * hl};
+    float corners[12];
+    for (int k = 0; k < 4; ++k) {
+      corners[3 * k] = float(at[k].x);
+      corners[3 * k + 1] = float(at[k].y);
+      corners[3 * k + 2] = float(at[k].z);
+    }
+    if (c.corner >= 0) {
+      float& moved = corners[3 * c.corner + c.axis];
+      moved = float(double(moved) + c.delta);
+    }
+    const PlateAxes axes(corners);
+    Vec centre{0, 0, 0};
+    for (int k = 0; k < 4; ++k)
+      centre = centre + Vec{corners[3 * k], corners[3 * k + 1], corners[3 * k + 2]} * 0.25;
+    const Vec sensor = centre + axes.ToLab({-4, 3, 40});
+    const Vec atSurface = centre + axes.ToLab({60, -40, 0});
+    const Vec force{30, -60, 800};
+    const Vec moment = Cross(atSurface - sensor, force);  // N mm about the sensor
+    const Vec fp = axes.ToPlate(force), mp = axes.ToPlate(moment);
+
+    PlateTrial p(6, 1);
+    const double channels[6] = {fp.x, fp.y, fp.z, mp.x, mp.y, mp.z};
+    for (int k = 0; k < 6; ++k) p.trial.analog->Set(k, 0, channels[k]);
+    double cornersIn[12];
+    std::copy(corners, corners + 12, cornersIn);
+    ASSERT_TRUE(p.trial.AddPlate(2, kChannels, cornersIn, &origin));
+    TPlateForces out;
+    ASSERT_TRUE(p.trial.GetPlateForces(0, 0, &out, 10, false));
+    const double f = std::sqrt(Dot(force, force)), m = std::sqrt(Dot(moment, moment)) / 1000;
+    const Vec expected[3] = {force, moment * 1e-3, atSurface};
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(out.force[k], At(expected[0], k), 1e-6 * f) << "force " << k;
+      EXPECT_NEAR(out.moment[k], At(expected[1], k), 1e-6 * m) << "moment " << k;
+      EXPECT_NEAR(out.centreOfPressure[k] * 1000, At(expected[2], k), 0.01) << "centre " << k;
+    }
+  }
+}
+
+namespace {
+
+// Four level plates of types 3, 3, 4, 4 on 28 channels (plates 1 and 2 on channels 1-16, plate
+// 3 on 17-22, plate 4 on 23-28), two frames, every scale 1 and offset 0, and the CAL_MATRIX of
+// `matrices` matrices given.
+constexpr int kMixedChannels = 28;
+float MixedRaw(int channel, int frame) {
+  return float(1 + channel) * (frame == 0 ? 1.0f : -2.0f) + 0.5f * float(frame);
+}
+std::vector<uint8_t> MixedPlatesFile(const std::vector<float>& cal, int matrices) {
+  c3d::C3DHeader h = c3dtest::FloatHeader(1, 2, 100.0f);
+  h.analogPerFrame = kMixedChannels;
+  h.samplesPerFrame = 1;
+  c3d::C3DRecordWriter r = c3dtest::PointGroup(1);
+  r.Float(1, "RATE", 100.0f, true);
+  r.Group(2, "ANALOG");
+  r.Int16(2, "USED", kMixedChannels, true);
+  r.Float(2, "RATE", 100.0f, true);
+  r.Float(2, "GEN_SCALE", 1.0f, true);
+  r.FloatArray(2, "SCALE", std::vector<float>(kMixedChannels, 1.0f), {kMixedChannels}, true);
+  r.Int16Array(2, "OFFSET", std::vector<int16_t>(kMixedChannels, 0), true);
+  r.Group(3, "FORCE_PLATFORM");
+  r.Int16(3, "USED", 4, true);
+  r.Int16Array(3, "TYPE", {3, 3, 4, 4}, true);
+  std::vector<int16_t> channels;
+  for (int k = 1; k <= 16; ++k) channels.push_back(int16_t(k));
+  for (int first : {17, 23}) {
+    for (int k = 0; k < 6; ++k) channels.push_back(int16_t(first + k));
+    channels.insert(channels.end(), {0, 0});
+  }
+  r.Parameter(3, "CHANNEL", 2, {8, 4}, channels.data(), false);
+  std::vector<float> corners, origins;
+  for (int p = 0; p < 4; ++p) {
+    const float x = 600.0f * float(p);
+    corners.insert(corners.end(), {x + 600, 400, 0, x, 400, 0, x, 0, 0, x + 600, 0, 0});
+    origins.insert(origins.end(), {0, 0, -40});
+  }
+  r.FloatArray(3, "CORNERS", corners, {3, 4, 4}, false);
+  r.FloatArray(3, "ORIGIN", origins, {3, 4}, false);
+  r.FloatArray(3, "CAL_MATRIX", cal, {6, 6, matrices}, false);
+  std::vector<uint8_t> bytes;
+  auto put = [&bytes](float v) {
+    uint8_t x[4];
+    c3d::EncodeF32(x, v);
+    bytes.insert(bytes.end(), x, x + 4);
+  };
+  for (int f = 0; f < 2; ++f) {
+    for (float v : {10.0f + float(f), 20.0f, 30.0f, float(3 * 256 + 2)}) put(v);
+    for (int c = 0; c < kMixedChannels; ++c) put(MixedRaw(c, f));
+  }
+  return c3dtest::MakeFile(h, r, bytes);
+}
+
+// Two distinct matrices, element (row, column) at column * 6 + row, and one of zeros.
+std::vector<float> MixedMatrix(int which) {
+  std::vector<float> m(36, 0.0f);
+  for (int r = 0; r < 6 && which > 0; ++r) {
+    m[size_t(r * 6 + r)] = which == 3 ? 1.0f + float(r) : -1.0f - 0.5f * float(r);
+    m[size_t(((r + which - 1) % 6) * 6 + r)] += which == 3 ? 0.5f : 0.25f;
+  }
+  return m;
+}
+
+// Channel r of a calibrated plate whose first channel is `first` (0-based), worked out here.
+double Calibrated(const std::vector<float>& m, int first, int r, int frame) {
+  double sum = 0;
+  for (int c = 0; c < 6; ++c) sum += double(m[size_t(c * 6 + r)]) * MixedRaw(first + c, frame);
+  return sum;
+}
+
+}  // namespace
+
+// A CAL_MATRIX holding a matrix for every plate (those of the type-3 plates zero) gives each
+// type-4 plate the matrix of its own position; one holding a matrix for each type-4 plate gives
+// them in their order. Saved, the calibrated plates keep their forces; read back, the same.
+TEST(ForcePlates, CalibrationMatrixOfEveryPlateOrOfEachTypeFourPlate) {
+  const std::vector<float> zero = MixedMatrix(0), m3 = MixedMatrix(3), m4 = MixedMatrix(4);
+  struct Case {
+    const char* name;
+    std::vector<std::vector<float>> matrices;
+  } cases[] = {
+      {"one for every plate", {zero, zero, m3, m4}},
+      {"one for each type-4 plate", {m3, m4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<float> cal;
+    for (const auto& m : c.matrices) cal.insert(cal.end(), m.begin(), m.end());
+    c3dtest::TempDir dir;
+    const std::string path = dir.File("plates.c3d"), copy = dir.File("copy.c3d");
+    c3dtest::WriteBytes(path, MixedPlatesFile(cal, int(c.matrices.size())));
+    TC3DData t;
+    ASSERT_TRUE(t.ReadC3D(path.c_str(), true, true, true)) << t.GetErrorText();
+    EXPECT_STREQ(t.GetErrorText(), "");
+    ASSERT_EQ(t.plateCount, 4);
+    ASSERT_NE(t.analog, nullptr);
+    ASSERT_EQ(t.analog->GetRows(), kMixedChannels);
+    for (int p : {2, 3}) EXPECT_EQ(t.plates[p].type, 2) << p;
+    auto check = [&](TC3DData& trial, const char* which) {
+      SCOPED_TRACE(which);
+      for (int j = 0; j < 2; ++j) {
+        for (int c = 0; c < 16; ++c) EXPECT_EQ(trial.analog->Get(c, j), MixedRaw(c, j)) << c;
+        for (int r = 0; r < 6; ++r) {
+          EXPECT_NEAR(trial.analog->Get(16 + r, j), Calibrated(m3, 16, r, j), 1e-4) << r;
+          EXPECT_NEAR(trial.analog->Get(22 + r, j), Calibrated(m4, 22, r, j), 1e-4) << r;
+        }
+        // Level plates, Z up: the laboratory force is the plate's.
+        TPlateForces out;
+        ASSERT_TRUE(trial.GetPlateForces(2, j, &out, 10, false));
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(out.force[k], Calibrated(m3, 16, k, j), 1e-4);
+        ASSERT_TRUE(trial.GetPlateForces(3, j, &out, 10, false));
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(out.force[k], Calibrated(m4, 22, k, j), 1e-4);
+      }
+    };
+    check(t, "read");
+    ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
+    TC3DData back;
+    ASSERT_TRUE(back.ReadC3D(copy.c_str(), true, true, true)) << back.GetErrorText();
+    EXPECT_STREQ(back.GetErrorText(), "");
+    ASSERT_EQ(back.plateCount, 4);
+    check(back, "saved and read back");
+  }
+}
+
+// A type-4 plate whose matrix holds only zeros: applying it would leave zeros in place of its
+// signals, and a save would write them. Its signals and matrix are kept (a save writes them
+// back), it gives no forces, as its matrix says, and the note names it. The unused matrix of
+// the first plate is not one of zeros: the fourth plate's is its own.
+TEST(ForcePlates, ZeroCalibrationMatrixKeepsTheSignalsAndIsSaid) {
+  const std::vector<float> zero = MixedMatrix(0), m3 = MixedMatrix(3), m4 = MixedMatrix(4);
+  std::vector<float> cal;
+  for (const auto* m : {&m4, &zero, &m3, &zero}) cal.insert(cal.end(), m->begin(), m->end());
+  c3dtest::TempDir dir;
+  const std::string path = dir.File("plates.c3d"), copy = dir.File("copy.c3d");
+  c3dtest::WriteBytes(path, MixedPlatesFile(cal, 4));
+  const std::string note =
+      "FORCE_PLATFORM:CAL_MATRIX holds only zeros for plate 4: its channels are kept "
+      "uncalibrated as the file gives them, and it gives no forces";
+  auto check = [&](TC3DData& trial, const char* which) {
+    SCOPED_TRACE(which);
+    EXPECT_EQ(trial.GetErrorText(), note);
+    ASSERT_EQ(trial.plateCount, 4);
+    EXPECT_EQ(trial.plates[2].type, 2);
+    EXPECT_EQ(trial.plates[3].type, 4);
+    for (int j = 0; j < 2; ++j) {
+      for (int r = 0; r < 6; ++r) {
+        EXPECT_NEAR(trial.analog->Get(16 + r, j), Calibrated(m3, 16, r, j), 1e-4) << r;
+        EXPECT_EQ(trial.analog->Get(22 + r, j), MixedRaw(22 + r, j)) << r;
+      }
+      TPlateForces out;
+      ASSERT_TRUE(trial.GetPlateForces(3, j, &out, 10, false));
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(out.force[k], 0) << k;
+        EXPECT_EQ(out.moment[k], 0) << k;
+      }
+    }
+    std::unique_ptr<float[]> matrices(trial.GetCalibrationMatrices());
+    ASSERT_TRUE(matrices);  // the one type-4 plate's, all zero
+    for (int n = 0; n < 36; ++n) EXPECT_EQ(matrices[n], 0) << n;
+  };
+  TC3DData t;
+  ASSERT_TRUE(t.ReadC3D(path.c_str(), true, true, true)) << t.GetErrorText();
+  check(t, "read");
+  ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
+  TC3DData back;
+  ASSERT_TRUE(back.ReadC3D(copy.c_str(), true, true, true)) << back.GetErrorText();
+  check(back, "saved and read back");
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 // A 600 x 400 plate centred on (1000, 500, 0), turned a quarter turn about the vertical: its X
@@ -121,7 +123,7 @@ TEST(ForcePlateTypes, ALoadAppliedAtAKnownPointComesBackThere) {
     ExpectVector(out.moment, -27.2, -50, -2.73);
     ExpectVector(out.centreOfPressure, 1.310, 0.860, 0, 1e-6);
     double point[3];
-    GetPlateMomentPoint(corners, origin, point);
+    GetPlateMomentPoint(2, corners, origin, point);
     EXPECT_NEAR(point[0], 1246, 1e-3);
     EXPECT_NEAR(point[1], 897, 1e-3);
     EXPECT_NEAR(point[2], -40, 1e-3);
@@ -168,4 +170,34 @@ TEST(ForcePlateTypes, CalibrationMatrixIsStoredFirstIndexFastest) {
   CalibratePlateSample(matrix, v, w);
   EXPECT_FLOAT_EQ(w[0], 21);
   for (int k = 1; k < 6; ++k) EXPECT_FLOAT_EQ(w[k], v[k]);
+}
+
+// An eight-channel plate (type 3) whose ORIGIN gives its sensors' offsets a = 240 along X and
+// b = 160 along Y (not half its 500 x 400 sizes) and az0 = -48: the sensors sit at (+-a, +-b),
+// 48 mm beneath the surface, the plate of the test above (Z into the floor, centre (1250, 900)).
+// F = (30, 60, -800) N in plate axes applied at Q = (60, 40) from the centre with a free moment
+// of 2000 N mm about plate Z gives, about the point O 48 mm beneath the centre, r = (60, 40, -48)
+// and M = r x F + (0, 0, 2000) = (-29120, 46560, 4400) N mm. The sensors share it as the maker's
+// formulas read it: fz = (-294, -197, -106, -203) (sum -800, b (fz1 + fz2 - fz3 - fz4) = Mx,
+// a (-fz1 + fz2 + fz3 - fz4) = My), fx12 = 1.25, fx34 = 28.75 (b (fx34 - fx12) = Mz),
+// fy14 = fy23 = 30. In the laboratory: F = (30, -60, 800), M = (-29.12, -46.56, -4.4) N m about
+// O = (1250, 900, -48), the centre of pressure Q = (1310, 860, 0). Writers give a and b in
+// either sign, and the whole vector reversed.
+TEST(ForcePlateTypes, EightChannelPlateUsesItsSensorOffsetsFromTheOrigin) {
+  const float corners[12] = {1500, 700, 0, 1000, 700, 0, 1000, 1100, 0, 1500, 1100, 0};
+  const double s[8] = {1.25, 28.75, 30, 30, -294, -197, -106, -203};
+  const float origins[3][3] = {{240, 160, -48}, {-240, -160, -48}, {-240, -160, 48}};
+  for (const float* origin : origins) {
+    SCOPED_TRACE(std::to_string(origin[0]) + ", " + std::to_string(origin[2]));
+    TPlateForces out;
+    ASSERT_TRUE(ComputePlateForces(3, corners, origin, s, 10.0f, &out));
+    ExpectVector(out.force, 30, -60, 800);
+    ExpectVector(out.moment, -29.12, -46.56, -4.4);
+    ExpectVector(out.centreOfPressure, 1.310, 0.860, 0, 1e-6);
+    double point[3];
+    GetPlateMomentPoint(3, corners, origin, point);
+    EXPECT_NEAR(point[0], 1250, 1e-3);
+    EXPECT_NEAR(point[1], 900, 1e-3);
+    EXPECT_NEAR(point[2], -48, 1e-3);
+  }
 }

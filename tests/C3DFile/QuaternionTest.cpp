@@ -101,6 +101,31 @@ TEST(Quaternion, FromRotationTakesEveryBranch) {
     EXPECT_NEAR(q.z, c.expected.z, 1e-15);
     EXPECT_NEAR(q.w, c.expected.w, 1e-15);
   }
+  // Half turns whose matrix carries rounding noise: 1 + trace is a tiny number of either sign,
+  // and the quaternion must still turn as the matrix does. The first is the half turn about
+  // (1, 1, 0) of a plate whose corners' last bits make 1 + trace = 1e-16.
+  const Mat3 noisy[] = {
+      {1e-16, 1, 0, 0.9999999999999999, 0, 0, 0, 0, -1},
+      {1, 2e-16, 0, 0, -0.9999999999999999, 1e-16, 0, 0, -0.9999999999999999},
+      {-0.9999999999999999, 3e-16, 0, 0, -1, 0, 0, 0, 1},
+  };
+  for (const Mat3& m : noisy) {
+    TQuaternion q;
+    q.SetFromMatrix(m.data(), 3);
+    oracle::ExpectNear(m, RotationBySandwich(q), 1e-12);
+  }
+  // Past a quarter turn another component than w is the largest; the quaternion still comes
+  // with w >= 0, as the model's segments store it frame after frame (angle in [0, pi]).
+  for (double angle : {2.0, 3.0, 3.14}) {
+    TQuaternion expected, q;
+    expected.SetFromAxisAngle(-1, 0.2, 0.1, angle);
+    const Mat3 m = RotationBySandwich(expected);
+    q.SetFromMatrix(m.data(), 3);
+    EXPECT_NEAR(q.x, expected.x, 1e-12) << angle;
+    EXPECT_NEAR(q.y, expected.y, 1e-12) << angle;
+    EXPECT_NEAR(q.z, expected.z, 1e-12) << angle;
+    EXPECT_NEAR(q.w, expected.w, 1e-12) << angle;
+  }
   // General rotations, near the half-turn branches too, from a 4-stride block.
   const double angles[][3] = {
       {0.2, -0.4, 1.0}, {3.0, 0.1, -0.2}, {0.1, 3.1, 0.2}, {-0.3, 0.2, 3.1}};

@@ -92,31 +92,48 @@ TQuaternion* TQuaternion::Multiply(TQuaternion* out, const TQuaternion& q) const
 
 TQuaternion* TQuaternion::FromRotation(const double* m, int stride) {
   auto M = [m, stride](int r, int c) { return m[r * stride + c]; };
-  const double trace = M(0, 0) + M(1, 1) + M(2, 2) + 1.0;
-  if (trace > 0.0) {
-    const double s = 2.0 * std::sqrt(trace);
+  // Each of 4w^2, 4x^2, 4y^2, 4z^2 is a sum of diagonal elements; the branch of the largest
+  // divides by the largest of the four components. Choosing w whenever 1 + trace is above 0
+  // divides, at a half turn, by a w that is rounding noise: the result can be any rotation.
+  const double traceW = 1.0 + M(0, 0) + M(1, 1) + M(2, 2);
+  int branch = 2;  // of two equal largest diagonal elements the later is taken
+  if (M(0, 0) > M(1, 1) && M(0, 0) > M(2, 2))
+    branch = 0;
+  else if (M(1, 1) > M(2, 2))
+    branch = 1;
+  const double traceAxis = 1.0 + 2.0 * M(branch, branch) - M(0, 0) - M(1, 1) - M(2, 2);
+  if (traceW >= traceAxis && traceW > 0.0) {
+    const double s = 2.0 * std::sqrt(traceW);
     x = (M(2, 1) - M(1, 2)) / s;
     y = (M(0, 2) - M(2, 0)) / s;
     z = (M(1, 0) - M(0, 1)) / s;
     w = s / 4;
-  } else if (M(0, 0) > M(1, 1) && M(0, 0) > M(2, 2)) {
-    const double s = 2.0 * std::sqrt(std::fabs(1.0 + M(0, 0) - M(1, 1) - M(2, 2)));
+  } else if (branch == 0) {
+    const double s = 2.0 * std::sqrt(std::fabs(traceAxis));
     x = s / 4;
     y = (M(0, 1) + M(1, 0)) / s;
     z = (M(0, 2) + M(2, 0)) / s;
     w = (M(2, 1) - M(1, 2)) / s;
-  } else if (M(1, 1) > M(2, 2)) {
-    const double s = 2.0 * std::sqrt(std::fabs(1.0 + M(1, 1) - M(0, 0) - M(2, 2)));
+  } else if (branch == 1) {
+    const double s = 2.0 * std::sqrt(std::fabs(traceAxis));
     x = (M(0, 1) + M(1, 0)) / s;
     y = s / 4;
     z = (M(1, 2) + M(2, 1)) / s;
     w = (M(0, 2) - M(2, 0)) / s;
   } else {
-    const double s = 2.0 * std::sqrt(std::fabs(1.0 + M(2, 2) - M(0, 0) - M(1, 1)));
+    const double s = 2.0 * std::sqrt(std::fabs(traceAxis));
     x = (M(0, 2) + M(2, 0)) / s;
     y = (M(1, 2) + M(2, 1)) / s;
     z = s / 4;
     w = (M(1, 0) - M(0, 1)) / s;
+  }
+  // q and -q are one rotation; w >= 0 keeps the form the w branch gives (stored quaternions,
+  // axis-angle in [0, pi]) wherever that branch was already exact.
+  if (w < 0) {
+    x = -x;
+    y = -y;
+    z = -z;
+    w = -w;
   }
   return this;
 }
