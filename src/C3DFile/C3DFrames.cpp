@@ -49,6 +49,7 @@ void C3DFrameDecoder::DecodePoints(const uint8_t* raw, int frame) const {
   const bool mask = dimension_ >= 5;
   const size_t dim = size_t(dimension_);
   if (format_.floatData) {
+    const float step = headerScale_ < 0 ? -headerScale_ : headerScale_;
     for (int p = 0; p < P; ++p, raw += 16) {
       double* out = col + size_t(p) * dim;
       out[0] = DecodeF32(raw, Proc);
@@ -56,7 +57,7 @@ void C3DFrameDecoder::DecodePoints(const uint8_t* raw, int frame) const {
       out[2] = DecodeF32(raw + 8, Proc);
       const float fourth = DecodeF32(raw + 12, Proc);
       const uint16_t word = FloatResidualWord(fourth);
-      out[3] = fourth >= 0.0f ? DecodeResidual(int16_t(word & 0xFF), headerScale_) : -1.0;
+      out[3] = fourth >= 0.0f ? double(float(word & 0xFF) * step) : -1.0;
       if (mask) out[4] = double(word >> 8);
     }
   } else {
