@@ -27,10 +27,14 @@ void C3DFrameDecoder::SetAnalog(double* data, int rows, std::vector<float> offse
 
 namespace {
 
-// The residual word of a float file: the float truncated to an integer, its low 16 bits.
+// The residual word of a float file: the float truncated to an integer, its low 16 bits. Only
+// the float's sign marks a point not measured: a word of 32768 or more is a measured point
+// whose camera mask has its high bit set. A float too large for an integer (some writers fill
+// the word with 1.7e38) is a measured point whose mask and residual are not stored: 0 for both.
+// NaN and floats below the integer range keep the word of a point not measured.
 inline uint16_t FloatResidualWord(float value) {
-  if (!(value > -2147483648.0f && value < 2147483648.0f)) return 0xFFFF;  // NaN or huge
-  return uint16_t(int32_t(value));
+  if (value > -2147483648.0f && value < 2147483648.0f) return uint16_t(int32_t(value));
+  return value > 0.0f ? 0 : 0xFFFF;
 }
 
 }  // namespace
@@ -45,13 +49,15 @@ void C3DFrameDecoder::DecodePoints(const uint8_t* raw, int frame) const {
   const bool mask = dimension_ >= 5;
   const size_t dim = size_t(dimension_);
   if (format_.floatData) {
+    const float step = headerScale_ < 0 ? -headerScale_ : headerScale_;
     for (int p = 0; p < P; ++p, raw += 16) {
       double* out = col + size_t(p) * dim;
       out[0] = DecodeF32(raw, Proc);
       out[1] = DecodeF32(raw + 4, Proc);
       out[2] = DecodeF32(raw + 8, Proc);
-      const uint16_t word = FloatResidualWord(DecodeF32(raw + 12, Proc));
-      out[3] = DecodeResidual(int16_t(word), headerScale_);
+      const float fourth = DecodeF32(raw + 12, Proc);
+      const uint16_t word = FloatResidualWord(fourth);
+      out[3] = fourth >= 0.0f ? double(float(word & 0xFF) * step) : -1.0;
       if (mask) out[4] = double(word >> 8);
     }
   } else {

@@ -411,7 +411,7 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
   channels_ = C;
   if (scales_.size() > size_t(C)) scales_.resize(size_t(C));
   if (offsets_.size() > size_t(C)) offsets_.resize(size_t(C));
-  FinishAnalogParameters();
+  FinishAnalogParameters(!format.floatData);
   if (C != headerChannels) FitChannelLabels(t, C);
   if (format.FrameBytes() != size_t(frameBytes)) {
     const long long oldBytes = frameBytes;
@@ -851,15 +851,23 @@ std::string C3DTrialReader::PassedOverNames(const C3DRecord& record) const {
   return names;
 }
 
-void C3DTrialReader::FinishAnalogParameters() {
+namespace {
+
+// Offsets within 2047 of 32767 lie near the middle of unsigned 16-bit samples (32768).
+constexpr int kNearUnsignedMiddle = 32767 - 2047;
+
+}  // namespace
+
+void C3DTrialReader::FinishAnalogParameters(bool integerSamples) {
   // Offsets are signed unless ANALOG:FORMAT says "UNSIGNED", as the samples are, or the offsets
   // themselves show unsigned samples where the format says nothing.
-  const bool inferred = t_.analogSigned && OffsetsLookUnsigned();
+  const bool inferred = t_.analogSigned && OffsetsLookUnsigned(integerSamples);
   // Offsets of unsigned samples are those of integer samples stored unsigned too.
   if (inferred) t_.analogSigned = false;
   const bool unsignedWords = !t_.analogSigned;
   offsetValues_.assign(offsets_.size(), 0.0f);
   int negative = 0, firstNegative = 0, lastNegative = 0;
+  int lowest = 32767, highest = 0;
   for (size_t i = 0; i < offsets_.size(); ++i) {
     const uint16_t word = offsets_[i];
     offsetValues_[i] = unsignedWords ? float(word) : float(int16_t(word));
@@ -867,42 +875,60 @@ void C3DTrialReader::FinishAnalogParameters() {
       if (negative++ == 0) firstNegative = int(i) + 1;
       lastNegative = int(i) + 1;
     }
+    lowest = std::min(lowest, int(int16_t(word)));
+    highest = std::max(highest, int(int16_t(word)));
   }
   for (int c = 0; c < TC3DData::kMaxChannels; ++c) {
     if (size_t(c) < scales_.size()) t_.analogScale[c] = scales_[size_t(c)];
     if (size_t(c) < offsetValues_.size()) t_.analogOffset[c] = offsetValues_[size_t(c)];
   }
-  if (inferred) {
-    char channels[64];
-    if (negative == 1)
-      snprintf(channels, sizeof channels, "the offset below 0, of channel %d,", firstNegative);
-    else
-      snprintf(channels, sizeof channels, "the %d offsets below 0, of channels %d to %d,",
-               negative, firstNegative, lastNegative);
-    char text[TC3DData::kTextSize];
+  if (!inferred) return;
+  const char* lead =
+      "ANALOG:FORMAT does not say whether the analog samples are signed, and ANALOG:OFFSET holds "
+      "the offsets of unsigned samples:";
+  char text[TC3DData::kTextSize];
+  if (negative == 0) {
+    char range[32];
+    snprintf(range, sizeof range, lowest == highest ? "%d" : "%d to %d", lowest, highest);
     snprintf(text, sizeof text,
-             "ANALOG:FORMAT does not say whether the analog samples are signed, and ANALOG:OFFSET "
-             "holds the offsets of unsigned samples: %s read as unsigned words (-32768 as 32768), "
+             "%s all %zu offsets, %s, lie near 32768, the middle of unsigned 16-bit samples: "
+             "integer samples read as unsigned",
+             lead, offsets_.size(), range);
+  } else if (negative == 1)
+    snprintf(text, sizeof text,
+             "%s the offset below 0, of channel %d, read as unsigned words (-32768 as 32768), "
              "and integer samples as unsigned",
-             channels);
-    Note(text);
-  }
+             lead, firstNegative);
+  else
+    snprintf(text, sizeof text,
+             "%s the %d offsets below 0, of channels %d to %d, read as unsigned words (-32768 as "
+             "32768), and integer samples as unsigned",
+             lead, negative, firstNegative, lastNegative);
+  Note(text);
 }
 
-bool C3DTrialReader::OffsetsLookUnsigned() const {
+bool C3DTrialReader::OffsetsLookUnsigned(bool integerSamples) const {
   // Offsets are stored as 16-bit words. A word of -32768 puts a signed channel's zero at the very
   // bottom of its range, and negative words beside offsets near 32767 (the middle of unsigned
   // 16-bit samples) are offsets of 32768 and up wrapped by the word: other tools read both as
   // unsigned, and so does this reader. A file that names its format is read as it says.
   if (analogFormatRead_) return false;
   bool negative = false, nearMiddle = false, bottom = false;
+  // Every channel's offset near the middle (none below 0) is a converter centred on 32768 whose
+  // integer samples are unsigned: a signed channel whose zero lay there would have almost no
+  // room above it. Offsets near the middle beside small ones are left signed: the small ones are
+  // those of signed channels (or of channels a recorder left at 0), which an unsigned reading
+  // would move by 65536 wherever they go below 0, and such a file cannot be told from one whose
+  // channels are all signed.
+  bool allNearMiddle = integerSamples && !offsets_.empty() && offsets_.size() == size_t(channels_);
   for (const uint16_t word : offsets_) {
     const int value = int16_t(word);
     negative = negative || value < 0;
     bottom = bottom || value == -32768;
-    nearMiddle = nearMiddle || (value >= 32767 - 2047);
+    nearMiddle = nearMiddle || value >= kNearUnsignedMiddle;
+    allNearMiddle = allNearMiddle && value >= kNearUnsignedMiddle;
   }
-  return bottom || (negative && nearMiddle);
+  return bottom || (negative && nearMiddle) || allNearMiddle;
 }
 
 bool C3DTrialReader::ReadFrames(FILE* file, int frames, const C3DFrameFormat& format,

@@ -83,10 +83,11 @@ class C3DTrialReader {
   void ApplyTrial(const C3DRecord& r);
   void ApplyDfn(const C3DRecord& r);
   void StoreParameter(const C3DRecord& r, const char* groupName);
-  // After the parameter section: per-channel scales and offsets into the trial's arrays.
-  void FinishAnalogParameters();
+  // After the parameter section: per-channel scales and offsets into the trial's arrays;
+  // integerSamples: the data section holds 16-bit samples.
+  void FinishAnalogParameters(bool integerSamples);
   // Whether the offset words are unsigned where ANALOG:FORMAT says nothing (see the .cpp).
-  bool OffsetsLookUnsigned() const;
+  bool OffsetsLookUnsigned(bool integerSamples) const;
 
   // A character parameter as a label list (trailing blanks and control bytes removed), ids
   // 1..n; widthField grows to the parameter's first dimension.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "C3DFile/C3DData.h"
@@ -40,6 +41,52 @@ struct Read {
     ok = t.ReadC3D(path.c_str(), withMask, true, true);
   }
 };
+
+// The bytes of a 16-bit word and of a float as a file of the processor stores them: Intel
+// little-endian IEEE, SGI/MIPS big-endian IEEE, DEC VAX F (a quarter of the IEEE value of its
+// bits, stored as two little-endian words, the sign-and-exponent word first).
+void PutWord(std::vector<uint8_t>& out, int processor, int value) {
+  const uint16_t w = uint16_t(value);
+  if (processor == kMips)
+    out.push_back(uint8_t(w >> 8)), out.push_back(uint8_t(w));
+  else
+    out.push_back(uint8_t(w)), out.push_back(uint8_t(w >> 8));
+}
+void PutFloat(std::vector<uint8_t>& out, int processor, float value) {
+  uint32_t bits;
+  const float stored = processor == kDec ? value * 4.0f : value;
+  memcpy(&bits, &stored, 4);
+  const uint8_t b[4] = {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16),
+                        uint8_t(bits >> 24)};
+  if (processor == kIntel) out.insert(out.end(), {b[0], b[1], b[2], b[3]});
+  if (processor == kMips) out.insert(out.end(), {b[3], b[2], b[1], b[0]});
+  if (processor == kDec) out.insert(out.end(), {b[2], b[3], b[0], b[1]});
+}
+
+// A file of the processor's convention: a header, a parameter section of one block with the
+// POINT group alone, and the frames from block 3; scale < 0 makes it a float file.
+std::vector<uint8_t> ProcessorFile(int processor, int points, int frames, float scale,
+                                   const std::vector<uint8_t>& data) {
+  std::vector<uint8_t> file;
+  file.push_back(2), file.push_back(0x50);
+  PutWord(file, processor, points);
+  PutWord(file, processor, 0);       // no analog values
+  PutWord(file, processor, 1);       // frames 1
+  PutWord(file, processor, frames);  // to frames
+  PutWord(file, processor, 0);
+  PutFloat(file, processor, scale);
+  PutWord(file, processor, 3);  // data from block 3
+  PutWord(file, processor, 0);
+  PutFloat(file, processor, 50.0f);
+  file.resize(512, 0);
+  file.insert(file.end(), {1, 0x50, 1, uint8_t(83 + processor), 5, uint8_t(-1)});
+  for (char c : std::string("POINT")) file.push_back(uint8_t(c));
+  PutWord(file, processor, 3);  // the link: past itself and the description's length
+  file.push_back(0);            // no description; then a name length of 0 ends the section
+  file.resize(1024, 0);
+  file.insert(file.end(), data.begin(), data.end());
+  return file;
+}
 
 }  // namespace
 
@@ -102,6 +149,100 @@ TEST(C3DReader, FloatCoordinatesIgnoreThePointScale) {
     EXPECT_FLOAT_EQ(float(rd.t.points->Get(1, 0)), -2.5f);
     EXPECT_DOUBLE_EQ(rd.t.points->Get(3, 0), 206 * 0.25);
     EXPECT_DOUBLE_EQ(rd.t.points->Get(4, 0), 127.0);
+  }
+}
+
+// A point is not measured only where its fourth word is below 0, in float files as in integer
+// ones and in every processor's convention. Elsewhere the word's low 16 bits (a float's
+// truncated to an integer) are the camera mask (high byte) and the residual (low byte, in units
+// of the header scale's magnitude); a float beyond the integer range, as some writers fill the
+// word (the bytes 00 7F 00 7F), is a measured point whose mask and residual are not stored, 0.
+// A save keeps each point measured or not, and writes a word below 0 only for one not measured.
+TEST(C3DReader, PointsAreMissingOnlyWhereTheFourthWordIsBelowZero) {
+  struct Word {
+    const char* what;
+    float value;            // the fourth word: a float, or an integer file's 16-bit word
+    double residual, mask;  // residual -1: not measured (its mask is not looked at)
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  // The bytes 00 7F 00 7F are 1.7e38 in an Intel file, 4.3e37 in a DEC file and 1.2e-38 in an
+  // SGI/MIPS file: a measured point in each.
+  const float asStored = -2.0e30f;  // stands for those bytes
+  const std::vector<Word> floatWords{
+      {"bytes 00 7F 00 7F", asStored, 0, 0},
+      {"mask 2, residual 0x70", float(0x0270), 0x70 * 0.25, 2},
+      {"mask 0x9C, residual 0x40", float(0x9C40), 0x40 * 0.25, 0x9C},
+      {"above 16 bits", float(0x11170), 0x70 * 0.25, 0x11},
+      {"beyond the integer range", 3.0e9f, 0, 0},
+      {"0", 0.0f, 0, 0},
+      {"-1", -1.0f, -1, 0},
+      {"-0.5", -0.5f, -1, 0},
+      {"-256", -256.0f, -1, 0},
+      {"far below 0", -1.0e37f, -1, 0},
+      {"NaN", nan, -1, 0},
+  };
+  const std::vector<Word> integerWords{
+      {"mask 2, residual 0x70", 0x0270, 0x70 * 0.25, 2},
+      {"mask 0x7F, residual 0", 0x7F00, 0, 0x7F},
+      {"0", 0, 0, 0},
+      {"-1", -1, -1, 0},
+      {"mask 0x9C", int16_t(0x9C40), -1, 0},
+      {"-32768", -32768, -1, 0},
+  };
+  for (int processor : {kIntel, kDec, kMips}) {
+    for (bool floatData : {true, false}) {
+      SCOPED_TRACE(std::to_string(processor) + (floatData ? " float" : " integer"));
+      const std::vector<Word>& words = floatData ? floatWords : integerWords;
+      const int P = int(words.size()), N = 2;
+      std::vector<uint8_t> data;
+      for (int f = 0; f < N; ++f)
+        for (int p = 0; p < P; ++p) {
+          const double xyz[3] = {p + 0.5 * f, -p - 1.0, 2.0 * p};
+          for (double v : xyz) {
+            if (floatData)
+              PutFloat(data, processor, float(v));
+            else
+              PutWord(data, processor, int(v * 4));  // scale 0.25
+          }
+          const float w = words[size_t(p)].value;
+          if (!floatData)
+            PutWord(data, processor, int(w));
+          else if (w == asStored)
+            data.insert(data.end(), {0x00, 0x7F, 0x00, 0x7F});
+          else
+            PutFloat(data, processor, w);
+        }
+      TempDir dir;
+      const std::string path = dir.File("words.c3d"), copy = dir.File("copy.c3d");
+      WriteBytes(path, ProcessorFile(processor, P, N, floatData ? -0.25f : 0.25f, data));
+      TC3DData t;
+      ASSERT_TRUE(t.ReadC3D(path.c_str(), true, true, true)) << t.GetErrorText();
+      ASSERT_EQ(t.processor, processor);
+      ASSERT_EQ(t.GetNumPoints(), P);
+      for (int p = 0; p < P; ++p) {
+        const Word& w = words[size_t(p)];
+        SCOPED_TRACE(w.what);
+        for (int f = 0; f < N; ++f) {
+          EXPECT_EQ(t.points->Get(5 * p, f), p + 0.5 * f);  // kept as stored, measured or not
+          EXPECT_EQ(t.points->Get(5 * p + 1, f), -p - 1.0);
+          EXPECT_EQ(t.points->Get(5 * p + 3, f), w.residual);
+          if (w.residual >= 0) EXPECT_EQ(t.points->Get(5 * p + 4, f), w.mask);
+        }
+      }
+      ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
+      TC3DData back;
+      ASSERT_TRUE(back.ReadC3D(copy.c_str(), true, true, true)) << back.GetErrorText();
+      const std::vector<uint8_t> saved = c3dtest::ReadBytes(copy);
+      const size_t start = (size_t(saved[16] | saved[17] << 8) - 1) * 512;
+      ASSERT_GE(saved.size(), start + size_t(N * P) * 16);
+      for (int p = 0; p < P; ++p) {
+        SCOPED_TRACE(words[size_t(p)].what);
+        const double residual = words[size_t(p)].residual;
+        EXPECT_EQ(back.points->Get(5 * p + 3, 1), residual);
+        EXPECT_EQ(back.points->Get(5 * p, 1), p + 0.5);
+        EXPECT_EQ(DecodeF32(&saved[start + size_t(P + p) * 16 + 12], kIntel) < 0, residual < 0);
+      }
+    }
   }
 }
 
@@ -640,6 +781,14 @@ TEST(C3DReader, OffsetsOfUnsignedSamplesWhereTheFormatSaysNothing) {
       {"-32768 beside 32767", nullptr, {32767, -32768, 32767}, {32767, 32768, 32767}, true},
       {"-32768 alone", nullptr, {0, -32768, 0}, {0, 32768, 0}, true},
       {"negative beside near 32767", nullptr, {32760, -32760, 0}, {32760, 32776, 0}, true},
+      {"negative beside 2047 below 32767", nullptr, {30720, -5, 0}, {30720, 65531, 0}, true},
+      {"negative beside 2048 below 32767", nullptr, {30719, -5, 0}, {30719, -5, 0}, false},
+      // Float samples: all offsets near 32767 read alike either way, and nothing is said.
+      {"float samples, all near 32767",
+       nullptr,
+       {32767, 30720, 32000},
+       {32767, 30720, 32000},
+       false},
       {"signed offsets", nullptr, {-2, 0, 30000}, {-2, 0, 30000}, false},
       {"the file says signed", "SIGNED", {32767, -32768, 32767}, {32767, -32768, 32767}, false},
       {"the file says unsigned", "UNSIGNED", {32767, -2, 0}, {32767, 65534, 0}, false},
@@ -678,18 +827,64 @@ TEST(C3DReader, OffsetsOfUnsignedSamplesWhereTheFormatSaysNothing) {
 }
 
 // Integer samples of a file whose offsets show unsigned samples are read unsigned as well: a
-// word of 0x8010 is the sample 32784, 17 above the offset 32767.
+// word of 0x8010 is the sample 32784, 17 above the offset 32767. Offsets that all lie within
+// 2047 of 32767, none below 0, are those of a converter centred on 32768; offsets near 32767
+// beside small ones, or beside a channel without an offset, stay signed, as all small ones do.
+// A save keeps the values read.
 TEST(C3DReader, IntegerSamplesBesideUnsignedOffsetsReadUnsigned) {
-  C3DRecordWriter r;
-  r.Group(1, "POINT");
-  r.Group(2, "ANALOG");
-  r.Int16Array(2, "OFFSET", {32767, -32768}, true);
-  std::vector<uint8_t> frames;
-  for (int f = 0; f < 2; ++f) PutI16(frames, int16_t(0x8010)), PutI16(frames, 32734);
-  Read rd(MakeFile(IntegerHeader(0, 2, 1, 2), r, frames));
-  ASSERT_TRUE(rd.ok) << rd.t.GetErrorText();
-  EXPECT_EQ(rd.t.analog->Get(0, 1), 32784.0 - 32767);
-  EXPECT_EQ(rd.t.analog->Get(1, 1), 32734.0 - 32768);
+  struct Case {
+    const char* what;
+    const char* format;  // nullptr: no ANALOG:FORMAT
+    std::vector<int16_t> offsets;
+    bool unsignedSamples;
+    const char* noted;  // nullptr: no note
+  };
+  const char* wrapped = " read as unsigned words (-32768 as 32768)";
+  const char* middle = "all 2 offsets, ";
+  const std::vector<Case> cases{
+      {"-32768 beside 32767", nullptr, {32767, -32768}, true, wrapped},
+      {"all near 32767", nullptr, {32767, 32760}, true, "all 2 offsets, 32760 to 32767, lie near"},
+      {"all 2047 below 32767", nullptr, {32767 - 2047, 32767 - 2047}, true, middle},
+      {"one 2048 below 32767", nullptr, {32767 - 2048, 32767}, false, nullptr},
+      {"near 32767 beside 0", nullptr, {32767, 0}, false, nullptr},
+      {"a channel without an offset", nullptr, {32767}, false, nullptr},
+      {"all 0", nullptr, {0, 0}, false, nullptr},
+      {"small", nullptr, {2048, 2047}, false, nullptr},
+      {"the file says signed", "SIGNED", {32767, 32760}, false, nullptr},
+  };
+  const uint16_t sampleWords[2][2] = {{0x8010, 0x7FF0}, {0xFFFF, 0x0005}};  // frames 1, 2
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    C3DRecordWriter r;
+    r.Group(1, "POINT");
+    r.Group(2, "ANALOG");
+    r.Int16Array(2, "OFFSET", c.offsets, true);
+    if (c.format) r.String(2, "FORMAT", c.format, false);
+    std::vector<uint8_t> frames;
+    for (const auto& frame : sampleWords) PutI16(frames, frame[0]), PutI16(frames, frame[1]);
+    TempDir dir;
+    const std::string path = dir.File("offsets.c3d"), copy = dir.File("copy.c3d");
+    WriteBytes(path, MakeFile(IntegerHeader(0, 2, 1, 2), r, frames));
+    TC3DData t;
+    ASSERT_TRUE(t.ReadC3D(path.c_str(), true, true, true)) << t.GetErrorText();
+    for (int f = 0; f < 2; ++f)
+      for (int ch = 0; ch < 2; ++ch) {
+        const uint16_t word = sampleWords[f][ch];
+        const int16_t stored = size_t(ch) < c.offsets.size() ? c.offsets[size_t(ch)] : 0;
+        const double offset = c.unsignedSamples ? uint16_t(stored) : stored;
+        const double sample = c.unsignedSamples ? double(word) : double(int16_t(word));
+        EXPECT_EQ(t.analog->Get(ch, f), sample - offset) << f << " " << ch;
+      }
+    if (c.noted)
+      EXPECT_NE(t.loadMessage.find(c.noted), std::string::npos) << t.loadMessage;
+    else
+      EXPECT_EQ(t.loadMessage.find("ANALOG:FORMAT"), std::string::npos) << t.loadMessage;
+    ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
+    TC3DData back;
+    ASSERT_TRUE(back.ReadC3D(copy.c_str(), true, true, true)) << back.GetErrorText();
+    for (int f = 0; f < 2; ++f)
+      for (int ch = 0; ch < 2; ++ch) EXPECT_EQ(back.analog->Get(ch, f), t.analog->Get(ch, f));
+  }
 }
 
 // A recorder that leaves the header's frame numbers and POINT:FRAMES at 0 still writes its data
