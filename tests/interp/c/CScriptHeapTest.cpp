@@ -14,6 +14,7 @@
 #include "CTestSupport.h"
 #include "LowMemoryChild.h"
 #include "interp/c/CRunner.h"
+#include "interp/c/CScriptHeap.h"
 #include "platform/MemoryRoom.h"
 
 namespace {
@@ -180,10 +181,11 @@ TEST(CScriptHeap, ABlockTheCLibraryKeepsOutlivesTheRun) {
   EXPECT_FALSE(__asan_address_is_poisoned(value)) << "the entry was freed with the run";
 #endif
   EXPECT_STREQ(value, "kept");
-  // The entry is the script's block: taken out of the environment, it is freed here.
+  // The entry is the script's block: taken out of the environment, it is freed here as the
+  // script's free does.
   char* entry = const_cast<char*>(value) - std::strlen("VARODYN_KEPT_ENTRY=");
   unsetenv("VARODYN_KEPT_ENTRY");
-  std::free(entry);
+  CScriptHeapFree(entry);
 }
 
 // On another thread of the script the run cannot be left: a refused request gives null there,
