@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -406,13 +407,44 @@ extern "C" ssize_t VarodynCGetline(char** line, size_t* capacity, FILE* file) {
   return VarodynCGetdelim(line, capacity, '\n', file);
 }
 
+// The length of a formatted text, counted by a stream that makes none of it; -1 with EOVERFLOW
+// once it passes INT_MAX, where the counting stops. (The C library's vsnprintf counts a width
+// of a billion through its small buffer for seconds before it gives up.)
+ssize_t CountWritten(void* total, const char*, size_t bytes) {
+  auto* sum = static_cast<size_t*>(total);
+  if (bytes > size_t(INT_MAX) - *sum) {
+    *sum = size_t(INT_MAX) + 1;
+    return -1;
+  }
+  *sum += bytes;
+  return ssize_t(bytes);
+}
+int FormattedLength(const char* format, va_list args) {
+  size_t total = 0;
+  cookie_io_functions_t counting{};
+  counting.write = &CountWritten;
+  FILE* counter = fopencookie(&total, "w", counting);
+  if (!counter) return std::vsnprintf(nullptr, 0, format, args);
+  char buffer[8192];
+  std::setvbuf(counter, buffer, _IOFBF, sizeof buffer);
+  const int n = std::vfprintf(counter, format, args);
+  const int saved = errno;
+  const bool flushed = std::fclose(counter) == 0;
+  if (total > size_t(INT_MAX)) {
+    errno = EOVERFLOW;
+    return -1;
+  }
+  errno = saved;
+  return n >= 0 && flushed ? int(total) : -1;
+}
+
 // The C library's vasprintf builds the text with its own allocator: here its length is known
 // first and the block weighed before any of it is written.
 extern "C" int VarodynCVasprintf(char** to, const char* format, va_list args) {
   va_list again;
   va_copy(again, args);
   errno = 0;
-  const int n = std::vsnprintf(nullptr, 0, format, args);
+  const int n = FormattedLength(format, args);
   char* text = nullptr;
   if (n >= 0) {
     text = static_cast<char*>(Allocate(1, size_t(n) + 1, false));  // may end the run

@@ -3,9 +3,14 @@
 // bring the out-of-memory killer), and what a run leaves is freed when it ends.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -13,6 +18,7 @@
 
 #include "CTestSupport.h"
 #include "LowMemoryChild.h"
+#include "interp/c/CHostCalls.h"
 #include "interp/c/CRunner.h"
 #include "interp/c/CScriptHeap.h"
 #include "platform/MemoryRoom.h"
@@ -75,7 +81,18 @@ TEST(CScriptHeap, TheAllocationFunctionsWorkAsTheCLibrarys) {
       "  if (getline(&line, &size, f) != 16 || strcmp(line, \"line without end\")) return 26;\n"
       "  if (getline(&line, &size, f) != -1) return 27;\n"
       "  fclose(f);\n"
-      "  free(d); free(e); free(w); free(s); free(a); free(b); free(line);\n"
+      // An aligned block resized keeps its bytes; one of a page's alignment; an empty one.
+      "  for (i = 0; i < 100; ++i) ((char*)b)[i] = (char)(i + 1);\n"
+      "  b = realloc(b, 5000); if (!b) return 28;\n"
+      "  for (i = 0; i < 100; ++i) if (((char*)b)[i] != (char)(i + 1)) return 29;\n"
+      "  void* g = aligned_alloc(4096, 10); if (!g || ((size_t)g & 4095)) return 30;\n"
+      "  void* zero = malloc(0); if (!zero) return 31;\n"
+      // Blocks the C library made, freed and resized by the script.
+      "  char* r = realpath(\"/\", 0); if (!r || strcmp(r, \"/\")) return 32;\n"
+      "  r = realloc(r, 3000); if (!r || strcmp(r, \"/\")) return 33;\n"
+      "  char* q = realpath(\"/\", 0); free(q);\n"
+      "  if (realloc(zero, 0)) return 34;\n"
+      "  free(d); free(e); free(w); free(s); free(a); free(b); free(g); free(r); free(line);\n"
       "  free(0);\n";
   EXPECT_EQ(RunHeapScript(folder, HeapScript(body)), 0) << ReadRecord().message;
 }
@@ -199,4 +216,78 @@ TEST(CScriptHeap, AnotherThreadOfTheScriptIsGivenNull) {
                                   "  pthread_join(t, &got);\n  return got ? 3 : 5;\n}\n"),
             5)
       << ReadRecord().message;
+}
+
+// A text past INT_MAX is refused as the C library refuses it (-1, EOVERFLOW), without first
+// going through the gigabytes of its width, which took the C library's count for seconds
+// with the script's code waiting (the watchdog then ended the run instead).
+TEST(CScriptHeap, ATextPastIntMaxIsRefusedAtOnce) {
+  QuickWatchdog limits(2.5);
+  ScriptFolder folder;
+  ConsoleCapture console;
+  EXPECT_EQ(RunHeapScript(folder, HeapScript("#include <errno.h>\n#include <limits.h>\n"
+                                             "  char* s = (char*)&s; errno = 0;\n"
+                                             "  if (asprintf(&s, \"%*d%*d\", INT_MAX - 10, 1, 100, 2) != -1) return 2;\n"
+                                             "  if (errno != EOVERFLOW) return 3;\n"
+                                             "  if (asprintf(&s, \"%d\", 7) != 1 || strcmp(s, \"7\")) return 4;\n"
+                                             "  free(s);")),
+            0)
+      << ReadRecord().message;
+}
+
+namespace {
+// The script's threads that outlive main: the test waits for them, and lets them go on only
+// once the run has ended.
+std::vector<pthread_t> g_scriptThreads;
+std::atomic<bool> g_runEnded{false};
+extern "C" void KeepScriptThread(pthread_t thread) { g_scriptThreads.push_back(thread); }
+extern "C" void AwaitRunEnd() {
+  while (!g_runEnded.load()) usleep(1000);
+}
+}  // namespace
+
+// A thread of the script that runs on after main frees blocks main took and takes and frees its
+// own: none is freed twice (the sanitizer would say), none is left once the thread has ended,
+// and the thread's code is there as long as it runs. A first thread, ended before main returns,
+// frees a block of main's while main goes on allocating.
+TEST(CScriptHeap, AThreadThatOutlivesMainNeitherFreesTwiceNorLeaves) {
+  ScriptFolder folder;
+  SetCHostApiSymbols({{"KeepScriptThread", reinterpret_cast<const void*>(&KeepScriptThread)},
+                      {"AwaitRunEnd", reinterpret_cast<const void*>(&AwaitRunEnd)}});
+  const std::string threads =
+      "#include <pthread.h>\n#include <threads.h>\n#include <stdlib.h>\n#include <string.h>\n"
+      "void KeepScriptThread(pthread_t thread); void AwaitRunEnd(void);\n"
+      "char* shared[64];\n"
+      "void* during(void* block) { free(block); shared[1] = malloc(1000); return 0; }\n"
+      "void after(void) {\n"
+      "  int i; char* mine[32];\n"
+      "  AwaitRunEnd();\n"
+      "  for (i = 2; i < 64; ++i) free(shared[i]);\n"
+      "  free(shared[1]);\n"
+      "  for (i = 0; i < 20000; ++i) { mine[i % 32] = malloc(64 + i % 500); if (i % 3) free(mine[i % 32]); }\n"
+      "  char* big = malloc(1 << 20); memset(big, 1, 1 << 20); big = realloc(big, 3 << 20);\n"
+      "}\n"
+      "void* afterPosix(void* unused) { after(); return 0; }\n"
+      "int afterC11(void* unused) { after(); return 0; }\n";
+  for (const char* start : {"pthread_t t; if (pthread_create(&t, 0, afterPosix, 0)) return 3;",
+                            "thrd_t t; if (thrd_create(&t, afterC11, 0) != thrd_success) return 3;"}) {
+    SCOPED_TRACE(start);
+    const std::size_t before = HeapInUse();
+    g_scriptThreads.clear();
+    g_runEnded = false;
+    const std::string source =
+        threads +
+        "int main(void) {\n  int i; pthread_t first;\n"
+        "  for (i = 0; i < 64; ++i) { shared[i] = malloc(1 << 16); memset(shared[i], 2, 1 << 16); }\n"
+        "  if (pthread_create(&first, 0, during, shared[0])) return 2;\n"
+        "  pthread_join(first, 0);\n"
+        "  for (i = 0; i < 1000; ++i) free(malloc(100));\n  " +
+        std::string(start) + "\n  KeepScriptThread((pthread_t)t);\n  return 0;\n}\n";
+    ASSERT_EQ(RunHeapScript(folder, source), 0) << ReadRecord().message;
+    g_runEnded = true;
+    ASSERT_EQ(g_scriptThreads.size(), 1u);
+    pthread_join(g_scriptThreads[0], nullptr);
+    EXPECT_LT(HeapInUse(), before + (std::size_t(1) << 19));
+  }
+  SetCHostApiSymbols({});
 }
