@@ -18,6 +18,7 @@
 
 #include "CTestSupport.h"
 #include "LowMemoryChild.h"
+#include "PlantedSystemFiles.h"
 #include "interp/c/CHostCalls.h"
 #include "interp/c/CRunner.h"
 #include "interp/c/CScriptHeap.h"
@@ -164,6 +165,67 @@ TEST(CScriptHeap, RequestsBeyondTheProcesssLimitEndTheRun) {
   EXPECT_EQ(failure, "");
 }
 
+// Where the room the program weighs against is smaller than what the C library would give
+// (a planted room of 64 MiB: requests are granted with 16 MiB to spare), the program's own
+// check refuses first, for the script's blocks, a line's growth and the Log's copies of a text.
+// The child's address space is limited too, so that requests left unweighed stop there.
+TEST(CScriptHeap, RequestsBeyondThePlantedRoomEndTheRun) {
+  ScriptFolder folder;
+  PlantedSystemFiles files;
+  files.WriteMemInfo(std::size_t(64) << 20);
+  const struct {
+    const char* body;
+    const char* message;
+  } cases[] = {
+      {"malloc(100 << 20);", "Not enough memory to allocate 104857600 bytes"},
+      {"char* p = malloc(10); realloc(p, 50 << 20);", "Not enough memory to allocate 52428800 bytes"},
+      {"calloc(1000, 100000);", "Not enough memory to allocate 1000 x 100000 bytes"},
+      {"void* p; posix_memalign(&p, 4096, 60 << 20);", "Not enough memory to allocate 62914560 bytes"},
+      {"char* s; asprintf(&s, \"%100000000d\", 1);", "Not enough memory to allocate 100000001 bytes"},
+      // The line grows from 120 bytes by doubling: 31457280 bytes fit, 62914560 do not.
+      {"FILE* f = fopen(\"/dev/zero\", \"r\"); char* line = 0; size_t n = 0; getline(&line, &n, f);",
+       "Not enough memory to allocate 62914560 bytes"},
+      // A line of 1 MB, which the Log would lay out in some 100 MB.
+      {"printf(\"%1000000d\", 1);", "Not enough memory to complete a call of the C script to the program"},
+  };
+  const std::string failure = InLowMemoryChild([&]() -> std::string {
+    NoWindowsInThisProcess();
+    platform::SetMemoryFilesRoot(files.root());
+    std::string failures;
+    for (const auto& c : cases) {
+      const std::string failed = EndsOutOfMemory(folder, std::string("  ") + c.body + "\n  return 2;", c.message);
+      if (!failed.empty()) failures += std::string(c.body) + ": " + failed + "\n";
+    }
+    return failures;
+  }, std::size_t(1) << 30);
+  EXPECT_EQ(failure, "");
+}
+
+// A block the C library cannot resize (the room weighed is planted larger than the address
+// space left) stays the script's, and is freed with the run that the refusal ends.
+TEST(CScriptHeap, ABlockThatCouldNotGrowIsFreedWithTheRun) {
+  ScriptFolder folder;
+  PlantedSystemFiles files;
+  files.WriteMemInfo(std::size_t(1) << 50, std::size_t(1) << 50);
+  files.Write("proc/self/status", "VmSize:\t0 kB\nVmData:\t0 kB\n");
+  constexpr std::size_t kHeadroom = std::size_t(256) << 20;
+  const std::string failure = InLowMemoryChild([&]() -> std::string {
+    NoWindowsInThisProcess();
+    platform::SetMemoryFilesRoot(files.root());
+    const std::size_t before = HeapInUse();
+    // More than the headroom, less than the whole limit the planted status leaves as room.
+    const std::string bytes = std::to_string(kHeadroom + platform::MemoryRoom() / 4);
+    const std::string failed =
+        EndsOutOfMemory(folder, "  char* p = malloc(64 << 20); memset(p, 1, 64 << 20);\n"
+                                "  char* q = realloc(p, " + bytes + "ul);\n  return q ? 2 : 3;",
+                        "Not enough memory to allocate " + bytes + " bytes");
+    if (!failed.empty()) return failed;
+    if (HeapInUse() > before + (std::size_t(16) << 20)) return "the old block was left taken";
+    return "";
+  }, kHeadroom);
+  EXPECT_EQ(failure, "");
+}
+
 // What a run took and did not free is freed when it ends, however it ends; what the script freed
 // itself is not freed twice.
 TEST(CScriptHeap, ARunLeavesNothingTaken) {
@@ -218,11 +280,9 @@ TEST(CScriptHeap, AnotherThreadOfTheScriptIsGivenNull) {
       << ReadRecord().message;
 }
 
-// A text past INT_MAX is refused as the C library refuses it (-1, EOVERFLOW), without first
-// going through the gigabytes of its width, which took the C library's count for seconds
-// with the script's code waiting (the watchdog then ended the run instead).
-TEST(CScriptHeap, ATextPastIntMaxIsRefusedAtOnce) {
-  QuickWatchdog limits(2.5);
+// A text past INT_MAX is refused as the C library refuses it (-1, EOVERFLOW), and the next
+// text is made as before. (How soon is timed in bench_cscriptheap.)
+TEST(CScriptHeap, ATextPastIntMaxIsRefused) {
   ScriptFolder folder;
   ConsoleCapture console;
   EXPECT_EQ(RunHeapScript(folder, HeapScript("#include <errno.h>\n#include <limits.h>\n"
