@@ -36,26 +36,35 @@ struct alignas(16) Header {
   Header* next;
   Header* prev;
   uintptr_t book;  // its Book, or 0 for a block of no run; the low bit: in the run thread's list
-  uint64_t check;  // kCheck's mark, the alignment's logarithm, and the header's own address
+  uint64_t check;  // kCheck, with the alignment's logarithm in its second byte, the size class in its third
 };
 static_assert(sizeof(Header) == 32, "a header keeps the C library's alignment");
-constexpr uint64_t kMark = uint64_t(0xA5) << 56;
-constexpr uint64_t kAddressBits = (uint64_t(1) << 48) - 1;
-constexpr uint64_t kScramble = 0x5A3C96E1D2B4ull;  // so that a plain address never passes
+// Never an allocator's size field (below 2^48), nor a size with its flags.
+constexpr uint64_t kCheck = 0xA50000D2B4E1F05Aull;
+constexpr uint64_t kAlignmentBits = uint64_t(0xFF) << 48;
+constexpr uint64_t kClassBits = uint64_t(0xFF) << 40;
 
-uint64_t CheckWord(const Header* h, unsigned alignmentLog) {
-  return kMark | (uint64_t(alignmentLog) << 48) | ((uintptr_t(h) ^ kScramble) & kAddressBits);
+// Small blocks of the run thread come in size classes of 16 bytes, up to kClasses - 1: a freed
+// one waits in its class for the next request of its size (no more than kCached a class), still
+// noted, so that a script's many small allocations and frees seldom reach the C library.
+constexpr size_t kClasses = 17;
+constexpr unsigned kCached = 32;
+unsigned SizeClass(size_t bytes) {
+  return bytes <= 16 * (kClasses - 1) ? std::max(1u, unsigned(bytes + 15) >> 4) : 0;
+}
+
+uint64_t CheckWord(unsigned alignmentLog, unsigned sizeClass = 0) {
+  return kCheck | (uint64_t(alignmentLog) << 48) | (uint64_t(sizeClass) << 40);
 }
 
 // The header of a block of the script's, or null for one the C library made. The word read lies
 // in that library's own header where the block is not ours: not the script's memory, which the
 // address sanitizer would report.
-__attribute__((no_sanitize("address"))) Header* HeaderOf(void* block) {
+__attribute__((no_sanitize("address"))) inline Header* HeaderOf(void* block) {
   Header* h = static_cast<Header*>(block) - 1;
-  const uint64_t check = h->check;
-  if ((check & ~(uint64_t(0xFF) << 48)) != CheckWord(h, 0)) return nullptr;
-  return h;
+  return (h->check & ~(kAlignmentBits | kClassBits)) == kCheck ? h : nullptr;
 }
+unsigned SizeClassOf(const Header* h) { return unsigned(h->check >> 40) & 0xFF; }
 unsigned AlignmentLog(const Header* h) { return unsigned(h->check >> 48) & 0xFF; }
 // Where the C library's block starts: the header itself, or an alignment before the script's bytes.
 void* RawOf(Header* h) {
@@ -98,6 +107,9 @@ struct Book {
   std::atomic<int> holders{1};        // the run, and the threads it started that still run
   std::function<void()> afterLastThread;
   Book* older = nullptr;  // the books left before this one
+  // The run thread's freed small blocks, by size class, linked through their first bytes.
+  void* cached[kClasses] = {};
+  unsigned cachedCount[kClasses] = {};
 };
 std::atomic<Book*> g_book{nullptr};  // the open run's book, for threads not started through us
 Book* g_leftBehind = nullptr;
@@ -135,14 +147,21 @@ Book* ThreadsBook() {
   return g_book.load(std::memory_order_acquire);
 }
 
+void NoteElsewhere(Header* h);
+
 // Notes a block (its header written but for its links) in the book of the calling thread.
-void Note(Header* h) {
+inline void Note(Header* h) {
   if (Book* book = t_runBook) {
     if (book->anyWaiting.load(std::memory_order_relaxed)) TakeOutWaiting(book);
     h->book = uintptr_t(book) | 1;
     Link(&book->own, h);
     return;
   }
+  NoteElsewhere(h);
+}
+
+// Off the run's thread: in the book of the run that started the thread, under its lock.
+__attribute__((noinline)) void NoteElsewhere(Header* h) {
   h->book = 0;
   Book* book = ThreadsBook();
   if (!book) return;
@@ -152,16 +171,24 @@ void Note(Header* h) {
   Link(&book->others, h);
 }
 
+bool ForgetElsewhere(Header* h, bool keep);
+
 // Takes a block out of its book: true when it is out (the caller may free it), false when the
 // run thread will take it out (and free it unless kept) at its next call.
-bool Forget(Header* h, bool keep) {
+inline bool Forget(Header* h, bool keep) {
   Book* book = BookOf(h);
   if (!book) return true;
   if (book == t_runBook && InRunThreadsList(h)) {
     Unlink(h);
-    h->book = 0;
+    if (keep) h->book = 0;
     return true;
   }
+  return ForgetElsewhere(h, keep);
+}
+
+// A block of another thread's list, or of the run thread's taken out by another thread.
+__attribute__((noinline)) bool ForgetElsewhere(Header* h, bool keep) {
+  Book* book = BookOf(h);
   std::lock_guard<std::mutex> lock(book->mutex);
   if (book->closed.load(std::memory_order_relaxed)) return true;  // a fault's book: left as it is
   if (InRunThreadsList(h) && book->runThread.load(std::memory_order_relaxed)) {
@@ -213,24 +240,46 @@ bool Hold(Book* book) {
   return false;
 }
 
+// Small requests are summed on their thread and weighed together once they reach kBatch: the
+// gauge's own sum (an atomic addition shared by all threads) costs as much as a small block's
+// malloc. What a thread has summed is at most kBatch beside the gauge's step of 16 MiB.
+constexpr size_t kBatch = size_t(64) << 10;
+thread_local size_t t_unweighed = 0;
+
 // Whether count blocks of size bytes may be taken; on the run's thread a refusal ends the run
 // and this does not return. No lock is held here, as the run is left by a jump.
-bool Weigh(size_t count, size_t size) {
+inline bool Weigh(size_t count, size_t size) {
   size_t bytes = 0;
-  if (!__builtin_mul_overflow(count, size, &bytes) && bytes <= SIZE_MAX - 2 * sizeof(Header) &&
-      platform::MemoryCanHold(bytes))
-    return true;
+  if (!__builtin_mul_overflow(count, size, &bytes) && bytes <= SIZE_MAX - 2 * sizeof(Header)) {
+    if (bytes < kBatch) {
+      if ((t_unweighed += bytes) < kBatch) return true;
+      bytes = t_unweighed;
+      t_unweighed = 0;
+    }
+    if (platform::MemoryCanHold(bytes)) return true;
+  }
   EndCScriptOutOfMemory(count, size);
   errno = ENOMEM;
   return false;
 }
 
 // A block of bytes for the script, already weighed; null when the C library has none.
-void* NewBlock(size_t bytes, bool zeroed) {
+inline void* NewBlock(size_t bytes, bool zeroed) {
+  Book* own = t_runBook;
+  const unsigned sizeClass = own ? SizeClass(bytes) : 0;
+  if (sizeClass) {
+    if (void* block = own->cached[sizeClass]) {
+      own->cached[sizeClass] = *static_cast<void**>(block);
+      --own->cachedCount[sizeClass];
+      if (zeroed) std::memset(block, 0, size_t(sizeClass) << 4);
+      return block;
+    }
+    bytes = size_t(sizeClass) << 4;
+  }
   void* raw = zeroed ? std::calloc(1, sizeof(Header) + bytes) : std::malloc(sizeof(Header) + bytes);
   if (!raw) return nullptr;
   auto* h = static_cast<Header*>(raw);
-  h->check = CheckWord(h, 0);
+  h->check = CheckWord(0, sizeClass);
   Note(h);
   return h + 1;
 }
@@ -238,15 +287,25 @@ void* NewBlock(size_t bytes, bool zeroed) {
 // The bytes of a block the script may use (for a copy into a new one).
 size_t UsableBytes(void* block, Header* h) {
   if (!h) return malloc_usable_size(block);
+  if (SizeClassOf(h)) return size_t(SizeClassOf(h)) << 4;
   return malloc_usable_size(RawOf(h)) - size_t(static_cast<char*>(block) - static_cast<char*>(RawOf(h)));
 }
 
-void FreeBlock(void* block) {
+inline void FreeBlock(void* block) {
   if (!block) return;
   Header* h = HeaderOf(block);
   if (!h) {
     std::free(block);  // the C library's own
     return;
+  }
+  Book* own = t_runBook;
+  if (const unsigned sizeClass = SizeClassOf(h)) {
+    if (BookOf(h) == own && InRunThreadsList(h) && own->cachedCount[sizeClass] < kCached) {
+      *static_cast<void**>(block) = own->cached[sizeClass];
+      own->cached[sizeClass] = block;
+      ++own->cachedCount[sizeClass];
+      return;
+    }
   }
   if (Forget(h, false)) std::free(RawOf(h));
 }
@@ -267,9 +326,10 @@ void* Allocate(size_t count, size_t size, bool zeroed) {
 // old block then still the script's and noted.
 void* ResizeBlock(void* old, size_t bytes) {
   Header* h = HeaderOf(old);
-  if (!h || AlignmentLog(h) || HeldByRunThread(h)) {
+  if (h && SizeClassOf(h) && bytes <= size_t(SizeClassOf(h)) << 4) return old;  // it fits already
+  if (!h || AlignmentLog(h) || HeldByRunThread(h) || SizeClassOf(h) || (t_runBook && SizeClass(bytes))) {
     // The C library's block, an aligned one (the C library's realloc keeps no alignment but its
-    // own) or one another thread must take out: moved into a new block of the script's.
+    // own), one another thread must take out, or a small one: moved into a new block.
     void* block = NewBlock(bytes, false);
     if (!block) return nullptr;
     std::memcpy(block, old, std::min(bytes, UsableBytes(old, h)));
@@ -279,7 +339,7 @@ void* ResizeBlock(void* old, size_t bytes) {
   Forget(h, false);
   void* raw = std::realloc(h, sizeof(Header) + bytes);
   Header* kept = raw ? static_cast<Header*>(raw) : h;  // where it failed, the old block stays valid
-  kept->check = CheckWord(kept, 0);
+  kept->check = CheckWord(0);
   Note(kept);
   return raw ? kept + 1 : nullptr;
 }
@@ -317,7 +377,7 @@ void* Aligned(size_t alignment, size_t size) {
     return nullptr;
   }
   auto* h = reinterpret_cast<Header*>(static_cast<char*>(raw) + alignment) - 1;
-  h->check = CheckWord(h, unsigned(__builtin_ctzll(alignment)));
+  h->check = CheckWord(unsigned(__builtin_ctzll(alignment)));
   Note(h);
   return h + 1;
 }

@@ -93,6 +93,14 @@ TEST(CScriptHeap, TheAllocationFunctionsWorkAsTheCLibrarys) {
       "  r = realloc(r, 3000); if (!r || strcmp(r, \"/\")) return 33;\n"
       "  char* q = realpath(\"/\", 0); free(q);\n"
       "  if (realloc(zero, 0)) return 34;\n"
+      // Small blocks freed and taken again: calloc's are zeroed, resizing keeps the bytes.
+      "  char* small = malloc(40); memset(small, 7, 40); free(small);\n"
+      "  small = calloc(5, 8); for (i = 0; i < 40; ++i) if (small[i]) return 35;\n"
+      "  for (i = 0; i < 40; ++i) small[i] = (char)(i + 3);\n"
+      "  small = realloc(small, 44); small = realloc(small, 200); small = realloc(small, 100000);\n"
+      "  for (i = 0; i < 40; ++i) if (small[i] != (char)(i + 3)) return 36;\n"
+      "  small = realloc(small, 20); for (i = 0; i < 20; ++i) if (small[i] != (char)(i + 3)) return 37;\n"
+      "  free(small);\n"
       "  free(d); free(e); free(w); free(s); free(a); free(b); free(g); free(r); free(line);\n"
       "  free(0);\n";
   EXPECT_EQ(RunHeapScript(folder, HeapScript(body)), 0) << ReadRecord().message;
