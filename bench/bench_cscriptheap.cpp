@@ -11,7 +11,7 @@
 // script's function alone (BM_ScriptAllocations) and for whole runs, compile and link included
 // (BM_ScriptRuns).
 //
-// build-rel/bench/bench_cscriptheap --benchmark_repetitions=1 (see the README for figures).
+// taskset -c 13 build-release/bench/bench_cscriptheap (the README has figures).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
