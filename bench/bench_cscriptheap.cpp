@@ -57,7 +57,8 @@ struct Program {
   explicit Program(bool hostHeap) {
     CEngineSetup setup;
     if (hostHeap) setup.symbols = CScriptHeapSymbols();
-    if (engine->Start(setup) && engine->Compile("alloc.c", kScript) && engine->Link()) main = engine->Main();
+    if (engine->Start(setup) && engine->Compile("alloc.c", kScript) && engine->Link())
+      main = engine->Main();
   }
 };
 
@@ -66,7 +67,8 @@ double RunMs(const Program& program, int which) {
   OpenCScriptHeap();
   const int value = program.main(which, nullptr);
   CloseCScriptHeap(true);
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   return value == 0 ? ms : -1;
 }
 
@@ -106,7 +108,12 @@ BENCHMARK(BM_ScriptAllocations)
     ->UseManualTime()
     ->Iterations(15)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScriptAllocations)->ArgName("case")->Arg(3)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptAllocations)
+    ->ArgName("case")
+    ->Arg(3)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // The same, each time as a run the user starts: the script compiled and linked anew, then run.
 void BM_ScriptRuns(benchmark::State& state) {
@@ -118,7 +125,9 @@ void BM_ScriptRuns(benchmark::State& state) {
       const auto start = std::chrono::steady_clock::now();
       const Program program(hostHeap);
       const double run = program.main ? RunMs(program, which) : -1;
-      ms[hostHeap] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      ms[hostHeap] =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count();
       if (run < 0) {
         state.SkipWithError("the script failed");
         return;
@@ -132,6 +141,13 @@ void BM_ScriptRuns(benchmark::State& state) {
   state.counters["before_ms"] = Median(beforeMs);
   state.counters["ratio"] = Median(oursMs) / Median(beforeMs);
 }
-BENCHMARK(BM_ScriptRuns)->ArgName("case")->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptRuns)
+    ->ArgName("case")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -36,7 +36,7 @@ struct alignas(16) Header {
   Header* next;
   Header* prev;
   uintptr_t book;  // its Book, or 0 for a block of no run; the low bit: in the run thread's list
-  uint64_t check;  // kCheck, with the alignment's logarithm in its second byte, the size class in its third
+  uint64_t check;  // kCheck; its second byte the alignment's logarithm, its third the size class
 };
 static_assert(sizeof(Header) == 32, "a header keeps the C library's alignment");
 // Never an allocator's size field (below 2^48), nor a size with its flags.
@@ -64,8 +64,12 @@ __attribute__((no_sanitize("address"))) inline Header* HeaderOf(void* block) {
   Header* h = static_cast<Header*>(block) - 1;
   return (h->check & ~(kAlignmentBits | kClassBits)) == kCheck ? h : nullptr;
 }
-unsigned SizeClassOf(const Header* h) { return unsigned(h->check >> 40) & 0xFF; }
-unsigned AlignmentLog(const Header* h) { return unsigned(h->check >> 48) & 0xFF; }
+unsigned SizeClassOf(const Header* h) {
+  return unsigned(h->check >> 40) & 0xFF;
+}
+unsigned AlignmentLog(const Header* h) {
+  return unsigned(h->check >> 48) & 0xFF;
+}
 // Where the C library's block starts: the header itself, or an alignment before the script's bytes.
 void* RawOf(Header* h) {
   const unsigned log = AlignmentLog(h);
@@ -97,7 +101,7 @@ void Unlink(Header* h) {
 // thread, its lists damaged by the script's writes): the next run starts a new one. Books are
 // never deleted: a block of an old run may still be freed by a later one.
 struct Book {
-  Header own{&own, &own, 0, 0};        // the run thread's blocks
+  Header own{&own, &own, 0, 0};           // the run thread's blocks
   Header others{&others, &others, 0, 0};  // the other threads' blocks, under mutex
   std::mutex mutex;
   std::vector<uintptr_t> waiting;  // blocks of own freed by other threads; low bit: kept, not freed
@@ -116,8 +120,12 @@ Book* g_leftBehind = nullptr;
 thread_local Book* t_runBook = nullptr;     // set on the run's thread while the run is open
 thread_local Book* t_threadBook = nullptr;  // the run that started this thread
 
-Book* BookOf(const Header* h) { return reinterpret_cast<Book*>(h->book & ~uintptr_t(1)); }
-bool InRunThreadsList(const Header* h) { return h->book & 1; }
+Book* BookOf(const Header* h) {
+  return reinterpret_cast<Book*>(h->book & ~uintptr_t(1));
+}
+bool InRunThreadsList(const Header* h) {
+  return h->book & 1;
+}
 
 // The blocks other threads freed or handed on from the run thread's list (on the run thread, or
 // under the lock once the run closed).
@@ -207,7 +215,8 @@ __attribute__((noinline)) bool ForgetElsewhere(Header* h, bool keep) {
 // Whether only the run thread may take the block out of its list (another thread resizing it
 // moves it into a new block instead).
 bool HeldByRunThread(const Header* h) {
-  return InRunThreadsList(h) && BookOf(h) != t_runBook && BookOf(h)->runThread.load(std::memory_order_relaxed);
+  return InRunThreadsList(h) && BookOf(h) != t_runBook &&
+         BookOf(h)->runThread.load(std::memory_order_relaxed);
 }
 
 // The run's blocks are freed once neither the run nor a thread it started holds it.
@@ -236,7 +245,8 @@ void Release(Book* book) {
 bool Hold(Book* book) {
   int holders = book->holders.load(std::memory_order_relaxed);
   while (holders > 0)
-    if (book->holders.compare_exchange_weak(holders, holders + 1, std::memory_order_acq_rel)) return true;
+    if (book->holders.compare_exchange_weak(holders, holders + 1, std::memory_order_acq_rel))
+      return true;
   return false;
 }
 
@@ -288,7 +298,8 @@ inline void* NewBlock(size_t bytes, bool zeroed) {
 size_t UsableBytes(void* block, Header* h) {
   if (!h) return malloc_usable_size(block);
   if (SizeClassOf(h)) return size_t(SizeClassOf(h)) << 4;
-  return malloc_usable_size(RawOf(h)) - size_t(static_cast<char*>(block) - static_cast<char*>(RawOf(h)));
+  return malloc_usable_size(RawOf(h)) -
+         size_t(static_cast<char*>(block) - static_cast<char*>(RawOf(h)));
 }
 
 inline void FreeBlock(void* block) {
@@ -327,7 +338,8 @@ void* Allocate(size_t count, size_t size, bool zeroed) {
 void* ResizeBlock(void* old, size_t bytes) {
   Header* h = HeaderOf(old);
   if (h && SizeClassOf(h) && bytes <= size_t(SizeClassOf(h)) << 4) return old;  // it fits already
-  if (!h || AlignmentLog(h) || HeldByRunThread(h) || SizeClassOf(h) || (t_runBook && SizeClass(bytes))) {
+  if (!h || AlignmentLog(h) || HeldByRunThread(h) || SizeClassOf(h) ||
+      (t_runBook && SizeClass(bytes))) {
     // The C library's block, an aligned one (the C library's realloc keeps no alignment but its
     // own), one another thread must take out, or a small one: moved into a new block.
     void* block = NewBlock(bytes, false);
@@ -347,7 +359,8 @@ void* ResizeBlock(void* old, size_t bytes) {
 void* Resize(void* old, size_t count, size_t size) {
   if (!old) return Allocate(count, size, false);
   if (!Weigh(count, size)) return nullptr;  // the old block stays the script's
-  if (count * size == 0) {  // as the C library's realloc: the block is freed
+  // As the C library's realloc: a size of 0 frees the block.
+  if (count * size == 0) {
     FreeBlock(old);
     return nullptr;
   }
@@ -370,7 +383,8 @@ void* Aligned(size_t alignment, size_t size) {
   if (!Weigh(1, size)) return nullptr;
   if (alignment <= alignof(std::max_align_t)) return Allocate(1, size, false);
   void* raw = nullptr;
-  const int failure = size > SIZE_MAX - alignment ? ENOMEM : posix_memalign(&raw, alignment, alignment + size);
+  const int failure =
+      size > SIZE_MAX - alignment ? ENOMEM : posix_memalign(&raw, alignment, alignment + size);
   if (failure) {
     if (failure == ENOMEM) EndCScriptOutOfMemory(1, size);
     errno = failure;
@@ -388,7 +402,9 @@ extern "C" void* VarodynCRealloc(void* old, size_t size) { return Resize(old, 1,
 extern "C" void* VarodynCReallocArray(void* old, size_t count, size_t size) { return Resize(old, count, size); }
 
 // A block the run did not note (the C library's, or one taken before the run) is freed too.
-extern "C" void VarodynCFree(void* block) { FreeBlock(block); }
+extern "C" void VarodynCFree(void* block) {
+  FreeBlock(block);
+}
 
 extern "C" int VarodynCPosixMemalign(void** to, size_t alignment, size_t size) {
   if (alignment < sizeof(void*) || (alignment & (alignment - 1))) return EINVAL;
@@ -440,7 +456,8 @@ extern "C" ssize_t VarodynCGetdelim(char** line, size_t* capacity, int delimiter
       const size_t grown = *capacity < 60 ? 120 : *capacity <= SIZE_MAX / 2 ? *capacity * 2 : SIZE_MAX;
       // Not weighed through Resize: the stream's lock must be given back before the run ends.
       void* block = nullptr;
-      if (grown > used + 1 && grown <= SIZE_MAX - 2 * sizeof(Header) && platform::MemoryCanHold(grown))
+      if (grown > used + 1 && grown <= SIZE_MAX - 2 * sizeof(Header) &&
+          platform::MemoryCanHold(grown))
         block = *line ? ResizeBlock(*line, grown) : NewBlock(grown, false);
       if (!block) {
         refused = grown;
@@ -557,7 +574,9 @@ struct Start {
   Book* book;
 };
 
-void LetGo(void* book) { Release(static_cast<Book*>(book)); }
+void LetGo(void* book) {
+  Release(static_cast<Book*>(book));
+}
 
 pthread_key_t ThreadHoldKey() {
   static const pthread_key_t key = [] {
@@ -573,7 +592,8 @@ void* StartThread(void* from) {
   delete static_cast<Start*>(from);
   t_threadBook = start.book;
   if (start.book) pthread_setspecific(ThreadHoldKey(), start.book);
-  if (start.c11Function) return reinterpret_cast<void*>(intptr_t(start.c11Function(start.argument)));
+  if (start.c11Function)
+    return reinterpret_cast<void*>(intptr_t(start.c11Function(start.argument)));
   return start.function(start.argument);
 }
 
@@ -674,4 +694,6 @@ void* CScriptHeapAllocate(std::size_t bytes) {
   return NewBlock(bytes, false);
 }
 
-void CScriptHeapFree(void* block) { FreeBlock(block); }
+void CScriptHeapFree(void* block) {
+  FreeBlock(block);
+}
