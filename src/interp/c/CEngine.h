@@ -44,6 +44,9 @@ class CEngine {
   virtual bool Link() = 0;
   virtual CMainFunction Main() = 0;  // null when the script defines none
   virtual CCodeRange Code() const = 0;
+  // Hands over the run's code, which the engine then no longer gives back: the result gives it
+  // back (a thread of the script may run it after main returned). Empty where nothing is kept.
+  virtual std::function<void()> GiveUpCode() { return {}; }
 };
 
 // The engine of a run: the test's factory when one is set, else the build's back-end.

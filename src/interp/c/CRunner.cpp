@@ -121,6 +121,13 @@ class CRun {
   std::map<std::string, std::string> m_sources;
 };
 
+// Why the run ended, in the Log as in the error record.
+void PutConsoleReason(const char* text) {
+  PutConsoleText("\n");
+  PutConsoleText(text);
+  PutConsoleText("\n");
+}
+
 int Run(const char* const* files, int count, int stackSize, bool callMain) {
   if (g_running) {  // a yield of a running script must not start another
     SetLastCScriptError("", 0, "a C script is already running\n");
@@ -166,7 +173,8 @@ int Run(const char* const* files, int count, int stackSize, bool callMain) {
   g_running = true;
   OpenCScriptHeap();
   const CRunOutcome outcome = RunCGuarded(main, engine->Code(), first);
-  CloseCScriptHeap(outcome.end != CRunEnd::Fault);
+  // The code stays while a thread of the script may still run it.
+  CloseCScriptHeap(outcome.end != CRunEnd::Fault, engine->GiveUpCode());
   g_running = false;
   switch (outcome.end) {
     case CRunEnd::Returned:
@@ -186,10 +194,12 @@ int Run(const char* const* files, int count, int stackSize, bool callMain) {
       char text[96];
       std::snprintf(text, sizeof text, "Script stopped: no progress for %g s", GetJSRunLimits().watchdogSeconds);
       SetLastCScriptError("", 0, text);
+      PutConsoleReason(text);
       break;
     }
     case CRunEnd::Stopped:
       SetLastCScriptError("", 0, "Script stopped by the user");
+      PutConsoleReason("Script stopped by the user");
       break;
     case CRunEnd::OutOfMemory: {
       char text[128];
@@ -201,9 +211,7 @@ int Run(const char* const* files, int count, int stackSize, bool callMain) {
         std::snprintf(text, sizeof text, "Not enough memory to allocate %zu x %zu bytes", outcome.count,
                       outcome.size);
       SetLastCScriptError("", 0, text);
-      PutConsoleText("\n");
-      PutConsoleText(text);
-      PutConsoleText("\n");
+      PutConsoleReason(text);
       break;
     }
   }

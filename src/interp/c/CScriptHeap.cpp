@@ -1,87 +1,371 @@
 #include "interp/c/CScriptHeap.h"
 
+#include <malloc.h>
+#include <pthread.h>
+#include <threads.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <atomic>
+#include <functional>
 #include <mutex>
-#include <unordered_set>
+#include <new>
+#include <vector>
 
 #include "interp/c/CGuard.h"
 #include "platform/MemoryRoom.h"
 
 namespace {
 
-// The blocks of one run. A run that ended by a fault leaves its book behind (its lock may be
-// held by the faulting thread, its table damaged by the script's writes): the next run starts a
-// new one. A closed book is emptied but kept, never deleted: a thread of the script may still
-// be about to note a block in it as the run closes.
-struct Book {
-  std::mutex mutex;
-  std::unordered_set<void*> blocks;
-  Book* older = nullptr;  // the books left behind before this one
+// Every block the script is given starts with a header, so that noting it and forgetting it costs
+// no search: the run's blocks are a list through their headers, and the header also tells the
+// script's free a block of its own from one the C library made (realpath, scandir), which is
+// freed as it is. The header ends with a check word just before the script's bytes: before a
+// block of the C library that word is its allocator's size field, which never matches.
+struct Book;
+struct alignas(16) Header {
+  Header* next;
+  Header* prev;
+  uintptr_t book;  // its Book, or 0 for a block of no run; the low bit: in the run thread's list
+  uint64_t check;  // kCheck; its second byte the alignment's logarithm, its third the size class
 };
-std::atomic<Book*> g_book{nullptr};
-Book* g_leftBehind = nullptr;
+static_assert(sizeof(Header) == 32, "a header keeps the C library's alignment");
+// Never an allocator's size field (below 2^48), nor a size with its flags.
+constexpr uint64_t kCheck = 0xA50000D2B4E1F05Aull;
+constexpr uint64_t kAlignmentBits = uint64_t(0xFF) << 48;
+constexpr uint64_t kClassBits = uint64_t(0xFF) << 40;
 
-// Notes a block; a table that cannot grow leaves it unnoted (the script may still free it).
-void Note(void* block) {
-  Book* book = g_book.load();
-  if (!book || !block) return;
-  std::lock_guard<std::mutex> lock(book->mutex);
-  try {
-    book->blocks.insert(block);
-  } catch (...) {
+// Small blocks of the run thread come in size classes of 16 bytes, up to kClasses - 1: a freed
+// one waits in its class for the next request of its size (no more than kCached a class), still
+// noted, so that a script's many small allocations and frees seldom reach the C library.
+constexpr size_t kClasses = 17;
+constexpr unsigned kCached = 32;
+unsigned SizeClass(size_t bytes) {
+  return bytes <= 16 * (kClasses - 1) ? std::max(1u, unsigned(bytes + 15) >> 4) : 0;
+}
+
+uint64_t CheckWord(unsigned alignmentLog, unsigned sizeClass = 0) {
+  return kCheck | (uint64_t(alignmentLog) << 48) | (uint64_t(sizeClass) << 40);
+}
+
+// The header of a block of the script's, or null for one the C library made. The word read lies
+// in that library's own header where the block is not ours: not the script's memory, which the
+// address sanitizer would report.
+__attribute__((no_sanitize("address"))) inline Header* HeaderOf(void* block) {
+  Header* h = static_cast<Header*>(block) - 1;
+  return (h->check & ~(kAlignmentBits | kClassBits)) == kCheck ? h : nullptr;
+}
+unsigned SizeClassOf(const Header* h) {
+  return unsigned(h->check >> 40) & 0xFF;
+}
+unsigned AlignmentLog(const Header* h) {
+  return unsigned(h->check >> 48) & 0xFF;
+}
+// Where the C library's block starts: the header itself, or an alignment before the script's bytes.
+void* RawOf(Header* h) {
+  const unsigned log = AlignmentLog(h);
+  return log ? reinterpret_cast<char*>(h + 1) - (size_t(1) << log) : static_cast<void*>(h);
+}
+
+void Link(Header* list, Header* h) {
+  h->next = list->next;
+  h->prev = list;
+  list->next->prev = h;
+  list->next = h;
+}
+void Unlink(Header* h) {
+  h->prev->next = h->next;
+  h->next->prev = h->prev;
+}
+
+// The blocks of one run. The thread that runs main notes and forgets its blocks in its own list
+// without a lock (the run's thread: an allocation costs little more than the C library's); the
+// script's other threads note theirs in a second list under the lock, and a block of the run
+// thread's list that another thread frees waits, under the lock, for the run thread to take it
+// out (its next call, or the run's end).
+//
+// Threads the script starts with pthread_create or thrd_create hold the run open: when main
+// returns, its blocks are freed once the last of them has ended, so that a thread that outlives
+// main neither finds its blocks freed under it nor leaves the ones it takes after main behind.
+//
+// A run that ended by a fault leaves its book behind (its lock may be held by the faulting
+// thread, its lists damaged by the script's writes): the next run starts a new one. Books are
+// never deleted: a block of an old run may still be freed by a later one.
+struct Book {
+  Header own{&own, &own, 0, 0};           // the run thread's blocks
+  Header others{&others, &others, 0, 0};  // the other threads' blocks, under mutex
+  std::mutex mutex;
+  std::vector<uintptr_t> waiting;  // blocks of own freed by other threads; low bit: kept, not freed
+  std::atomic<bool> anyWaiting{false};
+  std::atomic<bool> runThread{true};  // the run thread still owns own (until the run closes)
+  std::atomic<bool> closed{false};    // its blocks freed, or a fault's book left as it is
+  std::atomic<int> holders{1};        // the run, and the threads it started that still run
+  std::function<void()> afterLastThread;
+  Book* older = nullptr;  // the books left before this one
+  // The run thread's freed small blocks, by size class, linked through their first bytes.
+  void* cached[kClasses] = {};
+  unsigned cachedCount[kClasses] = {};
+};
+std::atomic<Book*> g_book{nullptr};  // the open run's book, for threads not started through us
+Book* g_leftBehind = nullptr;
+thread_local Book* t_runBook = nullptr;     // set on the run's thread while the run is open
+thread_local Book* t_threadBook = nullptr;  // the run that started this thread
+
+Book* BookOf(const Header* h) {
+  return reinterpret_cast<Book*>(h->book & ~uintptr_t(1));
+}
+bool InRunThreadsList(const Header* h) {
+  return h->book & 1;
+}
+
+// The blocks other threads freed or handed on from the run thread's list (on the run thread, or
+// under the lock once the run closed).
+void TakeOutWaiting(const std::vector<uintptr_t>& waiting) {
+  for (const uintptr_t entry : waiting) {
+    Header* h = reinterpret_cast<Header*>(entry & ~uintptr_t(1));
+    Unlink(h);
+    h->book = 0;
+    if (!(entry & 1)) std::free(RawOf(h));
   }
 }
-
-void Forget(void* block) {
-  Book* book = g_book.load();
-  if (!book || !block) return;
-  std::lock_guard<std::mutex> lock(book->mutex);
-  book->blocks.erase(block);
+void TakeOutWaiting(Book* book) {
+  std::vector<uintptr_t> waiting;
+  {
+    std::lock_guard<std::mutex> lock(book->mutex);
+    waiting.swap(book->waiting);
+    book->anyWaiting.store(false, std::memory_order_relaxed);
+  }
+  TakeOutWaiting(waiting);
 }
+
+// The book a thread notes its blocks in: its run's, or the open one's for a thread the script
+// did not start through us (a timer's); null outside any run.
+Book* ThreadsBook() {
+  if (Book* book = t_runBook) return book;
+  if (Book* book = t_threadBook) return book;
+  return g_book.load(std::memory_order_acquire);
+}
+
+void NoteElsewhere(Header* h);
+
+// Notes a block (its header written but for its links) in the book of the calling thread.
+inline void Note(Header* h) {
+  if (Book* book = t_runBook) {
+    if (book->anyWaiting.load(std::memory_order_relaxed)) TakeOutWaiting(book);
+    h->book = uintptr_t(book) | 1;
+    Link(&book->own, h);
+    return;
+  }
+  NoteElsewhere(h);
+}
+
+// Off the run's thread: in the book of the run that started the thread, under its lock.
+__attribute__((noinline)) void NoteElsewhere(Header* h) {
+  h->book = 0;
+  Book* book = ThreadsBook();
+  if (!book) return;
+  std::lock_guard<std::mutex> lock(book->mutex);
+  if (book->closed.load(std::memory_order_relaxed)) return;
+  h->book = uintptr_t(book);
+  Link(&book->others, h);
+}
+
+bool ForgetElsewhere(Header* h, bool keep);
+
+// Takes a block out of its book: true when it is out (the caller may free it), false when the
+// run thread will take it out (and free it unless kept) at its next call.
+inline bool Forget(Header* h, bool keep) {
+  Book* book = BookOf(h);
+  if (!book) return true;
+  if (book == t_runBook && InRunThreadsList(h)) {
+    Unlink(h);
+    if (keep) h->book = 0;
+    return true;
+  }
+  return ForgetElsewhere(h, keep);
+}
+
+// A block of another thread's list, or of the run thread's taken out by another thread.
+__attribute__((noinline)) bool ForgetElsewhere(Header* h, bool keep) {
+  Book* book = BookOf(h);
+  std::lock_guard<std::mutex> lock(book->mutex);
+  if (book->closed.load(std::memory_order_relaxed)) return true;  // a fault's book: left as it is
+  if (InRunThreadsList(h) && book->runThread.load(std::memory_order_relaxed)) {
+    try {
+      book->waiting.push_back(uintptr_t(h) | (keep ? 1 : 0));
+      book->anyWaiting.store(true, std::memory_order_relaxed);
+    } catch (...) {  // no room to wait: it stays noted, and is freed with the run
+    }
+    return false;
+  }
+  Unlink(h);
+  h->book = 0;
+  return true;
+}
+
+// Whether only the run thread may take the block out of its list (another thread resizing it
+// moves it into a new block instead).
+bool HeldByRunThread(const Header* h) {
+  return InRunThreadsList(h) && BookOf(h) != t_runBook &&
+         BookOf(h)->runThread.load(std::memory_order_relaxed);
+}
+
+// The run's blocks are freed once neither the run nor a thread it started holds it.
+void Release(Book* book) {
+  if (!book || book->holders.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  {
+    std::lock_guard<std::mutex> lock(book->mutex);
+    if (!book->closed.load(std::memory_order_relaxed)) {
+      for (Header* list : {&book->own, &book->others}) {
+        for (Header* h = list->next; h != list;) {
+          Header* next = h->next;
+          std::free(RawOf(h));
+          h = next;
+        }
+        list->next = list->prev = list;
+      }
+      book->closed.store(true, std::memory_order_relaxed);
+    }
+  }
+  std::function<void()> after;
+  after.swap(book->afterLastThread);
+  if (after) after();
+}
+
+// A hold on a book for a thread starting: none once the book's blocks are freed.
+bool Hold(Book* book) {
+  int holders = book->holders.load(std::memory_order_relaxed);
+  while (holders > 0)
+    if (book->holders.compare_exchange_weak(holders, holders + 1, std::memory_order_acq_rel))
+      return true;
+  return false;
+}
+
+// Small requests are summed on their thread and weighed together once they reach kBatch: the
+// gauge's own sum (an atomic addition shared by all threads) costs as much as a small block's
+// malloc. What a thread has summed is at most kBatch beside the gauge's step of 16 MiB.
+constexpr size_t kBatch = size_t(64) << 10;
+thread_local size_t t_unweighed = 0;
 
 // Whether count blocks of size bytes may be taken; on the run's thread a refusal ends the run
 // and this does not return. No lock is held here, as the run is left by a jump.
-bool Weigh(size_t count, size_t size) {
+inline bool Weigh(size_t count, size_t size) {
   size_t bytes = 0;
-  if (!__builtin_mul_overflow(count, size, &bytes) && platform::MemoryCanHold(bytes)) return true;
+  if (!__builtin_mul_overflow(count, size, &bytes) && bytes <= SIZE_MAX - 2 * sizeof(Header)) {
+    if (bytes < kBatch) {
+      if ((t_unweighed += bytes) < kBatch) return true;
+      bytes = t_unweighed;
+      t_unweighed = 0;
+    }
+    if (platform::MemoryCanHold(bytes)) return true;
+  }
   EndCScriptOutOfMemory(count, size);
   errno = ENOMEM;
   return false;
 }
 
+// A block of bytes for the script, already weighed; null when the C library has none.
+inline void* NewBlock(size_t bytes, bool zeroed) {
+  Book* own = t_runBook;
+  const unsigned sizeClass = own ? SizeClass(bytes) : 0;
+  if (sizeClass) {
+    if (void* block = own->cached[sizeClass]) {
+      own->cached[sizeClass] = *static_cast<void**>(block);
+      --own->cachedCount[sizeClass];
+      if (zeroed) std::memset(block, 0, size_t(sizeClass) << 4);
+      return block;
+    }
+    bytes = size_t(sizeClass) << 4;
+  }
+  void* raw = zeroed ? std::calloc(1, sizeof(Header) + bytes) : std::malloc(sizeof(Header) + bytes);
+  if (!raw) return nullptr;
+  auto* h = static_cast<Header*>(raw);
+  h->check = CheckWord(0, sizeClass);
+  Note(h);
+  return h + 1;
+}
+
+// The bytes of a block the script may use (for a copy into a new one).
+size_t UsableBytes(void* block, Header* h) {
+  if (!h) return malloc_usable_size(block);
+  if (SizeClassOf(h)) return size_t(SizeClassOf(h)) << 4;
+  return malloc_usable_size(RawOf(h)) -
+         size_t(static_cast<char*>(block) - static_cast<char*>(RawOf(h)));
+}
+
+inline void FreeBlock(void* block) {
+  if (!block) return;
+  Header* h = HeaderOf(block);
+  if (!h) {
+    std::free(block);  // the C library's own
+    return;
+  }
+  Book* own = t_runBook;
+  if (const unsigned sizeClass = SizeClassOf(h)) {
+    if (BookOf(h) == own && InRunThreadsList(h) && own->cachedCount[sizeClass] < kCached) {
+      *static_cast<void**>(block) = own->cached[sizeClass];
+      own->cached[sizeClass] = block;
+      ++own->cachedCount[sizeClass];
+      return;
+    }
+  }
+  if (Forget(h, false)) std::free(RawOf(h));
+}
+
+// The block handed to the C library to keep leaves its book.
+void Keep(void* block) {
+  if (Header* h = block ? HeaderOf(block) : nullptr) Forget(h, true);
+}
+
 void* Allocate(size_t count, size_t size, bool zeroed) {
   if (!Weigh(count, size)) return nullptr;
-  void* block = zeroed ? std::calloc(count, size) : std::malloc(count * size);
-  if (!block && count * size > 0) {
-    EndCScriptOutOfMemory(count, size);
-    return nullptr;
-  }
-  Note(block);
+  void* block = NewBlock(count * size, zeroed);
+  if (!block) EndCScriptOutOfMemory(count, size);
   return block;
 }
 
-// The C library's realloc of a noted block, the result noted (the old block where it failed and
-// is still valid).
-void* ReallocNoted(void* old, size_t bytes) {
-  Forget(old);
-  void* block = std::realloc(old, bytes);
-  if (block || bytes > 0) Note(block ? block : old);
-  return block;
+// A noted block resized to bytes (weighed already); null where the C library has no room, the
+// old block then still the script's and noted.
+void* ResizeBlock(void* old, size_t bytes) {
+  Header* h = HeaderOf(old);
+  if (h && SizeClassOf(h) && bytes <= size_t(SizeClassOf(h)) << 4) return old;  // it fits already
+  if (!h || AlignmentLog(h) || HeldByRunThread(h) || SizeClassOf(h) ||
+      (t_runBook && SizeClass(bytes))) {
+    // The C library's block, an aligned one (the C library's realloc keeps no alignment but its
+    // own), one another thread must take out, or a small one: moved into a new block.
+    void* block = NewBlock(bytes, false);
+    if (!block) return nullptr;
+    std::memcpy(block, old, std::min(bytes, UsableBytes(old, h)));
+    FreeBlock(old);
+    return block;
+  }
+  Forget(h, false);
+  void* raw = std::realloc(h, sizeof(Header) + bytes);
+  Header* kept = raw ? static_cast<Header*>(raw) : h;  // where it failed, the old block stays valid
+  kept->check = CheckWord(0);
+  Note(kept);
+  return raw ? kept + 1 : nullptr;
 }
 
 void* Resize(void* old, size_t count, size_t size) {
+  if (!old) return Allocate(count, size, false);
   if (!Weigh(count, size)) return nullptr;  // the old block stays the script's
-  void* block = ReallocNoted(old, count * size);
-  if (!block && count * size > 0) EndCScriptOutOfMemory(count, size);
+  // As the C library's realloc: a size of 0 frees the block.
+  if (count * size == 0) {
+    FreeBlock(old);
+    return nullptr;
+  }
+  void* block = ResizeBlock(old, count * size);
+  if (!block) EndCScriptOutOfMemory(count, size);
   return block;
 }
 
@@ -93,17 +377,23 @@ void* Duplicate(const void* from, size_t bytes, size_t terminator) {
   return block;
 }
 
+// An aligned block: the C library's block starts an alignment before the script's bytes, the
+// header just before them. Alignments the C library's malloc keeps anyway take a plain block.
 void* Aligned(size_t alignment, size_t size) {
   if (!Weigh(1, size)) return nullptr;
-  void* block = nullptr;
-  const int failure = posix_memalign(&block, alignment, size);
+  if (alignment <= alignof(std::max_align_t)) return Allocate(1, size, false);
+  void* raw = nullptr;
+  const int failure =
+      size > SIZE_MAX - alignment ? ENOMEM : posix_memalign(&raw, alignment, alignment + size);
   if (failure) {
     if (failure == ENOMEM) EndCScriptOutOfMemory(1, size);
     errno = failure;
     return nullptr;
   }
-  Note(block);
-  return block;
+  auto* h = reinterpret_cast<Header*>(static_cast<char*>(raw) + alignment) - 1;
+  h->check = CheckWord(unsigned(__builtin_ctzll(alignment)));
+  Note(h);
+  return h + 1;
 }
 
 extern "C" void* VarodynCMalloc(size_t size) { return Allocate(1, size, false); }
@@ -113,8 +403,7 @@ extern "C" void* VarodynCReallocArray(void* old, size_t count, size_t size) { re
 
 // A block the run did not note (the C library's, or one taken before the run) is freed too.
 extern "C" void VarodynCFree(void* block) {
-  Forget(block);
-  std::free(block);
+  FreeBlock(block);
 }
 
 extern "C" int VarodynCPosixMemalign(void** to, size_t alignment, size_t size) {
@@ -167,7 +456,9 @@ extern "C" ssize_t VarodynCGetdelim(char** line, size_t* capacity, int delimiter
       const size_t grown = *capacity < 60 ? 120 : *capacity <= SIZE_MAX / 2 ? *capacity * 2 : SIZE_MAX;
       // Not weighed through Resize: the stream's lock must be given back before the run ends.
       void* block = nullptr;
-      if (grown > used + 1 && platform::MemoryCanHold(grown)) block = ReallocNoted(*line, grown);
+      if (grown > used + 1 && grown <= SIZE_MAX - 2 * sizeof(Header) &&
+          platform::MemoryCanHold(grown))
+        block = *line ? ResizeBlock(*line, grown) : NewBlock(grown, false);
       if (!block) {
         refused = grown;
         break;
@@ -193,13 +484,44 @@ extern "C" ssize_t VarodynCGetline(char** line, size_t* capacity, FILE* file) {
   return VarodynCGetdelim(line, capacity, '\n', file);
 }
 
+// The length of a formatted text, counted by a stream that makes none of it; -1 with EOVERFLOW
+// once it passes INT_MAX, where the counting stops. (The C library's vsnprintf counts a width
+// of a billion through its small buffer for seconds before it gives up.)
+ssize_t CountWritten(void* total, const char*, size_t bytes) {
+  auto* sum = static_cast<size_t*>(total);
+  if (bytes > size_t(INT_MAX) - *sum) {
+    *sum = size_t(INT_MAX) + 1;
+    return -1;
+  }
+  *sum += bytes;
+  return ssize_t(bytes);
+}
+int FormattedLength(const char* format, va_list args) {
+  size_t total = 0;
+  cookie_io_functions_t counting{};
+  counting.write = &CountWritten;
+  FILE* counter = fopencookie(&total, "w", counting);
+  if (!counter) return std::vsnprintf(nullptr, 0, format, args);
+  char buffer[8192];
+  std::setvbuf(counter, buffer, _IOFBF, sizeof buffer);
+  const int n = std::vfprintf(counter, format, args);
+  const int saved = errno;
+  const bool flushed = std::fclose(counter) == 0;
+  if (total > size_t(INT_MAX)) {
+    errno = EOVERFLOW;
+    return -1;
+  }
+  errno = saved;
+  return n >= 0 && flushed ? int(total) : -1;
+}
+
 // The C library's vasprintf builds the text with its own allocator: here its length is known
 // first and the block weighed before any of it is written.
 extern "C" int VarodynCVasprintf(char** to, const char* format, va_list args) {
   va_list again;
   va_copy(again, args);
   errno = 0;
-  const int n = std::vsnprintf(nullptr, 0, format, args);
+  const int n = FormattedLength(format, args);
   char* text = nullptr;
   if (n >= 0) {
     text = static_cast<char*>(Allocate(1, size_t(n) + 1, false));  // may end the run
@@ -223,24 +545,83 @@ extern "C" int VarodynCAsprintf(char** to, const char* format, ...) {
 // stays taken as it would without the program, rather than be freed with the run's blocks under
 // the library's feet.
 extern "C" int VarodynCSetvbuf(FILE* file, char* buffer, int mode, size_t size) {
-  Forget(buffer);
+  Keep(buffer);
   return std::setvbuf(file, buffer, mode, size);
 }
 extern "C" void VarodynCSetbuf(FILE* file, char* buffer) {
-  Forget(buffer);
+  Keep(buffer);
   std::setbuf(file, buffer);
 }
 extern "C" void VarodynCSetbuffer(FILE* file, char* buffer, size_t size) {
-  Forget(buffer);
+  Keep(buffer);
   setbuffer(file, buffer, size);
 }
 extern "C" int VarodynCPutenv(char* entry) {
-  Forget(entry);
+  Keep(entry);
   return putenv(entry);
 }
 extern "C" FILE* VarodynCFmemopen(void* buffer, size_t size, const char* mode) {
-  Forget(buffer);
+  Keep(buffer);
   return fmemopen(buffer, size, mode);
+}
+
+// The threads the script starts hold its run open while they run (Book). A thread's hold is
+// given back when it ends, by returning or by pthread_exit (a key's destructor runs either way).
+struct Start {
+  void* (*function)(void*);
+  int (*c11Function)(void*);
+  void* argument;
+  Book* book;
+};
+
+void LetGo(void* book) {
+  Release(static_cast<Book*>(book));
+}
+
+pthread_key_t ThreadHoldKey() {
+  static const pthread_key_t key = [] {
+    pthread_key_t made;
+    pthread_key_create(&made, &LetGo);
+    return made;
+  }();
+  return key;
+}
+
+void* StartThread(void* from) {
+  const Start start = *static_cast<Start*>(from);
+  delete static_cast<Start*>(from);
+  t_threadBook = start.book;
+  if (start.book) pthread_setspecific(ThreadHoldKey(), start.book);
+  if (start.c11Function)
+    return reinterpret_cast<void*>(intptr_t(start.c11Function(start.argument)));
+  return start.function(start.argument);
+}
+
+int StartHeld(pthread_t* thread, const pthread_attr_t* attributes, const Start& given) {
+  Start* start = new (std::nothrow) Start(given);
+  if (!start) return EAGAIN;
+  ThreadHoldKey();
+  Book* book = ThreadsBook();
+  start->book = book && Hold(book) ? book : nullptr;
+  const int failure = pthread_create(thread, attributes, &StartThread, start);
+  if (failure) {
+    Release(start->book);
+    delete start;
+  }
+  return failure;
+}
+
+extern "C" int VarodynCPthreadCreate(pthread_t* thread, const pthread_attr_t* attributes,
+                                     void* (*function)(void*), void* argument) {
+  return StartHeld(thread, attributes, {function, nullptr, argument, nullptr});
+}
+// The C library's thrd_create is its pthread_create with an int for the thread's value.
+extern "C" int VarodynCThrdCreate(thrd_t* thread, int (*function)(void*), void* argument) {
+  pthread_t made;
+  const int failure = StartHeld(&made, nullptr, {nullptr, function, argument, nullptr});
+  if (failure) return failure == EAGAIN ? thrd_nomem : thrd_error;
+  *thread = thrd_t(made);
+  return thrd_success;
 }
 
 template <typename F>
@@ -272,28 +653,47 @@ std::vector<CHostSymbol> CScriptHeapSymbols() {
           Symbol("setbuf", &VarodynCSetbuf),
           Symbol("setbuffer", &VarodynCSetbuffer),
           Symbol("putenv", &VarodynCPutenv),
-          Symbol("fmemopen", &VarodynCFmemopen)};
+          Symbol("fmemopen", &VarodynCFmemopen),
+          Symbol("pthread_create", &VarodynCPthreadCreate),
+          Symbol("thrd_create", &VarodynCThrdCreate)};
 }
 
-void OpenCScriptHeap() { g_book.store(new Book); }
+void OpenCScriptHeap() {
+  Book* book = new Book;
+  t_runBook = book;
+  g_book.store(book, std::memory_order_release);
+}
 
-void CloseCScriptHeap(bool release) {
-  Book* book = g_book.exchange(nullptr);
-  if (!book) return;
-  if (release) {  // a damaged book is left as it is
+void CloseCScriptHeap(bool release, std::function<void()> afterLastThread) {
+  Book* book = t_runBook;
+  t_runBook = nullptr;
+  if (!book) {
+    if (afterLastThread) afterLastThread();
+    return;
+  }
+  g_book.store(nullptr, std::memory_order_release);
+  {
     std::lock_guard<std::mutex> lock(book->mutex);
-    for (void* block : book->blocks) std::free(block);
-    std::unordered_set<void*>().swap(book->blocks);
+    book->afterLastThread = std::move(afterLastThread);
+    book->runThread.store(false, std::memory_order_relaxed);
+    if (release) {
+      // From here on the other threads take the run thread's blocks out themselves.
+      TakeOutWaiting(book->waiting);
+      book->waiting.clear();
+    } else {
+      book->closed.store(true, std::memory_order_relaxed);  // a damaged book is left as it is
+    }
   }
   book->older = g_leftBehind;
   g_leftBehind = book;
+  Release(book);
 }
 
 void* CScriptHeapAllocate(std::size_t bytes) {
-  if (!platform::MemoryCanHold(bytes)) return nullptr;
-  void* block = std::malloc(bytes ? bytes : 1);
-  Note(block);
-  return block;
+  if (!platform::MemoryCanHold(bytes) || bytes > SIZE_MAX - 2 * sizeof(Header)) return nullptr;
+  return NewBlock(bytes, false);
 }
 
-void CScriptHeapFree(void* block) { VarodynCFree(block); }
+void CScriptHeapFree(void* block) {
+  FreeBlock(block);
+}

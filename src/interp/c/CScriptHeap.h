@@ -10,12 +10,15 @@
 //
 // The blocks of a run are noted while it is open; what the script has not freed is freed when it
 // closes, so a script that fails leaves nothing taken, but for the blocks it handed the C library
-// to keep (setvbuf, setbuf, setbuffer, putenv, fmemopen), which outlive the run. Blocks the C
-// library made (realpath, scandir) and the host's results may be freed or resized by the script
-// as well.
+// to keep (setvbuf, setbuf, setbuffer, putenv, fmemopen), which outlive the run. A thread the
+// script started (pthread_create, thrd_create) that runs on after main holds the run's blocks
+// until it ends. Blocks the C library made (realpath, scandir) and the host's results may be
+// freed or resized by the script as well; a block of the script's must not be resized or freed
+// by the C library itself (argz_add, envz_add).
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "interp/c/CEngine.h"
@@ -24,9 +27,11 @@ std::vector<CHostSymbol> CScriptHeapSymbols();
 
 // From here on the blocks the script takes are noted.
 void OpenCScriptHeap();
-// The run has ended: with release, the blocks the script left are freed; without (after a
-// fault, when the blocks' bookkeeping may be damaged), they are left as they are.
-void CloseCScriptHeap(bool release);
+// The run has ended (on the thread that opened it): with release, the blocks the script left
+// are freed once no thread the script started runs any more; without (after a fault, when the
+// blocks' bookkeeping may be damaged), they are left as they are. afterLastThread is called
+// then, on the last thread to end (the run's code is given back there).
+void CloseCScriptHeap(bool release, std::function<void()> afterLastThread = {});
 
 // A block of the run for the host's results, which the script frees: weighed and noted as the
 // script's own; null when the machine cannot give it (the run is not ended here).

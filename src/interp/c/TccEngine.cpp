@@ -59,6 +59,15 @@ CMainFunction TccEngine::Main() {
   return m_code ? reinterpret_cast<CMainFunction>(tcc_get_symbol(m_state, "main")) : nullptr;
 }
 
+std::function<void()> TccEngine::GiveUpCode() {
+  if (!m_code) return {};
+  void* code = m_code;
+  const size_t size = m_codeSize;
+  m_code = nullptr;
+  m_codeSize = 0;
+  return [code, size] { munmap(code, size); };
+}
+
 CCodeRange TccEngine::Code() const {
   const auto lo = reinterpret_cast<uintptr_t>(m_code);
   return {lo, lo + (m_code ? m_codeSize : 0)};

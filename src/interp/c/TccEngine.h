@@ -18,6 +18,7 @@ class TccEngine : public CEngine {
   bool Link() override;
   CMainFunction Main() override;
   CCodeRange Code() const override;
+  std::function<void()> GiveUpCode() override;
 
   static std::unique_ptr<CEngine> Make() { return std::make_unique<TccEngine>(); }
 

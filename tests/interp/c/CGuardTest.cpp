@@ -75,7 +75,9 @@ TEST(CGuard, WatchdogEndsLoopsOnTheirWayThroughTheScriptsOwnCode) {
     EXPECT_EQ(RunSource(folder, std::string("#include <stdlib.h>\n#include <unistd.h>\nint main(void) { ") +
                                     loop + " }\n"),
               1);
-    EXPECT_EQ(console.Text(), "\nProgram exits with return value =  1\n");
+    // The Log says why, as the Errors page does.
+    EXPECT_EQ(console.Text(),
+              "\nScript stopped: no progress for 0.2 s\n\nProgram exits with return value =  1\n");
     EXPECT_EQ(ReadRecord().message, "Script stopped: no progress for 0.2 s");
     std::rand();
   }
@@ -128,6 +130,9 @@ TEST(CGuard, StopButtonEndsARunAtItsNextCheckPoint) {
   EXPECT_EQ(title, "C script");
   EXPECT_EQ(label, "found");
   EXPECT_EQ(ReadRecord().message, "Script stopped by the user");
+  EXPECT_NE(
+      console.Text().find("\nScript stopped by the user\n\nProgram exits with return value =  1\n"),
+      std::string::npos);
   EXPECT_EQ(GetCStopWindow(), nullptr);
 }
 

@@ -3,9 +3,14 @@
 // bring the out-of-memory killer), and what a run leaves is freed when it ends.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -13,7 +18,10 @@
 
 #include "CTestSupport.h"
 #include "LowMemoryChild.h"
+#include "PlantedSystemFiles.h"
+#include "interp/c/CHostCalls.h"
 #include "interp/c/CRunner.h"
+#include "interp/c/CScriptHeap.h"
 #include "platform/MemoryRoom.h"
 
 namespace {
@@ -62,11 +70,14 @@ TEST(CScriptHeap, TheAllocationFunctionsWorkAsTheCLibrarys) {
       "  char* d = strdup(\"motion\"); char* e = strndup(\"capture\", 3);\n"
       "  if (strcmp(d, \"motion\") || strcmp(e, \"cap\")) return 16;\n"
       "  wchar_t* w = wcsdup(L\"gait\"); if (wcscmp(w, L\"gait\")) return 17;\n"
-      "  char* s = 0; if (asprintf(&s, \"%d-%s\", 42, d) != 9 || strcmp(s, \"42-motion\")) return 18;\n"
+      "  char* s = 0; if (asprintf(&s, \"%d-%s\", 42, d) != 9 || strcmp(s, \"42-motion\")) return "
+      "18;\n"
       "  void* a = 0; if (posix_memalign(&a, 256, 100) || ((size_t)a & 255)) return 19;\n"
       "  void* b = aligned_alloc(64, 128); if (!b || ((size_t)b & 63)) return 20;\n"
       "  if (posix_memalign(&a, 3, 100) == 0) return 21;\n"
-      "  FILE* f = fopen(\"" + lines + "\", \"r\"); if (!f) return 22;\n"
+      "  FILE* f = fopen(\"" +
+      lines +
+      "\", \"r\"); if (!f) return 22;\n"
       "  char* line = 0; size_t size = 0;\n"
       "  if (getline(&line, &size, f) != 6 || strcmp(line, \"first\\n\")) return 23;\n"
       "  if (getline(&line, &size, f) != 1 || strcmp(line, \"\\n\")) return 24;\n"
@@ -74,7 +85,27 @@ TEST(CScriptHeap, TheAllocationFunctionsWorkAsTheCLibrarys) {
       "  if (getline(&line, &size, f) != 16 || strcmp(line, \"line without end\")) return 26;\n"
       "  if (getline(&line, &size, f) != -1) return 27;\n"
       "  fclose(f);\n"
-      "  free(d); free(e); free(w); free(s); free(a); free(b); free(line);\n"
+      // An aligned block resized keeps its bytes; one of a page's alignment; an empty one.
+      "  for (i = 0; i < 100; ++i) ((char*)b)[i] = (char)(i + 1);\n"
+      "  b = realloc(b, 5000); if (!b) return 28;\n"
+      "  for (i = 0; i < 100; ++i) if (((char*)b)[i] != (char)(i + 1)) return 29;\n"
+      "  void* g = aligned_alloc(4096, 10); if (!g || ((size_t)g & 4095)) return 30;\n"
+      "  void* zero = malloc(0); if (!zero) return 31;\n"
+      // Blocks the C library made, freed and resized by the script.
+      "  char* r = realpath(\"/\", 0); if (!r || strcmp(r, \"/\")) return 32;\n"
+      "  r = realloc(r, 3000); if (!r || strcmp(r, \"/\")) return 33;\n"
+      "  char* q = realpath(\"/\", 0); free(q);\n"
+      "  if (realloc(zero, 0)) return 34;\n"
+      // Small blocks freed and taken again: calloc's are zeroed, resizing keeps the bytes.
+      "  char* small = malloc(40); memset(small, 7, 40); free(small);\n"
+      "  small = calloc(5, 8); for (i = 0; i < 40; ++i) if (small[i]) return 35;\n"
+      "  for (i = 0; i < 40; ++i) small[i] = (char)(i + 3);\n"
+      "  small = realloc(small, 44); small = realloc(small, 200); small = realloc(small, 100000);\n"
+      "  for (i = 0; i < 40; ++i) if (small[i] != (char)(i + 3)) return 36;\n"
+      "  small = realloc(small, 20); for (i = 0; i < 20; ++i) if (small[i] != (char)(i + 3)) "
+      "return 37;\n"
+      "  free(small);\n"
+      "  free(d); free(e); free(w); free(s); free(a); free(b); free(g); free(r); free(line);\n"
       "  free(0);\n";
   EXPECT_EQ(RunHeapScript(folder, HeapScript(body)), 0) << ReadRecord().message;
 }
@@ -146,6 +177,79 @@ TEST(CScriptHeap, RequestsBeyondTheProcesssLimitEndTheRun) {
   EXPECT_EQ(failure, "");
 }
 
+// Where the room the program weighs against is smaller than what the C library would give
+// (a planted room of 64 MiB: requests are granted with 16 MiB to spare), the program's own
+// check refuses first, for the script's blocks, a line's growth and the Log's copies of a text.
+// The child's address space is limited too, so that requests left unweighed stop there.
+TEST(CScriptHeap, RequestsBeyondThePlantedRoomEndTheRun) {
+  ScriptFolder folder;
+  PlantedSystemFiles files;
+  files.WriteMemInfo(std::size_t(64) << 20);
+  const struct {
+    const char* body;
+    const char* message;
+  } cases[] = {
+      {"malloc(100 << 20);", "Not enough memory to allocate 104857600 bytes"},
+      {"char* p = malloc(10); realloc(p, 50 << 20);",
+       "Not enough memory to allocate 52428800 bytes"},
+      {"calloc(1000, 100000);", "Not enough memory to allocate 1000 x 100000 bytes"},
+      {"void* p; posix_memalign(&p, 4096, 60 << 20);",
+       "Not enough memory to allocate 62914560 bytes"},
+      {"char* s; asprintf(&s, \"%100000000d\", 1);",
+       "Not enough memory to allocate 100000001 bytes"},
+      // The line grows from 120 bytes by doubling: 31457280 bytes fit, 62914560 do not.
+      {"FILE* f = fopen(\"/dev/zero\", \"r\"); char* line = 0; size_t n = 0; getline(&line, &n, "
+       "f);",
+       "Not enough memory to allocate 62914560 bytes"},
+      // A line of 1 MB, which the Log would lay out in some 100 MB.
+      {"printf(\"%1000000d\", 1);",
+       "Not enough memory to complete a call of the C script to the program"},
+  };
+  const std::string failure = InLowMemoryChild(
+      [&]() -> std::string {
+        NoWindowsInThisProcess();
+        platform::SetMemoryFilesRoot(files.root());
+        std::string failures;
+        for (const auto& c : cases) {
+          const std::string failed =
+              EndsOutOfMemory(folder, std::string("  ") + c.body + "\n  return 2;", c.message);
+          if (!failed.empty()) failures += std::string(c.body) + ": " + failed + "\n";
+        }
+        return failures;
+      },
+      std::size_t(1) << 30);
+  EXPECT_EQ(failure, "");
+}
+
+// A block the C library cannot resize (the room weighed is planted larger than the address
+// space left) stays the script's, and is freed with the run that the refusal ends.
+TEST(CScriptHeap, ABlockThatCouldNotGrowIsFreedWithTheRun) {
+  ScriptFolder folder;
+  PlantedSystemFiles files;
+  files.WriteMemInfo(std::size_t(1) << 50, std::size_t(1) << 50);
+  files.Write("proc/self/status", "VmSize:\t0 kB\nVmData:\t0 kB\n");
+  constexpr std::size_t kHeadroom = std::size_t(256) << 20;
+  const std::string failure = InLowMemoryChild(
+      [&]() -> std::string {
+        NoWindowsInThisProcess();
+        platform::SetMemoryFilesRoot(files.root());
+        const std::size_t before = HeapInUse();
+        // More than the headroom, less than the whole limit the planted status leaves as room.
+        const std::string bytes = std::to_string(kHeadroom + platform::MemoryRoom() / 4);
+        const std::string failed =
+            EndsOutOfMemory(folder,
+                            "  char* p = malloc(64 << 20); memset(p, 1, 64 << 20);\n"
+                            "  char* q = realloc(p, " +
+                                bytes + "ul);\n  return q ? 2 : 3;",
+                            "Not enough memory to allocate " + bytes + " bytes");
+        if (!failed.empty()) return failed;
+        if (HeapInUse() > before + (std::size_t(16) << 20)) return "the old block was left taken";
+        return "";
+      },
+      kHeadroom);
+  EXPECT_EQ(failure, "");
+}
+
 // What a run took and did not free is freed when it ends, however it ends; what the script freed
 // itself is not freed twice.
 TEST(CScriptHeap, ARunLeavesNothingTaken) {
@@ -180,10 +284,11 @@ TEST(CScriptHeap, ABlockTheCLibraryKeepsOutlivesTheRun) {
   EXPECT_FALSE(__asan_address_is_poisoned(value)) << "the entry was freed with the run";
 #endif
   EXPECT_STREQ(value, "kept");
-  // The entry is the script's block: taken out of the environment, it is freed here.
+  // The entry is the script's block: taken out of the environment, it is freed here as the
+  // script's free does.
   char* entry = const_cast<char*>(value) - std::strlen("VARODYN_KEPT_ENTRY=");
   unsetenv("VARODYN_KEPT_ENTRY");
-  std::free(entry);
+  CScriptHeapFree(entry);
 }
 
 // On another thread of the script the run cannot be left: a refused request gives null there,
@@ -197,4 +302,84 @@ TEST(CScriptHeap, AnotherThreadOfTheScriptIsGivenNull) {
                                   "  pthread_join(t, &got);\n  return got ? 3 : 5;\n}\n"),
             5)
       << ReadRecord().message;
+}
+
+// A text past INT_MAX is refused as the C library refuses it (-1, EOVERFLOW), and the next
+// text is made as before. (How soon is timed in bench_cscriptheap.)
+TEST(CScriptHeap, ATextPastIntMaxIsRefused) {
+  ScriptFolder folder;
+  ConsoleCapture console;
+  EXPECT_EQ(
+      RunHeapScript(
+          folder,
+          HeapScript("#include <errno.h>\n#include <limits.h>\n"
+                     "  char* s = (char*)&s; errno = 0;\n"
+                     "  if (asprintf(&s, \"%*d%*d\", INT_MAX - 10, 1, 100, 2) != -1) return 2;\n"
+                     "  if (errno != EOVERFLOW) return 3;\n"
+                     "  if (asprintf(&s, \"%d\", 7) != 1 || strcmp(s, \"7\")) return 4;\n"
+                     "  free(s);")),
+      0)
+      << ReadRecord().message;
+}
+
+namespace {
+// The script's threads that outlive main: the test waits for them, and lets them go on only
+// once the run has ended.
+std::vector<pthread_t> g_scriptThreads;
+std::atomic<bool> g_runEnded{false};
+extern "C" void KeepScriptThread(pthread_t thread) {
+  g_scriptThreads.push_back(thread);
+}
+extern "C" void AwaitRunEnd() {
+  while (!g_runEnded.load()) usleep(1000);
+}
+}  // namespace
+
+// A thread of the script that runs on after main frees blocks main took and takes and frees its
+// own: none is freed twice (the sanitizer would say), none is left once the thread has ended,
+// and the thread's code is there as long as it runs. A first thread, ended before main returns,
+// frees a block of main's while main goes on allocating.
+TEST(CScriptHeap, AThreadThatOutlivesMainNeitherFreesTwiceNorLeaves) {
+  ScriptFolder folder;
+  SetCHostApiSymbols({{"KeepScriptThread", reinterpret_cast<const void*>(&KeepScriptThread)},
+                      {"AwaitRunEnd", reinterpret_cast<const void*>(&AwaitRunEnd)}});
+  const std::string threads =
+      "#include <pthread.h>\n#include <threads.h>\n#include <stdlib.h>\n#include <string.h>\n"
+      "void KeepScriptThread(pthread_t thread); void AwaitRunEnd(void);\n"
+      "char* shared[64];\n"
+      "void* during(void* block) { free(block); shared[1] = malloc(1000); return 0; }\n"
+      "void after(void) {\n"
+      "  int i; char* mine[32];\n"
+      "  AwaitRunEnd();\n"
+      "  for (i = 2; i < 64; ++i) free(shared[i]);\n"
+      "  free(shared[1]);\n"
+      "  for (i = 0; i < 20000; ++i) { mine[i % 32] = malloc(64 + i % 500); if (i % 3) free(mine[i "
+      "% 32]); }\n"
+      "  char* big = malloc(1 << 20); memset(big, 1, 1 << 20); big = realloc(big, 3 << 20);\n"
+      "}\n"
+      "void* afterPosix(void* unused) { after(); return 0; }\n"
+      "int afterC11(void* unused) { after(); return 0; }\n";
+  for (const char* start :
+       {"pthread_t t; if (pthread_create(&t, 0, afterPosix, 0)) return 3;",
+        "thrd_t t; if (thrd_create(&t, afterC11, 0) != thrd_success) return 3;"}) {
+    SCOPED_TRACE(start);
+    const std::size_t before = HeapInUse();
+    g_scriptThreads.clear();
+    g_runEnded = false;
+    const std::string source = threads +
+                               "int main(void) {\n  int i; pthread_t first;\n"
+                               "  for (i = 0; i < 64; ++i) { shared[i] = malloc(1 << 16); "
+                               "memset(shared[i], 2, 1 << 16); }\n"
+                               "  if (pthread_create(&first, 0, during, shared[0])) return 2;\n"
+                               "  pthread_join(first, 0);\n"
+                               "  for (i = 0; i < 1000; ++i) free(malloc(100));\n  " +
+                               std::string(start) +
+                               "\n  KeepScriptThread((pthread_t)t);\n  return 0;\n}\n";
+    ASSERT_EQ(RunHeapScript(folder, source), 0) << ReadRecord().message;
+    g_runEnded = true;
+    ASSERT_EQ(g_scriptThreads.size(), 1u);
+    pthread_join(g_scriptThreads[0], nullptr);
+    EXPECT_LT(HeapInUse(), before + (std::size_t(1) << 19));
+  }
+  SetCHostApiSymbols({});
 }
