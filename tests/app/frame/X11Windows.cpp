@@ -73,6 +73,21 @@ Window FindTitled(Display* display, Window parent, const std::string& title) {
   return found;
 }
 
+// The first title of a window inside a manager's frame, depth first.
+std::string TitledChild(Display* display, Window parent) {
+  Window root = 0, up = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, parent, &root, &up, &children, &count)) return std::string();
+  std::string title;
+  for (unsigned int i = count; i-- > 0 && title.empty();) {
+    title = TitleOf(display, children[i]);
+    if (title.empty()) title = TitledChild(display, children[i]);
+  }
+  if (children) XFree(children);
+  return title;
+}
+
 }  // namespace
 
 static int IgnoreError(Display*, XErrorEvent*) { return 0; }
@@ -155,6 +170,40 @@ wxRect TitledWindowRect(const std::string& title) {
   Window child = 0;
   XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
   return wxRect(x, y, attributes.width, attributes.height);
+}
+
+std::vector<std::string> StackedTitles() {
+  std::vector<std::string> titles;
+  Connection connection;
+  Display* display = connection.get();
+  if (!display) return titles;
+  Window root = 0, up = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &up, &children, &count))
+    return titles;
+  // The list runs from the bottom of the stack up.
+  for (unsigned int i = count; i-- > 0;) {
+    XWindowAttributes attributes;
+    // Menus, tooltips and a manager's own windows place themselves.
+    if (!XGetWindowAttributes(display, children[i], &attributes) ||
+        attributes.map_state != IsViewable || attributes.override_redirect)
+      continue;
+    std::string title = TitleOf(display, children[i]);
+    if (title.empty()) title = TitledChild(display, children[i]);
+    if (!title.empty()) titles.push_back(title);
+  }
+  if (children) XFree(children);
+  return titles;
+}
+
+bool AnswerOnScreen(const wxPoint& at, const char* key) {
+  std::string program = "xdotool", move = "mousemove", x = std::to_string(at.x),
+              y = std::to_string(at.y), action = key ? "key" : "click", what = key ? key : "1";
+  char* arguments[] = {program.data(), move.data(), x.data(), y.data(),
+                       action.data(),  what.data(), nullptr};
+  pid_t pid = 0;
+  return posix_spawnp(&pid, "xdotool", nullptr, nullptr, arguments, environ) == 0;
 }
 
 bool CloseTitledWindow(const std::string& title) {
