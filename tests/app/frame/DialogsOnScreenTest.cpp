@@ -84,7 +84,8 @@ TEST(DialogsOnScreen, ADialogLargerThanTheScreenIsPulledInsideItWithoutAWindowMa
 // question once the box was gone, and took no clicks while the question waited: where no window
 // manager keeps dialogs above their windows, the question is on top again and takes the click
 // on its button; with a manager, as it places them.
-TEST(DialogsOnScreen, AQuestionStaysAboveTheMainWindowAfterABoxOverIt) {
+// (A suite of its own: it starts a window manager and clicks, on a display of its own.)
+TEST(DialogsStacked, AQuestionStaysAboveTheMainWindowAfterABoxOverIt) {
   KeepDialogsOnScreen();
   WindowManager manager;
   for (bool managed : {false, true}) {

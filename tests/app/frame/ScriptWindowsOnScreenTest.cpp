@@ -19,7 +19,6 @@
 #include <cstring>
 #include <fstream>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <string>
 
@@ -33,8 +32,6 @@
 #include "app/frame/ZeltStopGuard.h"
 #include "host/editor/ScriptEditor.h"
 #include "interp/js/JSGuard.h"
-
-extern char** environ;
 
 namespace apptest {
 namespace {
@@ -400,20 +397,8 @@ TEST_P(ScriptWindowsOnScreen, FirstStartQuestionOverTheTrialIsPainted) {
       for (int r = 0; r < 9; ++r) trial.points->Set(r, f, 100 * (r / 3) + f);
     ASSERT_TRUE(trial.SaveAs(trialPath.c_str(), kTypeC3D));
   }
-  // The user's environment: none of the test's folders, nor its choice for the toolkit.
-  std::vector<std::string> variables{"HOME=" + home};
-  for (char** v = environ; *v; ++v)
-    if (std::strncmp(*v, "HOME=", 5) != 0 && std::strncmp(*v, "XDG_", 4) != 0 &&
-        std::strncmp(*v, "GDK_GL=", 7) != 0)
-      variables.push_back(*v);
-  std::vector<char*> environment;
-  for (std::string& v : variables) environment.push_back(v.data());
-  environment.push_back(nullptr);
-  std::string program = VARODYN_PROGRAM, file = trialPath;
-  char* arguments[] = {program.data(), file.data(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, arguments, environment.data()),
-            0);
+  const pid_t pid = StartAsNewUser(VARODYN_PROGRAM, home, {trialPath});
+  ASSERT_GT(pid, 0);
 
   // Hang guards only: the program starts, then asks.
   const std::string title = "File associations";

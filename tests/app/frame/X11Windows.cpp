@@ -6,7 +6,11 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <vector>
 
 #include <chrono>
 #include <thread>
@@ -116,6 +120,33 @@ bool WindowManagerAnnounced() {
   XSync(display, False);
   XSetErrorHandler(previous);
   return alive;
+}
+
+pid_t StartAsNewUser(const std::string& program, const std::string& home,
+                     const std::vector<std::string>& arguments, const std::string& standardOutput) {
+  std::vector<std::string> variables{"HOME=" + home};
+  for (char** v = environ; *v; ++v)
+    if (std::strncmp(*v, "HOME=", 5) != 0 && std::strncmp(*v, "XDG_", 4) != 0 &&
+        std::strncmp(*v, "GDK_GL=", 7) != 0)
+      variables.push_back(*v);
+  std::vector<char*> environment;
+  for (std::string& v : variables) environment.push_back(v.data());
+  environment.push_back(nullptr);
+  std::vector<std::string> words{program};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!standardOutput.empty())
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, standardOutput.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = -1;
+  const int failed =
+      posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environment.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return failed ? -1 : pid;
 }
 
 bool WindowManager::Start() {
