@@ -63,7 +63,8 @@ TEST_F(FrameTest, ConstructionStartsTheScriptHostAndLoadsSettingsBeforeTheProper
   std::streambuf* const console = std::cout.rdbuf(terminal.rdbuf());
   MakeFrame();
   std::cout.flush();
-  std::cout.rdbuf(console);
+  // The frame gives the console back, not the test's stream, when it goes.
+  frame->m_savedCout = console;
   // The menus come before the panes: the plug-in scan's lines, written while the menus were
   // built, wait for the Log page, which shows the standard output from then on, and never
   // reach the terminal the program was started from.
