@@ -92,6 +92,12 @@ bool WaitReadable(int fd, HandOverClock::time_point deadline, int wakeFd) {
   return WaitFor(fd, POLLIN, deadline, wakeFd);
 }
 
+bool ConfirmedBeforeShut(int fd) {
+  shutdown(fd, SHUT_RD);
+  char confirm = 0;
+  return recv(fd, &confirm, 1, MSG_DONTWAIT) == 1 && confirm == kHandOverConfirm;
+}
+
 std::string EscapedBytes(const std::string& bytes) {
   std::string text;
   for (const char c : bytes) {

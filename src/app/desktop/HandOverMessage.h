@@ -55,6 +55,12 @@ bool SendBefore(int fd, const std::string& bytes, HandOverClock::time_point dead
 bool SendHandOverByte(int fd, char byte);
 // Waits until fd is readable (or wakeFd, then false) before deadline.
 bool WaitReadable(int fd, HandOverClock::time_point deadline, int wakeFd);
+// The window's last look for the confirmation on fd, once the launch's deadline has passed:
+// true when the launch had sent it. A launch stopped past its deadline may still send it when it
+// goes on, and would then report a file taken that is never opened: the reading side is shut
+// first, so that a confirmation sent from then on fails at the launch, which then reports its
+// file not taken.
+bool ConfirmedBeforeShut(int fd);
 
 // bytes with every byte outside printable ASCII, and the backslash, written as \xHH: a name that
 // is not UTF-8 can be shown in the log as it was received.

@@ -296,14 +296,7 @@ bool stServer::Confirmed(int client, HandOverClock::time_point confirmBy) {
     const bool readable = WaitReadable(client, confirmBy, m_wake[0]);
     if (m_stopping) break;
     if (!readable && HandOverClock::now() < confirmBy) continue;
-    if (!readable) {
-      // A launch stopped past its deadline may still send its confirmation when it goes on, and
-      // would then report a file taken that is never opened. With the reading side shut, its
-      // sending fails, so that it reports the file not taken; a confirmation sent before is still
-      // read here.
-      shutdown(client, SHUT_RD);
-      return recv(client, &confirm, 1, MSG_DONTWAIT) == 1 && confirm == kHandOverConfirm;
-    }
+    if (!readable) return ConfirmedBeforeShut(client);
     const ssize_t n = recv(client, &confirm, 1, 0);
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     return n == 1 && confirm == kHandOverConfirm;

@@ -1,12 +1,15 @@
 #include "app/dialogs/DialogsOnScreen.h"
 
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/display.h>
 #include <wx/modalhook.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #ifdef __WXGTK__
 #include <dlfcn.h>
@@ -113,9 +116,17 @@ void OnSized(wxSizeEvent& event) {
   if (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject())) PullInside(window);
 }
 
+// Whether a window manager would keep the window above the one it belongs to: a dialog, or a
+// window that floats over its parent (the Stop window of a running script).
+bool KeptAboveItsParent(wxWindow* window) {
+  return window->GetParent() &&
+         (dynamic_cast<wxDialog*>(window) || window->HasFlag(wxFRAME_FLOAT_ON_PARENT));
+}
+
 class DialogsOnScreenHook : public wxModalDialogHook {
  protected:
   int Enter(wxDialog* dialog) override {
+    m_open.emplace_back(dialog);
     // A window manager places dialogs with their frames, which only it knows.
     if (WindowManagerPlaces()) return wxID_NONE;
     dialog->Bind(wxEVT_SHOW, &OnShown);
@@ -125,7 +136,36 @@ class DialogsOnScreenHook : public wxModalDialogHook {
   void Exit(wxDialog* dialog) override {
     dialog->Unbind(wxEVT_SHOW, &OnShown);
     dialog->Unbind(wxEVT_SIZE, &OnSized);
+    // A dialog another hook answered never came back here; one destroyed meanwhile is gone.
+    m_open.erase(std::remove_if(m_open.begin(), m_open.end(),
+                                [dialog](const wxWeakRef<wxDialog>& open) {
+                                  return !open || open.get() == dialog;
+                                }),
+                 m_open.end());
+    if (!WindowManagerPlaces()) RestoreStack(dialog);
   }
+
+ private:
+  // A message box raises the window it belongs to (the main window) as it opens. Where no
+  // window manager keeps dialogs above their windows, that window then covers the dialogs
+  // still open under the box (a script's question, its gauge, its Stop window), and once the
+  // box is gone it takes no input while they wait for theirs: they come back on top, the
+  // innermost modal dialog last, so that it takes the input.
+  void RestoreStack(wxDialog* closed) {
+    for (wxWindow* window : wxTopLevelWindows)
+      if (window != closed && window->IsShown() && KeptAboveItsParent(window) && !IsOpen(window))
+        window->Raise();
+    for (const wxWeakRef<wxDialog>& open : m_open)
+      if (open && open.get() != closed && open->GetHandle()) open->Raise();
+  }
+
+  bool IsOpen(const wxWindow* window) const {
+    return std::any_of(m_open.begin(), m_open.end(),
+                       [window](const wxWeakRef<wxDialog>& open) { return open.get() == window; });
+  }
+
+  // The modal dialogs showing, the innermost last.
+  std::vector<wxWeakRef<wxDialog>> m_open;
 };
 
 }  // namespace

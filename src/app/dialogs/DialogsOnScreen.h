@@ -9,6 +9,7 @@
 wxRect FittedInto(const wxRect& window, const wxRect& area);
 
 // From here on, each modal dialog shown where no window manager places it is pulled inside its
-// display's client area whenever it is shown or sized beyond it. Once is enough; later calls do
-// nothing.
+// display's client area whenever it is shown or sized beyond it, and once it closes the dialogs
+// and floating windows still open come back above the main window, which a message box raises
+// as it opens. Once is enough; later calls do nothing.
 void KeepDialogsOnScreen();

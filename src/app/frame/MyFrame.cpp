@@ -15,6 +15,10 @@
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
+#include <iostream>
+#include <sstream>
+#include <string>
+
 #include "app/frame/FrameGeometry.h"
 #include "app/frame/MyFrameDnDFile.h"
 #include "app/panes/MyStatusBar.h"
@@ -33,6 +37,23 @@ namespace {
 
 wxPrintData* g_printData = nullptr;
 wxPageSetupDialogData* g_pageSetupData = nullptr;
+
+// The standard output held for the length of a scope. The standard output is shown in the Log
+// page from the creation of the panes; what the frame writes before (the plug-in folders the
+// menus announce) is held and written there once the page stands, never on the terminal the
+// program was started from.
+class HeldOutput {
+ public:
+  HeldOutput() : m_previous(std::cout.rdbuf(&m_held)) {}
+  ~HeldOutput() { std::cout.rdbuf(m_previous); }
+  HeldOutput(const HeldOutput&) = delete;
+  HeldOutput& operator=(const HeldOutput&) = delete;
+  std::string Text() const { return m_held.str(); }
+
+ private:
+  std::stringbuf m_held;
+  std::streambuf* m_previous;
+};
 
 }  // namespace
 
@@ -76,12 +97,18 @@ MyFrame::MyFrame(wxLocale* locale, const wxString& title, const wxPoint& pos, co
   m_auiManager.SetManagedWindow(this);
   SetIcon(wxIcon(varodyn_icon_xpm));
 
-  CreateMenus();
+  std::string announced;
+  {
+    const HeldOutput held;
+    CreateMenus();
+    announced = held.Text();
+  }
   m_statusBar = new MyStatusBar(this);
   SetStatusBar(m_statusBar);
   SetMinSize(wxSize(800, 600));
   CreateToolbars();
   CreatePanes();
+  std::cout << announced << std::flush;
 
   wxConfigBase* config = wxConfigBase::Get(true);
   if (config) {

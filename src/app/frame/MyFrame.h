@@ -279,6 +279,10 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   // its views refreshed; with activatePage its canvas becomes the current one. A missing file
   // gives false and changes nothing.
   bool RunScript(const wxString& path, bool activatePage);
+  // The same run on the trial of that canvas page (none for null): a command that runs a
+  // script as one of its steps (the Hanavan measurements of a new model) works on the trial it
+  // acts on, the one of the page shown.
+  bool RunScriptOn(const wxString& path, myGLCanvas* canvas, bool activatePage);
   // Checks the file without running it (Zelt parsed without linking, C loaded without calling
   // main, JavaScript compiled with the modules it requires) and lists its errors; with an
   // editor, the editor is saved first and a clean check fills the function list.
@@ -700,14 +704,14 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   C3DModel* EditedModel();
   // The save-as road: the user chooses a ".kv4" file, then SaveModelTo.
   void SaveModelAs();
-  // The measurement file of a new Hanavan model, made by the install folder's Hanavan.zlt in
-  // the user folder; empty when there is none, and typeCode becomes free when the script or
-  // its result is missing (logged).
-  wxString HanavanMeasurementPath(int& typeCode);
+  // The measurement file of a new Hanavan model for the trial of that canvas, made by the
+  // install folder's Hanavan.zlt (run on that trial) in the user folder; empty when there is
+  // none, and typeCode becomes free when the script or its result is missing (logged).
+  wxString HanavanMeasurementPath(myGLCanvas* canvas, int& typeCode);
   // Parts of the model grid's change handler (app/model/PropertyChange.cpp): the object the
   // grid shows, and the two edits that may ask or run something.
   TModelObject* ShownModelObject(C3DModel& model);
-  EditOutcome ApplyModelTypeEdit(C3DModel& model, long type);
+  EditOutcome ApplyModelTypeEdit(myGLCanvas* canvas, C3DModel& model, long type);
   EditOutcome ApplyUserShapeEdit(TModelObject& object);
   // Where a structure change rebuilds the model parameters page in its finish.
   enum class ModelPageStep { BeforeTree, AfterTree, AfterRun };

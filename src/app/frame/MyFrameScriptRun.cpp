@@ -142,6 +142,12 @@ myGLCanvas* MyFrame::FindCanvasShowing(myGLCanvas* canvas, TDataFile* trial) {
 }
 
 bool MyFrame::RunScript(const wxString& path, bool activatePage) {
+  // The trial of the last canvas page, not of the selected one.
+  return RunScriptOn(path, GetCanvasCount() > 0 ? GetNthCanvas(GetCanvasCount() - 1) : nullptr,
+                     activatePage);
+}
+
+bool MyFrame::RunScriptOn(const wxString& path, myGLCanvas* canvas, bool activatePage) {
   // Messages the interpreters and built-ins send to the toolkit log are dropped for the run.
   wxLogNull noLog;
   if (path.empty() || !wxFileName::FileExists(path)) return false;
@@ -156,18 +162,19 @@ bool MyFrame::RunScript(const wxString& path, bool activatePage) {
   ShowMessagePane();
   if (m_runTimeErrorText) m_runTimeErrorText->Clear();
 
-  // The trial of the last canvas page, not of the selected one.
   HostSetCurrentData(nullptr);
-  myGLCanvas* canvas = GetCanvasCount() > 0 ? GetNthCanvas(GetCanvasCount() - 1) : nullptr;
   shapeC3D* motion = GetMotion(canvas);
   TDataFile* trial = motion ? motion->data : nullptr;
   if (!trial) motion = nullptr;
   HostSetCurrentData(trial);
   const TrialCounts before = CountsOf(trial);
   if (canvas) {
-    // A step that cannot be kept is said although the run's own messages are not.
+    // A step that cannot be kept is said although the run's own messages are not, and before
+    // the run: the box would otherwise open at the first idle moment of the script, over its
+    // first question.
     const bool logging = wxLog::EnableLogging(true);
-    canvas->PushUndo(_("Run Script") + " <" + wxFileName(path).GetName() + ">");
+    if (!canvas->PushUndo(_("Run Script") + " <" + wxFileName(path).GetName() + ">"))
+      wxLog::FlushActive();
     wxLog::EnableLogging(logging);
   }
 

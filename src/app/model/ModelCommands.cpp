@@ -62,8 +62,8 @@ int ModelTypeCode(int position) {
 }  // namespace
 
 ModelScriptRunner& ModelScriptRun() {
-  static ModelScriptRunner runner = [](MyFrame& frame, const wxString& script) {
-    return frame.RunScript(script, false);
+  static ModelScriptRunner runner = [](MyFrame& frame, const wxString& script, myGLCanvas* canvas) {
+    return frame.RunScriptOn(script, canvas, false);
   };
   return runner;
 }
@@ -72,7 +72,7 @@ void MyFrame::UpdateModelTree(shapeC3D* shape) {
   if (shape && m_modelTree && shape->GetModel()) shape->FillTree(m_modelTree);
 }
 
-wxString MyFrame::HanavanMeasurementPath(int& typeCode) {
+wxString MyFrame::HanavanMeasurementPath(myGLCanvas* canvas, int& typeCode) {
   const wxString script = m_installDir + wxFILE_SEP_PATH + "Hanavan.zlt";
   if (!wxFileName::FileExists(script)) {
     wxLogError(_("Unable to load hanavan database !"));
@@ -81,7 +81,7 @@ wxString MyFrame::HanavanMeasurementPath(int& typeCode) {
   }
   // A failed run says why itself; the empty path then leaves the model free.
   ClearScriptQuestionCancelled();
-  if (!ModelScriptRun()(*this, script)) return wxString();
+  if (!ModelScriptRun()(*this, script, canvas)) return wxString();
   const wxString result = m_userDir + wxFILE_SEP_PATH + "currentModel.hb";
   if (!wxFileName::FileExists(result)) {
     // A question the user cancelled leaves no measurements and is no error: the model stays
@@ -97,7 +97,8 @@ wxString MyFrame::HanavanMeasurementPath(int& typeCode) {
 
 void MyFrame::OnMenuNewModel(wxCommandEvent&) {
   KeepModelFolder keep;
-  shapeC3D* motion = GetCurrentMotion();
+  myGLCanvas* canvas = GetCurrentCanvas();
+  shapeC3D* motion = GetMotion(canvas);
   if (!motion) return;
   if (motion->GetModel()) {
     wxSetWorkingDirectory(TrialFolder(motion));
@@ -125,7 +126,7 @@ void MyFrame::OnMenuNewModel(wxCommandEvent&) {
 
   int typeCode = ModelTypeCode(chosen);
   wxString measurements;
-  if (typeCode == kHanavanModel) measurements = HanavanMeasurementPath(typeCode);
+  if (typeCode == kHanavanModel) measurements = HanavanMeasurementPath(canvas, typeCode);
   ShowBookPage(m_settingsBook, "Model");
   // The measurements come from a script, after which the trial is rebuilt: the model is taken
   // from the trial again rather than held across the run.
@@ -134,7 +135,7 @@ void MyFrame::OnMenuNewModel(wxCommandEvent&) {
 
   motion->FillTree(m_modelTree);
   FillModelPage();
-  if (myGLCanvas* canvas = GetCurrentCanvas()) canvas->Refresh(false);
+  canvas->Refresh(false);
 }
 
 void MyFrame::OnMenuLoadModel(wxCommandEvent&) {

@@ -34,10 +34,10 @@ TModelObject* MyFrame::ShownModelObject(C3DModel& model) {
   return CurrentJointIndex >= 0 ? model.GetJointObject(CurrentJointIndex) : nullptr;
 }
 
-EditOutcome MyFrame::ApplyModelTypeEdit(C3DModel& model, long type) {
+EditOutcome MyFrame::ApplyModelTypeEdit(myGLCanvas* canvas, C3DModel& model, long type) {
   int typeCode = static_cast<int>(type);
   wxString measurements;
-  if (typeCode == kHanavanModel) measurements = HanavanMeasurementPath(typeCode);
+  if (typeCode == kHanavanModel) measurements = HanavanMeasurementPath(canvas, typeCode);
   model.SetModelType(typeCode, platform::FromWx(measurements).c_str());
   return EditOutcome::kMark;
 }
@@ -72,9 +72,8 @@ void MyFrame::OnPropertyModelChange(wxPropertyGridEvent& event) {
     joint = model->Joints[CurrentJointIndex];
   TModelObject* object = ShownModelObject(*model);
 
-  EditOutcome outcome = key == "Model_type"
-                            ? ApplyModelTypeEdit(*model, value.GetLong())
-                            : ApplyModelEdit(key, value, *model, trial);
+  EditOutcome outcome = key == "Model_type" ? ApplyModelTypeEdit(canvas, *model, value.GetLong())
+                                            : ApplyModelEdit(key, value, *model, trial);
   if (outcome == EditOutcome::kUnknown && body)
     outcome = ApplySegmentEdit(key, value, *model, *body, *motion);
   if (outcome == EditOutcome::kUnknown && joint)

@@ -5,9 +5,12 @@
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
 #include <wx/timer.h>
 
 #include <string>
+#include <vector>
 
 #include "../../support/ModalBoxesFail.h"
 #include "X11Windows.h"
@@ -73,6 +76,75 @@ TEST(DialogsOnScreen, ADialogLargerThanTheScreenIsPulledInsideItWithoutAWindowMa
     ASSERT_FALSE(shown.IsEmpty()) << "the dialog was not found on the display";
     EXPECT_TRUE(screen.Contains(shown)) << shown.x << ", " << shown.y << ", " << shown.width
                                         << " x " << shown.height;
+  }
+}
+
+// A message box raises the window it belongs to as it opens. Over a question already open on
+// the main window (a script's, when the run's warning comes), that window then covered the
+// question once the box was gone, and took no clicks while the question waited: where no window
+// manager keeps dialogs above their windows, the question is on top again and takes the click
+// on its button; with a manager, as it places them.
+// (A suite of its own: it starts a window manager and clicks, on a display of its own.)
+TEST(DialogsStacked, AQuestionStaysAboveTheMainWindowAfterABoxOverIt) {
+  KeepDialogsOnScreen();
+  WindowManager manager;
+  for (bool managed : {false, true}) {
+    SCOPED_TRACE(managed ? "openbox" : "no window manager");
+    if (managed && !manager.Start()) {
+      ADD_FAILURE() << "no window manager: " << manager.why();
+      continue;
+    }
+    wxFrame main(nullptr, wxID_ANY, "Main window under test", wxPoint(0, 0), wxSize(900, 700));
+    main.Show();
+    for (int i = 0; i < 50 && TitledWindowRect("Main window under test").IsEmpty(); ++i) {
+      wxYield();
+      wxMilliSleep(10);
+    }
+    wxMessageDialog question(&main, "Are both sides measured?", "Question under test", wxYES_NO);
+    std::vector<std::string> afterBox;
+    bool boxShown = false, clicked = false, forced = false;
+    int ticks = 0;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      const wxRect rect = TitledWindowRect("Question under test");
+      if (rect.IsEmpty()) return;
+      ++ticks;
+      if (!boxShown && ticks == 5) {
+        boxShown = true;
+        timer.Stop();
+        wxMessageDialog box(&main, "Unable to keep the step for undo", "Box under test", wxOK);
+        wxTimer closing;
+        closing.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+          if (!TitledWindowRect("Box under test").IsEmpty()) CloseTitledWindow("Box under test");
+        });
+        closing.Start(100);
+        box.ShowModal();
+        closing.Stop();
+        timer.Start(20);
+      } else if (boxShown && ticks == 20) {
+        afterBox = StackedTitles();
+        // Yes is the right half of the bottom row.
+        clicked = AnswerOnScreen(rect.GetPosition() + wxPoint(rect.width * 3 / 4, rect.height - 12),
+                                 nullptr);
+      } else if (ticks == 300) {
+        forced = true;
+        CloseTitledWindow("Question under test");
+      }
+    });
+    timer.Start(20);
+    int answer = 0;
+    {
+      const LetModalWindowsShow shows;
+      answer = question.ShowModal();
+    }
+    timer.Stop();
+    EXPECT_TRUE(boxShown);
+    ASSERT_TRUE(clicked) << "xdotool is missing";
+    ASSERT_FALSE(afterBox.empty());
+    EXPECT_EQ(afterBox.front(), "Question under test")
+        << "the windows, the top first: " << testing::PrintToString(afterBox);
+    EXPECT_FALSE(forced) << "the click did not reach the question";
+    EXPECT_EQ(answer, wxID_YES);
   }
 }
 

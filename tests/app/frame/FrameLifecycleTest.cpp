@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 
 #include <iostream>
+#include <sstream>
 
 #include "AppTestSupport.h"
 #include "platform/TempFolder.h"
@@ -58,10 +59,19 @@ TEST_F(FrameTest, EmptyStoreHoldsGeometryAndRecordedDefaultsUntilExitWritesTheRe
 TEST_F(FrameTest, ConstructionStartsTheScriptHostAndLoadsSettingsBeforeThePropertyPages) {
   Store("plot/plot_draw_point", "1");
   Store("/File/Display_rate_id", "7");
+  std::ostringstream terminal;
+  std::streambuf* const console = std::cout.rdbuf(terminal.rdbuf());
   MakeFrame();
-  // The panes come after the menus: the plug-in scan's lines were written before the Log
-  // page took the standard output.
-  EXPECT_EQ(frame->m_logText->GetValue().Find("Loading PlugIns from"), wxNOT_FOUND);
+  std::cout.flush();
+  // The frame gives the console back, not the test's stream, when it goes.
+  frame->m_savedCout = console;
+  // The menus come before the panes: the plug-in scan's lines, written while the menus were
+  // built, wait for the Log page, which shows the standard output from then on, and never
+  // reach the terminal the program was started from.
+  EXPECT_EQ(terminal.str(), "");
+  const wxString log = frame->m_logText->GetValue();
+  for (const wxString& folder : frame->m_zeltPlugInDirs)
+    EXPECT_TRUE(log.Contains("Loading PlugIns from " + folder + "\n")) << log;
   // The preferences page shows what was loaded.
   wxPGProperty* rate = frame->m_appGrid->GetPropertyByName("Display Rate");
   ASSERT_TRUE(rate);

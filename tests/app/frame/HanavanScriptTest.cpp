@@ -17,6 +17,8 @@
 #include "C3DFile/C3DGroup.h"
 #include "FileSizeLimit.h"
 #include "ModelCommandsSupport.h"
+#include "host/HostData.h"
+#include "plot/page/MyPlotC3D.h"
 #include "model/ModelRecords.h"
 #include "model/SegmentParameters.h"
 
@@ -172,9 +174,7 @@ class HanavanScript : public ModelCommandsTest {
  protected:
   void SetUp() override {
     ModelCommandsTest::SetUp();
-    ModelScriptRun() = [](MyFrame& frame, const wxString& script) {
-      return frame.RunScript(script, false);
-    };
+    ModelScriptRun() = savedRunner;  // the program's own: the frame's script runner
     std::filesystem::copy_file(HANAVAN_SCRIPT, install + "/Hanavan.zlt");
     user = frame->m_userDir.utf8_string();
     result = user + "/currentModel.hb";
@@ -221,6 +221,15 @@ class HanavanScript : public ModelCommandsTest {
       }
     }
     EXPECT_NEAR(total, model->TotalMass, 1e-9 * model->TotalMass);
+  }
+
+  // The trial records its subject's body mass in that parameter, as a capture system does.
+  static void RecordBodyMass(myGLCanvas* canvas, const char* group, const char* name, float mass) {
+    TDataFile* trial = Trial(canvas);
+    ASSERT_FALSE(trial->FindGroup(group));
+    ASSERT_TRUE(trial->AddGroup(group, 60, false));
+    const unsigned char one[1] = {1};
+    ASSERT_TRUE(trial->FindGroup(group)->AddParam(new TC3DParam(name, 4, one, 1, &mass, 1, false)));
   }
 
   std::string user, result, last;
@@ -300,19 +309,64 @@ TEST_F(HanavanScript, TheTrialsBodyMassIsProposed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.proposed);
     myGLCanvas* canvas = OpenBareLeg("trial" + std::to_string(++n));
-    if (c.group) {
-      TDataFile* trial = Trial(canvas);
-      ASSERT_FALSE(trial->FindGroup(c.group));
-      ASSERT_TRUE(trial->AddGroup(c.group, 60, false));
-      const unsigned char one[1] = {1};
-      ASSERT_TRUE(
-          trial->FindGroup(c.group)->AddParam(new TC3DParam(c.name, 4, one, 1, &c.mass, 1, false)));
-    }
+    if (c.group) ASSERT_NO_FATAL_FAILURE(RecordBodyMass(canvas, c.group, c.name, c.mass));
     ScriptedBoxes boxes;
     boxes.answers = {{wxID_NO}, {wxID_CANCEL}};
     NewHanavanModel(canvas, boxes);
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[1].text, c.proposed);
+  }
+}
+
+// With two trials open and the first one's page shown (or a plot page of its own), the
+// measurements are asked for the first, whichever was opened last: its body mass is proposed,
+// the run's undo step is its own, and it stays the trial of the data tree and of the scripts;
+// the trial opened last is not touched. So from New Model and from the Model page's type.
+TEST_F(HanavanScript, MeasuresTheTrialOfThePageShownNotTheLastOne) {
+  const struct {
+    const char* name;
+    bool plotShown, fromModelPage;
+  } cases[] = {{"New Model on its 3D page", false, false},
+               {"New Model on its plot page", true, false},
+               {"Model type on its 3D page", false, true}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    myGLCanvas* first = OpenBareLeg("first" + std::to_string(++n));
+    ASSERT_NO_FATAL_FAILURE(RecordBodyMass(first, "SUBJECT", "WEIGHT", 82.7f));
+    wxWindow* shown = first;
+    if (c.plotShown) {
+      wxArrayInt points, channels;
+      points.Add(0);
+      wxArrayString files;
+      files.Add(first->GetFileName());
+      shown = new MyPlotC3D(book, first, points, channels, files, files, 0);
+      book->AddPage(shown, "Plot");
+    }
+    myGLCanvas* opened = OpenBareLeg("last" + std::to_string(n));
+    book->SetSelection(book->GetPageIndex(shown));
+    ASSERT_EQ(frame->GetCurrentCanvas(), first);
+    const int firstSteps = first->GetUndoCount(), lastSteps = opened->GetUndoCount();
+
+    ScriptedBoxes boxes;
+    boxes.answers = {{wxID_NO}, {wxID_CANCEL}};
+    if (c.fromModelPage) {
+      ASSERT_TRUE(Motion(first)->CreateModel(wxString()));
+      frame->FillModelPage();
+      ASSERT_TRUE(Shows("Model_type"));
+      Page()->ChangePropertyValue("Model_type", wxVariant(4L));
+    } else {
+      NewHanavanModel(first, boxes);
+    }
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, "body mass (kg) = 82.7");
+    EXPECT_EQ(first->GetUndoCount(), firstSteps + 1);
+    EXPECT_EQ(opened->GetUndoCount(), lastSteps);
+    EXPECT_EQ(HostGetCurrentData(), Trial(first));
+    EXPECT_EQ(frame->m_treeCanvas, first);
+    EXPECT_EQ(book->GetSelection(), book->GetPageIndex(shown));
+    ASSERT_TRUE(Model(first));
+    EXPECT_FALSE(Model(opened));
   }
 }
 

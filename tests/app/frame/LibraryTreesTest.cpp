@@ -148,7 +148,8 @@ TEST_F(LibraryTrees, WithLoadingSwitchedOffNothingIsLoadedPrintedOrListed) {
   MakeFrame();
   EXPECT_EQ(GetCExtensionCount(), 0);
   EXPECT_EQ(GetJSExtensionCount(), 0);
-  for (const char* text : {"Loading", "Unable to install"})
+  // The plug-in folders are read all the same: their lines are no extension's.
+  for (const char* text : {"extension : ", "Unable to install"})
     EXPECT_FALSE(frame->m_logText->GetValue().Contains(text)) << text;
   EXPECT_TRUE(CTree().children.empty());
   EXPECT_TRUE(JSTree().children.empty());

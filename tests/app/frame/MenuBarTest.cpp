@@ -1,6 +1,7 @@
 // The menu bar: every item of every menu as the user sees it (id, label with its accelerator,
 // help text, kind, picture size), the recent-file submenus and the companion debugger's item.
 #include <dlfcn.h>
+#include <wx/eventfilter.h>
 #include <wx/menu.h>
 
 #include <fstream>
@@ -26,29 +27,27 @@ constexpr char N = 'n', C = 'c', S = 's';
 const MenuRow kSep{0, "", "", '-'};
 const wxSize k16(16, 16), k16x15(16, 15), k20(20, 20), k20x18(20, 18);
 
-// A stream buffer that calls back at the first write to it and swallows what is written.
-class FirstWriteHook : public std::streambuf {
+// Calls back at the first text event of the frame being built, the newest top-level window:
+// the text boxes of its toolbars and its Log page take their first text after the menus are
+// built and before the settings are read.
+class FirstTextHook : public wxEventFilter {
  public:
-  explicit FirstWriteHook(std::function<void()> hook) : hook_(std::move(hook)) {}
-
- protected:
-  int overflow(int c) override {
-    Fire();
-    return traits_type::not_eof(c);
+  explicit FirstTextHook(std::function<void(MyFrame&)> hook) : hook_(std::move(hook)) {
+    wxEvtHandler::AddFilter(this);
   }
-  std::streamsize xsputn(const char*, std::streamsize count) override {
-    Fire();
-    return count;
+  ~FirstTextHook() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    if (hook_ && event.GetEventType() == wxEVT_TEXT && !wxTopLevelWindows.empty())
+      if (auto* building = dynamic_cast<MyFrame*>(wxTopLevelWindows.GetLast()->GetData())) {
+        const std::function<void(MyFrame&)> hook = std::move(hook_);
+        hook_ = nullptr;
+        hook(*building);
+      }
+    return Event_Skip;
   }
 
  private:
-  void Fire() {
-    if (!hook_) return;
-    const std::function<void()> hook = std::move(hook_);
-    hook_ = nullptr;
-    hook();
-  }
-  std::function<void()> hook_;
+  std::function<void(MyFrame&)> hook_;
 };
 
 void ExpectMenu(wxMenu* menu, const std::vector<MenuRow>& rows, const std::string& name) {
@@ -324,13 +323,10 @@ TEST_F(FrameTest, EveryMenuItemHasItsIdLabelHelpKindAndPicture) {
 // empty list empties the submenu.
 TEST_F(FrameTest, RecentSubmenusShowPlaceholdersThenTheFirstNineEntries) {
   std::vector<std::string> beforeSettings;
-  // The plug-in scan writes its first line while the menus are built, before the settings.
-  FirstWriteHook hook([&] {
-    // The frame being built is the newest top-level window.
-    auto* building = dynamic_cast<MyFrame*>(wxTopLevelWindows.GetLast()->GetData());
-    ASSERT_TRUE(building);
-    for (auto [menu, first] : {std::pair{building->m_fileHistoryMenu, kIdFileHistoryFirst},
-                               std::pair{building->m_scriptHistoryMenu, kIdScriptHistoryFirst}}) {
+  FirstTextHook hook([&](MyFrame& building) {
+    for (auto [menu, first] : {std::pair{building.m_fileHistoryMenu, kIdFileHistoryFirst},
+                               std::pair{building.m_scriptHistoryMenu, kIdScriptHistoryFirst}}) {
+      ASSERT_TRUE(menu);
       for (size_t i = 0; i < menu->GetMenuItemCount(); ++i) {
         const wxMenuItem* item = menu->FindItemByPosition(i);
         beforeSettings.push_back(std::to_string(item->GetId()) + " " +
@@ -339,10 +335,7 @@ TEST_F(FrameTest, RecentSubmenusShowPlaceholdersThenTheFirstNineEntries) {
       }
     }
   });
-  std::streambuf* const console = std::cout.rdbuf(&hook);
   frame = new MyFrame(nullptr, "Varodyn", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
-  // The frame gives the console back, not the hook, when it goes.
-  frame->m_savedCout = console;
   std::vector<std::string> placeholders;
   for (int first : {kIdFileHistoryFirst, kIdScriptHistoryFirst})
     for (int i = 0; i < 9; ++i) placeholders.push_back(std::to_string(first + i) + " No file.|");

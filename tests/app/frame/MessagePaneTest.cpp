@@ -37,15 +37,17 @@ TEST_F(MessagePane, StandardStreamsShowInTheirPagesForTheFramesLife) {
   std::cout << "to the log \xC3" << std::flush;  // "é" cut in two writes
   std::cout << "\xA9 \xE2\x86\x92" << std::endl;
   std::cerr << "to the errors\n";
-  EXPECT_EQ(frame->m_logText->GetValue(), wxString::FromUTF8("to the log \xC3\xA9 \xE2\x86\x92\n"));
-  EXPECT_EQ(frame->m_runTimeErrorText->GetValue(), "to the errors\n");
-  EXPECT_EQ(frame->m_debugText->GetValue(), "");
-  // The plug-in scan, made while the menus were built, wrote before the panes took the stream.
+  // The plug-in scan, made while the menus were built, before the panes took the stream, waited
+  // for the Log page: it stands first there, and the stream it was written on saw none of it.
   std::string scan;
   for (const wxArrayString* folders :
        {&frame->m_zeltPlugInDirs, &frame->m_cPlugInDirs, &frame->m_jsPlugInDirs})
     for (const wxString& folder : *folders)
       scan += "Loading PlugIns from " + folder.utf8_string() + "\n";
+  EXPECT_EQ(frame->m_logText->GetValue(),
+            wxString::FromUTF8(scan + "to the log \xC3\xA9 \xE2\x86\x92\n"));
+  EXPECT_EQ(frame->m_runTimeErrorText->GetValue(), "to the errors\n");
+  EXPECT_EQ(frame->m_debugText->GetValue(), "");
   std::cout << "held back";  // no newline: shown when the frame hands the stream back
   wxTextCtrl* log = frame->m_logText;
   wxString shownAtTheEnd;
@@ -57,7 +59,7 @@ TEST_F(MessagePane, StandardStreamsShowInTheirPagesForTheFramesLife) {
   EXPECT_TRUE(shownAtTheEnd.EndsWith("held back"));
   std::cout << "after\n" << std::flush;
   std::cerr << "after too\n";
-  EXPECT_EQ(out.str(), "before\n" + scan + "after\n");
+  EXPECT_EQ(out.str(), "before\nafter\n");
   EXPECT_EQ(err.str(), "after too\n");
 }
 
@@ -71,7 +73,7 @@ TEST_F(MessagePane, SidePagesCannotBeClosed) {
   EXPECT_FALSE(close.IsAllowed());
   EXPECT_EQ(frame->m_messageBook->GetPageCount(), 5u);
   std::cout << "still here" << std::endl;
-  EXPECT_EQ(frame->m_logText->GetValue(), "still here\n");
+  EXPECT_TRUE(frame->m_logText->GetValue().EndsWith("\nstill here\n"));
 }
 
 TEST_F(MessagePane, ClearErrorListLeavesFourColumns) {

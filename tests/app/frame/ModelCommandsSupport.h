@@ -79,7 +79,7 @@ class ModelCommandsTest : public ModelPages {
       files.pop_front();
       return wxString::FromUTF8(file);
     };
-    ModelScriptRun() = [](MyFrame&, const wxString& script) {
+    ModelScriptRun() = [](MyFrame&, const wxString& script, myGLCanvas*) {
       ADD_FAILURE() << "unexpected script " << script;
       return false;
     };
@@ -186,10 +186,10 @@ class ModelCommandsTest : public ModelPages {
   int treeClears = 0;
   ClearCounter* counter = nullptr;  // owned by the tree's model
   ShellFileQuestion savedFile;      // the program's own file question
+  ModelScriptRunner savedRunner;    // the program's own script run
 
  private:
   ShellQuestion savedQuestion;
-  ModelScriptRunner savedRunner;
 };
 
 }  // namespace apptest

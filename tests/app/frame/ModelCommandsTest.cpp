@@ -105,8 +105,9 @@ TEST_F(ModelCommands, HanavanModelFromTheScriptsMeasurements) {
     else
       std::ofstream(script) << "// measurements\n";
     std::vector<std::string> ran;
-    ModelScriptRun() = [&](MyFrame& runner, const wxString& path) {
+    ModelScriptRun() = [&](MyFrame& runner, const wxString& path, myGLCanvas* on) {
       EXPECT_EQ(&runner, frame);
+      EXPECT_EQ(on, canvas);
       ran.push_back(path.utf8_string());
       if (c.run == kWrites) WriteMeasurements(result, 72.5);
       return c.run != kFails;

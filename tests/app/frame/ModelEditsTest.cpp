@@ -271,7 +271,8 @@ TEST_F(ModelEdits, HanavanTypeFollowsTheScript) {
   for (const auto& c : cases) {
     if (c.script) std::ofstream(script) << "// measurements\n";
     int runs = 0;
-    ModelScriptRun() = [&](MyFrame&, const wxString&) {
+    ModelScriptRun() = [&](MyFrame&, const wxString&, myGLCanvas* on) {
+      EXPECT_EQ(on, canvas);
       ++runs;
       return c.runs;
     };
@@ -292,7 +293,7 @@ TEST_F(ModelEdits, HanavanTypeFollowsTheScript) {
   }
   // The measurements bring the subject's body mass, which the page shows at once.
   const std::string result = frame->m_userDir.utf8_string() + "/currentModel.hb";
-  ModelScriptRun() = [&](MyFrame&, const wxString&) {
+  ModelScriptRun() = [&](MyFrame&, const wxString&, myGLCanvas*) {
     WriteMeasurements(result, 72.5);
     return true;
   };

@@ -356,6 +356,7 @@ TEST_F(ScriptBranches, LoadCProjectKeepsExistingFilesOnceAndEchoesEveryLine) {
   const std::string missing = scratch + "/p/missing.c";
   const std::string script = Write("p/main.c", kUsesB);
   SetProject({"/kept/before.c"});
+  frame->m_logText->Clear();  // the plug-in folders read at the start
 
   // No project file, or one that names no existing file: the list stays.
   EXPECT_FALSE(frame->LoadCProject(script, true));

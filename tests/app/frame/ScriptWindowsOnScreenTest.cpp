@@ -8,6 +8,7 @@
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpfrm.h>
 #include <wx/listctrl.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/progdlg.h>
 #include <wx/textctrl.h>
@@ -18,20 +19,19 @@
 #include <cstring>
 #include <fstream>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <string>
 
 #include "C3DFile/DataFile.h"
+#include "FileSizeLimit.h"
 #include "ShownFrameSupport.h"
 #include "X11Windows.h"
 #include "../../support/ModalBoxesFail.h"
+#include "app/dialogs/DialogsOnScreen.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/ZeltStopGuard.h"
 #include "host/editor/ScriptEditor.h"
 #include "interp/js/JSGuard.h"
-
-extern char** environ;
 
 namespace apptest {
 namespace {
@@ -58,15 +58,8 @@ wxWindow* StopWindow() {
   return GetJSStopWindow();
 }
 
-// A key typed or a click, with the pointer at `at`, as a user gives them: through the display
-// server and asynchronously, while the caller goes on pumping events.
 void Answer(const wxPoint& at, const char* key) {
-  std::string program = "xdotool", move = "mousemove", x = std::to_string(at.x),
-              y = std::to_string(at.y), action = key ? "key" : "click", what = key ? key : "1";
-  char* arguments[] = {program.data(), move.data(),   x.data(), y.data(),
-                       action.data(),  what.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, arguments, environ) != 0)
+  if (!AnswerOnScreen(at, key))
     ADD_FAILURE() << "xdotool is missing (scripts/install-deps installs it)";
 }
 
@@ -268,6 +261,72 @@ TEST_P(ScriptWindowsOnScreen, QuestionsComeAboveTheStopWindowAndTakeTheAnswer) {
   }
 }
 
+// A warning said on the way into a run (the run's undo step could not be kept) opens as a box
+// the user clicks away; the script's question after it then stands above the main window and
+// takes the click on its button.
+TEST_P(ScriptWindowsOnScreen, AQuestionAfterAWarningBoxComesAboveTheMainWindow) {
+  const std::string trialPath = scratch + "/walk.c3d";
+  {
+    TDataFile trial(3, 20, 100, 1, 1, 3);
+    ASSERT_TRUE(trial.SaveAs(trialPath.c_str(), kTypeC3D));
+  }
+  ASSERT_TRUE(frame->OpenFile(wxString::FromUTF8(trialPath), 0));
+  const std::string path =
+      Write("sides.zlt",
+            "PROCEDURE MAIN()\n  VAR a := MessageYesNo('Are both sides measured?', 'Sides');\n"
+            "  PRINT 'answer ' + str(a);\nEND;\n");
+  KeepDialogsOnScreen();  // as the program does at its start
+  const LetModalWindowsShow shown;
+  // The program's own log target, which says a warning in a box.
+  wxLog* const kept = wxLog::SetActiveTarget(new wxLogGui);
+  std::vector<std::string> warningStack, questionStack;
+  wxRect question;
+  bool warned = false, clicked = false, forced = false;
+  int questionTicks = -1;
+  wxTimer ticks;
+  ticks.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    const std::vector<std::string> stack = StackedTitles();
+    if (!warned && !stack.empty() && stack.front() != "Sides" && stack.front() != "Trial window") {
+      // The box on top is the warning: its OK button fills its bottom.
+      const wxRect box = TitledWindowRect(stack.front());
+      if (box.IsEmpty()) return;
+      warningStack = stack;
+      warned = true;
+      Answer(box.GetPosition() + wxPoint(box.width / 2, box.height - 12), nullptr);
+      return;
+    }
+    question = TitledWindowRect("Sides");
+    if (question.IsEmpty() || !warned) return;
+    if (++questionTicks == 25) {
+      questionStack = stack;
+      // Yes, on the right of the bottom row.
+      Answer(question.GetPosition() + wxPoint(question.width * 3 / 4, question.height - 12),
+             nullptr);
+      clicked = true;
+    } else if (questionTicks == 400 && !forced) {
+      forced = true;
+      CloseTitledWindow("Sides");
+    }
+  });
+  ticks.Start(20);
+  {
+    FileSizeLimit full;
+    frame->RunScript(wxString::FromUTF8(path), false);
+  }
+  ticks.Stop();
+  delete wxLog::SetActiveTarget(kept);
+
+  EXPECT_TRUE(warned) << "no warning box";
+  EXPECT_TRUE(clicked);
+  ASSERT_FALSE(questionStack.empty());
+  EXPECT_EQ(questionStack.front(), "Sides")
+      << "the question is not on top; the windows, the top first, with the warning: "
+      << testing::PrintToString(warningStack)
+      << ", with the question: " << testing::PrintToString(questionStack);
+  EXPECT_FALSE(forced) << "the click did not reach the question";
+  EXPECT_NE(Log().find("answer 2"), std::string::npos) << Outcome();
+}
+
 // Counts the paint events of the windows inside the main window.
 class PaintCounter : public wxEventFilter {
  public:
@@ -338,20 +397,8 @@ TEST_P(ScriptWindowsOnScreen, FirstStartQuestionOverTheTrialIsPainted) {
       for (int r = 0; r < 9; ++r) trial.points->Set(r, f, 100 * (r / 3) + f);
     ASSERT_TRUE(trial.SaveAs(trialPath.c_str(), kTypeC3D));
   }
-  // The user's environment: none of the test's folders, nor its choice for the toolkit.
-  std::vector<std::string> variables{"HOME=" + home};
-  for (char** v = environ; *v; ++v)
-    if (std::strncmp(*v, "HOME=", 5) != 0 && std::strncmp(*v, "XDG_", 4) != 0 &&
-        std::strncmp(*v, "GDK_GL=", 7) != 0)
-      variables.push_back(*v);
-  std::vector<char*> environment;
-  for (std::string& v : variables) environment.push_back(v.data());
-  environment.push_back(nullptr);
-  std::string program = VARODYN_PROGRAM, file = trialPath;
-  char* arguments[] = {program.data(), file.data(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, arguments, environment.data()),
-            0);
+  const pid_t pid = StartAsNewUser(VARODYN_PROGRAM, home, {trialPath});
+  ASSERT_GT(pid, 0);
 
   // Hang guards only: the program starts, then asks.
   const std::string title = "File associations";

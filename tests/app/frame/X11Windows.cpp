@@ -6,7 +6,11 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <vector>
 
 #include <chrono>
 #include <thread>
@@ -73,6 +77,21 @@ Window FindTitled(Display* display, Window parent, const std::string& title) {
   return found;
 }
 
+// The first title of a window inside a manager's frame, depth first.
+std::string TitledChild(Display* display, Window parent) {
+  Window root = 0, up = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, parent, &root, &up, &children, &count)) return std::string();
+  std::string title;
+  for (unsigned int i = count; i-- > 0 && title.empty();) {
+    title = TitleOf(display, children[i]);
+    if (title.empty()) title = TitledChild(display, children[i]);
+  }
+  if (children) XFree(children);
+  return title;
+}
+
 }  // namespace
 
 static int IgnoreError(Display*, XErrorEvent*) { return 0; }
@@ -101,6 +120,33 @@ bool WindowManagerAnnounced() {
   XSync(display, False);
   XSetErrorHandler(previous);
   return alive;
+}
+
+pid_t StartAsNewUser(const std::string& program, const std::string& home,
+                     const std::vector<std::string>& arguments, const std::string& standardOutput) {
+  std::vector<std::string> variables{"HOME=" + home};
+  for (char** v = environ; *v; ++v)
+    if (std::strncmp(*v, "HOME=", 5) != 0 && std::strncmp(*v, "XDG_", 4) != 0 &&
+        std::strncmp(*v, "GDK_GL=", 7) != 0)
+      variables.push_back(*v);
+  std::vector<char*> environment;
+  for (std::string& v : variables) environment.push_back(v.data());
+  environment.push_back(nullptr);
+  std::vector<std::string> words{program};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!standardOutput.empty())
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, standardOutput.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = -1;
+  const int failed =
+      posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environment.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return failed ? -1 : pid;
 }
 
 bool WindowManager::Start() {
@@ -155,6 +201,40 @@ wxRect TitledWindowRect(const std::string& title) {
   Window child = 0;
   XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
   return wxRect(x, y, attributes.width, attributes.height);
+}
+
+std::vector<std::string> StackedTitles() {
+  std::vector<std::string> titles;
+  Connection connection;
+  Display* display = connection.get();
+  if (!display) return titles;
+  Window root = 0, up = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &up, &children, &count))
+    return titles;
+  // The list runs from the bottom of the stack up.
+  for (unsigned int i = count; i-- > 0;) {
+    XWindowAttributes attributes;
+    // Menus, tooltips and a manager's own windows place themselves.
+    if (!XGetWindowAttributes(display, children[i], &attributes) ||
+        attributes.map_state != IsViewable || attributes.override_redirect)
+      continue;
+    std::string title = TitleOf(display, children[i]);
+    if (title.empty()) title = TitledChild(display, children[i]);
+    if (!title.empty()) titles.push_back(title);
+  }
+  if (children) XFree(children);
+  return titles;
+}
+
+bool AnswerOnScreen(const wxPoint& at, const char* key) {
+  std::string program = "xdotool", move = "mousemove", x = std::to_string(at.x),
+              y = std::to_string(at.y), action = key ? "key" : "click", what = key ? key : "1";
+  char* arguments[] = {program.data(), move.data(), x.data(), y.data(),
+                       action.data(),  what.data(), nullptr};
+  pid_t pid = 0;
+  return posix_spawnp(&pid, "xdotool", nullptr, nullptr, arguments, environ) == 0;
 }
 
 bool CloseTitledWindow(const std::string& title) {

@@ -6,6 +6,7 @@
 #include <wx/gdicmn.h>
 
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace apptest {
@@ -28,12 +29,27 @@ class WindowManager {
   std::string m_why;
 };
 
+// The program started as a new user starts it on the test's display: a home of its own, none of
+// the test's XDG folders nor its choice for the toolkit, the arguments given, and its standard
+// output written to the file standardOutput (kept as the test's when empty). The process id,
+// or -1 when it cannot be started.
+pid_t StartAsNewUser(const std::string& program, const std::string& home,
+                     const std::vector<std::string>& arguments,
+                     const std::string& standardOutput = std::string());
+
 // Whether a window manager has announced itself on the display's root window.
 bool WindowManagerAnnounced();
 
 // The screen rectangle of the mapped top-level window whose title is `title` (its client area,
 // without a manager's frame), empty when there is none.
 wxRect TitledWindowRect(const std::string& title);
+// The titles of the mapped top-level windows, the top of the stack first (a manager's frame
+// stands for the window inside it).
+std::vector<std::string> StackedTitles();
+// A key typed or a click, with the pointer at `at`, as a user gives them: through the display
+// server (xdotool) and asynchronously, while the caller goes on pumping events. False when
+// xdotool cannot be started.
+bool AnswerOnScreen(const wxPoint& at, const char* key);
 // Asks that window to close, as a manager's close button does; false when there is none.
 bool CloseTitledWindow(const std::string& title);
 

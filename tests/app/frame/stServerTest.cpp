@@ -1,6 +1,7 @@
 // The single-instance server against hostile and clumsy launches of the same user: each is
 // dropped and logged within about a second, the window's thread is never held, and a normal
 // hand-over right after it is served.
+#include <errno.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -352,6 +353,26 @@ TEST(HandOverWindow, AMessageBoxRefusesTheHandOver) {
   EXPECT_TRUE(refused);
   EXPECT_TRUE(TakeHandOver("")) << "taken again once the box is gone";
   wxTheApp->SetTopWindow(nullptr);
+}
+
+// Past the launch's deadline the window reads only a confirmation sent before; one the launch
+// sends from then on (it was stopped, and goes on) fails at once, while the window still holds
+// the connection, so that the launch reports its file not taken rather than taken and never
+// opened.
+TEST(HandOverMessage, PastTheDeadlineOnlyAConfirmationSentBeforeCounts) {
+  for (bool sentBefore : {true, false}) {
+    SCOPED_TRACE(sentBefore ? "confirmed in time" : "not confirmed");
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    const int window = fds[0], launch = fds[1];
+    if (sentBefore) ASSERT_EQ(send(launch, &kHandOverConfirm, 1, MSG_NOSIGNAL), 1);
+    EXPECT_EQ(ConfirmedBeforeShut(window), sentBefore);
+    errno = 0;
+    EXPECT_LT(send(launch, &kHandOverConfirm, 1, MSG_NOSIGNAL), 0);
+    EXPECT_EQ(errno, EPIPE);
+    close(window);
+    close(launch);
+  }
 }
 
 TEST(HandOverMessage, NamesAreEscapedByteForByte) {

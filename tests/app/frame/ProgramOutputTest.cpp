@@ -1,0 +1,98 @@
+// The program as a user starts it from a terminal, on the walking sample: nothing reaches the
+// terminal's standard output at its start, while the trial plays or when the window closes;
+// what the program has to say is in its Log page.
+#include <gtest/gtest.h>
+#include <wx/ffile.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ProgramStart.h"
+#include "X11Windows.h"
+#include "canvas/ScreenGrab.h"
+
+namespace apptest {
+namespace {
+
+// The title of the program's main window once it is mapped, or empty.
+std::string MainWindowTitle() {
+  for (const std::string& title : StackedTitles())
+    if (title.rfind("Varodyn", 0) == 0) return title;
+  return std::string();
+}
+
+// Whether the process has ended, waiting up to about `tenths` tenths of a second (a hang guard).
+bool Ended(pid_t pid, int tenths) {
+  for (int wait = 0; wait < tenths; ++wait) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return true;
+    wxMilliSleep(100);
+  }
+  return false;
+}
+
+bool SameImages(const wxImage& a, const wxImage& b) {
+  return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+         std::equal(a.GetData(), a.GetData() + size_t(a.GetWidth()) * a.GetHeight() * 3,
+                    b.GetData());
+}
+
+TEST(ProgramOutput, NothingOnTheTerminalAtStartPlayAndClose) {
+  const std::filesystem::path sample =
+      std::filesystem::path(VARODYN_SHARED_DATA) / "c3d" / "sample01" / "Eb015pi.c3d";
+  if (!std::filesystem::exists(sample)) GTEST_SKIP() << "the shared samples are missing";
+  char folder[] = "/tmp/varodyn-output-XXXXXX";
+  ASSERT_TRUE(mkdtemp(folder));
+  const std::string scratch = folder, home = scratch + "/home", trial = scratch + "/Eb015pi.c3d",
+                    output = scratch + "/stdout.txt";
+  std::filesystem::create_directories(home + "/.config");
+  std::filesystem::copy_file(sample, trial);
+  // The window at the top left, and no question about the file associations.
+  ASSERT_TRUE(WriteRoadSettings(wxString::FromUTF8(home + "/.config/Varodyn.conf")));
+
+  const pid_t pid = StartAsNewUser(VARODYN_PROGRAM, home, {trial}, output);
+  ASSERT_GT(pid, 0);
+  std::string title;
+  for (int wait = 0; wait < 300 && title.empty(); ++wait) {
+    wxMilliSleep(100);
+    title = MainWindowTitle();
+  }
+  bool played = false, closed = false;
+  if (!title.empty()) {
+    wxMilliSleep(1500);  // the trial drawn, the view focused
+    const wxRect window = TitledWindowRect(title);
+    const wxImage before = GrabScreen(window);
+    // Space in the view plays, and again stops; the view and the time box change meanwhile.
+    const wxPoint view = window.GetPosition() + wxPoint(window.width / 2, window.height / 3);
+    AnswerOnScreen(view, "space");
+    wxMilliSleep(1500);
+    played = !SameImages(before, GrabScreen(window));
+    AnswerOnScreen(view, "space");
+    wxMilliSleep(500);
+    closed = CloseTitledWindow(title) && Ended(pid, 300);
+  }
+  if (!closed) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+
+  std::ifstream in(output);
+  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch, ignored);
+  ASSERT_FALSE(title.empty()) << "the program showed no window";
+  EXPECT_TRUE(played) << "the trial did not play";
+  EXPECT_TRUE(closed) << "the window did not close";
+  EXPECT_EQ(said, "") << "the program wrote on the terminal";
+}
+
+}  // namespace
+}  // namespace apptest
