@@ -12,9 +12,9 @@ constexpr int kGap = 3;
 
 }  // namespace
 
-std::vector<PlacedPlotLabel> PlacePlotEventLabels(const std::vector<PlotEventMark>& marks,
-                                                  int charWidth, int right,
-                                                  const std::function<int(const wxString&)>& width) {
+std::vector<PlacedPlotLabel> PlacePlotEventLabels(
+    const std::vector<PlotEventMark>& marks, int charWidth, int right,
+    const std::function<int(const wxString&)>& width) {
   std::vector<PlacedPlotLabel> labels(marks.size(), PlacedPlotLabel{wxString(), 0});
   for (int row = 0; row < 2; ++row) {
     std::vector<size_t> order;
@@ -30,7 +30,8 @@ std::vector<PlacedPlotLabel> PlacePlotEventLabels(const std::vector<PlotEventMar
       if (mark.label.empty()) continue;
       const bool last = k + 1 == order.size();
       const int end = last ? right : std::min(right, marks[order[k + 1]].x - kGap);
-      const int centred = std::max(mark.x - charWidth * static_cast<int>(mark.label.length()) / 2, 0);
+      const int centred =
+          std::max(mark.x - charWidth * static_cast<int>(mark.label.length()) / 2, 0);
       const int start = std::max(centred, free);
       // Measured once: every paint places every label.
       int drawn = width(mark.label);

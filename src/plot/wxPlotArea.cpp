@@ -466,7 +466,8 @@ void wxPlotArea::DrawEvents(wxDC& dc) {
       PlacePlotEventLabels(marks, dc.GetCharWidth(), right,
                            [&dc](const wxString& text) { return dc.GetTextExtent(text).x; });
   for (size_t i = 0; i < labels.size(); ++i)
-    if (!labels[i].text.empty()) dc.DrawText(labels[i].text, labels[i].x, marks[i].row == 0 ? 20 : 40);
+    if (!labels[i].text.empty())
+      dc.DrawText(labels[i].text, labels[i].x, marks[i].row == 0 ? 20 : 40);
 }
 
 void wxPlotArea::DrawCurveEvents(wxDC& dc, wxPlotCurve* curve) {

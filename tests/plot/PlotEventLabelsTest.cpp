@@ -75,10 +75,12 @@ TEST(PlotEventLabels, NoTwoLabelsOfARowMeet) {
       for (size_t b = 0; b < marks.size(); ++b) {
         if (b == a || marks[b].row != marks[a].row) continue;
         if (marks[b].x > marks[a].x || (marks[b].x == marks[a].x && b > a))
-          ASSERT_LT(right, marks[b].x) << "round " << round << ": label " << a << " over line " << b;
+          ASSERT_LT(right, marks[b].x)
+              << "round " << round << ": label " << a << " over line " << b;
         if (labels[b].text.empty()) continue;
         const int otherLeft = labels[b].x, otherRight = otherLeft + SixPerLetter(labels[b].text);
-        ASSERT_TRUE(right < otherLeft || otherRight < left) << "round " << round << ": " << a << ", " << b;
+        ASSERT_TRUE(right < otherLeft || otherRight < left)
+            << "round " << round << ": " << a << ", " << b;
       }
     }
   }

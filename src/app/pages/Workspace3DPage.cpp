@@ -141,7 +141,8 @@ void MyFrame::ShowCanvasModes() {
   for (const auto& [name, on] : ticks) {
     wxPGProperty* property = m_workspaceGrid->GetPropertyByName(name);
     // Set only where it differs: setting a value redraws the grid.
-    if (property && property->GetValue().GetBool() != on) m_workspaceGrid->SetPropertyValue(property, on);
+    if (property && property->GetValue().GetBool() != on)
+      m_workspaceGrid->SetPropertyValue(property, on);
   }
 }
 

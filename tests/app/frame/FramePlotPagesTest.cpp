@@ -54,9 +54,11 @@ TEST_F(FramePlots, WithNothingSelectedAPlotCommandSaysWhy) {
   AddCanvas(WriteTrial("none.c3d"));
   const std::string view = "Unable to plot: no marker selected in the 3D view";
   const std::string tree = "Unable to plot: no marker or channel selected in the data tree";
-  const std::pair<int, std::string> cases[] = {
-      {kIdMarkerPositionPlot, view}, {kIdMarkerVelocityPlot, view}, {kIdDistancePlot, view},
-      {kIdMultiPositionPlot, tree},  {kIdMultiEmgPlot, tree}};
+  const std::pair<int, std::string> cases[] = {{kIdMarkerPositionPlot, view},
+                                               {kIdMarkerVelocityPlot, view},
+                                               {kIdDistancePlot, view},
+                                               {kIdMultiPositionPlot, tree},
+                                               {kIdMultiEmgPlot, tree}};
   for (const auto& [command, message] : cases) {
     SCOPED_TRACE(command);
     CapturedLog().clear();
