@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "plot/PlotEventLabels.h"
 #include "plot/PlotGeometry.h"
 #include "plot/PlotOverdraw.h"
 #include "plot/PlotSettings.h"
@@ -449,18 +450,24 @@ void wxPlotArea::DrawEvents(wxDC& dc) {
   if (!(span > 0) || !std::isfinite(span)) return;
   dc.SetTextForeground(m_owner->GetLabelColour());
   const double zoom = m_owner->GetZoomX();
+  std::vector<PlotEventMark> marks;
   for (int k = 0; k < count; ++k) {
     const double t = m_owner->GetEventFrames()[k] * step;
     if (t < 0) continue;
     dc.SetPen(wxPen(EventColourOf(m_owner->GetEventContexts()[k]), 1, wxPENSTYLE_LONG_DASH));
     const int x = PlotPixel(std::floor(zoom * (size.x / span) * t + 0.5));
     dc.DrawLine(x, 0, x, size.y);
-    if (wxPlotWindow::DrawEventLabels) {
-      const wxString& label = m_owner->GetEventLabels()[k];
-      const int textX = x - dc.GetCharWidth() * static_cast<int>(label.length()) / 2;
-      dc.DrawText(label, std::max(textX, 0), k % 2 == 0 ? 20 : 40);
-    }
+    marks.push_back({x, k % 2, m_owner->GetEventLabels()[k]});
   }
+  if (!wxPlotWindow::DrawEventLabels) return;
+  // Marks close together (a narrow plot, many events) would write their labels over each other.
+  const int right = PlotPixel(std::floor(zoom * size.x));
+  const std::vector<PlacedPlotLabel> labels =
+      PlacePlotEventLabels(marks, dc.GetCharWidth(), right,
+                           [&dc](const wxString& text) { return dc.GetTextExtent(text).x; });
+  for (size_t i = 0; i < labels.size(); ++i)
+    if (!labels[i].text.empty())
+      dc.DrawText(labels[i].text, labels[i].x, marks[i].row == 0 ? 20 : 40);
 }
 
 void wxPlotArea::DrawCurveEvents(wxDC& dc, wxPlotCurve* curve) {

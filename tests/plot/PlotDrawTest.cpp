@@ -3,6 +3,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -227,6 +228,26 @@ TEST_F(PlotDraw, EventMarksInTheirSideColoursWithStaggeredLabels) {
   Render();
   wxPlotWindow::DrawEventTimes = true;
   EXPECT_EQ(seen(300, wxColour(255, 0, 0)), 0);
+}
+
+// Marks close together in a row, as in a plot at 1024 x 768: the labels stay apart, the first
+// one shortened before the next line of its row, the next one written after it.
+TEST_F(PlotDraw, LabelsOfMarksCloseTogetherStayApart) {
+  Flat(1000, 0.5, kPurple, kPurple);
+  plot->SetEventTimeStep(0.01);
+  plot->AddEventMark("LeftFootStrike", 300, "Left");
+  plot->AddEventMark("RightFootOff", 900, "Right");
+  plot->AddEventMark("RightFootStrike", 340, "Right");
+  Render();
+  int run = 0, longest = 0;
+  for (int x = 301; x < 340; ++x) {
+    run = CountDark(x, x, 20, 34) == 0 ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  EXPECT_GE(longest, 3) << "no free columns between the labels of the first row";
+  EXPECT_GT(CountDark(250, 300, 20, 34), 20);
+  EXPECT_GT(CountDark(340, 420, 20, 34), 20);
+  EXPECT_GT(CountDark(850, 950, 40, 56), 20);
 }
 
 TEST_F(PlotDraw, GridsOfTheCurrentCurve) {

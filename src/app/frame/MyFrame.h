@@ -344,6 +344,11 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   void CreatePreferences();
   // The 3D-workspace page of the selected canvas, empty without one (Workspace3DPage.cpp).
   void Create3DWorkspaceProperties();
+  // The width the data-settings pane's texts need: its tree rows and its grid's values.
+  int DataPaneWidth() const;
+  // The page's mode ticks brought in step with the selected canvas, whose keys (W, S, R) switch
+  // the modes too.
+  void ShowCanvasModes();
   // The data tree and the data grid emptied; the 3D-view page emptied (no canvas is left).
   void ClearDataPanes();
   void ClearViewProperties();

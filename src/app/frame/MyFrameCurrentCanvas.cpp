@@ -90,6 +90,8 @@ void MyFrame::RefreshCurrentData(bool refreshPanes) {
     }
   }
   canvas->Refresh(false);
+  // The time box names the event at the frame shown: an event just added or removed shows now.
+  canvas->UpdateTimeDisplay(false);
   RefreshPlotsOf(canvas);
   RepaintTimeLine();
 }

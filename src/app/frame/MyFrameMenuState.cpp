@@ -124,6 +124,7 @@ void MyFrame::Update() {
   UpdateTreeSelection(-1);
   UpdatePlotCursors();
   RepaintTimeLine();
+  ShowCanvasModes();
 }
 
 // The toolkit's layout of a top-level window: with the docking manager in charge it moves

@@ -129,7 +129,7 @@ void MyFrame::CreateMenus() {
   Add(m_editMenu, kIdAddExtendedEvent, "Add Event\tCtrl+A",
       "Add extended event to the current frame");
   Add(m_editMenu, kIdDeleteEvent, "Delete Event\tCtrl+D", "Delete one event in the event list");
-  Add(m_editMenu, kIdEditEvent, "Edit Extented Event\tCtrl+E", "Edit/Modify extended event");
+  Add(m_editMenu, kIdEditEvent, "Edit Extended Event\tCtrl+E", "Edit/Modify extended event");
   m_editMenu->AppendSeparator();
   Add(m_editMenu, kIdCopyToClipboard, "Copy to clipboard\tCtrl+C");
   Add(m_editMenu, kIdSaveImage, "Save image");
@@ -197,14 +197,14 @@ void MyFrame::CreateMenus() {
   m_newMultiPlotMenu = new wxMenu;
   Add(m_newMultiPlotMenu, kIdMultiPositionPlot, "Marker position");
   Add(m_newMultiPlotMenu, kIdMultiVelocityPlot, "Marker velocity");
-  Add(m_newMultiPlotMenu, kIdMultiAccelerationPlot, "Marker accelaration");
+  Add(m_newMultiPlotMenu, kIdMultiAccelerationPlot, "Marker acceleration");
   AddSubMenu(m_plotMenu, m_newMultiPlotMenu, "New multi-plot");
   m_addCurveMenu = new wxMenu;
   Add(m_addCurveMenu, kIdAddPositionCurve, "Add marker position");
   Add(m_addCurveMenu, kIdAddVelocityCurve, "Add marker velocity");
   Add(m_addCurveMenu, kIdAddAccelerationCurve, "Add marker acceleration");
   AddSubMenu(m_plotMenu, m_addCurveMenu, "Add curve to the current plot");
-  Add(m_plotMenu, kIdDeleteCurves, "Delete current curve to the current plot", "",
+  Add(m_plotMenu, kIdDeleteCurves, "Delete current curve from the current plot", "",
       Picture::DeleteCurve);
   m_plotMenu->AppendSeparator();
   Add(m_plotMenu, kIdPlotPrevious, "Plot previous marker\tF5", "", Picture::PreviousMarker);

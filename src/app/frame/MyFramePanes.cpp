@@ -97,12 +97,22 @@ void AddButtons(wxFoldPanelBar* bar, const wxString& caption,
 
 }  // namespace
 
+int MyFrame::DataPaneWidth() const {
+  // The tree's widest group row two levels in, after its expanders and pictures; the drawing
+  // page's longest label beside the widest name its colour row offers, after the swatch.
+  const int tree = GetTextExtent(_("Analog Data") + " [128] [1000Hz]").x + 85;
+  int colour = 0;
+  for (const char* name : {"Custom", "Fuchsia", "Maroon"})
+    colour = std::max(colour, GetTextExtent(wxGetTranslation(name)).x);
+  return std::max(tree, GetTextExtent(_("Default segment color")).x + colour + 96);
+}
+
 void MyFrame::CreatePanes() {
   // The side panes' property grids show their longest label ("Show selected trajectories")
   // beside a value as long: an eighth of a screen of 1600 pixels cut both.
   const int labelWidth = GetTextExtent(_("Show selected trajectories")).x;
   const int paneWidth = 2 * labelWidth + 40;
-  const PaneSizes sizes = PaneSizesFor(wxGetDisplaySize(), paneWidth);
+  const PaneSizes sizes = PaneSizesFor(wxGetDisplaySize(), paneWidth, DataPaneWidth());
   // Every notebook starts outside the visible area; the docking manager places it.
   const wxPoint corner(GetClientSize().x, GetClientSize().y);
   m_auiManager.SetDockSizeConstraint(kSidePaneShare / 100.0, 0.2);

@@ -7,6 +7,8 @@
 #include <wx/choicdlg.h>
 #include <wx/dataview.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -85,7 +87,10 @@ void MyFrame::NewMarkerPlot(int order, bool distance) {
   wxArrayInt markers, numbers;
   wxArrayString files;
   canvas->GetSelectedMarkers(markers, numbers, true, &files);
-  if (markers.empty()) return;
+  if (markers.empty()) {
+    wxLogWarning(_("Unable to plot: no marker selected in the 3D view"));
+    return;
+  }
   OrderBySelection(markers, numbers, files);
   auto* plot = new MyPlotC3D(m_viewsBook, canvas, false, markers, files, order, false, distance);
   const PlotPicture picture = PlotPictureOfOrder(order, PlotPicture::Generic, false);
@@ -106,6 +111,8 @@ void MyFrame::NewMultiPlot(int order) {
     wxString path = !points.empty() ? pointFiles[0] : channelFiles[0];
     if (wxFileName(path).GetName().empty()) path = canvas->GetFileName();
     AddPlotPage(plot, path, PlotPageBitmap(picture));
+  } else {
+    wxLogWarning(_("Unable to plot: no marker or channel selected in the data tree"));
   }
   UpdatePlotCursors();
 }

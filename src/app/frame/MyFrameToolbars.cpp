@@ -131,8 +131,8 @@ void MyFrame::CreateToolbars() {
   AddTool(m_tbPlot, kIdAddCurve, "Add curve to the current plot", Picture::AddCurve,
           "Add curve to the current plot window");
   m_tbPlot->SetToolDropDown(kIdAddCurve, true);
-  AddTool(m_tbPlot, kIdDeleteCurves, "Delete curve to the current plot", Picture::DeleteCurve,
-          "Delete curve to the current plot window");
+  AddTool(m_tbPlot, kIdDeleteCurves, "Delete curve from the current plot", Picture::DeleteCurve,
+          "Delete curve from the current plot window");
   AddTool(m_tbPlot, kIdSelectPreviousCurve, "Select previous curve", Picture::PreviousCurve);
   AddTool(m_tbPlot, kIdSelectNextCurve, "Select next curve", Picture::NextCurve);
   AddTool(m_tbPlot, kIdPlotPrevious, "Previous marker", Picture::PreviousMarker,

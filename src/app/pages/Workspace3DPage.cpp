@@ -2,7 +2,8 @@
 // lights, the ground plane and axes, the drawing modes and the camera of the 3D canvas that is
 // the selected page, with the frame-wide playback and display switches beside them. Each edit
 // acts on the selected canvas at once. The page is a snapshot: it is rebuilt when a canvas is
-// activated, not when the canvas changes otherwise.
+// activated, not when the canvas changes otherwise, but for the wire and smooth ticks, which the
+// canvas's keys switch as well.
 #include <wx/aui/auibook.h>
 #include <wx/config.h>
 #include <wx/intl.h>
@@ -129,6 +130,20 @@ void MyFrame::Create3DWorkspaceProperties() {
   }
   grid->SetPropertyAttributeAll(wxPG_BOOL_USE_CHECKBOX, 1L);
   grid->Thaw();
+}
+
+void MyFrame::ShowCanvasModes() {
+  myGLCanvas* canvas = GetSelectedCanvas();
+  if (!m_workspaceGrid || !canvas) return;
+  const CanvasModeFlags* modes = canvas->GetInitializedFlag();
+  const std::pair<const char*, bool> ticks[] = {{"Wire mode", modes->wireframe},
+                                                {"Smooth mode", modes->smooth}};
+  for (const auto& [name, on] : ticks) {
+    wxPGProperty* property = m_workspaceGrid->GetPropertyByName(name);
+    // Set only where it differs: setting a value redraws the grid.
+    if (property && property->GetValue().GetBool() != on)
+      m_workspaceGrid->SetPropertyValue(property, on);
+  }
 }
 
 void MyFrame::OnProperty3DViewChange(wxPropertyGridEvent& event) {

@@ -4,6 +4,7 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "C3DFile/DataFile.h"
@@ -73,8 +74,7 @@ void CTimeLine::SetCanvas(myGLCanvas* canvas) {
   if (object3D* data = DataObject()) {
     m_frameCount = data->GetFrameCount();
     const double rate = data->GetRate();
-    // A rate of 0 would turn every label into a division by zero.
-    m_frameRate = rate > 0 ? rate : 1.0;
+    m_frameRate = rate > 0 && std::isfinite(rate) ? rate : 0;
     if (m_frameCount > 0) {
       m_labelStep = LabelStep(width);
       m_pixelsPerFrame = TimeLinePixelsPerFrame(m_trackWidth, m_frameCount);
@@ -85,7 +85,11 @@ void CTimeLine::SetCanvas(myGLCanvas* canvas) {
 
 int CTimeLine::LabelStep(int width) const {
   const int frames = TimeLineLabelStep(width, m_frameCount);
-  return m_displayType == kShowSeconds ? TimeLineSecondsStep(frames, m_frameRate) : frames;
+  return ShownDisplayType() == kShowSeconds ? TimeLineSecondsStep(frames, m_frameRate) : frames;
+}
+
+int CTimeLine::ShownDisplayType() const {
+  return TimeLineShownDisplay(m_displayType, m_frameRate);
 }
 
 void CTimeLine::SetDisplayType(int type) {
@@ -168,7 +172,8 @@ void CTimeLine::DrawRuler(wxDC& dc, int x0, int x1, int height) {
   dc.DrawLine(x0, height - 1, x1, height - 1);
   dc.SetTextForeground(*wxWHITE);
 
-  ForEachTimeLineTick(m_frameCount, m_labelStep, m_displayType, [&](int i, bool labelled) {
+  const int shown = ShownDisplayType();
+  ForEachTimeLineTick(m_frameCount, m_labelStep, shown, [&](int i, bool labelled) {
     const int x = RoundHalfUp(i * spacing) + x0;
     dc.SetPen(grey);
     dc.DrawLine(x - 1, 1, x - 1, 5);
@@ -177,7 +182,7 @@ void CTimeLine::DrawRuler(wxDC& dc, int x0, int x1, int height) {
     dc.DrawLine(x, 1, x, 7);
     dc.DrawLine(x, height - 6, x, height);
     if (!labelled) return;
-    const wxString label = TimeLineLabel(m_displayType, i, m_frameCount, m_frameRate);
+    const wxString label = TimeLineLabel(shown, i, m_frameCount, m_frameRate);
     const wxSize extent = dc.GetTextExtent(label);
     dc.DrawText(label, x - extent.x / 2, 6);
     dc.DrawText(label, x - extent.x / 2, height - extent.y - 6);

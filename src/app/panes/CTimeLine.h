@@ -55,6 +55,8 @@ class CTimeLine : public wxWindow {
   object3D* DataObject() const;
   // Frames between ticks at this width: round times when the ruler reads seconds.
   int LabelStep(int width) const;
+  // The display type the ruler shows (TimeLineShownDisplay).
+  int ShownDisplayType() const;
   void DrawRuler(wxDC& dc, int x0, int x1, int height);
   void DrawCursorMarks(wxDC& dc, int x0, int height);
   // An event's name, written beside its icon in the icon's colour once every icon is drawn
@@ -99,7 +101,8 @@ class CTimeLine : public wxWindow {
   int m_cursorX = -1;
   bool m_drawEventNames = true;
   bool m_drawEvents = true;
-  double m_frameRate = 1.0;
+  // 0 when the trial's rate is unknown (no number, or 0): the ruler then counts frames.
+  double m_frameRate = 0;
   int m_displayType = 1;
 
   wxDECLARE_DYNAMIC_CLASS(CTimeLine);

@@ -11,13 +11,13 @@ constexpr int kPaneBorder = 4;
 
 }  // namespace
 
-PaneSizes PaneSizesFor(const wxSize& screen, int minimumWidth) {
+PaneSizes PaneSizesFor(const wxSize& screen, int minimumWidth, int dataWidth) {
   // The two side panes together leave the views at least half the screen.
   const int widest = (screen.x / 2 - kSideFrames) / 2;
   const int w = std::min(std::max(screen.x / 8, minimumWidth), widest), h = screen.y / 3;
   PaneSizes sizes;
-  sizes.settingsBook = {w, h};
   const int dockMost = screen.x * kSidePaneShare / 100 - kPaneBorder;
+  sizes.settingsBook = {std::max(w, std::min(dataWidth, dockMost)), h};
   sizes.workspaceBook = {std::max(w, std::min(minimumWidth, dockMost)), 400};
   sizes.tree = {w, h};
   sizes.functionTree = {w, 2 * h / 3};

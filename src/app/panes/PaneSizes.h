@@ -18,7 +18,9 @@ struct PaneSizes {
   wxSize functionList;    // a third of a tree high
 };
 
-PaneSizes PaneSizesFor(const wxSize& screen, int minimumWidth = 0);
+// The data-settings book likewise takes what its tree rows and its grid's values need
+// (dataWidth), up to what the docking manager lets a side pane take.
+PaneSizes PaneSizesFor(const wxSize& screen, int minimumWidth = 0, int dataWidth = 0);
 
 // The share of the frame's width the docking manager lets a side pane take, in percent (its dock
 // size constraint).

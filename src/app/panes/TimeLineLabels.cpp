@@ -2,41 +2,12 @@
 
 #include <algorithm>
 
+#include "plot/ShortenedText.h"
+
 namespace {
 
 // Pixels kept free between a name and the next icon or name.
 constexpr int kGap = 3;
-// A shortened name keeps at least this many letters before the ellipsis.
-constexpr size_t kShortest = 3;
-
-const wxString kEllipsis = wxString::FromUTF8("\xE2\x80\xA6");
-
-// The longest start of name, with the ellipsis, that is at most room wide; empty when not even
-// kShortest letters fit. The widths grow with the letters kept: found by halving, so that a long
-// name costs a few text measures, not one per letter.
-wxString Shortened(const wxString& name, int room,
-                   const std::function<int(const wxString&)>& width) {
-  if (name.length() <= kShortest) return wxString();
-  const auto cut = [&name](size_t letters) {
-    wxString text = name.Left(letters);
-    text.Trim();
-    return text + kEllipsis;
-  };
-  size_t fits = 0;  // the most letters known to fit, 0 for none
-  for (size_t low = kShortest, high = name.length() - 1; low <= high;) {
-    const size_t middle = (low + high) / 2;
-    if (width(cut(middle)) <= room) {
-      fits = middle;
-      low = middle + 1;
-    } else {
-      high = middle - 1;
-    }
-  }
-  if (fits == 0) return wxString();
-  wxString text = cut(fits);
-  // Blanks trimmed at the cut may leave fewer letters than asked for.
-  return text.length() - 1 < kShortest ? wxString() : text;
-}
 
 }  // namespace
 
@@ -72,7 +43,7 @@ std::vector<PlacedEventName> PlaceTimeLineLabels(const std::vector<TimeLineMark>
         // Cut by the end of the time line: left of the icon, where the lane is free.
         label = {mark.name, mark.x - offset - drawn};
       } else {
-        label = {Shortened(mark.name, next - start, width), start};
+        label = {ShortenedText(mark.name, next - start, width), start};
         drawn = label.text.empty() ? 0 : width(label.text);
       }
       if (!label.text.empty()) taken = std::max(taken, label.x + drawn);

@@ -59,6 +59,11 @@ int TimeLineLaneY(int lane, int trackHeight) {
   return kTimeLineMargin + RoundHalfUp(lane * h / 3 + h / 6);
 }
 
+int TimeLineShownDisplay(int displayType, double frameRate) {
+  const bool timed = displayType == kShowSeconds || displayType == kShowFrameCode;
+  return timed && !(frameRate > 0) ? kShowFrames : displayType;
+}
+
 wxString TimeLineLabel(int displayType, int index, int frameCount, double frameRate) {
   switch (displayType) {
     case kShowFrames:

@@ -62,6 +62,10 @@ void ForEachTimeLineTick(int frameCount, int labelStep, int displayType, F&& f) 
   }
 }
 
+// The display type the ruler uses: frames in place of seconds and frame codes when the trial's
+// rate is unknown (not above 0), since its frames then have no time.
+int TimeLineShownDisplay(int displayType, double frameRate);
+
 // The label of the tick at frame index for the display type ("%ld" of index + 1, "%.3f"
 // seconds, "%d" percent, or the frame code).
 wxString TimeLineLabel(int displayType, int index, int frameCount, double frameRate);

@@ -177,8 +177,10 @@ void shapeC3D::Rebuild(bool full) {
   // A rate that is no number (a damaged header) is said to be unknown, as the data tree says.
   const wxString rateText = std::isfinite(rate) ? wxString::Format(_("rate %.0f (fps)"), rate)
                                                 : wxString(_("rate unknown"));
-  info = wxString::Format(_("Markers : %d - Frames : %d - duration :%.3f (s) - %s"), markerCount,
-                          frameCount, duration, rateText);
+  // Without a rate the frames have no time: the duration is unknown, not 0.
+  const wxString durationText = period > 0 ? wxString::Format("%.3f", duration) : wxString("?");
+  info = wxString::Format(_("Markers : %d - Frames : %d - duration :%s (s) - %s"), markerCount,
+                          frameCount, durationText, rateText);
   if (data->lastFrame >= frameCount) SetLastFrame(frameCount - 1);
   if (data->firstFrame >= data->lastFrame) SetFirstFrame(0);
   cutLength = frameCount;

@@ -140,6 +140,7 @@ TEST_F(DataTree, ARateThatIsNoNumberIsUnknown) {
             (std::vector<std::string>{"Marker [5] [? Hz]", "Analog Data [2] [? Hz]"}));
   const std::string info = motion->GetInfo().utf8_string();
   EXPECT_NE(info.find("- rate unknown"), std::string::npos) << info;
+  EXPECT_NE(info.find("duration :? (s)"), std::string::npos) << info;
   EXPECT_EQ(info.find("nan"), std::string::npos) << info;
 }
 

@@ -5,6 +5,7 @@
 #include <wx/textdlg.h>
 #include <wx/testing.h>
 
+#include "ChoiceAnswers.h"
 #include "TrialCanvasSupport.h"
 #include "app/frame/CommandIds.h"
 #include "app/dialogs/ExtendedEventDlg.h"
@@ -109,6 +110,27 @@ TEST_F(Events, PlainEventAtTheCurrentFrame) {
   canvas->SetFrame(41, true);
   wxTEST_DIALOG(AddEventCommand(), AnswerName(nullptr));
   EXPECT_TRUE(EventsAt(41).empty());
+}
+
+// The time box names the event of the frame shown as soon as it is added or removed, not at
+// the next frame step.
+TEST_F(Events, TheTimeBoxNamesAnEventAtOnce) {
+  canvas->SetTimeText(frame->m_timeText);
+  canvas->SetFrame(40, true);
+  ASSERT_EQ(frame->m_timeText->GetValue(), "0.400 (s)  [41]");
+  wxTEST_DIALOG(AddEventCommand(), AnswerName("Heel strike"));
+  EXPECT_EQ(frame->m_timeText->GetValue(), "0.400 (s)  [41] Heel strike");
+
+  ShownDialog shown;
+  canvas->SetFrame(12, true);
+  wxTEST_DIALOG(frame->EditEvent(canvas, 12, true), AnswerEvent(shown, "Foot off", 1, 1));
+  EXPECT_EQ(frame->m_timeText->GetValue(), "0.120 (s)  [13] Foot off");
+
+  // Removed, the name goes from the box too.
+  ShownBox box;
+  wxCommandEvent remove(wxEVT_MENU, kIdDeleteEvent);
+  wxTEST_DIALOG(frame->ProcessWindowEvent(remove), ChooseEntries(box, {0, 1}));
+  EXPECT_EQ(frame->m_timeText->GetValue(), "0.120 (s)  [13]");
 }
 
 TEST_F(Events, AnExistingEventIsKeptOnNoAndGoneOnYesWithAnEmptyName) {

@@ -48,6 +48,27 @@ TEST_F(FramePlots, MarkersPickedCThenAThenBPlotInThatOrder) {
   EXPECT_EQ(PlotPage(1)->GetTitle(), "Angle [C-A,C-B]");
 }
 
+// A plot command with nothing selected opens no page and says why: the marker plots read the
+// markers picked in the 3D view, the multi-plots the data tree's selection.
+TEST_F(FramePlots, WithNothingSelectedAPlotCommandSaysWhy) {
+  AddCanvas(WriteTrial("none.c3d"));
+  const std::string view = "Unable to plot: no marker selected in the 3D view";
+  const std::string tree = "Unable to plot: no marker or channel selected in the data tree";
+  const std::pair<int, std::string> cases[] = {{kIdMarkerPositionPlot, view},
+                                               {kIdMarkerVelocityPlot, view},
+                                               {kIdDistancePlot, view},
+                                               {kIdMultiPositionPlot, tree},
+                                               {kIdMultiEmgPlot, tree}};
+  for (const auto& [command, message] : cases) {
+    SCOPED_TRACE(command);
+    CapturedLog().clear();
+    Command(command);
+    EXPECT_EQ(book->GetPageCount(), 1u);
+    ASSERT_EQ(CapturedLog().size(), 1u);
+    EXPECT_NE(CapturedLog()[0].find("Warning: " + message), std::string::npos) << CapturedLog()[0];
+  }
+}
+
 // The picked order is a stable sort on the selection numbers with each file moving along. The
 // numbers restart in every trial of a view, and an unpicked marker leaves a gap.
 TEST(SelectionOrder, StableSortOnTheNumbersMovesTheFilesAlong) {

@@ -193,10 +193,10 @@ class ShownFrameLayout : public ShownFrameTest {
   }
 
   // Both side panes at the width they take by default on a screen of that size: the data pane
-  // as wide as two may be there, the workspace pane as wide as it asked to be here, where the
-  // screen lets a pane be that wide.
+  // as wide as two may be there or as its texts need, the workspace pane as wide as it asked to
+  // be here, where the screen lets a pane be that wide.
   void SidePanesAsOnAScreenOf(const wxSize& screen) {
-    const int width = PaneSizesFor(screen, 10000).settingsBook.x;
+    const int width = PaneSizesFor(screen, 10000, frame->DataPaneWidth()).settingsBook.x;
     const int workspace =
         PaneSizesFor(screen, frame->m_workspaceBook->GetSize().x).workspaceBook.x;
     wxString layout = frame->m_auiManager.SavePerspective();
@@ -220,8 +220,8 @@ class ShownFrameLayout : public ShownFrameTest {
     ShowBookPage(book, page);
     Settle();
     std::vector<std::string> cut = Cut(grid);
-    // The workspace pane shows its values whole too.
-    if (book == frame->m_workspaceBook)
+    // The workspace pane and the data page show their values whole too.
+    if (book == frame->m_workspaceBook || grid == frame->m_dataGrid)
       for (const std::string& c : CutValues(grid)) cut.push_back(c);
     for (const std::string& c : CutCaptions(book->GetCurrentPage())) cut.push_back(c);
     return cut;

@@ -6,6 +6,7 @@
 #include <wx/image.h>
 #include <wx/settings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -158,6 +159,32 @@ TEST_F(TimeLine, SecondsFallOnRoundTimesAt60Hz) {
         EXPECT_NEAR(seconds, std::round(seconds), 1e-9) << "label at " << seconds << " s";
       }
     });
+  }
+}
+
+// A trial whose rate is no number has frames without time: its ruler counts frames whatever
+// the display asks (seconds, frame codes), as it would shown in frames; a trial with a rate
+// reads seconds.
+TEST_F(TimeLine, ATrialWithoutRateCountsFrames) {
+  myGLCanvas* canvas = AddCanvas(300);
+  line->SetCanvas(canvas);
+  line->SetDisplayType(kShowFrames);
+  const wxImage frames = Paint();
+  const auto same = [](const wxImage& a, const wxImage& b) {
+    return std::equal(a.GetData(), a.GetData() + 700 * 100 * 3, b.GetData());
+  };
+  line->SetDisplayType(kShowSeconds);
+  EXPECT_FALSE(same(frames, Paint()));
+
+  Trial(canvas)->pointRate = -std::nanf("");
+  dynamic_cast<shapeC3D*>(canvas->GetMainShape())->Rebuild(true);
+  line->SetCanvas(canvas);
+  line->SetDisplayType(kShowFrames);
+  const wxImage unknownFrames = Paint();
+  for (int type : {kShowSeconds, kShowFrameCode}) {
+    SCOPED_TRACE(type);
+    line->SetDisplayType(type);
+    EXPECT_TRUE(same(unknownFrames, Paint()));
   }
 }
 

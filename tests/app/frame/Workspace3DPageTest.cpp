@@ -153,6 +153,41 @@ TEST_F(Workspace3DPage, EachEditReachesItsSetting) {
   ApplyEdits(Grid(), rows);
 }
 
+// The wire and smooth ticks follow the canvas's keys (W, S, and R, which resets both) as the
+// ticks switch the canvas.
+TEST_F(Workspace3DPage, TheModeTicksFollowTheCanvasKeys) {
+  myGLCanvas* canvas = AddCanvas("walk.c3d", 20, 100);
+  canvas->SetMainFrame(frame);
+  frame->Create3DWorkspaceProperties();
+  const auto key = [canvas](int code) {
+    wxKeyEvent event(wxEVT_KEY_DOWN);
+    event.m_keyCode = code;
+    event.SetEventObject(canvas);
+    canvas->OnKeyDown(event);
+  };
+  const auto tick = [this](const char* name) { return Property(name)->GetValue().GetBool(); };
+  const CanvasModeFlags* modes = canvas->GetInitializedFlag();
+  ASSERT_FALSE(tick("Wire mode"));
+  const bool smooth = modes->smooth;
+  EXPECT_EQ(tick("Smooth mode"), smooth);
+
+  key('W');
+  ASSERT_TRUE(canvas->GetWireframe());
+  EXPECT_TRUE(tick("Wire mode"));
+  key('S');
+  EXPECT_EQ(modes->smooth, !smooth);
+  EXPECT_EQ(tick("Smooth mode"), !smooth);
+  key('w');
+  EXPECT_FALSE(tick("Wire mode"));
+
+  Edit("Wire mode", true);
+  EXPECT_TRUE(canvas->GetWireframe());
+  key('R');
+  ASSERT_FALSE(canvas->GetWireframe());
+  EXPECT_FALSE(tick("Wire mode"));
+  EXPECT_EQ(tick("Smooth mode"), modes->smooth);
+}
+
 // Off is written too, with the canvas's keys, so that a canvas made later knows.
 TEST_F(Workspace3DPage, SavingTheConfigurationWritesTheSwitchEitherWay) {
   myGLCanvas* canvas = AddCanvas("walk.c3d", 20, 100);

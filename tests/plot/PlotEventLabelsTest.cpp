@@ -1,0 +1,89 @@
+// Where a time plot writes its event labels, with text 6 pixels a letter (the ellipsis one
+// letter too) and the plot's end at 1000: a label is centred on its line by its letters, 3
+// pixels stay free before the next line or label of its row.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "plot/PlotEventLabels.h"
+
+namespace {
+
+int SixPerLetter(const wxString& text) {
+  return 6 * static_cast<int>(text.length());
+}
+
+TEST(PlotEventLabels, LabelsFitShortenMoveLeftAtTheEndOrAreLeftOut) {
+  const wxString ellipsis = wxString::FromUTF8("\xE2\x80\xA6");
+  struct Case {
+    const char* what;
+    std::vector<PlotEventMark> marks;
+    std::vector<PlacedPlotLabel> expected;
+  };
+  const Case cases[] = {
+      {"room for the whole label, centred", {{300, 0, "Foot Strike"}}, {{"Foot Strike", 267}}},
+      {"near the left end: from 0", {{20, 0, "Foot Strike"}}, {{"Foot Strike", 0}}},
+      {"cut before the next line of its row (337), the next one after it",
+       {{300, 0, "Left_Foot_Strike"}, {900, 1, "X"}, {340, 0, "Right"}},
+       {{"Left_Foot_Str" + ellipsis, 252}, {"X", 897}, {"Right", 339}}},
+      {"room for fewer than three letters: left out",
+       {{100, 0, "Foot_Strike"}, {130, 0, "Heel_contact"}, {150, 0, "Z"}},
+       {{"Foot_Stri" + ellipsis, 67}, {"", 0}, {"Z", 147}}},
+      {"the last one, cut by the end, moves left over its line",
+       {{980, 0, "Heel_contact"}},
+       {{"Heel_contact", 928}}},
+      {"the last one with no room on the left either: shortened",
+       {{900, 0, "Foot_Strike_Left"}, {990, 0, "Heel_contact"}},
+       {{"Foot_Strike_Left", 852}, {"Heel_c" + ellipsis, 954}}},
+      {"rows do not limit each other",
+       {{300, 0, "Left_Foot_Strike"}, {320, 1, "Right_Foot_Strike"}},
+       {{"Left_Foot_Strike", 252}, {"Right_Foot_Strike", 269}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<PlacedPlotLabel> labels =
+        PlacePlotEventLabels(c.marks, 6, 1000, SixPerLetter);
+    ASSERT_EQ(labels.size(), c.expected.size());
+    for (size_t i = 0; i < labels.size(); ++i) {
+      EXPECT_EQ(labels[i].text, c.expected[i].text) << i;
+      if (!c.expected[i].text.empty()) {
+        EXPECT_EQ(labels[i].x, c.expected[i].x) << i;
+      }
+    }
+  }
+}
+
+// Many marks at random places (the published walks have up to 18 events a trial, a plot at
+// 1024 x 768 is some 400 pixels wide): in a row no two labels meet, none covers another mark's
+// line of its row, none runs past either end.
+TEST(PlotEventLabels, NoTwoLabelsOfARowMeet) {
+  std::mt19937 random(152);
+  const char* names[] = {"Foot Strike", "Foot Off", "Left Foot Strike", "Event", "RHS", "Toe"};
+  for (int round = 0; round < 200; ++round) {
+    std::vector<PlotEventMark> marks;
+    const int count = 1 + static_cast<int>(random() % 18);
+    for (int k = 0; k < count; ++k)
+      marks.push_back({static_cast<int>(random() % 400), k % 2, names[random() % 6]});
+    const std::vector<PlacedPlotLabel> labels = PlacePlotEventLabels(marks, 6, 400, SixPerLetter);
+    for (size_t a = 0; a < marks.size(); ++a) {
+      if (labels[a].text.empty()) continue;
+      const int left = labels[a].x, right = left + SixPerLetter(labels[a].text);
+      ASSERT_GE(left, 0);
+      ASSERT_LE(right, 400);
+      for (size_t b = 0; b < marks.size(); ++b) {
+        if (b == a || marks[b].row != marks[a].row) continue;
+        if (marks[b].x > marks[a].x || (marks[b].x == marks[a].x && b > a))
+          ASSERT_LT(right, marks[b].x)
+              << "round " << round << ": label " << a << " over line " << b;
+        if (labels[b].text.empty()) continue;
+        const int otherLeft = labels[b].x, otherRight = otherLeft + SixPerLetter(labels[b].text);
+        ASSERT_TRUE(right < otherLeft || otherRight < left)
+            << "round " << round << ": " << a << ", " << b;
+      }
+    }
+  }
+}
+
+}  // namespace
