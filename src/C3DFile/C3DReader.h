@@ -91,6 +91,9 @@ class C3DTrialReader {
   // A character parameter as a label list (trailing blanks and control bytes removed), ids
   // 1..n; widthField grows to the parameter's first dimension.
   TLabelList* ReadLabelParameter(const C3DRecord& r, int* widthField);
+  // Whether a parameter read as text holds characters; where it holds another type (its type
+  // byte damaged to another of the same size, which no link tells), the note names it.
+  bool IsText(const C3DRecord& r);
   // Descriptions as a label list; one of width 0 (w = 0, n) as n empty ones.
   TLabelList* ReadDescriptions(const C3DRecord& r);
   float FloatAt(const C3DRecord& r, size_t i) const;  // 0 past the data

@@ -1069,3 +1069,142 @@ TEST(C3DDamagedCopies, ARecordThatRunsPastTheSectionIsSkippedAndNamed) {
     EXPECT_EQ(t.GetPointCount(), 2);
   }
 }
+
+namespace {
+
+// The parameters of a read, "GROUP:NAME" in upper case, each with what it holds (type,
+// dimensions, values, description), so that two reads can be compared parameter by parameter.
+std::map<std::string, std::string> StoreOf(const TC3DData& t) {
+  std::map<std::string, std::string> out;
+  for (int g = 0; g < t.groupCount; ++g) {
+    const TC3DGroup* group = t.groups[size_t(g)];
+    for (int i = 0; i < group->paramCount; ++i) {
+      const TC3DParam* p = group->params[size_t(i)];
+      const std::string key = Upper(std::string(group->name) + ":" + p->name);
+      std::string held(1, char(p->type));
+      for (int d = 0; d < std::max<int>(p->dimCount, 0); ++d) held += char(p->dims[d]);
+      const size_t size = size_t(TC3DParam::ElementSize(p->type)) * size_t(p->elementCount);
+      if (const void* data = p->GetData()) held += "|" + std::string(static_cast<const char*>(data), size);
+      held += "|" + std::string(p->description ? p->description : "");
+      // The first of a name stands (a read that repeats a name says so).
+      out.emplace(key, held);
+    }
+  }
+  return out;
+}
+
+// The header fields of a record that a single byte can damage: its name length (one more, one
+// less, its high bit), its group number, each byte of its link, its type and its dimension
+// count.
+std::vector<Damage> HeaderDamagesOf(const WalkedRecord& r, int unusedGroup) {
+  std::vector<Damage> out;
+  const int length = int(r.name.size());
+  for (int l : {length + 1, length - 1, length ^ 0x80})
+    if (l > 0 && l < 256)
+      out.push_back({r.name + " name length " + std::to_string(int8_t(l)), r.at,
+                     std::string(1, char(l))});
+  out.push_back({r.name + " group number " + std::to_string(unusedGroup), r.at + 1,
+                 std::string(1, char(r.group ? -unusedGroup : unusedGroup))});
+  for (size_t b : {size_t(0), size_t(1)})
+    for (int delta : {1, -1, 0x80})
+      out.push_back({r.name + " link byte " + std::to_string(b) + (delta == 0x80 ? " ^ 128" : delta > 0 ? " + 1" : " - 1"),
+                     r.linkAt + b,
+                     std::string(1, char(delta == 0x80 ? uint8_t(r.link >> (8 * b)) ^ 0x80
+                                                       : uint8_t((r.link >> (8 * b)) + unsigned(delta))))});
+  if (r.group) return out;
+  for (int type : {-1, 1, 2, 4, 0, 3})
+    if (type != r.type)
+      out.push_back({r.name + " type " + std::to_string(type), r.typeAt, std::string(1, char(type))});
+  const int dimCount = int(r.dims.size());
+  for (int d : {dimCount + 1, dimCount - 1})
+    if (d >= 0)
+      out.push_back({r.name + " dimension count " + std::to_string(d), r.typeAt + 1,
+                     std::string(1, char(d))});
+  return out;
+}
+
+}  // namespace
+
+// Trials in the layout of a capture file that comes with a wrong link (ANALOG:LABELS'), each
+// record's header damaged byte by byte: every parameter that the sound file reads and that the
+// damaged copy's read lacks or holds otherwise is named by the copy's note, the damaged record
+// itself included. The reads are compared, not the link walk, which the wrong link stops.
+TEST(C3DDamagedCopies, EveryParameterTheSoundReadHoldsIsKeptOrNamed) {
+  c3dtest::TempDir dir;
+  const std::string path = dir.File("copy.c3d");
+  const std::string goodPath = dir.File("made.c3d");
+  CopyTally tally;
+  const c3dtest::BadOffsetLayout layouts[] = {
+      {"sound", 0},
+      {"ANALOG:LABELS' link 12 bytes long", 12},
+      {"ANALOG:LABELS' link 7 bytes short", -7},
+      {"ANALOG:LABELS' link 256 bytes long", 256},
+  };
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    const std::vector<uint8_t> made = c3dtest::BadOffsetSample(layout);
+    c3dtest::WriteBytes(goodPath, made);
+    TC3DData sound;
+    const Loaded before = Load(sound, goodPath);
+    ASSERT_TRUE(before.ok) << before.error;
+    const std::map<std::string, std::string> held = StoreOf(sound);
+    // The records as written (the link of the sound layout walks them all).
+    const LinkWalk walk = c3dtest::WalkLinks(std::string(made.begin(), made.end()));
+    const LinkWalk written = c3dtest::WalkLinks([&] {
+      const std::vector<uint8_t> b = c3dtest::BadOffsetSample({"sound", 0});
+      return std::string(b.begin(), b.end());
+    }());
+    ASSERT_EQ(written.records.size(), 37u);
+    ASSERT_EQ(held.size(), 31u) << before.error;
+    const std::string good(made.begin(), made.end());
+    for (const WalkedRecord& record : written.records) {
+      for (const Damage& damage : HeaderDamagesOf(record, 99)) {
+        std::string bytes = good;
+        bytes.replace(damage.at, damage.bytes.size(), damage.bytes);
+        CheckCopy(
+            path, bytes, std::string(layout.name) + ": " + damage.what,
+            [&](TC3DData& t, const Loaded& got) {
+              std::string problems;
+              const std::string note = Upper(got.error);
+              const std::map<std::string, std::string> read = StoreOf(t);
+              for (const auto& [key, value] : held) {
+                const auto it = read.find(key);
+                if (it != read.end() && it->second == value) continue;
+                if (Names(note, key) && !Names(Upper(before.error), key)) continue;
+                // Characters typed as bytes (or bytes as characters) of a group the reader does
+                // not use: their values are the same bytes, and no reader can tell.
+                const std::string group = key.substr(0, key.find(':'));
+                const bool used = group == "POINT" || group == "ANALOG" ||
+                                  group == "FORCE_PLATFORM" || group == "EVENT" ||
+                                  group == "EVENT_CONTEXT" || group == "SUBJECTS" ||
+                                  group == "TRIAL" || group == "DFN";
+                if (!used && it != read.end() && record.name == key.substr(key.find(':') + 1) &&
+                    (damage.what == record.name + " type 1" ||
+                     damage.what == record.name + " type -1") &&
+                    it->second.substr(1) == value.substr(1))
+                  continue;
+                // A parameter whose group number the damage changed to one no group record
+                // declares is kept whole in a group made for its number, which the note gives
+                // with its name; where a group record's number changed, its parameters are.
+                const std::string name = key.substr(key.find(':') + 1);
+                const bool ownGroup = damage.what.find(" group number ") != std::string::npos &&
+                                      (record.group ? Upper(record.name) == key.substr(0, key.find(':'))
+                                                    : record.name == name);
+                if (ownGroup) {
+                  bool kept = false;
+                  for (const auto& [other, otherValue] : read)
+                    kept |= other.rfind("GROUP_", 0) == 0 &&
+                            other.substr(other.find(':') + 1) == name && otherValue == value;
+                  const std::string said = record.group ? "PARAMETERS OF GROUP " : name + " OF GROUP ";
+                  if (kept && note.find(said) != std::string::npos) continue;
+                }
+                problems += key + (it == read.end() ? " lost; " : " changed; ");
+              }
+              return problems;
+            },
+            tally);
+      }
+    }
+  }
+  EXPECT_EQ(tally.failures, 0) << "of " << tally.copies << " damaged copies";
+}
