@@ -1208,3 +1208,100 @@ TEST(C3DDamagedCopies, EveryParameterTheSoundReadHoldsIsKeptOrNamed) {
   }
   EXPECT_EQ(tally.failures, 0) << "of " << tally.copies << " damaged copies";
 }
+
+// An EMG session as some recorders write it: no points, 16 channels of 2 samples per frame over
+// 1200 frames, a header that counts no frames (1 to 0) and gives no data start (word 9 is 0),
+// so that POINT:DATA_START places the data and the data section counts the frames. Where
+// POINT:DATA_START is lost (its group number or type damaged, or the POINT group's), the data
+// still start after the parameter section: the copy is read whole with a note saying so, never
+// refused as empty beside its frames. Where the section's end leaves no room for a frame, the
+// data start is not known, and the refusal says that.
+TEST(C3DDamagedCopies, AnEmgSessionWithoutItsDataStartIsReadFromTheSectionsEnd) {
+  const int channels = 16, samples = 2, frames = 1200;
+  c3d::C3DRecordWriter r;
+  r.Group(1, "POINT", "3-D point parameters");
+  const size_t pointGroup = 4;
+  r.Int16(1, "USED", 0, true);
+  r.Int16(1, "FRAMES", frames, true);
+  const size_t dataStartRecord = r.Bytes().size();
+  r.Int16(1, "DATA_START", 0, true);
+  const size_t dataStartAt = r.LastDataOffset();
+  r.Float(1, "SCALE", -1.0f, true);
+  r.Float(1, "RATE", 100.0f, true);
+  r.Group(2, "ANALOG", "Analog data parameters");
+  r.Int16(2, "USED", channels, true);
+  std::string labels;
+  for (int c = 1; c <= channels; ++c) {
+    std::string label = "EMG" + std::to_string(c);
+    label.resize(8, ' ');
+    labels += label;
+  }
+  r.Parameter(2, "LABELS", -1, {8, channels}, labels.data(), false);
+  r.Float(2, "RATE", 200.0f, true);
+  r.Float(2, "GEN_SCALE", 1.0f, true);
+  r.PadToBlock();
+  const int blocks = int(r.Bytes().size() / 512);
+  r.PatchU16(dataStartAt, uint16_t(2 + blocks));
+  c3d::C3DHeader h;
+  h.analogPerFrame = channels * samples;
+  h.samplesPerFrame = samples;
+  h.firstFrame = 1;
+  h.lastFrame = 0;
+  h.scale = -1.0f;
+  h.frameRate = 100.0f;
+  std::vector<uint8_t> data;
+  const auto sample = [](int c, int s) { return float((c * 37 + s * 11) % 2001 - 1000); };
+  for (int s = 0; s < frames * samples; ++s)
+    for (int c = 0; c < channels; ++c) {
+      uint8_t v[4];
+      c3d::EncodeF32(v, sample(c, s));
+      data.insert(data.end(), v, v + 4);
+    }
+  std::vector<uint8_t> good = c3dtest::MakeFile(h, r, data);
+  good[16] = good[17] = 0;  // header word 9: no data start
+  const size_t section = 512;
+  const size_t typeAt = section + dataStartRecord + 2 + 10 + 2;
+  const struct {
+    const char* what;
+    size_t at;
+    uint8_t value;
+    const char* note;  // "" where POINT:DATA_START is read
+  } cases[] = {
+      {"sound", 0, 0, ""},
+      {"POINT:DATA_START's group number 99", section + dataStartRecord + 1, 99, "DATA_START"},
+      {"POINT:DATA_START of type 4", typeAt, 4, "DATA_START"},
+      // Read as one byte, the data start's low byte, which is the whole block number here.
+      {"POINT:DATA_START of type 1", typeAt, 1, ""},
+      {"POINT:DATA_START of type -1", typeAt, uint8_t(-1), ""},
+      {"the POINT group's number 99", section + pointGroup + 1, uint8_t(-99), "parameters of group 1"},
+  };
+  const std::string start = "The header gives no data start and POINT:DATA_START gives none: the "
+                            "data read from block " + std::to_string(2 + blocks) +
+                            ", after the parameter section";
+  c3dtest::TempDir dir;
+  const std::string path = dir.File("emg.c3d");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = good;
+    if (c.at) bytes[c.at] = c.value;
+    c3dtest::WriteBytes(path, bytes);
+    TC3DData t;
+    ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.loadMessage;
+    EXPECT_EQ(t.loadMessage.find(start) != std::string::npos, *c.note != 0) << t.loadMessage;
+    EXPECT_NE(t.loadMessage.find(c.note), std::string::npos) << t.loadMessage;
+    ASSERT_NE(t.analog, nullptr);
+    ASSERT_EQ(t.analog->GetRows(), channels);
+    ASSERT_EQ(t.analog->GetCols(), frames * samples);
+    ASSERT_EQ(t.points->GetCols(), frames);
+    for (int ch : {0, 7, 15})
+      for (int s : {0, 1, 1201, frames * samples - 1})
+        EXPECT_EQ(t.analog->Get(ch, s), sample(ch, s)) << "channel " << ch << " sample " << s;
+  }
+  // The parameter section runs to the end of the file: no place is left for the data.
+  std::vector<uint8_t> cut(good.begin(), good.begin() + long(512 + 512 * blocks));
+  cut[section + dataStartRecord + 1] = 99;
+  c3dtest::WriteBytes(path, cut);
+  TC3DData t;
+  EXPECT_FALSE(t.ReadC3D(path.c_str(), false, true, false));
+  EXPECT_EQ(t.loadMessage, "Empty File");
+}
