@@ -259,9 +259,11 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
     if (n == nameLength) continue;
     Layout k;
     // A parameter with a link of 0 (a last record, or one too long for its link) agrees with
-    // it wherever its fields end.
+    // it wherever its fields end; one whose link points past the section (a last record whose
+    // writer counted it from elsewhere), where its fields end at the section's end.
     const auto agrees = [&] {
-      return LinkUsable(k) ? k.fieldsEnd == k.linked() : k.distance == 0 && !k.group;
+      if (LinkUsable(k)) return k.fieldsEnd == k.linked();
+      return !k.group && (k.distance == 0 || k.fieldsEnd == size_ || Plausibility(k.fieldsEnd) == 1);
     };
     if (!Parse(start, n, k) || !k.fieldsFit || !agrees() || !Sound(k)) continue;
     bool printable = true, written = true;

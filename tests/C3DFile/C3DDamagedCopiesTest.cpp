@@ -1096,7 +1096,8 @@ std::map<std::string, std::string> StoreOf(const TC3DData& t) {
 // The header fields of a record that a single byte can damage: its name length (one more, one
 // less, its high bit), its group number, each byte of its link, its type and its dimension
 // count.
-std::vector<Damage> HeaderDamagesOf(const WalkedRecord& r, int unusedGroup) {
+std::vector<Damage> HeaderDamagesOf(const WalkedRecord& r, int unusedGroup,
+                                    const std::string& file) {
   std::vector<Damage> out;
   const int length = int(r.name.size());
   for (int l : {length + 1, length - 1, length ^ 0x80})
@@ -1105,12 +1106,15 @@ std::vector<Damage> HeaderDamagesOf(const WalkedRecord& r, int unusedGroup) {
                      std::string(1, char(l))});
   out.push_back({r.name + " group number " + std::to_string(unusedGroup), r.at + 1,
                  std::string(1, char(r.group ? -unusedGroup : unusedGroup))});
-  for (size_t b : {size_t(0), size_t(1)})
-    for (int delta : {1, -1, 0x80})
-      out.push_back({r.name + " link byte " + std::to_string(b) + (delta == 0x80 ? " ^ 128" : delta > 0 ? " + 1" : " - 1"),
-                     r.linkAt + b,
-                     std::string(1, char(delta == 0x80 ? uint8_t(r.link >> (8 * b)) ^ 0x80
-                                                       : uint8_t((r.link >> (8 * b)) + unsigned(delta))))});
+  for (size_t b : {size_t(0), size_t(1)}) {
+    const uint8_t stored = uint8_t(file[r.linkAt + b]);
+    for (int delta : {1, -1, 0x80}) {
+      const uint8_t v = delta == 0x80 ? stored ^ 0x80 : uint8_t(stored + delta);
+      const char* how = delta == 0x80 ? " ^ 128" : delta > 0 ? " + 1" : " - 1";
+      out.push_back({r.name + " link byte " + std::to_string(b) + how, r.linkAt + b,
+                     std::string(1, char(v))});
+    }
+  }
   if (r.group) return out;
   for (int type : {-1, 1, 2, 4, 0, 3})
     if (type != r.type)
@@ -1139,6 +1143,8 @@ TEST(C3DDamagedCopies, EveryParameterTheSoundReadHoldsIsKeptOrNamed) {
       {"ANALOG:LABELS' link 12 bytes long", 12},
       {"ANALOG:LABELS' link 7 bytes short", -7},
       {"ANALOG:LABELS' link 256 bytes long", 256},
+      {"the last record's link past the section", 0, true},
+      {"ANALOG:LABELS' link 12 bytes long, the last record's past the section", 12, true},
   };
   for (const auto& layout : layouts) {
     SCOPED_TRACE(layout.name);
@@ -1148,8 +1154,8 @@ TEST(C3DDamagedCopies, EveryParameterTheSoundReadHoldsIsKeptOrNamed) {
     const Loaded before = Load(sound, goodPath);
     ASSERT_TRUE(before.ok) << before.error;
     const std::map<std::string, std::string> held = StoreOf(sound);
-    // The records as written (the link of the sound layout walks them all).
-    const LinkWalk walk = c3dtest::WalkLinks(std::string(made.begin(), made.end()));
+    // The records as written (the links of the sound layout walk them all; the damaged
+    // layouts hold the same records at the same places).
     const LinkWalk written = c3dtest::WalkLinks([&] {
       const std::vector<uint8_t> b = c3dtest::BadOffsetSample({"sound", 0});
       return std::string(b.begin(), b.end());
@@ -1158,7 +1164,14 @@ TEST(C3DDamagedCopies, EveryParameterTheSoundReadHoldsIsKeptOrNamed) {
     ASSERT_EQ(held.size(), 31u) << before.error;
     const std::string good(made.begin(), made.end());
     for (const WalkedRecord& record : written.records) {
-      for (const Damage& damage : HeaderDamagesOf(record, 99)) {
+      for (const Damage& damage : HeaderDamagesOf(record, 99, good)) {
+        // A last record whose link points past the section has nothing to check its fields
+        // against but the zeros after it, which take any type or dimension count's values:
+        // no reader can tell those damages.
+        const bool lastUnchecked = layout.lastLinkPast && &record == &written.records.back() &&
+                                   (damage.what.find(" type ") != std::string::npos ||
+                                    damage.what.find(" dimension count ") != std::string::npos);
+        if (lastUnchecked) continue;
         std::string bytes = good;
         bytes.replace(damage.at, damage.bytes.size(), damage.bytes);
         CheckCopy(
@@ -1288,6 +1301,12 @@ TEST(C3DDamagedCopies, AnEmgSessionWithoutItsDataStartIsReadFromTheSectionsEnd) 
     TC3DData t;
     ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.loadMessage;
     EXPECT_EQ(t.loadMessage.find(start) != std::string::npos, *c.note != 0) << t.loadMessage;
+    // The sound file says only where its frames come from: its header counts none, and so
+    // keeps none of its own.
+    if (c.at == 0)
+      EXPECT_EQ(t.loadMessage,
+                "The header announces frames 1 to 0 and POINT:FRAMES 1200, but the data section "
+                "holds 1200 frames: frames 1 to 1200 read");
     EXPECT_NE(t.loadMessage.find(c.note), std::string::npos) << t.loadMessage;
     ASSERT_NE(t.analog, nullptr);
     ASSERT_EQ(t.analog->GetRows(), channels);

@@ -139,6 +139,9 @@ namespace c3dtest {
 struct BadOffsetLayout {
   const char* name;
   int labelsLinkOff = 0;
+  // The last record's link points past the section (past the end of the file), where a writer
+  // counted it from another place.
+  bool lastLinkPast = false;
 };
 
 // An integer trial laid out as capture systems write one group after another, each followed
@@ -225,6 +228,16 @@ inline std::vector<uint8_t> BadOffsetSample(const BadOffsetLayout& layout) {
     const size_t link = labelsAt + 2 + 6;
     const std::vector<uint8_t>& b = r.Bytes();
     r.PatchU16(link, uint16_t((b[link] | b[link + 1] << 8) + layout.labelsLinkOff));
+  }
+  if (layout.lastLinkPast) {
+    const std::vector<uint8_t>& b = r.Bytes();
+    size_t last = 4;
+    for (size_t at = 4; at < b.size() && b[at] != 0;) {
+      last = at;
+      const size_t link = at + 2 + size_t(std::abs(int8_t(b[at])));
+      at = link + (b[link] | b[link + 1] << 8);
+    }
+    r.PatchU16(last + 2 + size_t(std::abs(int8_t(b[last]))), 0xF000);
   }
   r.PadToBlock();
   const int blocks = int(r.Bytes().size() / 512);

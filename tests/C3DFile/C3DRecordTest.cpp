@@ -374,3 +374,114 @@ TEST(C3DRecords, ADamagedDimensionAmongThePassedOverRecordsHidesNoneAfterIt) {
   EXPECT_EQ(names, (std::vector<std::string>{"POINT", "USED", "DESCRIPTIONS"}));
   EXPECT_EQ(passed, (std::vector<std::string>{"FRAMES", "LABELS", "RATE", "DATA_START"}));
 }
+
+// Bytes after the zero name length that ends a section, left by an older, longer section
+// written over: where they read as a record, it is a record of a group no record declares, or
+// one whose fields do not end at its link at any name length, and the section ends at the zero.
+TEST(C3DRecords, StaleBytesAfterTheEndAreNoRecord) {
+  const struct {
+    const char* what;
+    int group;
+    int linkOff;  // added to the stale record's link
+  } cases[] = {
+      {"a record of an undeclared group", 9, 0},
+      {"a record of POINT whose link disagrees with its fields", 1, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    C3DRecordWriter w;
+    w.Group(1, "POINT");
+    w.Int16(1, "USED", 2, true);
+    std::vector<uint8_t> bytes = Section(w);
+    bytes.push_back(0);  // the end of the section
+    C3DRecordWriter stale;
+    stale.Int16(c.group, "OLD", 5, false);
+    std::vector<uint8_t> old(stale.Bytes().begin() + 4, stale.Bytes().end());
+    old[2 + 3] = uint8_t(old[2 + 3] + c.linkOff);
+    bytes.insert(bytes.end(), old.begin(), old.end());
+    bytes.resize(1024, 0);
+    C3DRecordReader r(bytes.data(), bytes.size(), 512, kIntel);
+    C3DRecord rec;
+    std::vector<std::string> names;
+    C3DRecordReader::Status s;
+    while ((s = r.Next(rec)) == C3DRecordReader::Status::Record) names.push_back(rec.name);
+    EXPECT_EQ(s, C3DRecordReader::Status::End);
+    EXPECT_EQ(names, (std::vector<std::string>{"POINT", "USED"}));
+  }
+}
+
+// A description that the link cuts short, of text with bytes above 127 (a degree sign in
+// Latin-1, a superscript two in UTF-8), where the rest of it reads as a record, so that the link
+// leads to more records than the fields do: the record is read without it, and no value is taken
+// for damaged, as it would be where the bytes before the link were no text.
+TEST(C3DRecords, ACutDescriptionOfTextAbove127IsReadWithoutIt) {
+  C3DRecordWriter inner;
+  inner.Int16(1, "NOTE", 7, false);
+  const std::string record(inner.Bytes().begin() + 4, inner.Bytes().end());
+  for (const std::string text : {std::string("Winkel \xB0"), std::string("mm/s\xC2\xB2")}) {
+    SCOPED_TRACE(text);
+    C3DRecordWriter w;
+    w.Group(1, "POINT");
+    const size_t at = w.Bytes().size();
+    w.Parameter(1, "UNITS", -1, {4}, "deg ", false, text + record);
+    w.Int16(1, "USED", 2, true);
+    std::vector<uint8_t> bytes = Section(w);
+    bytes.push_back(0);
+    bytes.resize(1024, 0);
+    // The link: to the record inside the description, past its text.
+    const size_t link = at + 2 + 5;
+    const unsigned distance = unsigned(2 + 2 + 1 + 4 + 1 + text.size());
+    bytes[link] = uint8_t(distance);
+    bytes[link + 1] = 0;
+    C3DRecordReader r(bytes.data(), bytes.size(), 512, kIntel);
+    C3DRecord rec;
+    ASSERT_EQ(r.Next(rec), C3DRecordReader::Status::Record);
+    ASSERT_EQ(r.Next(rec), C3DRecordReader::Status::Record);
+    EXPECT_EQ(rec.name, "UNITS");
+    EXPECT_FALSE(rec.damaged);
+    EXPECT_TRUE(rec.descriptionCut);
+    EXPECT_EQ(rec.shortOfLink, 0u);
+    EXPECT_TRUE(rec.passedOver.empty());
+    ASSERT_EQ(r.Next(rec), C3DRecordReader::Status::Record);
+    EXPECT_EQ(rec.name, "NOTE");
+  }
+}
+
+// The walk over the records a link passes over ends at the first one whose fields run past
+// them: the bytes inside it are its values, even where its own link leads back among them and
+// they hold what looks like a record.
+TEST(C3DRecords, TheWalkOverPassedOverRecordsStopsInsideTheLastOne) {
+  C3DRecordWriter w;
+  w.Group(1, "POINT");
+  w.Int16(1, "USED", 2, true);
+  const size_t descriptions = w.Bytes().size();
+  w.Parameter(1, "DESCRIPTIONS", -1, {4, 2}, "LEFTRGHT", false);
+  const size_t frames = w.Bytes().size();
+  w.Int16(1, "FRAMES", 3, false);
+  const size_t units = w.Bytes().size();
+  // Its values hold a record whose link leads to RATE.
+  const std::string note("\x04\x01NOTE\x09\x00\x01\x01\x02\x07\x07\x00", 14);
+  w.Parameter(1, "UNITS", -1, {14}, note.data(), false);
+  const size_t rate = w.Bytes().size();
+  w.Float(1, "RATE", 50.0f, false);
+  w.Int16(1, "DATA_START", 3, false);
+  std::vector<uint8_t> bytes = Section(w);
+  bytes.resize(1024, 0);
+  const auto patch = [&](size_t at, unsigned v) {
+    bytes[at] = uint8_t(v);
+    bytes[at + 1] = uint8_t(v >> 8);
+  };
+  const size_t descriptionsLink = descriptions + 2 + 12;
+  patch(descriptionsLink, unsigned(rate - descriptionsLink));
+  patch(frames + 2 + 6, 0xFFFF);
+  // UNITS' link: to its own dimension byte, just before the values that look like a record.
+  const size_t unitsLink = units + 2 + 5;
+  patch(unitsLink, 4);
+  bytes[unitsLink + 2 + 2] = 200;  // UNITS' dimension: past RATE
+  C3DRecordReader r(bytes.data(), bytes.size(), 512, kIntel);
+  C3DRecord rec;
+  std::vector<std::string> passed;
+  while (r.Next(rec) == C3DRecordReader::Status::Record)
+    for (const C3DRecord::Seen& s : rec.passedOver) passed.push_back(s.name);
+  EXPECT_EQ(passed, (std::vector<std::string>{"FRAMES", "UNITS"}));
+}
