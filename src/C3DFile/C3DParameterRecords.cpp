@@ -255,6 +255,23 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
   bool storedNameWritten = true;
   for (size_t i = 0; i < nameLength && storedNameWritten; ++i)
     storedNameWritten = IsNameChar(buffer_[start + 2 + i]);
+  // A last record whose link points past the section (its writer counted it from elsewhere),
+  // whose name length alone is damaged (one more, one less, or its high bit) so that its type
+  // or dimension count is none of the format: at its length, its fields end at the section's
+  // end, and its link points past the section still.
+  const auto lastRecord = [&](size_t n, const Layout& k) {
+    const int stored = int8_t(buffer_[start]);
+    const bool oneOff = int(n) == std::abs(stored) + 1 || int(n) == std::abs(stored) - 1 ||
+                        int(n) == std::abs(int8_t(stored ^ 0x80));
+    // The fields end at the first zero of the section's end, not inside the zeros: the last
+    // byte before them is its description's, or its last value's where it has none.
+    const auto endsAtTheZeros = [&] {
+      if (k.fieldsEnd != size_ && Plausibility(k.fieldsEnd) != 1) return false;
+      const size_t lastByte = k.fieldsEnd - 1 == k.descAt ? k.dataEnd - 1 : k.fieldsEnd - 1;
+      return lastByte >= k.dataAt && buffer_[lastByte] != 0;
+    };
+    return oneOff && !Sound(l) && k.distance > size_ - k.linkField && endsAtTheZeros();
+  };
   for (size_t n = 1; search && n < 128; ++n) {
     if (n == nameLength) continue;
     Layout k;
@@ -263,7 +280,7 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
     // writer counted it from elsewhere), where its fields end at the section's end.
     const auto agrees = [&] {
       if (LinkUsable(k)) return k.fieldsEnd == k.linked();
-      return !k.group && (k.distance == 0 || k.fieldsEnd == size_ || Plausibility(k.fieldsEnd) == 1);
+      return !k.group && (k.distance == 0 || lastRecord(n, k));
     };
     if (!Parse(start, n, k) || !k.fieldsFit || !agrees() || !Sound(k)) continue;
     bool printable = true, written = true;
