@@ -375,9 +375,9 @@ TEST(C3DRecords, ADamagedDimensionAmongThePassedOverRecordsHidesNoneAfterIt) {
   EXPECT_EQ(passed, (std::vector<std::string>{"FRAMES", "LABELS", "RATE", "DATA_START"}));
 }
 
-// Bytes after the zero name length that ends a section, left by an older, longer section
-// written over: where they read as a record, it is a record of a group no record declares, or
-// one whose fields do not end at its link at any name length, and the section ends at the zero.
+// The zero name length that ends a section written over the name length of a record of an older,
+// longer section, whose other bytes stay: where they read as a record of a group that no record
+// declares, or as one whose fields end at its link at no name length, the section ends there.
 TEST(C3DRecords, StaleBytesAfterTheEndAreNoRecord) {
   const struct {
     const char* what;
@@ -393,11 +393,11 @@ TEST(C3DRecords, StaleBytesAfterTheEndAreNoRecord) {
     w.Group(1, "POINT");
     w.Int16(1, "USED", 2, true);
     std::vector<uint8_t> bytes = Section(w);
-    bytes.push_back(0);  // the end of the section
     C3DRecordWriter stale;
     stale.Int16(c.group, "OLD", 5, false);
     std::vector<uint8_t> old(stale.Bytes().begin() + 4, stale.Bytes().end());
     old[2 + 3] = uint8_t(old[2 + 3] + c.linkOff);
+    old[0] = 0;  // the end of the section
     bytes.insert(bytes.end(), old.begin(), old.end());
     bytes.resize(1024, 0);
     C3DRecordReader r(bytes.data(), bytes.size(), 512, kIntel);
