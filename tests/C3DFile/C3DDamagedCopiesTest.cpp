@@ -1324,3 +1324,47 @@ TEST(C3DDamagedCopies, AnEmgSessionWithoutItsDataStartIsReadFromTheSectionsEnd) 
   EXPECT_FALSE(t.ReadC3D(path.c_str(), false, true, false));
   EXPECT_EQ(t.loadMessage, "Empty File");
 }
+
+// The kept damaged inputs of the C3D fuzz target in the layout of BadOffsetSample (ANALOG:LABELS'
+// link 12 bytes long) damaged again, and of the EMG session of the test above (100 frames) with
+// its POINT group's number damaged: each loads with every parameter of the sound file, or its
+// note names the one it lost, and the EMG session its frames.
+TEST(C3DDamagedCopies, KeptRegressionsOfTheBadOffsetLayoutAndTheEmgSession) {
+  const std::string folder =
+      std::string(VARODYN_TEST_SOURCE_DIR) + "/../../fuzz/regressions/fuzz_c3d_reader/";
+  const struct {
+    const char* file;
+    const char* note;
+    int parameters;  // kept in the store
+  } cases[] = {
+      {"bad_offset_labels_name_length_long.c3d", "", 31},
+      {"bad_offset_used_name_length_short.c3d", "", 31},
+      {"bad_offset_labels_type_past_link.c3d",
+       "The parameter record ANALOG:LABELS is damaged (neither its link nor its fields lead to "
+       "another record): 78 bytes skipped",
+       30},
+      {"emg_point_group_number_damaged.c3d",
+       "The header gives no data start and POINT:DATA_START gives none: the data read from block "
+       "3, after the parameter section",
+       9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TC3DData t;
+    ASSERT_TRUE(t.ReadC3D((folder + c.file).c_str(), false, true, false)) << t.loadMessage;
+    EXPECT_NE(t.loadMessage.find(c.note), std::string::npos) << t.loadMessage;
+    int count = 0;
+    for (int g = 0; g < t.groupCount; ++g) count += t.groups[size_t(g)]->paramCount;
+    EXPECT_EQ(count, c.parameters);
+    if (c.parameters == 9) {
+      EXPECT_EQ(t.points->GetCols(), 100);
+      ASSERT_NE(t.analog, nullptr);
+      EXPECT_EQ(t.analog->GetRows(), 16);
+      EXPECT_EQ(t.analog->Get(15, 199), float((15 * 37 + 199 * 11) % 2001 - 1000));
+    } else {
+      EXPECT_EQ(t.GetPointCount(), 8);
+      EXPECT_EQ(t.GetChannelCount(), 12);
+      EXPECT_EQ(t.plateCount, 2);
+    }
+  }
+}
