@@ -238,9 +238,13 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
   } else if (fromLink == 0 && fromFields == 0 && fieldsSound && l.fieldsEnd < size_ &&
              searchBudget_ >= 64) {
     // Neither reading leads to records as they stand: fields that lead to a record whose name
-    // length alone is damaged (from which records follow at another length) are the record's.
+    // length alone is damaged (from which records follow at another length) are the record's,
+    // and so, less surely, are fields that lead to one whose link alone is (its fields lead on).
     searchBudget_ -= 64;
-    if (Misnamed(l.fieldsEnd, own)) fromFields = 2;
+    if (Misnamed(l.fieldsEnd, own))
+      fromFields = 2;
+    else if (FieldsLeadOn(l.fieldsEnd, own))
+      fromFields = 1;
   }
   const auto linkWins = [&] { return Beats(fromLink, linked, fromFields, l.fieldsEnd); };
   size_t bestLength = 0;

@@ -1145,6 +1145,11 @@ TEST(C3DDamagedCopies, EveryParameterTheSoundReadHoldsIsKeptOrNamed) {
       {"ANALOG:LABELS' link 256 bytes long", 256},
       {"the last record's link past the section", 0, true},
       {"ANALOG:LABELS' link 12 bytes long, the last record's past the section", 12, true},
+      // The records after those whose name lengths the copies damaged.
+      {"ANALOG:RATE's link 12 bytes long", 12, false, 2, "RATE"},
+      {"ANALOG:SCALE's link 12 bytes long", 12, false, 2, "SCALE"},
+      {"FORCE_PLATFORM:TYPE's link 12 bytes long", 12, false, 3, "TYPE"},
+      {"ANALOG:UNITS' link 7 bytes short", -7, false, 2, "UNITS"},
   };
   for (const auto& layout : layouts) {
     SCOPED_TRACE(layout.name);

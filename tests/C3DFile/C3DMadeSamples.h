@@ -142,6 +142,10 @@ struct BadOffsetLayout {
   // The last record's link points past the section (past the end of the file), where a writer
   // counted it from another place.
   bool lastLinkPast = false;
+  // The parameter (group number, name) whose link is wrong by labelsLinkOff: ANALOG:LABELS
+  // where none is given.
+  int badGroup = 2;
+  const char* badName = "LABELS";
 };
 
 // An integer trial laid out as capture systems write one group after another, each followed
@@ -183,7 +187,6 @@ inline std::vector<uint8_t> BadOffsetSample(const BadOffsetLayout& layout) {
   r.Group(2, "ANALOG", "Analog data parameters");
   const int16_t channelsUsed = channels;
   r.Parameter(2, "USED", 2, {}, &channelsUsed, true, "* Number of analog channels used");
-  const size_t labelsAt = r.Bytes().size();
   chars(2, "LABELS", 4, channels, texts("FZ", channels, 4), "  Analog labels");
   std::string units;
   for (int c = 0; c < channels; ++c) units += c % 6 < 3 ? "N   " : "Nmm ";
@@ -225,9 +228,17 @@ inline std::vector<uint8_t> BadOffsetSample(const BadOffsetLayout& layout) {
   r.Parameter(6, "COMPANY", -1, {12}, "Lab Systems ", false, "  Company name");
   r.Parameter(6, "SOFTWARE", -1, {10}, "Capture 2 ", false, "  Software used");
   if (layout.labelsLinkOff != 0) {
-    const size_t link = labelsAt + 2 + 6;
-    const std::vector<uint8_t>& b = r.Bytes();
-    r.PatchU16(link, uint16_t((b[link] | b[link + 1] << 8) + layout.labelsLinkOff));
+    const std::vector<uint8_t> b = r.Bytes();
+    const std::string bad = layout.badName;
+    for (size_t at = 4; at < b.size() && b[at] != 0;) {
+      const size_t length = size_t(std::abs(int8_t(b[at])));
+      const size_t link = at + 2 + length;
+      const unsigned distance = b[link] | b[link + 1] << 8;
+      if (int8_t(b[at + 1]) == layout.badGroup &&
+          std::string(b.begin() + long(at) + 2, b.begin() + long(link)) == bad)
+        r.PatchU16(link, uint16_t(int(distance) + layout.labelsLinkOff));
+      at = link + distance;
+    }
   }
   if (layout.lastLinkPast) {
     const std::vector<uint8_t>& b = r.Bytes();
