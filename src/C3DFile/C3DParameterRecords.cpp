@@ -350,11 +350,11 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
   // than the values: where records whose fields end at their links follow from a place before
   // it, the link passes over them (it comes wrong, and the type or a dimension is damaged), and
   // the record is given up so that they are read.
-  const bool linkPassesOver = loose && linkWins() && Sound(l) &&
-                              (!l.dataFits || l.dataEnd > linked) && [&] {
-                                const size_t next = Resync(start + 1);
-                                return next != 0 && next < linked;
-                              }();
+  const bool linkPassesOver =
+      loose && linkWins() && Sound(l) && (!l.dataFits || l.dataEnd > linked) && [&] {
+        const size_t next = Resync(start + 1);
+        return next != 0 && next < linked;
+      }();
   if (linkPassesOver) fromLink = fromFields = 0;
   if (linkWins()) {
     Fill(start, nameLength, l, true, out);

@@ -1084,7 +1084,8 @@ std::map<std::string, std::string> StoreOf(const TC3DData& t) {
       std::string held(1, char(p->type));
       for (int d = 0; d < std::max<int>(p->dimCount, 0); ++d) held += char(p->dims[d]);
       const size_t size = size_t(TC3DParam::ElementSize(p->type)) * size_t(p->elementCount);
-      if (const void* data = p->GetData()) held += "|" + std::string(static_cast<const char*>(data), size);
+      if (const void* data = p->GetData())
+        held += "|" + std::string(static_cast<const char*>(data), size);
       held += "|" + std::string(p->description ? p->description : "");
       // The first of a name stands (a read that repeats a name says so).
       out.emplace(key, held);
@@ -1102,8 +1103,8 @@ std::vector<Damage> HeaderDamagesOf(const WalkedRecord& r, int unusedGroup,
   const int length = int(r.name.size());
   for (int l : {length + 1, length - 1, length ^ 0x80})
     if (l > 0 && l < 256)
-      out.push_back({r.name + " name length " + std::to_string(int8_t(l)), r.at,
-                     std::string(1, char(l))});
+      out.push_back(
+          {r.name + " name length " + std::to_string(int8_t(l)), r.at, std::string(1, char(l))});
   out.push_back({r.name + " group number " + std::to_string(unusedGroup), r.at + 1,
                  std::string(1, char(r.group ? -unusedGroup : unusedGroup))});
   for (size_t b : {size_t(0), size_t(1)}) {
@@ -1118,7 +1119,8 @@ std::vector<Damage> HeaderDamagesOf(const WalkedRecord& r, int unusedGroup,
   if (r.group) return out;
   for (int type : {-1, 1, 2, 4, 0, 3})
     if (type != r.type)
-      out.push_back({r.name + " type " + std::to_string(type), r.typeAt, std::string(1, char(type))});
+      out.push_back(
+          {r.name + " type " + std::to_string(type), r.typeAt, std::string(1, char(type))});
   const int dimCount = int(r.dims.size());
   for (int d : {dimCount + 1, dimCount - 1})
     if (d >= 0)
@@ -1205,15 +1207,17 @@ TEST(C3DDamagedCopies, EveryParameterTheSoundReadHoldsIsKeptOrNamed) {
                 // declares is kept whole in a group made for its number, which the note gives
                 // with its name; where a group record's number changed, its parameters are.
                 const std::string name = key.substr(key.find(':') + 1);
-                const bool ownGroup = damage.what.find(" group number ") != std::string::npos &&
-                                      (record.group ? Upper(record.name) == key.substr(0, key.find(':'))
-                                                    : record.name == name);
+                const bool ownGroup =
+                    damage.what.find(" group number ") != std::string::npos &&
+                    (record.group ? Upper(record.name) == key.substr(0, key.find(':'))
+                                  : record.name == name);
                 if (ownGroup) {
                   bool kept = false;
                   for (const auto& [other, otherValue] : read)
                     kept |= other.rfind("GROUP_", 0) == 0 &&
                             other.substr(other.find(':') + 1) == name && otherValue == value;
-                  const std::string said = record.group ? "PARAMETERS OF GROUP " : name + " OF GROUP ";
+                  const std::string said =
+                      record.group ? "PARAMETERS OF GROUP " : name + " OF GROUP ";
                   if (kept && note.find(said) != std::string::npos) continue;
                 }
                 problems += key + (it == read.end() ? " lost; " : " changed; ");
@@ -1291,11 +1295,13 @@ TEST(C3DDamagedCopies, AnEmgSessionWithoutItsDataStartIsReadFromTheSectionsEnd) 
       // Read as one byte, the data start's low byte, which is the whole block number here.
       {"POINT:DATA_START of type 1", typeAt, 1, ""},
       {"POINT:DATA_START of type -1", typeAt, uint8_t(-1), ""},
-      {"the POINT group's number 99", section + pointGroup + 1, uint8_t(-99), "parameters of group 1"},
+      {"the POINT group's number 99", section + pointGroup + 1, uint8_t(-99),
+       "parameters of group 1"},
   };
-  const std::string start = "The header gives no data start and POINT:DATA_START gives none: the "
-                            "data read from block " + std::to_string(2 + blocks) +
-                            ", after the parameter section";
+  const std::string start =
+      "The header gives no data start and POINT:DATA_START gives none: the "
+      "data read from block " +
+      std::to_string(2 + blocks) + ", after the parameter section";
   c3dtest::TempDir dir;
   const std::string path = dir.File("emg.c3d");
   for (const auto& c : cases) {

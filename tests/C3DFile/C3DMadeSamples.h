@@ -12,6 +12,30 @@
 
 namespace c3dtest {
 
+// n texts prefix1, prefix2 ... each blank-padded to width.
+inline std::string NumberedTexts(const char* prefix, int n, int width) {
+  std::string out;
+  for (int i = 1; i <= n; ++i) {
+    std::string item = prefix + std::to_string(i);
+    item.resize(size_t(width), ' ');
+    out += item;
+  }
+  return out;
+}
+
+// The last record's link made to point past the section (past the end of the file), as a writer
+// that counts it from another place gives it.
+inline void LinkLastPastTheSection(c3d::C3DRecordWriter& r) {
+  const std::vector<uint8_t>& b = r.Bytes();
+  size_t last = 4;
+  for (size_t at = 4; at < b.size() && b[at] != 0;) {
+    last = at;
+    const size_t link = at + 2 + size_t(std::abs(int8_t(b[at])));
+    at = link + (b[link] | b[link + 1] << 8);
+  }
+  r.PatchU16(last + 2 + size_t(std::abs(int8_t(b[last]))), 0xF000);
+}
+
 struct MadeSampleLayout {
   const char* name;
   // POINT:LABELS comes last (as some writers put it), else ANALOG:RATE does.
@@ -26,15 +50,7 @@ struct MadeSampleLayout {
 inline std::vector<uint8_t> MadeSample(const MadeSampleLayout& layout) {
   const int points = 40, channels = 64, samples = 2, frames = 3;
   c3d::C3DRecordWriter r;
-  auto texts = [](const char* prefix, int n, int width) {
-    std::string out;
-    for (int i = 1; i <= n; ++i) {
-      std::string item = prefix + std::to_string(i);
-      item.resize(size_t(width), ' ');
-      out += item;
-    }
-    return out;
-  };
+  const auto texts = NumberedTexts;
   auto chars = [&](int g, const char* name, int width, int n, const std::string& text,
                    const char* description) {
     r.Parameter(g, name, -1, {width, n}, text.data(), false, description);
@@ -96,16 +112,7 @@ inline std::vector<uint8_t> MadeSample(const MadeSampleLayout& layout) {
   r.Parameter(2, "RATE", 4, {}, &analogRate, true, "* Analog data frame rate");
   if (layout.labelsLast) labels();
   // The last record's link: past the end of the file.
-  if (layout.lastLinkPast) {
-    const std::vector<uint8_t>& b = r.Bytes();
-    size_t last = 4, at = 4;
-    while (at < b.size() && b[at] != 0) {
-      last = at;
-      const size_t link = at + 2 + size_t(std::abs(int8_t(b[at])));
-      at = link + (b[link] | b[link + 1] << 8);
-    }
-    r.PatchU16(last + 2 + size_t(std::abs(int8_t(b[last]))), 0xF000);
-  }
+  if (layout.lastLinkPast) LinkLastPastTheSection(r);
   r.PadToBlock();
   const int blocks = int(r.Bytes().size() / 512);
   r.PatchU16(dataStartAt, uint16_t(2 + blocks));
@@ -157,15 +164,7 @@ struct BadOffsetLayout {
 inline std::vector<uint8_t> BadOffsetSample(const BadOffsetLayout& layout) {
   const int points = 8, channels = 12, samples = 2, frames = 5;
   c3d::C3DRecordWriter r;
-  auto texts = [](const char* prefix, int n, int width) {
-    std::string out;
-    for (int i = 1; i <= n; ++i) {
-      std::string item = prefix + std::to_string(i);
-      item.resize(size_t(width), ' ');
-      out += item;
-    }
-    return out;
-  };
+  const auto texts = NumberedTexts;
   auto chars = [&](int g, const char* name, int width, int n, const std::string& text,
                    const char* description) {
     r.Parameter(g, name, -1, {width, n}, text.data(), false, description);
@@ -209,8 +208,8 @@ inline std::vector<uint8_t> BadOffsetSample(const BadOffsetLayout& layout) {
   r.Parameter(3, "USED", 2, {}, &plates, true, "* Number of force platforms");
   r.Parameter(3, "TYPE", 2, {2}, type, true, "* Force platform type");
   r.Parameter(3, "ZERO", 2, {2}, zero, false, "  Frames for the zero offset");
-  const std::vector<float> corners = {200, 300, 0,   -200, 300, 0,   -200, -300, 0,   200, -300, 0,
-                                      200, 900, 0,   -200, 900, 0,   -200, 300,  0,   200, 300,  0};
+  const std::vector<float> corners = {200, 300, 0, -200, 300, 0, -200, -300, 0, 200, -300, 0,
+                                      200, 900, 0, -200, 900, 0, -200, 300,  0, 200, 300,  0};
   r.Parameter(3, "CORNERS", 4, {3, 4, 2}, corners.data(), false, "  Corner locations");
   const float origin[6] = {0.0f, 0.0f, -40.0f, 0.0f, 0.0f, -40.0f};
   r.Parameter(3, "ORIGIN", 4, {3, 2}, origin, false, "  Origin of the sensors");
@@ -240,16 +239,7 @@ inline std::vector<uint8_t> BadOffsetSample(const BadOffsetLayout& layout) {
       at = link + distance;
     }
   }
-  if (layout.lastLinkPast) {
-    const std::vector<uint8_t>& b = r.Bytes();
-    size_t last = 4;
-    for (size_t at = 4; at < b.size() && b[at] != 0;) {
-      last = at;
-      const size_t link = at + 2 + size_t(std::abs(int8_t(b[at])));
-      at = link + (b[link] | b[link + 1] << 8);
-    }
-    r.PatchU16(last + 2 + size_t(std::abs(int8_t(b[last]))), 0xF000);
-  }
+  if (layout.lastLinkPast) LinkLastPastTheSection(r);
   r.PadToBlock();
   const int blocks = int(r.Bytes().size() / 512);
   r.PatchU16(dataStartAt, uint16_t(2 + blocks));

@@ -301,43 +301,48 @@ TEST(C3DFrames, ResidualWordsOfTheWriter) {
 // A link that passes over records (DESCRIPTIONS' leads to RATE, where FRAMES' is damaged so that
 // nothing follows from the fields): the records it passes over are named, UNITS among them,
 // whose damaged dimension makes its fields run on past the link's end. It is the last one
-// named: the bytes inside its values (which hold what looks like a record, NOTE) are not walked.
+// named: the bytes inside its values (which hold what looks like a record, NOTE, whose link
+// leads to RATE) are not walked, even where UNITS' own link leads back among them.
 TEST(C3DRecords, RecordsALinkPassesOverAreNamedUpToOneThatRunsPastThem) {
-  C3DRecordWriter w;
-  w.Group(1, "POINT");
-  w.Int16(1, "USED", 2, true);
-  const size_t descriptions = w.Bytes().size();
-  w.Parameter(1, "DESCRIPTIONS", -1, {4, 2}, "LEFTRGHT", false);
-  const size_t frames = w.Bytes().size();
-  w.Int16(1, "FRAMES", 3, false);
-  w.Parameter(1, "LABELS", -1, {4, 2}, "HEELTOE ", false);
-  const size_t units = w.Bytes().size();
-  const std::string note("\x04\x01NOTE\x07\x00\x02\x00\x07\x00\x00", 13);
-  w.Parameter(1, "UNITS", -1, {13}, note.data(), false);
-  const size_t rate = w.Bytes().size();
-  w.Float(1, "RATE", 50.0f, false);
-  w.Int16(1, "DATA_START", 3, false);
-  std::vector<uint8_t> bytes = Section(w);
-  bytes.resize(1024, 0);
-  const auto patch = [&](size_t at, unsigned v) {
-    bytes[at] = uint8_t(v);
-    bytes[at + 1] = uint8_t(v >> 8);
-  };
-  const size_t descriptionsLink = descriptions + 2 + 12;
-  patch(descriptionsLink, unsigned(rate - descriptionsLink));
-  patch(frames + 2 + 6, 0xFFFF);
-  patch(units + 2 + 5, 0xFFFF);
-  bytes[units + 2 + 5 + 2 + 2] = 200;  // UNITS' dimension: past RATE
-  C3DRecordReader r(bytes.data(), bytes.size(), 512, kIntel);
-  C3DRecord rec;
-  std::vector<std::string> names, passed;
-  while (r.Next(rec) == C3DRecordReader::Status::Record) {
-    names.push_back(rec.name);
-    for (const C3DRecord::Seen& s : rec.passedOver) passed.push_back(s.name);
+  for (const unsigned unitsLinkTo : {0xFFFFu, 4u}) {
+    SCOPED_TRACE(unitsLinkTo);
+    C3DRecordWriter w;
+    w.Group(1, "POINT");
+    w.Int16(1, "USED", 2, true);
+    const size_t descriptions = w.Bytes().size();
+    w.Parameter(1, "DESCRIPTIONS", -1, {4, 2}, "LEFTRGHT", false);
+    const size_t frames = w.Bytes().size();
+    w.Int16(1, "FRAMES", 3, false);
+    w.Parameter(1, "LABELS", -1, {4, 2}, "HEELTOE ", false);
+    const size_t units = w.Bytes().size();
+    const std::string note("\x04\x01NOTE\x09\x00\x01\x01\x02\x07\x07\x00", 14);
+    w.Parameter(1, "UNITS", -1, {14}, note.data(), false);
+    const size_t rate = w.Bytes().size();
+    w.Float(1, "RATE", 50.0f, false);
+    w.Int16(1, "DATA_START", 3, false);
+    std::vector<uint8_t> bytes = Section(w);
+    bytes.resize(1024, 0);
+    const auto patch = [&](size_t at, unsigned v) {
+      bytes[at] = uint8_t(v);
+      bytes[at + 1] = uint8_t(v >> 8);
+    };
+    const size_t descriptionsLink = descriptions + 2 + 12;
+    patch(descriptionsLink, unsigned(rate - descriptionsLink));
+    patch(frames + 2 + 6, 0xFFFF);
+    // UNITS' link: into nothing, or to its own dimension, just before the values.
+    patch(units + 2 + 5, unitsLinkTo);
+    bytes[units + 2 + 5 + 2 + 2] = 200;  // UNITS' dimension: past RATE
+    C3DRecordReader r(bytes.data(), bytes.size(), 512, kIntel);
+    C3DRecord rec;
+    std::vector<std::string> names, passed;
+    while (r.Next(rec) == C3DRecordReader::Status::Record) {
+      names.push_back(rec.name);
+      for (const C3DRecord::Seen& s : rec.passedOver) passed.push_back(s.name);
+    }
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"POINT", "USED", "DESCRIPTIONS", "RATE", "DATA_START"}));
+    EXPECT_EQ(passed, (std::vector<std::string>{"FRAMES", "LABELS", "UNITS"}));
   }
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"POINT", "USED", "DESCRIPTIONS", "RATE", "DATA_START"}));
-  EXPECT_EQ(passed, (std::vector<std::string>{"FRAMES", "LABELS", "UNITS"}));
 }
 
 // DESCRIPTIONS, of a type the format lacks, has a link that passes over every later record into
@@ -445,43 +450,4 @@ TEST(C3DRecords, ACutDescriptionOfTextAbove127IsReadWithoutIt) {
     ASSERT_EQ(r.Next(rec), C3DRecordReader::Status::Record);
     EXPECT_EQ(rec.name, "NOTE");
   }
-}
-
-// The walk over the records a link passes over ends at the first one whose fields run past
-// them: the bytes inside it are its values, even where its own link leads back among them and
-// they hold what looks like a record.
-TEST(C3DRecords, TheWalkOverPassedOverRecordsStopsInsideTheLastOne) {
-  C3DRecordWriter w;
-  w.Group(1, "POINT");
-  w.Int16(1, "USED", 2, true);
-  const size_t descriptions = w.Bytes().size();
-  w.Parameter(1, "DESCRIPTIONS", -1, {4, 2}, "LEFTRGHT", false);
-  const size_t frames = w.Bytes().size();
-  w.Int16(1, "FRAMES", 3, false);
-  const size_t units = w.Bytes().size();
-  // Its values hold a record whose link leads to RATE.
-  const std::string note("\x04\x01NOTE\x09\x00\x01\x01\x02\x07\x07\x00", 14);
-  w.Parameter(1, "UNITS", -1, {14}, note.data(), false);
-  const size_t rate = w.Bytes().size();
-  w.Float(1, "RATE", 50.0f, false);
-  w.Int16(1, "DATA_START", 3, false);
-  std::vector<uint8_t> bytes = Section(w);
-  bytes.resize(1024, 0);
-  const auto patch = [&](size_t at, unsigned v) {
-    bytes[at] = uint8_t(v);
-    bytes[at + 1] = uint8_t(v >> 8);
-  };
-  const size_t descriptionsLink = descriptions + 2 + 12;
-  patch(descriptionsLink, unsigned(rate - descriptionsLink));
-  patch(frames + 2 + 6, 0xFFFF);
-  // UNITS' link: to its own dimension byte, just before the values that look like a record.
-  const size_t unitsLink = units + 2 + 5;
-  patch(unitsLink, 4);
-  bytes[unitsLink + 2 + 2] = 200;  // UNITS' dimension: past RATE
-  C3DRecordReader r(bytes.data(), bytes.size(), 512, kIntel);
-  C3DRecord rec;
-  std::vector<std::string> passed;
-  while (r.Next(rec) == C3DRecordReader::Status::Record)
-    for (const C3DRecord::Seen& s : rec.passedOver) passed.push_back(s.name);
-  EXPECT_EQ(passed, (std::vector<std::string>{"FRAMES", "UNITS"}));
 }
