@@ -233,18 +233,18 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
       l.fieldsEnd < size_ && searchBudget_ >= 64) {
     searchBudget_ -= 64;
     const size_t at = l.fieldsEnd;
-    const int stored = std::abs(int8_t(buffer_[at]));
-    bool follow = Plausibility(at) == 2 && Chain(at, 4, false, own) > 2;
-    for (const int n : {stored - 1, stored + 1}) {
-      Layout k;
-      if (follow || n < 1 || !Parse(at, size_t(n), k) || !Sound(k) || !k.fieldsFit ||
-          !LinkUsable(k) || k.fieldsEnd != k.linked())
-        continue;
-      bool written = true;
-      for (int i = 0; i < n && written; ++i) written = IsNameChar(buffer_[at + 2 + size_t(i)]);
-      follow = written && Chain(k.fieldsEnd, 3, true, own) >= 2;
-    }
-    if (follow) fromFields = 2;
+    if ((Plausibility(at) == 2 && Chain(at, 4, false, own) > 2) || Misnamed(at, own))
+      fromFields = 2;
+  } else if (fromLink == 0 && fromFields == 0 && fieldsSound && l.fieldsEnd < size_ &&
+             searchBudget_ >= 64) {
+    // Neither reading leads to records as they stand: fields that lead to a record whose name
+    // length alone is damaged (from which records follow at another length) are the record's,
+    // and so, less surely, are fields that lead to one whose link alone is (its fields lead on).
+    searchBudget_ -= 64;
+    if (Misnamed(l.fieldsEnd, own))
+      fromFields = 2;
+    else if (FieldsLeadOn(l.fieldsEnd, own))
+      fromFields = 1;
   }
   const auto linkWins = [&] { return Beats(fromLink, linked, fromFields, l.fieldsEnd); };
   size_t bestLength = 0;
@@ -259,13 +259,32 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
   bool storedNameWritten = true;
   for (size_t i = 0; i < nameLength && storedNameWritten; ++i)
     storedNameWritten = IsNameChar(buffer_[start + 2 + i]);
+  // A last record whose link points past the section (its writer counted it from elsewhere),
+  // whose name length alone is damaged (one more, one less, or its high bit) so that its type
+  // or dimension count is none of the format: at its length, its fields end at the section's
+  // end, and its link points past the section still.
+  const auto lastRecord = [&](size_t n, const Layout& k) {
+    const int stored = int8_t(buffer_[start]);
+    const bool oneOff = int(n) == std::abs(stored) + 1 || int(n) == std::abs(stored) - 1 ||
+                        int(n) == std::abs(int8_t(stored ^ 0x80));
+    // The fields end at the first zero of the section's end, not inside the zeros: the last
+    // byte before them is its description's, or its last value's where it has none.
+    const auto endsAtTheZeros = [&] {
+      if (k.fieldsEnd != size_ && Plausibility(k.fieldsEnd) != 1) return false;
+      const size_t lastByte = k.fieldsEnd - 1 == k.descAt ? k.dataEnd - 1 : k.fieldsEnd - 1;
+      return lastByte >= k.dataAt && buffer_[lastByte] != 0;
+    };
+    return oneOff && !Sound(l) && k.distance > size_ - k.linkField && endsAtTheZeros();
+  };
   for (size_t n = 1; search && n < 128; ++n) {
     if (n == nameLength) continue;
     Layout k;
     // A parameter with a link of 0 (a last record, or one too long for its link) agrees with
-    // it wherever its fields end.
+    // it wherever its fields end; one whose link points past the section (a last record whose
+    // writer counted it from elsewhere), where its fields end at the section's end.
     const auto agrees = [&] {
-      return LinkUsable(k) ? k.fieldsEnd == k.linked() : k.distance == 0 && !k.group;
+      if (LinkUsable(k)) return k.fieldsEnd == k.linked();
+      return !k.group && (k.distance == 0 || lastRecord(n, k));
     };
     if (!Parse(start, n, k) || !k.fieldsFit || !agrees() || !Sound(k)) continue;
     bool printable = true, written = true;
@@ -275,13 +294,33 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
       written &= IsNameChar(c);
     }
     if (storedNameWritten && !written) continue;
-    const int from = printable ? Chain(k.fieldsEnd, 4, true, own) : 0;
+    int from = printable ? Chain(k.fieldsEnd, 4, true, own) : 0;
+    // The record after it may have a damaged link of its own: where its fields lead on to
+    // records, this length is still a reading, though any that leads to records beats it.
+    if (from == 0 && written && fromBest == 0 && FieldsLeadOn(k.fieldsEnd, own)) from = 1;
     // A link of 0 agrees with any fields: such a reading takes the record from a stored link
     // that leads to records (not only to the section's end) only where more records follow it.
     if (!LinkUsable(k) && fromLink >= 2 && from <= fromLink) continue;
     // A length at which the record agrees with its link wins a tie with the reading that
     // disagrees, unless that reading skips fewer bytes.
     if (Beats(from, k.fieldsEnd, fromBest, bestNext)) {
+      fromBest = from;
+      bestLength = n;
+      best = k;
+      bestNext = k.fieldsEnd;
+    }
+  }
+  for (size_t n = 1; search && !bestLength && fromBest == 0 && n < 128; ++n) {
+    // Nothing reads at a length whose fields end at the link: the link may be damaged as well
+    // (a record that comes with a wrong link, its name length damaged again). A length at which
+    // the name is one writers give and the fields lead to records is the record's.
+    Layout k;
+    if (n == nameLength || !Parse(start, n, k) || !k.fieldsFit || !Sound(k) || k.group) continue;
+    bool written = !(buffer_[start + 2] >= '0' && buffer_[start + 2] <= '9');
+    for (size_t i = 0; i < n && written; ++i) written = IsNameChar(buffer_[start + 2 + i]);
+    if (!written) continue;
+    const int from = Chain(k.fieldsEnd, 4, true, own);
+    if (from >= 3 && Beats(from, k.fieldsEnd, fromBest, bestNext)) {
       fromBest = from;
       bestLength = n;
       best = k;
@@ -299,12 +338,24 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
   // A record whose name is text but whose type or dimension count the format does not have
   // may still have a sound link: records of any kind after it decide too.
   const bool nameText = Plausibility(start) == 2;
+  bool loose = false;
   if (fromLink == 0 && fromFields == 0 && nameText && searchBudget_ >= 64) {
     searchBudget_ -= 64;
     // Else records of any kind decide.
     fromLink = linkUsable ? Chain(linked, 4, false, 0) : 0;
     fromFields = l.fieldsFit && Sound(l) ? Chain(l.fieldsEnd, 4, false, 0) : 0;
+    loose = true;
   }
+  // A link that only records of any kind follow, where the values run past it, is no better
+  // than the values: where records whose fields end at their links follow from a place before
+  // it, the link passes over them (it comes wrong, and the type or a dimension is damaged), and
+  // the record is given up so that they are read.
+  const bool linkPassesOver =
+      loose && linkWins() && Sound(l) && (!l.dataFits || l.dataEnd > linked) && [&] {
+        const size_t next = Resync(start + 1);
+        return next != 0 && next < linked;
+      }();
+  if (linkPassesOver) fromLink = fromFields = 0;
   if (linkWins()) {
     Fill(start, nameLength, l, true, out);
     pos_ = linked;
@@ -448,6 +499,35 @@ std::vector<C3DRecord::Seen> C3DRecordReader::RecordsIn(size_t from, size_t to,
       at = fieldsLead ? l.fieldsEnd : l.linked();
   }
   return seen;
+}
+
+bool C3DRecordReader::Misnamed(size_t at, uint64_t own) const {
+  if (at >= size_) return false;
+  const int stored = std::abs(int8_t(buffer_[at]));
+  // One more or one less, or its high bit changed (a locked record's length reads as another).
+  for (const int n : {stored - 1, stored + 1, std::abs(int8_t(buffer_[at] ^ 0x80))}) {
+    Layout k;
+    if (n < 1 || n == stored || !Parse(at, size_t(n), k) || !Sound(k) || !k.fieldsFit ||
+        !LinkUsable(k) || k.fieldsEnd != k.linked())
+      continue;
+    bool written = true;
+    for (int i = 0; i < n && written; ++i) written = IsNameChar(buffer_[at + 2 + size_t(i)]);
+    if (written && Chain(k.fieldsEnd, 3, true, own) >= 2) return true;
+  }
+  return false;
+}
+
+bool C3DRecordReader::FieldsLeadOn(size_t at, uint64_t own) const {
+  if (Plausibility(at) != 2) return false;
+  Layout k;
+  if (!Parse(at, size_t(std::abs(int8_t(buffer_[at]))), k) || !Sound(k) || !k.fieldsFit)
+    return false;
+  const int id = std::abs(int8_t(buffer_[at + 1]));
+  if (!k.group && !declared_[id] && id >= 0x20 && !AmongGroups(own, id)) return false;
+  bool written = true;
+  for (size_t i = 0; i < size_t(std::abs(int8_t(buffer_[at]))) && written; ++i)
+    written = IsNameChar(buffer_[at + 2 + i]);
+  return written && Chain(k.fieldsEnd, 3, true, k.group ? own << 8 | uint64_t(id) : own) >= 2;
 }
 
 bool C3DRecordReader::ReadZeroLength(size_t at, C3DRecord& out) {

@@ -129,6 +129,13 @@ class C3DRecordReader {
   // sound record whose fields end at its link, and records or the section's end follow. False
   // when there is none (the section ends there).
   bool ReadZeroLength(size_t at, C3DRecord& out);
+  // The record at `at` reads, at a name length one more or one less than stored or with the
+  // length's high bit changed, as a sound record whose fields end at its link, and records
+  // follow it: its name length alone is damaged.
+  bool Misnamed(size_t at, uint64_t own) const;
+  // The record at `at`, its name of the characters writers use and its type and dimensions of
+  // the format, has fields that lead to records: only its link may be damaged.
+  bool FieldsLeadOn(size_t at, uint64_t own) const;
   // The next place after `from` where records follow one another again; 0 when none.
   size_t Resync(size_t from);
   // byLink: the record is read up to its link, and a description that runs past it is not its.

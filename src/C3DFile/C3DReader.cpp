@@ -432,7 +432,10 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
     t.lastFrame = header.lastFrame;
     SettleFrameCount(header, frames, frameBytes, length);
   }
-  if (frames < 1 && headerEmpty) frames = FramesOfAnUncountedSection(header, frameBytes, length);
+  if (frames < 1 && headerEmpty) {
+    PlaceDataAfterSection(header, parameterStart, frameBytes, length);
+    frames = FramesOfAnUncountedSection(header, frameBytes, length);
+  }
   if (frames < 1) return Fail("Empty File");
   // Frames without samples cannot be counted from the file's length: POINT:FRAMES bounds them.
   if (frameBytes == 0 && pointFrames_ > 0 && frames > pointFrames_) {
@@ -586,6 +589,23 @@ void C3DTrialReader::NoteStandInLabels() {
       continue;
     t_.standInLabels.insert(i);
   }
+}
+
+void C3DTrialReader::PlaceDataAfterSection(const C3DHeader& header, long long parameterStart,
+                                           long long frameBytes, long long length) {
+  if (dataStartRead_ || (header.dataStart > 0 && dataOffset_ < length) || frameBytes <= 0) return;
+  const long long after = (parameterEnd_ - 1) * kBlockSize;
+  // Only where a frame fits after the section: else the data start is not known, and the file
+  // holds no frame there.
+  if (after <= parameterStart || after > length - frameBytes) return;
+  dataOffset_ = after;
+  c3dReaderState.dataStart = dataOffset_;
+  char text[TC3DData::kTextSize];
+  snprintf(text, sizeof text,
+           "The header gives no data start and POINT:DATA_START gives none: the data read from "
+           "block %lld, after the parameter section",
+           parameterEnd_);
+  Note(text);
 }
 
 long long C3DTrialReader::FramesOfAnUncountedSection(const C3DHeader& header,

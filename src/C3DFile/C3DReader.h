@@ -25,12 +25,17 @@ class C3DTrialReader {
  private:
   // The read's reason to stop, in place of any note before it; false.
   bool Fail(const char* text);
-  // The file ends on a whole frame before the announced end: the read goes on with the frames
-  // stored, and the error text (and the log) say so.
+  // A header that counts no frames and gives no usable data start, where POINT:DATA_START
+  // gives none either (it was lost to damage): the data are taken to start at the block after
+  // the parameter section, where the POINT:DATA_START a writer gives always points, with a note.
+  void PlaceDataAfterSection(const C3DHeader& header, long long parameterStart,
+                             long long frameBytes, long long length);
   // The frames a data section holds where the header and POINT:FRAMES count none (0 when it
   // holds none), said in a note.
   long long FramesOfAnUncountedSection(const C3DHeader& header, long long frameBytes,
                                        long long length);
+  // The file ends on a whole frame before the announced end: the read goes on with the frames
+  // stored, and the error text (and the log) say so.
   void NoteMissingFrames(long long stored, long long announced);
   // A note on what was mended or dropped, added after any earlier one to the trial's
   // loadMessage, whose start errorText keeps.
@@ -92,6 +97,9 @@ class C3DTrialReader {
   // A character parameter as a label list (trailing blanks and control bytes removed), ids
   // 1..n; widthField grows to the parameter's first dimension.
   TLabelList* ReadLabelParameter(const C3DRecord& r, int* widthField);
+  // Whether a parameter read as text holds characters; where it holds another type (its type
+  // byte damaged to another of the same size, which no link tells), the note names it.
+  bool IsText(const C3DRecord& r);
   // Descriptions as a label list; one of width 0 (w = 0, n) as n empty ones.
   TLabelList* ReadDescriptions(const C3DRecord& r);
   float FloatAt(const C3DRecord& r, size_t i) const;  // 0 past the data
@@ -156,6 +164,7 @@ class C3DTrialReader {
   int eventsUsed_ = -1;   // EVENT:USED, when the file has it
   bool trialStartRead_ = false;  // TRIAL:ACTUAL_START_FIELD was read
   int calMatrices_ = 0;          // matrices FORCE_PLATFORM:CAL_MATRIX holds
+  bool dataStartRead_ = false;   // POINT:DATA_START gave the data offset (or agreed with it)
   struct {
     int dimCount = 0, dim0 = 0, dim1 = 0;
     std::vector<float> values;

@@ -121,8 +121,18 @@ unsigned C3DTrialReader::UnsignedAt(const C3DRecord& r, size_t i) const {
   return v < 0 ? 0u : unsigned(v);
 }
 
+bool C3DTrialReader::IsText(const C3DRecord& r) {
+  if (r.type == -1) return true;
+  char text[TC3DData::kTextSize];
+  snprintf(text, sizeof text,
+           "The parameter record %s is of type %d, not of characters: not read as text",
+           ShownName(r).c_str(), r.type);
+  Note(text);
+  return false;
+}
+
 TLabelList* C3DTrialReader::ReadLabelParameter(const C3DRecord& r, int* widthField) {
-  if (r.type != -1 || !r.data) return nullptr;
+  if (!r.data || !IsText(r)) return nullptr;
   const size_t width = size_t(r.Dim(0));
   if (width == 0) return nullptr;
   const size_t count = r.dimCount <= 1 ? 1 : r.dataSize / width;
@@ -375,6 +385,7 @@ void C3DTrialReader::ApplyPoint(const C3DRecord& r) {
   } else if (Is(n, "DATA_START")) {
     const long long offset = ((long long)UnsignedAt(r, 0) - 1) * 512;
     if (offset != dataOffset_ && offset == (parameterEnd_ - 1) * 512) dataOffset_ = offset;
+    dataStartRead_ = dataStartRead_ || offset == dataOffset_;
   } else if (Is(n, "ANGLES") || Is(n, "FORCES") || Is(n, "MOMENTS") || Is(n, "POWERS") ||
              Is(n, "REACTIONS") || Is(n, "SCALARS")) {
     TLabelList** kind = Is(n, "ANGLES")      ? &t.angles
@@ -396,7 +407,7 @@ void C3DTrialReader::ApplyPoint(const C3DRecord& r) {
     }
     delete list;
   } else if (Is(n, "MOVIE_ID")) {
-    if (r.type != -1) return;
+    if (!IsText(r)) return;
     const size_t width = size_t(r.Dim(0));
     const int count = std::min(r.dimCount >= 2 ? r.Dim(1) : 1, TC3DData::kMaxMovies);
     t.movieCount = count;
@@ -410,7 +421,7 @@ void C3DTrialReader::ApplyPoint(const C3DRecord& r) {
     t.movieCount = count;
     for (int i = 0; i < count; ++i) t.movieDelays[i] = FloatAt(r, size_t(i));
   } else if (Is(n, "X_SCREEN") || Is(n, "Y_SCREEN")) {
-    if (r.type != -1 || r.Dim(0) == 0) return;
+    if (!IsText(r) || r.Dim(0) == 0) return;
     char* out = Is(n, "X_SCREEN") ? t.xScreen : t.yScreen;
     const size_t len = std::min<size_t>(2, r.dataSize);
     memcpy(out, r.data, len);
@@ -465,7 +476,7 @@ void C3DTrialReader::ApplyAnalog(const C3DRecord& r) {
   } else if (Is(n, "BITS")) {
     t.analogBits = IntAt(r, 0);
   } else if (Is(n, "FORMAT")) {
-    if (r.type != -1) return;
+    if (!IsText(r)) return;
     std::string text(reinterpret_cast<const char*>(r.data), std::min<size_t>(r.dataSize, 199));
     while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
     t.analogSigned = text != "UNSIGNED";

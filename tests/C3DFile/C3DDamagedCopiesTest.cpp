@@ -1074,3 +1074,313 @@ TEST(C3DDamagedCopies, ARecordThatRunsPastTheSectionIsSkippedAndNamed) {
     EXPECT_EQ(t.GetPointCount(), 2);
   }
 }
+
+namespace {
+
+// The parameters of a read, "GROUP:NAME" in upper case, each with what it holds (type,
+// dimensions, values, description), so that two reads can be compared parameter by parameter.
+std::map<std::string, std::string> StoreOf(const TC3DData& t) {
+  std::map<std::string, std::string> out;
+  for (int g = 0; g < t.groupCount; ++g) {
+    const TC3DGroup* group = t.groups[size_t(g)];
+    for (int i = 0; i < group->paramCount; ++i) {
+      const TC3DParam* p = group->params[size_t(i)];
+      const std::string key = Upper(std::string(group->name) + ":" + p->name);
+      std::string held(1, char(p->type));
+      for (int d = 0; d < std::max<int>(p->dimCount, 0); ++d) held += char(p->dims[d]);
+      const size_t size = size_t(TC3DParam::ElementSize(p->type)) * size_t(p->elementCount);
+      if (const void* data = p->GetData())
+        held += "|" + std::string(static_cast<const char*>(data), size);
+      held += "|" + std::string(p->description ? p->description : "");
+      // The first of a name stands (a read that repeats a name says so).
+      out.emplace(key, held);
+    }
+  }
+  return out;
+}
+
+// The header fields of a record that a single byte can damage: its name length (one more, one
+// less, its high bit), its group number, each byte of its link, its type and its dimension
+// count.
+std::vector<Damage> HeaderDamagesOf(const WalkedRecord& r, int unusedGroup,
+                                    const std::string& file) {
+  std::vector<Damage> out;
+  const int length = int(r.name.size());
+  for (int l : {length + 1, length - 1, length ^ 0x80})
+    if (l > 0 && l < 256)
+      out.push_back(
+          {r.name + " name length " + std::to_string(int8_t(l)), r.at, std::string(1, char(l))});
+  out.push_back({r.name + " group number " + std::to_string(unusedGroup), r.at + 1,
+                 std::string(1, char(r.group ? -unusedGroup : unusedGroup))});
+  for (size_t b : {size_t(0), size_t(1)}) {
+    const uint8_t stored = uint8_t(file[r.linkAt + b]);
+    for (int delta : {1, -1, 0x80}) {
+      const uint8_t v = delta == 0x80 ? stored ^ 0x80 : uint8_t(stored + delta);
+      const char* how = delta == 0x80 ? " ^ 128" : delta > 0 ? " + 1" : " - 1";
+      out.push_back({r.name + " link byte " + std::to_string(b) + how, r.linkAt + b,
+                     std::string(1, char(v))});
+    }
+  }
+  if (r.group) return out;
+  for (int type : {-1, 1, 2, 4, 0, 3})
+    if (type != r.type)
+      out.push_back(
+          {r.name + " type " + std::to_string(type), r.typeAt, std::string(1, char(type))});
+  const int dimCount = int(r.dims.size());
+  for (int d : {dimCount + 1, dimCount - 1})
+    if (d >= 0)
+      out.push_back({r.name + " dimension count " + std::to_string(d), r.typeAt + 1,
+                     std::string(1, char(d))});
+  return out;
+}
+
+}  // namespace
+
+// Trials in the layout of a capture file that comes with a wrong link (ANALOG:LABELS'), each
+// record's header damaged byte by byte: every parameter that the sound file reads and that the
+// damaged copy's read lacks or holds otherwise is named by the copy's note, the damaged record
+// itself included. The reads are compared, not the link walk, which the wrong link stops.
+TEST(C3DDamagedCopies, EveryParameterTheSoundReadHoldsIsKeptOrNamed) {
+  c3dtest::TempDir dir;
+  const std::string path = dir.File("copy.c3d");
+  const std::string goodPath = dir.File("made.c3d");
+  CopyTally tally;
+  const c3dtest::BadOffsetLayout layouts[] = {
+      {"sound", 0},
+      {"ANALOG:LABELS' link 12 bytes long", 12},
+      {"ANALOG:LABELS' link 7 bytes short", -7},
+      {"ANALOG:LABELS' link 256 bytes long", 256},
+      {"the last record's link past the section", 0, true},
+      {"ANALOG:LABELS' link 12 bytes long, the last record's past the section", 12, true},
+      // The records after those whose name lengths the copies damaged.
+      {"ANALOG:RATE's link 12 bytes long", 12, false, 2, "RATE"},
+      {"ANALOG:SCALE's link 12 bytes long", 12, false, 2, "SCALE"},
+      {"FORCE_PLATFORM:TYPE's link 12 bytes long", 12, false, 3, "TYPE"},
+      {"ANALOG:UNITS' link 7 bytes short", -7, false, 2, "UNITS"},
+  };
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    const std::vector<uint8_t> made = c3dtest::BadOffsetSample(layout);
+    c3dtest::WriteBytes(goodPath, made);
+    TC3DData sound;
+    const Loaded before = Load(sound, goodPath);
+    ASSERT_TRUE(before.ok) << before.error;
+    const std::map<std::string, std::string> held = StoreOf(sound);
+    // The records as written (the links of the sound layout walk them all; the damaged
+    // layouts hold the same records at the same places).
+    const LinkWalk written = c3dtest::WalkLinks([&] {
+      const std::vector<uint8_t> b = c3dtest::BadOffsetSample({"sound", 0});
+      return std::string(b.begin(), b.end());
+    }());
+    ASSERT_EQ(written.records.size(), 37u);
+    ASSERT_EQ(held.size(), 31u) << before.error;
+    const std::string good(made.begin(), made.end());
+    for (const WalkedRecord& record : written.records) {
+      for (const Damage& damage : HeaderDamagesOf(record, 99, good)) {
+        // A last record whose link points past the section has nothing to check its fields
+        // against but the zeros after it, which take any type or dimension count's values:
+        // no reader can tell those damages.
+        const bool lastUnchecked = layout.lastLinkPast && &record == &written.records.back() &&
+                                   (damage.what.find(" type ") != std::string::npos ||
+                                    damage.what.find(" dimension count ") != std::string::npos);
+        if (lastUnchecked) continue;
+        std::string bytes = good;
+        bytes.replace(damage.at, damage.bytes.size(), damage.bytes);
+        CheckCopy(
+            path, bytes, std::string(layout.name) + ": " + damage.what,
+            [&](TC3DData& t, const Loaded& got) {
+              std::string problems;
+              const std::string note = Upper(got.error);
+              const std::map<std::string, std::string> read = StoreOf(t);
+              for (const auto& [key, value] : held) {
+                const auto it = read.find(key);
+                if (it != read.end() && it->second == value) continue;
+                if (Names(note, key) && !Names(Upper(before.error), key)) continue;
+                // Characters typed as bytes (or bytes as characters) of a group the reader does
+                // not use: their values are the same bytes, and no reader can tell.
+                const std::string group = key.substr(0, key.find(':'));
+                const bool used = group == "POINT" || group == "ANALOG" ||
+                                  group == "FORCE_PLATFORM" || group == "EVENT" ||
+                                  group == "EVENT_CONTEXT" || group == "SUBJECTS" ||
+                                  group == "TRIAL" || group == "DFN";
+                if (!used && it != read.end() && record.name == key.substr(key.find(':') + 1) &&
+                    (damage.what == record.name + " type 1" ||
+                     damage.what == record.name + " type -1") &&
+                    it->second.substr(1) == value.substr(1))
+                  continue;
+                // A parameter whose group number the damage changed to one no group record
+                // declares is kept whole in a group made for its number, which the note gives
+                // with its name; where a group record's number changed, its parameters are.
+                const std::string name = key.substr(key.find(':') + 1);
+                const bool ownGroup =
+                    damage.what.find(" group number ") != std::string::npos &&
+                    (record.group ? Upper(record.name) == key.substr(0, key.find(':'))
+                                  : record.name == name);
+                if (ownGroup) {
+                  bool kept = false;
+                  for (const auto& [other, otherValue] : read)
+                    kept |= other.rfind("GROUP_", 0) == 0 &&
+                            other.substr(other.find(':') + 1) == name && otherValue == value;
+                  const std::string said =
+                      record.group ? "PARAMETERS OF GROUP " : name + " OF GROUP ";
+                  if (kept && note.find(said) != std::string::npos) continue;
+                }
+                problems += key + (it == read.end() ? " lost; " : " changed; ");
+              }
+              return problems;
+            },
+            tally);
+      }
+    }
+  }
+  EXPECT_EQ(tally.failures, 0) << "of " << tally.copies << " damaged copies";
+}
+
+// An EMG session as some recorders write it: no points, 16 channels of 2 samples per frame over
+// 1200 frames, a header that counts no frames (1 to 0) and gives no data start (word 9 is 0),
+// so that POINT:DATA_START places the data and the data section counts the frames. Where
+// POINT:DATA_START is lost (its group number or type damaged, or the POINT group's), the data
+// still start after the parameter section: the copy is read whole with a note saying so, never
+// refused as empty beside its frames. Where the section's end leaves no room for a frame, the
+// data start is not known, and the refusal says that.
+TEST(C3DDamagedCopies, AnEmgSessionWithoutItsDataStartIsReadFromTheSectionsEnd) {
+  const int channels = 16, samples = 2, frames = 1200;
+  c3d::C3DRecordWriter r;
+  r.Group(1, "POINT", "3-D point parameters");
+  const size_t pointGroup = 4;
+  r.Int16(1, "USED", 0, true);
+  r.Int16(1, "FRAMES", frames, true);
+  const size_t dataStartRecord = r.Bytes().size();
+  r.Int16(1, "DATA_START", 0, true);
+  const size_t dataStartAt = r.LastDataOffset();
+  r.Float(1, "SCALE", -1.0f, true);
+  r.Float(1, "RATE", 100.0f, true);
+  r.Group(2, "ANALOG", "Analog data parameters");
+  r.Int16(2, "USED", channels, true);
+  std::string labels;
+  for (int c = 1; c <= channels; ++c) {
+    std::string label = "EMG" + std::to_string(c);
+    label.resize(8, ' ');
+    labels += label;
+  }
+  r.Parameter(2, "LABELS", -1, {8, channels}, labels.data(), false);
+  r.Float(2, "RATE", 200.0f, true);
+  r.Float(2, "GEN_SCALE", 1.0f, true);
+  r.PadToBlock();
+  const int blocks = int(r.Bytes().size() / 512);
+  r.PatchU16(dataStartAt, uint16_t(2 + blocks));
+  c3d::C3DHeader h;
+  h.analogPerFrame = channels * samples;
+  h.samplesPerFrame = samples;
+  h.firstFrame = 1;
+  h.lastFrame = 0;
+  h.scale = -1.0f;
+  h.frameRate = 100.0f;
+  std::vector<uint8_t> data;
+  const auto sample = [](int c, int s) { return float((c * 37 + s * 11) % 2001 - 1000); };
+  for (int s = 0; s < frames * samples; ++s)
+    for (int c = 0; c < channels; ++c) {
+      uint8_t v[4];
+      c3d::EncodeF32(v, sample(c, s));
+      data.insert(data.end(), v, v + 4);
+    }
+  std::vector<uint8_t> good = c3dtest::MakeFile(h, r, data);
+  good[16] = good[17] = 0;  // header word 9: no data start
+  const size_t section = 512;
+  const size_t typeAt = section + dataStartRecord + 2 + 10 + 2;
+  const struct {
+    const char* what;
+    size_t at;
+    uint8_t value;
+    const char* note;  // "" where POINT:DATA_START is read
+  } cases[] = {
+      {"sound", 0, 0, ""},
+      {"POINT:DATA_START's group number 99", section + dataStartRecord + 1, 99, "DATA_START"},
+      {"POINT:DATA_START of type 4", typeAt, 4, "DATA_START"},
+      // Read as one byte, the data start's low byte, which is the whole block number here.
+      {"POINT:DATA_START of type 1", typeAt, 1, ""},
+      {"POINT:DATA_START of type -1", typeAt, uint8_t(-1), ""},
+      {"the POINT group's number 99", section + pointGroup + 1, uint8_t(-99),
+       "parameters of group 1"},
+  };
+  const std::string start =
+      "The header gives no data start and POINT:DATA_START gives none: the "
+      "data read from block " +
+      std::to_string(2 + blocks) + ", after the parameter section";
+  c3dtest::TempDir dir;
+  const std::string path = dir.File("emg.c3d");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = good;
+    if (c.at) bytes[c.at] = c.value;
+    c3dtest::WriteBytes(path, bytes);
+    TC3DData t;
+    ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.loadMessage;
+    EXPECT_EQ(t.loadMessage.find(start) != std::string::npos, *c.note != 0) << t.loadMessage;
+    // The sound file says only where its frames come from: its header counts none, and so
+    // keeps none of its own.
+    if (c.at == 0)
+      EXPECT_EQ(t.loadMessage,
+                "The header announces frames 1 to 0 and POINT:FRAMES 1200, but the data section "
+                "holds 1200 frames: frames 1 to 1200 read");
+    EXPECT_NE(t.loadMessage.find(c.note), std::string::npos) << t.loadMessage;
+    ASSERT_NE(t.analog, nullptr);
+    ASSERT_EQ(t.analog->GetRows(), channels);
+    ASSERT_EQ(t.analog->GetCols(), frames * samples);
+    ASSERT_EQ(t.points->GetCols(), frames);
+    for (int ch : {0, 7, 15})
+      for (int s : {0, 1, 1201, frames * samples - 1})
+        EXPECT_EQ(t.analog->Get(ch, s), sample(ch, s)) << "channel " << ch << " sample " << s;
+  }
+  // The parameter section runs to the end of the file: no place is left for the data.
+  std::vector<uint8_t> cut(good.begin(), good.begin() + long(512 + 512 * blocks));
+  cut[section + dataStartRecord + 1] = 99;
+  c3dtest::WriteBytes(path, cut);
+  TC3DData t;
+  EXPECT_FALSE(t.ReadC3D(path.c_str(), false, true, false));
+  EXPECT_EQ(t.loadMessage, "Empty File");
+}
+
+// The kept damaged inputs of the C3D fuzz target in the layout of BadOffsetSample (ANALOG:LABELS'
+// link 12 bytes long) damaged again, and of the EMG session of the test above (100 frames) with
+// its POINT group's number damaged: each loads with every parameter of the sound file, or its
+// note names the one it lost, and the EMG session its frames.
+TEST(C3DDamagedCopies, KeptRegressionsOfTheBadOffsetLayoutAndTheEmgSession) {
+  const std::string folder =
+      std::string(VARODYN_TEST_SOURCE_DIR) + "/../../fuzz/regressions/fuzz_c3d_reader/";
+  const struct {
+    const char* file;
+    const char* note;
+    int parameters;  // kept in the store
+  } cases[] = {
+      {"bad_offset_labels_name_length_long.c3d", "", 31},
+      {"bad_offset_used_name_length_short.c3d", "", 31},
+      {"bad_offset_labels_type_past_link.c3d",
+       "The parameter record ANALOG:LABELS is damaged (neither its link nor its fields lead to "
+       "another record): 78 bytes skipped",
+       30},
+      {"emg_point_group_number_damaged.c3d",
+       "The header gives no data start and POINT:DATA_START gives none: the data read from block "
+       "3, after the parameter section",
+       9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TC3DData t;
+    ASSERT_TRUE(t.ReadC3D((folder + c.file).c_str(), false, true, false)) << t.loadMessage;
+    EXPECT_NE(t.loadMessage.find(c.note), std::string::npos) << t.loadMessage;
+    int count = 0;
+    for (int g = 0; g < t.groupCount; ++g) count += t.groups[size_t(g)]->paramCount;
+    EXPECT_EQ(count, c.parameters);
+    if (c.parameters == 9) {
+      EXPECT_EQ(t.points->GetCols(), 100);
+      ASSERT_NE(t.analog, nullptr);
+      EXPECT_EQ(t.analog->GetRows(), 16);
+      EXPECT_EQ(t.analog->Get(15, 199), float((15 * 37 + 199 * 11) % 2001 - 1000));
+    } else {
+      EXPECT_EQ(t.GetPointCount(), 8);
+      EXPECT_EQ(t.GetChannelCount(), 12);
+      EXPECT_EQ(t.plateCount, 2);
+    }
+  }
+}

@@ -12,6 +12,30 @@
 
 namespace c3dtest {
 
+// n texts prefix1, prefix2 ... each blank-padded to width.
+inline std::string NumberedTexts(const char* prefix, int n, int width) {
+  std::string out;
+  for (int i = 1; i <= n; ++i) {
+    std::string item = prefix + std::to_string(i);
+    item.resize(size_t(width), ' ');
+    out += item;
+  }
+  return out;
+}
+
+// The last record's link made to point past the section (past the end of the file), as a writer
+// that counts it from another place gives it.
+inline void LinkLastPastTheSection(c3d::C3DRecordWriter& r) {
+  const std::vector<uint8_t>& b = r.Bytes();
+  size_t last = 4;
+  for (size_t at = 4; at < b.size() && b[at] != 0;) {
+    last = at;
+    const size_t link = at + 2 + size_t(std::abs(int8_t(b[at])));
+    at = link + (b[link] | b[link + 1] << 8);
+  }
+  r.PatchU16(last + 2 + size_t(std::abs(int8_t(b[last]))), 0xF000);
+}
+
 struct MadeSampleLayout {
   const char* name;
   // POINT:LABELS comes last (as some writers put it), else ANALOG:RATE does.
@@ -26,15 +50,7 @@ struct MadeSampleLayout {
 inline std::vector<uint8_t> MadeSample(const MadeSampleLayout& layout) {
   const int points = 40, channels = 64, samples = 2, frames = 3;
   c3d::C3DRecordWriter r;
-  auto texts = [](const char* prefix, int n, int width) {
-    std::string out;
-    for (int i = 1; i <= n; ++i) {
-      std::string item = prefix + std::to_string(i);
-      item.resize(size_t(width), ' ');
-      out += item;
-    }
-    return out;
-  };
+  const auto texts = NumberedTexts;
   auto chars = [&](int g, const char* name, int width, int n, const std::string& text,
                    const char* description) {
     r.Parameter(g, name, -1, {width, n}, text.data(), false, description);
@@ -96,16 +112,7 @@ inline std::vector<uint8_t> MadeSample(const MadeSampleLayout& layout) {
   r.Parameter(2, "RATE", 4, {}, &analogRate, true, "* Analog data frame rate");
   if (layout.labelsLast) labels();
   // The last record's link: past the end of the file.
-  if (layout.lastLinkPast) {
-    const std::vector<uint8_t>& b = r.Bytes();
-    size_t last = 4, at = 4;
-    while (at < b.size() && b[at] != 0) {
-      last = at;
-      const size_t link = at + 2 + size_t(std::abs(int8_t(b[at])));
-      at = link + (b[link] | b[link + 1] << 8);
-    }
-    r.PatchU16(last + 2 + size_t(std::abs(int8_t(b[last]))), 0xF000);
-  }
+  if (layout.lastLinkPast) LinkLastPastTheSection(r);
   r.PadToBlock();
   const int blocks = int(r.Bytes().size() / 512);
   r.PatchU16(dataStartAt, uint16_t(2 + blocks));
@@ -125,6 +132,133 @@ inline std::vector<uint8_t> MadeSample(const MadeSampleLayout& layout) {
       c3d::EncodeF32(v, float(2048 + s));
       data.insert(data.end(), v, v + 4);
     }
+  }
+  return MakeFile(h, r, data);
+}
+
+}  // namespace c3dtest
+
+namespace c3dtest {
+
+// How the made trial of BadOffsetSample comes damaged: the link of ANALOG:LABELS is wrong (as a
+// capture file of this layout comes, its labels' link counting from another place), by this
+// many bytes; 0 leaves it sound.
+struct BadOffsetLayout {
+  const char* name;
+  int labelsLinkOff = 0;
+  // The last record's link points past the section (past the end of the file), where a writer
+  // counted it from another place.
+  bool lastLinkPast = false;
+  // The parameter (group number, name) whose link is wrong by labelsLinkOff: ANALOG:LABELS
+  // where none is given.
+  int badGroup = 2;
+  const char* badName = "LABELS";
+};
+
+// An integer trial laid out as capture systems write one group after another, each followed
+// by its own parameters: POINT (USED, FRAMES, DATA_START, SCALE, RATE, UNITS, LABELS,
+// DESCRIPTIONS, X_SCREEN, Y_SCREEN), ANALOG (USED, LABELS, UNITS, GEN_SCALE, RATE, SCALE,
+// OFFSET, DESCRIPTIONS, BITS), FORCE_PLATFORM (USED, TYPE, ZERO, CORNERS, ORIGIN, CHANNEL),
+// TRIAL, SUBJECTS and MANUFACTURER. 8 points, 12 channels of 2 samples per frame, 2 plates of
+// type 2, 5 frames at 60 Hz.
+inline std::vector<uint8_t> BadOffsetSample(const BadOffsetLayout& layout) {
+  const int points = 8, channels = 12, samples = 2, frames = 5;
+  c3d::C3DRecordWriter r;
+  const auto texts = NumberedTexts;
+  auto chars = [&](int g, const char* name, int width, int n, const std::string& text,
+                   const char* description) {
+    r.Parameter(g, name, -1, {width, n}, text.data(), false, description);
+  };
+  const float rate = 60.0f, analogRate = rate * samples, scale = 0.1f, genScale = 1.0f;
+  r.Group(1, "POINT", "3-D point parameters");
+  const int16_t used = points, frameCount = frames, dataStart = 0;
+  r.Parameter(1, "USED", 2, {}, &used, true, "* Number of points used");
+  r.Parameter(1, "FRAMES", 2, {}, &frameCount, true, "* Number of video frames");
+  r.Parameter(1, "DATA_START", 2, {}, &dataStart, true, "* First record of video/analog data");
+  const size_t dataStartAt = r.LastDataOffset();
+  r.Parameter(1, "SCALE", 4, {}, &scale, true, "* Point data scale factor");
+  r.Parameter(1, "RATE", 4, {}, &rate, true, "* Video data frame rate");
+  r.Parameter(1, "UNITS", -1, {4}, "mm  ", false, "  Distance measurement units");
+  chars(1, "LABELS", 4, points, texts("M", points, 4), "  Point labels");
+  chars(1, "DESCRIPTIONS", 8, points, texts("Marker", points, 8), "  Point descriptions");
+  r.Parameter(1, "X_SCREEN", -1, {2}, "+X", false, "  Lab. axis along X-screen axis");
+  r.Parameter(1, "Y_SCREEN", -1, {2}, "+Z", false, "  Lab. axis along Y-screen axis");
+  r.Group(2, "ANALOG", "Analog data parameters");
+  const int16_t channelsUsed = channels;
+  r.Parameter(2, "USED", 2, {}, &channelsUsed, true, "* Number of analog channels used");
+  chars(2, "LABELS", 4, channels, texts("FZ", channels, 4), "  Analog labels");
+  std::string units;
+  for (int c = 0; c < channels; ++c) units += c % 6 < 3 ? "N   " : "Nmm ";
+  chars(2, "UNITS", 4, channels, units, "  Analog units");
+  r.Parameter(2, "GEN_SCALE", 4, {}, &genScale, true, "* General scale factor");
+  r.Parameter(2, "RATE", 4, {}, &analogRate, true, "* Analog data sample rate");
+  std::vector<float> scales;
+  std::vector<int16_t> offsets;
+  for (int c = 0; c < channels; ++c) {
+    scales.push_back(0.5f + 0.25f * float(c));
+    offsets.push_back(int16_t(10 - c));
+  }
+  r.Parameter(2, "SCALE", 4, {channels}, scales.data(), true, "* Analog scale factors");
+  r.Parameter(2, "OFFSET", 2, {channels}, offsets.data(), true, "* Analog offsets");
+  chars(2, "DESCRIPTIONS", 8, channels, texts("Force", channels, 8), "  Analog descriptions");
+  const int16_t bits = 12;
+  r.Parameter(2, "BITS", 2, {}, &bits, false, "  ADC resolution");
+  r.Group(3, "FORCE_PLATFORM", "Force platform parameters");
+  const int16_t plates = 2, type[2] = {2, 2}, zero[2] = {1, 3};
+  r.Parameter(3, "USED", 2, {}, &plates, true, "* Number of force platforms");
+  r.Parameter(3, "TYPE", 2, {2}, type, true, "* Force platform type");
+  r.Parameter(3, "ZERO", 2, {2}, zero, false, "  Frames for the zero offset");
+  const std::vector<float> corners = {200, 300, 0, -200, 300, 0, -200, -300, 0, 200, -300, 0,
+                                      200, 900, 0, -200, 900, 0, -200, 300,  0, 200, 300,  0};
+  r.Parameter(3, "CORNERS", 4, {3, 4, 2}, corners.data(), false, "  Corner locations");
+  const float origin[6] = {0.0f, 0.0f, -40.0f, 0.0f, 0.0f, -40.0f};
+  r.Parameter(3, "ORIGIN", 4, {3, 2}, origin, false, "  Origin of the sensors");
+  const int16_t channel[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  r.Parameter(3, "CHANNEL", 2, {6, 2}, channel, false, "  Analog channels of each plate");
+  r.Group(4, "TRIAL", "Trial parameters");
+  const int16_t start[2] = {1, 0}, end[2] = {frames, 0};
+  r.Parameter(4, "ACTUAL_START_FIELD", 2, {2}, start, true, "* First frame of the trial");
+  r.Parameter(4, "ACTUAL_END_FIELD", 2, {2}, end, true, "* Last frame of the trial");
+  r.Group(5, "SUBJECTS", "Subject parameters");
+  const int16_t subjects = 1;
+  r.Parameter(5, "USED", 2, {}, &subjects, true, "* Number of subjects");
+  chars(5, "NAMES", 8, 1, "Subject1", "  Subject names");
+  r.Group(6, "MANUFACTURER", "Manufacturer information");
+  r.Parameter(6, "COMPANY", -1, {12}, "Lab Systems ", false, "  Company name");
+  r.Parameter(6, "SOFTWARE", -1, {10}, "Capture 2 ", false, "  Software used");
+  if (layout.labelsLinkOff != 0) {
+    const std::vector<uint8_t> b = r.Bytes();
+    const std::string bad = layout.badName;
+    for (size_t at = 4; at < b.size() && b[at] != 0;) {
+      const size_t length = size_t(std::abs(int8_t(b[at])));
+      const size_t link = at + 2 + length;
+      const unsigned distance = b[link] | b[link + 1] << 8;
+      if (int8_t(b[at + 1]) == layout.badGroup &&
+          std::string(b.begin() + long(at) + 2, b.begin() + long(link)) == bad)
+        r.PatchU16(link, uint16_t(int(distance) + layout.labelsLinkOff));
+      at = link + distance;
+    }
+  }
+  if (layout.lastLinkPast) LinkLastPastTheSection(r);
+  r.PadToBlock();
+  const int blocks = int(r.Bytes().size() / 512);
+  r.PatchU16(dataStartAt, uint16_t(2 + blocks));
+  c3d::C3DHeader h;
+  h.pointCount = points;
+  h.analogPerFrame = channels * samples;
+  h.samplesPerFrame = samples;
+  h.firstFrame = 1;
+  h.lastFrame = frames;
+  h.scale = scale;
+  h.frameRate = rate;
+  std::vector<uint8_t> data;
+  const auto word = [&](int v) {
+    data.push_back(uint8_t(v & 0xFF));
+    data.push_back(uint8_t((v >> 8) & 0xFF));
+  };
+  for (int f = 0; f < frames; ++f) {
+    for (int p = 0; p < points * 4; ++p) word(p % 4 == 3 ? 1 : 10 * p + f);
+    for (int s = 0; s < channels * samples; ++s) word(100 + 3 * s + f);
   }
   return MakeFile(h, r, data);
 }

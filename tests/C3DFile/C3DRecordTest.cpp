@@ -301,43 +301,48 @@ TEST(C3DFrames, ResidualWordsOfTheWriter) {
 // A link that passes over records (DESCRIPTIONS' leads to RATE, where FRAMES' is damaged so that
 // nothing follows from the fields): the records it passes over are named, UNITS among them,
 // whose damaged dimension makes its fields run on past the link's end. It is the last one
-// named: the bytes inside its values (which hold what looks like a record, NOTE) are not walked.
+// named: the bytes inside its values (which hold what looks like a record, NOTE, whose link
+// leads to RATE) are not walked, even where UNITS' own link leads back among them.
 TEST(C3DRecords, RecordsALinkPassesOverAreNamedUpToOneThatRunsPastThem) {
-  C3DRecordWriter w;
-  w.Group(1, "POINT");
-  w.Int16(1, "USED", 2, true);
-  const size_t descriptions = w.Bytes().size();
-  w.Parameter(1, "DESCRIPTIONS", -1, {4, 2}, "LEFTRGHT", false);
-  const size_t frames = w.Bytes().size();
-  w.Int16(1, "FRAMES", 3, false);
-  w.Parameter(1, "LABELS", -1, {4, 2}, "HEELTOE ", false);
-  const size_t units = w.Bytes().size();
-  const std::string note("\x04\x01NOTE\x07\x00\x02\x00\x07\x00\x00", 13);
-  w.Parameter(1, "UNITS", -1, {13}, note.data(), false);
-  const size_t rate = w.Bytes().size();
-  w.Float(1, "RATE", 50.0f, false);
-  w.Int16(1, "DATA_START", 3, false);
-  std::vector<uint8_t> bytes = Section(w);
-  bytes.resize(1024, 0);
-  const auto patch = [&](size_t at, unsigned v) {
-    bytes[at] = uint8_t(v);
-    bytes[at + 1] = uint8_t(v >> 8);
-  };
-  const size_t descriptionsLink = descriptions + 2 + 12;
-  patch(descriptionsLink, unsigned(rate - descriptionsLink));
-  patch(frames + 2 + 6, 0xFFFF);
-  patch(units + 2 + 5, 0xFFFF);
-  bytes[units + 2 + 5 + 2 + 2] = 200;  // UNITS' dimension: past RATE
-  C3DRecordReader r(bytes.data(), bytes.size(), 512, kIntel);
-  C3DRecord rec;
-  std::vector<std::string> names, passed;
-  while (r.Next(rec) == C3DRecordReader::Status::Record) {
-    names.push_back(rec.name);
-    for (const C3DRecord::Seen& s : rec.passedOver) passed.push_back(s.name);
+  for (const unsigned unitsLinkTo : {0xFFFFu, 4u}) {
+    SCOPED_TRACE(unitsLinkTo);
+    C3DRecordWriter w;
+    w.Group(1, "POINT");
+    w.Int16(1, "USED", 2, true);
+    const size_t descriptions = w.Bytes().size();
+    w.Parameter(1, "DESCRIPTIONS", -1, {4, 2}, "LEFTRGHT", false);
+    const size_t frames = w.Bytes().size();
+    w.Int16(1, "FRAMES", 3, false);
+    w.Parameter(1, "LABELS", -1, {4, 2}, "HEELTOE ", false);
+    const size_t units = w.Bytes().size();
+    const std::string note("\x04\x01NOTE\x09\x00\x01\x01\x02\x07\x07\x00", 14);
+    w.Parameter(1, "UNITS", -1, {14}, note.data(), false);
+    const size_t rate = w.Bytes().size();
+    w.Float(1, "RATE", 50.0f, false);
+    w.Int16(1, "DATA_START", 3, false);
+    std::vector<uint8_t> bytes = Section(w);
+    bytes.resize(1024, 0);
+    const auto patch = [&](size_t at, unsigned v) {
+      bytes[at] = uint8_t(v);
+      bytes[at + 1] = uint8_t(v >> 8);
+    };
+    const size_t descriptionsLink = descriptions + 2 + 12;
+    patch(descriptionsLink, unsigned(rate - descriptionsLink));
+    patch(frames + 2 + 6, 0xFFFF);
+    // UNITS' link: into nothing, or to its own dimension, just before the values.
+    patch(units + 2 + 5, unitsLinkTo);
+    bytes[units + 2 + 5 + 2 + 2] = 200;  // UNITS' dimension: past RATE
+    C3DRecordReader r(bytes.data(), bytes.size(), 512, kIntel);
+    C3DRecord rec;
+    std::vector<std::string> names, passed;
+    while (r.Next(rec) == C3DRecordReader::Status::Record) {
+      names.push_back(rec.name);
+      for (const C3DRecord::Seen& s : rec.passedOver) passed.push_back(s.name);
+    }
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"POINT", "USED", "DESCRIPTIONS", "RATE", "DATA_START"}));
+    EXPECT_EQ(passed, (std::vector<std::string>{"FRAMES", "LABELS", "UNITS"}));
   }
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"POINT", "USED", "DESCRIPTIONS", "RATE", "DATA_START"}));
-  EXPECT_EQ(passed, (std::vector<std::string>{"FRAMES", "LABELS", "UNITS"}));
 }
 
 // DESCRIPTIONS, of a type the format lacks, has a link that passes over every later record into
@@ -373,4 +378,76 @@ TEST(C3DRecords, ADamagedDimensionAmongThePassedOverRecordsHidesNoneAfterIt) {
   }
   EXPECT_EQ(names, (std::vector<std::string>{"POINT", "USED", "DESCRIPTIONS"}));
   EXPECT_EQ(passed, (std::vector<std::string>{"FRAMES", "LABELS", "RATE", "DATA_START"}));
+}
+
+// The zero name length that ends a section written over the name length of a record of an older,
+// longer section, whose other bytes stay: where they read as a record of a group that no record
+// declares, or as one whose fields end at its link at no name length, the section ends there.
+TEST(C3DRecords, StaleBytesAfterTheEndAreNoRecord) {
+  const struct {
+    const char* what;
+    int group;
+    int linkOff;  // added to the stale record's link
+  } cases[] = {
+      {"a record of an undeclared group", 9, 0},
+      {"a record of POINT whose link disagrees with its fields", 1, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    C3DRecordWriter w;
+    w.Group(1, "POINT");
+    w.Int16(1, "USED", 2, true);
+    std::vector<uint8_t> bytes = Section(w);
+    C3DRecordWriter stale;
+    stale.Int16(c.group, "OLD", 5, false);
+    std::vector<uint8_t> old(stale.Bytes().begin() + 4, stale.Bytes().end());
+    old[2 + 3] = uint8_t(old[2 + 3] + c.linkOff);
+    old[0] = 0;  // the end of the section
+    bytes.insert(bytes.end(), old.begin(), old.end());
+    bytes.resize(1024, 0);
+    C3DRecordReader r(bytes.data(), bytes.size(), 512, kIntel);
+    C3DRecord rec;
+    std::vector<std::string> names;
+    C3DRecordReader::Status s;
+    while ((s = r.Next(rec)) == C3DRecordReader::Status::Record) names.push_back(rec.name);
+    EXPECT_EQ(s, C3DRecordReader::Status::End);
+    EXPECT_EQ(names, (std::vector<std::string>{"POINT", "USED"}));
+  }
+}
+
+// A description that the link cuts short, of text with bytes above 127 (a degree sign in
+// Latin-1, a superscript two in UTF-8), where the rest of it reads as a record, so that the link
+// leads to more records than the fields do: the record is read without it, and no value is taken
+// for damaged, as it would be where the bytes before the link were no text.
+TEST(C3DRecords, ACutDescriptionOfTextAbove127IsReadWithoutIt) {
+  C3DRecordWriter inner;
+  inner.Int16(1, "NOTE", 7, false);
+  const std::string record(inner.Bytes().begin() + 4, inner.Bytes().end());
+  for (const std::string text : {std::string("Winkel \xB0"), std::string("mm/s\xC2\xB2")}) {
+    SCOPED_TRACE(text);
+    C3DRecordWriter w;
+    w.Group(1, "POINT");
+    const size_t at = w.Bytes().size();
+    w.Parameter(1, "UNITS", -1, {4}, "deg ", false, text + record);
+    w.Int16(1, "USED", 2, true);
+    std::vector<uint8_t> bytes = Section(w);
+    bytes.push_back(0);
+    bytes.resize(1024, 0);
+    // The link: to the record inside the description, past its text.
+    const size_t link = at + 2 + 5;
+    const unsigned distance = unsigned(2 + 2 + 1 + 4 + 1 + text.size());
+    bytes[link] = uint8_t(distance);
+    bytes[link + 1] = 0;
+    C3DRecordReader r(bytes.data(), bytes.size(), 512, kIntel);
+    C3DRecord rec;
+    ASSERT_EQ(r.Next(rec), C3DRecordReader::Status::Record);
+    ASSERT_EQ(r.Next(rec), C3DRecordReader::Status::Record);
+    EXPECT_EQ(rec.name, "UNITS");
+    EXPECT_FALSE(rec.damaged);
+    EXPECT_TRUE(rec.descriptionCut);
+    EXPECT_EQ(rec.shortOfLink, 0u);
+    EXPECT_TRUE(rec.passedOver.empty());
+    ASSERT_EQ(r.Next(rec), C3DRecordReader::Status::Record);
+    EXPECT_EQ(rec.name, "NOTE");
+  }
 }
