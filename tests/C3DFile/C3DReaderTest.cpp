@@ -165,6 +165,7 @@ TEST(C3DReader, PointsAreMissingOnlyWhereTheFourthWordIsBelowZero) {
     double residual, mask;  // residual -1: not measured (its mask is not looked at)
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
   // The bytes 00 7F 00 7F are 1.7e38 in an Intel file, 4.3e37 in a DEC file and 1.2e-38 in an
   // SGI/MIPS file: a measured point in each.
   const float asStored = -2.0e30f;  // stands for those bytes
@@ -174,7 +175,12 @@ TEST(C3DReader, PointsAreMissingOnlyWhereTheFourthWordIsBelowZero) {
       {"mask 0x9C, residual 0x40", float(0x9C40), 0x40 * 0.25, 0x9C},
       {"above 16 bits", float(0x11170), 0x70 * 0.25, 0x11},
       {"beyond the integer range", 3.0e9f, 0, 0},
+      {"2^31", 2147483648.0f, 0, 0},
+      {"+inf", inf, 0, 0},
+      {"mask 0x80, residual 0", 32768.0f, 0, 0x80},
       {"0", 0.0f, 0, 0},
+      {"-0", -0.0f, 0, 0},  // not below 0
+      {"-inf", -inf, -1, 0},
       {"-1", -1.0f, -1, 0},
       {"-0.5", -0.5f, -1, 0},
       {"-256", -256.0f, -1, 0},
@@ -815,8 +821,7 @@ TEST(C3DReader, OffsetsOfUnsignedSamplesWhereTheFormatSaysNothing) {
       EXPECT_EQ(t.analogOffset[ch], c.expected[size_t(ch)]) << ch;
       EXPECT_EQ(t.analog->Get(ch, 1), double(samples[ch]) - c.expected[size_t(ch)]) << ch;
     }
-    EXPECT_EQ(t.loadMessage.find(" read as unsigned words (-32768 as 32768)") != std::string::npos,
-              c.noted)
+    EXPECT_EQ(t.loadMessage.find("ANALOG:FORMAT does not say") != std::string::npos, c.noted)
         << t.loadMessage;
     ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
     TC3DData back;

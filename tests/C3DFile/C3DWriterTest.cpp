@@ -864,6 +864,26 @@ TEST(C3DWriter, ParametersKeepTheLayoutRead) {
   EXPECT_EQ(std::count(entries.begin(), entries.end(), "Ann"), 6);
   EXPECT_EQ(std::count(entries.begin(), entries.end(), "Bob"), 1);
   EXPECT_EQ(std::count(entries.begin() + 7, entries.end(), "spare"), 8);
+
+  // Events removed since the read leave their entries blank, not the subjects they had; the
+  // spare entries past them go back as read.
+  const std::string fewer = dir.File("fewer.c3d");
+  TDataFile cut;
+  ASSERT_TRUE(cut.Load(copy.c_str(), kTypeDetect, true)) << cut.GetErrorText();
+  ASSERT_TRUE(cut.RemoveExtendedEventAt(5));
+  ASSERT_TRUE(cut.RemoveExtendedEventAt(4));
+  ASSERT_TRUE(cut.SaveAs(fewer.c_str(), kTypeC3D)) << cut.GetErrorText();
+  const c3dtest::LinkWalk cutWalk = WalkFile(fewer);
+  const auto cutParams = cutWalk.Parameters();
+  ASSERT_TRUE(cutParams.count("EVENT:SUBJECTS"));
+  const c3dtest::WalkedRecord& left = *cutParams.at("EVENT:SUBJECTS");
+  ASSERT_EQ(left.dims, (std::vector<int>{32, 15}));
+  const std::string ann = "Ann" + std::string(29, ' '), blank(32, ' '),
+                    spare = "spare" + std::string(27, ' ');
+  for (int i = 0; i < 15; ++i) {
+    const std::string& expected = i < 4 ? ann : i < 6 ? blank : spare;
+    EXPECT_EQ(left.raw.substr(size_t(32) * size_t(i), 32), expected) << i;
+  }
 }
 
 // A parameter the file read gave a narrower type keeps it while the new value fits it and is

@@ -619,12 +619,14 @@ std::vector<uint8_t> MixedPlatesFile(const std::vector<float>& cal, int matrices
   return c3dtest::MakeFile(h, r, bytes);
 }
 
-// Two distinct matrices, element (row, column) at column * 6 + row, and one of zeros.
+// Two distinct matrices, element (row, column) at column * 6 + row, and one of zeros. The
+// second holds no value above 0 (a plate mounted with its axes reversed): it is applied all
+// the same, as no matrix but one of zeros is left out.
 std::vector<float> MixedMatrix(int which) {
   std::vector<float> m(36, 0.0f);
   for (int r = 0; r < 6 && which > 0; ++r) {
     m[size_t(r * 6 + r)] = which == 3 ? 1.0f + float(r) : -1.0f - 0.5f * float(r);
-    m[size_t(((r + which - 1) % 6) * 6 + r)] += which == 3 ? 0.5f : 0.25f;
+    m[size_t(((r + which - 1) % 6) * 6 + r)] += which == 3 ? 0.5f : -0.25f;
   }
   return m;
 }
@@ -649,6 +651,8 @@ TEST(ForcePlates, CalibrationMatrixOfEveryPlateOrOfEachTypeFourPlate) {
   } cases[] = {
       {"one for every plate", {zero, zero, m3, m4}},
       {"one for each type-4 plate", {m3, m4}},
+      // Fewer than the plates: still those of the type-4 plates, in their order.
+      {"one for each type-4 plate and a spare", {m3, m4, zero}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
