@@ -19,6 +19,7 @@
 #include <functional>
 #include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "interp/c/CGuard.h"
@@ -128,11 +129,12 @@ bool InRunThreadsList(const Header* h) {
 }
 
 // The blocks other threads freed or handed on from the run thread's list (on the run thread, or
-// under the lock once the run closed).
+// under the lock once the run closed). A block handed to the C library and then freed waits
+// twice: the second time it is out of the list already.
 void TakeOutWaiting(const std::vector<uintptr_t>& waiting) {
   for (const uintptr_t entry : waiting) {
     Header* h = reinterpret_cast<Header*>(entry & ~uintptr_t(1));
-    Unlink(h);
+    if (h->book) Unlink(h);
     h->book = 0;
     if (!(entry & 1)) std::free(RawOf(h));
   }
@@ -179,7 +181,7 @@ __attribute__((noinline)) void NoteElsewhere(Header* h) {
   Link(&book->others, h);
 }
 
-bool ForgetElsewhere(Header* h, bool keep);
+bool ForgetElsewhere(Book* book, Header* h, bool keep);
 
 // Takes a block out of its book: true when it is out (the caller may free it), false when the
 // run thread will take it out (and free it unless kept) at its next call.
@@ -191,14 +193,14 @@ inline bool Forget(Header* h, bool keep) {
     if (keep) h->book = 0;
     return true;
   }
-  return ForgetElsewhere(h, keep);
+  return ForgetElsewhere(book, h, keep);
 }
 
 // A block of another thread's list, or of the run thread's taken out by another thread.
-__attribute__((noinline)) bool ForgetElsewhere(Header* h, bool keep) {
-  Book* book = BookOf(h);
+__attribute__((noinline)) bool ForgetElsewhere(Book* book, Header* h, bool keep) {
   std::lock_guard<std::mutex> lock(book->mutex);
   if (book->closed.load(std::memory_order_relaxed)) return true;  // a fault's book: left as it is
+  if (!h->book) return true;  // kept, and taken out by the run thread meanwhile
   if (InRunThreadsList(h) && book->runThread.load(std::memory_order_relaxed)) {
     try {
       book->waiting.push_back(uintptr_t(h) | (keep ? 1 : 0));
@@ -255,6 +257,9 @@ bool Hold(Book* book) {
 // malloc. What a thread has summed is at most kBatch beside the gauge's step of 16 MiB.
 constexpr size_t kBatch = size_t(64) << 10;
 thread_local size_t t_unweighed = 0;
+// What the script's threads had summed when they ended, taken on by the next thread it starts:
+// else threads that each take a little less than kBatch would never be weighed.
+std::atomic<size_t> g_unweighedOfEnded{0};
 
 // Whether count blocks of size bytes may be taken; on the run's thread a refusal ends the run
 // and this does not return. No lock is held here, as the run is left by a jump.
@@ -375,6 +380,11 @@ void* Duplicate(const void* from, size_t bytes, size_t terminator) {
   std::memcpy(block, from, bytes);
   std::memset(block + bytes, 0, terminator);
   return block;
+}
+
+// The C library's malloc_usable_size would take the header for its own block's.
+extern "C" size_t VarodynCMallocUsableSize(void* block) {
+  return block ? UsableBytes(block, HeaderOf(block)) : 0;
 }
 
 // An aligned block: the C library's block starts an alignment before the script's bytes, the
@@ -574,8 +584,12 @@ struct Start {
   Book* book;
 };
 
+// The key's value of a thread started outside any run.
+char g_noBook;
+
 void LetGo(void* book) {
-  Release(static_cast<Book*>(book));
+  g_unweighedOfEnded.fetch_add(std::exchange(t_unweighed, 0), std::memory_order_relaxed);
+  if (book != &g_noBook) Release(static_cast<Book*>(book));
 }
 
 pthread_key_t ThreadHoldKey() {
@@ -591,7 +605,8 @@ void* StartThread(void* from) {
   const Start start = *static_cast<Start*>(from);
   delete static_cast<Start*>(from);
   t_threadBook = start.book;
-  if (start.book) pthread_setspecific(ThreadHoldKey(), start.book);
+  t_unweighed = g_unweighedOfEnded.exchange(0, std::memory_order_relaxed);
+  pthread_setspecific(ThreadHoldKey(), start.book ? static_cast<void*>(start.book) : &g_noBook);
   if (start.c11Function)
     return reinterpret_cast<void*>(intptr_t(start.c11Function(start.argument)));
   return start.function(start.argument);
@@ -637,6 +652,7 @@ std::vector<CHostSymbol> CScriptHeapSymbols() {
           Symbol("realloc", &VarodynCRealloc),
           Symbol("reallocarray", &VarodynCReallocArray),
           Symbol("free", &VarodynCFree),
+          Symbol("malloc_usable_size", &VarodynCMallocUsableSize),
           Symbol("posix_memalign", &VarodynCPosixMemalign),
           Symbol("aligned_alloc", &VarodynCAlignedAlloc),
           Symbol("memalign", &VarodynCAlignedAlloc),

@@ -1,8 +1,8 @@
 // The memory of a C script's run. A script's program takes the C library's allocation functions
 // from the host (malloc, calloc, realloc, reallocarray, free, the aligned ones, strdup, strndup,
-// wcsdup, getline, getdelim, asprintf, vasprintf): the script runs inside the program's process,
-// where a request the system grants beyond what the machine can give brings the out-of-memory
-// killer once its pages are written, and the program goes with it.
+// wcsdup, getline, getdelim, asprintf, vasprintf, malloc_usable_size): the script runs inside the
+// program's process, where a request the system grants beyond what the machine can give brings
+// the out-of-memory killer once its pages are written, and the program goes with it.
 //
 // Each request is weighed first (platform::MemoryCanHold); one that does not fit, or whose count
 // and size overflow together, ends the run ("Not enough memory to allocate ...", CGuard.h) and

@@ -57,6 +57,7 @@ TEST(CScriptHeap, TheAllocationFunctionsWorkAsTheCLibrarys) {
   const std::string lines = folder.Write("lines.txt", "first\n\nlast line without end");
   // Each check that fails returns its own number.
   const std::string body =
+      "#include <malloc.h>\n"
       "  int i;\n"
       "  char* p = malloc(4000); if (!p) return 10;\n"
       "  for (i = 0; i < 4000; ++i) p[i] = (char)i;\n"
@@ -104,6 +105,12 @@ TEST(CScriptHeap, TheAllocationFunctionsWorkAsTheCLibrarys) {
       "  for (i = 0; i < 40; ++i) if (small[i] != (char)(i + 3)) return 36;\n"
       "  small = realloc(small, 20); for (i = 0; i < 20; ++i) if (small[i] != (char)(i + 3)) "
       "return 37;\n"
+      "  free(small);\n"
+      // The C library's malloc_usable_size would read the block's header as its own size.
+      "  small = malloc(100); if (malloc_usable_size(small) < 100 || malloc_usable_size(small) > 200) "
+      "return 38;\n"
+      "  if (malloc_usable_size(g) < 10 || malloc_usable_size(g) > 8192) return 39;\n"
+      "  if (malloc_usable_size(r) < 3000 || malloc_usable_size(0)) return 40;\n"
       "  free(small);\n"
       "  free(d); free(e); free(w); free(s); free(a); free(b); free(g); free(r); free(line);\n"
       "  free(0);\n";
@@ -382,4 +389,56 @@ TEST(CScriptHeap, AThreadThatOutlivesMainNeitherFreesTwiceNorLeaves) {
     EXPECT_LT(HeapInUse(), before + (std::size_t(1) << 19));
   }
   SetCHostApiSymbols({});
+}
+
+// What threads that end took in small requests, each below the sum a thread weighs at once, is
+// weighed too: under a planted room too small for any look to grant, threads started one after
+// the other, each taking 60000 bytes in small blocks, are refused before 1000 of them (60 MB).
+TEST(CScriptHeap, SmallRequestsOfThreadsThatEndAreWeighed) {
+  ScriptFolder folder;
+  PlantedSystemFiles files;
+  files.WriteMemInfo(std::size_t(8) << 20);
+  const std::string source =
+      "#include <pthread.h>\n#include <stdlib.h>\n"
+      "void* take(void* refused) {\n"
+      "  int i; for (i = 0; i < 600; ++i) if (!malloc(100)) { *(int*)refused = 1; break; }\n"
+      "  return 0;\n}\n"
+      "int main(void) {\n  int n, refused = 0;\n"
+      "  for (n = 0; n < 1000 && !refused; ++n) {\n"
+      "    pthread_t t; if (pthread_create(&t, 0, take, &refused)) return 2;\n"
+      "    pthread_join(t, 0);\n  }\n  return refused ? 5 : 3;\n}\n";
+  const std::string failure = InLowMemoryChild(
+      [&]() -> std::string {
+        NoWindowsInThisProcess();
+        platform::SetMemoryFilesRoot(files.root());
+        const int result = RunHeapScript(folder, source);
+        return result == 5 ? "" : "result " + std::to_string(result) + ": " + ReadRecord().message;
+      },
+      std::size_t(1) << 30);
+  EXPECT_EQ(failure, "");
+}
+
+// Blocks of main's handed around by another thread while main waits: one handed to the C library
+// to keep and then freed (the stream closed), beside its neighbour freed as well, and main's next
+// allocations take them out of its list. The sanitizer would see a block unlinked twice.
+TEST(CScriptHeap, ABlockKeptAndFreedByAnotherThreadLeavesMainsListWhole) {
+  ScriptFolder folder;
+  ConsoleCapture console;
+  const std::string source =
+      "#include <pthread.h>\n#include <stdio.h>\n#include <stdlib.h>\n#include <string.h>\n"
+      "char* blocks[3];\n"
+      "void* handle(void* unused) {\n"
+      "  FILE* f = fmemopen(blocks[1], 64, \"w\"); if (!f) return (void*)1;\n"
+      "  fputs(\"kept\", f); free(blocks[2]); fclose(f);\n"
+      "  if (strcmp(blocks[1], \"kept\")) return (void*)1;\n"
+      "  free(blocks[1]);\n  return 0;\n}\n"
+      "int main(void) {\n  int i; void* failed = 0; pthread_t t;\n"
+      "  for (i = 0; i < 3; ++i) blocks[i] = malloc(64);\n"
+      "  if (pthread_create(&t, 0, handle, 0)) return 2;\n"
+      "  pthread_join(t, &failed);\n  if (failed) return 3;\n"
+      "  for (i = 0; i < 100; ++i) blocks[i % 3] = malloc(64 + i);\n"
+      "  free(blocks[0]);\n  return 0;\n}\n";
+  const std::size_t before = HeapInUse();
+  EXPECT_EQ(RunHeapScript(folder, source), 0) << ReadRecord().message;
+  EXPECT_LT(HeapInUse(), before + (std::size_t(1) << 16));
 }
