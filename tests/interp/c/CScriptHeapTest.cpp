@@ -442,3 +442,83 @@ TEST(CScriptHeap, ABlockKeptAndFreedByAnotherThreadLeavesMainsListWhole) {
   EXPECT_EQ(RunHeapScript(folder, source), 0) << ReadRecord().message;
   EXPECT_LT(HeapInUse(), before + (std::size_t(1) << 16));
 }
+
+// Several threads free, resize and take blocks main took, while main takes and frees its own and
+// returns before some of them have ended: every byte main wrote is read back where it was, no
+// block is freed twice or used after it was freed (the sanitizer would say), and once the
+// threads have ended nothing is left taken.
+TEST(CScriptHeap, ThreadsWorkingOnMainsBlocksWhileMainRunsOnLeaveNothingDamaged) {
+  ScriptFolder folder;
+  SetCHostApiSymbols({{"KeepScriptThread", reinterpret_cast<const void*>(&KeepScriptThread)}});
+  const std::string source =
+      "#include <pthread.h>\n#include <stdlib.h>\n#include <string.h>\n"
+      "void KeepScriptThread(pthread_t thread);\n"
+      "#define N 4\n#define M 3000\n"
+      "char* given[N][M];\n"
+      "int Size(int i) { return 1 + (i * 37) % 600; }\n"
+      "void* work(void* arg) {\n"
+      "  int k = (int)(long)arg, i, j; char* mine[16] = {0};\n"
+      "  for (i = 0; i < M; ++i) {\n"
+      "    char* b = given[k][i];\n"
+      "    for (j = 0; j < Size(i); ++j) if (b[j] != (char)(k + i + j)) return (void*)1;\n"
+      "    if (i % 3 == 0) { free(b); }\n"
+      "    else if (i % 3 == 1) { b = realloc(b, 700 + i); if (!b) return (void*)2;\n"
+      "      for (j = 0; j < Size(i); ++j) if (b[j] != (char)(k + i + j)) return (void*)3;\n"
+      "      b[699 + i] = 1; free(b); }\n"
+      "    else { b = realloc(b, 8); if (!b || b[0] != (char)(k + i)) return (void*)4; free(b); }\n"
+      "    free(mine[i % 16]); mine[i % 16] = calloc(1, 16 + i % 300);\n"
+      "    if (!mine[i % 16] || mine[i % 16][15]) return (void*)5;\n"
+      "    memset(mine[i % 16], 9, 16 + i % 300);\n"
+      "  }\n"
+      "  for (i = 0; i < 16; ++i) free(mine[i]);\n"
+      "  return 0;\n}\n"
+      "int main(void) {\n"
+      "  int k, i, j; pthread_t t[N]; void* failed = 0; char* kept[64] = {0};\n"
+      "  for (k = 0; k < N; ++k) for (i = 0; i < M; ++i) {\n"
+      "    given[k][i] = malloc(Size(i));\n"
+      "    for (j = 0; j < Size(i); ++j) given[k][i][j] = (char)(k + i + j);\n  }\n"
+      "  for (k = 0; k < N; ++k) if (pthread_create(&t[k], 0, work, (void*)(long)k)) return 2;\n"
+      "  for (i = 0; i < 30000; ++i) {\n"
+      "    char** p = &kept[i % 64];\n"
+      "    if (*p && (*p)[0] != (char)(i % 64)) return 3;\n"
+      "    if (i % 5 == 0) { free(*p); *p = 0; }\n"
+      "    else if (i % 5 == 1) *p = realloc(*p, 1 + i % 500);\n"
+      "    else { free(*p); *p = i % 2 ? malloc(1 + i % 250) : calloc(1, 1 + i % 250); }\n"
+      "    if (*p) (*p)[0] = (char)(i % 64);\n"
+      "  }\n"
+      "  for (k = 0; k < N / 2; ++k) { pthread_join(t[k], &failed); if (failed) return 10 + (int)(long)failed; }\n"
+      "  for (k = N / 2; k < N; ++k) KeepScriptThread(t[k]);\n"
+      "  return 0;\n}\n";
+  const std::size_t before = HeapInUse();
+  g_scriptThreads.clear();
+  EXPECT_EQ(RunHeapScript(folder, source), 0) << ReadRecord().message;
+  for (const pthread_t thread : g_scriptThreads) {
+    void* failed = nullptr;
+    pthread_join(thread, &failed);
+    EXPECT_EQ(failed, nullptr);
+  }
+  EXPECT_LT(HeapInUse(), before + (std::size_t(1) << 19));
+  SetCHostApiSymbols({});
+}
+
+// A block of main's freed by another thread is given back while the run goes on (at main's next
+// allocation), not held to the run's end: 200 blocks of 8 MiB freed so in turn fit in 768 MiB
+// (of which the address sanitizer may hold 256 MiB of freed blocks).
+TEST(CScriptHeap, BlocksOfMainsFreedByAnotherThreadAreGivenBackDuringTheRun) {
+  ScriptFolder folder;
+  const std::string source =
+      "#include <pthread.h>\n#include <stdlib.h>\n#include <string.h>\n"
+      "void* let(void* block) { free(block); return 0; }\n"
+      "int main(void) {\n  int i;\n"
+      "  for (i = 0; i < 200; ++i) {\n"
+      "    char* p = malloc(8 << 20); pthread_t t;\n    if (!p) return 2;\n    memset(p, 1, 8 << 20);\n"
+      "    if (pthread_create(&t, 0, let, p)) return 3;\n    pthread_join(t, 0);\n  }\n  return 0;\n}\n";
+  const std::string failure = InLowMemoryChild(
+      [&]() -> std::string {
+        NoWindowsInThisProcess();
+        const int result = RunHeapScript(folder, source);
+        return result == 0 ? "" : "result " + std::to_string(result) + ": " + ReadRecord().message;
+      },
+      std::size_t(768) << 20);
+  EXPECT_EQ(failure, "");
+}
