@@ -501,24 +501,29 @@ TEST(CScriptHeap, ThreadsWorkingOnMainsBlocksWhileMainRunsOnLeaveNothingDamaged)
   SetCHostApiSymbols({});
 }
 
+namespace {
+std::size_t g_heapBeforeRun = 0;
+extern "C" int HeapGrewBy(size_t bytes) {
+  return HeapInUse() > g_heapBeforeRun + bytes;
+}
+}  // namespace
+
 // A block of main's freed by another thread is given back while the run goes on (at main's next
-// allocation), not held to the run's end: 200 blocks of 8 MiB freed so in turn fit in 768 MiB
-// (of which the address sanitizer may hold 256 MiB of freed blocks).
+// allocation), not held to the run's end: after 100 blocks of 8 MiB freed so in turn, the
+// program holds no more than two of them.
 TEST(CScriptHeap, BlocksOfMainsFreedByAnotherThreadAreGivenBackDuringTheRun) {
   ScriptFolder folder;
+  SetCHostApiSymbols({{"HeapGrewBy", reinterpret_cast<const void*>(&HeapGrewBy)}});
   const std::string source =
       "#include <pthread.h>\n#include <stdlib.h>\n#include <string.h>\n"
+      "int HeapGrewBy(size_t bytes);\n"
       "void* let(void* block) { free(block); return 0; }\n"
-      "int main(void) {\n  int i;\n"
-      "  for (i = 0; i < 200; ++i) {\n"
-      "    char* p = malloc(8 << 20); pthread_t t;\n    if (!p) return 2;\n    memset(p, 1, 8 << 20);\n"
-      "    if (pthread_create(&t, 0, let, p)) return 3;\n    pthread_join(t, 0);\n  }\n  return 0;\n}\n";
-  const std::string failure = InLowMemoryChild(
-      [&]() -> std::string {
-        NoWindowsInThisProcess();
-        const int result = RunHeapScript(folder, source);
-        return result == 0 ? "" : "result " + std::to_string(result) + ": " + ReadRecord().message;
-      },
-      std::size_t(768) << 20);
-  EXPECT_EQ(failure, "");
+      "int main(void) {\n  int i; char* p = 0;\n"
+      "  for (i = 0; i < 100; ++i) {\n"
+      "    pthread_t t; p = malloc(8 << 20);\n    if (!p) return 2;\n    memset(p, 1, 8 << 20);\n"
+      "    if (pthread_create(&t, 0, let, p)) return 3;\n    pthread_join(t, 0);\n  }\n"
+      "  p = malloc(10);\n  return HeapGrewBy(17 << 20) ? 4 : 0;\n}\n";
+  g_heapBeforeRun = HeapInUse();
+  EXPECT_EQ(RunHeapScript(folder, source), 0) << ReadRecord().message;
+  SetCHostApiSymbols({});
 }
