@@ -228,6 +228,25 @@ TEST(CScriptHeap, RequestsBeyondThePlantedRoomEndTheRun) {
   EXPECT_EQ(failure, "");
 }
 
+// Small requests are weighed in sums, each sum on its own: blocks taken and freed in turn, 70 MB
+// in all, are not refused under a planted room of 64 MiB that each sum fits.
+TEST(CScriptHeap, SmallBlocksTakenAndFreedInTurnAreNotRefusedForTheirSum) {
+  ScriptFolder folder;
+  PlantedSystemFiles files;
+  files.WriteMemInfo(std::size_t(64) << 20);
+  const std::string failure = InLowMemoryChild(
+      [&]() -> std::string {
+        NoWindowsInThisProcess();
+        platform::SetMemoryFilesRoot(files.root());
+        const int result = RunHeapScript(
+            folder, HeapScript("  int i;\n  for (i = 0; i < 700000; ++i) { char* p = malloc(100); if (!p) "
+                               "return 2; free(p); }"));
+        return result == 0 ? "" : "result " + std::to_string(result) + ": " + ReadRecord().message;
+      },
+      std::size_t(1) << 30);
+  EXPECT_EQ(failure, "");
+}
+
 // A block the C library cannot resize (the room weighed is planted larger than the address
 // space left) stays the script's, and is freed with the run that the refusal ends.
 TEST(CScriptHeap, ABlockThatCouldNotGrowIsFreedWithTheRun) {
@@ -278,24 +297,31 @@ TEST(CScriptHeap, ARunLeavesNothingTaken) {
 
 // A block the script hands the C library to keep (here an environment entry) stays taken after
 // the run, which frees the script's other blocks: the program reads the environment on.
+// It is kept as well when another thread of the script hands it on and main returns at once.
 TEST(CScriptHeap, ABlockTheCLibraryKeepsOutlivesTheRun) {
   ScriptFolder folder;
-  ASSERT_EQ(RunHeapScript(folder, HeapScript("  char* e = malloc(64);\n"
-                                             "  strcpy(e, \"VARODYN_KEPT_ENTRY=kept\");\n"
-                                             "  if (putenv(e)) return 2;")),
-            0)
-      << ReadRecord().message;
-  const char* value = std::getenv("VARODYN_KEPT_ENTRY");
-  ASSERT_NE(value, nullptr);
+  const std::string source =
+      "#include <pthread.h>\n#include <stdlib.h>\n#include <string.h>\n"
+      "char* e;\n"
+      "void* hand(void* unused) { return (void*)(long)putenv(e); }\n"
+      "int main(void) {\n  void* failed = 0; pthread_t t;\n"
+      "  e = malloc(64);\n  strcpy(e, \"VARODYN_KEPT_ENTRY=kept\");\n";
+  for (const char* by : {"  failed = hand(0);\n",
+                         "  if (pthread_create(&t, 0, hand, 0)) return 3;\n  pthread_join(t, &failed);\n"}) {
+    SCOPED_TRACE(by);
+    ASSERT_EQ(RunHeapScript(folder, source + by + "  return failed ? 2 : 0;\n}\n"), 0) << ReadRecord().message;
+    const char* value = std::getenv("VARODYN_KEPT_ENTRY");
+    ASSERT_NE(value, nullptr);
 #if defined(__SANITIZE_ADDRESS__)
-  EXPECT_FALSE(__asan_address_is_poisoned(value)) << "the entry was freed with the run";
+    EXPECT_FALSE(__asan_address_is_poisoned(value)) << "the entry was freed with the run";
 #endif
-  EXPECT_STREQ(value, "kept");
-  // The entry is the script's block: taken out of the environment, it is freed here as the
-  // script's free does.
-  char* entry = const_cast<char*>(value) - std::strlen("VARODYN_KEPT_ENTRY=");
-  unsetenv("VARODYN_KEPT_ENTRY");
-  CScriptHeapFree(entry);
+    EXPECT_STREQ(value, "kept");
+    // The entry is the script's block: taken out of the environment, it is freed here as the
+    // script's free does.
+    char* entry = const_cast<char*>(value) - std::strlen("VARODYN_KEPT_ENTRY=");
+    unsetenv("VARODYN_KEPT_ENTRY");
+    CScriptHeapFree(entry);
+  }
 }
 
 // On another thread of the script the run cannot be left: a refused request gives null there,
@@ -418,13 +444,13 @@ TEST(CScriptHeap, SmallRequestsOfThreadsThatEndAreWeighed) {
   EXPECT_EQ(failure, "");
 }
 
-// Blocks of main's handed around by another thread while main waits: one handed to the C library
-// to keep and then freed (the stream closed), beside its neighbour freed as well, and main's next
+// A block of main's handed to the C library to keep and then freed (the stream closed), beside
+// its neighbour freed as well, by main itself or by another thread while main waits; main's next
 // allocations take them out of its list. The sanitizer would see a block unlinked twice.
-TEST(CScriptHeap, ABlockKeptAndFreedByAnotherThreadLeavesMainsListWhole) {
+TEST(CScriptHeap, ABlockKeptAndThenFreedLeavesMainsListWhole) {
   ScriptFolder folder;
   ConsoleCapture console;
-  const std::string source =
+  const std::string handle =
       "#include <pthread.h>\n#include <stdio.h>\n#include <stdlib.h>\n#include <string.h>\n"
       "char* blocks[3];\n"
       "void* handle(void* unused) {\n"
@@ -432,15 +458,22 @@ TEST(CScriptHeap, ABlockKeptAndFreedByAnotherThreadLeavesMainsListWhole) {
       "  fputs(\"kept\", f); free(blocks[2]); fclose(f);\n"
       "  if (strcmp(blocks[1], \"kept\")) return (void*)1;\n"
       "  free(blocks[1]);\n  return 0;\n}\n"
-      "int main(void) {\n  int i; void* failed = 0; pthread_t t;\n"
-      "  for (i = 0; i < 3; ++i) blocks[i] = malloc(64);\n"
-      "  if (pthread_create(&t, 0, handle, 0)) return 2;\n"
-      "  pthread_join(t, &failed);\n  if (failed) return 3;\n"
-      "  for (i = 0; i < 100; ++i) blocks[i % 3] = malloc(64 + i);\n"
+      "int main(void) {\n  int i; void* failed = 0; pthread_t t;\n";
+  const std::string rest =
+      "  for (i = 0; i < 100; ++i) blocks[i % 3] = malloc(64 + i * 7);\n"
       "  free(blocks[0]);\n  return 0;\n}\n";
-  const std::size_t before = HeapInUse();
-  EXPECT_EQ(RunHeapScript(folder, source), 0) << ReadRecord().message;
-  EXPECT_LT(HeapInUse(), before + (std::size_t(1) << 16));
+  for (const int size : {64, 1000}) {
+    for (const char* by : {"  failed = handle(0);\n",
+                           "  if (pthread_create(&t, 0, handle, 0)) return 2;\n  pthread_join(t, &failed);\n"}) {
+      SCOPED_TRACE(std::to_string(size) + by);
+      const std::size_t before = HeapInUse();
+      EXPECT_EQ(RunHeapScript(folder, handle + "  for (i = 0; i < 3; ++i) blocks[i] = malloc(" + std::to_string(size) +
+                                          ");\n" + by + "  if (failed) return 3;\n" + rest),
+                0)
+          << ReadRecord().message;
+      EXPECT_LT(HeapInUse(), before + (std::size_t(1) << 16));
+    }
+  }
 }
 
 // Several threads free, resize and take blocks main took, while main takes and frees its own and
