@@ -534,6 +534,43 @@ TEST(CScriptHeap, ThreadsWorkingOnMainsBlocksWhileMainRunsOnLeaveNothingDamaged)
   SetCHostApiSymbols({});
 }
 
+// Main hands blocks it has just taken to a thread that frees them at once, while main goes on
+// taking and freeing the blocks around them: the thread must leave main's list to main.
+TEST(CScriptHeap, BlocksFreedByAnotherThreadAsMainTakesItsNextLeaveMainsListWhole) {
+  ScriptFolder folder;
+  const std::string source =
+      "#include <pthread.h>\n#include <stdlib.h>\n#include <string.h>\n"
+      "#define R 64\n"
+      "char* ring[R]; int stop;\n"
+      "pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;\n"
+      "char* Take(int i) {\n"
+      "  char* p; pthread_mutex_lock(&lock); p = ring[i]; ring[i] = 0; pthread_mutex_unlock(&lock);\n"
+      "  return p;\n}\n"
+      "void* eat(void* unused) {\n"
+      "  int i, done = 0;\n"
+      "  for (i = 0; !done; i = (i + 1) % R) {\n"
+      "    char* p = Take(i);\n"
+      "    if (p) { if (p[0] != 5) return (void*)1; free(p); }\n"
+      "    if (i == R - 1) { pthread_mutex_lock(&lock); done = stop; pthread_mutex_unlock(&lock); }\n"
+      "  }\n"
+      "  for (i = 0; i < R; ++i) free(Take(i));\n"
+      "  return 0;\n}\n"
+      "int main(void) {\n  int n; pthread_t t; void* failed = 0; char* mine = 0;\n"
+      "  if (pthread_create(&t, 0, eat, 0)) return 2;\n"
+      "  for (n = 0; n < 200000; ++n) {\n"
+      "    char* q = malloc(300 + n % 100); if (!q) return 3; q[0] = 5;\n"
+      "    pthread_mutex_lock(&lock);\n"
+      "    if (!ring[n % R]) { ring[n % R] = q; q = 0; }\n"
+      "    pthread_mutex_unlock(&lock);\n"
+      "    free(q); free(mine); mine = malloc(400 + n % 50);\n"
+      "  }\n"
+      "  pthread_mutex_lock(&lock); stop = 1; pthread_mutex_unlock(&lock);\n"
+      "  pthread_join(t, &failed);\n  free(mine);\n  return failed ? 4 : 0;\n}\n";
+  const std::size_t before = HeapInUse();
+  EXPECT_EQ(RunHeapScript(folder, source), 0) << ReadRecord().message;
+  EXPECT_LT(HeapInUse(), before + (std::size_t(1) << 19));
+}
+
 namespace {
 std::size_t g_heapBeforeRun = 0;
 extern "C" int HeapGrewBy(size_t bytes) {
