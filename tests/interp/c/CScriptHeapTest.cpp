@@ -112,6 +112,12 @@ TEST(CScriptHeap, TheAllocationFunctionsWorkAsTheCLibrarys) {
       "  if (malloc_usable_size(g) < 10 || malloc_usable_size(g) > 8192) return 39;\n"
       "  if (malloc_usable_size(r) < 3000 || malloc_usable_size(0)) return 40;\n"
       "  free(small);\n"
+      // Every block keeps the C library's alignment (max_align_t's 16 bytes).
+      "  for (i = 1; i < 600; i += 7) {\n"
+      "    char* m = malloc(i); char* c = calloc(i, 1); char* t = strndup(\"abcdefgh\", i);\n"
+      "    if (((size_t)m | (size_t)c | (size_t)t) & 15) return 41;\n"
+      "    m = realloc(m, i * 3); if ((size_t)m & 15) return 42;\n"
+      "    free(m); free(c); free(t);\n  }\n"
       "  free(d); free(e); free(w); free(s); free(a); free(b); free(g); free(r); free(line);\n"
       "  free(0);\n";
   EXPECT_EQ(RunHeapScript(folder, HeapScript(body)), 0) << ReadRecord().message;
