@@ -587,7 +587,14 @@ struct Start {
 // The key's value of a thread started outside any run.
 char g_noBook;
 
+thread_local bool t_letGoLater = true;
+pthread_key_t ThreadHoldKey();
+
+// The script's own keys' destructors (code of the script's that may free its blocks) may come
+// after this one in the C library's round of destructors: the hold is set once more, and given
+// back in the next round.
 void LetGo(void* book) {
+  if (std::exchange(t_letGoLater, false) && pthread_setspecific(ThreadHoldKey(), book) == 0) return;
   g_unweighedOfEnded.fetch_add(std::exchange(t_unweighed, 0), std::memory_order_relaxed);
   if (book != &g_noBook) Release(static_cast<Book*>(book));
 }

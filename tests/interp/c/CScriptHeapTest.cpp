@@ -603,3 +603,35 @@ TEST(CScriptHeap, BlocksOfMainsFreedByAnotherThreadAreGivenBackDuringTheRun) {
   EXPECT_EQ(RunHeapScript(folder, source), 0) << ReadRecord().message;
   SetCHostApiSymbols({});
 }
+
+// A thread of the script that outlives main gives a key of its own a destructor of the script's,
+// which frees a block: the C library calls it as the thread ends, while the run's code and
+// blocks are still there.
+TEST(CScriptHeap, AThreadsOwnKeyDestructorRunsBeforeTheRunIsGivenBack) {
+  ScriptFolder folder;
+  SetCHostApiSymbols({{"KeepScriptThread", reinterpret_cast<const void*>(&KeepScriptThread)},
+                      {"AwaitRunEnd", reinterpret_cast<const void*>(&AwaitRunEnd)}});
+  const std::string source =
+      "#include <pthread.h>\n#include <stdlib.h>\n#include <string.h>\n"
+      "void KeepScriptThread(pthread_t thread); void AwaitRunEnd(void);\n"
+      "pthread_key_t key; char* kept;\n"
+      "void drop(void* block) { if (strcmp(kept, \"main's\") == 0) free(block); free(kept); }\n"
+      "void* after(void* unused) {\n"
+      "  AwaitRunEnd();\n"
+      "  if (pthread_key_create(&key, drop)) return (void*)1;\n"
+      "  pthread_setspecific(key, malloc(100));\n  return 0;\n}\n"
+      "int main(void) {\n  pthread_t t;\n  kept = strdup(\"main's\");\n"
+      "  if (pthread_create(&t, 0, after, 0)) return 2;\n"
+      "  KeepScriptThread(t);\n  return 0;\n}\n";
+  const std::size_t before = HeapInUse();
+  g_scriptThreads.clear();
+  g_runEnded = false;
+  ASSERT_EQ(RunHeapScript(folder, source), 0) << ReadRecord().message;
+  g_runEnded = true;
+  ASSERT_EQ(g_scriptThreads.size(), 1u);
+  void* failed = &failed;
+  pthread_join(g_scriptThreads[0], &failed);
+  EXPECT_EQ(failed, nullptr);
+  EXPECT_LT(HeapInUse(), before + (std::size_t(1) << 19));
+  SetCHostApiSymbols({});
+}
