@@ -107,8 +107,8 @@ TEST(CScriptHeap, TheAllocationFunctionsWorkAsTheCLibrarys) {
       "return 37;\n"
       "  free(small);\n"
       // The C library's malloc_usable_size would read the block's header as its own size.
-      "  small = malloc(100); if (malloc_usable_size(small) < 100 || malloc_usable_size(small) > 200) "
-      "return 38;\n"
+      "  small = malloc(100);\n"
+      "  if (malloc_usable_size(small) < 100 || malloc_usable_size(small) > 200) return 38;\n"
       "  if (malloc_usable_size(g) < 10 || malloc_usable_size(g) > 8192) return 39;\n"
       "  if (malloc_usable_size(r) < 3000 || malloc_usable_size(0)) return 40;\n"
       "  free(small);\n"
@@ -245,8 +245,9 @@ TEST(CScriptHeap, SmallBlocksTakenAndFreedInTurnAreNotRefusedForTheirSum) {
         NoWindowsInThisProcess();
         platform::SetMemoryFilesRoot(files.root());
         const int result = RunHeapScript(
-            folder, HeapScript("  int i;\n  for (i = 0; i < 700000; ++i) { char* p = malloc(100); if (!p) "
-                               "return 2; free(p); }"));
+            folder,
+            HeapScript("  int i;\n  for (i = 0; i < 700000; ++i) { char* p = malloc(100); if (!p) "
+                       "return 2; free(p); }"));
         return result == 0 ? "" : "result " + std::to_string(result) + ": " + ReadRecord().message;
       },
       std::size_t(1) << 30);
@@ -312,10 +313,12 @@ TEST(CScriptHeap, ABlockTheCLibraryKeepsOutlivesTheRun) {
       "void* hand(void* unused) { return (void*)(long)putenv(e); }\n"
       "int main(void) {\n  void* failed = 0; pthread_t t;\n"
       "  e = malloc(64);\n  strcpy(e, \"VARODYN_KEPT_ENTRY=kept\");\n";
-  for (const char* by : {"  failed = hand(0);\n",
-                         "  if (pthread_create(&t, 0, hand, 0)) return 3;\n  pthread_join(t, &failed);\n"}) {
+  for (const char* by :
+       {"  failed = hand(0);\n",
+        "  if (pthread_create(&t, 0, hand, 0)) return 3;\n  pthread_join(t, &failed);\n"}) {
     SCOPED_TRACE(by);
-    ASSERT_EQ(RunHeapScript(folder, source + by + "  return failed ? 2 : 0;\n}\n"), 0) << ReadRecord().message;
+    ASSERT_EQ(RunHeapScript(folder, source + by + "  return failed ? 2 : 0;\n}\n"), 0)
+        << ReadRecord().message;
     const char* value = std::getenv("VARODYN_KEPT_ENTRY");
     ASSERT_NE(value, nullptr);
 #if defined(__SANITIZE_ADDRESS__)
@@ -469,12 +472,14 @@ TEST(CScriptHeap, ABlockKeptAndThenFreedLeavesMainsListWhole) {
       "  for (i = 0; i < 100; ++i) blocks[i % 3] = malloc(64 + i * 7);\n"
       "  free(blocks[0]);\n  return 0;\n}\n";
   for (const int size : {64, 1000}) {
-    for (const char* by : {"  failed = handle(0);\n",
-                           "  if (pthread_create(&t, 0, handle, 0)) return 2;\n  pthread_join(t, &failed);\n"}) {
+    for (const char* by :
+         {"  failed = handle(0);\n",
+          "  if (pthread_create(&t, 0, handle, 0)) return 2;\n  pthread_join(t, &failed);\n"}) {
       SCOPED_TRACE(std::to_string(size) + by);
       const std::size_t before = HeapInUse();
-      EXPECT_EQ(RunHeapScript(folder, handle + "  for (i = 0; i < 3; ++i) blocks[i] = malloc(" + std::to_string(size) +
-                                          ");\n" + by + "  if (failed) return 3;\n" + rest),
+      EXPECT_EQ(RunHeapScript(folder, handle + "  for (i = 0; i < 3; ++i) blocks[i] = malloc(" +
+                                          std::to_string(size) + ");\n" + by +
+                                          "  if (failed) return 3;\n" + rest),
                 0)
           << ReadRecord().message;
       EXPECT_LT(HeapInUse(), before + (std::size_t(1) << 16));
@@ -525,7 +530,8 @@ TEST(CScriptHeap, ThreadsWorkingOnMainsBlocksWhileMainRunsOnLeaveNothingDamaged)
       "    else { free(*p); *p = i % 2 ? malloc(1 + i % 250) : calloc(1, 1 + i % 250); }\n"
       "    if (*p) (*p)[0] = (char)(i % 64);\n"
       "  }\n"
-      "  for (k = 0; k < N / 2; ++k) { pthread_join(t[k], &failed); if (failed) return 10 + (int)(long)failed; }\n"
+      "  for (k = 0; k < N / 2; ++k) { pthread_join(t[k], &failed); if (failed) return 10 + "
+      "(int)(long)failed; }\n"
       "  for (k = N / 2; k < N; ++k) KeepScriptThread(t[k]);\n"
       "  return 0;\n}\n";
   const std::size_t before = HeapInUse();
@@ -550,14 +556,16 @@ TEST(CScriptHeap, BlocksFreedByAnotherThreadAsMainTakesItsNextLeaveMainsListWhol
       "char* ring[R]; int stop;\n"
       "pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;\n"
       "char* Take(int i) {\n"
-      "  char* p; pthread_mutex_lock(&lock); p = ring[i]; ring[i] = 0; pthread_mutex_unlock(&lock);\n"
+      "  char* p; pthread_mutex_lock(&lock); p = ring[i]; ring[i] = 0; "
+      "pthread_mutex_unlock(&lock);\n"
       "  return p;\n}\n"
       "void* eat(void* unused) {\n"
       "  int i, done = 0;\n"
       "  for (i = 0; !done; i = (i + 1) % R) {\n"
       "    char* p = Take(i);\n"
       "    if (p) { if (p[0] != 5) return (void*)1; free(p); }\n"
-      "    if (i == R - 1) { pthread_mutex_lock(&lock); done = stop; pthread_mutex_unlock(&lock); }\n"
+      "    if (i == R - 1) { pthread_mutex_lock(&lock); done = stop; pthread_mutex_unlock(&lock); "
+      "}\n"
       "  }\n"
       "  for (i = 0; i < R; ++i) free(Take(i));\n"
       "  return 0;\n}\n"
