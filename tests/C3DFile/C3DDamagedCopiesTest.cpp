@@ -1332,6 +1332,22 @@ TEST(C3DDamagedCopies, AnEmgSessionWithoutItsDataStartIsReadFromTheSectionsEnd) 
       for (int s : {0, 1, 1201, frames * samples - 1})
         EXPECT_EQ(t.analog->Get(ch, s), sample(ch, s)) << "channel " << ch << " sample " << s;
   }
+  // A POINT:DATA_START that names another block (its value damaged, or data that start after
+  // a gap) is no lost one: the section's end is not taken for the data start, and the refusal
+  // names both blocks.
+  std::vector<uint8_t> later = good;
+  later[section + dataStartAt] = uint8_t(3 + blocks);
+  std::vector<uint8_t> gap = later;
+  gap.insert(gap.begin() + long(512 + 512 * blocks), 512, uint8_t(0x55));
+  for (const auto* bytes : {&later, &gap}) {
+    c3dtest::WriteBytes(path, *bytes);
+    TC3DData t;
+    EXPECT_FALSE(t.ReadC3D(path.c_str(), false, true, false));
+    EXPECT_EQ(t.loadMessage, "The header gives no data start, and POINT:DATA_START gives block " +
+                                 std::to_string(3 + blocks) +
+                                 ", not the one after the parameter section (" +
+                                 std::to_string(2 + blocks) + "): the data start is not known");
+  }
   // The parameter section runs to the end of the file: no place is left for the data.
   std::vector<uint8_t> cut(good.begin(), good.begin() + long(512 + 512 * blocks));
   cut[section + dataStartRecord + 1] = 99;
