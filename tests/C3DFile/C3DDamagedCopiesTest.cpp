@@ -1157,6 +1157,9 @@ TEST(C3DDamagedCopies, EveryParameterTheSoundReadHoldsIsKeptOrNamed) {
       {"ANALOG:SCALE's link 12 bytes long", 12, false, 2, "SCALE"},
       {"FORCE_PLATFORM:TYPE's link 12 bytes long", 12, false, 3, "TYPE"},
       {"ANALOG:UNITS' link 7 bytes short", -7, false, 2, "UNITS"},
+      // A wrong link before the last two parameters: a damaged name length of the first of
+      // them leaves one record after it.
+      {"the MANUFACTURER group's link 12 bytes long", 12, false, -6, "MANUFACTURER"},
   };
   for (const auto& layout : layouts) {
     SCOPED_TRACE(layout.name);
@@ -1324,6 +1327,8 @@ TEST(C3DDamagedCopies, AnEmgSessionWithoutItsDataStartIsReadFromTheSectionsEnd) 
                 "The header announces frames 1 to 0 and POINT:FRAMES 1200, but the data section "
                 "holds 1200 frames: frames 1 to 1200 read");
     EXPECT_NE(t.loadMessage.find(c.note), std::string::npos) << t.loadMessage;
+    // The reader's state holds the data start taken, as for a file that gives it.
+    EXPECT_EQ(int(c3dReaderState.dataStart), (1 + blocks) * 512);
     ASSERT_NE(t.analog, nullptr);
     ASSERT_EQ(t.analog->GetRows(), channels);
     ASSERT_EQ(t.analog->GetCols(), frames * samples);
@@ -1347,6 +1352,17 @@ TEST(C3DDamagedCopies, AnEmgSessionWithoutItsDataStartIsReadFromTheSectionsEnd) 
                                  std::to_string(3 + blocks) +
                                  ", not the one after the parameter section (" +
                                  std::to_string(2 + blocks) + "): the data start is not known");
+  }
+  // A preamble that counts no blocks puts the section's end at its start: the data are not
+  // read from the parameter records.
+  std::vector<uint8_t> noBlocks = good;
+  noBlocks[section + 2] = 0;
+  noBlocks[section + dataStartRecord + 1] = 99;
+  c3dtest::WriteBytes(path, noBlocks);
+  {
+    TC3DData t;
+    EXPECT_FALSE(t.ReadC3D(path.c_str(), false, true, false));
+    EXPECT_EQ(t.loadMessage, "Empty File");
   }
   // The parameter section runs to the end of the file: no place is left for the data.
   std::vector<uint8_t> cut(good.begin(), good.begin() + long(512 + 512 * blocks));
