@@ -1353,6 +1353,20 @@ TEST(C3DDamagedCopies, AnEmgSessionWithoutItsDataStartIsReadFromTheSectionsEnd) 
                                  ", not the one after the parameter section (" +
                                  std::to_string(2 + blocks) + "): the data start is not known");
   }
+  // A header data start past the end of the file is none either.
+  std::vector<uint8_t> beyond = good;
+  beyond[16] = 0xFF;
+  beyond[17] = 0x7F;
+  beyond[section + dataStartRecord + 1] = 99;
+  c3dtest::WriteBytes(path, beyond);
+  {
+    TC3DData t;
+    ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.loadMessage;
+    EXPECT_NE(t.loadMessage.find(start), std::string::npos) << t.loadMessage;
+    ASSERT_NE(t.analog, nullptr);
+    EXPECT_EQ(t.analog->GetCols(), frames * samples);
+    EXPECT_EQ(t.analog->Get(15, 1201), sample(15, 1201));
+  }
   // A preamble that counts no blocks puts the section's end at its start: the data are not
   // read from the parameter records.
   std::vector<uint8_t> noBlocks = good;
