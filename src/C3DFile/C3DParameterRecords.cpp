@@ -312,10 +312,11 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
   }
   for (size_t n = 1; search && !bestLength && fromBest == 0 && n < 128; ++n) {
     // Nothing reads at a length whose fields end at the link: the link may be damaged as well
-    // (a record that comes with a wrong link, its name length damaged again). A length at which
-    // the name is one writers give and the fields lead to records is the record's.
+    // (a record that comes with a wrong link, its name length damaged again; a group as well as
+    // a parameter). A length at which the name is one writers give and the fields lead to
+    // records is the record's.
     Layout k;
-    if (n == nameLength || !Parse(start, n, k) || !k.fieldsFit || !Sound(k) || k.group) continue;
+    if (n == nameLength || !Parse(start, n, k) || !k.fieldsFit || !Sound(k)) continue;
     bool written = !(buffer_[start + 2] >= '0' && buffer_[start + 2] <= '9');
     for (size_t i = 0; i < n && written; ++i) written = IsNameChar(buffer_[start + 2 + i]);
     if (!written) continue;

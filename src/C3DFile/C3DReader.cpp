@@ -433,7 +433,7 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
     SettleFrameCount(header, frames, frameBytes, length);
   }
   if (frames < 1 && headerEmpty) {
-    PlaceDataAfterSection(header, parameterStart, frameBytes, length);
+    if (!PlaceDataAfterSection(header, parameterStart, frameBytes, length)) return false;
     frames = FramesOfAnUncountedSection(header, frameBytes, length);
   }
   if (frames < 1) return Fail("Empty File");
@@ -591,13 +591,24 @@ void C3DTrialReader::NoteStandInLabels() {
   }
 }
 
-void C3DTrialReader::PlaceDataAfterSection(const C3DHeader& header, long long parameterStart,
+bool C3DTrialReader::PlaceDataAfterSection(const C3DHeader& header, long long parameterStart,
                                            long long frameBytes, long long length) {
-  if (dataStartRead_ || (header.dataStart > 0 && dataOffset_ < length) || frameBytes <= 0) return;
+  if (dataStartRead_ || (header.dataStart > 0 && dataOffset_ < length) || frameBytes <= 0)
+    return true;
   const long long after = (parameterEnd_ - 1) * kBlockSize;
   // Only where a frame fits after the section: else the data start is not known, and the file
   // holds no frame there.
-  if (after <= parameterStart || after > length - frameBytes) return;
+  if (after <= parameterStart || after > length - frameBytes) return true;
+  if (dataStartBlock_ >= 0) {
+    // POINT:DATA_START is there but names another block: its value is damaged, or the data
+    // start after a gap. Neither block can be told the data's.
+    char text[TC3DData::kTextSize];
+    snprintf(text, sizeof text,
+             "The header gives no data start, and POINT:DATA_START gives block %lld, not the one "
+             "after the parameter section (%lld): the data start is not known",
+             dataStartBlock_, parameterEnd_);
+    return Fail(text);
+  }
   dataOffset_ = after;
   c3dReaderState.dataStart = dataOffset_;
   char text[TC3DData::kTextSize];
@@ -606,6 +617,7 @@ void C3DTrialReader::PlaceDataAfterSection(const C3DHeader& header, long long pa
            "block %lld, after the parameter section",
            parameterEnd_);
   Note(text);
+  return true;
 }
 
 long long C3DTrialReader::FramesOfAnUncountedSection(const C3DHeader& header,

@@ -28,7 +28,8 @@ class C3DTrialReader {
   // A header that counts no frames and gives no usable data start, where POINT:DATA_START
   // gives none either (it was lost to damage): the data are taken to start at the block after
   // the parameter section, where the POINT:DATA_START a writer gives always points, with a note.
-  void PlaceDataAfterSection(const C3DHeader& header, long long parameterStart,
+  // False (the read failed, with the reason) where POINT:DATA_START names another block.
+  bool PlaceDataAfterSection(const C3DHeader& header, long long parameterStart,
                              long long frameBytes, long long length);
   // The frames a data section holds where the header and POINT:FRAMES count none (0 when it
   // holds none), said in a note.
@@ -165,6 +166,7 @@ class C3DTrialReader {
   bool trialStartRead_ = false;  // TRIAL:ACTUAL_START_FIELD was read
   int calMatrices_ = 0;          // matrices FORCE_PLATFORM:CAL_MATRIX holds
   bool dataStartRead_ = false;   // POINT:DATA_START gave the data offset (or agreed with it)
+  long long dataStartBlock_ = -1;  // POINT:DATA_START as read, -1 when the file has none
   struct {
     int dimCount = 0, dim0 = 0, dim1 = 0;
     std::vector<float> values;

@@ -386,6 +386,7 @@ void C3DTrialReader::ApplyPoint(const C3DRecord& r) {
     const long long offset = ((long long)UnsignedAt(r, 0) - 1) * 512;
     if (offset != dataOffset_ && offset == (parameterEnd_ - 1) * 512) dataOffset_ = offset;
     dataStartRead_ = dataStartRead_ || offset == dataOffset_;
+    dataStartBlock_ = (long long)UnsignedAt(r, 0);
   } else if (Is(n, "ANGLES") || Is(n, "FORCES") || Is(n, "MOMENTS") || Is(n, "POWERS") ||
              Is(n, "REACTIONS") || Is(n, "SCALARS")) {
     TLabelList** kind = Is(n, "ANGLES")      ? &t.angles

@@ -1157,6 +1157,9 @@ TEST(C3DDamagedCopies, EveryParameterTheSoundReadHoldsIsKeptOrNamed) {
       {"ANALOG:SCALE's link 12 bytes long", 12, false, 2, "SCALE"},
       {"FORCE_PLATFORM:TYPE's link 12 bytes long", 12, false, 3, "TYPE"},
       {"ANALOG:UNITS' link 7 bytes short", -7, false, 2, "UNITS"},
+      // A wrong link before the last two parameters: a damaged name length of the first of
+      // them leaves one record after it.
+      {"the MANUFACTURER group's link 12 bytes long", 12, false, -6, "MANUFACTURER"},
   };
   for (const auto& layout : layouts) {
     SCOPED_TRACE(layout.name);
@@ -1324,6 +1327,8 @@ TEST(C3DDamagedCopies, AnEmgSessionWithoutItsDataStartIsReadFromTheSectionsEnd) 
                 "The header announces frames 1 to 0 and POINT:FRAMES 1200, but the data section "
                 "holds 1200 frames: frames 1 to 1200 read");
     EXPECT_NE(t.loadMessage.find(c.note), std::string::npos) << t.loadMessage;
+    // The reader's state holds the data start taken, as for a file that gives it.
+    EXPECT_EQ(int(c3dReaderState.dataStart), (1 + blocks) * 512);
     ASSERT_NE(t.analog, nullptr);
     ASSERT_EQ(t.analog->GetRows(), channels);
     ASSERT_EQ(t.analog->GetCols(), frames * samples);
@@ -1331,6 +1336,47 @@ TEST(C3DDamagedCopies, AnEmgSessionWithoutItsDataStartIsReadFromTheSectionsEnd) 
     for (int ch : {0, 7, 15})
       for (int s : {0, 1, 1201, frames * samples - 1})
         EXPECT_EQ(t.analog->Get(ch, s), sample(ch, s)) << "channel " << ch << " sample " << s;
+  }
+  // A POINT:DATA_START that names another block (its value damaged, or data that start after
+  // a gap) is no lost one: the section's end is not taken for the data start, and the refusal
+  // names both blocks.
+  std::vector<uint8_t> later = good;
+  later[section + dataStartAt] = uint8_t(3 + blocks);
+  std::vector<uint8_t> gap = later;
+  gap.insert(gap.begin() + long(512 + 512 * blocks), 512, uint8_t(0x55));
+  for (const auto* bytes : {&later, &gap}) {
+    c3dtest::WriteBytes(path, *bytes);
+    TC3DData t;
+    EXPECT_FALSE(t.ReadC3D(path.c_str(), false, true, false));
+    EXPECT_EQ(t.loadMessage, "The header gives no data start, and POINT:DATA_START gives block " +
+                                 std::to_string(3 + blocks) +
+                                 ", not the one after the parameter section (" +
+                                 std::to_string(2 + blocks) + "): the data start is not known");
+  }
+  // A header data start past the end of the file is none either.
+  std::vector<uint8_t> beyond = good;
+  beyond[16] = 0xFF;
+  beyond[17] = 0x7F;
+  beyond[section + dataStartRecord + 1] = 99;
+  c3dtest::WriteBytes(path, beyond);
+  {
+    TC3DData t;
+    ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.loadMessage;
+    EXPECT_NE(t.loadMessage.find(start), std::string::npos) << t.loadMessage;
+    ASSERT_NE(t.analog, nullptr);
+    EXPECT_EQ(t.analog->GetCols(), frames * samples);
+    EXPECT_EQ(t.analog->Get(15, 1201), sample(15, 1201));
+  }
+  // A preamble that counts no blocks puts the section's end at its start: the data are not
+  // read from the parameter records.
+  std::vector<uint8_t> noBlocks = good;
+  noBlocks[section + 2] = 0;
+  noBlocks[section + dataStartRecord + 1] = 99;
+  c3dtest::WriteBytes(path, noBlocks);
+  {
+    TC3DData t;
+    EXPECT_FALSE(t.ReadC3D(path.c_str(), false, true, false));
+    EXPECT_EQ(t.loadMessage, "Empty File");
   }
   // The parameter section runs to the end of the file: no place is left for the data.
   std::vector<uint8_t> cut(good.begin(), good.begin() + long(512 + 512 * blocks));
