@@ -4,6 +4,8 @@
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 
+#include <cmath>
+
 #include "MotionViewSupport.h"
 #include "shape/trial/ShapeC3D.h"
 
@@ -194,6 +196,28 @@ TEST(MotionViewTime, Timecode) {
   }
   SetTimecodeDisplay(false);
   frame->Destroy();
+}
+
+// A trial whose rate is no number (a damaged header) has frames without time: the time box
+// gives the frame and the event there, and no time, in seconds and in frame codes alike.
+TEST(MotionViewTime, ATrialWithoutRateHasNoTime) {
+  HundredHertz h;
+  TestView* view = h.view;
+  auto* text = new wxTextCtrl(h.frame, wxID_ANY);
+  view->SetTimeText(text);
+  auto* motion = dynamic_cast<shapeC3D*>(view->GetMainShape());
+  motion->data->pointRate = -std::nanf("");
+  motion->Rebuild(true);
+  ASSERT_FALSE(motion->GetFramePeriod() > 0);
+  for (bool timecode : {false, true}) {
+    SCOPED_TRACE(timecode);
+    SetTimecodeDisplay(timecode);
+    view->SetFrame(100, true);
+    EXPECT_EQ(text->GetValue(), "? (s)  [101] Heel");
+    view->SetFrame(41, true);
+    EXPECT_EQ(text->GetValue(), "? (s)  [42]");
+  }
+  SetTimecodeDisplay(false);
 }
 
 }  // namespace

@@ -188,6 +188,24 @@ TEST_F(TimeLine, ATrialWithoutRateCountsFrames) {
   }
 }
 
+// Without a rate the header's event times give no frame (the reader leaves such an event at
+// frame -1, outside the trial): it is not drawn at all, rather than at the first frame, while an
+// event that has a frame of the trial (one the user added) stands at it.
+TEST_F(TimeLine, AnEventWithoutFrameIsNotDrawn) {
+  myGLCanvas* canvas = AddCanvas(264);
+  TDataFile* trial = Trial(canvas);
+  trial->pointRate = -std::nanf("");
+  dynamic_cast<shapeC3D*>(canvas->GetMainShape())->Rebuild(true);
+  trial->AddEvent(-1, "Left Foot Strike 1");  // a time that gave no frame
+  trial->AddEvent(100, "Left Foot Strike 2");  // x 270, lower lane
+  line->SetDrawEventName(false);
+  line->SetCanvas(canvas);
+  const wxImage image = Paint();
+  EXPECT_EQ(At(image, 270, 70), kRed);
+  for (int x = 10; x <= 30; ++x)
+    for (int y = 60; y <= 80; ++y) ASSERT_NE(At(image, x, y), kRed) << x << "," << y;
+}
+
 TEST_F(TimeLine, RangeEventsAndCurrentFrame) {
   myGLCanvas* canvas = AddCanvas(264);
   TDataFile* trial = Trial(canvas);
