@@ -82,8 +82,10 @@ TEST(ProgramOutput, NothingOnTheTerminalAtStartPlayAndClose) {
                       errors = scratch + "/stderr.txt";
     std::filesystem::create_directories(home + "/.config");
     std::filesystem::copy_file(sample, trial);
-    // The window at the top left, and no question about the file associations.
-    ASSERT_TRUE(WriteRoadSettings(wxString::FromUTF8(home + "/.config/Varodyn.conf")));
+    // The window as a new user gets it (maximised), and no question about the file
+    // associations.
+    ASSERT_TRUE(wxFFile(wxString::FromUTF8(home + "/.config/Varodyn.conf"), "w")
+                    .Write("[environment]\ncheck_associations=0\n"));
 
     const pid_t pid = StartAsNewUser(VARODYN_PROGRAM, home, {trial}, output, errors);
     ASSERT_GT(pid, 0);

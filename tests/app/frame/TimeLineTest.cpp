@@ -196,14 +196,16 @@ TEST_F(TimeLine, AnEventWithoutFrameIsNotDrawn) {
   TDataFile* trial = Trial(canvas);
   trial->pointRate = -std::nanf("");
   dynamic_cast<shapeC3D*>(canvas->GetMainShape())->Rebuild(true);
-  trial->AddEvent(-1, "Left Foot Strike 1");  // a time that gave no frame
   trial->AddEvent(100, "Left Foot Strike 2");  // x 270, lower lane
   line->SetDrawEventName(false);
   line->SetCanvas(canvas);
+  const wxImage without = Paint();
+  EXPECT_EQ(At(without, 270, 70), kRed);
+  trial->AddEvent(-1, "Left Foot Strike 1");  // a time that gave no frame
   const wxImage image = Paint();
-  EXPECT_EQ(At(image, 270, 70), kRed);
-  for (int x = 10; x <= 30; ++x)
-    for (int y = 60; y <= 80; ++y) ASSERT_NE(At(image, x, y), kRed) << x << "," << y;
+  for (int x = 0; x < 700; ++x)
+    for (int y = 0; y < 100; ++y)
+      ASSERT_EQ(At(image, x, y), At(without, x, y)) << x << "," << y;
 }
 
 TEST_F(TimeLine, RangeEventsAndCurrentFrame) {
