@@ -46,12 +46,14 @@ bool SameImages(const wxImage& a, const wxImage& b) {
                     b.GetData());
 }
 
-// The toolkit's warnings and criticals ("Gtk-CRITICAL **: ...") in what the program wrote.
+// The toolkit's warnings and criticals ("Gtk-CRITICAL **: ...", "dconf-WARNING **: ...") in
+// what the program wrote.
 std::vector<std::string> ToolkitWarnings(const std::string& said) {
   std::vector<std::string> found;
   std::istringstream lines(said);
   for (std::string line; std::getline(lines, line);)
-    if (line.find("Gtk-") != std::string::npos || line.find("GLib-") != std::string::npos)
+    if (line.find("Gtk-") != std::string::npos || line.find("GLib-") != std::string::npos ||
+        line.find("dconf-") != std::string::npos)
       found.push_back(line);
   return found;
 }
@@ -63,7 +65,8 @@ std::string FileText(const std::string& path) {
 
 // With a window manager and without: nothing on standard output, and no warning of the toolkit
 // on standard error (openbox's frame extents once made the first layout of the window a 2 pixels
-// wide one, too narrow for the menu bar).
+// wide one, too narrow for the menu bar; the file chooser's settings, with no session bus to
+// keep them, were refused by the desktop's settings store at each change).
 TEST(ProgramOutput, NothingOnTheTerminalAtStartPlayAndClose) {
   const std::filesystem::path sample =
       std::filesystem::path(VARODYN_SHARED_DATA) / "c3d" / "sample01" / "Eb015pi.c3d";
@@ -106,6 +109,11 @@ TEST(ProgramOutput, NothingOnTheTerminalAtStartPlayAndClose) {
       played = !SameImages(before, GrabScreen(window));
       AnswerOnScreen(view, "space");
       wxMilliSleep(500);
+      // The file chooser opened and closed: it writes its settings as it goes.
+      AnswerOnScreen(view, "ctrl+o");
+      wxMilliSleep(2500);
+      AnswerOnScreen(view, "Escape");
+      wxMilliSleep(1000);
       closed = CloseTitledWindow(title) && Ended(pid, 300);
     }
     if (!closed) {
