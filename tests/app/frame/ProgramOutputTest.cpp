@@ -99,14 +99,25 @@ TEST(ProgramOutput, NothingOnTheTerminalAtStartPlayAndClose) {
     }
     bool played = false, closed = false;
     if (!title.empty()) {
-      wxMilliSleep(1500);  // the trial drawn, the view focused
-      const wxRect window = TitledWindowRect(title);
-      const wxImage before = GrabScreen(window);
+      // The trial drawn and the window settled (the same picture half a second apart; the
+      // count is a hang guard only, for a slow sanitized build on a loaded machine).
+      wxRect window = TitledWindowRect(title);
+      wxImage before = GrabScreen(window);
+      for (int wait = 0; wait < 30; ++wait) {
+        wxMilliSleep(500);
+        window = TitledWindowRect(title);
+        const wxImage now = GrabScreen(window);
+        const bool settled = SameImages(before, now);
+        before = now;
+        if (settled && wait >= 2) break;
+      }
       // Space in the view plays, and again stops; the view and the time box change meanwhile.
       const wxPoint view = window.GetPosition() + wxPoint(window.width / 2, window.height / 3);
       AnswerOnScreen(view, "space");
-      wxMilliSleep(1500);
-      played = !SameImages(before, GrabScreen(window));
+      for (int wait = 0; wait < 30 && !played; ++wait) {
+        wxMilliSleep(250);
+        played = !SameImages(before, GrabScreen(window));
+      }
       AnswerOnScreen(view, "space");
       wxMilliSleep(500);
       // The file chooser opened and closed: it writes its settings as it goes.
