@@ -80,9 +80,8 @@ TEST(ProgramOutput, NothingOnTheTerminalAtStartPlayAndClose) {
     }
     char folder[] = "/tmp/varodyn-output-XXXXXX";
     ASSERT_TRUE(mkdtemp(folder));
-    const std::string scratch = folder, home = scratch + "/home",
-                      trial = scratch + "/Eb015pi.c3d", output = scratch + "/stdout.txt",
-                      errors = scratch + "/stderr.txt";
+    const std::string scratch = folder, home = scratch + "/home", trial = scratch + "/Eb015pi.c3d",
+                      output = scratch + "/stdout.txt", errors = scratch + "/stderr.txt";
     std::filesystem::create_directories(home + "/.config");
     std::filesystem::copy_file(sample, trial);
     // The window as a new user gets it (maximised), and no question about the file

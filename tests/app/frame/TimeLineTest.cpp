@@ -204,8 +204,7 @@ TEST_F(TimeLine, AnEventWithoutFrameIsNotDrawn) {
   trial->AddEvent(-1, "Left Foot Strike 1");  // a time that gave no frame
   const wxImage image = Paint();
   for (int x = 0; x < 700; ++x)
-    for (int y = 0; y < 100; ++y)
-      ASSERT_EQ(At(image, x, y), At(without, x, y)) << x << "," << y;
+    for (int y = 0; y < 100; ++y) ASSERT_EQ(At(image, x, y), At(without, x, y)) << x << "," << y;
 }
 
 TEST_F(TimeLine, RangeEventsAndCurrentFrame) {
