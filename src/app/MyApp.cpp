@@ -16,6 +16,7 @@
 
 #include "app/desktop/AppStartUp.h"
 #include "app/dialogs/DialogsOnScreen.h"
+#include "app/frame/FirstShow.h"
 #include "app/frame/MyFrame.h"
 #include "app/desktop/SingleInstance.h"
 #include "platform/ConfigFileSave.h"
@@ -125,7 +126,7 @@ bool MyApp::OnInit() {
   m_frame =
       new MyFrame(&m_locale, "Varodyn", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
   help->SetHelpController(&m_frame->m_helpController);
-  m_frame->Show(true);
+  ShowAtItsSize(m_frame);
   SetTopWindow(m_frame);
   // The Log page stands now: a launch without a single-instance guard says why there.
   if (!unguarded.empty()) std::cout << unguarded.utf8_string() << std::endl;

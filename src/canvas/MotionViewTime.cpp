@@ -222,10 +222,10 @@ wxString myGLCanvas::FormatTime() {
       text = wxString::Format("%02d:%02d:%02d:%02d [%d]", hours, minutes, s, frames, c + 1);
     else
       text = wxString::Format("%d:%d:%d:%d", hours, minutes, s, frames);
-  } else if (c >= 0) {
-    text = wxString::Format("%.3f (s)  [%d]", currentTime, c + 1);
   } else {
-    text = wxString::Format("%.3f (s)", currentTime);
+    // Without a rate (a damaged header) the frames have no time: the time is unknown, not 0.
+    const wxString time = p > 0 ? wxString::Format("%.3f", currentTime) : wxString("?");
+    text = c >= 0 ? wxString::Format("%s (s)  [%d]", time, c + 1) : time + " (s)";
   }
   if (TDataFile* data = TrialData(mainShape)) {
     const TLabelItem* item = FirstAtFrame(data->extEvents, c);

@@ -1,6 +1,7 @@
 #include "shape/Object3D.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -128,7 +129,9 @@ double object3D::GetRate() {
 bool object3D::SetTime(double& time) {
   if (time > lastTime) time = firstTime;
   if (firstTime > time) time = lastTime;
-  currentFrame = static_cast<int>(std::floor(rate * time + 0.5));
+  // A rate that is no number (a damaged header) gives no frame: the first one stands.
+  const double frame = std::floor(rate * time + 0.5);
+  currentFrame = frame >= INT_MIN && frame <= INT_MAX ? static_cast<int>(frame) : firstFrame;
   time = currentFrame * period;
   currentTime = time;
   return true;

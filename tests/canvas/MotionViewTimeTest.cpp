@@ -4,6 +4,8 @@
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 
+#include <cmath>
+
 #include "MotionViewSupport.h"
 #include "shape/trial/ShapeC3D.h"
 
@@ -194,6 +196,30 @@ TEST(MotionViewTime, Timecode) {
   }
   SetTimecodeDisplay(false);
   frame->Destroy();
+}
+
+// A trial whose rate is no number (a damaged header) has frames without time: the time box
+// gives the frame and the event there, and no time, in seconds and in frame codes alike. (Its
+// frames cannot be stepped through times: the view stays at the first one.)
+TEST(MotionViewTime, ATrialWithoutRateHasNoTime) {
+  HundredHertz h;
+  TestView* view = h.view;
+  auto* text = new wxTextCtrl(h.frame, wxID_ANY);
+  view->SetTimeText(text);
+  auto* motion = dynamic_cast<shapeC3D*>(view->GetMainShape());
+  motion->data->pointRate = -std::nanf("");
+  motion->Rebuild(true);
+  ASSERT_TRUE(motion->data->AddEvent(0, "Start"));
+  ASSERT_FALSE(motion->GetFramePeriod() > 0);
+  for (bool timecode : {false, true}) {
+    SCOPED_TRACE(timecode);
+    SetTimecodeDisplay(timecode);
+    view->SetFrame(0, true);
+    EXPECT_EQ(text->GetValue(), "? (s)  [1] Start");
+    view->SetFrame(41, true);
+    EXPECT_EQ(text->GetValue(), "? (s)  [1] Start");
+  }
+  SetTimecodeDisplay(false);
 }
 
 }  // namespace

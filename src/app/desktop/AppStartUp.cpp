@@ -13,6 +13,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "app/MyApp.h"
 #include "app/desktop/FileAssociations.h"
@@ -24,10 +28,31 @@ void UseScreenVisualForWindows() {
   setenv("GDK_GL", "disable", 0);
 }
 
+namespace {
+
+bool OnPath(const std::string& program) {
+  const char* path = getenv("PATH");
+  std::istringstream folders(path ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');)
+    if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+void KeepToolkitSettingsInMemoryWithoutABus() {
+  if (getenv("GSETTINGS_BACKEND") || getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+  const char* runtime = getenv("XDG_RUNTIME_DIR");
+  if (runtime && *runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) return;
+  if (OnPath("dbus-launch")) return;
+  setenv("GSETTINGS_BACKEND", "memory", 0);
+}
+
 void PrepareProgramProcess() {
   platform::UseUserTextLocale();
   platform::FailWritesPastFileSizeLimit();
   UseScreenVisualForWindows();
+  KeepToolkitSettingsInMemoryWithoutABus();
 }
 
 namespace {

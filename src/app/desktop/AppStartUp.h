@@ -19,9 +19,16 @@ class wxWindow;
 // show the dialogs and menus as black boxes. A GDK_GL the user set is kept.
 void UseScreenVisualForWindows();
 
+// Where no session bus can be reached (none named, none in the runtime folder, and no
+// dbus-launch to start one), the desktop's settings store cannot keep what the toolkit's file
+// chooser writes and says so on the terminal at each change ("failed to commit changes to
+// dconf"): the toolkit then keeps its settings in memory, all they could be anyway. A settings
+// backend the user chose is kept.
+void KeepToolkitSettingsInMemoryWithoutABus();
+
 // What main sets up for the whole process before the toolkit starts: the user's text locale,
-// writes past the file-size limit that fail (and are said) instead of ending the program, and
-// the screen's visual for the windows.
+// writes past the file-size limit that fail (and are said) instead of ending the program, the
+// screen's visual for the windows, and the toolkit's settings where no bus keeps them.
 void PrepareProgramProcess();
 
 // The status a launch ends with when start-up made no window of its own: 0 once its file went to

@@ -11,6 +11,7 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 
@@ -54,7 +55,9 @@ void MakeHelpWindowClosable(wxFrame* help, wxFrame* main) {
   });
   PlaceHelpWindow(help, main);
   help->Raise();
-  help->CallAfter([help, main] {
+  // The main window may be gone by then (its own close, or a test's frame); the help window's
+  // pending call goes with it.
+  help->CallAfter([help, main = wxWeakRef<wxFrame>(main)] {
     PlaceHelpWindow(help, main);
     help->Raise();
   });

@@ -244,6 +244,9 @@ void CTimeLine::DrawSimpleEvents(wxDC& dc, object3D* data, int size,
   for (int i = 0; i < events->count; ++i) {
     const TLabelItem* event = events->items[i];
     const int frame = event->id;
+    // An event without a frame of the trial (a time that gave none, as every time does when the
+    // rate is unknown) has no place on the line; the Log said so when the trial was read.
+    if (frame < 0 || frame > m_frameCount) continue;
     const char* name = event->GetName();
     const int shape = std::strstr(name, "Strike ") ? kDiamond
                       : std::strstr(name, "Off ")  ? kArrow

@@ -188,6 +188,25 @@ TEST_F(TimeLine, ATrialWithoutRateCountsFrames) {
   }
 }
 
+// Without a rate the header's event times give no frame (the reader leaves such an event at
+// frame -1, outside the trial): it is not drawn at all, rather than at the first frame, while an
+// event that has a frame of the trial (one the user added) stands at it.
+TEST_F(TimeLine, AnEventWithoutFrameIsNotDrawn) {
+  myGLCanvas* canvas = AddCanvas(264);
+  TDataFile* trial = Trial(canvas);
+  trial->pointRate = -std::nanf("");
+  dynamic_cast<shapeC3D*>(canvas->GetMainShape())->Rebuild(true);
+  trial->AddEvent(100, "Left Foot Strike 2");  // x 270, lower lane
+  line->SetDrawEventName(false);
+  line->SetCanvas(canvas);
+  const wxImage without = Paint();
+  EXPECT_EQ(At(without, 270, 70), kRed);
+  trial->AddEvent(-1, "Left Foot Strike 1");  // a time that gave no frame
+  const wxImage image = Paint();
+  for (int x = 0; x < 700; ++x)
+    for (int y = 0; y < 100; ++y) ASSERT_EQ(At(image, x, y), At(without, x, y)) << x << "," << y;
+}
+
 TEST_F(TimeLine, RangeEventsAndCurrentFrame) {
   myGLCanvas* canvas = AddCanvas(264);
   TDataFile* trial = Trial(canvas);

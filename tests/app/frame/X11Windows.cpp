@@ -123,7 +123,8 @@ bool WindowManagerAnnounced() {
 }
 
 pid_t StartAsNewUser(const std::string& program, const std::string& home,
-                     const std::vector<std::string>& arguments, const std::string& standardOutput) {
+                     const std::vector<std::string>& arguments, const std::string& standardOutput,
+                     const std::string& standardError) {
   std::vector<std::string> variables{"HOME=" + home};
   for (char** v = environ; *v; ++v)
     if (std::strncmp(*v, "HOME=", 5) != 0 && std::strncmp(*v, "XDG_", 4) != 0 &&
@@ -141,6 +142,9 @@ pid_t StartAsNewUser(const std::string& program, const std::string& home,
   posix_spawn_file_actions_init(&actions);
   if (!standardOutput.empty())
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, standardOutput.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (!standardError.empty())
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, standardError.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = -1;
   const int failed =

@@ -31,11 +31,12 @@ class WindowManager {
 
 // The program started as a new user starts it on the test's display: a home of its own, none of
 // the test's XDG folders nor its choice for the toolkit, the arguments given, and its standard
-// output written to the file standardOutput (kept as the test's when empty). The process id,
-// or -1 when it cannot be started.
+// output written to the file standardOutput and its standard error to standardError (each kept
+// as the test's when empty). The process id, or -1 when it cannot be started.
 pid_t StartAsNewUser(const std::string& program, const std::string& home,
                      const std::vector<std::string>& arguments,
-                     const std::string& standardOutput = std::string());
+                     const std::string& standardOutput = std::string(),
+                     const std::string& standardError = std::string());
 
 // Whether a window manager has announced itself on the display's root window.
 bool WindowManagerAnnounced();
