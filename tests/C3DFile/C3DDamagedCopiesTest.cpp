@@ -1160,6 +1160,8 @@ TEST(C3DDamagedCopies, EveryParameterTheSoundReadHoldsIsKeptOrNamed) {
       // A wrong link before the last two parameters: a damaged name length of the first of
       // them leaves one record after it.
       {"the MANUFACTURER group's link 12 bytes long", 12, false, -6, "MANUFACTURER"},
+      // A wrong link on the record before the last.
+      {"MANUFACTURER:COMPANY's link 12 bytes long", 12, false, 6, "COMPANY"},
   };
   for (const auto& layout : layouts) {
     SCOPED_TRACE(layout.name);
