@@ -443,6 +443,9 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
     pos_ = next;
   } else {
     ended_ = true;
+    if (out.passedOver.empty() && l.fieldsFit)
+      out.restUnread =
+          std::any_of(buffer_ + l.fieldsEnd, buffer_ + size_, [](uint8_t b) { return b != 0; });
   }
   return Status::Record;
 }
