@@ -263,10 +263,12 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
   // whose name length alone is damaged (one more, one less, or its high bit) so that its type
   // or dimension count is none of the format: at its length, its fields end at the section's
   // end, and its link points past the section still.
-  const auto lastRecord = [&](size_t n, const Layout& k) {
+  const auto oneOff = [&](size_t n) {
     const int stored = int8_t(buffer_[start]);
-    const bool oneOff = int(n) == std::abs(stored) + 1 || int(n) == std::abs(stored) - 1 ||
-                        int(n) == std::abs(int8_t(stored ^ 0x80));
+    return int(n) == std::abs(stored) + 1 || int(n) == std::abs(stored) - 1 ||
+           int(n) == std::abs(int8_t(stored ^ 0x80));
+  };
+  const auto lastRecord = [&](size_t n, const Layout& k) {
     // The fields end at the first zero of the section's end, not inside the zeros: the last
     // byte before them is its description's, or its last value's where it has none.
     const auto endsAtTheZeros = [&] {
@@ -274,7 +276,7 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
       const size_t lastByte = k.fieldsEnd - 1 == k.descAt ? k.dataEnd - 1 : k.fieldsEnd - 1;
       return lastByte >= k.dataAt && buffer_[lastByte] != 0;
     };
-    return oneOff && !Sound(l) && k.distance > size_ - k.linkField && endsAtTheZeros();
+    return oneOff(n) && !Sound(l) && k.distance > size_ - k.linkField && endsAtTheZeros();
   };
   for (size_t n = 1; search && n < 128; ++n) {
     if (n == nameLength) continue;
@@ -321,7 +323,15 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
     for (size_t i = 0; i < n && written; ++i) written = IsNameChar(buffer_[start + 2 + i]);
     if (!written) continue;
     const int from = Chain(k.fieldsEnd, 4, true, own);
-    if (from >= 3 && Beats(from, k.fieldsEnd, fromBest, bestNext)) {
+    // Before the last record, no more can follow: at a length one off the stored one, the last
+    // record's link leading to the zeros that end the section will do.
+    const auto beforeTheLast = [&] {
+      Layout m;
+      return from == 2 && oneOff(n) &&
+             Parse(k.fieldsEnd, size_t(std::abs(int8_t(buffer_[k.fieldsEnd]))), m) &&
+             LinkUsable(m) && (m.linked() == size_ || Plausibility(m.linked()) == 1);
+    };
+    if ((from >= 3 || beforeTheLast()) && Beats(from, k.fieldsEnd, fromBest, bestNext)) {
       fromBest = from;
       bestLength = n;
       best = k;
@@ -400,7 +410,10 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
     // A damaged link: the fields give the record whole, its description too.
     Fill(start, nameLength, l, false, out);
     pos_ = l.fieldsEnd;
-    if (linkUsable) passOver(linked, pos_);
+    // Where the link is the shorter, the link may be right and the type or a dimension damaged
+    // (both may be): the records that follow the link's end then lie inside the fields as read,
+    // from the values on.
+    if (linkUsable) passOver(linked < pos_ && !l.group ? l.dataAt : linked, pos_);
     return Status::Record;
   }
   if (!l.group && l.fieldsFit && plausible && !linkUsable && l.distance != 0 &&
@@ -430,6 +443,9 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
     pos_ = next;
   } else {
     ended_ = true;
+    if (out.passedOver.empty() && l.fieldsFit)
+      out.restUnread =
+          std::any_of(buffer_ + l.fieldsEnd, buffer_ + size_, [](uint8_t b) { return b != 0; });
   }
   return Status::Record;
 }
@@ -513,7 +529,10 @@ bool C3DRecordReader::Misnamed(size_t at, uint64_t own) const {
       continue;
     bool written = true;
     for (int i = 0; i < n && written; ++i) written = IsNameChar(buffer_[at + 2 + size_t(i)]);
-    if (written && Chain(k.fieldsEnd, 3, true, own) >= 2) return true;
+    // The last record of the section: its fields end at its link, and the link at the zeros
+    // that end the section.
+    if (written && (Chain(k.fieldsEnd, 3, true, own) >= 2 || Plausibility(k.fieldsEnd) == 1))
+      return true;
   }
   return false;
 }

@@ -62,6 +62,9 @@ struct C3DRecord {
   // Given up where it runs past the section and nothing after it reads as records (skipped
   // counts the bytes to the section's end).
   bool runsPast = false;
+  // Given up where nothing after it reads as records, though bytes other than the zeros that
+  // end a section follow its fields: records there, if their names could not be read, are lost.
+  bool restUnread = false;
 
   // Product of the dimensions (1 for a single value).
   size_t ElementCount() const;

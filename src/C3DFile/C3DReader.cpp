@@ -812,8 +812,10 @@ void C3DTrialReader::NoteDamagedRecord(const C3DRecord& record) {
              "bytes skipped%s",
              kind, name.c_str(), record.skipped,
              record.isGroup ? ", with the group's parameters in them" : "");
-    const std::string names =
-        record.passedOver.empty() ? "" : ", and with them the records " + PassedOverNames(record);
+    const std::string names = !record.passedOver.empty()
+                                  ? ", and with them the records " + PassedOverNames(record)
+                              : record.restUnread ? ", and the records after it could not be read"
+                                                  : "";
     Note((text + names).c_str());
     return;
   } else if (record.descriptionCut) {

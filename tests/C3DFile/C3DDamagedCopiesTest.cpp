@@ -1160,6 +1160,8 @@ TEST(C3DDamagedCopies, EveryParameterTheSoundReadHoldsIsKeptOrNamed) {
       // A wrong link before the last two parameters: a damaged name length of the first of
       // them leaves one record after it.
       {"the MANUFACTURER group's link 12 bytes long", 12, false, -6, "MANUFACTURER"},
+      // A wrong link on the record before the last.
+      {"MANUFACTURER:COMPANY's link 12 bytes long", 12, false, 6, "COMPANY"},
   };
   for (const auto& layout : layouts) {
     SCOPED_TRACE(layout.name);
@@ -1237,6 +1239,34 @@ TEST(C3DDamagedCopies, EveryParameterTheSoundReadHoldsIsKeptOrNamed) {
     }
   }
   EXPECT_EQ(tally.failures, 0) << "of " << tally.copies << " damaged copies";
+}
+
+// A record given up where nothing after it reads as records, though bytes follow it that are
+// not the section's zero end (MANUFACTURER:COMPANY's link 12 bytes long, and SOFTWARE's name
+// length so damaged that its name cannot be read): the note says that the records after it
+// could not be read, and every record before it is kept.
+TEST(C3DDamagedCopies, ARecordGivenUpBeforeUnreadableRecordsSaysTheyCouldNotBeRead) {
+  c3dtest::TempDir dir;
+  const std::string path = dir.File("copy.c3d");
+  std::vector<uint8_t> bytes = c3dtest::BadOffsetSample({"COMPANY", 12, false, 6, "COMPANY"});
+  const std::string text(bytes.begin(), bytes.end());
+  const size_t software = text.find("SOFTWARE");
+  ASSERT_NE(software, std::string::npos);
+  bytes[software - 2] = 50;  // its name length
+  c3dtest::WriteBytes(path, bytes);
+  TC3DData t;
+  const Loaded got = Load(t, path);
+  ASSERT_TRUE(got.ok) << got.error;
+  EXPECT_NE(got.error.find("The parameter record MANUFACTURER:COMPANY is damaged (neither its "
+                           "link nor its fields lead to another record): "),
+            std::string::npos)
+      << got.error;
+  EXPECT_NE(got.error.find(" bytes skipped, and the records after it could not be read"),
+            std::string::npos)
+      << got.error;
+  const std::map<std::string, std::string> read = StoreOf(t);
+  EXPECT_EQ(read.size(), 29u);
+  EXPECT_EQ(read.count("MANUFACTURER:COMPANY") + read.count("MANUFACTURER:SOFTWARE"), 0u);
 }
 
 // An EMG session as some recorders write it: no points, 16 channels of 2 samples per frame over
