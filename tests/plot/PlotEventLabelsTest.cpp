@@ -55,6 +55,27 @@ TEST(PlotEventLabels, LabelsFitShortenMoveLeftAtTheEndOrAreLeftOut) {
   }
 }
 
+// A plot narrower than a label (many plots on a page, a small window): the label does not move
+// past the plot's left end; it is shortened from there, or left out where not even three letters
+// fit.
+TEST(PlotEventLabels, APlotNarrowerThanTheLabelKeepsItInside) {
+  const wxString ellipsis = wxString::FromUTF8("\xE2\x80\xA6");
+  const struct {
+    int right;
+    wxString expected;
+  } cases[] = {{50, "Left_Fo" + ellipsis}, {20, ""}, {0, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.right);
+    const std::vector<PlacedPlotLabel> labels =
+        PlacePlotEventLabels({{c.right * 4 / 5, 0, "Left_Foot_Strike"}}, 6, c.right, SixPerLetter);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].text, c.expected);
+    if (!c.expected.empty()) {
+      EXPECT_EQ(labels[0].x, 0);
+    }
+  }
+}
+
 // Many marks at random places (the published walks have up to 18 events a trial, a plot at
 // 1024 x 768 is some 400 pixels wide): in a row no two labels meet, none covers another mark's
 // line of its row, none runs past either end.
