@@ -374,7 +374,8 @@ TEST_F(HanavanScript, MeasuresTheTrialOfThePageShownNotTheLastOne) {
 
 // After a run on the page shown, the script host's current trial is that page's; once the page
 // is closed a later user script works on the trial of the last page left (as every script run
-// does), never on the closed one's freed samples (the sanitizers would say so).
+// does), and with no page left on none, never on a closed page's freed trial (the sanitizers
+// would say so).
 TEST_F(HanavanScript, AScriptAfterTheMeasuredPageIsClosedReadsALiveTrial) {
   myGLCanvas* first = OpenBareLeg("first");
   myGLCanvas* opened = OpenBareLeg("last");
@@ -393,6 +394,14 @@ TEST_F(HanavanScript, AScriptAfterTheMeasuredPageIsClosedReadsALiveTrial) {
   EXPECT_EQ(HostGetCurrentData(), Trial(opened));
   EXPECT_TRUE(InLogPage("frames " + std::to_string(Trial(opened)->lastFrame)))
       << frame->m_logText->GetValue();
+  // The last page closed too: no trial at all.
+  answers = {wxNO, wxNO};
+  ASSERT_TRUE(ClosePage(book, opened));
+  answers.clear();
+  frame->m_logText->Clear();
+  EXPECT_TRUE(frame->RunScript(script, false));
+  EXPECT_EQ(HostGetCurrentData(), nullptr);
+  EXPECT_TRUE(InLogPage("frames 0")) << frame->m_logText->GetValue();
 }
 
 // Both sides: the side's own questions twice, named for their side; 82 values, each side's
