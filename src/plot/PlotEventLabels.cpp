@@ -37,10 +37,11 @@ std::vector<PlacedPlotLabel> PlacePlotEventLabels(
       int drawn = width(mark.label);
       if (start + drawn <= end) {
         label = {mark.label, start};
-      } else if (end == right && std::max(right - drawn, free) <= mark.x &&
-                 std::max(right - drawn, free) + drawn <= right) {
-        // Cut by the plot's end: moved left, still over its line, where the row is free.
-        label = {mark.label, std::max(right - drawn, free)};
+      } else if (const int moved = std::max({right - drawn, free, 0});
+                 end == right && moved <= mark.x && moved + drawn <= right) {
+        // Cut by the plot's end: moved left, still over its line, where the row is free, but
+        // not past the plot's left end.
+        label = {mark.label, moved};
       } else {
         label = {ShortenedText(mark.label, end - start, width), start};
         drawn = label.text.empty() ? 0 : width(label.text);

@@ -28,6 +28,12 @@ TEST(PlotEventLabels, LabelsFitShortenMoveLeftAtTheEndOrAreLeftOut) {
       {"cut before the next line of its row (337), the next one after it",
        {{300, 0, "Left_Foot_Strike"}, {900, 1, "X"}, {340, 0, "Right"}},
        {{"Left_Foot_Str" + ellipsis, 252}, {"X", 897}, {"Right", 339}}},
+      {"a label that ends just where the room ends keeps all its letters",
+       {{300, 0, "ABCDEFGHIJ"}, {333, 0, "Z"}},
+       {{"ABCDEFGHIJ", 270}, {"Z", 333}}},
+      {"a cut at a blank: no blank before the ellipsis",
+       {{300, 0, "Foot Strike"}, {308, 0, "Z"}},
+       {{"Foot" + ellipsis, 267}, {"Z", 305}}},
       {"room for fewer than three letters: left out",
        {{100, 0, "Foot_Strike"}, {130, 0, "Heel_contact"}, {150, 0, "Z"}},
        {{"Foot_Stri" + ellipsis, 67}, {"", 0}, {"Z", 147}}},
@@ -51,6 +57,27 @@ TEST(PlotEventLabels, LabelsFitShortenMoveLeftAtTheEndOrAreLeftOut) {
       if (!c.expected[i].text.empty()) {
         EXPECT_EQ(labels[i].x, c.expected[i].x) << i;
       }
+    }
+  }
+}
+
+// A plot narrower than a label (many plots on a page, a small window): the label does not move
+// past the plot's left end; it is shortened from there, or left out where not even three letters
+// fit.
+TEST(PlotEventLabels, APlotNarrowerThanTheLabelKeepsItInside) {
+  const wxString ellipsis = wxString::FromUTF8("\xE2\x80\xA6");
+  const struct {
+    int right;
+    wxString expected;
+  } cases[] = {{50, "Left_Fo" + ellipsis}, {20, ""}, {0, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.right);
+    const std::vector<PlacedPlotLabel> labels =
+        PlacePlotEventLabels({{c.right * 4 / 5, 0, "Left_Foot_Strike"}}, 6, c.right, SixPerLetter);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].text, c.expected);
+    if (!c.expected.empty()) {
+      EXPECT_EQ(labels[0].x, 0);
     }
   }
 }

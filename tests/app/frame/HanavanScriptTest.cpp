@@ -1,6 +1,7 @@
 // New model > Hanavan model with the program's own Hanavan.zlt: its questions answered by the
 // test, the measurement file it leaves, and the segment parameters the model takes from it.
 #include <wx/choicdlg.h>
+#include <wx/log.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
@@ -83,6 +84,7 @@ std::map<int, double> Subject() {
 // the answer line a question proposed.
 struct Shown {
   std::string caption, text;
+  size_t logged = 0;  // the log's lines written out when the box opened
 };
 
 // Answers every box the command and the script open, in turn: the model type, then the
@@ -116,7 +118,7 @@ class ScriptedBoxes : public wxModalDialogHook {
     const Answer answer = answers.front();
     answers.pop_front();
     if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-      shown.push_back({box->GetMessage().utf8_string(), std::string()});
+      shown.push_back({box->GetMessage().utf8_string(), std::string(), CapturedLog().size()});
       return answer.id;
     }
     auto* question = dynamic_cast<wxTextEntryDialog*>(dialog);
@@ -126,7 +128,7 @@ class ScriptedBoxes : public wxModalDialogHook {
     }
     const std::string caption = question->GetTitle().utf8_string();
     const std::string proposal = question->GetValue().utf8_string();
-    shown.push_back({caption, proposal});
+    shown.push_back({caption, proposal, CapturedLog().size()});
     if (answer.id != wxID_OK) return answer.id;
     question->SetValue(wxString::FromUTF8(answer.fill ? Filled(proposal) : answer.text));
     return wxID_OK;
@@ -370,6 +372,38 @@ TEST_F(HanavanScript, MeasuresTheTrialOfThePageShownNotTheLastOne) {
   }
 }
 
+// After a run on the page shown, the script host's current trial is that page's; once the page
+// is closed a later user script works on the trial of the last page left (as every script run
+// does), and with no page left on none, never on a closed page's freed trial (the sanitizers
+// would say so).
+TEST_F(HanavanScript, AScriptAfterTheMeasuredPageIsClosedReadsALiveTrial) {
+  myGLCanvas* first = OpenBareLeg("first");
+  myGLCanvas* opened = OpenBareLeg("last");
+  book->SetSelection(book->GetPageIndex(first));
+  ScriptedBoxes boxes;
+  boxes.answers = {{wxID_NO}, {wxID_CANCEL}};
+  NewHanavanModel(first, boxes);
+  ASSERT_EQ(HostGetCurrentData(), Trial(first));
+  answers = {wxNO, wxNO};  // whatever the close asks about keeping changes
+  ASSERT_TRUE(ClosePage(book, first));
+  answers.clear();
+  const std::string script = scratch + "/frames.zlt";
+  std::ofstream(script) << "PROCEDURE MAIN()\n  PRINT 'frames ', GetLastFrame(), ENDL;\nEND;\n";
+  frame->m_logText->Clear();
+  EXPECT_TRUE(frame->RunScript(script, false));
+  EXPECT_EQ(HostGetCurrentData(), Trial(opened));
+  EXPECT_TRUE(InLogPage("frames " + std::to_string(Trial(opened)->lastFrame)))
+      << frame->m_logText->GetValue();
+  // The last page closed too: no trial at all.
+  answers = {wxNO, wxNO};
+  ASSERT_TRUE(ClosePage(book, opened));
+  answers.clear();
+  frame->m_logText->Clear();
+  EXPECT_TRUE(frame->RunScript(script, false));
+  EXPECT_EQ(HostGetCurrentData(), nullptr);
+  EXPECT_TRUE(InLogPage("frames 0")) << frame->m_logText->GetValue();
+}
+
 // Both sides: the side's own questions twice, named for their side; 82 values, each side's
 // segments from its own.
 TEST_F(HanavanScript, BothSides) {
@@ -402,6 +436,30 @@ TEST_F(HanavanScript, BothSides) {
   ExpectSegments(canvas, H);
 }
 
+// A log that writes its messages out only when flushed, into the captured log, as the window's
+// log shows them in a box only at the next idle moment.
+class HeldLog : public wxLog {
+ public:
+  HeldLog() : previous_(wxLog::SetActiveTarget(this)) {}
+  ~HeldLog() override {
+    Flush();
+    wxLog::SetActiveTarget(previous_);
+  }
+  void Flush() override {
+    for (const std::string& line : held_) CapturedLog().push_back(line);
+    held_.clear();
+  }
+
+ protected:
+  void DoLogTextAtLevel(wxLogLevel, const wxString& text) override {
+    held_.push_back(text.utf8_string());
+  }
+
+ private:
+  wxLog* previous_;
+  std::vector<std::string> held_;
+};
+
 // A value that cannot be the measurement is refused with a message that names the field, and
 // the question comes back with what was typed; a cancel then leaves no measurement file (not even
 // an earlier subject's) and a Free model, without a message: a cancel is no error.
@@ -415,10 +473,15 @@ TEST_F(HanavanScript, NoThenCancelWhereTheUndoStepCannotBeWritten) {
   boxes.answers.push_back({wxID_CANCEL});
   C3DModel* model = nullptr;
   {
+    // The program's log keeps its messages for a box at the next idle moment, as the window's
+    // log does: the lost step is said before the script's first question, not over it.
+    HeldLog held;
     FileSizeLimit limit;
     model = NewHanavanModel(canvas, boxes);
   }
   ASSERT_TRUE(model);
+  ASSERT_FALSE(boxes.shown.empty());
+  EXPECT_EQ(boxes.shown[0].logged, 1u) << "the lost step was not said before the first question";
   EXPECT_EQ(model->Type, 0);
   EXPECT_EQ(canvas->GetUndoCount(), 0);
   EXPECT_FALSE(InLogPage("hanavan database"));

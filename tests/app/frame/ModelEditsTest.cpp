@@ -268,7 +268,10 @@ TEST_F(ModelEdits, HanavanTypeFollowsTheScript) {
   } cases[] = {{false, true, "Unable to load hanavan database !", false},
                {true, true, "Unable to find hanavan database !", true},
                {true, false, nullptr, false}};
+  // Measurements an earlier test left would pass for this run's.
+  const std::string result = frame->m_userDir.utf8_string() + "/currentModel.hb";
   for (const auto& c : cases) {
+    std::remove(result.c_str());
     if (c.script) std::ofstream(script) << "// measurements\n";
     int runs = 0;
     ModelScriptRun() = [&](MyFrame&, const wxString&, myGLCanvas* on) {
@@ -292,7 +295,6 @@ TEST_F(ModelEdits, HanavanTypeFollowsTheScript) {
     EXPECT_EQ(Shown("Model_type"), "");  // type 0 matches none of the four choices
   }
   // The measurements bring the subject's body mass, which the page shows at once.
-  const std::string result = frame->m_userDir.utf8_string() + "/currentModel.hb";
   ModelScriptRun() = [&](MyFrame&, const wxString&, myGLCanvas*) {
     WriteMeasurements(result, 72.5);
     return true;
