@@ -78,6 +78,14 @@ double Median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// This tree's median time, the comparison's, and their ratio, side by side in one run.
+void ReportMedians(benchmark::State& state, const std::vector<double>& oursMs,
+                   const std::vector<double>& beforeMs) {
+  state.counters["ms"] = Median(oursMs);
+  state.counters["before_ms"] = Median(beforeMs);
+  state.counters["ratio"] = Median(oursMs) / Median(beforeMs);
+}
+
 void BM_ScriptAllocations(benchmark::State& state) {
   static const Program ours(true), before(false);
   if (!ours.main || !before.main) {
@@ -96,9 +104,7 @@ void BM_ScriptAllocations(benchmark::State& state) {
     oursMs.push_back(o);
     state.SetIterationTime(o / 1000);
   }
-  state.counters["ms"] = Median(oursMs);
-  state.counters["before_ms"] = Median(beforeMs);
-  state.counters["ratio"] = Median(oursMs) / Median(beforeMs);
+  ReportMedians(state, oursMs, beforeMs);
 }
 BENCHMARK(BM_ScriptAllocations)
     ->ArgName("case")
@@ -137,9 +143,7 @@ void BM_ScriptRuns(benchmark::State& state) {
     oursMs.push_back(ms[1]);
     state.SetIterationTime(ms[1] / 1000);
   }
-  state.counters["ms"] = Median(oursMs);
-  state.counters["before_ms"] = Median(beforeMs);
-  state.counters["ratio"] = Median(oursMs) / Median(beforeMs);
+  ReportMedians(state, oursMs, beforeMs);
 }
 BENCHMARK(BM_ScriptRuns)
     ->ArgName("case")
