@@ -271,6 +271,30 @@ TEST(C3DReader, PointsAreMissingWhereTheResidualWordIsBelowZero) {
   }
 }
 
+// A residual beyond the 255 steps of the file's unit (one set after the read) takes a step of
+// which 127 reach it, so that no residual is cut; the others round to that step.
+TEST(C3DReader, AResidualBeyondTheFilesStepsTakesALargerStep) {
+  std::vector<uint8_t> data;
+  for (int p = 0; p < 2; ++p) {
+    for (float v : {1.0f, 2.0f, 3.0f}) PutFloat(data, kIntel, v);
+    PutFloat(data, kIntel, float(0x0300 + 250));  // residual 25 at the file's step 0.1
+  }
+  TempDir dir;
+  const std::string path = dir.File("fine.c3d"), copy = dir.File("copy.c3d");
+  WriteBytes(path, ProcessorFile(kIntel, 2, 1, -0.1f, data));
+  TC3DData t;
+  ASSERT_TRUE(t.ReadC3D(path.c_str(), true, true, true)) << t.GetErrorText();
+  EXPECT_EQ(t.points->Get(3, 0), double(250 * 0.1f));
+  t.points->Set(8, 0, 40.0);
+  ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
+  const float step = float(40.0 / 127);
+  EXPECT_EQ(DecodeF32(&c3dtest::ReadBytes(copy)[12], kIntel), -step);
+  TC3DData back;
+  ASSERT_TRUE(back.ReadC3D(copy.c_str(), true, true, true)) << back.GetErrorText();
+  EXPECT_NEAR(back.points->Get(8, 0), 40.0, 1e-5);
+  EXPECT_NEAR(back.points->Get(3, 0), 25.0, step / 2);
+}
+
 TEST(C3DReader, ChannelsBeyondTheTrialArraysKeepTheirScales) {
   const int C = 200;
   C3DRecordWriter r;
