@@ -43,7 +43,9 @@ inline uint16_t FloatResidualWord(float value) {
 // a number: their low 16 bits stand as the word of a measured point.
 inline bool FloatWordMissing(float value) {
   if (!(value >= 0.0f)) return true;
-  return value < 65536.0f && value == std::floor(value) && (int32_t(value) & 0x8000) != 0;
+  if (!(value < 65536.0f)) return false;
+  const int32_t whole = int32_t(value);
+  return (whole & 0x8000) != 0 && float(whole) == value;
 }
 
 }  // namespace
