@@ -610,6 +610,11 @@ TEST_F(C3DIndependentReader, PublishedSamplesSavedKeepEveryParameter) {
     for (int f = 0; f < frames; ++f)
       for (int p = 0; p < points; ++p) largest = std::max(largest, a.points->Get(p * a.dimension + 3, f));
     const bool fits = largest <= 255.5 * a.residualScale;
+    // Where they fit, POINT:SCALE keeps its magnitude (a float file's sign).
+    const std::string& scale = after.params.at("POINT:SCALE");
+    if (fits)
+      EXPECT_EQ(std::strtod(scale.substr(scale.rfind('|') + 1).c_str(), nullptr),
+                -double(a.residualScale));
     const double halfStep = largest / 127 / 2 * 1.0001;
     int differ = 0;
     for (int f = 0; f < frames; ++f)
