@@ -104,6 +104,7 @@ void TC3DData::Clear() {
   residualScale = 0.0f;
   labelRangeKey = labelRangeBlock = 0;
   outsideEvents.clear();
+  headerEventTimes.clear();
   fileEvents.clear();
   fileEventTimes = -1;
   pointRate = analogRate = 0.0f;

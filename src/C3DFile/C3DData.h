@@ -355,6 +355,18 @@ class TC3DData {
     char flag;
   };
   std::vector<OutsideEvent> outsideEvents;
+  // The header events of the C3D file read, as its header gave them: each label (its four
+  // bytes, trailing blanks removed) and time in seconds. An event still on the frame of its
+  // time goes back with that time, to the float: header times between two frames survive a
+  // read, a crop and a save.
+  struct HeaderEventTime {
+    std::string label;
+    float seconds;
+  };
+  std::vector<HeaderEventTime> headerEventTimes;
+  // The time headerEventTimes holds for a header event of this label at this column of the
+  // trial (frame fileFirstFrame + column - 1 of the recording); false when it holds none.
+  bool HeaderEventSeconds(const char* label, int column, float* seconds) const;
   // The entries of the EVENT group of the C3D file read, in its order, as the read took them:
   // each label, its description where the group has DESCRIPTIONS, and the (minutes, seconds)
   // pair of EVENT:TIMES that timed it, for the first fileEventTimes entries (-1: the read took

@@ -105,6 +105,19 @@ int FrameOfTime(double rate, double seconds) {
 
 }  // namespace
 
+bool TC3DData::HeaderEventSeconds(const char* label, int column, float* seconds) const {
+  if (!(pointRate > 0) || fileFirstFrame < 0) return false;
+  // Frame number n of the recording lies at (n - 1) / rate: the reader's column of a time.
+  const double frame = double(column) + fileFirstFrame - 1;
+  const std::string name = c3d::HeaderLabel(label);
+  for (const HeaderEventTime& e : headerEventTimes) {
+    if (e.label != name || std::floor(double(pointRate) * e.seconds + 0.5) != frame) continue;
+    *seconds = e.seconds;
+    return true;
+  }
+  return false;
+}
+
 void TC3DData::ApplyEventParameters() {
   if (!extEvents) return;
   const int count = extEvents->count;

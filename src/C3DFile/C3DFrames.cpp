@@ -27,14 +27,25 @@ void C3DFrameDecoder::SetAnalog(double* data, int rows, std::vector<float> offse
 
 namespace {
 
-// The residual word of a float file: the float truncated to an integer, its low 16 bits. Only
-// the float's sign marks a point not measured: a word of 32768 or more is a measured point
-// whose camera mask has its high bit set. A float too large for an integer (some writers fill
-// the word with 1.7e38) is a measured point whose mask and residual are not stored: 0 for both.
-// NaN and floats below the integer range keep the word of a point not measured.
+// The residual word of a float file: the float truncated to an integer, its low 16 bits. A
+// float too large for an integer (some writers fill the word with 1.7e38) is a measured point
+// whose mask and residual are not stored: 0 for both. NaN and floats below the integer range
+// keep the word of a point not measured.
 inline uint16_t FloatResidualWord(float value) {
   if (value > -2147483648.0f && value < 2147483648.0f) return uint16_t(int32_t(value));
   return value > 0.0f ? 0 : 0xFFFF;
+}
+
+// Whether the fourth word of a float point marks a point not measured. Writers of float files
+// store the 16-bit residual word as its number, so a whole number below 65536 whose 16-bit sign
+// bit is set is a word below 0 (65535.0 is the word 0xFFFF, -1), as other C3D readers take it;
+// so is a float below 0, and NaN. Larger numbers, and fractions, are no word a writer stored as
+// a number: their low 16 bits stand as the word of a measured point.
+inline bool FloatWordMissing(float value) {
+  if (!(value >= 0.0f)) return true;
+  if (!(value < 65536.0f)) return false;
+  const int32_t whole = int32_t(value);
+  return (whole & 0x8000) != 0 && float(whole) == value;
 }
 
 }  // namespace
@@ -57,7 +68,7 @@ void C3DFrameDecoder::DecodePoints(const uint8_t* raw, int frame) const {
       out[2] = DecodeF32(raw + 8, Proc);
       const float fourth = DecodeF32(raw + 12, Proc);
       const uint16_t word = FloatResidualWord(fourth);
-      out[3] = fourth >= 0.0f ? double(float(word & 0xFF) * step) : -1.0;
+      out[3] = FloatWordMissing(fourth) ? -1.0 : double(float(word & 0xFF) * step);
       if (mask) out[4] = double(word >> 8);
     }
   } else {
@@ -119,14 +130,14 @@ void C3DFrameDecoder::Decode(const uint8_t* raw, int first, int count) const {
   }
 }
 
-float EncodeResidualWord(int dimension, double residual, double cameraMask, double step) {
+float EncodeResidualWord(int dimension, double residual, double cameraMask, double step,
+                         int maxSteps) {
   if (dimension < 4) return 768.0f;  // camera mask 3, residual 0
   // A point not measured is the word -1 for every reader, whatever its stored camera mask.
   if (residual < 0) return -1.0f;
-  // Residual in steps of |scale|, to the nearest step. Residuals stop at 127: a residual byte
-  // of 128 or more is taken by some readers for a point not measured.
+  // Residual in steps of |scale|, to the nearest step, up to the last step the byte may take.
   const double steps = residual / step;
-  const int b = !(steps == steps) ? 0 : steps >= 126.5 ? 127 : int(steps + 0.5);
+  const int b = !(steps == steps) ? 0 : steps >= maxSteps - 0.5 ? maxSteps : int(steps + 0.5);
   if (dimension == 4) return float(3 * 256 + b);
   // With a stored camera mask: mask x 256 + b, the mask's high bit left out, since it makes
   // the word negative, which marks a point not measured.

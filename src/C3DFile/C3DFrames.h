@@ -65,7 +65,9 @@ inline double DecodeResidual(int16_t word, float scale) {
 }
 
 // The residual word of a point as the writer stores it: mask x 256 + the residual in steps of
-// `step`, rounded to the nearest (at most 127), or -1 for a point not measured.
-float EncodeResidualWord(int dimension, double residual, double cameraMask, double step);
+// `step`, rounded to the nearest (at most maxSteps, 255 or less), or -1 for a point not
+// measured.
+float EncodeResidualWord(int dimension, double residual, double cameraMask, double step,
+                         int maxSteps);
 
 }  // namespace c3d

@@ -693,6 +693,8 @@ void C3DTrialReader::ReadHeaderEvents(const C3DHeader& header) {
     TLabelItem event(usable && f >= 0 ? int(f) : -1, HeaderLabel(header.eventLabels[i]).c_str());
     event.genericFlag = char(header.eventFlags[i]);
     t.events->Add(event);
+    if (usable)
+      t.headerEventTimes.push_back({HeaderLabel(header.eventLabels[i]), header.eventTimes[i]});
     if (usable && f < 0)
       t.outsideEvents.push_back({event.GetName(), header.eventTimes[i], event.genericFlag});
   }

@@ -27,6 +27,9 @@ namespace {
 constexpr size_t kFrameBufferBytes = 1 << 20;
 // Residuals are written in sixteenths unless the trial holds larger ones.
 constexpr double kResidualStep = 0.0625;
+// The steps of a residual byte that every reader takes for a measured point: some take a byte
+// of 128 or more for one not measured.
+constexpr int kSignedResidualSteps = 127;
 
 void SetError(TC3DData& t, const std::string& text) {
   platform::CopyBounded(t.errorText, sizeof t.errorText, text.c_str());
@@ -88,9 +91,11 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
   firstFrame_ = t.fileFirstFrame >= 0 && t.fileFirstFrame <= 0x7FFFFFFF - N_ ? t.fileFirstFrame : 1;
   t.processor = kIntel;
   // The residuals keep the unit of the file they were read from, so that they come back as
-  // read; a trial of another origin is written in sixteenths.
-  residualStep_ = t.residualScale > 0 && std::isfinite(t.residualScale) ? t.residualScale
-                                                                           : kResidualStep;
+  // read, each residual byte of that file (up to 255 steps) as it was; a trial of another
+  // origin is written in sixteenths, its bytes kept below 128.
+  const bool fileStep = t.residualScale > 0 && std::isfinite(t.residualScale);
+  residualStep_ = fileStep ? t.residualScale : kResidualStep;
+  residualSteps_ = fileStep ? 255 : kSignedResidualSteps;
 
   C3DHeader header;
   header.parameterBlock = 2;
@@ -170,11 +175,13 @@ bool C3DTrialWriter::Write(const char* path, const char* company, const char* so
     out.Write(records_.Bytes().data(), records_.Bytes().size());
     largestResidual_ = 0.0;
     WriteFrames(out);
-    // A residual rounds to the nearest step: half a step beyond 127 is the most one may lose.
-    if (largestResidual_ > 127.5 * residualStep_ && !rescaled) {
+    // A residual rounds to the nearest step: half a step beyond the last is the most one may
+    // lose.
+    if (largestResidual_ > (residualSteps_ + 0.5) * residualStep_ && !rescaled) {
       out.Discard();
       // 127 steps reach the largest residual.
-      residualStep_ = double(float(largestResidual_ / 127.0));
+      residualStep_ = double(float(largestResidual_ / kSignedResidualSteps));
+      residualSteps_ = kSignedResidualSteps;
       rescaled = true;
       continue;
     }
@@ -296,8 +303,8 @@ bool C3DTrialWriter::WriteFrames(platform::SafeFileWriter& out) {
           EncodeF32(o + 8, float(v[2]));
           const double residual = dim >= 4 ? v[3] : 0.0;
           if (residual > largest && residual < 1e30) largest = residual;
-          EncodeF32(o + 12, EncodeResidualWord(dim, residual, dim >= 5 ? v[4] : 0.0,
-                                               residualStep_));
+          EncodeF32(o + 12, EncodeResidualWord(dim, residual, dim >= 5 ? v[4] : 0.0, residualStep_,
+                                               residualSteps_));
         }
       }
       const long long s0 = (long long)std::floor(double(f) * R_ + 0.5);

@@ -126,10 +126,12 @@ class C3DTrialWriter {
   int firstFrame_ = 1;
   int LastFileFrame() const { return firstFrame_ + N_ - 1; }
   std::vector<EventOut> headerEvents_, movedEvents_;
-  // The step of the written residuals: the unit of the file the trial was read from, else
-  // 1/16, or larger when the trial holds residuals beyond 127 steps, so that none is cut; the
-  // largest residual of the frames written.
+  // The step of the written residuals and the most steps a residual byte takes: the unit of
+  // the file the trial was read from, with every byte up to 255 as such a file holds them, else
+  // 1/16 up to 127; or a step of which 127 reach the largest residual when the trial holds one
+  // beyond those steps, so that none is cut. Then the largest residual of the frames written.
   double residualStep_ = 0.0625;
+  int residualSteps_ = 127;
   double largestResidual_ = 0.0;
   size_t scaleAt_ = 0;  // where POINT:SCALE's value lies in the section
 };

@@ -497,6 +497,12 @@ void C3DTrialWriter::WriteTrialGroup(bool all) {
 double C3DTrialWriter::EventSeconds(const TLabelItem& event, bool headerEvent) {
   TC3DData& t = t_;
   if (!(t.pointRate > 0)) return 0.0;
+  // A header event goes back with the time the header read gave it, then with the time of the
+  // EVENT group's entry of its label.
+  float headerSeconds;
+  if (headerEvent && firstFrame_ == t.fileFirstFrame &&
+      t.HeaderEventSeconds(event.GetName(), event.id, &headerSeconds))
+    return headerSeconds;
   double seconds;
   if (StoredSeconds(event, headerEvent, &seconds)) return seconds;
   // Events hold columns of the trial, counted from its first frame (the reader takes the first

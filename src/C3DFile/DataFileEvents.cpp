@@ -84,8 +84,10 @@ void TDataFile::ShiftEvents(int first, int last) {
   for (int i = 0; events && fileFirstFrame >= 0 && pointRate > 0 && i < events->count; ++i) {
     const TLabelItem* e = events->items[i];
     if (e->id < 0 || (e->id >= first && e->id <= last)) continue;
-    const double seconds = (double(e->id) + fileFirstFrame - 1) / double(pointRate);
-    outsideEvents.push_back({e->GetName(), float(seconds), e->genericFlag});
+    float seconds;
+    if (!HeaderEventSeconds(e->GetName(), e->id, &seconds))
+      seconds = float((double(e->id) + fileFirstFrame - 1) / double(pointRate));
+    outsideEvents.push_back({e->GetName(), seconds, e->genericFlag});
   }
   Shift(events, first, last);
   Shift(extEvents, first, last);

@@ -599,8 +599,9 @@ TEST_F(C3DIndependentReader, PublishedSamplesSavedKeepEveryParameter) {
                             "header_events", "header_event_bytes", "events"})
       EXPECT_EQ(copy.at(key), original.at(key)) << key;
 
-    // The residuals as the trial read them from the original: to the float where they fit 127
-    // steps of the file's own scale, else to half a step of the scale that reaches the largest.
+    // The residuals as the trial read them from the original: to the float where they fit the
+    // 255 steps of the file's own scale, else to half a step of the scale that reaches the
+    // largest in 127.
     const TDataFile& a = *trials[k];
     const std::vector<std::string> got = Split(residuals[k].at("residuals"), ',');
     const int points = a.points->rows / a.dimension, frames = a.points->cols;
@@ -608,7 +609,12 @@ TEST_F(C3DIndependentReader, PublishedSamplesSavedKeepEveryParameter) {
     double largest = 0.0;
     for (int f = 0; f < frames; ++f)
       for (int p = 0; p < points; ++p) largest = std::max(largest, a.points->Get(p * a.dimension + 3, f));
-    const bool fits = largest <= 127.5 * a.residualScale;
+    const bool fits = largest <= 255.5 * a.residualScale;
+    // Where they fit, POINT:SCALE keeps its magnitude (a float file's sign).
+    const std::string& scale = after.params.at("POINT:SCALE");
+    if (fits)
+      EXPECT_EQ(std::strtod(scale.substr(scale.rfind('|') + 1).c_str(), nullptr),
+                -double(a.residualScale));
     const double halfStep = largest / 127 / 2 * 1.0001;
     int differ = 0;
     for (int f = 0; f < frames; ++f)

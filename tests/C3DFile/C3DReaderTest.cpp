@@ -152,13 +152,17 @@ TEST(C3DReader, FloatCoordinatesIgnoreThePointScale) {
   }
 }
 
-// A point is not measured only where its fourth word is below 0, in float files as in integer
-// ones and in every processor's convention. Elsewhere the word's low 16 bits (a float's
-// truncated to an integer) are the camera mask (high byte) and the residual (low byte, in units
-// of the header scale's magnitude); a float beyond the integer range, as some writers fill the
-// word (the bytes 00 7F 00 7F), is a measured point whose mask and residual are not stored, 0.
-// A save keeps each point measured or not, and writes a word below 0 only for one not measured.
-TEST(C3DReader, PointsAreMissingOnlyWhereTheFourthWordIsBelowZero) {
+// A point is not measured where its residual word is below 0, in float files as in integer
+// ones and in every processor's convention: in a float file, a float below 0 (or NaN), or a
+// whole number below 65536 whose 16-bit sign bit is set, since writers of float files store the
+// 16-bit word as its number (65535.0 is the word 0xFFFF, -1; the gaps of many capture files).
+// Elsewhere the word's low 16 bits (a float's truncated to an integer) are the camera mask (high
+// byte) and the residual (low byte, unsigned, in units of the header scale's magnitude); a float
+// beyond the integer range, as some writers fill the word (the bytes 00 7F 00 7F), is a measured
+// point whose mask and residual are not stored, 0. A save keeps each point measured or not, its
+// coordinates, and each measured point's residual to the step and mask as read, in the file's
+// own step (residual bytes of 128 and more included); a copy of the copy has the same bytes.
+TEST(C3DReader, PointsAreMissingWhereTheResidualWordIsBelowZero) {
   struct Word {
     const char* what;
     float value;            // the fourth word: a float, or an integer file's 16-bit word
@@ -172,12 +176,17 @@ TEST(C3DReader, PointsAreMissingOnlyWhereTheFourthWordIsBelowZero) {
   const std::vector<Word> floatWords{
       {"bytes 00 7F 00 7F", asStored, 0, 0},
       {"mask 2, residual 0x70", float(0x0270), 0x70 * 0.25, 2},
-      {"mask 0x9C, residual 0x40", float(0x9C40), 0x40 * 0.25, 0x9C},
+      {"mask 2, residual 0xFA", float(0x02FA), 0xFA * 0.25, 2},
+      {"mask 0x7F, residual 0xFF", float(0x7FFF), 0xFF * 0.25, 0x7F},
+      {"65535: the word -1", 65535.0f, -1, 0},
+      {"the word 0x9C40", float(0x9C40), -1, 0},
+      {"the word 0x8000", 32768.0f, -1, 0},
+      // No word a writer stores as a number: its low 16 bits, the mask's high bit included.
+      {"0x9C40 and a half", float(0x9C40) + 0.5f, 0x40 * 0.25, 0x9C},
       {"above 16 bits", float(0x11170), 0x70 * 0.25, 0x11},
       {"beyond the integer range", 3.0e9f, 0, 0},
       {"2^31", 2147483648.0f, 0, 0},
       {"+inf", inf, 0, 0},
-      {"mask 0x80, residual 0", 32768.0f, 0, 0x80},
       {"0", 0.0f, 0, 0},
       {"-0", -0.0f, 0, 0},  // not below 0
       {"-inf", -inf, -1, 0},
@@ -190,6 +199,7 @@ TEST(C3DReader, PointsAreMissingOnlyWhereTheFourthWordIsBelowZero) {
   const std::vector<Word> integerWords{
       {"mask 2, residual 0x70", 0x0270, 0x70 * 0.25, 2},
       {"mask 0x7F, residual 0", 0x7F00, 0, 0x7F},
+      {"mask 2, residual 0xFA", 0x02FA, 0xFA * 0.25, 2},
       {"0", 0, 0, 0},
       {"-1", -1, -1, 0},
       {"mask 0x9C", int16_t(0x9C40), -1, 0},
@@ -241,15 +251,48 @@ TEST(C3DReader, PointsAreMissingOnlyWhereTheFourthWordIsBelowZero) {
       const std::vector<uint8_t> saved = c3dtest::ReadBytes(copy);
       const size_t start = (size_t(saved[16] | saved[17] << 8) - 1) * 512;
       ASSERT_GE(saved.size(), start + size_t(N * P) * 16);
+      // The residuals' step as read: the header scale, and POINT:SCALE with it.
+      EXPECT_EQ(DecodeF32(&saved[12], kIntel), -0.25f);
       for (int p = 0; p < P; ++p) {
         SCOPED_TRACE(words[size_t(p)].what);
         const double residual = words[size_t(p)].residual;
         EXPECT_EQ(back.points->Get(5 * p + 3, 1), residual);
         EXPECT_EQ(back.points->Get(5 * p, 1), p + 0.5);
+        EXPECT_EQ(back.points->Get(5 * p + 1, 1), -p - 1.0);
+        // A mask's eighth bit is not written: every word that holds it reads as one below 0.
+        if (residual >= 0)
+          EXPECT_EQ(back.points->Get(5 * p + 4, 1), int(words[size_t(p)].mask) & 0x7F);
         EXPECT_EQ(DecodeF32(&saved[start + size_t(P + p) * 16 + 12], kIntel) < 0, residual < 0);
       }
+      const std::string again = dir.File("again.c3d");
+      ASSERT_TRUE(back.WriteC3D(again.c_str(), nullptr, nullptr, nullptr, true));
+      EXPECT_TRUE(c3dtest::ReadBytes(again) == saved);
     }
   }
+}
+
+// A residual beyond the 255 steps of the file's unit (one set after the read) takes a step of
+// which 127 reach it, so that no residual is cut; the others round to that step.
+TEST(C3DReader, AResidualBeyondTheFilesStepsTakesALargerStep) {
+  std::vector<uint8_t> data;
+  for (int p = 0; p < 2; ++p) {
+    for (float v : {1.0f, 2.0f, 3.0f}) PutFloat(data, kIntel, v);
+    PutFloat(data, kIntel, float(0x0300 + 250));  // residual 25 at the file's step 0.1
+  }
+  TempDir dir;
+  const std::string path = dir.File("fine.c3d"), copy = dir.File("copy.c3d");
+  WriteBytes(path, ProcessorFile(kIntel, 2, 1, -0.1f, data));
+  TC3DData t;
+  ASSERT_TRUE(t.ReadC3D(path.c_str(), true, true, true)) << t.GetErrorText();
+  EXPECT_EQ(t.points->Get(3, 0), double(250 * 0.1f));
+  t.points->Set(8, 0, 40.0);
+  ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
+  const float step = float(40.0 / 127);
+  EXPECT_EQ(DecodeF32(&c3dtest::ReadBytes(copy)[12], kIntel), -step);
+  TC3DData back;
+  ASSERT_TRUE(back.ReadC3D(copy.c_str(), true, true, true)) << back.GetErrorText();
+  EXPECT_NEAR(back.points->Get(8, 0), 40.0, 1e-5);
+  EXPECT_NEAR(back.points->Get(3, 0), 25.0, step / 2);
 }
 
 TEST(C3DReader, ChannelsBeyondTheTrialArraysKeepTheirScales) {

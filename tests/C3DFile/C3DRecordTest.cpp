@@ -282,20 +282,24 @@ TEST(C3DFrames, ResidualWordRule) {
 
 TEST(C3DFrames, ResidualWordsOfTheWriter) {
   const double sixteenth = 0.0625;
-  EXPECT_EQ(EncodeResidualWord(3, 5.0, 0.0, sixteenth), 768.0f);
-  EXPECT_EQ(EncodeResidualWord(4, 0.5, 0.0, sixteenth), 776.0f);
-  EXPECT_EQ(EncodeResidualWord(4, -1.0, 0.0, sixteenth), -1.0f);  // unmeasured for every reader
-  EXPECT_EQ(EncodeResidualWord(4, -0.01, 0.0, sixteenth), -1.0f);
-  EXPECT_EQ(EncodeResidualWord(4, 100.0, 0.0, sixteenth), 768.0f + 127);  // never negative
+  EXPECT_EQ(EncodeResidualWord(3, 5.0, 0.0, sixteenth, 127), 768.0f);
+  EXPECT_EQ(EncodeResidualWord(4, 0.5, 0.0, sixteenth, 127), 776.0f);
+  EXPECT_EQ(EncodeResidualWord(4, -1.0, 0.0, sixteenth, 127),
+            -1.0f);  // unmeasured for every reader
+  EXPECT_EQ(EncodeResidualWord(4, -0.01, 0.0, sixteenth, 127), -1.0f);
+  EXPECT_EQ(EncodeResidualWord(4, 100.0, 0.0, sixteenth, 127), 768.0f + 127);  // never negative
   // A larger step: the largest residual is the 127th step, not one below it.
   const double step = double(float(999.0 / 127));
-  EXPECT_EQ(EncodeResidualWord(4, 999.0, 0.0, step), 768.0f + 127);
+  EXPECT_EQ(EncodeResidualWord(4, 999.0, 0.0, step, 127), 768.0f + 127);
+  // In the unit of the file read, every byte that file could hold: 255 steps.
+  EXPECT_EQ(EncodeResidualWord(5, 25.0f, 2.0, 0.1f, 255), float(2 * 256 + 250));
+  EXPECT_EQ(EncodeResidualWord(4, 100.0, 0.0, 0.1f, 255), 768.0f + 255);
   // Five values: mask and residual together; a mask's high bit would make the word negative
   // (a point not measured), so it is left out; an unmeasured point is -1 whatever its mask.
-  EXPECT_EQ(EncodeResidualWord(5, 1.25, 6.0, sixteenth), float(6 * 256 + 20));
-  EXPECT_EQ(EncodeResidualWord(5, 1.25, 255.0, sixteenth), float(127 * 256 + 20));
-  EXPECT_EQ(EncodeResidualWord(5, -0.0625, 6.0, sixteenth), -1.0f);
-  EXPECT_EQ(EncodeResidualWord(5, 0.0, 0.0, sixteenth), 0.0f);
+  EXPECT_EQ(EncodeResidualWord(5, 1.25, 6.0, sixteenth, 127), float(6 * 256 + 20));
+  EXPECT_EQ(EncodeResidualWord(5, 1.25, 255.0, sixteenth, 127), float(127 * 256 + 20));
+  EXPECT_EQ(EncodeResidualWord(5, -0.0625, 6.0, sixteenth, 127), -1.0f);
+  EXPECT_EQ(EncodeResidualWord(5, 0.0, 0.0, sixteenth, 127), 0.0f);
 }
 
 // A link that passes over records (DESCRIPTIONS' leads to RATE, where FRAMES' is damaged so that

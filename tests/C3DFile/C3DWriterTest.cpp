@@ -452,6 +452,65 @@ TEST(C3DWriter, HeaderEventsKeepTheirFlagsAndTheirTimesOutsideTheTrial) {
   EXPECT_TRUE(ReadBytes(first) == ReadBytes(second));
 }
 
+// Header event times between two frames, as a gait lab's trial at 60 Hz holds them (LSC at
+// 0.305 s lies on frame 19, 0.3 s), go back to the float through a save, a save of the copy and
+// a crop that leaves one out; an event moved to another frame, or added, takes its frame's time.
+TEST(C3DWriter, HeaderEventTimesBetweenFramesComeBackAsRead) {
+  const struct {
+    const char* label;
+    float seconds;
+  } events[] = {
+      {"LSC", 0.305f}, {"RSC", 0.69167f}, {"LTO", 0.74833f}, {"LEC", 0.74833f}, {"RTO", 0.5f}};
+  c3d::C3DHeader h = c3dtest::FloatHeader(1, 60, 60.0f);
+  h.eventKey = 12345;
+  h.eventCount = int(std::size(events));
+  for (int i = 0; i < h.eventCount; ++i) {
+    h.eventTimes[i] = events[i].seconds;
+    h.eventFlags[i] = 1;
+    snprintf(h.eventLabels[i], sizeof h.eventLabels[i], "%s", events[i].label);
+  }
+  std::vector<uint8_t> frames;
+  for (int f = 0; f < 60; ++f) {
+    const float point[4] = {float(f), 2.0f, 3.0f, 0.0f};
+    for (float v : point) {
+      uint8_t b[4];
+      c3d::EncodeF32(b, v);
+      frames.insert(frames.end(), b, b + 4);
+    }
+  }
+  TempDir dir;
+  const std::string original = dir.File("o.c3d"), copy = dir.File("a.c3d"),
+                    again = dir.File("b.c3d"), cropped = dir.File("c.c3d");
+  c3dtest::WriteBytes(original, c3dtest::MakeFile(h, c3dtest::PointGroup(1), frames));
+  TDataFile d;
+  ASSERT_TRUE(d.Load(original.c_str(), kTypeDetect, true)) << d.GetErrorText();
+  EXPECT_EQ(d.GetEventFrame("LSC"), 18);  // 0.305 s: frame 19 at 0.3 s
+  EXPECT_EQ(d.GetEventFrame("LTO"), 45);
+  ASSERT_TRUE(d.SaveAs(copy.c_str(), kTypeC3D)) << d.GetErrorText();
+  EXPECT_EQ(c3dtest::HeaderEventTable(ReadBytes(copy)),
+            c3dtest::HeaderEventTable(ReadBytes(original)));
+  TDataFile e;
+  ASSERT_TRUE(e.Load(copy.c_str(), kTypeDetect, true)) << e.GetErrorText();
+  ASSERT_TRUE(e.SaveAs(again.c_str(), kTypeC3D)) << e.GetErrorText();
+  EXPECT_TRUE(ReadBytes(again) == ReadBytes(copy));
+  // LSC left out by the crop keeps its time too.
+  e.Crop(25, 59);
+  ASSERT_TRUE(e.SaveAs(cropped.c_str(), kTypeC3D)) << e.GetErrorText();
+  EXPECT_EQ(c3dtest::HeaderEventTable(ReadBytes(cropped)),
+            c3dtest::HeaderEventTable(ReadBytes(original)));
+  // Moved a frame on, RSC is timed by its frame; an LSC added at frame 31 too.
+  TC3DData t;
+  ASSERT_TRUE(t.ReadC3D(original.c_str(), true, true, false)) << t.GetErrorText();
+  t.events->items[1]->id += 1;
+  t.events->Add(TLabelItem(30, "LSC"));
+  ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
+  const std::vector<uint8_t> b = ReadBytes(copy);
+  const float expected[] = {0.305f, 43.0f / 60, 0.74833f, 0.74833f, 0.5f, 30.0f / 60};
+  ASSERT_EQ(Word(b, 151), 6);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(LoadF32(&b[304 + 4 * i], ByteOrder::Little), expected[i]) << i;
+}
+
 // A crop keeps the header events it leaves out of the trial: a save gives them back with the
 // times they had.
 TEST(C3DWriter, ACropKeepsTheHeaderEventsItLeavesOut) {
