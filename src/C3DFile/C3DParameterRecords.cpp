@@ -210,6 +210,13 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
       pos_ = linked;
       return Status::Record;
     }
+    // Some writers give a group of no description a link of 2 and no description length: the
+    // link leads to the next record, whose first byte the fields would take for the length.
+    if (plausible && LinksToNextRecord(l, uint64_t(ownGroup))) {
+      Fill(start, nameLength, l, true, out);
+      pos_ = linked;
+      return Status::Record;
+    }
   } else if (fieldsSound && ((linkUsable && linked == l.fieldsEnd) || l.distance == 0)) {
     // Fields and link agree; or a link of 0, which some writers give a last record or one
     // too long for the link, and the fields decide.
@@ -535,6 +542,13 @@ bool C3DRecordReader::Misnamed(size_t at, uint64_t own) const {
       return true;
   }
   return false;
+}
+
+bool C3DRecordReader::LinksToNextRecord(const Layout& l, uint64_t own) const {
+  if (!l.group || l.distance != 2) return false;
+  const size_t next = l.linked();
+  if (next == size_ || Plausibility(next) == 1) return true;
+  return Plausibility(next) == 2 && Chain(next, 3, false, own) >= 2;
 }
 
 bool C3DRecordReader::FieldsLeadOn(size_t at, uint64_t own) const {

@@ -136,6 +136,9 @@ class C3DRecordReader {
   // length's high bit changed, as a sound record whose fields end at its link, and records
   // follow it: its name length alone is damaged.
   bool Misnamed(size_t at, uint64_t own) const;
+  // A group record whose link of 2 leaves room for no description leads to the section's end or
+  // to a record from which more follow: it was written without a description length.
+  bool LinksToNextRecord(const Layout& l, uint64_t own) const;
   // The record at `at`, its name of the characters writers use and its type and dimensions of
   // the format, has fields that lead to records: only its link may be damaged.
   bool FieldsLeadOn(size_t at, uint64_t own) const;
