@@ -59,6 +59,12 @@ struct C3DRecord {
   // Stored with a name length of 0, which ends a section, where records follow: read with the
   // length of its name.
   bool zeroLength = false;
+  // Stored with a name length of 0 that no name length mends, where records follow further on
+  // in the section: given up (skipped counts the bytes to them), and not the section's end.
+  bool falseEnd = false;
+  // Read by its fields, which end neither at its link nor, for a last record whose link points
+  // past the section, at the section's end: its link, its type or a dimension is damaged.
+  bool offLink = false;
   // Given up where it runs past the section and nothing after it reads as records (skipped
   // counts the bytes to the section's end).
   bool runsPast = false;
@@ -144,6 +150,12 @@ class C3DRecordReader {
   bool FieldsLeadOn(size_t at, uint64_t own) const;
   // The next place after `from` where records follow one another again; 0 when none.
   size_t Resync(size_t from);
+  // The same after a zero name length that does not end the section: also a place from which
+  // fewer records follow to the section's end.
+  size_t ResyncAfterZero(size_t from);
+  // A parameter's fields end at the first zero of the section's end, not inside the zeros: the
+  // last byte before them is its description's, or its last value's where it has none.
+  bool EndsAtTheZeros(const Layout& k) const;
   // byLink: the record is read up to its link, and a description that runs past it is not its.
   void Fill(size_t at, size_t nameLength, const Layout& l, bool byLink, C3DRecord& out) const;
 
