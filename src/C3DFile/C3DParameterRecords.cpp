@@ -124,6 +124,26 @@ size_t C3DRecordReader::Resync(size_t from) {
   return 0;
 }
 
+bool C3DRecordReader::EndsAtTheZeros(const Layout& k) const {
+  if (k.fieldsEnd != size_ && Plausibility(k.fieldsEnd) != 1) return false;
+  const size_t lastByte = k.fieldsEnd - 1 == k.descAt ? k.dataEnd - 1 : k.fieldsEnd - 1;
+  return lastByte >= k.dataAt && buffer_[lastByte] != 0;
+}
+
+size_t C3DRecordReader::ResyncAfterZero(size_t from) {
+  if (const size_t next = Resync(from)) return next;
+  // Near the section's end fewer records follow: one of a group read before (or a group), whose
+  // fields end at its link and lead to records or to the end, will do. Bytes of an older
+  // section left after the end seldom pass: their records are of groups this one lacks, or
+  // disagree with their links.
+  for (size_t at = from; at < size_ && searchBudget_ > 0; ++at, --searchBudget_) {
+    if (Plausibility(at) != 2) continue;
+    const int id = int8_t(buffer_[at + 1]);
+    if ((id < 0 || declared_[id]) && Chain(at, 4, true, 0) >= 2) return at;
+  }
+  return 0;
+}
+
 void C3DRecordReader::Fill(size_t at, size_t nameLength, const Layout& l, bool byLink,
                            C3DRecord& out) const {
   const int id = int8_t(buffer_[at + 1]);
@@ -161,10 +181,28 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
   const int length = int8_t(buffer_[start]);
   if (length == 0) {
     // The end of the section, unless records go on from here: a name length damaged to 0.
-    if (Plausibility(start) == 1 || !ReadZeroLength(start, out)) {
+    // Zeros up to the end of a block end the section, unless the preamble counts blocks after
+    // that one and records follow in them (a record's header cleared at a block's end).
+    const size_t blockEnd = (start / kBlockSize + 1) * kBlockSize;
+    const bool zerosToBlockEnd = Plausibility(start) == 1;
+    if (zerosToBlockEnd && blockEnd >= std::min(size_, size_t(buffer_[2]) * kBlockSize)) {
       pos_ = start + 1;
       return Status::End;
     }
+    if (!zerosToBlockEnd && ReadZeroLength(start, out)) return Status::Record;
+    // Its name length (and its group number, perhaps) damaged so that it cannot be read: where
+    // records follow further on, the zero is no end, and what lies before them is given up.
+    const size_t next = ResyncAfterZero(zerosToBlockEnd ? blockEnd : start + 1);
+    if (next == 0) {
+      pos_ = start + 1;
+      return Status::End;
+    }
+    out.damaged = out.falseEnd = true;
+    out.groupId = std::abs(int8_t(buffer_[start + 1]));
+    out.isGroup = int8_t(buffer_[start + 1]) < 0;
+    out.skipped = next - start;
+    out.passedOver = RecordsIn(start + 2, next, uint64_t(out.isGroup ? out.groupId : 0));
+    pos_ = next;
     return Status::Record;
   }
   const size_t nameLength = size_t(std::abs(length));
@@ -207,6 +245,13 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
     }
     if (plausible && linkUsable && l.fieldsFit && linked == l.fieldsEnd) {
       Fill(start, nameLength, l, false, out);
+      pos_ = linked;
+      return Status::Record;
+    }
+    // Some writers give a group of no description a link of 2 and no description length: the
+    // link leads to the next record, whose first byte the fields would take for the length.
+    if (plausible && LinksToNextRecord(l, uint64_t(ownGroup))) {
+      Fill(start, nameLength, l, true, out);
       pos_ = linked;
       return Status::Record;
     }
@@ -269,14 +314,7 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
            int(n) == std::abs(int8_t(stored ^ 0x80));
   };
   const auto lastRecord = [&](size_t n, const Layout& k) {
-    // The fields end at the first zero of the section's end, not inside the zeros: the last
-    // byte before them is its description's, or its last value's where it has none.
-    const auto endsAtTheZeros = [&] {
-      if (k.fieldsEnd != size_ && Plausibility(k.fieldsEnd) != 1) return false;
-      const size_t lastByte = k.fieldsEnd - 1 == k.descAt ? k.dataEnd - 1 : k.fieldsEnd - 1;
-      return lastByte >= k.dataAt && buffer_[lastByte] != 0;
-    };
-    return oneOff(n) && !Sound(l) && k.distance > size_ - k.linkField && endsAtTheZeros();
+    return oneOff(n) && !Sound(l) && k.distance > size_ - k.linkField && EndsAtTheZeros(k);
   };
   for (size_t n = 1; search && n < 128; ++n) {
     if (n == nameLength) continue;
@@ -421,8 +459,11 @@ C3DRecordReader::Status C3DRecordReader::NextRecord(C3DRecord& out) {
     // No usable link and nothing readable after the fields: the section goes on there as far as
     // it can (a truncated section ends at the next record). Fields of a type or dimension count
     // the format does not have end nowhere in particular: such a record is given up instead.
+    // A last record whose fields end inside the zeros that end the section, not at their first,
+    // has a damaged type or dimension: it is named.
     Fill(start, nameLength, l, false, out);
     pos_ = l.fieldsEnd;
+    out.offLink = Plausibility(l.fieldsEnd) != 2 && !EndsAtTheZeros(l);
     return Status::Record;
   }
 
@@ -537,6 +578,13 @@ bool C3DRecordReader::Misnamed(size_t at, uint64_t own) const {
   return false;
 }
 
+bool C3DRecordReader::LinksToNextRecord(const Layout& l, uint64_t own) const {
+  if (!l.group || l.distance != 2) return false;
+  const size_t next = l.linked();
+  if (next == size_ || Plausibility(next) == 1) return true;
+  return Plausibility(next) == 2 && Chain(next, 3, false, own) >= 2;
+}
+
 bool C3DRecordReader::FieldsLeadOn(size_t at, uint64_t own) const {
   if (Plausibility(at) != 2) return false;
   Layout k;
@@ -554,7 +602,10 @@ bool C3DRecordReader::ReadZeroLength(size_t at, C3DRecord& out) {
   if (searchBudget_ < 1024) return false;
   searchBudget_ -= 1024;
   const int id = int8_t(buffer_[at + 1 < size_ ? at + 1 : at]);
-  if (id == 0 || (id > 0 && !declared_[id])) return false;
+  // A parameter of a group no record declares may be read on only where its number is one
+  // that such parameters have (below the characters), and records follow it.
+  const bool undeclared = id > 0 && !declared_[id];
+  if (id == 0 || (undeclared && id >= 0x20)) return false;
   const uint64_t own = uint64_t(id < 0 ? -id : 0);
   Layout best;
   size_t bestLength = 0, bestNext = size_;
@@ -568,7 +619,7 @@ bool C3DRecordReader::ReadZeroLength(size_t at, C3DRecord& out) {
     for (size_t i = 0; i < n && written; ++i) written = IsNameChar(buffer_[at + 2 + i]);
     if (!written) continue;
     const int from = Chain(k.fieldsEnd, 4, true, own);
-    if (from > 0 && Beats(from, k.fieldsEnd, fromBest, bestNext)) {
+    if (from > (undeclared ? 2 : 0) && Beats(from, k.fieldsEnd, fromBest, bestNext)) {
       fromBest = from;
       bestLength = n;
       best = k;

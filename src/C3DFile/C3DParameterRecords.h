@@ -59,6 +59,12 @@ struct C3DRecord {
   // Stored with a name length of 0, which ends a section, where records follow: read with the
   // length of its name.
   bool zeroLength = false;
+  // Stored with a name length of 0 that no name length mends, where records follow further on
+  // in the section: given up (skipped counts the bytes to them), and not the section's end.
+  bool falseEnd = false;
+  // Read by its fields, which end neither at its link nor, for a last record whose link points
+  // past the section, at the section's end: its link, its type or a dimension is damaged.
+  bool offLink = false;
   // Given up where it runs past the section and nothing after it reads as records (skipped
   // counts the bytes to the section's end).
   bool runsPast = false;
@@ -136,11 +142,20 @@ class C3DRecordReader {
   // length's high bit changed, as a sound record whose fields end at its link, and records
   // follow it: its name length alone is damaged.
   bool Misnamed(size_t at, uint64_t own) const;
+  // A group record whose link of 2 leaves room for no description leads to the section's end or
+  // to a record from which more follow: it was written without a description length.
+  bool LinksToNextRecord(const Layout& l, uint64_t own) const;
   // The record at `at`, its name of the characters writers use and its type and dimensions of
   // the format, has fields that lead to records: only its link may be damaged.
   bool FieldsLeadOn(size_t at, uint64_t own) const;
   // The next place after `from` where records follow one another again; 0 when none.
   size_t Resync(size_t from);
+  // The same after a zero name length that does not end the section: also a place from which
+  // fewer records follow to the section's end.
+  size_t ResyncAfterZero(size_t from);
+  // A parameter's fields end at the first zero of the section's end, not inside the zeros: the
+  // last byte before them is its description's, or its last value's where it has none.
+  bool EndsAtTheZeros(const Layout& k) const;
   // byLink: the record is read up to its link, and a description that runs past it is not its.
   void Fill(size_t at, size_t nameLength, const Layout& l, bool byLink, C3DRecord& out) const;
 

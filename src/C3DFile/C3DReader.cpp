@@ -739,7 +739,7 @@ bool C3DTrialReader::ReadParameterSection(FILE* file, long long start, long long
       break;
     }
     if (record.damaged || record.shortOfLink || record.nameDamaged || record.descriptionCut ||
-        record.zeroLength || !record.passedOver.empty()) {
+        record.zeroLength || record.offLink || !record.passedOver.empty()) {
       NoteDamagedRecord(record);
       if (record.damaged) continue;
     }
@@ -789,6 +789,16 @@ void C3DTrialReader::NoteDamagedRecord(const C3DRecord& record) {
     NotePassedOver(record);
     return;
   }
+  if (record.falseEnd) {
+    snprintf(text, sizeof text,
+             "The parameter section holds a zero name length, which would end it, where records "
+             "follow: the %zu bytes up to them skipped",
+             record.skipped);
+    const std::string names =
+        record.passedOver.empty() ? "" : ", and with them the records " + PassedOverNames(record);
+    Note((text + names).c_str());
+    return;
+  }
   if (record.runsPast) {
     snprintf(text, sizeof text,
              "The %s %s is damaged (it runs past the parameter section, and no record follows "
@@ -824,6 +834,11 @@ void C3DTrialReader::NoteDamagedRecord(const C3DRecord& record) {
     snprintf(text, sizeof text,
              "The %s %s has a link that ends inside its description: read without it", kind,
              name.c_str());
+  } else if (record.offLink) {
+    snprintf(text, sizeof text,
+             "The %s %s does not end where its link leads: read by its fields (its link, or its "
+             "type or a dimension, is damaged)",
+             kind, name.c_str());
   } else if (record.isGroup) {
     snprintf(text, sizeof text,
              "The group record %s ends %zu bytes before its link: the bytes between skipped",
@@ -844,6 +859,7 @@ void C3DTrialReader::NoteDamagedRecord(const C3DRecord& record) {
              "The parameter record %s ends %zu bytes before its link: its values may be "
              "incomplete",
              name.c_str(), record.shortOfLink);
+
   } else {
     // Read whole: only what it was read past is told.
     NotePassedOver(record);

@@ -24,11 +24,16 @@ struct WalkedRecord {
   // Offsets in the file of the record's fields.
   size_t at = 0, linkAt = 0, typeAt = 0, dimsAt = 0;
   unsigned link = 0;
+  // A parameter's values and description end at its link (or its values do, where a writer
+  // left out the description length; or its link is 0): no reading can tell a damage of its
+  // type or dimensions that keeps it so.
+  bool endsAtLink = true;
 };
 
 struct LinkWalk {
   int processor = 0;  // 1 Intel, 2 DEC, 3 SGI
   size_t sectionStart = 0;
+  size_t sectionEnd = 0;    // by the block count of its preamble
   bool reachedEnd = false;  // a zero name length or a zero link ended the walk
   std::vector<WalkedRecord> records;
 
@@ -64,6 +69,7 @@ inline LinkWalk WalkLinks(const std::string& bytes) {
   w.sectionStart = first > 1 ? size_t(first - 1) * 512 : 512;
   if (w.sectionStart + 4 > bytes.size()) return w;
   w.processor = uint8_t(bytes[w.sectionStart + 3]) - 83;
+  w.sectionEnd = w.sectionStart + 512 * size_t(uint8_t(bytes[w.sectionStart + 2]));
   auto u8 = [&](size_t at) { return uint8_t(bytes[at]); };
   size_t pos = w.sectionStart + 4;
   std::map<int, std::string> groups;
@@ -111,6 +117,8 @@ inline LinkWalk WalkLinks(const std::string& bytes) {
       r.raw = bytes.substr(q, size);
       q += size;
       describe(q);
+      const size_t linked = r.linkAt + r.link;
+      r.endsAtLink = r.link == 0 || q == linked || (q < bytes.size() && q + 1 + u8(q) == linked);
       if (groups.count(r.id)) r.groupName = groups[r.id];
     }
     w.records.push_back(r);

@@ -264,3 +264,78 @@ inline std::vector<uint8_t> BadOffsetSample(const BadOffsetLayout& layout) {
 }
 
 }  // namespace c3dtest
+
+namespace c3dtest {
+
+// A float trial laid out as a writer of group records without descriptions gives it: every
+// group record first (POINT, ANALOG, FORCE_PLATFORM, TRIAL, SEG), each with a link of 2 and no
+// description length, then the parameters. 2 points, 12 channels at one sample per frame, 2
+// type-4 plates, 4 frames at 100 Hz. POINT:USED's description is usedDescription characters
+// long, which moves every later record: a name length read short (FORCE_PLATFORM as "F") then
+// sends the fields to one place or another.
+inline std::vector<uint8_t> GroupsWithoutDescriptionsSample(int usedDescription) {
+  const int points = 2, channels = 12, frames = 4;
+  c3d::C3DRecordWriter r;
+  std::vector<uint8_t> groups;
+  int id = 0;
+  for (const std::string name : {"POINT", "ANALOG", "FORCE_PLATFORM", "TRIAL", "SEG"}) {
+    groups.push_back(uint8_t(name.size()));
+    groups.push_back(uint8_t(int8_t(-++id)));
+    groups.insert(groups.end(), name.begin(), name.end());
+    groups.push_back(2);
+    groups.push_back(0);
+  }
+  const int16_t used = points;
+  r.Parameter(1, "USED", 2, {}, &used, false, std::string(size_t(usedDescription), 'u'));
+  r.Int16(1, "FRAMES", frames, false);
+  r.Float(1, "SCALE", -1.0f, false);
+  r.Float(1, "RATE", 100.0f, false);
+  r.Parameter(1, "LABELS", -1, {4, points}, "LHEERHEE", false);
+  r.Int16(2, "USED", channels, false);
+  r.Float(2, "RATE", 100.0f, false);
+  r.Float(2, "GEN_SCALE", 1.0f, false);
+  r.FloatArray(2, "SCALE", std::vector<float>(channels, 1.0f), {channels}, false);
+  r.Int16Array(2, "OFFSET", std::vector<int16_t>(channels, 0), false);
+  r.Int16(3, "USED", 2, false);
+  r.Int16Array(3, "TYPE", {4, 4}, false);
+  r.Int16Array(3, "ZERO", {1, 0}, false);
+  r.FloatArray(3, "CORNERS",
+               {300, 200, 0, -300, 200, 0, -300, -200, 0, 300, -200, 0,  //
+                300, 800, 0, -300, 800, 0, -300, 400,  0, 300, 400,  0},
+               {3, 4, 2}, false);
+  r.FloatArray(3, "ORIGIN", {0, 0, -40, 0, 0, -40}, {3, 2}, false);
+  r.Parameter(3, "CHANNEL", 2, {6, 2},
+              std::vector<int16_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}.data(), false);
+  std::vector<float> cal(72, 0.0f);
+  for (int p = 0; p < 2; ++p)
+    for (int i = 0; i < 6; ++i) cal[size_t(36 * p + 7 * i)] = 1.0f;
+  r.FloatArray(3, "CAL_MATRIX", cal, {6, 6, 2}, false);
+  r.Int16Array(4, "ACTUAL_START_FIELD", {1, 0}, false);
+  r.Int16Array(4, "ACTUAL_END_FIELD", {frames, 0}, false);
+  r.Float(5, "MARKER_DIAMETER", 14.0f, false);
+  // The group records go in after the preamble, ahead of every parameter; the file as MakeFile
+  // puts one together.
+  std::vector<uint8_t> section = r.Bytes();
+  section.insert(section.begin() + 4, groups.begin(), groups.end());
+  section.resize((section.size() + 511) / 512 * 512, 0);
+  const int blocks = int(section.size() / 512);
+  section[2] = uint8_t(blocks);
+  c3d::C3DHeader h = FloatHeader(points, frames, 100.0f);
+  h.firstFrame = 1;
+  h.analogPerFrame = channels;
+  h.samplesPerFrame = 1;
+  h.dataStart = 2 + blocks;
+  std::vector<uint8_t> file(512);
+  h.Encode(file.data());
+  file.insert(file.end(), section.begin(), section.end());
+  for (int f = 0; f < frames; ++f) {
+    for (int v = 0; v < points * 4 + channels; ++v) {
+      uint8_t x[4];
+      c3d::EncodeF32(x, v < points * 4 && v % 4 == 3 ? 0.0f : float(10 * v + f));
+      file.insert(file.end(), x, x + 4);
+    }
+  }
+  return file;
+}
+
+}  // namespace c3dtest

@@ -15,6 +15,7 @@
 #include "C3DFile/C3DData.h"
 #include "C3DFile/DataFile.h"
 #include "C3DLinkWalk.h"
+#include "C3DMadeSamples.h"
 #include "C3DTestFiles.h"
 #include "platform/ByteOrder.h"
 
@@ -881,5 +882,43 @@ TEST(C3DSavedWhole, EventUsedOfAnyTypeTimesTheEventsAlike) {
     TC3DData b;
     ASSERT_TRUE(b.ReadC3D(copy.c_str(), true, true, false)) << b.GetErrorText();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(b.extEvents->items[i]->id, a.extEvents->items[i]->id);
+  }
+}
+
+// Group records written without descriptions (a link of 2, no description length), all of
+// them ahead of the parameters: each group is read under its whole name, the two plates are
+// found, nothing is said, and a copy keeps FORCE_PLATFORM with every parameter. POINT:USED's
+// description length moves where a short reading of a name (FORCE_PLATFORM as "F") would send
+// the fields, so that every later record is such a place once.
+TEST(C3DSavedWhole, GroupRecordsWithoutDescriptions) {
+  TempDir dir;
+  const std::string path = dir.File("groups.c3d"), copy = dir.File("copy.c3d");
+  // The copy holds the plates as the program keeps them once read (their signals calibrated,
+  // type 2), with every parameter the file gave them.
+  const auto check = [](TC3DData& t, bool copied) {
+    SCOPED_TRACE(copied ? "copy" : "read");
+    if (!copied) EXPECT_EQ(t.loadMessage, "");
+    EXPECT_EQ(t.plateCount, 2);
+    EXPECT_EQ(t.FindGroup("F"), nullptr);
+    const TC3DGroup* plates = t.FindGroup("FORCE_PLATFORM");
+    ASSERT_NE(plates, nullptr);
+    for (const char* name : {"USED", "TYPE", "ZERO", "CORNERS", "ORIGIN", "CHANNEL"})
+      EXPECT_NE(plates->FindParam(name), nullptr) << name;
+    const TC3DParam* type = plates->FindParam("TYPE");
+    ASSERT_TRUE(type && type->elementCount == 2);
+    EXPECT_EQ(type->int16Data[1], copied ? 2 : 4);
+    for (const char* group : {"POINT", "ANALOG", "TRIAL", "SEG"})
+      EXPECT_NE(t.FindGroup(group), nullptr) << group;
+  };
+  for (int used = 0; used <= 60; ++used) {
+    SCOPED_TRACE("POINT:USED's description " + std::to_string(used) + " characters");
+    c3dtest::WriteBytes(path, c3dtest::GroupsWithoutDescriptionsSample(used));
+    TC3DData t;
+    ASSERT_TRUE(t.ReadC3D(path.c_str(), false, false, false)) << t.GetErrorText();
+    check(t, false);
+    ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
+    TC3DData back;
+    ASSERT_TRUE(back.ReadC3D(copy.c_str(), false, false, false)) << back.GetErrorText();
+    check(back, true);
   }
 }
