@@ -726,29 +726,48 @@ TEST(C3DDamagedCopies, KeptRegressionsOfThePlateSeed) {
 
 // The kept damaged inputs of the C3D fuzz target made in the layout of MadeSample (40 points, 64
 // channels): a name length of 0 amid the section, and a last record (POINT:LABELS) whose link
-// points past the section with its type made 3. Each loads every other record, and its note names
-// the damaged one.
+// points past the section with its type made 3. Beside them a copy of that layout whose last
+// record, POINT:LABELS, has a link of 1 and its name length one more: at its own length its fields
+// end where the section's zeros begin, but a link of 1 leads nowhere (no writer gives it, unlike a
+// link past the section), so nothing confirms that length: the record is given up, not read on a
+// guess. Each loads every other record, and its note names the damaged one.
 TEST(C3DDamagedCopies, KeptRegressionsOfMadeLayouts) {
   const std::string folder =
       std::string(VARODYN_TEST_SOURCE_DIR) + "/../../fuzz/regressions/fuzz_c3d_reader/";
+  const std::string linkOne = [] {
+    const std::vector<uint8_t> made = c3dtest::MadeSample({"POINT:LABELS last", true, false});
+    std::string bytes(made.begin(), made.end());
+    const WalkedRecord labels = c3dtest::WalkLinks(bytes).records.back();
+    bytes.replace(labels.linkAt, 2, Word(1, c3d::kIntel));
+    bytes[labels.at] = char(labels.name.size() + 1);
+    return bytes;
+  }();
   const struct {
-    const char* file;
+    const char* what;
+    std::string bytes;
     const char* note;
     bool labels;  // POINT:LABELS read
   } cases[] = {
-      {"parameter_name_length_zero.c3d",
+      {"parameter_name_length_zero.c3d", Bytes(folder + "parameter_name_length_zero.c3d"),
        "The parameter record TARGET_TABLE:X has a name length of 0, which would end the parameter "
        "section, but records follow: read with the length of its name (1)",
        true},
-      {"last_record_past_section.c3d",
+      {"last_record_past_section.c3d", Bytes(folder + "last_record_past_section.c3d"),
        "The parameter record POINT:LABELS is damaged (it runs past the parameter section, and no "
        "record follows it): skipped",
        false},
+      {"POINT:LABELS last, its link 1 and its name length 7", linkOne,
+       "The parameter record POINT:LABELS? is damaged (it runs past the parameter section, and no "
+       "record follows it): skipped",
+       false},
   };
+  c3dtest::TempDir dir;
+  const std::string path = dir.File("made.c3d");
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
+    SCOPED_TRACE(c.what);
+    WriteCopy(path, c.bytes);
     TC3DData t;
-    ASSERT_TRUE(t.ReadC3D((folder + c.file).c_str(), false, true, false)) << t.GetErrorText();
+    ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.GetErrorText();
     EXPECT_EQ(t.loadMessage, c.note);
     EXPECT_EQ(t.GetPointCount(), 40);
     EXPECT_EQ(t.GetChannelCount(), 64);
@@ -760,6 +779,9 @@ TEST(C3DDamagedCopies, KeptRegressionsOfMadeLayouts) {
     char text[64];
     ASSERT_EQ(t.GetPointLabel(text, 39), 39);
     EXPECT_STREQ(text, c.labels ? "Marker40" : "Marker 40");
+    const TC3DGroup* point = t.FindGroup("POINT");
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->FindParam("LABELS") != nullptr, c.labels);
     const TC3DGroup* table = t.FindGroup("TARGET_TABLE");
     ASSERT_NE(table, nullptr);
     EXPECT_NE(table->FindParam("X"), nullptr);
