@@ -11,6 +11,7 @@
 #include "C3DFile/ForcePlateTypes.h"
 #include "C3DFile/geometry/Vector3D.h"
 #include "C3DTestFiles.h"
+#include "PlateAxes.h"
 
 namespace {
 
@@ -402,46 +403,11 @@ TEST(ForcePlates, ForcesOfATurnedPlateInLaboratoryAxes) {
 
 namespace {
 
-struct Vec {
-  double x, y, z;
-};
-Vec operator+(Vec a, Vec b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-Vec operator-(Vec a, Vec b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Vec operator*(Vec a, double s) {
-  return {a.x * s, a.y * s, a.z * s};
-}
-double Dot(Vec a, Vec b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-Vec Cross(Vec a, Vec b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-Vec Unit(Vec a) {
-  return a * (1.0 / std::sqrt(Dot(a, a)));
-}
-double At(const Vec& v, int k) {
-  return k == 0 ? v.x : k == 1 ? v.y : v.z;
-}
-
-// A plate's axes in the laboratory, worked out from its corners without the library: X along
-// corner 1 - corner 2, Y along corner 2 - corner 3 made orthogonal to X, Z = X x Y. A plate
-// vector v is x v.x + y v.y + z v.z in the laboratory.
-struct PlateAxes {
-  Vec x, y, z;
-  explicit PlateAxes(const float c[12]) {
-    const Vec a{double(c[0]) - c[3], double(c[1]) - c[4], double(c[2]) - c[5]};
-    const Vec b{double(c[3]) - c[6], double(c[4]) - c[7], double(c[5]) - c[8]};
-    x = Unit(a);
-    y = Unit(b - x * Dot(b, x));
-    z = Cross(x, y);
-  }
-  Vec ToLab(Vec v) const { return x * v.x + y * v.y + z * v.z; }
-  Vec ToPlate(Vec v) const { return {Dot(x, v), Dot(y, v), Dot(z, v)}; }
-};
+using c3dtest::At;
+using c3dtest::Cross;
+using c3dtest::Dot;
+using c3dtest::PlateAxes;
+using c3dtest::Vec;
 
 }  // namespace
 
