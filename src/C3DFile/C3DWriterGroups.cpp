@@ -365,11 +365,18 @@ void C3DTrialWriter::WriteForcePlatformGroup(bool all) {
       origins.insert(origins.end(), plate.origin, plate.origin + 3);
       if (plate.type == 3) width = 8;
     }
-    // Rows the file read gave CHANNEL beyond those the plates use go back as read (8 rows for
-    // plates of type 2, say): a plate holds 8 channels.
+    // CHANNEL keeps the rows the file read gave it, more than the plates use (8 rows for plates
+    // of type 2, say) or fewer (6 for plates of type 3, which then give no forces): other tools
+    // read the plates of a copy as they read the file's. Only channels that a plate was given
+    // beyond those rows widen it.
     if (const TC3DParam* stored = StoredParam("FORCE_PLATFORM", "CHANNEL"))
-      if (NumericType(stored->type) && stored->dimCount == 2)
-        width = std::max(width, std::min<int>(stored->dims[0], 8));
+      if (NumericType(stored->type) && stored->dimCount == 2 && stored->dims[0] >= 1) {
+        const int read = std::min<int>(stored->dims[0], 8);
+        bool beyond = false;
+        for (int p = 0; p < n; ++p)
+          for (int k = read; k < 8; ++k) beyond |= t.plates[p].channels[k] != 0;
+        width = beyond ? std::max(width, read) : read;
+      }
     std::vector<int16_t> channels;
     for (int p = 0; p < n; ++p)
       for (int k = 0; k < width; ++k) channels.push_back(int16_t(t.plates[p].channels[k]));

@@ -52,6 +52,10 @@ int GetPlateChannelCount(int type) {
   return type == 3 ? 8 : 6;
 }
 
+bool IsComputedPlateType(int type) {
+  return (type >= 1 && type <= 4) || type == -2;
+}
+
 void GetPlateSizeFromCorners(const float corners[12], float* width, float* length) {
   TVector3D d;
   *width = static_cast<float>(Corner(corners, 0).Minus(&d, Corner(corners, 1))->Length());

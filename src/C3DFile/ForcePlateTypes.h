@@ -21,6 +21,8 @@ constexpr int kMaxPlateChannels = 8;
 
 // Channels a plate of this type uses: 8 for type 3, 6 for any other.
 int GetPlateChannelCount(int type);
+// Whether ComputePlateForces knows the type's channel layout: 1, 2, 3, 4 and -2.
+bool IsComputedPlateType(int type);
 
 // width = |corner 1 - corner 2|, length = |corner 2 - corner 3|.
 void GetPlateSizeFromCorners(const float corners[12], float* width, float* length);
