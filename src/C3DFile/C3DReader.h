@@ -122,9 +122,10 @@ class C3DTrialReader {
   // After the read: the default labels of points the file named none for.
   void NoteStandInLabels();
   // After the section: where FORCE_PLATFORM has no USED, the plates that TYPE, CORNERS and
-  // CHANNEL all describe are read; where USED counts fewer than they describe, its count stands
-  // and the note says so. Channel rows the file's CHANNEL gives no plate are cleared (a trial
-  // read again keeps its plate records).
+  // CHANNEL all describe are read; where USED counts fewer than they describe, its count stands,
+  // and where it counts more, the plates they describe are read; the note says either. Channel
+  // rows the file's CHANNEL gives no plate are cleared (a trial read again keeps its plate
+  // records).
   void SettlePlates();
   // Names each plate that gives no forces for its type or its channels.
   void NoteUncomputablePlates();

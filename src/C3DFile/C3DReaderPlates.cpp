@@ -1,6 +1,7 @@
 // The C3D reader's checks of the force plates once the parameter section is read: how many
 // plates the FORCE_PLATFORM group describes, and which of them cannot give forces.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -16,6 +17,15 @@ namespace {
 // A stored parameter's dimension i, 1 past its dimensions, as the records are read.
 int DimOf(const TC3DParam& p, int i) {
   return i < p.dimCount ? int(p.dims[i]) : 1;
+}
+
+// A count as stored (the reader takes the first value of any numeric type), for a note.
+long long CountOf(const TC3DParam& p) {
+  if (p.elementCount < 1) return 0;
+  if (p.int16Data) return p.int16Data[0];
+  if (p.byteData) return int8_t(p.byteData[0]);
+  if (p.floatData) return (long long)p.floatData[0];
+  return 0;
 }
 
 // "plate 3", "plates 1 and 2", "plates 1, 2 and 5" (1-based numbers).
@@ -56,10 +66,18 @@ void C3DTrialReader::SettlePlates() {
     // A count of 0 may be a recorder's plates switched off: the file's count stands, and the
     // user learns of the plates that it leaves out.
     snprintf(text, sizeof text,
-             "FORCE_PLATFORM:USED counts %d plates, but TYPE, CORNERS and CHANNEL describe %d: "
+             "FORCE_PLATFORM:USED counts %lld plates, but TYPE, CORNERS and CHANNEL describe %d: "
              "%d plates read, as USED counts",
-             t_.plateCount, described, t_.plateCount);
+             CountOf(*used), described, t_.plateCount);
     Note(text);
+  } else if (used && type && corners && channel && t_.plateCount > described) {
+    // Plates past the tables would have no type, corners or channels: no plate at all.
+    snprintf(text, sizeof text,
+             "FORCE_PLATFORM:USED counts %lld plates, but TYPE, CORNERS and CHANNEL describe "
+             "only %d: those %d plates read",
+             CountOf(*used), described, described);
+    Note(text);
+    t_.plateCount = described;
   }
   // Rows beyond those the file gives a plate hold no channel of this file.
   const int rows = channel ? std::min(DimOf(*channel, 0), kMaxPlateChannels) : 0;
