@@ -1375,19 +1375,6 @@ TEST(C3DDamagedCopies, AnEmgSessionWithoutItsDataStartIsReadFromTheSectionsEnd) 
     EXPECT_EQ(t.analog->GetCols(), frames * samples);
     EXPECT_EQ(t.analog->Get(15, 1201), sample(15, 1201));
   }
-  // A preamble that counts no blocks puts the section's end at its start: the data are not
-  // read from the parameter records, and the refusal says why, not that the file is empty.
-  std::vector<uint8_t> noBlocks = good;
-  noBlocks[section + 2] = 0;
-  noBlocks[section + dataStartRecord + 1] = 99;
-  c3dtest::WriteBytes(path, noBlocks);
-  {
-    TC3DData t;
-    EXPECT_FALSE(t.ReadC3D(path.c_str(), false, true, false));
-    EXPECT_EQ(t.loadMessage,
-              "The header gives no data start, POINT:DATA_START gives none, and the parameter "
-              "section counts 0 blocks, which end at its start: the data start is not known");
-  }
   // The parameter section runs to the end of the file: no place is left for the data.
   std::vector<uint8_t> cut(good.begin(), good.begin() + long(512 + 512 * blocks));
   cut[section + dataStartRecord + 1] = 99;

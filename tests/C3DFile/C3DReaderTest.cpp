@@ -491,8 +491,8 @@ TEST(C3DReader, DataStartTrialRangeAndLimits) {
 // parameter records, the frames it counts all there), and the trial is read from it with a note
 // that names the count. A header that counts its 50 frames (1 to 50) and no data start reads
 // them from POINT:DATA_START too, not from the end of a file padded after them. Where
-// POINT:DATA_START is lost, a block count that ends the section inside its records places no
-// data there: the refusal says why.
+// POINT:DATA_START is lost, a block count that ends the section at its start or inside its
+// records places no data: the refusal says why.
 TEST(C3DReader, ASoundDataStartPlacesTheFramesWhateverTheBlockCount) {
   const int channels = 64, samples = 2, frames = 50;
   const c3dtest::EmgSession emg = c3dtest::MadeEmgSession(channels, frames);
@@ -553,17 +553,23 @@ TEST(C3DReader, ASoundDataStartPlacesTheFramesWhateverTheBlockCount) {
         EXPECT_EQ(t.analog->Get(ch, s), c3dtest::EmgSession::Sample(ch, s))
             << "channel " << ch << " sample " << s;
   }
-  // POINT:DATA_START lost (its group number damaged) and the block count one short: block 3
-  // holds records, not frames.
-  std::vector<uint8_t> lost = emg.bytes;
-  lost[section + 2] = 1;
-  lost[section + emg.dataStartRecord + 1] = 99;
-  c3dtest::WriteBytes(path, lost);
-  TC3DData t;
-  EXPECT_FALSE(t.ReadC3D(path.c_str(), false, true, false));
-  EXPECT_EQ(t.loadMessage,
-            "The header gives no data start, POINT:DATA_START gives none, and the parameter "
-            "section counts 1 blocks, which end inside its records: the data start is not known");
+  // POINT:DATA_START lost (its group number damaged) and a block count of 0, which puts the
+  // section's end at its start, or of 1, which leaves records in block 3: the data are not read
+  // from the parameter records, and the refusal says why, not that the file is empty.
+  for (const int count : {0, 1}) {
+    std::vector<uint8_t> lost = emg.bytes;
+    lost[section + 2] = uint8_t(count);
+    lost[section + emg.dataStartRecord + 1] = 99;
+    c3dtest::WriteBytes(path, lost);
+    TC3DData t;
+    EXPECT_FALSE(t.ReadC3D(path.c_str(), false, true, false));
+    EXPECT_EQ(t.loadMessage,
+              "The header gives no data start, POINT:DATA_START gives none, and "
+              "the parameter section counts " +
+                  std::to_string(count) + " blocks, which end " +
+                  (count ? "inside its records" : "at its start") +
+                  ": the data start is not known");
+  }
 }
 
 // Parameters whose group number no group record declares before them: a group record after

@@ -608,6 +608,23 @@ double Calibrated(const std::vector<float>& m, int first, int r, int frame) {
   return sum;
 }
 
+// Reads the four-plate file at path, expects the note and runs check, saves it to copy and does
+// the same with the copy read back.
+template <typename Check>
+void ReadAndReadBack(const std::string& path, const std::string& copy, const std::string& note,
+                     const Check& check) {
+  for (const std::string* file : {&path, &copy}) {
+    SCOPED_TRACE(file == &path ? "read" : "saved and read back");
+    TC3DData t;
+    ASSERT_TRUE(t.ReadC3D(file->c_str(), true, true, true)) << t.GetErrorText();
+    EXPECT_EQ(t.GetErrorText(), note);
+    ASSERT_EQ(t.plateCount, 4);
+    check(t);
+    if (file == &path)
+      ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
+  }
+}
+
 }  // namespace
 
 // A CAL_MATRIX holding a matrix for every plate (those of the type-3 plates zero) gives each
@@ -678,10 +695,7 @@ TEST(ForcePlates, ZeroCalibrationMatrixKeepsTheSignalsAndIsSaid) {
   const std::string note =
       "FORCE_PLATFORM:CAL_MATRIX holds only zeros for plate 4: its channels are kept "
       "uncalibrated as the file gives them, and it gives no forces";
-  auto check = [&](TC3DData& trial, const char* which) {
-    SCOPED_TRACE(which);
-    EXPECT_EQ(trial.GetErrorText(), note);
-    ASSERT_EQ(trial.plateCount, 4);
+  ReadAndReadBack(path, copy, note, [&](TC3DData& trial) {
     EXPECT_EQ(trial.plates[2].type, 2);
     EXPECT_EQ(trial.plates[3].type, 4);
     for (int j = 0; j < 2; ++j) {
@@ -699,14 +713,7 @@ TEST(ForcePlates, ZeroCalibrationMatrixKeepsTheSignalsAndIsSaid) {
     std::unique_ptr<float[]> matrices(trial.GetCalibrationMatrices());
     ASSERT_TRUE(matrices);  // the one type-4 plate's, all zero
     for (int n = 0; n < 36; ++n) EXPECT_EQ(matrices[n], 0) << n;
-  };
-  TC3DData t;
-  ASSERT_TRUE(t.ReadC3D(path.c_str(), true, true, true)) << t.GetErrorText();
-  check(t, "read");
-  ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
-  TC3DData back;
-  ASSERT_TRUE(back.ReadC3D(copy.c_str(), true, true, true)) << back.GetErrorText();
-  check(back, "saved and read back");
+  });
 }
 
 // Two eight-channel plates in a CHANNEL of six rows (two type-3 plates beside two type-4 ones,
@@ -724,19 +731,12 @@ TEST(ForcePlates, EightChannelPlatesInSixChannelRowsAreNamedAndKeptThroughASave)
   const std::string note =
       "FORCE_PLATFORM:CHANNEL gives each plate 6 channels, and plates 1 and 2 are of type 3, "
       "which has 8: they give no forces";
-  auto check = [&](TC3DData& trial, const char* which) {
-    SCOPED_TRACE(which);
-    EXPECT_EQ(trial.GetErrorText(), note);
-    ASSERT_EQ(trial.plateCount, 4);
+  ReadAndReadBack(path, copy, note, [&](TC3DData& trial) {
     TPlateForces out;
     for (int p : {0, 1}) EXPECT_FALSE(trial.GetPlateForces(p, 1, &out, 10, false)) << p;
     ASSERT_TRUE(trial.GetPlateForces(3, 1, &out, 10, false));
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(out.force[k], Calibrated(m4, 22, k, 1), 1e-4);
-  };
-  TC3DData t;
-  ASSERT_TRUE(t.ReadC3D(path.c_str(), true, true, true)) << t.GetErrorText();
-  check(t, "read");
-  ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
+  });
   const auto params = [](const std::string& file) {
     const std::vector<uint8_t> bytes = c3dtest::ReadBytes(file);
     return c3dtest::WalkLinks(std::string(bytes.begin(), bytes.end()));
@@ -752,10 +752,9 @@ TEST(ForcePlates, EightChannelPlatesInSixChannelRowsAreNamedAndKeptThroughASave)
     // The calibrated plates go out as type 2 with their forces (their matrices are applied).
     if (std::string(name) != "TYPE") EXPECT_EQ(written.at(key)->raw, read.at(key)->raw);
   }
+  // Eight channels given to plate 1 go out in eight rows.
   TC3DData back;
   ASSERT_TRUE(back.ReadC3D(copy.c_str(), true, true, true)) << back.GetErrorText();
-  check(back, "saved and read back");
-  // Eight channels given to plate 1 go out in eight rows.
   const int eight[8] = {1, 2, 3, 4, 5, 6, 13, 14};
   double corners[12];
   std::copy(back.plates[0].corners, back.plates[0].corners + 12, corners);
