@@ -644,10 +644,14 @@ void C3DTrialReader::TakeDataStartPastTheRecords(const C3DHeader& header, long l
   if (header.dataStart > 0 && dataOffset_ < length) return;
   const long long offset = (dataStartBlock_ - 1) * kBlockSize;
   if (offset < recordsEnd_ || offset <= parameterStart || offset >= length) return;
-  // The frames counted, by the header or else by POINT:FRAMES, all fit from there.
+  // The frames counted, by the header or else by POINT:FRAMES, all fit from there. Where none
+  // count them, nothing tells a damaged POINT:DATA_START from a damaged block count that still
+  // places a frame past the records: only a block count that places none is overruled.
   const long long counted = frames > 0 ? frames : pointFrames_;
   const long long held = (length - offset) / frameBytes;
   if (held < std::max(counted, 1LL)) return;
+  const long long after = (parameterEnd_ - 1) * kBlockSize;
+  if (counted < 1 && after >= recordsEnd_ && after <= length - frameBytes) return;
   if (offset == dataOffset_) {
     dataStartRead_ = true;
     return;

@@ -276,6 +276,7 @@ struct EmgSession {
   int blocks = 0;                           // the parameter section's
   size_t dataStartRecord = 0;               // POINT:DATA_START's record, from the section's start
   size_t dataStartAt = 0;                   // its value
+  size_t framesAt = 0;                      // POINT:FRAMES' value
   static constexpr size_t kPointGroup = 4;  // the POINT group record
   static float Sample(int channel, int s) { return float((channel * 37 + s * 11) % 2001 - 1000); }
 };
@@ -287,6 +288,7 @@ inline EmgSession MadeEmgSession(int channels, int frames) {
   r.Group(1, "POINT", "3-D point parameters");
   r.Int16(1, "USED", 0, true);
   r.Int16(1, "FRAMES", frames, true);
+  out.framesAt = r.LastDataOffset();
   out.dataStartRecord = r.Bytes().size();
   r.Int16(1, "DATA_START", 0, true);
   out.dataStartAt = r.LastDataOffset();

@@ -490,9 +490,10 @@ TEST(C3DReader, DataStartTrialRangeAndLimits) {
 // 254, 255) the count no longer leads to POINT:DATA_START; it is sound all the same (past the
 // parameter records, the frames it counts all there), and the trial is read from it with a note
 // that names the count. A header that counts its 50 frames (1 to 50) and no data start reads
-// them from POINT:DATA_START too, not from the end of a file padded after them. Where
-// POINT:DATA_START is lost, a block count that ends the section at its start or inside its
-// records places no data: the refusal says why.
+// them from POINT:DATA_START too, not from the end of a file padded after them. Where nothing
+// counts the frames (POINT:FRAMES 0), only a block count that places no frame past the records
+// is overruled. Where POINT:DATA_START is lost, a block count that ends the section at its
+// start or inside its records places no data: the refusal says why.
 TEST(C3DReader, ASoundDataStartPlacesTheFramesWhateverTheBlockCount) {
   const int channels = 64, samples = 2, frames = 50;
   const c3dtest::EmgSession emg = c3dtest::MadeEmgSession(channels, frames);
@@ -504,23 +505,29 @@ TEST(C3DReader, ASoundDataStartPlacesTheFramesWhateverTheBlockCount) {
   const struct {
     const char* what;
     int count;
-    bool headerFrames, headerPastTheFile;
+    bool headerFrames, headerPastTheFile, uncounted;
   } cases[] = {
-      {"sound", 2, false, false},
-      {"count 0", 0, false, false},
-      {"count 1", 1, false, false},
-      {"count 3", 3, false, false},
-      {"count 254", 254, false, false},
-      {"count 255", 255, false, false},
-      {"count 3, a header data start past the file", 3, false, true},
-      {"count 1, the header counting its frames, a padded file", 1, true, false},
+      {"sound", 2, false, false, false},
+      {"count 0", 0, false, false, false},
+      {"count 1", 1, false, false, false},
+      {"count 3", 3, false, false, false},
+      {"count 254", 254, false, false, false},
+      {"count 255", 255, false, false, false},
+      {"count 3, a header data start past the file", 3, false, true, false},
+      {"count 1, the header counting its frames, a padded file", 1, true, false, false},
+      {"count 1, POINT:FRAMES 0", 1, false, false, true},
+  };
+  const auto damaged = [&](int count, bool uncounted) {
+    std::vector<uint8_t> bytes = emg.bytes;
+    bytes[section + 2] = uint8_t(count);
+    if (uncounted) bytes[section + emg.framesAt] = 0;
+    return bytes;
   };
   c3dtest::TempDir dir;
   const std::string path = dir.File("emg.c3d");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<uint8_t> bytes = emg.bytes;
-    bytes[section + 2] = uint8_t(c.count);
+    std::vector<uint8_t> bytes = damaged(c.count, c.uncounted);
     if (c.headerPastTheFile) bytes[16] = 0xFF, bytes[17] = 0x7F;
     if (c.headerFrames) {
       bytes[8] = uint8_t(frames);  // word 5: the last frame
@@ -555,20 +562,32 @@ TEST(C3DReader, ASoundDataStartPlacesTheFramesWhateverTheBlockCount) {
   }
   // POINT:DATA_START lost (its group number damaged) and a block count of 0, which puts the
   // section's end at its start, or of 1, which leaves records in block 3: the data are not read
-  // from the parameter records, and the refusal says why, not that the file is empty.
-  for (const int count : {0, 1}) {
-    std::vector<uint8_t> lost = emg.bytes;
-    lost[section + 2] = uint8_t(count);
-    lost[section + emg.dataStartRecord + 1] = 99;
-    c3dtest::WriteBytes(path, lost);
+  // from the parameter records, and the refusal says why, not that the file is empty. With the
+  // frames uncounted, a block count of 3 stands against POINT:DATA_START: neither is known
+  // sound.
+  const std::string lost =
+      "The header gives no data start, POINT:DATA_START gives none, and the parameter section "
+      "counts ";
+  const struct {
+    int count;
+    bool dataStartLost, uncounted;
+    std::string refusal;
+  } refused[] = {
+      {0, true, false, lost + "0 blocks, which end at its start: the data start is not known"},
+      {1, true, false,
+       lost + "1 blocks, which end inside its records: the data start is not known"},
+      {3, false, true,
+       "The header gives no data start, and POINT:DATA_START gives block 4, not the one after "
+       "the parameter section (5): the data start is not known"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.refusal);
+    std::vector<uint8_t> bytes = damaged(c.count, c.uncounted);
+    if (c.dataStartLost) bytes[section + emg.dataStartRecord + 1] = 99;
+    c3dtest::WriteBytes(path, bytes);
     TC3DData t;
     EXPECT_FALSE(t.ReadC3D(path.c_str(), false, true, false));
-    EXPECT_EQ(t.loadMessage,
-              "The header gives no data start, POINT:DATA_START gives none, and "
-              "the parameter section counts " +
-                  std::to_string(count) + " blocks, which end " +
-                  (count ? "inside its records" : "at its start") +
-                  ": the data start is not known");
+    EXPECT_EQ(t.loadMessage, c.refusal);
   }
 }
 
