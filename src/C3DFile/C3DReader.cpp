@@ -782,7 +782,9 @@ bool C3DTrialReader::ReadParameterSection(FILE* file, long long start, long long
     if (start < dataOffset_ && reader.Position() >= dataOffset_) break;
     readPages.Release(size_t(reader.Position() - start));
     const C3DRecordReader::Status status = reader.Next(record);
-    recordsEnd_ = std::max(recordsEnd_, reader.Position());
+    // Where the records end: a section cut short tells it not.
+    if (status != C3DRecordReader::Status::Truncated)
+      recordsEnd_ = std::max(recordsEnd_, reader.Position());
     if (status == C3DRecordReader::Status::End) break;
     if (status == C3DRecordReader::Status::Truncated) {
       // A section that ends before the file does was read whole: a record that runs past it
