@@ -28,7 +28,9 @@ class C3DTrialReader {
   // A header that counts no frames and gives no usable data start, where POINT:DATA_START
   // gives none either (it was lost to damage): the data are taken to start at the block after
   // the parameter section, where the POINT:DATA_START a writer gives always points, with a note.
-  // False (the read failed, with the reason) where POINT:DATA_START names another block.
+  // False (the read failed, with the reason) where POINT:DATA_START names another block, or
+  // where the block count ends the section at its start or inside its records and a frame fits
+  // after them: the file holds data whose start is not known.
   bool PlaceDataAfterSection(const C3DHeader& header, long long parameterStart,
                              long long frameBytes, long long length);
   // Where neither the header's data start nor the parameter section's block count places the
