@@ -385,7 +385,10 @@ void C3DTrialWriter::WriteForcePlatformGroup(bool all) {
     Put(g, "ORIGIN", 4, {3, n}, origins.data(), false);
     Put(g, "CHANNEL", 2, {width, n}, channels.data(), false);
     const int16_t zero[2] = {int16_t(t.zeroStart), int16_t(t.zeroEnd)};
-    Put(g, "ZERO", 2, {2}, zero, false);
+    // A ZERO of one value (a start without an end) keeps its one value.
+    const TC3DParam* storedZero = StoredParam("FORCE_PLATFORM", "ZERO");
+    const bool startOnly = storedZero && storedZero->elementCount == 1 && t.zeroEnd == 0;
+    Put(g, "ZERO", 2, {startOnly ? 1 : 2}, zero, false);
     // A matrix for each plate of type 4, whose samples the trial holds uncalibrated (a read
     // leaves type 4 only to a plate whose matrix holds only zeros). A read calibrates the
     // other type-4 plates and makes them type 2: their matrices are not written again, so that

@@ -539,13 +539,13 @@ namespace {
 // Four level plates of types 3, 3, 4, 4 on 28 channels (plates 1 and 2 on channels 1-16, plate
 // 3 on 17-22, plate 4 on 23-28), two frames, every scale 1 and offset 0, and the CAL_MATRIX of
 // `matrices` matrices given. With a CHANNEL of six rows, as some recorders write it, plates 1
-// and 2 are on channels 1-6 and 7-12.
+// and 2 are on channels 1-6 and 7-12; a ZERO is written where one is given.
 constexpr int kMixedChannels = 28;
 float MixedRaw(int channel, int frame) {
   return float(1 + channel) * (frame == 0 ? 1.0f : -2.0f) + 0.5f * float(frame);
 }
 std::vector<uint8_t> MixedPlatesFile(const std::vector<float>& cal, int matrices,
-                                     int channelRows = 8) {
+                                     int channelRows = 8, const std::vector<int16_t>& zero = {}) {
   c3d::C3DHeader h = c3dtest::FloatHeader(1, 2, 100.0f);
   h.analogPerFrame = kMixedChannels;
   h.samplesPerFrame = 1;
@@ -576,6 +576,7 @@ std::vector<uint8_t> MixedPlatesFile(const std::vector<float>& cal, int matrices
   r.FloatArray(3, "CORNERS", corners, {3, 4, 4}, false);
   r.FloatArray(3, "ORIGIN", origins, {3, 4}, false);
   r.FloatArray(3, "CAL_MATRIX", cal, {6, 6, matrices}, false);
+  if (!zero.empty()) r.Int16Array(3, "ZERO", zero, false);
   std::vector<uint8_t> bytes;
   auto put = [&bytes](float v) {
     uint8_t x[4];
@@ -718,16 +719,16 @@ TEST(ForcePlates, ZeroCalibrationMatrixKeepsTheSignalsAndIsSaid) {
 
 // Two eight-channel plates in a CHANNEL of six rows (two type-3 plates beside two type-4 ones,
 // as some recorders write them): the program cannot compute them, and the note names them. A
-// save gives every plate parameter back in the layout read, CHANNEL [6, 4] with its values, so
-// that other tools read the copy's plates as they read the file's; only channels given to a
-// plate beyond those rows widen it.
+// save gives every plate parameter back in the layout read, CHANNEL [6, 4] with its values and
+// a ZERO of one value, so that other tools read the copy's plates as they read the file's; only
+// channels given to a plate beyond those rows widen it.
 TEST(ForcePlates, EightChannelPlatesInSixChannelRowsAreNamedAndKeptThroughASave) {
   const std::vector<float> m3 = MixedMatrix(3), m4 = MixedMatrix(4);
   std::vector<float> cal(m3);
   cal.insert(cal.end(), m4.begin(), m4.end());
   c3dtest::TempDir dir;
   const std::string path = dir.File("plates.c3d"), copy = dir.File("copy.c3d");
-  c3dtest::WriteBytes(path, MixedPlatesFile(cal, 2, 6));
+  c3dtest::WriteBytes(path, MixedPlatesFile(cal, 2, 6, {1}));
   const std::string note =
       "FORCE_PLATFORM:CHANNEL gives each plate 6 channels, and plates 1 and 2 are of type 3, "
       "which has 8: they give no forces";
@@ -743,7 +744,7 @@ TEST(ForcePlates, EightChannelPlatesInSixChannelRowsAreNamedAndKeptThroughASave)
   };
   const c3dtest::LinkWalk original = params(path), saved = params(copy);
   const auto read = original.Parameters(), written = saved.Parameters();
-  for (const char* name : {"TYPE", "CORNERS", "ORIGIN", "CHANNEL"}) {
+  for (const char* name : {"TYPE", "CORNERS", "ORIGIN", "CHANNEL", "ZERO"}) {
     SCOPED_TRACE(name);
     const std::string key = std::string("FORCE_PLATFORM:") + name;
     ASSERT_TRUE(read.count(key) && written.count(key));
