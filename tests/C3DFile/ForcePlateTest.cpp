@@ -774,8 +774,8 @@ TEST(ForcePlates, EightChannelPlatesInSixChannelRowsAreNamedAndKeptThroughASave)
 // (its name damaged) are read from the tables, as other readers read them; where USED counts
 // more (its dimension count damaged from 0 to 1: its value is read from the bytes after it),
 // the plates past the tables would have no type, corners or channels, and the two are read;
-// where it counts fewer (a recorder's plates switched off), its count stands. Each time the
-// plate count that differs from the other is said.
+// where it counts fewer (a recorder's plates switched off), its count stands, and a save keeps
+// both. Each time the plate count that differs from the other is said.
 TEST(ForcePlates, PlatesTheTablesDescribeBeyondUsedAreSaid) {
   const std::vector<uint8_t> good = c3dtest::BadOffsetSample({"sound"});
   const c3dtest::LinkWalk walk = c3dtest::WalkLinks(std::string(good.begin(), good.end()));
@@ -822,5 +822,13 @@ TEST(ForcePlates, PlatesTheTablesDescribeBeyondUsedAreSaid) {
       ASSERT_TRUE(sound.GetPlateForces(p, 3, &b, 10, false));
       for (int k = 0; k < 3; ++k) EXPECT_EQ(a.force[k], b.force[k]) << p << " " << k;
     }
+    // A copy holds the plates read, and a USED kept beside the tables.
+    const std::string copy = dir.File("copy.c3d");
+    ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
+    TC3DData back;
+    ASSERT_TRUE(back.ReadC3D(copy.c_str(), true, true, true)) << back.GetErrorText();
+    EXPECT_EQ(back.plateCount, c.plates);
+    EXPECT_EQ(back.loadMessage.find(counted) != std::string::npos, c.plates == 0)
+        << back.loadMessage;
   }
 }
