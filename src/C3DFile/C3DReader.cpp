@@ -678,11 +678,15 @@ long long C3DTrialReader::FramesOfAnUncountedSection(const C3DHeader& header,
                                                        long long frameBytes, long long length) {
   // The header counts no frame, nor POINT:FRAMES a count the section holds, but the data section
   // may hold frames. A block or less after the data start can be the padding of an empty
-  // section: that is no frame.
-  if (frameBytes <= 0 || dataOffset_ <= 0 || length - dataOffset_ <= kBlockSize) return 0;
+  // section: that is no frame, unless POINT:FRAMES counts frames it holds (a short session),
+  // which are read, the rest of the block being padding.
+  if (frameBytes <= 0 || dataOffset_ <= 0 || dataOffset_ >= length) return 0;
+  const long long rest = length - dataOffset_;
+  const bool shortSession = pointFrames_ > 0 && rest / frameBytes >= pointFrames_;
+  if (rest <= kBlockSize && !shortSession) return 0;
   const int first = std::max(header.firstFrame, 1);
-  const long long held =
-      std::min<long long>((length - dataOffset_) / frameBytes, 0x7FFFFFFFLL - first + 1);
+  const long long held = std::min<long long>(rest <= kBlockSize ? pointFrames_ : rest / frameBytes,
+                                             0x7FFFFFFFLL - first + 1);
   if (held < 1) return 0;
   t_.firstFrame = first;
   t_.lastFrame = int(first + held - 1);

@@ -591,6 +591,33 @@ TEST(C3DReader, ASoundDataStartPlacesTheFramesWhateverTheBlockCount) {
   }
 }
 
+// A short EMG session, its POINT:FRAMES frames filling a block or less, is read, not refused as
+// empty; the same block where nothing counts frames may be an empty section's padding, and
+// gives none.
+TEST(C3DReader, AShortSessionIsNoEmptyFile) {
+  c3dtest::TempDir dir;
+  const std::string path = dir.File("emg.c3d");
+  for (const int frames : {1, 3, 4}) {
+    SCOPED_TRACE(frames);
+    c3dtest::EmgSession emg = c3dtest::MadeEmgSession(16, frames);
+    // A writer that pads its data to a whole block.
+    emg.bytes.resize(emg.bytes.size() + size_t(512 - 128 * frames), 0);
+    c3dtest::WriteBytes(path, emg.bytes);
+    {
+      TC3DData t;
+      ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.loadMessage;
+      ASSERT_EQ(t.points->GetCols(), frames);
+      ASSERT_EQ(t.analog->GetCols(), 2 * frames);
+      EXPECT_EQ(t.analog->Get(15, 2 * frames - 1), c3dtest::EmgSession::Sample(15, 2 * frames - 1));
+    }
+    emg.bytes[512 + emg.framesAt] = 0;
+    c3dtest::WriteBytes(path, emg.bytes);
+    TC3DData t;
+    EXPECT_FALSE(t.ReadC3D(path.c_str(), false, true, false));
+    EXPECT_EQ(t.loadMessage, "Empty File");
+  }
+}
+
 // Parameters whose group number no group record declares before them: a group record after
 // them takes them (and they are applied), a group named NULL keeps its own, and those of a
 // number that no record declares are kept in a group made for it, with a warning that gives
