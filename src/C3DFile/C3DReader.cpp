@@ -286,6 +286,7 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
   processor_ = preamble[3] - 83;
   if (!IsKnownProcessor(processor_)) return Fail("Processor Error");
   t.processor = processor_;
+  sectionBlocks_ = preamble[2];
   parameterEnd_ = firstBlock + preamble[2];
   c3dReaderState.parameterEnd = parameterEnd_;
 
@@ -327,6 +328,7 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
   if (headerFits) t.SetDefaultPointLabels(P);
 
   if (!ReadParameterSection(file, parameterStart, length)) return false;
+  SettlePlates();
 
   // A header point count that disagrees with POINT:USED: the frames are taken as laid out for
   // POINT:USED points, as the common readers take them, so that no point is read misaligned.
@@ -432,6 +434,7 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
     t.lastFrame = header.lastFrame;
     SettleFrameCount(header, frames, frameBytes, length);
   }
+  TakeDataStartPastTheRecords(header, parameterStart, frames, frameBytes, length);
   if (frames < 1 && headerEmpty) {
     if (!PlaceDataAfterSection(header, parameterStart, frameBytes, length)) return false;
     frames = FramesOfAnUncountedSection(header, frameBytes, length);
@@ -526,6 +529,7 @@ bool C3DTrialReader::Read(const char* path, bool withCameraMask, bool readFrames
     t.ApplyPlateCalibration();
     NoteZeroCalibrations();
   }
+  NoteUncomputablePlates();
   NoteStandInLabels();
   t.ApplyEventParameters();
   if (stripSubjectPrefixes && std::abs(t.subjectsUsed) < 2) t.StripSubjectPrefixes();
@@ -596,13 +600,25 @@ bool C3DTrialReader::PlaceDataAfterSection(const C3DHeader& header, long long pa
   if (dataStartRead_ || (header.dataStart > 0 && dataOffset_ < length) || frameBytes <= 0)
     return true;
   const long long after = (parameterEnd_ - 1) * kBlockSize;
+  char text[TC3DData::kTextSize];
+  // A block count of 0, or one that ends the section inside its records, places nothing: where
+  // a frame fits after the records, the file may hold frames whose start is not known, and is
+  // not empty.
+  const long long recordsBlockEnd = (recordsEnd_ + kBlockSize - 1) / kBlockSize * kBlockSize;
+  if ((after <= parameterStart || after < recordsEnd_) && recordsBlockEnd <= length - frameBytes &&
+      dataStartBlock_ < 0) {
+    snprintf(text, sizeof text,
+             "The header gives no data start, POINT:DATA_START gives none, and the parameter "
+             "section counts %d blocks, which end %s: the data start is not known",
+             sectionBlocks_, after <= parameterStart ? "at its start" : "inside its records");
+    return Fail(text);
+  }
   // Only where a frame fits after the section: else the data start is not known, and the file
   // holds no frame there.
   if (after <= parameterStart || after > length - frameBytes) return true;
   if (dataStartBlock_ >= 0) {
     // POINT:DATA_START is there but names another block: its value is damaged, or the data
     // start after a gap. Neither block can be told the data's.
-    char text[TC3DData::kTextSize];
     snprintf(text, sizeof text,
              "The header gives no data start, and POINT:DATA_START gives block %lld, not the one "
              "after the parameter section (%lld): the data start is not known",
@@ -611,7 +627,6 @@ bool C3DTrialReader::PlaceDataAfterSection(const C3DHeader& header, long long pa
   }
   dataOffset_ = after;
   c3dReaderState.dataStart = dataOffset_;
-  char text[TC3DData::kTextSize];
   snprintf(text, sizeof text,
            "The header gives no data start and POINT:DATA_START gives none: the data read from "
            "block %lld, after the parameter section",
@@ -620,15 +635,58 @@ bool C3DTrialReader::PlaceDataAfterSection(const C3DHeader& header, long long pa
   return true;
 }
 
+void C3DTrialReader::TakeDataStartPastTheRecords(const C3DHeader& header, long long parameterStart,
+                                                 long long frames, long long frameBytes,
+                                                 long long length) {
+  // Only where the header places no data (a start of 0, or one past the file) and the block
+  // count did not lead to POINT:DATA_START.
+  if (dataStartRead_ || dataStartBlock_ < 2 || frameBytes <= 0) return;
+  if (header.dataStart > 0 && dataOffset_ < length) return;
+  const long long offset = (dataStartBlock_ - 1) * kBlockSize;
+  if (offset < recordsEnd_ || offset <= parameterStart || offset >= length) return;
+  // The frames counted, by the header or else by POINT:FRAMES, all fit from there. Where none
+  // count them, nothing tells a damaged POINT:DATA_START from a damaged block count that still
+  // places a frame past the records: only a block count that places none is overruled.
+  const long long counted = frames > 0 ? frames : pointFrames_;
+  const long long held = (length - offset) / frameBytes;
+  if (held < std::max(counted, 1LL)) return;
+  const long long after = (parameterEnd_ - 1) * kBlockSize;
+  if (counted < 1 && after >= recordsEnd_ && after <= length - frameBytes) return;
+  if (offset == dataOffset_) {
+    dataStartRead_ = true;
+    return;
+  }
+  char place[64];
+  if (header.dataStart > 0)
+    snprintf(place, sizeof place, "a data start past the end of the file (block %d)",
+             header.dataStart);
+  else
+    snprintf(place, sizeof place, "no data start");
+  char text[TC3DData::kTextSize];
+  snprintf(text, sizeof text,
+           "The header gives %s and the parameter section counts %d blocks, which would put the "
+           "data at block %lld, but POINT:DATA_START gives block %lld, after the parameter "
+           "records: the data read from there",
+           place, sectionBlocks_, parameterEnd_, dataStartBlock_);
+  Note(text);
+  dataOffset_ = offset;
+  dataStartRead_ = true;
+  c3dReaderState.dataStart = dataOffset_;
+}
+
 long long C3DTrialReader::FramesOfAnUncountedSection(const C3DHeader& header,
                                                        long long frameBytes, long long length) {
   // The header counts no frame, nor POINT:FRAMES a count the section holds, but the data section
   // may hold frames. A block or less after the data start can be the padding of an empty
-  // section: that is no frame.
-  if (frameBytes <= 0 || dataOffset_ <= 0 || length - dataOffset_ <= kBlockSize) return 0;
+  // section: that is no frame, unless POINT:FRAMES counts frames it holds (a short session),
+  // which are read, the rest of the block being padding.
+  if (frameBytes <= 0 || dataOffset_ <= 0 || dataOffset_ >= length) return 0;
+  const long long rest = length - dataOffset_;
+  const bool shortSession = pointFrames_ > 0 && rest / frameBytes >= pointFrames_;
+  if (rest <= kBlockSize && !shortSession) return 0;
   const int first = std::max(header.firstFrame, 1);
-  const long long held =
-      std::min<long long>((length - dataOffset_) / frameBytes, 0x7FFFFFFFLL - first + 1);
+  const long long held = std::min<long long>(rest <= kBlockSize ? pointFrames_ : rest / frameBytes,
+                                             0x7FFFFFFFLL - first + 1);
   if (held < 1) return 0;
   t_.firstFrame = first;
   t_.lastFrame = int(first + held - 1);
@@ -730,6 +788,9 @@ bool C3DTrialReader::ReadParameterSection(FILE* file, long long start, long long
     if (start < dataOffset_ && reader.Position() >= dataOffset_) break;
     readPages.Release(size_t(reader.Position() - start));
     const C3DRecordReader::Status status = reader.Next(record);
+    // Where the records end: a section cut short tells it not.
+    if (status != C3DRecordReader::Status::Truncated)
+      recordsEnd_ = std::max(recordsEnd_, reader.Position());
     if (status == C3DRecordReader::Status::End) break;
     if (status == C3DRecordReader::Status::Truncated) {
       // A section that ends before the file does was read whole: a record that runs past it

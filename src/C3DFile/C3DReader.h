@@ -28,9 +28,16 @@ class C3DTrialReader {
   // A header that counts no frames and gives no usable data start, where POINT:DATA_START
   // gives none either (it was lost to damage): the data are taken to start at the block after
   // the parameter section, where the POINT:DATA_START a writer gives always points, with a note.
-  // False (the read failed, with the reason) where POINT:DATA_START names another block.
+  // False (the read failed, with the reason) where POINT:DATA_START names another block, or
+  // where the block count ends the section at its start or inside its records and a frame fits
+  // after them: the file holds data whose start is not known.
   bool PlaceDataAfterSection(const C3DHeader& header, long long parameterStart,
                              long long frameBytes, long long length);
+  // Where neither the header's data start nor the parameter section's block count places the
+  // data, a POINT:DATA_START that lies past the parameter records and leaves room for the
+  // frames counted (or for one where none are) places them, with a note.
+  void TakeDataStartPastTheRecords(const C3DHeader& header, long long parameterStart,
+                                   long long frames, long long frameBytes, long long length);
   // The frames a data section holds where the header and POINT:FRAMES count none (0 when it
   // holds none), said in a note.
   long long FramesOfAnUncountedSection(const C3DHeader& header, long long frameBytes,
@@ -116,6 +123,14 @@ class C3DTrialReader {
   }
   // After the read: the default labels of points the file named none for.
   void NoteStandInLabels();
+  // After the section: where FORCE_PLATFORM has no USED, the plates that TYPE, CORNERS and
+  // CHANNEL all describe are read; where USED counts fewer than they describe, its count stands,
+  // and where it counts more, the plates they describe are read; the note says either. Channel
+  // rows the file's CHANNEL gives no plate are cleared (a trial read again keeps its plate
+  // records).
+  void SettlePlates();
+  // Names each plate that gives no forces for its type or its channels.
+  void NoteUncomputablePlates();
   // Gives each type-4 plate the position of its matrix in CAL_MATRIX (calIndex).
   void NumberCalibrations();
   void NoteZeroCalibrations();
@@ -151,6 +166,8 @@ class C3DTrialReader {
   int processor_ = 1;
   long long dataOffset_ = 0;
   long long parameterEnd_ = 0;  // block number
+  int sectionBlocks_ = 0;       // the parameter section's block count, as its preamble gives it
+  long long recordsEnd_ = 0;    // file offset past the last parameter record read
   // Per-channel values for every channel of the file (the trial's arrays hold 128).
   std::vector<float> scales_;
   std::vector<uint16_t> offsets_;  // the words as stored

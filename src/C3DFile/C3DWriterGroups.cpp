@@ -365,11 +365,18 @@ void C3DTrialWriter::WriteForcePlatformGroup(bool all) {
       origins.insert(origins.end(), plate.origin, plate.origin + 3);
       if (plate.type == 3) width = 8;
     }
-    // Rows the file read gave CHANNEL beyond those the plates use go back as read (8 rows for
-    // plates of type 2, say): a plate holds 8 channels.
+    // CHANNEL keeps the rows the file read gave it, more than the plates use (8 rows for plates
+    // of type 2, say) or fewer (6 for plates of type 3, which then give no forces): other tools
+    // read the plates of a copy as they read the file's. Only channels that a plate was given
+    // beyond those rows widen it.
     if (const TC3DParam* stored = StoredParam("FORCE_PLATFORM", "CHANNEL"))
-      if (NumericType(stored->type) && stored->dimCount == 2)
-        width = std::max(width, std::min<int>(stored->dims[0], 8));
+      if (NumericType(stored->type) && stored->dimCount == 2 && stored->dims[0] >= 1) {
+        const int read = std::min<int>(stored->dims[0], 8);
+        bool beyond = false;
+        for (int p = 0; p < n; ++p)
+          for (int k = read; k < 8; ++k) beyond |= t.plates[p].channels[k] != 0;
+        width = beyond ? std::max(width, read) : read;
+      }
     std::vector<int16_t> channels;
     for (int p = 0; p < n; ++p)
       for (int k = 0; k < width; ++k) channels.push_back(int16_t(t.plates[p].channels[k]));
@@ -378,7 +385,10 @@ void C3DTrialWriter::WriteForcePlatformGroup(bool all) {
     Put(g, "ORIGIN", 4, {3, n}, origins.data(), false);
     Put(g, "CHANNEL", 2, {width, n}, channels.data(), false);
     const int16_t zero[2] = {int16_t(t.zeroStart), int16_t(t.zeroEnd)};
-    Put(g, "ZERO", 2, {2}, zero, false);
+    // A ZERO of one value (a start without an end) keeps its one value.
+    const TC3DParam* storedZero = StoredParam("FORCE_PLATFORM", "ZERO");
+    const bool startOnly = storedZero && storedZero->elementCount == 1 && t.zeroEnd == 0;
+    Put(g, "ZERO", 2, {startOnly ? 1 : 2}, zero, false);
     // A matrix for each plate of type 4, whose samples the trial holds uncalibrated (a read
     // leaves type 4 only to a plate whose matrix holds only zeros). A read calibrates the
     // other type-4 plates and makes them type 2: their matrices are not written again, so that

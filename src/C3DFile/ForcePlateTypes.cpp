@@ -52,6 +52,10 @@ int GetPlateChannelCount(int type) {
   return type == 3 ? 8 : 6;
 }
 
+bool IsComputedPlateType(int type) {
+  return (type >= 1 && type <= 4) || type == -2;
+}
+
 void GetPlateSizeFromCorners(const float corners[12], float* width, float* length) {
   TVector3D d;
   *width = static_cast<float>(Corner(corners, 0).Minus(&d, Corner(corners, 1))->Length());
@@ -113,11 +117,12 @@ bool ComputePlateForces(int type, const float corners[12], const float origin[3]
     case 3: {
       // The sensors sit at (+-a, +-b) about the centre: sensor 1 at (a, b), 2 at (-a, b), 3 at
       // (-a, -b), 4 at (a, -b), whatever sign a writer gave the distances. A file without them
-      // leaves half the plate's sizes in their place.
-      float width, length;
-      GetPlateSizeFromCorners(corners, &width, &length);
-      const double a = origin[0] != 0 ? std::fabs(origin[0]) : length / 2.0;
-      const double b = origin[1] != 0 ? std::fabs(origin[1]) : width / 2.0;
+      // puts the sensors at the corners: a is half the plate's X extent (corner 1 - corner 2),
+      // b half its Y extent (corner 2 - corner 3).
+      float xExtent, yExtent;
+      GetPlateSizeFromCorners(corners, &xExtent, &yExtent);
+      const double a = origin[0] != 0 ? std::fabs(origin[0]) : xExtent / 2.0;
+      const double b = origin[1] != 0 ? std::fabs(origin[1]) : yExtent / 2.0;
       F.Set(s[0] + s[1], s[2] + s[3], s[4] + s[5] + s[6] + s[7]);
       const TVector3D m(b * (s[4] + s[5] - s[6] - s[7]), a * (s[5] + s[6] - s[4] - s[7]),
                         b * (s[1] - s[0]) + a * (s[2] - s[3]));

@@ -21,6 +21,8 @@ constexpr int kMaxPlateChannels = 8;
 
 // Channels a plate of this type uses: 8 for type 3, 6 for any other.
 int GetPlateChannelCount(int type);
+// Whether ComputePlateForces knows the type's channel layout: 1, 2, 3, 4 and -2.
+bool IsComputedPlateType(int type);
 
 // width = |corner 1 - corner 2|, length = |corner 2 - corner 3|.
 void GetPlateSizeFromCorners(const float corners[12], float* width, float* length);
@@ -42,7 +44,8 @@ void GetPlateMomentPoint(int type, const float corners[12], const float origin[3
 // sensor's origin to the centre of the surface in plate axes (Z into the plate, so Z <= 0), or
 // that vector reversed (Z > 0) as some writers store it; both put the sensor beneath the surface.
 // A type-3 plate's ORIGIN is (a, b, az0): a and b the distances of its sensors from the centre
-// along X and Y (half the length and half the width where the file gives 0), az0 as above.
+// along X and Y (half the width and half the length, the plate's X and Y extents, where the
+// file gives 0), az0 as above.
 // Moments stay about the sensor's origin (GetPlateMomentPoint); the centre of pressure lies on
 // the surface, computed only when |Fz| is strictly above minForce (otherwise it is the surface
 // point above the sensor's origin). False (out untouched) for a type other than 1, 2, 3, 4, -2.

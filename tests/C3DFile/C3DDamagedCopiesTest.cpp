@@ -1343,47 +1343,12 @@ TEST(C3DDamagedCopies, ARecordGivenUpBeforeUnreadableRecordsSaysTheyCouldNotBeRe
 // data start is not known, and the refusal says that.
 TEST(C3DDamagedCopies, AnEmgSessionWithoutItsDataStartIsReadFromTheSectionsEnd) {
   const int channels = 16, samples = 2, frames = 1200;
-  c3d::C3DRecordWriter r;
-  r.Group(1, "POINT", "3-D point parameters");
-  const size_t pointGroup = 4;
-  r.Int16(1, "USED", 0, true);
-  r.Int16(1, "FRAMES", frames, true);
-  const size_t dataStartRecord = r.Bytes().size();
-  r.Int16(1, "DATA_START", 0, true);
-  const size_t dataStartAt = r.LastDataOffset();
-  r.Float(1, "SCALE", -1.0f, true);
-  r.Float(1, "RATE", 100.0f, true);
-  r.Group(2, "ANALOG", "Analog data parameters");
-  r.Int16(2, "USED", channels, true);
-  std::string labels;
-  for (int c = 1; c <= channels; ++c) {
-    std::string label = "EMG" + std::to_string(c);
-    label.resize(8, ' ');
-    labels += label;
-  }
-  r.Parameter(2, "LABELS", -1, {8, channels}, labels.data(), false);
-  r.Float(2, "RATE", 200.0f, true);
-  r.Float(2, "GEN_SCALE", 1.0f, true);
-  r.PadToBlock();
-  const int blocks = int(r.Bytes().size() / 512);
-  r.PatchU16(dataStartAt, uint16_t(2 + blocks));
-  c3d::C3DHeader h;
-  h.analogPerFrame = channels * samples;
-  h.samplesPerFrame = samples;
-  h.firstFrame = 1;
-  h.lastFrame = 0;
-  h.scale = -1.0f;
-  h.frameRate = 100.0f;
-  std::vector<uint8_t> data;
-  const auto sample = [](int c, int s) { return float((c * 37 + s * 11) % 2001 - 1000); };
-  for (int s = 0; s < frames * samples; ++s)
-    for (int c = 0; c < channels; ++c) {
-      uint8_t v[4];
-      c3d::EncodeF32(v, sample(c, s));
-      data.insert(data.end(), v, v + 4);
-    }
-  std::vector<uint8_t> good = c3dtest::MakeFile(h, r, data);
-  good[16] = good[17] = 0;  // header word 9: no data start
+  const c3dtest::EmgSession emg = c3dtest::MadeEmgSession(channels, frames);
+  const std::vector<uint8_t>& good = emg.bytes;
+  const int blocks = emg.blocks;
+  const size_t dataStartRecord = emg.dataStartRecord, dataStartAt = emg.dataStartAt;
+  const size_t pointGroup = c3dtest::EmgSession::kPointGroup;
+  const auto sample = c3dtest::EmgSession::Sample;
   const size_t section = 512;
   const size_t typeAt = section + dataStartRecord + 2 + 10 + 2;
   const struct {
@@ -1432,21 +1397,34 @@ TEST(C3DDamagedCopies, AnEmgSessionWithoutItsDataStartIsReadFromTheSectionsEnd) 
       for (int s : {0, 1, 1201, frames * samples - 1})
         EXPECT_EQ(t.analog->Get(ch, s), sample(ch, s)) << "channel " << ch << " sample " << s;
   }
-  // A POINT:DATA_START that names another block (its value damaged, or data that start after
-  // a gap) is no lost one: the section's end is not taken for the data start, and the refusal
-  // names both blocks.
+  // A POINT:DATA_START that names another block, from which the frames counted do not fit
+  // (its value damaged), is no lost one: the section's end is not taken for the data start, and
+  // the refusal names both blocks.
   std::vector<uint8_t> later = good;
   later[section + dataStartAt] = uint8_t(3 + blocks);
-  std::vector<uint8_t> gap = later;
-  gap.insert(gap.begin() + long(512 + 512 * blocks), 512, uint8_t(0x55));
-  for (const auto* bytes : {&later, &gap}) {
-    c3dtest::WriteBytes(path, *bytes);
+  c3dtest::WriteBytes(path, later);
+  {
     TC3DData t;
     EXPECT_FALSE(t.ReadC3D(path.c_str(), false, true, false));
     EXPECT_EQ(t.loadMessage, "The header gives no data start, and POINT:DATA_START gives block " +
                                  std::to_string(3 + blocks) +
                                  ", not the one after the parameter section (" +
                                  std::to_string(2 + blocks) + "): the data start is not known");
+  }
+  // Data that start after a gap, where POINT:DATA_START says, are read from there.
+  std::vector<uint8_t> gap = later;
+  gap.insert(gap.begin() + long(512 + 512 * blocks), 512, uint8_t(0x55));
+  c3dtest::WriteBytes(path, gap);
+  {
+    TC3DData t;
+    ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.loadMessage;
+    EXPECT_NE(t.loadMessage.find("POINT:DATA_START gives block " + std::to_string(3 + blocks) +
+                                 ", after the parameter records: the data read from there"),
+              std::string::npos)
+        << t.loadMessage;
+    ASSERT_NE(t.analog, nullptr);
+    ASSERT_EQ(t.analog->GetCols(), frames * samples);
+    EXPECT_EQ(t.analog->Get(15, 1201), sample(15, 1201));
   }
   // A header data start past the end of the file is none either.
   std::vector<uint8_t> beyond = good;
@@ -1461,17 +1439,6 @@ TEST(C3DDamagedCopies, AnEmgSessionWithoutItsDataStartIsReadFromTheSectionsEnd) 
     ASSERT_NE(t.analog, nullptr);
     EXPECT_EQ(t.analog->GetCols(), frames * samples);
     EXPECT_EQ(t.analog->Get(15, 1201), sample(15, 1201));
-  }
-  // A preamble that counts no blocks puts the section's end at its start: the data are not
-  // read from the parameter records.
-  std::vector<uint8_t> noBlocks = good;
-  noBlocks[section + 2] = 0;
-  noBlocks[section + dataStartRecord + 1] = 99;
-  c3dtest::WriteBytes(path, noBlocks);
-  {
-    TC3DData t;
-    EXPECT_FALSE(t.ReadC3D(path.c_str(), false, true, false));
-    EXPECT_EQ(t.loadMessage, "Empty File");
   }
   // The parameter section runs to the end of the file: no place is left for the data.
   std::vector<uint8_t> cut(good.begin(), good.begin() + long(512 + 512 * blocks));

@@ -338,4 +338,59 @@ inline std::vector<uint8_t> GroupsWithoutDescriptionsSample(int usedDescription)
   return file;
 }
 
+// An EMG session as some recorders write it: no points, `channels` channels of 2 samples per
+// frame at 100 Hz, float samples, a header that counts no frames (1 to 0) and gives no data
+// start (word 9 is 0), so that POINT:DATA_START places the data and the data section counts
+// the frames. 16 channels make a section of one block, 64 one of two.
+struct EmgSession {
+  std::vector<uint8_t> bytes;
+  int blocks = 0;                           // the parameter section's
+  size_t dataStartRecord = 0;               // POINT:DATA_START's record, from the section's start
+  size_t dataStartAt = 0;                   // its value
+  size_t framesAt = 0;                      // POINT:FRAMES' value
+  static constexpr size_t kPointGroup = 4;  // the POINT group record
+  static float Sample(int channel, int s) { return float((channel * 37 + s * 11) % 2001 - 1000); }
+};
+
+inline EmgSession MadeEmgSession(int channels, int frames) {
+  const int samples = 2;
+  EmgSession out;
+  c3d::C3DRecordWriter r;
+  r.Group(1, "POINT", "3-D point parameters");
+  r.Int16(1, "USED", 0, true);
+  r.Int16(1, "FRAMES", frames, true);
+  out.framesAt = r.LastDataOffset();
+  out.dataStartRecord = r.Bytes().size();
+  r.Int16(1, "DATA_START", 0, true);
+  out.dataStartAt = r.LastDataOffset();
+  r.Float(1, "SCALE", -1.0f, true);
+  r.Float(1, "RATE", 100.0f, true);
+  r.Group(2, "ANALOG", "Analog data parameters");
+  r.Int16(2, "USED", channels, true);
+  const std::string labels = NumberedTexts("EMG", channels, 8);
+  r.Parameter(2, "LABELS", -1, {8, channels}, labels.data(), false);
+  r.Float(2, "RATE", 200.0f, true);
+  r.Float(2, "GEN_SCALE", 1.0f, true);
+  r.PadToBlock();
+  out.blocks = int(r.Bytes().size() / 512);
+  r.PatchU16(out.dataStartAt, uint16_t(2 + out.blocks));
+  c3d::C3DHeader h;
+  h.analogPerFrame = channels * samples;
+  h.samplesPerFrame = samples;
+  h.firstFrame = 1;
+  h.lastFrame = 0;
+  h.scale = -1.0f;
+  h.frameRate = 100.0f;
+  std::vector<uint8_t> data;
+  for (int s = 0; s < frames * samples; ++s)
+    for (int c = 0; c < channels; ++c) {
+      uint8_t v[4];
+      c3d::EncodeF32(v, EmgSession::Sample(c, s));
+      data.insert(data.end(), v, v + 4);
+    }
+  out.bytes = MakeFile(h, r, data);
+  out.bytes[16] = out.bytes[17] = 0;  // header word 9: no data start
+  return out;
+}
+
 }  // namespace c3dtest

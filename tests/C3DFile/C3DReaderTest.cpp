@@ -7,6 +7,7 @@
 #include <string>
 
 #include "C3DFile/C3DData.h"
+#include "C3DMadeSamples.h"
 #include "C3DTestFiles.h"
 
 using namespace c3d;
@@ -525,6 +526,139 @@ TEST(C3DReader, DataStartTrialRangeAndLimits) {
   EXPECT_STREQ(t.GetErrorText(),
                "The parameter ORPHAN of group 8, which no group record declares, kept in group "
                "GROUP_8");
+}
+
+// An EMG session whose section is two blocks, POINT:DATA_START 4, the header giving no data start
+// (word 9 is 0) or one past the file. Where the preamble's block count is damaged (0, 1, 3,
+// 254, 255) the count no longer leads to POINT:DATA_START; it is sound all the same (past the
+// parameter records, the frames it counts all there), and the trial is read from it with a note
+// that names the count. A header that counts its 50 frames (1 to 50) and no data start reads
+// them from POINT:DATA_START too, not from the end of a file padded after them. Where nothing
+// counts the frames (POINT:FRAMES 0), only a block count that places no frame past the records
+// is overruled. Where POINT:DATA_START is lost, a block count that ends the section at its
+// start or inside its records places no data: the refusal says why.
+TEST(C3DReader, ASoundDataStartPlacesTheFramesWhateverTheBlockCount) {
+  const int channels = 64, samples = 2, frames = 50;
+  const c3dtest::EmgSession emg = c3dtest::MadeEmgSession(channels, frames);
+  ASSERT_EQ(emg.blocks, 2);
+  const size_t section = 512;
+  const std::string read =
+      "but POINT:DATA_START gives block 4, after the parameter records: "
+      "the data read from there";
+  const struct {
+    const char* what;
+    int count;
+    bool headerFrames, headerPastTheFile, uncounted;
+  } cases[] = {
+      {"sound", 2, false, false, false},
+      {"count 0", 0, false, false, false},
+      {"count 1", 1, false, false, false},
+      {"count 3", 3, false, false, false},
+      {"count 254", 254, false, false, false},
+      {"count 255", 255, false, false, false},
+      {"count 3, a header data start past the file", 3, false, true, false},
+      {"count 1, the header counting its frames, a padded file", 1, true, false, false},
+      {"count 1, POINT:FRAMES 0", 1, false, false, true},
+  };
+  const auto damaged = [&](int count, bool uncounted) {
+    std::vector<uint8_t> bytes = emg.bytes;
+    bytes[section + 2] = uint8_t(count);
+    if (uncounted) bytes[section + emg.framesAt] = 0;
+    return bytes;
+  };
+  c3dtest::TempDir dir;
+  const std::string path = dir.File("emg.c3d");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = damaged(c.count, c.uncounted);
+    if (c.headerPastTheFile) bytes[16] = 0xFF, bytes[17] = 0x7F;
+    if (c.headerFrames) {
+      bytes[8] = uint8_t(frames);  // word 5: the last frame
+      bytes.insert(bytes.end(), 512, 0);
+    }
+    c3dtest::WriteBytes(path, bytes);
+    TC3DData t;
+    ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.loadMessage;
+    if (c.count == 2) {
+      EXPECT_EQ(t.loadMessage.find("POINT:DATA_START"), std::string::npos) << t.loadMessage;
+    } else {
+      const std::string header = c.headerPastTheFile
+                                     ? "The header gives a data start past the end of the file "
+                                       "(block 32767)"
+                                     : "The header gives no data start";
+      EXPECT_NE(t.loadMessage.find(header + " and the parameter section counts " +
+                                   std::to_string(c.count) +
+                                   " blocks, which would put the data "
+                                   "at block " +
+                                   std::to_string(2 + c.count) + ", " + read),
+                std::string::npos)
+          << t.loadMessage;
+    }
+    EXPECT_EQ(int(c3dReaderState.dataStart), 3 * 512);
+    ASSERT_NE(t.analog, nullptr);
+    ASSERT_EQ(t.analog->GetRows(), channels);
+    ASSERT_EQ(t.analog->GetCols(), frames * samples);
+    for (int ch : {0, 31, 63})
+      for (int s : {0, 1, 57, frames * samples - 1})
+        EXPECT_EQ(t.analog->Get(ch, s), c3dtest::EmgSession::Sample(ch, s))
+            << "channel " << ch << " sample " << s;
+  }
+  // POINT:DATA_START lost (its group number damaged) and a block count of 0, which puts the
+  // section's end at its start, or of 1, which leaves records in block 3: the data are not read
+  // from the parameter records, and the refusal says why, not that the file is empty. With the
+  // frames uncounted, a block count of 3 stands against POINT:DATA_START: neither is known
+  // sound.
+  const std::string lost =
+      "The header gives no data start, POINT:DATA_START gives none, and the parameter section "
+      "counts ";
+  const struct {
+    int count;
+    bool dataStartLost, uncounted;
+    std::string refusal;
+  } refused[] = {
+      {0, true, false, lost + "0 blocks, which end at its start: the data start is not known"},
+      {1, true, false,
+       lost + "1 blocks, which end inside its records: the data start is not known"},
+      {3, false, true,
+       "The header gives no data start, and POINT:DATA_START gives block 4, not the one after "
+       "the parameter section (5): the data start is not known"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.refusal);
+    std::vector<uint8_t> bytes = damaged(c.count, c.uncounted);
+    if (c.dataStartLost) bytes[section + emg.dataStartRecord + 1] = 99;
+    c3dtest::WriteBytes(path, bytes);
+    TC3DData t;
+    EXPECT_FALSE(t.ReadC3D(path.c_str(), false, true, false));
+    EXPECT_EQ(t.loadMessage, c.refusal);
+  }
+}
+
+// A short EMG session, its POINT:FRAMES frames filling a block or less, is read, not refused as
+// empty; the same block where nothing counts frames may be an empty section's padding, and
+// gives none.
+TEST(C3DReader, AShortSessionIsNoEmptyFile) {
+  c3dtest::TempDir dir;
+  const std::string path = dir.File("emg.c3d");
+  for (const int frames : {1, 3, 4}) {
+    SCOPED_TRACE(frames);
+    c3dtest::EmgSession emg = c3dtest::MadeEmgSession(16, frames);
+    // A writer that pads its data to a whole block.
+    emg.bytes.resize(emg.bytes.size() + size_t(512 - 128 * frames), 0);
+    c3dtest::WriteBytes(path, emg.bytes);
+    {
+      TC3DData t;
+      ASSERT_TRUE(t.ReadC3D(path.c_str(), false, true, false)) << t.loadMessage;
+      ASSERT_EQ(t.points->GetCols(), frames);
+      ASSERT_EQ(t.analog->GetCols(), 2 * frames);
+      EXPECT_EQ(t.analog->Get(15, 2 * frames - 1), c3dtest::EmgSession::Sample(15, 2 * frames - 1));
+    }
+    emg.bytes[512 + emg.framesAt] = 0;
+    c3dtest::WriteBytes(path, emg.bytes);
+    TC3DData t;
+    EXPECT_FALSE(t.ReadC3D(path.c_str(), false, true, false));
+    EXPECT_EQ(t.loadMessage, "Empty File");
+  }
 }
 
 // Parameters whose group number no group record declares before them: a group record after

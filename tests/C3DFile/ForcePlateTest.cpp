@@ -10,7 +10,10 @@
 #include "C3DFile/C3DData.h"
 #include "C3DFile/ForcePlateTypes.h"
 #include "C3DFile/geometry/Vector3D.h"
+#include "C3DLinkWalk.h"
+#include "C3DMadeSamples.h"
 #include "C3DTestFiles.h"
+#include "PlateAxes.h"
 
 namespace {
 
@@ -402,46 +405,11 @@ TEST(ForcePlates, ForcesOfATurnedPlateInLaboratoryAxes) {
 
 namespace {
 
-struct Vec {
-  double x, y, z;
-};
-Vec operator+(Vec a, Vec b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-Vec operator-(Vec a, Vec b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Vec operator*(Vec a, double s) {
-  return {a.x * s, a.y * s, a.z * s};
-}
-double Dot(Vec a, Vec b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-Vec Cross(Vec a, Vec b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-Vec Unit(Vec a) {
-  return a * (1.0 / std::sqrt(Dot(a, a)));
-}
-double At(const Vec& v, int k) {
-  return k == 0 ? v.x : k == 1 ? v.y : v.z;
-}
-
-// A plate's axes in the laboratory, worked out from its corners without the library: X along
-// corner 1 - corner 2, Y along corner 2 - corner 3 made orthogonal to X, Z = X x Y. A plate
-// vector v is x v.x + y v.y + z v.z in the laboratory.
-struct PlateAxes {
-  Vec x, y, z;
-  explicit PlateAxes(const float c[12]) {
-    const Vec a{double(c[0]) - c[3], double(c[1]) - c[4], double(c[2]) - c[5]};
-    const Vec b{double(c[3]) - c[6], double(c[4]) - c[7], double(c[5]) - c[8]};
-    x = Unit(a);
-    y = Unit(b - x * Dot(b, x));
-    z = Cross(x, y);
-  }
-  Vec ToLab(Vec v) const { return x * v.x + y * v.y + z * v.z; }
-  Vec ToPlate(Vec v) const { return {Dot(x, v), Dot(y, v), Dot(z, v)}; }
-};
+using c3dtest::At;
+using c3dtest::Cross;
+using c3dtest::Dot;
+using c3dtest::PlateAxes;
+using c3dtest::Vec;
 
 }  // namespace
 
@@ -570,12 +538,14 @@ namespace {
 
 // Four level plates of types 3, 3, 4, 4 on 28 channels (plates 1 and 2 on channels 1-16, plate
 // 3 on 17-22, plate 4 on 23-28), two frames, every scale 1 and offset 0, and the CAL_MATRIX of
-// `matrices` matrices given.
+// `matrices` matrices given. With a CHANNEL of six rows, as some recorders write it, plates 1
+// and 2 are on channels 1-6 and 7-12; a ZERO is written where one is given.
 constexpr int kMixedChannels = 28;
 float MixedRaw(int channel, int frame) {
   return float(1 + channel) * (frame == 0 ? 1.0f : -2.0f) + 0.5f * float(frame);
 }
-std::vector<uint8_t> MixedPlatesFile(const std::vector<float>& cal, int matrices) {
+std::vector<uint8_t> MixedPlatesFile(const std::vector<float>& cal, int matrices,
+                                     int channelRows = 8, const std::vector<int16_t>& zero = {}) {
   c3d::C3DHeader h = c3dtest::FloatHeader(1, 2, 100.0f);
   h.analogPerFrame = kMixedChannels;
   h.samplesPerFrame = 1;
@@ -591,12 +561,12 @@ std::vector<uint8_t> MixedPlatesFile(const std::vector<float>& cal, int matrices
   r.Int16(3, "USED", 4, true);
   r.Int16Array(3, "TYPE", {3, 3, 4, 4}, true);
   std::vector<int16_t> channels;
-  for (int k = 1; k <= 16; ++k) channels.push_back(int16_t(k));
+  for (int k = 1; k <= 2 * channelRows; ++k) channels.push_back(int16_t(k));
   for (int first : {17, 23}) {
     for (int k = 0; k < 6; ++k) channels.push_back(int16_t(first + k));
-    channels.insert(channels.end(), {0, 0});
+    channels.resize(channels.size() + size_t(channelRows - 6), 0);
   }
-  r.Parameter(3, "CHANNEL", 2, {8, 4}, channels.data(), false);
+  r.Parameter(3, "CHANNEL", 2, {channelRows, 4}, channels.data(), false);
   std::vector<float> corners, origins;
   for (int p = 0; p < 4; ++p) {
     const float x = 600.0f * float(p);
@@ -606,6 +576,7 @@ std::vector<uint8_t> MixedPlatesFile(const std::vector<float>& cal, int matrices
   r.FloatArray(3, "CORNERS", corners, {3, 4, 4}, false);
   r.FloatArray(3, "ORIGIN", origins, {3, 4}, false);
   r.FloatArray(3, "CAL_MATRIX", cal, {6, 6, matrices}, false);
+  if (!zero.empty()) r.Int16Array(3, "ZERO", zero, false);
   std::vector<uint8_t> bytes;
   auto put = [&bytes](float v) {
     uint8_t x[4];
@@ -636,6 +607,23 @@ double Calibrated(const std::vector<float>& m, int first, int r, int frame) {
   double sum = 0;
   for (int c = 0; c < 6; ++c) sum += double(m[size_t(c * 6 + r)]) * MixedRaw(first + c, frame);
   return sum;
+}
+
+// Reads the four-plate file at path, expects the note and runs check, saves it to copy and does
+// the same with the copy read back.
+template <typename Check>
+void ReadAndReadBack(const std::string& path, const std::string& copy, const std::string& note,
+                     const Check& check) {
+  for (const std::string* file : {&path, &copy}) {
+    SCOPED_TRACE(file == &path ? "read" : "saved and read back");
+    TC3DData t;
+    ASSERT_TRUE(t.ReadC3D(file->c_str(), true, true, true)) << t.GetErrorText();
+    EXPECT_EQ(t.GetErrorText(), note);
+    ASSERT_EQ(t.plateCount, 4);
+    check(t);
+    if (file == &path)
+      ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
+  }
 }
 
 }  // namespace
@@ -708,10 +696,7 @@ TEST(ForcePlates, ZeroCalibrationMatrixKeepsTheSignalsAndIsSaid) {
   const std::string note =
       "FORCE_PLATFORM:CAL_MATRIX holds only zeros for plate 4: its channels are kept "
       "uncalibrated as the file gives them, and it gives no forces";
-  auto check = [&](TC3DData& trial, const char* which) {
-    SCOPED_TRACE(which);
-    EXPECT_EQ(trial.GetErrorText(), note);
-    ASSERT_EQ(trial.plateCount, 4);
+  ReadAndReadBack(path, copy, note, [&](TC3DData& trial) {
     EXPECT_EQ(trial.plates[2].type, 2);
     EXPECT_EQ(trial.plates[3].type, 4);
     for (int j = 0; j < 2; ++j) {
@@ -729,12 +714,121 @@ TEST(ForcePlates, ZeroCalibrationMatrixKeepsTheSignalsAndIsSaid) {
     std::unique_ptr<float[]> matrices(trial.GetCalibrationMatrices());
     ASSERT_TRUE(matrices);  // the one type-4 plate's, all zero
     for (int n = 0; n < 36; ++n) EXPECT_EQ(matrices[n], 0) << n;
+  });
+}
+
+// Two eight-channel plates in a CHANNEL of six rows (two type-3 plates beside two type-4 ones,
+// as some recorders write them): the program cannot compute them, and the note names them. A
+// save gives every plate parameter back in the layout read, CHANNEL [6, 4] with its values and
+// a ZERO of one value, so that other tools read the copy's plates as they read the file's; only
+// channels given to a plate beyond those rows widen it.
+TEST(ForcePlates, EightChannelPlatesInSixChannelRowsAreNamedAndKeptThroughASave) {
+  const std::vector<float> m3 = MixedMatrix(3), m4 = MixedMatrix(4);
+  std::vector<float> cal(m3);
+  cal.insert(cal.end(), m4.begin(), m4.end());
+  c3dtest::TempDir dir;
+  const std::string path = dir.File("plates.c3d"), copy = dir.File("copy.c3d");
+  c3dtest::WriteBytes(path, MixedPlatesFile(cal, 2, 6, {1}));
+  const std::string note =
+      "FORCE_PLATFORM:CHANNEL gives each plate 6 channels, and plates 1 and 2 are of type 3, "
+      "which has 8: they give no forces";
+  ReadAndReadBack(path, copy, note, [&](TC3DData& trial) {
+    TPlateForces out;
+    for (int p : {0, 1}) EXPECT_FALSE(trial.GetPlateForces(p, 1, &out, 10, false)) << p;
+    ASSERT_TRUE(trial.GetPlateForces(3, 1, &out, 10, false));
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(out.force[k], Calibrated(m4, 22, k, 1), 1e-4);
+  });
+  const auto params = [](const std::string& file) {
+    const std::vector<uint8_t> bytes = c3dtest::ReadBytes(file);
+    return c3dtest::WalkLinks(std::string(bytes.begin(), bytes.end()));
   };
-  TC3DData t;
-  ASSERT_TRUE(t.ReadC3D(path.c_str(), true, true, true)) << t.GetErrorText();
-  check(t, "read");
-  ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
+  const c3dtest::LinkWalk original = params(path), saved = params(copy);
+  const auto read = original.Parameters(), written = saved.Parameters();
+  for (const char* name : {"TYPE", "CORNERS", "ORIGIN", "CHANNEL", "ZERO"}) {
+    SCOPED_TRACE(name);
+    const std::string key = std::string("FORCE_PLATFORM:") + name;
+    ASSERT_TRUE(read.count(key) && written.count(key));
+    EXPECT_EQ(written.at(key)->dims, read.at(key)->dims);
+    EXPECT_EQ(written.at(key)->type, read.at(key)->type);
+    // The calibrated plates go out as type 2 with their forces (their matrices are applied).
+    if (std::string(name) != "TYPE") EXPECT_EQ(written.at(key)->raw, read.at(key)->raw);
+  }
+  // Eight channels given to plate 1 go out in eight rows.
   TC3DData back;
   ASSERT_TRUE(back.ReadC3D(copy.c_str(), true, true, true)) << back.GetErrorText();
-  check(back, "saved and read back");
+  const int eight[8] = {1, 2, 3, 4, 5, 6, 13, 14};
+  double corners[12];
+  std::copy(back.plates[0].corners, back.plates[0].corners + 12, corners);
+  ASSERT_TRUE(back.SetPlate(0, 3, eight, corners, nullptr));
+  ASSERT_TRUE(back.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << back.GetErrorText();
+  const c3dtest::LinkWalk wider = params(copy);
+  const auto widened = wider.Parameters();
+  ASSERT_TRUE(widened.count("FORCE_PLATFORM:CHANNEL"));
+  EXPECT_EQ(widened.at("FORCE_PLATFORM:CHANNEL")->dims, (std::vector<int>{8, 4}));
+  TC3DData again;
+  ASSERT_TRUE(again.ReadC3D(copy.c_str(), true, true, true)) << again.GetErrorText();
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(again.plates[0].channels[k], eight[k]) << k;
+}
+
+// Two type-2 plates that TYPE, CORNERS and CHANNEL describe while FORCE_PLATFORM:USED is lost
+// (its name damaged) are read from the tables, as other readers read them; where USED counts
+// more (its dimension count damaged from 0 to 1: its value is read from the bytes after it),
+// the plates past the tables would have no type, corners or channels, and the two are read;
+// where it counts fewer (a recorder's plates switched off), its count stands, and a save keeps
+// both. Each time the plate count that differs from the other is said.
+TEST(ForcePlates, PlatesTheTablesDescribeBeyondUsedAreSaid) {
+  const std::vector<uint8_t> good = c3dtest::BadOffsetSample({"sound"});
+  const c3dtest::LinkWalk walk = c3dtest::WalkLinks(std::string(good.begin(), good.end()));
+  const auto params = walk.Parameters();
+  ASSERT_TRUE(params.count("FORCE_PLATFORM:USED"));
+  const c3dtest::WalkedRecord& used = *params.at("FORCE_PLATFORM:USED");
+  ASSERT_TRUE(used.dims.empty());
+  const std::string counted =
+      "FORCE_PLATFORM:USED counts 0 plates, but TYPE, CORNERS and CHANNEL describe 2: 0 plates "
+      "read, as USED counts";
+  const struct {
+    const char* what;
+    size_t at;
+    uint8_t value;
+    int plates;
+    std::string note;
+  } cases[] = {
+      {"USED renamed", used.at + 5, 'X', 2,
+       "FORCE_PLATFORM has no USED, but TYPE, CORNERS and CHANNEL describe 2 plates: those 2 "
+       "plates read"},
+      {"USED's dimension count 1", used.typeAt + 1, 1, 2,
+       "FORCE_PLATFORM:USED counts 6912 plates, but TYPE, CORNERS and CHANNEL describe only 2: "
+       "those 2 plates read"},
+      {"USED 0", used.dimsAt, 0, 0, counted},
+  };
+  c3dtest::TempDir dir;
+  const std::string path = dir.File("plates.c3d");
+  c3dtest::WriteBytes(path, good);
+  TC3DData sound;
+  ASSERT_TRUE(sound.ReadC3D(path.c_str(), true, true, true)) << sound.GetErrorText();
+  ASSERT_EQ(sound.plateCount, 2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = good;
+    bytes[c.at] = c.value;
+    c3dtest::WriteBytes(path, bytes);
+    TC3DData t;
+    ASSERT_TRUE(t.ReadC3D(path.c_str(), true, true, true)) << t.GetErrorText();
+    EXPECT_NE(t.loadMessage.find(c.note), std::string::npos) << t.loadMessage;
+    ASSERT_EQ(t.plateCount, c.plates);
+    for (int p = 0; p < c.plates; ++p) {
+      TPlateForces a, b;
+      ASSERT_TRUE(t.GetPlateForces(p, 3, &a, 10, false));
+      ASSERT_TRUE(sound.GetPlateForces(p, 3, &b, 10, false));
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(a.force[k], b.force[k]) << p << " " << k;
+    }
+    // A copy holds the plates read, and a USED kept beside the tables.
+    const std::string copy = dir.File("copy.c3d");
+    ASSERT_TRUE(t.WriteC3D(copy.c_str(), nullptr, nullptr, nullptr, true)) << t.GetErrorText();
+    TC3DData back;
+    ASSERT_TRUE(back.ReadC3D(copy.c_str(), true, true, true)) << back.GetErrorText();
+    EXPECT_EQ(back.plateCount, c.plates);
+    EXPECT_EQ(back.loadMessage.find(counted) != std::string::npos, c.plates == 0)
+        << back.loadMessage;
+  }
 }

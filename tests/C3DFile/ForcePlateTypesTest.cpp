@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "PlateAxes.h"
+
 namespace {
 
 // A 600 x 400 plate centred on (1000, 500, 0), turned a quarter turn about the vertical: its X
@@ -83,16 +85,17 @@ TEST(ForcePlateTypes, ForcesOfATurnedPlateInLaboratoryAxes) {
        {-20, 10, -500},
        {-7.9, 11.7, 2.55},
        {1.025, 0.515, 0}},
+      // Sensors at the corners, (+-300, +-200) on this 600 x 400 plate:
       // F = (5 + 7, 11 + 13, -100 - 160 - 120 - 120) = (12, 24, -500);
-      // M = (300 * (-100 - 160 + 120 + 120), 200 * (-160 - 120 + 100 + 120),
-      //      300 * (7 - 5) + 200 * (11 - 13)) = (-6000, -12000, 200);
-      // P = ((-40*12 + 12000) / -500, (-40*24 - 6000) / -500, -40) = (-23.04, 13.92, -40).
+      // M = (200 * (-100 - 160 + 120 + 120), 300 * (-160 - 120 + 100 + 120),
+      //      200 * (7 - 5) + 300 * (11 - 13)) = (-4000, -18000, -200);
+      // P = ((-40*12 + 18000) / -500, (-40*24 - 4000) / -500, -40) = (-35.04, 9.92, -40).
       {"type 3",
        3,
        {5, 7, 11, 13, -100, -160, -120, -120},
        {-24, 12, -500},
-       {12, -6, 0.2},
-       {0.98608, 0.47696, 0}},
+       {18, -4, -0.2},
+       {0.99008, 0.46496, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -199,5 +202,63 @@ TEST(ForcePlateTypes, EightChannelPlateUsesItsSensorOffsetsFromTheOrigin) {
     EXPECT_NEAR(point[0], 1250, 1e-3);
     EXPECT_NEAR(point[1], 900, 1e-3);
     EXPECT_NEAR(point[2], -48, 1e-3);
+  }
+}
+
+namespace {
+
+using c3dtest::Cross;
+using c3dtest::PlateAxes;
+using c3dtest::Vec;
+
+}  // namespace
+
+// An eight-channel plate whose ORIGIN gives no sensor offsets has its four sensors at its
+// corners: sensor n at corner n. The load is worked out from the sensors alone, in the
+// laboratory: each sensor's force (fx12 shared by sensors 1 and 2, fx34 by 3 and 4, fy14 by 1
+// and 4, fy23 by 2 and 3, fz n its own) turned by the plate's axes taken from its corners, and
+// the moment the sum of (corner - centre) x force over the four sensors. With the sensors in
+// the surface (origin 0) the centre of pressure is the mean of the corners weighed by their
+// vertical forces; with them 40 mm beneath it the moment about the point beneath the centre is
+// the same sum. Both plates are oblong, 600 x 400 turned a quarter turn and 500 x 400 with Z
+// into the floor, so a and b swapped shows.
+TEST(ForcePlateTypes, EightChannelPlateWithoutOffsetsHasItsSensorsAtTheCorners) {
+  const float intoFloor[12] = {1500, 700, 0, 1000, 700, 0, 1000, 1100, 0, 1500, 1100, 0};
+  const double loads[2][8] = {{5, 7, 11, 13, -100, -160, -120, -120},
+                              {-20, 35, 12, -4, 310, 95, 140, 255}};
+  for (const float* corners : {kTurnedCorners, intoFloor}) {
+    const PlateAxes axes(corners);
+    Vec at[4], centre{0, 0, 0};
+    for (int n = 0; n < 4; ++n) {
+      at[n] = {corners[3 * n], corners[3 * n + 1], corners[3 * n + 2]};
+      centre = centre + at[n] * 0.25;
+    }
+    for (const double* s : loads) {
+      // Plate-axis forces of sensors 1..4.
+      const Vec f[4] = {{s[0] / 2, s[2] / 2, s[4]},
+                        {s[0] / 2, s[3] / 2, s[5]},
+                        {s[1] / 2, s[3] / 2, s[6]},
+                        {s[1] / 2, s[2] / 2, s[7]}};
+      Vec force{0, 0, 0}, moment{0, 0, 0}, weighed{0, 0, 0};
+      double fz = 0;
+      for (int n = 0; n < 4; ++n) {
+        const Vec lab = axes.ToLab(f[n]);
+        force = force + lab;
+        moment = moment + Cross(at[n] - centre, lab);
+        weighed = weighed + at[n] * f[n].z;
+        fz += f[n].z;
+      }
+      const Vec cop = weighed * (1.0 / fz / 1000);
+      for (float zOrigin : {0.0f, -40.0f}) {
+        SCOPED_TRACE(std::to_string(corners[0]) + ", load " + std::to_string(s[0]) + ", origin " +
+                     std::to_string(zOrigin));
+        const float origin[3] = {0, 0, zOrigin};
+        TPlateForces out;
+        ASSERT_TRUE(ComputePlateForces(3, corners, origin, s, 10.0f, &out));
+        ExpectVector(out.force, force.x, force.y, force.z);
+        ExpectVector(out.moment, moment.x / 1000, moment.y / 1000, moment.z / 1000);
+        if (zOrigin == 0) ExpectVector(out.centreOfPressure, cop.x, cop.y, cop.z, 1e-6);
+      }
+    }
   }
 }
