@@ -14,13 +14,6 @@ namespace {
 
 using ShownFrameErrorsPage = ShownFrameTest;
 
-void Settle() {
-  for (int i = 0; i < 25; ++i) {
-    wxYield();
-    wxMilliSleep(20);
-  }
-}
-
 // The dark (text) pixels the screen shows in a column of the list, below its top row of titles.
 int DarkPixelsIn(ErrorList* list, int column) {
   int left = 0;

@@ -73,12 +73,6 @@ class ShownFrameLayout : public ShownFrameTest {
     wxCommandEvent command(wxEVT_MENU, id);
     frame->ProcessWindowEvent(command);
   }
-  static void Settle() {
-    for (int i = 0; i < 25; ++i) {
-      wxYield();
-      wxMilliSleep(20);
-    }
-  }
   // The frame of a first start: nothing stored, so it asks to be maximised, which nothing does
   // on a display without a window manager.
   void FirstStart() {

@@ -96,6 +96,14 @@ class ShownFrameTest : public FrameTest {
     return plot;
   }
 
+  // Lets the toolkit run for half a second: pending layouts and paints are done.
+  static void Settle() {
+    for (int i = 0; i < 25; ++i) {
+      wxYield();
+      wxMilliSleep(20);
+    }
+  }
+
   // Lets the toolkit run until done(), for at most some ten seconds.
   template <class Done>
   static bool WaitFor(Done done) {
