@@ -3,6 +3,7 @@
 // after the panes and before the property pages that show them), and the teardown saves the
 // settings while the panes they describe still exist.
 #include "app/frame/MyFrame.h"
+#include "app/panes/ErrorList.h"
 #include "host/ScriptWindow.h"
 #include "script/tree/FunctionRegistry.h"
 
@@ -225,7 +226,7 @@ void MyFrame::MakeStartupLayout() {
   for (size_t i = 0; i < panes.GetCount(); ++i)
     if (!panes[i].IsToolbar()) panes[i].Hide();
   m_auiManager.GetPane("file_settings").Show().Right().Position(0);
-  m_auiManager.GetPane("workspace_settings").Show().Left().Position(0);
+  m_auiManager.GetPane("workspace_settings").Show().Right().Position(1);
   m_auiManager.GetPane("main_book").Show();
   m_auiManager.GetPane("message_pane").Show();
   m_perspectives.Add(m_auiManager.SavePerspective());

@@ -45,6 +45,7 @@ class wxDataViewTreeCtrl;
 class wxFoldPanelBar;
 class wxImageList;
 class wxListCtrl;
+class ErrorList;
 class MyHtmlWindow;
 class MyPlotC3D;
 class MyStatusBar;
@@ -346,6 +347,8 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   void Create3DWorkspaceProperties();
   // The width the data-settings pane's texts need: its tree rows and its grid's values.
   int DataPaneWidth() const;
+  // The width the side panes' property grids need for their longest label beside a value as long.
+  int WorkspacePaneWidth() const;
   // The page's mode ticks brought in step with the selected canvas, whose keys (W, S, R) switch
   // the modes too.
   void ShowCanvasModes();
@@ -587,7 +590,7 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   wxGrid* m_valuesGrid = nullptr;                 // 1212: the selected values
   wxListBox* m_pipelineList = nullptr;            // 1214: the processing pipeline
   wxTextCtrl* m_logText = nullptr;                // "Log": the standard output
-  wxListCtrl* m_errorList = nullptr;              // 11113: "Errors"
+  ErrorList* m_errorList = nullptr;               // 11113: "Errors"
   wxImageList* m_errorImages = nullptr;           // the errors list's, kept by the frame
   wxTextCtrl* m_debugText = nullptr;              // "Debugger"
   wxTextCtrl* m_runTimeErrorText = nullptr;       // "RunTime Errors": the standard error
@@ -636,7 +639,8 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   // (MyFrameScriptBranches.cpp); the compile check lists errors the same way.
   bool RunCBranch(const wxString& path);
   bool RunJSBranch(const wxString& path);
-  void ListCScriptError();
+  // The last C error as a row at the top, naming path when the error names no file.
+  void ListCScriptError(const wxString& path);
   void ListJSScriptErrors();
   // The C and JavaScript compile checks (MyFrameCompileCheck.cpp).
   void CompileCScript(const wxString& path, wxSTEditorSafe* editor);

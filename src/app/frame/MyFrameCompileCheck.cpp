@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/frame/MyFrame.h"
+#include "app/panes/ErrorList.h"
 #include "host/ScriptWindow.h"
 #include "host/editor/ScriptEditor.h"
 #include "host/editor/ScriptKind.h"
@@ -98,7 +99,7 @@ void MyFrame::CompileCScript(const wxString& path, wxSTEditorSafe* editor) {
     std::cout << (_("No error on ") + path).utf8_string() << std::endl;
     ShowMessagePage(m_logText);
   } else {
-    ListCScriptError();
+    ListCScriptError(path);
     ShowMessagePage(m_errorList);
   }
   if (editor) MarkScriptErrors();

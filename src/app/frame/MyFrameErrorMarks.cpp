@@ -8,11 +8,10 @@
 #include "app/dialogs/PrintSetupDialogs.h"
 #include "app/dialogs/ShellPrompts.h"
 #include "app/frame/MyFrame.h"
+#include "app/panes/ErrorList.h"
 #include "host/editor/ScriptEditor.h"
 
 namespace {
-
-enum ErrorColumn { kType = 0, kFile = 1, kLine = 2 };
 
 // The whole number at the start of a Line cell ("12:5" gives 12), 0 when it starts with none.
 int LineNumber(const wxString& cell) {
@@ -68,10 +67,10 @@ void MyFrame::MarkEditorErrors(wxSTEditorSafe* editor, ErrorMarkCounts& counts) 
   if (!m_errorList) return;
   const wxString errorType = _("Error");
   for (int row = 0; row < m_errorList->GetItemCount(); ++row) {
-    const wxString file = m_errorList->GetItemText(row, kFile);
-    const int line = LineNumber(m_errorList->GetItemText(row, kLine));
+    const wxString file = m_errorList->GetItemText(row, ErrorList::kFile);
+    const int line = LineNumber(m_errorList->GetItemText(row, ErrorList::kLine));
     if (line <= 0 || file.CmpNoCase(editor->GetFileName()) != 0) continue;
-    if (m_errorList->GetItemText(row, kType).CmpNoCase(errorType) == 0) {
+    if (m_errorList->GetItemText(row, ErrorList::kType).CmpNoCase(errorType) == 0) {
       if (counts.errors == 0) {
         counts.firstLine = line;
         editor->ShowLine(line - 1);
@@ -93,8 +92,8 @@ void MyFrame::OnErrorListActivated(wxListEvent& event) {
   if (!m_errorList) return;
   const long row = event.GetIndex();
   if (row < 0 || row >= m_errorList->GetItemCount()) return;
-  const wxString file = m_errorList->GetItemText(row, kFile);
-  const int line = LineNumber(m_errorList->GetItemText(row, kLine));
+  const wxString file = m_errorList->GetItemText(row, ErrorList::kFile);
+  const int line = LineNumber(m_errorList->GetItemText(row, ErrorList::kLine));
   if (line != 0 && !file.empty()) GoToSourceLine(file, line - 1);
 }
 

@@ -1,5 +1,5 @@
 // The docking layout of the main window: the views book of document pages in the centre, the
-// data-settings book on the right, the workspace book on the left and the message book at the
+// data-settings book on the right with the workspace book below it, and the message book at the
 // bottom, each side book made of fold-panel bars or property grids; and the standard streams
 // shown in the message book from here until the frame is destroyed.
 #include <wx/artprov.h>
@@ -22,6 +22,7 @@
 
 #include "app/panes/CTimeLine.h"
 #include "app/frame/CommandIds.h"
+#include "app/panes/ErrorList.h"
 #include "app/panes/FoldPanelBar.h"
 #include "app/panes/GridLabelFit.h"
 #include "app/frame/MyFrame.h"
@@ -107,12 +108,14 @@ int MyFrame::DataPaneWidth() const {
   return std::max(tree, GetTextExtent(_("Default segment color")).x + colour + 96);
 }
 
+int MyFrame::WorkspacePaneWidth() const {
+  // The longest label ("Show selected trajectories") beside a value as long: an eighth of a
+  // screen of 1600 pixels cut both.
+  return 2 * GetTextExtent(_("Show selected trajectories")).x + 40;
+}
+
 void MyFrame::CreatePanes() {
-  // The side panes' property grids show their longest label ("Show selected trajectories")
-  // beside a value as long: an eighth of a screen of 1600 pixels cut both.
-  const int labelWidth = GetTextExtent(_("Show selected trajectories")).x;
-  const int paneWidth = 2 * labelWidth + 40;
-  const PaneSizes sizes = PaneSizesFor(wxGetDisplaySize(), paneWidth, DataPaneWidth());
+  const PaneSizes sizes = PaneSizesFor(wxGetDisplaySize(), WorkspacePaneWidth(), DataPaneWidth());
   // Every notebook starts outside the visible area; the docking manager places it.
   const wxPoint corner(GetClientSize().x, GetClientSize().y);
   m_auiManager.SetDockSizeConstraint(kSidePaneShare / 100.0, 0.2);
@@ -240,8 +243,7 @@ void MyFrame::CreatePanes() {
   std::cout.rdbuf(m_coutBuffer);
   std::cerr.rdbuf(m_cerrBuffer);
 
-  m_errorList = new wxListCtrl(m_messageBook, kIdErrorList, wxDefaultPosition, wxDefaultSize,
-                               wxLC_REPORT | wxLC_SINGLE_SEL, wxDefaultValidator, "listCtrl");
+  m_errorList = new ErrorList(m_messageBook, kIdErrorList);
   m_errorImages = new wxImageList(16, 16, true, 3);
   for (const char* art : {wxART_ERROR, wxART_WARNING, wxART_INFORMATION})
     m_errorImages->Add(wxArtProvider::GetBitmap(art, wxART_OTHER, wxSize(16, 16)));
@@ -271,12 +273,14 @@ void MyFrame::CreatePanes() {
                                            .MaximizeButton(true));
   m_auiManager.AddPane(m_messageBook,
                        wxAuiPaneInfo().Name("message_pane").Caption(_("Message View")).Bottom());
+  // Below the data-settings book in the same dock: one side pane's width leaves the views the
+  // larger part of a small screen, where a pane on each side took two thirds of it.
   m_auiManager.AddPane(m_workspaceBook, wxAuiPaneInfo()
                                             .Name("workspace_settings")
                                             .Caption(_("3D Workspace"))
-                                            .Left()
+                                            .Right()
                                             .Layer(1)
-                                            .Position(1)
+                                            .Position(2)
                                             .CloseButton(true)
                                             .MaximizeButton(true));
 }
@@ -294,12 +298,7 @@ void MyFrame::HandBackStreams() {
 }
 
 void MyFrame::ClearErrorList() {
-  if (!m_errorList) return;
-  m_errorList->ClearAll();
-  m_errorList->InsertColumn(0, _("Type"), wxLIST_FORMAT_LEFT, 100);
-  m_errorList->InsertColumn(1, _("File"), wxLIST_FORMAT_LEFT, 400);
-  m_errorList->InsertColumn(2, _("Line"), wxLIST_FORMAT_LEFT, 100);
-  m_errorList->InsertColumn(3, _("Comment"), wxLIST_FORMAT_LEFT, 500);
+  if (m_errorList) m_errorList->MakeColumns();
 }
 
 void MyFrame::ShowMessagePane() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/frame/MyFrame.h"
+#include "app/panes/ErrorList.h"
 #include "interp/c/CScriptError.h"
 #include "interp/js/JSErrors.h"
 #include "interp/js/JSRunner.h"
@@ -29,7 +30,7 @@ bool MyFrame::RunCBranch(const wxString& path) {
   m_scriptRunning = false;
   std::cout.flush();  // a last printf without a line end still reaches the Log
   if (r != 0) {
-    ListCScriptError();
+    ListCScriptError(path);
     ShowMessagePage(m_errorList);
   }
   MarkScriptErrors();
@@ -49,13 +50,15 @@ bool MyFrame::RunJSBranch(const wxString& path) {
   return ok;
 }
 
-// A script whose main only returned a non-zero value leaves an empty record: its row has no
-// file, "0:0" and no comment, so the failure is still seen.
-void MyFrame::ListCScriptError() {
+// A script stopped, timed out or out of memory leaves a record with its reason but no place, and
+// one whose main only returned a non-zero value leaves an empty record: their row names the
+// script that was run, and no line, so that the failure and its reason read as the row's own.
+void MyFrame::ListCScriptError(const wxString& path) {
   int line = 0, column = 0;
   char message[CScriptError::kTextSize] = "";
-  const char* file = PicocGetLastError(&line, &column, message);
-  AppendErrorRow(_("Error"), 0, Cell(file), wxString::Format("%d:%d", line, column), Cell(message),
+  const wxString file = Cell(PicocGetLastError(&line, &column, message));
+  AppendErrorRow(_("Error"), 0, file.empty() ? path : file,
+                 line > 0 ? wxString::Format("%d:%d", line, column) : wxString(), Cell(message),
                  true);
 }
 

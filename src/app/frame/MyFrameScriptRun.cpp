@@ -18,6 +18,7 @@
 #include "app/frame/BookPages.h"
 #include "app/frame/MyFrame.h"
 #include "app/frame/ZeltStopGuard.h"
+#include "app/panes/ErrorList.h"
 #include "app/panes/MyStatusBar.h"
 #include "canvas/MotionView.h"
 #include "host/HostData.h"
@@ -110,13 +111,8 @@ void MyFrame::ShowMessagePage(wxWindow* page) {
 
 void MyFrame::AppendErrorRow(const wxString& type, int image, const wxString& file,
                              const wxString& line, const wxString& comment, bool atTop) {
-  if (!m_errorList) return;
-  const long row = atTop ? 0 : m_errorList->GetItemCount();
-  const long item = m_errorList->InsertItem(row, type, image);
-  if (item < 0) return;
-  m_errorList->SetItem(item, 1, file);
-  m_errorList->SetItem(item, 2, line);
-  m_errorList->SetItem(item, 3, comment);
+  if (m_errorList)
+    m_errorList->AddRow(atTop ? 0 : m_errorList->GetItemCount(), type, image, file, line, comment);
 }
 
 void MyFrame::AppendCompileErrorRows(const TErrorReport* reports, int count) {

@@ -4,21 +4,19 @@
 
 namespace {
 
-// The borders and sashes of the two side panes and the views between them.
-constexpr int kSideFrames = 24;
 // A pane's border within the share the docking manager lets it take.
 constexpr int kPaneBorder = 4;
 
 }  // namespace
 
 PaneSizes PaneSizesFor(const wxSize& screen, int minimumWidth, int dataWidth) {
-  // The two side panes together leave the views at least half the screen.
-  const int widest = (screen.x / 2 - kSideFrames) / 2;
-  const int w = std::min(std::max(screen.x / 8, minimumWidth), widest), h = screen.y / 3;
-  PaneSizes sizes;
   const int dockMost = screen.x * kSidePaneShare / 100 - kPaneBorder;
-  sizes.settingsBook = {std::max(w, std::min(dataWidth, dockMost)), h};
-  sizes.workspaceBook = {std::max(w, std::min(minimumWidth, dockMost)), 400};
+  const int w = std::min(std::max(screen.x / 8, minimumWidth), dockMost), h = screen.y / 3;
+  // The dock is as wide as its widest pane: both books take that width.
+  const int side = std::max(w, std::min(dataWidth, dockMost));
+  PaneSizes sizes;
+  sizes.settingsBook = {side, h};
+  sizes.workspaceBook = {side, 400};
   sizes.tree = {w, h};
   sizes.functionTree = {w, 2 * h / 3};
   sizes.javaScriptTree = {w, 2 * h};

@@ -1,8 +1,9 @@
 // The sizes of the workspace panes' controls, all from the screen size (integer division): an
 // eighth of the screen wide, but never narrower than the width their labels and values need,
-// unless two such panes would take more than half the screen from the views; and a third of it
-// high for most of them. The workspace book alone may be as wide as its labels and values need up
-// to what the docking manager lets a side pane take: its choices' texts are the longest shown.
+// up to what the docking manager lets the side dock take; and a third of it high for most of
+// them. The two side books share one dock beside the views, one above the other, so that the
+// views keep the rest of the width: both are as wide as the wider of them needs (the workspace
+// book's choices' texts are the longest shown) up to the dock's share.
 #pragma once
 
 #include <wx/gdicmn.h>
@@ -19,9 +20,9 @@ struct PaneSizes {
 };
 
 // The data-settings book likewise takes what its tree rows and its grid's values need
-// (dataWidth), up to what the docking manager lets a side pane take.
+// (dataWidth), up to what the docking manager lets the side dock take.
 PaneSizes PaneSizesFor(const wxSize& screen, int minimumWidth = 0, int dataWidth = 0);
 
-// The share of the frame's width the docking manager lets a side pane take, in percent (its dock
-// size constraint).
+// The share of the frame's width the docking manager lets the side dock take, in percent (its
+// dock size constraint): the views keep the larger part of the window at any size.
 constexpr int kSidePaneShare = 39;

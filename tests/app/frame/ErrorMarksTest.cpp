@@ -6,6 +6,7 @@
 
 #include "AppTestSupport.h"
 #include "app/frame/CommandIds.h"
+#include "app/panes/ErrorList.h"
 
 namespace apptest {
 namespace {

@@ -137,7 +137,10 @@ TEST_F(FrameTest, StartupLayoutShowsTheFourPanesAndKeepsTheAllPanesLayoutSecond)
   EXPECT_TRUE(aui.GetPane("file_settings").IsShown());
   EXPECT_EQ(aui.GetPane("file_settings").dock_direction, wxAUI_DOCK_RIGHT);
   EXPECT_TRUE(aui.GetPane("workspace_settings").IsShown());
-  EXPECT_EQ(aui.GetPane("workspace_settings").dock_direction, wxAUI_DOCK_LEFT);
+  // Below the data settings, in the same dock.
+  EXPECT_EQ(aui.GetPane("workspace_settings").dock_direction, wxAUI_DOCK_RIGHT);
+  EXPECT_EQ(aui.GetPane("workspace_settings").dock_row, aui.GetPane("file_settings").dock_row);
+  EXPECT_GT(aui.GetPane("workspace_settings").dock_pos, aui.GetPane("file_settings").dock_pos);
   EXPECT_TRUE(aui.GetPane("main_book").IsShown());
   EXPECT_TRUE(aui.GetPane("message_pane").IsShown());
   EXPECT_TRUE(aui.GetFlags() & wxAUI_MGR_TRANSPARENT_DRAG);

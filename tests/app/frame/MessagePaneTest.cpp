@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "AppTestSupport.h"
+#include "app/panes/ErrorList.h"
 
 namespace apptest {
 namespace {
@@ -84,18 +85,61 @@ TEST_F(MessagePane, ClearErrorListLeavesFourColumns) {
     frame->ClearErrorList();
     EXPECT_EQ(list->GetItemCount(), 0);
     ASSERT_EQ(list->GetColumnCount(), 4);
-    const std::pair<const char*, int> columns[] = {
-        {"Type", 100}, {"File", 400}, {"Line", 100}, {"Comment", 500}};
+    const char* titles[] = {"Type", "File", "Line", "Comment"};
     for (int i = 0; i < 4; ++i) {
       wxListItem column;
       column.SetMask(wxLIST_MASK_TEXT);
       ASSERT_TRUE(list->GetColumn(i, column));
-      EXPECT_EQ(column.GetText(), columns[i].first);
-      EXPECT_EQ(list->GetColumnWidth(i), columns[i].second);
+      EXPECT_EQ(column.GetText(), titles[i]);
     }
   }
   EXPECT_TRUE(list->HasFlag(wxLC_REPORT));
   EXPECT_TRUE(list->HasFlag(wxLC_SINGLE_SEL));
+}
+
+// Type and Line as wide as their texts; the reason whole beside the path while the list is wide
+// enough, the path cut before it (down to a quarter of the room beside Type and Line), and no
+// column narrower than a few letters in a list too narrow for anything.
+TEST(ErrorColumns, TheReasonShowsBeforeThePath) {
+  using W = ErrorList::Widths;
+  const struct {
+    W needed;
+    int available;
+    W widths;
+  } cases[] = {
+      {{60, 200, 40, 150}, 600, {60, 200, 40, 300}},  // room to spare: the comment fills it
+      {{60, 200, 40, 150}, 450, {60, 200, 40, 150}},  // exactly
+      {{60, 400, 40, 250}, 500, {60, 150, 40, 250}},  // the path gives way
+      {{60, 400, 40, 500}, 500, {60, 100, 40, 300}},  // both cut, the path to a quarter
+      {{60, 50, 40, 500}, 500, {60, 50, 40, 350}},    // a short path keeps its width
+      {{60, 400, 40, 250}, 90, {60, 24, 40, 24}},     // no room at all
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.available << " for " << c.needed[1] << " and " << c.needed[3]);
+    EXPECT_EQ(ErrorList::FitWidths(c.needed, c.available), c.widths);
+  }
+}
+
+// A row's reason stands inside the list, whole, in a list as wide as the message pane at 1024
+// pixels; the columns follow the list when it is made narrower.
+TEST_F(MessagePane, ErrorRowsShowTheirReasonInsideTheList) {
+  MakeFrame();
+  ErrorList* list = frame->m_errorList;
+  list->SetSize(600, 150);
+  frame->ClearErrorList();
+  const wxString path = "/home/someone/analysis/scripts/gait/2026/normalise_and_export_cycles.c";
+  const wxString reason = "Script stopped: no progress for 5 s";
+  frame->AppendErrorRow("Error", 0, path, "", reason, true);
+  for (int width : {600, 450}) {
+    SCOPED_TRACE(width);
+    list->SetSize(width, 150);
+    list->SendSizeEvent();
+    int right = 0;
+    for (int column = 0; column < 4; ++column) right += list->GetColumnWidth(column);
+    EXPECT_LE(right, list->GetClientSize().x);
+    EXPECT_GE(list->GetColumnWidth(ErrorList::kComment), list->GetTextExtent(reason).x);
+  }
 }
 
 TEST_F(MessagePane, ShowMessagePaneShowsAHiddenPaneAndKeepsAFloatingOneFloating) {

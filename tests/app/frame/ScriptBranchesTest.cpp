@@ -17,6 +17,7 @@
 #include "app/StandIns.h"
 #include "app/frame/CommandIds.h"
 #include "C3DFile/DataFile.h"
+#include "app/panes/ErrorList.h"
 #include "canvas/MotionView.h"
 #include "interp/c/CPlatform.h"
 #include "interp/c/StubCEngine.h"
@@ -102,11 +103,13 @@ TEST_F(ScriptBranches, CScriptsRunFromTheEditorAndFailuresAreRowsAtTheTop) {
   EXPECT_EQ(Selected(), "Errors");
   EXPECT_TRUE(Marked(editor, 1));
 
-  // main returning 3 fails without an error record: an empty row, above the earlier one (the
-  // runner does not clear the list; the menu command does, so this runs directly).
-  EXPECT_FALSE(frame->RunScript(Write("three.c", kThreeC), false));
+  // main returning 3 fails without an error record: a row naming the script and no line, above
+  // the earlier one (the runner does not clear the list; the menu command does, so this runs
+  // directly).
+  const std::string three = Write("three.c", kThreeC);
+  EXPECT_FALSE(frame->RunScript(three, false));
   ASSERT_EQ(Rows(), 2);
-  EXPECT_EQ(Row(0), (std::vector<std::string>{"Error", "", "0:0", ""}));
+  EXPECT_EQ(Row(0), (std::vector<std::string>{"Error", three, "", ""}));
   EXPECT_EQ(Row(1), row);
 }
 

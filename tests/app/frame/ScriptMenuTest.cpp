@@ -15,6 +15,7 @@
 #include "app/frame/CommandIds.h"
 #include "app/frame/CompanionLaunch.h"
 #include "app/frame/ScriptFunctionDescription.h"
+#include "app/panes/ErrorList.h"
 #include "shape/My3DItemData.h"
 
 namespace apptest {

@@ -18,6 +18,7 @@
 
 #include "AppTestSupport.h"
 #include "app/frame/CommandIds.h"
+#include "app/panes/ErrorList.h"
 #include "app/panes/MyStatusBar.h"
 #include "app/frame/ZeltStopGuard.h"
 #include "C3DFile/DataFile.h"

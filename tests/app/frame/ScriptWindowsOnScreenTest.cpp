@@ -30,6 +30,7 @@
 #include "app/dialogs/DialogsOnScreen.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/ZeltStopGuard.h"
+#include "app/panes/ErrorList.h"
 #include "host/editor/ScriptEditor.h"
 #include "interp/js/JSGuard.h"
 

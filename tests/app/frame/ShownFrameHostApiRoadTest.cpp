@@ -18,6 +18,7 @@
 #include "ShownFrameSupport.h"
 #include "TreeSearch.h"
 #include "app/frame/CommandIds.h"
+#include "app/panes/ErrorList.h"
 #include "host/editor/ScriptEditor.h"
 
 namespace apptest {

@@ -73,12 +73,6 @@ class ShownFrameLayout : public ShownFrameTest {
     wxCommandEvent command(wxEVT_MENU, id);
     frame->ProcessWindowEvent(command);
   }
-  static void Settle() {
-    for (int i = 0; i < 25; ++i) {
-      wxYield();
-      wxMilliSleep(20);
-    }
-  }
   // The frame of a first start: nothing stored, so it asks to be maximised, which nothing does
   // on a display without a window manager.
   void FirstStart() {
@@ -88,13 +82,7 @@ class ShownFrameLayout : public ShownFrameTest {
   }
   // A frame of a size the user left it at, at the top left of the screen.
   void StartAt(const wxSize& size) {
-    Store("x", "0");
-    Store("y", "0");
-    Store("w", wxString::Format("%d", size.x));
-    Store("h", wxString::Format("%d", size.y));
-    Store("IsMaximized", "0");
-    MakeFrame();
-    frame->Show();
+    ShowFrame(size);
     Settle();
   }
 
@@ -192,27 +180,23 @@ class ShownFrameLayout : public ShownFrameTest {
     return cut;
   }
 
-  // Both side panes at the width they take by default on a screen of that size: the data pane
-  // as wide as two may be there or as its texts need, the workspace pane as wide as it asked to
-  // be here, where the screen lets a pane be that wide.
+  // The side dock at the width it takes by default on a screen of that size: as wide as the
+  // wider of its two books asks, where the screen lets the dock be that wide.
   void SidePanesAsOnAScreenOf(const wxSize& screen) {
-    const int width = PaneSizesFor(screen, 10000, frame->DataPaneWidth()).settingsBook.x;
-    const int workspace =
-        PaneSizesFor(screen, frame->m_workspaceBook->GetSize().x).workspaceBook.x;
+    const int width =
+        PaneSizesFor(screen, frame->WorkspacePaneWidth(), frame->DataPaneWidth()).settingsBook.x;
     wxString layout = frame->m_auiManager.SavePerspective();
-    for (const auto& [dock, size] : {std::pair("|dock_size(4,1,0)=", workspace),
-                                     std::pair("|dock_size(2,1,0)=", width)}) {
-      const int at = layout.Find(dock);
-      ASSERT_NE(at, wxNOT_FOUND) << layout;
-      const wxString rest = layout.Mid(at + strlen(dock));
-      // A dock holds its pane's border too.
-      layout = layout.Left(at) + dock + wxString::Format("%d", size + 2) + "|" +
-               rest.AfterFirst('|');
-    }
+    const wxString dock = "|dock_size(2,1,0)=";
+    const int at = layout.Find(dock);
+    ASSERT_NE(at, wxNOT_FOUND) << layout;
+    const wxString rest = layout.Mid(at + dock.length());
+    // A dock holds its pane's border too.
+    layout =
+        layout.Left(at) + dock + wxString::Format("%d", width + 2) + "|" + rest.AfterFirst('|');
     frame->m_auiManager.LoadPerspective(layout, true);
     Settle();
     ASSERT_EQ(frame->m_settingsBook->GetSize().x, width);
-    ASSERT_EQ(frame->m_workspaceBook->GetSize().x, workspace);
+    ASSERT_EQ(frame->m_workspaceBook->GetSize().x, width);
   }
 
   // The grid of a side book's page shown, settled and read.
@@ -291,7 +275,64 @@ class ShownFrameLayout : public ShownFrameTest {
     EXPECT_EQ(CutOnPage(frame->m_settingsBook, "Model", frame->m_modelGrid), none);
   }
 
-  int ViewWidth() const { return frame->GetSelectedCanvas()->GetSize().x; }
+  // The walk opened: the view is at least half the window's width and larger than each other
+  // pane, as the screen shows it (its background runs across a row of its sky); and the walk's
+  // markers, which cross some 4 m of the floor, all lie inside it at the first and the last
+  // frame (a view a third of the window wide lost some at either end).
+  void ExpectViewLargest(const char* screenshot) {
+    const std::string walk = CopyWalkingSample();
+    if (walk.empty()) GTEST_SKIP() << "the shared walking sample is missing";
+    ASSERT_TRUE(frame->OpenFile(wxString::FromUTF8(walk), 0));
+    Settle();
+    myGLCanvas* view = frame->GetSelectedCanvas();
+    ASSERT_TRUE(view);
+    const wxSize window = frame->GetClientSize();
+    const wxSize shown = view->GetClientSize();
+    EXPECT_GE(shown.x, window.x / 2);
+    const auto area = [](const wxSize& size) { return size.x * size.y; };
+    for (wxWindow* pane : {static_cast<wxWindow*>(frame->m_settingsBook),
+                           static_cast<wxWindow*>(frame->m_workspaceBook),
+                           static_cast<wxWindow*>(frame->m_messageBook)})
+      EXPECT_GT(area(shown), area(pane->GetSize())) << pane->GetName();
+    // A row a tenth of the view down, below its cursor buttons, is the view's background.
+    const wxRect onScreen = view->GetScreenRect();
+    const wxImage row =
+        GrabScreen(wxRect(onScreen.x, onScreen.y + shown.y / 10, onScreen.width, 1));
+    int background = 0;
+    for (int x = 0; x < row.GetWidth(); ++x)
+      background += Near(Pixel(row, wxPoint(x, 0)), BackgroundOf(view), 2);
+    EXPECT_GE(background, window.x / 2);
+    if (const char* folder = std::getenv("VARODYN_SCREENSHOTS"))
+      GrabScreen(frame->GetScreenRect())
+          .SaveFile(wxString::Format("%s/%s.png", folder, screenshot), wxBITMAP_TYPE_PNG);
+
+    shapeC3D* trial = MyFrame::GetMotion(view);
+    ASSERT_TRUE(
+        WaitFor([&] { return view->GetInitializedFlag()->initialised && MakeViewCurrent(view); }));
+    for (int at : {0, view->GetFrameCount() - 1}) {
+      view->SetFrame(at, true);
+      for (int m = 0; m < trial->markerCount; ++m) {
+        if (!trial->IsMarkerVisible(m) || !trial->IsMarkerValid(m, at)) continue;
+        const wxPoint p = MarkerInView(view, trial, m);
+        EXPECT_TRUE(wxRect(shown).Contains(p))
+            << trial->GetMarkerName(m) << " at frame " << at + 1 << " lies at " << p.x << ", "
+            << p.y << " outside the view of " << shown.x << " x " << shown.y;
+      }
+    }
+  }
+
+  // Scrolls the data page, as the user does where the side dock shows it in part, so that the
+  // top of its grid stands `below` pixels under the top of what the page shows.
+  void ScrollDataGridTo(int below) {
+    wxFoldPanelBar* bar = frame->m_dataBar;
+    int perX = 0, perY = 0;
+    bar->GetScrollPixelsPerUnit(&perX, &perY);
+    if (perY <= 0) return;
+    const int top = frame->m_dataGrid->GetScreenPosition().y - bar->GetScreenPosition().y +
+                    bar->GetViewStart().y * perY;
+    bar->Scroll(0, std::max(0, top - below) / perY);
+    Settle();
+  }
 
   // The frame-range rows of the data page edited: the editor's text field is wide enough for
   // the trial's last frame, lies inside the pane, and shows what is typed into it.
@@ -301,6 +342,7 @@ class ShownFrameLayout : public ShownFrameTest {
     ASSERT_TRUE(frame->OpenFile(wxString::FromUTF8(walk), 0));
     ShowBookPage(frame->m_settingsBook, "3D Data");
     Settle();
+    ScrollDataGridTo(0);
     wxPropertyGrid* grid = frame->m_dataGrid;
     for (const char* row : {"First_frame", "Last_frame"}) {
       SCOPED_TRACE(row);
@@ -336,17 +378,21 @@ class ShownFrameLayout : public ShownFrameTest {
   }
 };
 
-// The view keeps two fifths of the screen: the data pane leaves it half with the workspace pane
-// of its own width, and the workspace pane takes what its values need on top.
-TEST_F(ShownFrameLayout, FirstWindowWithoutAWindowManagerGivesTheViewTwoFifthsOfTheScreen) {
+// The view is the largest part of the window, at least half its width.
+TEST_F(ShownFrameLayout, TheViewIsTheLargestPartOfAFullScreen) {
   FirstStart();
-  const wxRect screen = wxDisplay(0u).GetClientArea();
-  EXPECT_EQ(frame->GetScreenRect(), screen);
-  const std::string walk = CopyWalkingSample();
-  if (walk.empty()) GTEST_SKIP() << "the shared walking sample is missing";
-  ASSERT_TRUE(frame->OpenFile(wxString::FromUTF8(walk), 0));
-  Settle();
-  EXPECT_GE(ViewWidth(), screen.width * 2 / 5);
+  EXPECT_EQ(frame->GetScreenRect(), wxDisplay(0u).GetClientArea());
+  ExpectViewLargest("view-full");
+}
+
+TEST_F(ShownFrameLayout, TheViewIsTheLargestPartOfA1024By768Window) {
+  StartAt(wxSize(1024, 768));
+  ExpectViewLargest("view-1024");
+}
+
+TEST_F(ShownFrameLayout, TheViewIsTheLargestPartOfA1000By800Window) {
+  StartAt(wxSize(1000, 800));
+  ExpectViewLargest("view-1000");
 }
 
 TEST_F(ShownFrameLayout, NoLabelIsCutOnAFullScreenAfterAnyLoad) {
@@ -360,10 +406,10 @@ TEST_F(ShownFrameLayout, NoLabelIsCutOnA1024By768ScreenAfterAnyLoad) {
   ExpectNoLabelCut();
 }
 
-// The frame range edited on the data page at 1024 x 768, where the pane shows its grid only in
-// part: the click that gives the grid the focus leaves the pane where it is, so the row under
-// the mouse stays there for the next click; and the frame slider shows the frame the canvas
-// moved to, at the end of the new range, and at its start again once the trial is closed.
+// The frame range edited on the data page at 1024 x 768, scrolled to where the pane shows its
+// grid only in part: the click that gives the grid the focus leaves the pane where it is, so the
+// row under the mouse stays there for the next click; and the frame slider shows the frame the
+// canvas moved to, at the end of the new range, and at its start again once the trial is closed.
 TEST_F(ShownFrameLayout, FrameRangeEditedOnAPartlyShownDataPage) {
   StartAt(wxSize(1024, 768));
   ASSERT_NO_FATAL_FAILURE(SidePanesAsOnAScreenOf(wxSize(1024, 768)));
@@ -374,6 +420,8 @@ TEST_F(ShownFrameLayout, FrameRangeEditedOnAPartlyShownDataPage) {
   frame->m_workspaceGrid->SetFocus();
   Settle();
   wxFoldPanelBar* bar = frame->m_dataBar;
+  ScrollDataGridTo(bar->GetClientSize().y / 2);
+  const wxPoint start = bar->GetViewStart();
   const wxRect shown(bar->ClientToScreen(wxPoint(0, 0)), bar->GetClientSize());
   const wxRect grid = frame->m_dataGrid->GetScreenRect();
   ASSERT_TRUE(shown.Intersects(grid));
@@ -385,7 +433,7 @@ TEST_F(ShownFrameLayout, FrameRangeEditedOnAPartlyShownDataPage) {
   frame->m_dataGrid->SelectProperty("Last_frame", true);
   Settle();
   EXPECT_EQ(frame->m_dataGrid->GetScreenRect(), grid);
-  EXPECT_EQ(bar->GetViewStart(), wxPoint(0, 0));
+  EXPECT_EQ(bar->GetViewStart(), start);
 
   wxSlider* slider = frame->m_timeSlider;
   ASSERT_LT(SliderFill(slider), 0.1) << "at the first frame";
@@ -454,31 +502,32 @@ TEST_F(ShownFrameLayout, FrameRangeFieldStepsOnEveryUpAndDownOnA1024By768Screen)
 }
 
 // Ctrl+W, Ctrl+P and Ctrl+M hide the three panes, and again show them: each comes back as wide
-// (or as high) as it was, a width the user gave it included, and the view with it.
+// and as high as it was, a width the user gave their dock included, and the view with it.
 TEST_F(ShownFrameLayout, HiddenPanesComeBackAtTheSizeTheyHad) {
   FirstStart();
   const std::string walk = CopyWalkingSample();
   if (walk.empty()) GTEST_SKIP() << "the shared walking sample is missing";
   ASSERT_TRUE(frame->OpenFile(wxString::FromUTF8(walk), 0));
   Settle();
-  // The user drags the left pane's sash 40 pixels to the right.
+  // The user drags the side panes' sash 40 pixels to the left.
   wxAuiManager& manager = frame->m_auiManager;
   wxString layout = manager.SavePerspective();
-  const wxString left = "|dock_size(4,1,0)=";
-  const int at = layout.Find(left);
+  const wxString dock = "|dock_size(2,1,0)=";
+  const int at = layout.Find(dock);
   ASSERT_NE(at, wxNOT_FOUND) << layout;
-  const wxString rest = layout.Mid(at + left.length());
+  const wxString rest = layout.Mid(at + dock.length());
   long width = 0;
   ASSERT_TRUE(rest.BeforeFirst('|').ToLong(&width));
-  layout = layout.Left(at) + left + wxString::Format("%ld", width + 40) + "|" + rest.AfterFirst('|');
+  layout =
+      layout.Left(at) + dock + wxString::Format("%ld", width + 40) + "|" + rest.AfterFirst('|');
   manager.LoadPerspective(layout, true);
   Settle();
   const auto sizes = [&] {
-    return std::vector<int>{frame->m_workspaceBook->GetSize().x,
-                            frame->m_settingsBook->GetSize().x,
-                            frame->m_messageBook->GetSize().y, ViewWidth()};
+    return std::vector<wxSize>{frame->m_workspaceBook->GetSize(), frame->m_settingsBook->GetSize(),
+                               frame->m_messageBook->GetSize(),
+                               frame->GetSelectedCanvas()->GetSize()};
   };
-  const std::vector<int> before = sizes();
+  const std::vector<wxSize> before = sizes();
   for (int id : {kIdShowWorkspacePane, kIdShowSettingsPane, kIdShowMessagePane}) Send(id);
   Settle();
   EXPECT_FALSE(manager.GetPane("workspace_settings").IsShown());

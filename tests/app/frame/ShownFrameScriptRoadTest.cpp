@@ -23,6 +23,7 @@
 #include "app/dialogs/ShellPrompts.h"
 #include "app/frame/CommandIds.h"
 #include "app/frame/ZeltStopGuard.h"
+#include "app/panes/ErrorList.h"
 #include "host/editor/ScriptEditor.h"
 #include "plot/curves/MyCurve.h"
 #include "interp/js/JSGuard.h"

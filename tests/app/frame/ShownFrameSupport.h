@@ -28,14 +28,14 @@ namespace apptest {
 
 class ShownFrameTest : public FrameTest {
  protected:
-  // Builds the frame 1000 x 700 at the top left of the screen and shows it.
-  void ShowFrame() {
-    for (const auto& [key, value] : {std::pair<const char*, const char*>{"x", "0"},
-                                     {"y", "0"},
-                                     {"w", "1000"},
-                                     {"h", "700"},
-                                     {"IsMaximized", "0"}})
-      Store(key, value);
+  // Builds the frame of that size (1000 x 700 unless said) at the top left of the screen, as the
+  // user left it, and shows it.
+  void ShowFrame(const wxSize& size = wxSize(1000, 700)) {
+    Store("x", "0");
+    Store("y", "0");
+    Store("w", wxString::Format("%d", size.x));
+    Store("h", wxString::Format("%d", size.y));
+    Store("IsMaximized", "0");
     MakeFrame();
     frame->Show();
   }
@@ -94,6 +94,14 @@ class ShownFrameTest : public FrameTest {
     EXPECT_EQ(plot->GetCurve(1)->GetLabel(), "RFT1.y");
     EXPECT_EQ(plot->GetCurve(2)->GetLabel(), "RFT1.z");
     return plot;
+  }
+
+  // Lets the toolkit run for half a second: pending layouts and paints are done.
+  static void Settle() {
+    for (int i = 0; i < 25; ++i) {
+      wxYield();
+      wxMilliSleep(20);
+    }
   }
 
   // Lets the toolkit run until done(), for at most some ten seconds.

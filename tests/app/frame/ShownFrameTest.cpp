@@ -1,4 +1,4 @@
-// The frame on the screen: its panes around the views book, and what the screen shows of them.
+// The frame on the screen: its panes beside and below the views book, and what the screen shows of them.
 #include <wx/aui/auibook.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
@@ -11,7 +11,7 @@ namespace {
 
 class ShownFrame : public ShownFrameTest {};
 
-TEST_F(ShownFrame, PanesSurroundTheViewsBookAndTheLogShowsOnScreen) {
+TEST_F(ShownFrame, PanesLieBesideAndBelowTheViewsBookAndTheLogShowsOnScreen) {
   ShowFrame();
   std::cout << "Log page of the main frame" << std::endl;
   frame->m_messageBook->SetSelection(frame->m_messageBook->FindPage(frame->m_logText));
@@ -22,9 +22,12 @@ TEST_F(ShownFrame, PanesSurroundTheViewsBookAndTheLogShowsOnScreen) {
   const wxRect settings = frame->m_settingsBook->GetScreenRect();
   const wxRect messages = frame->m_messageBook->GetScreenRect();
   const wxRect status = frame->GetMyStatusBar()->GetScreenRect();
-  EXPECT_LT(workspace.GetRight(), book.GetLeft());
+  // The side books one above the other right of the views, the messages below them.
   EXPECT_GT(settings.GetLeft(), book.GetRight());
+  EXPECT_EQ(workspace.GetLeft(), settings.GetLeft());
+  EXPECT_GT(workspace.GetTop(), settings.GetBottom());
   EXPECT_GT(messages.GetTop(), book.GetBottom());
+  EXPECT_LT(messages.GetRight(), settings.GetLeft());
   EXPECT_GE(status.GetTop(), messages.GetBottom());
 
   // The line written to the standard output is drawn on the Log page: dark pixels in its first

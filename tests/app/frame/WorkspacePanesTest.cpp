@@ -14,9 +14,11 @@
 #include <wx/textctrl.h>
 
 #include <functional>
+#include <tuple>
 
 #include "AppTestSupport.h"
 #include "app/panes/CTimeLine.h"
+#include "app/panes/ErrorList.h"
 #include "app/panes/FoldPanelBar.h"
 #include "app/panes/PaneSizes.h"
 
@@ -47,13 +49,19 @@ TEST(PaneSizes, FollowTheScreen) {
   // Never narrower than what the labels need.
   EXPECT_EQ(PaneSizesFor(wxSize(1600, 1000), 290).tree, wxSize(290, 333));
   EXPECT_EQ(PaneSizesFor(wxSize(1920, 1080), 200).tree, wxSize(240, 360));
-  // But two of them leave the views half the screen, borders and sashes included.
-  EXPECT_EQ(PaneSizesFor(wxSize(1280, 1024), 384).tree, wxSize(308, 341));
-  EXPECT_EQ(PaneSizesFor(wxSize(1024, 768), 384).settingsBook, wxSize(244, 256));
-  // The workspace pane alone takes what its labels and values need, up to what a dock may take
-  // (39 % of the width, less the pane's border), and never less than the others.
-  EXPECT_EQ(PaneSizesFor(wxSize(1024, 768), 384).workspaceBook, wxSize(384, 400));
-  EXPECT_EQ(PaneSizesFor(wxSize(1024, 768), 10000).workspaceBook, wxSize(395, 400));
+  // Up to what the side dock may take (39 % of the width, less the pane's border).
+  EXPECT_EQ(PaneSizesFor(wxSize(1280, 1024), 384).tree, wxSize(384, 341));
+  EXPECT_EQ(PaneSizesFor(wxSize(1024, 768), 10000).tree, wxSize(395, 256));
+  // The two books share the dock: both as wide as the wider one needs, the data book's texts
+  // or the grids' labels and values.
+  for (const auto& [labels, data, width] :
+       {std::tuple{384, 0, 384}, std::tuple{384, 300, 384}, std::tuple{200, 300, 300},
+        std::tuple{10000, 0, 395}, std::tuple{0, 10000, 395}}) {
+    SCOPED_TRACE(testing::Message() << labels << ", " << data);
+    const PaneSizes shared = PaneSizesFor(wxSize(1024, 768), labels, data);
+    EXPECT_EQ(shared.settingsBook, wxSize(width, 256));
+    EXPECT_EQ(shared.workspaceBook, wxSize(width, 400));
+  }
   EXPECT_EQ(PaneSizesFor(wxSize(1920, 1080)).workspaceBook, wxSize(240, 400));
 }
 
@@ -69,7 +77,7 @@ TEST_F(FrameTest, FourPanesAroundTheViewsBook) {
       {"main_book", "", frame->m_viewsBook, wxAUI_DOCK_CENTER},
       {"file_settings", "Data Settings", frame->m_settingsBook, wxAUI_DOCK_RIGHT},
       {"message_pane", "Message View", frame->m_messageBook, wxAUI_DOCK_BOTTOM},
-      {"workspace_settings", "3D Workspace", frame->m_workspaceBook, wxAUI_DOCK_LEFT},
+      {"workspace_settings", "3D Workspace", frame->m_workspaceBook, wxAUI_DOCK_RIGHT},
   };
   for (const Pane& pane : panes) {
     SCOPED_TRACE(pane.name);
@@ -81,7 +89,13 @@ TEST_F(FrameTest, FourPanesAroundTheViewsBook) {
     EXPECT_TRUE(info.IsShown());
   }
   EXPECT_FALSE(manager.GetPane("main_book").HasBorder());
-  EXPECT_EQ(manager.GetPane("file_settings").dock_layer, 1);
+  // The two side books share one dock, the data settings above.
+  for (const char* side : {"file_settings", "workspace_settings"}) {
+    EXPECT_EQ(manager.GetPane(side).dock_layer, 1);
+    EXPECT_EQ(manager.GetPane(side).dock_row, 0);
+  }
+  EXPECT_LT(manager.GetPane("file_settings").dock_pos,
+            manager.GetPane("workspace_settings").dock_pos);
   EXPECT_TRUE(manager.GetPane("file_settings").HasMaximizeButton());
   EXPECT_TRUE(manager.GetPane("workspace_settings").HasCloseButton());
 
