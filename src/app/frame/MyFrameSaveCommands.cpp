@@ -110,7 +110,8 @@ void MyFrame::OnMenuSaveSequence(wxCommandEvent&) {
   const wxString extension = kVideoCodecTable[VideoCodecRow(m_video_format)].extension;
   const wxString name =
       ShellFilePrompt()(_("Save Sequence"), m_renderDir, wxString(), extension,
-                        _("Movie files|*") + extension, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
+                        wxString::Format(_("Movie files (*%s)"), extension) + "|*" + extension,
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
   if (name.empty()) return;
   wxBusyCursor busy;
   SaveCurrentAnimation(name);

@@ -41,16 +41,17 @@ TEST(OpenFileWildcard, TenFormatGroupsInOrderThenAllFiles) {
       "Motion BVH files (*.bvh)|*.bvh|",
       "OBJ files (*.obj)|*.obj|",
       "3DS files (*.3ds)|*.3ds|",
-      "DXF files (*.dxf;*.dxf)|*.dxf;*.dxf.gz|",
+      "DXF files (*.dxf;*.dxf.gz)|*.dxf;*.dxf.gz|",
       "Iso Surface files (*.dat)|*.dat|",
       "SHL files (*.shl)|*.shl|",
-      "Vertex/Facet files (*.txv)|*.txv;*.txv.gz|",
+      "Vertex/Facet files (*.txv;*.txv.gz)|*.txv;*.txv.gz|",
       "All files (*.*)|*.*"};
   std::string joined;
   for (const char* piece : pieces) joined += piece;
   EXPECT_EQ(GetOpenFileWildcard().utf8_string(), joined);
   EXPECT_EQ(GetOpenFileWildcard(), GetOpenFileWildcard());
-  EXPECT_EQ(GetAnalogDataWildcard(), "Analog Data files|*.txt;*.trt|All files (*.*)|*.*");
+  EXPECT_EQ(GetAnalogDataWildcard(),
+            "Analog Data files (*.txt;*.trt)|*.txt;*.trt|All files (*.*)|*.*");
 }
 
 // The open dialogs answered by the test: what each was asked with, and the paths it gives.
