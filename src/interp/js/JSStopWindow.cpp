@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include "platform/gui/TitleBarWidth.h"
+
 namespace {
 
 // The main window when it is on the screen: the Stop window floats over it.
@@ -38,6 +40,7 @@ JSStopWindow::JSStopWindow(const std::string& file, std::function<void()> onStop
   sizer->Add(m_stop, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxBOTTOM, 10);
   panel->SetSizer(sizer);
   sizer->SetSizeHints(this);
+  FitTitle();
   m_stop->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     m_stop->Disable();
     if (m_onStop) m_onStop();
@@ -52,6 +55,19 @@ JSStopWindow::JSStopWindow(const std::string& file, std::function<void()> onStop
 
 JSStopWindow::~JSStopWindow() {
   EnableOthers();
+}
+
+void JSStopWindow::SetTitle(const wxString& title) {
+  wxFrame::SetTitle(title);
+  FitTitle();
+}
+
+void JSStopWindow::FitTitle() {
+  const int needed = TitleBarWidth(GetTitle());
+  if (GetSize().x >= needed) return;
+  SetMinSize(wxSize(needed, GetMinSize().y));
+  SetSize(needed, -1);
+  CentreOnScreen();
 }
 
 bool JSStopWindow::Destroy() {

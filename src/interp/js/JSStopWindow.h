@@ -24,6 +24,8 @@ class JSStopWindow : public wxFrame {
   wxButton* GetStopButton() const { return m_stop; }
   // Gives the other windows their input back at once (the window itself goes later).
   bool Destroy() override;
+  // The window widens to show its whole title under a window manager.
+  void SetTitle(const wxString& title) override;
 
   // Whether a toolkit application runs that can show windows and yield.
   static bool CanShow();
@@ -34,6 +36,7 @@ class JSStopWindow : public wxFrame {
   static void SafeYield(JSStopWindow* window);
 
  private:
+  void FitTitle();
   void DisableOthers();
   void EnableOthers();
 
