@@ -28,8 +28,9 @@ bool IsOpenDialog(const wxWindow* window) {
 
 }  // namespace
 
-JSStopWindow::JSStopWindow(const std::string& file, std::function<void()> onStop)
-    : wxFrame(FloatParent(), wxID_ANY, _("JavaScript"), wxDefaultPosition, wxDefaultSize,
+JSStopWindow::JSStopWindow(const wxString& title, const std::string& file,
+                           std::function<void()> onStop)
+    : wxFrame(FloatParent(), wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
               wxCAPTION | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT),
       m_onStop(std::move(onStop)) {
   auto* panel = new wxPanel(this);
@@ -39,8 +40,8 @@ JSStopWindow::JSStopWindow(const std::string& file, std::function<void()> onStop
   m_stop = new wxButton(panel, wxID_STOP, _("Stop"));
   sizer->Add(m_stop, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxBOTTOM, 10);
   panel->SetSizer(sizer);
+  sizer->SetMinSize(TitleBarWidth(title), -1);
   sizer->SetSizeHints(this);
-  FitTitle();
   m_stop->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     m_stop->Disable();
     if (m_onStop) m_onStop();
@@ -55,19 +56,6 @@ JSStopWindow::JSStopWindow(const std::string& file, std::function<void()> onStop
 
 JSStopWindow::~JSStopWindow() {
   EnableOthers();
-}
-
-void JSStopWindow::SetTitle(const wxString& title) {
-  wxFrame::SetTitle(title);
-  FitTitle();
-}
-
-void JSStopWindow::FitTitle() {
-  const int needed = TitleBarWidth(GetTitle());
-  if (GetSize().x >= needed) return;
-  SetMinSize(wxSize(needed, GetMinSize().y));
-  SetSize(needed, -1);
-  CentreOnScreen();
 }
 
 bool JSStopWindow::Destroy() {

@@ -19,13 +19,12 @@ class wxButton;
 
 class JSStopWindow : public wxFrame {
  public:
-  JSStopWindow(const std::string& file, std::function<void()> onStop);
+  // Titled for the script's language; as wide as a window manager needs to show the whole title.
+  JSStopWindow(const wxString& title, const std::string& file, std::function<void()> onStop);
   ~JSStopWindow() override;
   wxButton* GetStopButton() const { return m_stop; }
   // Gives the other windows their input back at once (the window itself goes later).
   bool Destroy() override;
-  // The window widens to show its whole title under a window manager.
-  void SetTitle(const wxString& title) override;
 
   // Whether a toolkit application runs that can show windows and yield.
   static bool CanShow();
@@ -36,7 +35,6 @@ class JSStopWindow : public wxFrame {
   static void SafeYield(JSStopWindow* window);
 
  private:
-  void FitTitle();
   void DisableOthers();
   void EnableOthers();
 
