@@ -466,12 +466,13 @@ class HeldLog : public wxLog {
   std::vector<std::string> held_;
 };
 
-// A cancelled question leaves everything as the command found it, on a trial without a model
-// (which then has none, so that the next New Model asks nothing) and on one with a model and an
-// undo step (its model, type and segments, its undo list, its model tree and page stay), from
-// New Model and from the Model page's type. Nothing is said either, not even where a snapshot
-// could not be written (a file-size limit): the run takes none. A cancel used to leave an empty
-// free model and an undo step named after the script, and the page's type then showed none.
+// A cancelled question, the first one included, leaves everything as the command found it: on a
+// trial without a model (which then has none, so that the next New Model asks nothing) and on
+// one with a model and an undo step (its model, type and segments, its undo list, its model tree
+// and page stay), from New Model and from the Model page's type. Nothing is said either, not even
+// where a snapshot could not be written (a file-size limit): the run takes none. A cancel used to
+// leave an empty free model and an undo step named after the script, and the page's type then
+// showed none.
 TEST_F(HanavanScript, ACancelLeavesTheTrialAsItWas) {
   myGLCanvas* bare = OpenBareLeg();
   myGLCanvas* leg = OpenLeg();
@@ -487,7 +488,7 @@ TEST_F(HanavanScript, ACancelLeavesTheTrialAsItWas) {
     HeldLog held;
     FileSizeLimit limit;
     book->SetSelection(book->GetPageIndex(bare));
-    boxes.answers = {{wxID_NO}, {wxID_CANCEL}};
+    boxes.answers = {{wxID_CANCEL}};  // the first question, whether both sides are measured
     EXPECT_FALSE(NewHanavanModel(bare, boxes));
     // No model, no question about one.
     boxes.answers = {{wxID_NO}, {wxID_CANCEL}};
@@ -506,7 +507,7 @@ TEST_F(HanavanScript, ACancelLeavesTheTrialAsItWas) {
     boxes.answers = {{wxID_NO}, {wxID_CANCEL}};
     Page()->ChangePropertyValue("Model_type", wxVariant(4L));
   }
-  EXPECT_EQ(boxes.shown.size(), 9u);
+  EXPECT_EQ(boxes.shown.size(), 8u);
   EXPECT_TRUE(boxes.answers.empty());
   for (const Shown& box : boxes.shown) EXPECT_EQ(box.logged, 0u) << box.caption;
   EXPECT_TRUE(CapturedLog().empty()) << CapturedLog().front();
