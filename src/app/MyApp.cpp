@@ -16,6 +16,7 @@
 
 #include "app/desktop/AppStartUp.h"
 #include "app/dialogs/DialogsOnScreen.h"
+#include "app/dialogs/WholeTitles.h"
 #include "app/frame/FirstShow.h"
 #include "app/frame/MyFrame.h"
 #include "app/desktop/SingleInstance.h"
@@ -121,6 +122,7 @@ bool MyApp::OnInit() {
   // each time: the window's first paint waited on them.
   KeepCheckBoxPictures();
   KeepDialogsOnScreen();
+  KeepTitlesWhole();
   InitProgramLocale(m_locale);
   ApplicationInstallDir() = GetProgramDirectory();
   m_frame =

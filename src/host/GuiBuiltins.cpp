@@ -172,6 +172,8 @@ int MessageBox(XUserFunction* f) {
   if (!style) return 1;
   auto* answer = builtin::Result<CLong>(f, kTypeNumber);
   *answer = wxMessageBox(Wx(message), Wx(caption), ShownStyle(static_cast<CLong&>(*style)));
+  // A box with Cancel is a question the user may give up.
+  questionCancelled = *answer == wxCANCEL;
   return 0;
 }
 

@@ -12,7 +12,8 @@ void SetScriptMainWindow(wxTopLevelWindow* window);
 wxTopLevelWindow* GetScriptMainWindow();
 // Destroys the gauge of CreateGauge, when there is one.
 void DestroyScriptGauge();
-// Whether the user cancelled the last question a script asked (GetMessage's text box): set by
+// Whether the user cancelled the last question a script asked (GetMessage's text box, a
+// MessageBox's Cancel or close): set by
 // each question, so that whoever runs a script can tell a question the user gave up from a run
 // that ended without what it should leave. Cleared before such a run.
 bool ScriptQuestionCancelled();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "plot/PlotGeometry.h"
+#include "plot/ShortenedText.h"
 #include "plot/wxPlotWindow.h"
 
 namespace {
@@ -139,5 +140,10 @@ void wxPlotYAxisArea::Draw(wxDC& dc, bool) {
       }
     }
   }
-  if (!current->GetLabel().empty()) dc.DrawText(current->GetLabel(), 0, 0);
+  const wxString label = current->GetLabel();
+  if (label.empty()) return;
+  // A label wider than the strip keeps its end, the marker and component that tell the curves
+  // apart, after a shortened trial name.
+  const auto width = [&dc](const wxString& text) { return dc.GetTextExtent(text).x; };
+  dc.DrawText(width(label) <= w ? label : ShortenedTextEnd(label, w, width), 0, 0);
 }

@@ -309,23 +309,29 @@ TEST_F(GuiBuiltins, GetMessageShowsItsProposalUnselected) {
   }
 }
 
+// A box's Cancel (or its close) is a question given up, as a cancelled text box is, for whoever
+// ran the script; any other answer is none.
 TEST_F(GuiBuiltins, MessageBoxesShowTheirButtonsAndIconsAndGiveTheAnswer) {
   struct Case {
     const char* call;
     int pressed;
     const char* answer;
     long buttons, icon;
+    bool cancelled;
   };
   const Case cases[] = {
-      {"MessageYesNo('m', 'c')", wxID_NO, "8", wxYES_NO, wxICON_QUESTION},
-      {"MessageYesNo('m', 'c')", wxID_YES, "2", wxYES_NO, wxICON_QUESTION},
-      {"MessageBox('m', 'c', 20)", wxID_CANCEL, "16", wxOK | wxCANCEL, wxICON_INFORMATION},
-      {"MessageBox('m', 'c', 4 + 512)", wxID_OK, "4", wxOK, wxICON_ERROR},
+      {"MessageYesNo('m', 'c')", wxID_NO, "8", wxYES_NO, wxICON_QUESTION, false},
+      {"MessageYesNo('m', 'c')", wxID_YES, "2", wxYES_NO, wxICON_QUESTION, false},
+      {"MessageBox('m', 'c', 20)", wxID_CANCEL, "16", wxOK | wxCANCEL, wxICON_INFORMATION, true},
+      {"MessageBox('m', 'c', 4 + 512)", wxID_OK, "4", wxOK, wxICON_ERROR, false},
       // A Yes without a No is shown with both.
-      {"MessageBox('m', 'c', 2)", wxID_NO, "8", wxYES_NO, wxICON_QUESTION},
+      {"MessageBox('m', 'c', 2)", wxID_NO, "8", wxYES_NO, wxICON_QUESTION, false},
+      {"MessageBox('m', 'c', 2 + 8 + 16)", wxID_CANCEL, "16", wxYES_NO | wxCANCEL, wxICON_QUESTION,
+       true},
   };
   for (const Case& c : cases) {
     ShownBox shown;
+    ClearScriptQuestionCancelled();
     wxTEST_DIALOG(RunMain(std::string("probe(") + c.call + ");"),
                   AnswerMessage(shown, c.pressed));
     ASSERT_EQ(Probed().size(), 1u) << c.call;
@@ -334,6 +340,7 @@ TEST_F(GuiBuiltins, MessageBoxesShowTheirButtonsAndIconsAndGiveTheAnswer) {
     EXPECT_EQ(shown.message, "m");
     EXPECT_EQ(shown.style & (wxYES_NO | wxOK | wxCANCEL), c.buttons) << c.call;
     EXPECT_EQ(shown.style & wxICON_MASK, c.icon) << c.call;
+    EXPECT_EQ(ScriptQuestionCancelled(), c.cancelled) << c.call;
   }
   EXPECT_TRUE(RunMain("VAR a := MessageBox('m', 'c', 4.0);").runTimeError);
 }

@@ -9,6 +9,7 @@
 
 #include "PlotTestSupport.h"
 #include "plot/PlotGeometry.h"
+#include "plot/ShortenedText.h"
 #include "plot/PlotSettings.h"
 #include "plot/wxPlotAxisAreas.h"
 
@@ -286,6 +287,57 @@ TEST_F(PlotDraw, StripsFollowTheCurrentCurve) {
   const int tick = static_cast<int>(std::ceil(2.5 / 10 * xSize.x)) - 1;  // 2.5 s
   EXPECT_NEAR_COLOUR(colourAt(xStrip, tick, 4), kAxis);
   EXPECT_NEAR_COLOUR(colourAt(xStrip, tick - 50, 4), kBackground);
+}
+
+// A name shortened at its start keeps its end after the ellipsis: at least three letters, the
+// blanks at the cut dropped, nothing when three do not fit. Widths of 10 pixels a letter.
+TEST(ShortenedTextEnd, KeepsTheLongestEndThatFits) {
+  const auto width = [](const wxString& text) { return 10 * static_cast<int>(text.length()); };
+  const wxString e = wxString::FromUTF8("\xE2\x80\xA6");
+  const struct {
+    const char* text;
+    int room;
+    wxString shown;
+  } cases[] = {{"Eb015pi:RFT2.x", 80, e + ":RFT2.x"},
+               {"Eb015pi:RFT2.x", 140, e + "b015pi:RFT2.x"},
+               {"Eb015pi:RFT2.x", 40, e + "2.x"},
+               {"Eb015pi:RFT2.x", 39, ""},
+               {"trial one:RFT2.x", 70, e + "RFT2.x"},  // the blank at the cut dropped
+               {"abc", 100, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.room));
+    EXPECT_EQ(ShortenedTextEnd(c.text, c.room, width), c.shown);
+  }
+}
+
+// The current curve's name at the top of the y strip: one wider than the strip shows its end
+// after the ellipsis, as the same strip shows that end named alone (found here letter by letter
+// from the end). A long trial name used to push the marker and
+// component past the strip's edge.
+TEST_F(PlotDraw, TheYStripsNameKeepsItsEnd) {
+  TestCurve* c = Flat(1000, 5, kPurple, kPurple);
+  wxPlotYAxisArea* strip = plot->GetYAxisArea();
+  const int w = strip->GetClientSize().x;
+  const auto labelRow = [&] {
+    Render();
+    std::vector<unsigned char> pixels;
+    const wxPoint at = strip->GetPosition();
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < w; ++x) pixels.push_back(image.GetRed(at.x + x, at.y + y));
+    return pixels;
+  };
+  const wxString name = "a_long_trial_name_of_a_lab:RFT2.x";
+  wxBitmap measure(10, 10);
+  wxMemoryDC dc(measure);
+  dc.SetFont(strip->GetFont());
+  const wxString e = wxString::FromUTF8("\xE2\x80\xA6");
+  ASSERT_GT(dc.GetTextExtent(name).x, w);
+  size_t kept = 3;
+  while (dc.GetTextExtent(e + name.Right(kept + 1)).x <= w) ++kept;
+  c->m_label = name;
+  const std::vector<unsigned char> shown = labelRow();
+  c->m_label = e + name.Right(kept);
+  EXPECT_TRUE(shown == labelRow()) << "the name does not show as " << c->m_label;
 }
 
 TEST_F(PlotDraw, UndecimatedGapCurveStopsAtZeros) {

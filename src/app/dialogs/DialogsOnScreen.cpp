@@ -11,10 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#ifdef __WXGTK__
-#include <dlfcn.h>
-#endif
-
+#include "app/dialogs/ToolkitWindows.h"
 #include "app/frame/FrameGeometry.h"
 
 wxRect FittedInto(const wxRect& window, const wxRect& area) {
@@ -26,30 +23,6 @@ wxRect FittedInto(const wxRect& window, const wxRect& area) {
 }
 
 namespace {
-
-#ifdef __WXGTK__
-// The toolkit's own window calls, looked up in its library, which is loaded already: the file
-// chooser is the desktop toolkit's dialog, whose place and size the wx window never learns.
-struct ToolkitWindowCalls {
-  using Get = void (*)(void* window, int* a, int* b);
-  using Set = void (*)(void* window, int a, int b);
-  Get getSize = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_window_get_size"));
-  Get getPosition = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_window_get_position"));
-  Set move = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_window_move"));
-  Set resize = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_window_resize"));
-  using Screen = void* (*)();
-  using Name = const char* (*)(void* screen);
-  Screen defaultScreen = reinterpret_cast<Screen>(dlsym(RTLD_DEFAULT, "gdk_screen_get_default"));
-  Name managerName =
-      reinterpret_cast<Name>(dlsym(RTLD_DEFAULT, "gdk_x11_screen_get_window_manager_name"));
-  bool Ok() const { return getSize && getPosition && move && resize; }
-};
-
-const ToolkitWindowCalls& Toolkit() {
-  static const ToolkitWindowCalls calls;
-  return calls;
-}
-#endif
 
 // Whether a window manager places the windows: not on an X display where none has announced
 // itself (the toolkit then names it "unknown"); always on another kind of display, whose

@@ -11,6 +11,11 @@
 class wxDebugReport;
 class wxWindow;
 
+// The wildcard with each pattern's extension also in capitals ("*.avi" and "*.AVI"), for the
+// toolkit's open dialogs, whose patterns match letter case exactly: files written on systems
+// that name them in capitals (WALK.AVI, DEC_INT.C3D) show under the filter of their kind.
+wxString WithCapitalExtensions(const wxString& wildcard);
+
 // Returns wxYES, wxNO or wxCANCEL (the style holds the buttons and the icon).
 using ShellQuestion =
     std::function<int(const wxString& text, const wxString& caption, long style, wxWindow* parent)>;

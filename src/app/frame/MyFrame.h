@@ -280,10 +280,15 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   // its views refreshed; with activatePage its canvas becomes the current one. A missing file
   // gives false and changes nothing.
   bool RunScript(const wxString& path, bool activatePage);
+  // What a run may do to its trial: a user's script may change it (an undo step before the
+  // run, the trial rebuilt and its views refreshed after a clean one); a command's own script
+  // that only asks questions and writes a file of its own (the Hanavan measurements of a new
+  // model) leaves the trial, its undo list and its pages as they were.
+  enum class ScriptTrialUse { kMayChange, kLeavesAlone };
   // The same run on the trial of that canvas page (none for null): a command that runs a
-  // script as one of its steps (the Hanavan measurements of a new model) works on the trial it
-  // acts on, the one of the page shown.
-  bool RunScriptOn(const wxString& path, myGLCanvas* canvas, bool activatePage);
+  // script as one of its steps works on the trial it acts on, the one of the page shown.
+  bool RunScriptOn(const wxString& path, myGLCanvas* canvas, bool activatePage,
+                   ScriptTrialUse use = ScriptTrialUse::kMayChange);
   // Checks the file without running it (Zelt parsed without linking, C loaded without calling
   // main, JavaScript compiled with the modules it requires) and lists its errors; with an
   // editor, the editor is saved first and a clean check fills the function list.
@@ -715,8 +720,9 @@ class MyFrame : public ViewFrame, public PlotFrameCalls, public FrameSettings, p
   void SaveModelAs();
   // The measurement file of a new Hanavan model for the trial of that canvas, made by the
   // install folder's Hanavan.zlt (run on that trial) in the user folder; empty when there is
-  // none, and typeCode becomes free when the script or its result is missing (logged).
-  wxString HanavanMeasurementPath(myGLCanvas* canvas, int& typeCode);
+  // none, and typeCode becomes free when the script or its result is missing (logged). False
+  // when the user cancelled one of its questions: then nothing is to change.
+  bool HanavanMeasurements(myGLCanvas* canvas, int& typeCode, wxString& path);
   // Parts of the model grid's change handler (app/model/PropertyChange.cpp): the object the
   // grid shows, and the two edits that may ask or run something.
   TModelObject* ShownModelObject(C3DModel& model);

@@ -60,7 +60,7 @@ void MyFrame::OnAddCSource(wxCommandEvent&) {
   wxSetWorkingDirectory(m_cLibraryDirs[0]);
   const wxArrayString paths =
       ShellOpenFilesPrompt()(_("Select files"), m_cLibraryDirs[0],
-                             _("C-Script File|*.c|") + "All files (*.*)|*.*", this);
+                             _("C scripts (*.c)|*.c|") + "All files (*.*)|*.*", this);
   if (!paths.empty()) {
     // Exact comparison: a.c and A.c are two files here.
     for (const wxString& path : paths)

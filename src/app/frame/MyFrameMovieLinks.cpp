@@ -47,8 +47,15 @@ void MyFrame::OnAddMovie(wxCommandEvent&) {
   const wxString trialFolder = trialFile.GetPath();
   if (wxDirExists(trialFolder)) wxSetWorkingDirectory(trialFolder);
 
-  const wxString wildcard = _("Movie files (AVI)") + "|" + trialFile.GetName() + "*.avi" +
-                            _("|All movie files|*.avi;*.mpg;*.mpeg;*.mp4;*.flv;*.mov");
+  // The first filter lists every movie beside the trial; the second the AVIs named after it, the
+  // kind of file proposed. Each says what it lists.
+  const wxString movies = "*.avi;*.mpg;*.mpeg;*.mp4;*.flv;*.mov";
+  wxString wildcard = wxString::Format(_("Movie files (%s)"), movies) + "|" + movies;
+  const wxString named = trialFile.GetName() + "*.avi";
+  // A name holding the wildcard's own separators would split the filter list.
+  if (!named.Contains("|") && !named.Contains(";"))
+    wildcard +=
+        "|" + wxString::Format(_("AVI files named after the trial (%s)"), named) + "|" + named;
   wxString file =
       ShellFilePrompt()(_("Select video file"), trialFolder, trialFile.GetName() + ".avi",
                         wxString(), wildcard, wxFD_OPEN, this);

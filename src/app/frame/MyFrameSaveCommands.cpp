@@ -12,11 +12,13 @@
 
 #include "C3DFile/DataFile.h"
 #include "app/frame/MyFrame.h"
+#include "app/frame/PageCast.h"
 #include "app/dialogs/ShellPrompts.h"
 #include "movie/VideoCodecInfo.h"
 #include "canvas/MotionView.h"
 #include "platform/SafeFile.h"
 #include "platform/Text8.h"
+#include "plot/page/MyPlotC3D.h"
 #include "shape/trial/ShapeC3D.h"
 
 namespace {
@@ -64,6 +66,24 @@ void MyFrame::OnSaveDataFile(wxCommandEvent&) {
   UpdateMoviePages();
 }
 
+namespace {
+
+// The plot pages of the canvas are named after its trial ("walk:Plot 2"): they follow its new
+// name. A page the user named otherwise keeps its name.
+void RenamePlotPages(wxAuiNotebook* book, myGLCanvas* canvas, const wxString& oldName,
+                     const wxString& newName) {
+  if (!book || oldName == newName) return;
+  const wxString prefix = oldName + ":";
+  for (size_t i = 0; i < book->GetPageCount(); ++i) {
+    auto* plot = PageAs<MyPlotC3D>(book->GetPage(i));
+    const wxString text = book->GetPageText(i);
+    if (plot && plot->GetCanvas() == canvas && text.StartsWith(prefix))
+      book->SetPageText(i, newName + text.Mid(oldName.length()));
+  }
+}
+
+}  // namespace
+
 void MyFrame::OnMenuSaveAs(wxCommandEvent&) {
   SaveData(false);
 }
@@ -78,6 +98,7 @@ bool MyFrame::SaveAsC3D(const wxString& requested) {
   name.MakeAbsolute();
   const wxString path = name.GetFullPath();
   const wxString oldFolder = wxFileName(motion->GetFileName()).GetPath(wxPATH_GET_VOLUME);
+  const wxString oldName = wxFileName(motion->GetFileName()).GetName();
 
   // The trial object follows the new file only once it is written whole: name, path, type
   // C3D (a later Save writes C3D there) and its display-settings file beside it.
@@ -88,10 +109,11 @@ bool MyFrame::SaveAsC3D(const wxString& requested) {
   CopyMarkerSet(motion->data->markerSetPath, oldFolder, name.GetPath(wxPATH_GET_VOLUME));
   // "Save movies" would copy the trial's videos here; the trial object writes none.
 
-  if (m_viewsBook && m_viewsBook->GetSelection() != wxNOT_FOUND) {
-    m_viewsBook->SetPageText(m_viewsBook->GetSelection(), name.GetFullName());
+  if (m_viewsBook && m_viewsBook->GetPageIndex(canvas) != wxNOT_FOUND) {
+    m_viewsBook->SetPageText(m_viewsBook->GetPageIndex(canvas), name.GetFullName());
     motion->Rebuild(true);
   }
+  RenamePlotPages(m_viewsBook, canvas, oldName, name.GetName());
   m_treeCanvas = nullptr;
   UpdateDataTree(canvas, -1);
   ShowDrawingProperties(-1, wxString());
@@ -110,7 +132,8 @@ void MyFrame::OnMenuSaveSequence(wxCommandEvent&) {
   const wxString extension = kVideoCodecTable[VideoCodecRow(m_video_format)].extension;
   const wxString name =
       ShellFilePrompt()(_("Save Sequence"), m_renderDir, wxString(), extension,
-                        _("Movie files|*") + extension, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
+                        wxString::Format(_("Movie files (*%s)"), extension) + "|*" + extension,
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
   if (name.empty()) return;
   wxBusyCursor busy;
   SaveCurrentAnimation(name);

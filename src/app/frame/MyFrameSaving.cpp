@@ -81,9 +81,9 @@ void MyFrame::SaveLog(bool ask) {
   wxString file = HostGetOutputFileName();
   if (file.empty()) file = m_userDir + wxFILE_SEP_PATH + "log.txt";
   if (ask)
-    file =
-        ShellFilePrompt()(_("Save log file"), wxPathOnly(file), wxFileName(file).GetFullName(),
-                          ".txt", _("log file|*.txt"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT, nullptr);
+    file = ShellFilePrompt()(_("Save log file"), wxPathOnly(file), wxFileName(file).GetFullName(),
+                             ".txt", _("Log files (*.txt)|*.txt"),
+                             wxFD_SAVE | wxFD_OVERWRITE_PROMPT, nullptr);
   if (file.empty()) return;
   std::string error;
   if (!platform::WriteWholeFile(file.utf8_string(), m_logText->GetValue().utf8_string(), &error))
@@ -166,7 +166,7 @@ void MyFrame::LoadDisplayParams(wxString& path) {
     const wxString trialFile =
         platform::ToWx(motion->data && motion->data->path ? motion->data->path : "");
     path = ShellFilePrompt()(_("Load Display configuration"), wxPathOnly(trialFile), wxString(),
-                             wxString(), _("Display parameters (*.dlp)|*.dlp|"), wxFD_OPEN, this);
+                             wxString(), _("Display parameters (*.dlp)|*.dlp"), wxFD_OPEN, this);
     if (path.empty()) return;
   }
   // The configuration class would look for a relative file in the home folder.

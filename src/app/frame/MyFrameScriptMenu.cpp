@@ -92,9 +92,9 @@ void MyFrame::ShowLanguagePane(int kind) {
 }
 
 void MyFrame::OnOpenScriptFile(wxCommandEvent&) {
-  const wxString wildcard = wxString(_("Script files (source) |*.zlt;*.c;*.js|")) +
-                            _("Script files (header) |*.zlh;*.h;*.inc|") +
-                            _("Script files (opCode) |*.zlc|") + _("All files (*.*)|*.*");
+  const wxString wildcard = wxString(_("Script files (*.zlt;*.c;*.js)|*.zlt;*.c;*.js|")) +
+                            _("Script headers (*.zlh;*.h;*.inc)|*.zlh;*.h;*.inc|") +
+                            _("Compiled Zelt scripts (*.zlc)|*.zlc|") + _("All files (*.*)|*.*");
   const wxString path = ShellFilePrompt()(_("Choose script file"), GetDialogFolder(), wxString(),
                                           ".zlt", wildcard, wxFD_OPEN, this);
   if (path.empty()) return;

@@ -143,7 +143,8 @@ bool MyFrame::RunScript(const wxString& path, bool activatePage) {
                      activatePage);
 }
 
-bool MyFrame::RunScriptOn(const wxString& path, myGLCanvas* canvas, bool activatePage) {
+bool MyFrame::RunScriptOn(const wxString& path, myGLCanvas* canvas, bool activatePage,
+                          ScriptTrialUse use) {
   // Messages the interpreters and built-ins send to the toolkit log are dropped for the run.
   wxLogNull noLog;
   if (path.empty() || !wxFileName::FileExists(path)) return false;
@@ -164,7 +165,7 @@ bool MyFrame::RunScriptOn(const wxString& path, myGLCanvas* canvas, bool activat
   if (!trial) motion = nullptr;
   HostSetCurrentData(trial);
   const TrialCounts before = CountsOf(trial);
-  if (canvas) {
+  if (canvas && use == ScriptTrialUse::kMayChange) {
     // A step that cannot be kept is said although the run's own messages are not, and before
     // the run: the box would otherwise open at the first idle moment of the script, over its
     // first question.
@@ -196,7 +197,7 @@ bool MyFrame::RunScriptOn(const wxString& path, myGLCanvas* canvas, bool activat
   // Whatever the outcome, the samples may have changed: the trial's paths are read again.
   if (myGLCanvas* shown = motion ? FindCanvasShowing(canvas, trial) : nullptr)
     GetMotion(shown)->ForgetPaths();
-  if (!result || !motion) return result;
+  if (!result || !motion || use == ScriptTrialUse::kLeavesAlone) return result;
 
   // The script may have closed the page of its trial: only a canvas that still shows the same
   // trial is refreshed.

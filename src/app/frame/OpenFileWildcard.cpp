@@ -8,15 +8,16 @@ const wxString& GetOpenFileWildcard() {
       "Motion BVH files (*.bvh)|*.bvh|"
       "OBJ files (*.obj)|*.obj|"
       "3DS files (*.3ds)|*.3ds|"
-      "DXF files (*.dxf;*.dxf)|*.dxf;*.dxf.gz|"
+      "DXF files (*.dxf;*.dxf.gz)|*.dxf;*.dxf.gz|"
       "Iso Surface files (*.dat)|*.dat|"
       "SHL files (*.shl)|*.shl|"
-      "Vertex/Facet files (*.txv)|*.txv;*.txv.gz|"
+      "Vertex/Facet files (*.txv;*.txv.gz)|*.txv;*.txv.gz|"
       "All files (*.*)|*.*";
   return wildcard;
 }
 
 const wxString& GetAnalogDataWildcard() {
-  static const wxString wildcard = "Analog Data files|*.txt;*.trt|All files (*.*)|*.*";
+  static const wxString wildcard =
+      "Analog Data files (*.txt;*.trt)|*.txt;*.trt|All files (*.*)|*.*";
   return wildcard;
 }

@@ -72,8 +72,7 @@ void Poll() {
   if (sinceYield.count() < limits.yieldIntervalSeconds) return;
   const std::chrono::duration<double> age = now - g_run.start;
   if (!g_run.window && age.count() >= limits.windowDelaySeconds) {
-    g_run.window = new JSStopWindow(g_run.file, [] { ZeltRequestStop(); });
-    g_run.window->SetTitle(_("Zelt"));
+    g_run.window = new JSStopWindow(_("Zelt"), g_run.file, [] { ZeltRequestStop(); });
   }
   JSStopWindow::SafeYield(g_run.window);
   g_run.lastYieldEnd = Clock::now();

@@ -13,6 +13,7 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/utils.h>
 
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -63,7 +64,7 @@ int ModelTypeCode(int position) {
 
 ModelScriptRunner& ModelScriptRun() {
   static ModelScriptRunner runner = [](MyFrame& frame, const wxString& script, myGLCanvas* canvas) {
-    return frame.RunScriptOn(script, canvas, false);
+    return frame.RunScriptOn(script, canvas, false, MyFrame::ScriptTrialUse::kLeavesAlone);
   };
   return runner;
 }
@@ -72,27 +73,30 @@ void MyFrame::UpdateModelTree(shapeC3D* shape) {
   if (shape && m_modelTree && shape->GetModel()) shape->FillTree(m_modelTree);
 }
 
-wxString MyFrame::HanavanMeasurementPath(myGLCanvas* canvas, int& typeCode) {
+bool MyFrame::HanavanMeasurements(myGLCanvas* canvas, int& typeCode, wxString& path) {
+  path.clear();
   const wxString script = m_installDir + wxFILE_SEP_PATH + "Hanavan.zlt";
   if (!wxFileName::FileExists(script)) {
     wxLogError(_("Unable to load hanavan database !"));
     typeCode = kFreeModel;
-    return wxString();
+    return true;
   }
-  // A failed run says why itself; the empty path then leaves the model free.
   ClearScriptQuestionCancelled();
-  if (!ModelScriptRun()(*this, script, canvas)) return wxString();
+  const bool ran = ModelScriptRun()(*this, script, canvas);
   const wxString result = m_userDir + wxFILE_SEP_PATH + "currentModel.hb";
-  if (!wxFileName::FileExists(result)) {
-    // A question the user cancelled leaves no measurements and is no error: the model stays
-    // free without a word. A run that ended otherwise without them is a line in the Log, not a
-    // box to click away.
-    if (!ScriptQuestionCancelled())
-      std::cout << _("Unable to find hanavan database !").utf8_string() << std::endl;
+  const bool measured = wxFileName::FileExists(result);
+  // A question the user cancelled leaves no measurements: the command is given up as a whole.
+  if (ScriptQuestionCancelled() && !measured) return false;
+  // A failed run says why itself; the empty path then leaves the model free.
+  if (!ran) return true;
+  if (!measured) {
+    // A run that ended without them is a line in the Log, not a box to click away.
+    std::cout << _("Unable to find hanavan database !").utf8_string() << std::endl;
     typeCode = kFreeModel;
-    return wxString();
+    return true;
   }
-  return result;
+  path = result;
+  return true;
 }
 
 void MyFrame::OnMenuNewModel(wxCommandEvent&) {
@@ -121,17 +125,25 @@ void MyFrame::OnMenuNewModel(wxCommandEvent&) {
     types.Add(_(type));
   const int chosen = AskSingleChoice(_("Select model type"), _("Model type"), types, 0);
   if (chosen < 0) return;
-  if (!motion->CreateModel(wxString())) return;
-  motion->GetModel()->Coupure = motion->data ? motion->data->GetPointRate() * 0.25 : 0;
 
   int typeCode = ModelTypeCode(chosen);
   wxString measurements;
-  if (typeCode == kHanavanModel) measurements = HanavanMeasurementPath(canvas, typeCode);
+  // The measurements are asked before the model is touched, so that a cancelled question
+  // leaves the model the trial had. The script may close pages: the trial is looked up again.
+  if (typeCode == kHanavanModel) {
+    TDataFile* trial = motion->data;
+    if (!HanavanMeasurements(canvas, typeCode, measurements)) return;
+    canvas = FindCanvasShowing(canvas, trial);
+    motion = GetMotion(canvas);
+    if (!motion) return;
+  }
+  if (!motion->CreateModel(wxString())) return;
+  C3DModel* model = motion->GetModel();
+  // A trial whose rate is not known gets no filter (0) rather than a cut-off of no number.
+  const double rate = motion->data ? motion->data->GetPointRate() : 0;
+  model->Coupure = std::isfinite(rate) && rate > 0 ? rate * 0.25 : 0;
   ShowBookPage(m_settingsBook, "Model");
-  // The measurements come from a script, after which the trial is rebuilt: the model is taken
-  // from the trial again rather than held across the run.
-  if (C3DModel* model = motion->GetModel())
-    model->SetModelType(typeCode, platform::FromWx(measurements).c_str());
+  model->SetModelType(typeCode, platform::FromWx(measurements).c_str());
 
   motion->FillTree(m_modelTree);
   FillModelPage();

@@ -37,7 +37,9 @@ TModelObject* MyFrame::ShownModelObject(C3DModel& model) {
 EditOutcome MyFrame::ApplyModelTypeEdit(myGLCanvas* canvas, C3DModel& model, long type) {
   int typeCode = static_cast<int>(type);
   wxString measurements;
-  if (typeCode == kHanavanModel) measurements = HanavanMeasurementPath(canvas, typeCode);
+  // A cancelled question keeps the type the model had; the page, rebuilt, shows it again.
+  if (typeCode == kHanavanModel && !HanavanMeasurements(canvas, typeCode, measurements))
+    return EditOutcome::kNone;
   model.SetModelType(typeCode, platform::FromWx(measurements).c_str());
   return EditOutcome::kMark;
 }

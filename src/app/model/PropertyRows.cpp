@@ -5,6 +5,8 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
 
+#include <cmath>
+
 #include "app/settings/PropertyValues.h"
 #include "app/settings/FittedSpinEditor.h"
 
@@ -92,6 +94,9 @@ void AppendRows(wxPropertyGrid* grid, const PropertyRows& rows) {
     wxPGProperty* parent = row.in.empty() ? nullptr : grid->GetPropertyByName(row.in);
     wxPGProperty* property = MakeProperty(row);
     property = parent ? grid->AppendIn(parent, property) : grid->Append(property);
+    // A value that is not known shows as a blank field, not as "nan" or "inf".
+    if (row.kind == PropertyRow::Kind::Real && !std::isfinite(row.real))
+      property->SetValueToUnspecified();
     if (row.spin) grid->SetPropertyEditor(property, FittedSpinEditor());
   }
 }

@@ -208,8 +208,7 @@ void Yield(int64_t now) {
   if (!JSStopWindow::CanShow()) return;
   g_run.inYield = true;
   if (!g_run.window && now - g_run.startNs >= ToNs(GetJSRunLimits().windowDelaySeconds)) {
-    g_run.window = new JSStopWindow(g_run.file, [] { RequestCStop(); });
-    g_run.window->SetTitle(_("C script"));
+    g_run.window = new JSStopWindow(_("C script"), g_run.file, [] { RequestCStop(); });
   }
   JSStopWindow::SafeYield(g_run.window);
   g_run.inYield = false;

@@ -147,7 +147,7 @@ void Yield(int64_t now) {
   g_run.lastYieldNs = now;
   if (!JSStopWindow::CanShow()) return;
   if (!g_run.window && now - g_run.startNs >= ToNs(g_limits.windowDelaySeconds))
-    g_run.window = new JSStopWindow(g_run.file, [] { RequestJSStop(); });
+    g_run.window = new JSStopWindow(_("JavaScript"), g_run.file, [] { RequestJSStop(); });
   JSStopWindow::SafeYield(g_run.window);
   // The interval counts from the yield's end, so that slow yields cannot take all the time.
   g_run.lastYieldNs = NowNs();

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include "platform/gui/TitleBarWidth.h"
+
 namespace {
 
 // The main window when it is on the screen: the Stop window floats over it.
@@ -26,8 +28,9 @@ bool IsOpenDialog(const wxWindow* window) {
 
 }  // namespace
 
-JSStopWindow::JSStopWindow(const std::string& file, std::function<void()> onStop)
-    : wxFrame(FloatParent(), wxID_ANY, _("JavaScript"), wxDefaultPosition, wxDefaultSize,
+JSStopWindow::JSStopWindow(const wxString& title, const std::string& file,
+                           std::function<void()> onStop)
+    : wxFrame(FloatParent(), wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
               wxCAPTION | wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT),
       m_onStop(std::move(onStop)) {
   auto* panel = new wxPanel(this);
@@ -37,6 +40,7 @@ JSStopWindow::JSStopWindow(const std::string& file, std::function<void()> onStop
   m_stop = new wxButton(panel, wxID_STOP, _("Stop"));
   sizer->Add(m_stop, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxBOTTOM, 10);
   panel->SetSizer(sizer);
+  sizer->SetMinSize(TitleBarWidth(title), -1);
   sizer->SetSizeHints(this);
   m_stop->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     m_stop->Disable();

@@ -19,7 +19,8 @@ class wxButton;
 
 class JSStopWindow : public wxFrame {
  public:
-  JSStopWindow(const std::string& file, std::function<void()> onStop);
+  // Titled for the script's language; as wide as a window manager needs to show the whole title.
+  JSStopWindow(const wxString& title, const std::string& file, std::function<void()> onStop);
   ~JSStopWindow() override;
   wxButton* GetStopButton() const { return m_stop; }
   // Gives the other windows their input back at once (the window itself goes later).

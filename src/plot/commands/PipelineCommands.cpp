@@ -21,9 +21,10 @@ namespace {
 wxString AskWithFileDialog(wxWindow* parent, const wxString& title, const wxString& folder,
                            long style) {
   if (style & wxFD_SAVE)
-    return AskSaveFile(title, folder, wxEmptyString, _("Pipeline files|*.pip"), style, parent);
-  return wxFileSelector(title, folder, wxEmptyString, "pip", _("Pipeline files|*.pip"), style,
-                        parent);
+    return AskSaveFile(title, folder, wxEmptyString, _("Pipeline files (*.pip)|*.pip"), style,
+                       parent);
+  return wxFileSelector(title, folder, wxEmptyString, "pip", _("Pipeline files (*.pip)|*.pip"),
+                        style, parent);
 }
 
 PipelineFilePrompt& Prompt() {

@@ -33,6 +33,27 @@
 namespace apptest {
 namespace {
 
+// The open dialogs' patterns take capital extensions too: the toolkit matches letter case, and
+// a trial or a video written as WALK.C3D or GAIT.AVI showed under no filter of its kind.
+TEST(OpenFileWildcard, PatternsTakeCapitalExtensionsToo) {
+  const struct {
+    const char* wildcard;
+    const char* shown;
+  } cases[] = {
+      {"Movie files (*.avi;*.mp4)|*.avi;*.mp4",
+       "Movie files (*.avi;*.mp4)|*.avi;*.AVI;*.mp4;*.MP4"},
+      {"Of the trial (walk*.avi)|walk*.avi", "Of the trial (walk*.avi)|walk*.avi;walk*.AVI"},
+      {"Vertex files|*.txv.gz|All files (*.*)|*.*",
+       "Vertex files|*.txv.gz;*.TXV.GZ|All files (*.*)|*.*"},
+      {"*.c3d", "*.c3d;*.C3D"},
+      {"Any|*;c#*.*", "Any|*;c#*.*"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wildcard);
+    EXPECT_EQ(WithCapitalExtensions(c.wildcard), c.shown);
+  }
+}
+
 TEST(OpenFileWildcard, TenFormatGroupsInOrderThenAllFiles) {
   const char* pieces[] = {
       "Motion data "
@@ -41,16 +62,17 @@ TEST(OpenFileWildcard, TenFormatGroupsInOrderThenAllFiles) {
       "Motion BVH files (*.bvh)|*.bvh|",
       "OBJ files (*.obj)|*.obj|",
       "3DS files (*.3ds)|*.3ds|",
-      "DXF files (*.dxf;*.dxf)|*.dxf;*.dxf.gz|",
+      "DXF files (*.dxf;*.dxf.gz)|*.dxf;*.dxf.gz|",
       "Iso Surface files (*.dat)|*.dat|",
       "SHL files (*.shl)|*.shl|",
-      "Vertex/Facet files (*.txv)|*.txv;*.txv.gz|",
+      "Vertex/Facet files (*.txv;*.txv.gz)|*.txv;*.txv.gz|",
       "All files (*.*)|*.*"};
   std::string joined;
   for (const char* piece : pieces) joined += piece;
   EXPECT_EQ(GetOpenFileWildcard().utf8_string(), joined);
   EXPECT_EQ(GetOpenFileWildcard(), GetOpenFileWildcard());
-  EXPECT_EQ(GetAnalogDataWildcard(), "Analog Data files|*.txt;*.trt|All files (*.*)|*.*");
+  EXPECT_EQ(GetAnalogDataWildcard(),
+            "Analog Data files (*.txt;*.trt)|*.txt;*.trt|All files (*.*)|*.*");
 }
 
 // The open dialogs answered by the test: what each was asked with, and the paths it gives.

@@ -38,6 +38,26 @@ TEST_F(FramePlots, PageTitlesCountUpAndClosedNumbersAreNotReused) {
   EXPECT_EQ(PlotPageNumber, 4);
 }
 
+// Save As from a plot page renames its trial's pages, the view's and its plots', and no other
+// trial's. The plot pages kept the trial's old name.
+TEST_F(FramePlots, PlotTabsFollowTheirTrialsNewName) {
+  myGLCanvas* walk = AddCanvas(WriteTrial("walk01.c3d"));
+  walk->SelectMarker(2, false, false, wxString());
+  Command(kIdMarkerPositionPlot);
+  myGLCanvas* run = AddCanvas(WriteTrial("run02.c3d"));
+  run->SelectMarker(1, false, false, wxString());
+  Command(kIdMarkerPositionPlot);
+  ASSERT_EQ(book->GetPageCount(), 4u);
+  book->SetSelection(1);
+  ASSERT_EQ(frame->GetCurrentCanvas(), walk);
+  const std::string runTab = Title(book->GetPageIndex(run));
+  ASSERT_TRUE(frame->SaveAsC3D(scratch + "/walk01 again.c3d"));
+  EXPECT_EQ(Title(book->GetPageIndex(walk)), "walk01 again.c3d");
+  EXPECT_EQ(Title(1), "walk01 again:Plot 1");
+  EXPECT_EQ(Title(book->GetPageIndex(run)), runTab);
+  EXPECT_EQ(Title(3), "run02:Plot 2");
+}
+
 TEST_F(FramePlots, MarkersPickedCThenAThenBPlotInThatOrder) {
   myGLCanvas* canvas = AddCanvas(WriteTrial("pick.c3d", {"A", "B", "C"}));
   canvas->SelectMarker(3, false, false, wxString());

@@ -275,14 +275,18 @@ TEST_F(HanavanScript, OneSideForBoth) {
   EXPECT_DOUBLE_EQ(model->TotalMass, 72.5);
   ExpectSegments(canvas, H);
 
-  // The last subject is offered again; a cancel keeps nothing of this run.
+  // The last subject is offered again; a cancel keeps nothing of this run: the model made
+  // before stays, measurements and segments.
+  const int segments = model->SegmentCount;
   boxes.answers = {{wxID_NO}, {wxID_OK, "", true}, {wxID_CANCEL}};
   boxes.shown.clear();
-  model = NewHanavanModel(canvas, boxes);
+  EXPECT_EQ(NewHanavanModel(canvas, boxes), model);
   ASSERT_EQ(boxes.shown.size(), 3u);
   EXPECT_EQ(boxes.shown[1].text, "body mass (kg) = 72.5");
   EXPECT_EQ(boxes.shown[2].text, "head height, chin to crown (m) = 0.23");
-  EXPECT_EQ(model->Type, 0);
+  EXPECT_EQ(model->Type, 4);
+  EXPECT_EQ(model->HanavanSize, 41);
+  EXPECT_EQ(model->SegmentCount, segments);
 }
 
 // The body mass proposed is the one the trial records for its subject, before the last
@@ -322,8 +326,9 @@ TEST_F(HanavanScript, TheTrialsBodyMassIsProposed) {
 
 // With two trials open and the first one's page shown (or a plot page of its own), the
 // measurements are asked for the first, whichever was opened last: its body mass is proposed,
-// the run's undo step is its own, and it stays the trial of the data tree and of the scripts;
-// the trial opened last is not touched. So from New Model and from the Model page's type.
+// and it stays the trial of the scripts; neither trial gets an undo step, the data tree is left
+// as it was, and the trial opened last is not touched. So from New Model and from the Model page's
+// type.
 TEST_F(HanavanScript, MeasuresTheTrialOfThePageShownNotTheLastOne) {
   const struct {
     const char* name;
@@ -349,6 +354,7 @@ TEST_F(HanavanScript, MeasuresTheTrialOfThePageShownNotTheLastOne) {
     book->SetSelection(book->GetPageIndex(shown));
     ASSERT_EQ(frame->GetCurrentCanvas(), first);
     const int firstSteps = first->GetUndoCount(), lastSteps = opened->GetUndoCount();
+    myGLCanvas* treeCanvas = frame->m_treeCanvas;
 
     ScriptedBoxes boxes;
     boxes.answers = {{wxID_NO}, {wxID_CANCEL}};
@@ -362,12 +368,12 @@ TEST_F(HanavanScript, MeasuresTheTrialOfThePageShownNotTheLastOne) {
     }
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[1].text, "body mass (kg) = 82.7");
-    EXPECT_EQ(first->GetUndoCount(), firstSteps + 1);
+    EXPECT_EQ(first->GetUndoCount(), firstSteps);
     EXPECT_EQ(opened->GetUndoCount(), lastSteps);
     EXPECT_EQ(HostGetCurrentData(), Trial(first));
-    EXPECT_EQ(frame->m_treeCanvas, first);
+    EXPECT_EQ(frame->m_treeCanvas, treeCanvas);
     EXPECT_EQ(book->GetSelection(), book->GetPageIndex(shown));
-    ASSERT_TRUE(Model(first));
+    EXPECT_EQ(Model(first) != nullptr, c.fromModelPage);
     EXPECT_FALSE(Model(opened));
   }
 }
@@ -460,36 +466,67 @@ class HeldLog : public wxLog {
   std::vector<std::string> held_;
 };
 
-// A value that cannot be the measurement is refused with a message that names the field, and
-// the question comes back with what was typed; a cancel then leaves no measurement file (not even
-// an earlier subject's) and a Free model, without a message: a cancel is no error.
-// Where the run's undo step cannot be written (a file-size limit), No then Cancel still leaves
-// the new free model, built on the trial's own, and the lost step is said with its reason: the
-// rebuild after the run used to run the default model, freeing the model the command held.
-TEST_F(HanavanScript, NoThenCancelWhereTheUndoStepCannotBeWritten) {
-  myGLCanvas* canvas = OpenBareLeg();
+// A cancelled question, the first one included, leaves everything as the command found it: on a
+// trial without a model (which then has none, so that the next New Model asks nothing) and on
+// one with a model and an undo step (its model, type and segments, its undo list, its model tree
+// and page stay), from New Model and from the Model page's type. Nothing is said either, not even
+// where a snapshot could not be written (a file-size limit): the run takes none. A cancel used to
+// leave an empty free model and an undo step named after the script, and the page's type then
+// showed none.
+TEST_F(HanavanScript, ACancelLeavesTheTrialAsItWas) {
+  myGLCanvas* bare = OpenBareLeg();
+  myGLCanvas* leg = OpenLeg();
+  C3DModel* model = Model(leg);
+  ASSERT_TRUE(leg->PushUndo("Add Marker"));
+  const int type = model->Type, segments = model->SegmentCount;
+  std::vector<std::string> tree;
+  std::string shownType;
   ScriptedBoxes boxes;
-  boxes.answers.push_back({wxID_NO});
-  boxes.answers.push_back({wxID_CANCEL});
-  C3DModel* model = nullptr;
   {
     // The program's log keeps its messages for a box at the next idle moment, as the window's
-    // log does: the lost step is said before the script's first question, not over it.
+    // log does.
     HeldLog held;
     FileSizeLimit limit;
-    model = NewHanavanModel(canvas, boxes);
+    book->SetSelection(book->GetPageIndex(bare));
+    boxes.answers = {{wxID_CANCEL}};  // the first question, whether both sides are measured
+    EXPECT_FALSE(NewHanavanModel(bare, boxes));
+    // No model, no question about one.
+    boxes.answers = {{wxID_NO}, {wxID_CANCEL}};
+    EXPECT_FALSE(NewHanavanModel(bare, boxes));
+    EXPECT_TRUE(questions.empty());
+
+    book->SetSelection(book->GetPageIndex(leg));
+    frame->UpdateModelTree(Motion(leg));
+    frame->FillModelPage();
+    tree = TreeTexts();
+    shownType = Value("Model_type");
+    boxes.answers = {{wxID_YES}, {wxID_OK, "80"}, {wxID_CANCEL}};
+    EXPECT_EQ(NewHanavanModel(leg, boxes), model);
+    frame->FillModelPage();
+    ASSERT_TRUE(Shows("Model_type"));
+    boxes.answers = {{wxID_NO}, {wxID_CANCEL}};
+    Page()->ChangePropertyValue("Model_type", wxVariant(4L));
   }
-  ASSERT_TRUE(model);
-  ASSERT_FALSE(boxes.shown.empty());
-  EXPECT_EQ(boxes.shown[0].logged, 1u) << "the lost step was not said before the first question";
-  EXPECT_EQ(model->Type, 0);
-  EXPECT_EQ(canvas->GetUndoCount(), 0);
+  EXPECT_EQ(boxes.shown.size(), 8u);
+  EXPECT_TRUE(boxes.answers.empty());
+  for (const Shown& box : boxes.shown) EXPECT_EQ(box.logged, 0u) << box.caption;
+  EXPECT_TRUE(CapturedLog().empty()) << CapturedLog().front();
   EXPECT_FALSE(InLogPage("hanavan database"));
-  EXPECT_TRUE(Logged(std::string("Unable to keep \"Run Script <Hanavan>\" for undo (") +
-                     FileSizeLimit::Reason() + ")"));
-  EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"NoName", "  Segments [0]"}));
+  EXPECT_FALSE(Model(bare));
+  EXPECT_EQ(bare->GetUndoCount(), 0);
+  EXPECT_FALSE(Motion(bare)->IsModified());
+  EXPECT_EQ(Model(leg), model);
+  EXPECT_EQ(model->Type, type);
+  EXPECT_EQ(model->SegmentCount, segments);
+  EXPECT_EQ(leg->GetUndoCount(), 1);
+  EXPECT_EQ(leg->GetUndoLabel(), "Add Marker");
+  EXPECT_EQ(TreeTexts(), tree);
+  EXPECT_EQ(Value("Model_type"), shownType);
 }
 
+// A value that cannot be the measurement is refused with a message that names the field, and
+// the question comes back with what was typed; a cancel then leaves no measurement file (not even
+// an earlier subject's) and no model, without a message: a cancel is no error.
 TEST_F(HanavanScript, RefusedValuesThenCancel) {
   myGLCanvas* canvas = OpenBareLeg();
   {
@@ -522,9 +559,7 @@ TEST_F(HanavanScript, RefusedValuesThenCancel) {
   boxes.answers.push_back({wxID_OK, "0.6"});
   boxes.answers.push_back({wxID_OK});
   boxes.answers.push_back({wxID_CANCEL});
-  C3DModel* model = NewHanavanModel(canvas, boxes);
-  ASSERT_TRUE(model);
-  EXPECT_EQ(model->Type, 0);
+  EXPECT_FALSE(NewHanavanModel(canvas, boxes));
   EXPECT_FALSE(InLogPage("hanavan database"));
   EXPECT_TRUE(CapturedLog().empty()) << "a box to click away: " << CapturedLog().front();
   EXPECT_FALSE(std::filesystem::exists(result));

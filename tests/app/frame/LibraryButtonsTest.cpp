@@ -47,7 +47,7 @@ class LibraryButtons : public FrameTest {
     ShellOpenFilesPrompt() = [=](const wxString& message, const wxString&, const wxString& wildcard,
                                  wxWindow*) {
       EXPECT_EQ(message, "Select files");
-      EXPECT_EQ(wildcard, "C-Script File|*.c|All files (*.*)|*.*");
+      EXPECT_EQ(wildcard, "C scripts (*.c)|*.c|All files (*.*)|*.*");
       if (seenFolder) *seenFolder = wxGetCwd().utf8_string();
       wxArrayString chosen;
       for (const std::string& path : paths) chosen.Add(wxString::FromUTF8(path));

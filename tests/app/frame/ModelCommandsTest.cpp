@@ -19,17 +19,19 @@ namespace {
 using ModelCommands = ModelCommandsTest;
 
 // A trial without a model asks nothing; each type choice gives its code, and the cut-off is a
-// quarter of the point rate.
+// quarter of the point rate; a rate that is no number gives no filter (0), never "nan" on the
+// page.
 TEST_F(ModelCommands, NewModelTypesAndCutOff) {
   struct Case {
     float rate;
     int position, type;
     double cutOff;
-  } cases[] = {{100, 0, 0, 25}, {100, 1, 2, 25}, {120, 2, 3, 30}};
+  } cases[] = {{100, 0, 0, 25}, {100, 1, 2, 25}, {120, 2, 3, 30}, {NAN, 1, 2, 0}};
+  int n = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.position);
+    SCOPED_TRACE(n);
     myGLCanvas* canvas =
-        AddCanvas(WriteTrial("t.c3d", {}, 0, 50, c.rate, "rate" + std::to_string(c.position)));
+        AddCanvas(WriteTrial("t.c3d", {}, 0, 50, c.rate, "rate" + std::to_string(n++)));
     Motion(canvas)->showOtherMarkers = false;
     const wxString before = wxGetCwd();
     ShownBox shown;
@@ -45,6 +47,7 @@ TEST_F(ModelCommands, NewModelTypesAndCutOff) {
     ASSERT_TRUE(model);
     EXPECT_EQ(model->Type, c.type);
     EXPECT_DOUBLE_EQ(model->Coupure, c.cutOff);
+    EXPECT_EQ(Value("CutOff"), c.cutOff == 0 ? "0" : std::to_string(int(c.cutOff)));
     EXPECT_EQ(model->SegmentCount, 0);
     EXPECT_TRUE(Motion(canvas)->showOtherMarkers);
     EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"NoName", "  Segments [0]"}));

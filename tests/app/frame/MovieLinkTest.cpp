@@ -6,6 +6,7 @@
 #include <wx/filename.h>
 #include <wx/textctrl.h>
 
+#include "SaveDialogAnswer.h"
 #include "TrialCanvasSupport.h"
 #include "app/frame/CommandIds.h"
 #include "app/pages/VideoPage.h"
@@ -25,6 +26,10 @@ void Write(const std::string& path, const char* text) {
   wxFFile file(path, "wb");
   ASSERT_TRUE(file.IsOpened() && file.Write(text, strlen(text)) == strlen(text));
 }
+
+const std::string kMovieFilters =
+    "Movie files (*.avi;*.mpg;*.mpeg;*.mp4;*.flv;*.mov)|*.avi;*.mpg;*.mpeg;*.mp4;*.flv;*.mov|"
+    "AVI files named after the trial (walk*.avi)|walk*.avi";
 
 class MovieLink : public TrialCanvasTest {
  protected:
@@ -80,9 +85,7 @@ TEST_F(MovieLink, TheWorkingFolderComesBackHoweverTheCommandEnds) {
     EXPECT_EQ(trial->movieCount, c.links);
     EXPECT_TRUE(answers.empty());
   }
-  EXPECT_EQ(asked, "Select video file|" + dataDir +
-                       "|walk.avi|Movie files (AVI)|walk*.avi|All movie "
-                       "files|*.avi;*.mpg;*.mpeg;*.mp4;*.flv;*.mov");
+  EXPECT_EQ(asked, "Select video file|" + dataDir + "|walk.avi|" + kMovieFilters);
   EXPECT_EQ(questions.back(),
             "Import movie: Movie file must be in the data directory.\nImport movie file");
 }
@@ -179,6 +182,25 @@ TEST_F(MovieLink, ANameLongerThanALinkSlotIsRefusedBeforeAnythingOpens) {
   EXPECT_EQ(trial->movieCount, 0);
   EXPECT_EQ(canvas->GetUndoCount(), undo);
   EXPECT_FALSE(Logged("Unable to load movie file : " + chosen));
+}
+
+// The first filter lists the movies beside the trial, whatever their names, and every filter
+// says what it lists; a trial whose name holds the list's separator keeps the first one whole.
+// The first filter used to hold only the AVIs named after the trial, under "Movie files (AVI)".
+TEST_F(MovieLink, TheFirstFilterListsTheMoviesBesideTheTrial) {
+  chosen.clear();
+  AddMovieCommand();
+  const wxArrayString parts = wxStringTokenize(
+      wxString::FromUTF8(asked.substr(asked.rfind("walk.avi|") + 9)), "|", wxTOKEN_RET_EMPTY_ALL);
+  ASSERT_GE(parts.size(), 2u);
+  for (const char* beside : {"gait.avi", "walk2.mp4", "run.mov", "trial.mpg"})
+    EXPECT_TRUE(WildcardLists(parts[1], beside)) << beside;
+  EXPECT_EQ(SilentFilters(wxString::FromUTF8(kMovieFilters)), std::vector<std::string>{});
+
+  canvas = AddCanvas("a|b.c3d", 20, 100, "data");
+  AddMovieCommand();
+  EXPECT_EQ(asked, "Select video file|" + dataDir + "|a|b.avi|" +
+                       kMovieFilters.substr(0, kMovieFilters.find("|AVI files named")));
 }
 
 }  // namespace

@@ -391,7 +391,8 @@ TEST_F(SaveCommands, ImageAndSequenceOnlyOfASelectedCanvas) {
     EXPECT_EQ(fileQuestions[0].message, "Save Sequence");
     EXPECT_EQ(fileQuestions[0].folder, frame->m_renderDir.utf8_string());
     EXPECT_EQ(fileQuestions[0].extension, row.extension);
-    EXPECT_EQ(fileQuestions[0].wildcard, std::string("Movie files|*") + row.extension);
+    EXPECT_EQ(fileQuestions[0].wildcard,
+              std::string("Movie files (*") + row.extension + ")|*" + row.extension);
     EXPECT_EQ(fileQuestions[0].flags, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   }
 }

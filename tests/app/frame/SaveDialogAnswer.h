@@ -7,6 +7,9 @@
 #include <wx/string.h>
 #include <wx/tokenzr.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/gui/SaveFilePrompt.h"
 
 namespace apptest {
@@ -41,6 +44,17 @@ inline bool WildcardLists(const wxString& wildcard, const wxString& path) {
     for (const wxString& pattern : wxStringTokenize(parts[i], ";"))
       if (wxMatchWild(pattern.Strip(wxString::both), name, false)) return true;
   return false;
+}
+
+// The filters of a wildcard whose description does not end with its patterns in brackets, as
+// "AVI files (*.avi)|*.avi" does: those that do not say what they list.
+inline std::vector<std::string> SilentFilters(const wxString& wildcard) {
+  const wxArrayString parts = wxStringTokenize(wildcard, "|", wxTOKEN_RET_EMPTY_ALL);
+  std::vector<std::string> silent;
+  for (size_t i = 0; i + 1 < parts.size(); i += 2)
+    if (!parts[i].EndsWith("(" + parts[i + 1] + ")")) silent.push_back(parts[i].utf8_string());
+  if (parts.size() % 2) silent.push_back(parts.back().utf8_string() + " <no patterns>");
+  return silent;
 }
 
 }  // namespace apptest

@@ -17,6 +17,7 @@
 #include "interp/c/CRunner.h"
 #include "interp/js/JSGuard.h"
 #include "interp/js/JSStopWindow.h"
+#include "platform/gui/TitleBarWidth.h"
 
 namespace {
 
@@ -111,11 +112,13 @@ TEST(CGuard, StopButtonEndsARunAtItsNextCheckPoint) {
   ScriptFolder folder;
   bool pressed = false;
   wxString title, label;
+  int width = 0;
   wxTimer timer;
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     auto* window = static_cast<JSStopWindow*>(GetCStopWindow());
     if (!window || pressed) return;
     title = window->GetTitle();
+    width = window->GetSize().x;
     label = wxWindow::FindWindowByLabel("Running loop.c", window) ? "found" : "";
     wxCommandEvent click(wxEVT_BUTTON, window->GetStopButton()->GetId());
     click.SetEventObject(window->GetStopButton());
@@ -128,6 +131,8 @@ TEST(CGuard, StopButtonEndsARunAtItsNextCheckPoint) {
   EXPECT_EQ(PicocRunFile(path.c_str(), kTestStack, 1), 1);
   EXPECT_TRUE(pressed);
   EXPECT_EQ(title, "C script");
+  // As wide as a window manager needs to show the whole title (it showed "...").
+  EXPECT_GE(width, TitleBarWidth(title));
   EXPECT_EQ(label, "found");
   EXPECT_EQ(ReadRecord().message, "Script stopped by the user");
   EXPECT_NE(
