@@ -56,22 +56,50 @@ bool CopyIn(Matrix2D* m, const double* values, int row, int count) {
   return true;
 }
 
+// A script meets the points as users do: a sample the file marks not measured reads the
+// invalid value in its coordinates, and a value written into it fills the gap (see
+// TC3DData::SetCoordinate). Residual and camera-mask rows read and write as stored.
+double PointValueAt(int frame, int row) {
+  Matrix2D* m = Points();
+  if (!m || frame < 0 || frame >= m->cols || row < 0 || row >= m->rows) return 0.0;
+  const int d = Data()->GetDimension();
+  return d > 0 ? Data()->Coordinate(row / d, row % d, frame) : ValueAt(m, frame, row);
+}
+
+void StorePointAt(double value, int frame, int row) {
+  Matrix2D* m = Points();
+  if (!m || frame < 0 || frame >= m->cols || row < 0 || row >= m->rows) return;
+  const int d = Data()->GetDimension();
+  if (d > 0)
+    Data()->SetCoordinate(row / d, row % d, frame, value);
+  else
+    StoreAt(m, value, frame, row);
+}
+
 }  // namespace
 
 double HostGetKineData(int frame, int column) {
-  return ValueAt(Points(), frame, column);
+  return PointValueAt(frame, column);
 }
 
 void HostPutKineData(double value, int frame, int column) {
-  StoreAt(Points(), value, frame, column);
+  StorePointAt(value, frame, column);
 }
 
 bool HostGetKineDataBuffer(double* out, int column, int count) {
-  return CopyOut(Points(), out, column, count);
+  const int row = BufferRow(Points(), column);
+  if (!out || row < 0) return false;
+  const int n = std::max(0, std::min(count, Points()->cols));
+  for (int f = 0; f < n; ++f) out[f] = PointValueAt(f, row);
+  return true;
 }
 
 bool HostPutKineDataBuffer(const double* values, int column, int count) {
-  return CopyIn(Points(), values, column, count);
+  const int row = BufferRow(Points(), column);
+  if (!values || row < 0) return false;
+  const int n = std::max(0, std::min(count, Points()->cols));
+  for (int f = 0; f < n; ++f) StorePointAt(values[f], f, row);
+  return true;
 }
 
 int HostGetAnalogCount() {
