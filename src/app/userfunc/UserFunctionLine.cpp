@@ -125,7 +125,7 @@ void CUserFunctionCalc::ComputeFrames(const CUserFunctionProgram& program, const
   for (int f0 = first; f0 <= last; f0 += block) {
     const int count = std::min(block, last - f0 + 1);
     for (int i = 0; i < count; ++i)
-      gap[i] = gapTest && program.ReadsMissingMarker(trial->points, f0 + i, axes, invalid);
+      gap[i] = gapTest && program.ReadsMissingMarker(*trial, f0 + i, axes, invalid);
     for (int j = 0; j < components; ++j) {
       program.RunBlock(trial->points, trial->analog, f0, count, j, values[j]);
       if (dependent && !gap[0]) target->Set(column + j, f0, double(values[j][0]));
