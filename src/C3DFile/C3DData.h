@@ -134,6 +134,9 @@ class TC3DData {
   // A coordinate (component 0-2) as users meet it: invalidValue for a flagged sample. Other
   // components, and points outside the trial, read as stored (0 outside).
   double Coordinate(int point, int component, int frame) const;
+  // Row row of the point matrix at frame as Coordinate reads it: what exports of the matrix
+  // write, so that a flagged sample is a gap there as it is everywhere.
+  double PointRowValue(int row, int frame) const;
   // Stores a coordinate keeping the residual coherent with it. A value other than invalidValue
   // written into a flagged sample fills the gap: the sample starts from invalidValue in every
   // coordinate and becomes measured (residual 0); invalidValue written there changes nothing.

@@ -36,6 +36,12 @@ double TC3DData::Coordinate(int point, int component, int frame) const {
   return points->Get(point * dimension + component, frame);
 }
 
+double TC3DData::PointRowValue(int row, int frame) const {
+  if (!points) return 0.0;
+  if (dimension <= 0 || row < 0) return points->Get(row, frame);
+  return Coordinate(row / dimension, row % dimension, frame);
+}
+
 void TC3DData::SetCoordinate(int point, int component, int frame, double value) {
   if (!points || point < 0 || component < 0 || component >= dimension || frame < 0 ||
       frame >= points->cols || (point + 1) * dimension > points->rows)

@@ -119,3 +119,21 @@ TEST(FlaggedSamples, OnlyAC3DTrialsResidualMarksAGap) {
   trial.SetCoordinate(0, 0, 0, 4);
   EXPECT_EQ(trial.points->Get(3, 0), -0.5);
 }
+
+// Exported tables write a flagged sample as the gap those formats know: the invalid value.
+TEST(FlaggedSamples, AreGapsInExportedTables) {
+  c3dtest::TempDir dir;
+  const std::string path = dir.File("flagged.c3d");
+  c3dtest::WriteBytes(path, c3dtest::StoredPointTrialBytes(TwoPoints(true)));
+  TDataFile trial(path.c_str());
+  for (const auto& [name, type] :
+       {std::pair<const char*, int>{"table.txt", kTypeText}, {"table.trt", kTypeTrt}}) {
+    SCOPED_TRACE(name);
+    const std::string table = dir.File(name);
+    ASSERT_TRUE(trial.SaveAs(table.c_str(), type)) << trial.GetErrorText();
+    TDataFile exported(table.c_str());
+    ASSERT_EQ(exported.GetFrameCount(), 3);
+    EXPECT_NEAR(exported.points->Get(0, 0), 10, 1e-4);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(exported.points->Get(k, 1), 0) << k;
+  }
+}
