@@ -118,4 +118,37 @@ TEST(AnalysedTrialView, OpensFramedLikeItsMarkersAloneAndDrawsNoSampleMarkedMiss
   EXPECT_TRUE(DifferNear(drawn.with, drawn.without, walk.MarkerOnScreen(3)));
 }
 
+// Opened in a wide view that is then laid out narrow, as a window's panes take their room after
+// the file on the command line is opened: the walk stays in the picture from its first frame to
+// its last, until the camera is moved.
+TEST(AnalysedTrialView, StaysFramedWhenTheViewIsLaidOutNarrowerAfterTheOpen) {
+  Walk walk(c3dtest::StoredPointTrialBytes(AnalysedWalk()), 800, 300);
+  ASSERT_TRUE(walk.ready);
+  myGLCanvas* view = walk.view;
+  ASSERT_TRUE(walk.Show());
+  view->SetSize(240, 320);
+  ASSERT_TRUE(canvastest::WaitFor([&] { return view->GetClientSize() == wxSize(240, 320); }));
+  wxYield();
+  const wxRect picture(view->GetClientSize());
+  for (int f : {0, kFrames - 1}) {
+    SCOPED_TRACE(testing::Message() << "frame " << f);
+    view->SetFrame(f, true);
+    ASSERT_TRUE(view->MakeCurrent());
+    view->Render();
+    walk.trial->UpdatePosition();
+    for (int m = 0; m < 4; ++m) {
+      const wxPoint at = walk.MarkerOnScreen(m);
+      EXPECT_TRUE(picture.Contains(at)) << m << ": " << at.x << ", " << at.y;
+    }
+  }
+  // Once the user has moved the camera, a resize leaves it where they put it.
+  view->GetCamera()->Dolly(0.6);
+  double before[3], after[3];
+  view->GetCamera()->GetEyeDouble(&before[0], &before[1], &before[2]);
+  view->SetSize(300, 320);
+  ASSERT_TRUE(canvastest::WaitFor([&] { return view->GetClientSize() == wxSize(300, 320); }));
+  view->GetCamera()->GetEyeDouble(&after[0], &after[1], &after[2]);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(after[k], before[k]) << k;
+}
+
 }  // namespace
