@@ -304,4 +304,10 @@ TEST(LinesOverFlaggedSamples, AMarkerTheFileMarksNotMeasuredIsAGap) {
   EXPECT_EQ(trial.points->Get(4, 0), 101);
   EXPECT_EQ(trial.points->Get(4, 1), trial.invalidValue);
   EXPECT_EQ(trial.points->Get(4, 2), 101);
+  // A value written into a sample the file marked not measured fills it.
+  trial.points->Set(3, 2, -1);
+  ASSERT_TRUE(calc.EvaluateLine("A = B * 2", 2, 2, false));
+  EXPECT_EQ(trial.points->Get(0, 2), 202);
+  EXPECT_GE(trial.points->Get(3, 2), 0);
+  EXPECT_FALSE(trial.SampleMissing(0, 2));
 }
