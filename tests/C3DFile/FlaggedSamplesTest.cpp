@@ -10,19 +10,14 @@
 #include "StoredPointTrial.h"
 
 using c3dtest::StoredPointTrial;
-using c3dtest::StoredSample;
 
 namespace {
 
 // Two points over three frames. A: measured at frame 0 (mask 1, residual 2 steps), flagged
 // with coordinates 4 m off at frame 1, flagged at the origin at frame 2. B: measured throughout.
 StoredPointTrial TwoPoints(bool floatData) {
-  StoredPointTrial t;
-  t.floatData = floatData;
-  t.labels = {"A", "B"};
-  const StoredSample b = {100, 200, 300, 0x0104};
-  t.frames = {{{10, 20, 30, 0x0102}, b}, {{3000, 50, 60, -1}, b}, {{0, 0, 0, -1}, b}};
-  return t;
+  return c3dtest::MovingAStandingB(
+      floatData, {{10, 20, 30, 0x0102}, {3000, 50, 60, -1}, {0, 0, 0, -1}}, {100, 200, 300, 0x0104});
 }
 
 }  // namespace
@@ -31,9 +26,8 @@ TEST(FlaggedSamples, AreMissingWhateverTheirCoordinatesAndKeepThemThroughASave) 
   for (bool floatData : {true, false}) {
     SCOPED_TRACE(floatData ? "float file" : "integer file");
     c3dtest::TempDir dir;
-    const std::string path = dir.File("flagged.c3d");
-    c3dtest::WriteBytes(path, c3dtest::StoredPointTrialBytes(TwoPoints(floatData)));
-    TDataFile trial(path.c_str());
+    TDataFile trial(
+        c3dtest::WriteStoredPointTrial(dir.File("flagged.c3d"), TwoPoints(floatData)).c_str());
     ASSERT_EQ(trial.GetPointCount(), 2);
     ASSERT_EQ(trial.GetFrameCount(), 3);
     struct Expect {
@@ -71,9 +65,7 @@ TEST(FlaggedSamples, AreMissingWhateverTheirCoordinatesAndKeepThemThroughASave) 
 
 TEST(FlaggedSamples, WritingACoordinateKeepsTheResidualCoherent) {
   c3dtest::TempDir dir;
-  const std::string path = dir.File("flagged.c3d");
-  c3dtest::WriteBytes(path, c3dtest::StoredPointTrialBytes(TwoPoints(true)));
-  TDataFile trial(path.c_str());
+  TDataFile trial(c3dtest::WriteStoredPointTrial(dir.File("flagged.c3d"), TwoPoints(true)).c_str());
   const int d = trial.GetDimension();
   ASSERT_GE(d, 4);
 
@@ -123,9 +115,7 @@ TEST(FlaggedSamples, OnlyAC3DTrialsResidualMarksAGap) {
 // Exported tables write a flagged sample as the gap those formats know: the invalid value.
 TEST(FlaggedSamples, AreGapsInExportedTables) {
   c3dtest::TempDir dir;
-  const std::string path = dir.File("flagged.c3d");
-  c3dtest::WriteBytes(path, c3dtest::StoredPointTrialBytes(TwoPoints(true)));
-  TDataFile trial(path.c_str());
+  TDataFile trial(c3dtest::WriteStoredPointTrial(dir.File("flagged.c3d"), TwoPoints(true)).c_str());
   for (const auto& [name, type] :
        {std::pair<const char*, int>{"table.txt", kTypeText}, {"table.trt", kTypeTrt}}) {
     SCOPED_TRACE(name);

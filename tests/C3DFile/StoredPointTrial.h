@@ -77,6 +77,22 @@ inline std::vector<uint8_t> StoredPointTrialBytes(const StoredPointTrial& t) {
   return MakeFile(h, r, bytes);
 }
 
+// The trial as a file at path; path.
+inline std::string WriteStoredPointTrial(const std::string& path, const StoredPointTrial& t) {
+  WriteBytes(path, StoredPointTrialBytes(t));
+  return path;
+}
+
+// Points A, whose samples are given frame by frame, and B, standing at b in every frame.
+inline StoredPointTrial MovingAStandingB(bool floatData, const std::vector<StoredSample>& a,
+                                         const StoredSample& b) {
+  StoredPointTrial t;
+  t.floatData = floatData;
+  t.labels = {"A", "B"};
+  for (const StoredSample& s : a) t.frames.push_back({s, b});
+  return t;
+}
+
 // Sample p of frame f of a float C3D file as its bytes hold it: x, y, z and the fourth word.
 // The file's own header gives the data start and the point count; it must hold no analog data.
 inline std::vector<float> FloatSampleOfFile(const std::vector<uint8_t>& file, int p, int f) {

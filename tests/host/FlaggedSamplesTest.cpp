@@ -21,8 +21,7 @@ class FlaggedTrial : public HostTest {
     c3dtest::StoredPointTrial t;
     t.labels = {"A"};
     t.frames = {{{10, 20, 30, 0x0102}}, {{4000, 50, 60, -1}}, {{12, 22, 32, 0x0102}}};
-    const std::string path = dir.File("flagged.c3d");
-    c3dtest::WriteBytes(path, c3dtest::StoredPointTrialBytes(t));
+    const std::string path = c3dtest::WriteStoredPointTrial(dir.File("flagged.c3d"), t);
     flagged = std::make_unique<TDataFile>(path.c_str());
     ASSERT_EQ(flagged->GetFrameCount(), 3);
     HostSetCurrentData(flagged.get());

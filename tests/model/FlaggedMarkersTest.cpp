@@ -24,8 +24,7 @@ TEST(FlaggedMarkers, AreMissingToTheSegmentComputation) {
                         {x + 100, 300, 1000, 0x0102}});
   }
   c3dtest::TempDir dir;
-  const std::string path = dir.File("segment.c3d");
-  c3dtest::WriteBytes(path, c3dtest::StoredPointTrialBytes(t));
+  const std::string path = c3dtest::WriteStoredPointTrial(dir.File("segment.c3d"), t);
   TDataFile trial(path.c_str());
   ASSERT_EQ(trial.GetFrameCount(), 3);
 

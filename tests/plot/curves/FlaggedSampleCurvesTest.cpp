@@ -10,15 +10,11 @@
 using namespace curve_test;
 
 TEST(FlaggedSampleCurves, AreGapsInPositionNormAndDistanceAndStaySoThroughAWriteBack) {
-  c3dtest::StoredPointTrial t;
-  t.labels = {"A", "B"};
-  const c3dtest::StoredSample b = {100, 200, 300, 0x0101};
-  t.frames = {{{10, 20, 30, 0x0102}, b}, {{4000, 50, 60, -1}, b}, {{12, 22, 32, 0x0102}, b}};
+  const c3dtest::StoredPointTrial t = c3dtest::MovingAStandingB(
+      true, {{10, 20, 30, 0x0102}, {4000, 50, 60, -1}, {12, 22, 32, 0x0102}}, {100, 200, 300, 0x0101});
   c3dtest::TempDir dir;
-  const std::string path = dir.File("flagged.c3d");
-  c3dtest::WriteBytes(path, c3dtest::StoredPointTrialBytes(t));
   shapeC3D source;
-  ASSERT_TRUE(source.Load(path));
+  ASSERT_TRUE(source.Load(c3dtest::WriteStoredPointTrial(dir.File("flagged.c3d"), t)));
 
   MyMarkerCurve x(&source, 0, 0, 1, false, 0), norm(&source, 0, 3, 1, false, 0);
   MyMarkerDistance distance(&source, 0, 1, 3, 0, 1);

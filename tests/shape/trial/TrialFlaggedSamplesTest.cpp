@@ -10,28 +10,22 @@
 #include "shape/trial/ShapeC3D.h"
 
 using c3dtest::StoredPointTrial;
-using c3dtest::StoredSample;
 
 namespace {
 
 // A walks 1 m along X over four frames, 10 mm a frame from 0.5 m, but at frame 1 the file marks
 // it not measured while its coordinates put it 4 m off; B stands at (0.2, 0.3, 0.9) m.
 StoredPointTrial FlaggedFarOff(bool floatData) {
-  StoredPointTrial t;
-  t.floatData = floatData;
-  t.labels = {"A", "B"};
-  const StoredSample b = {200, 300, 900, 0x0101};
-  t.frames = {{{500, 100, 800, 0x0102}, b},
-              {{3200, 100, 800, -1}, b},
-              {{520, 100, 800, 0x0102}, b},
-              {{530, 100, 800, 0x0102}, b}};
-  return t;
+  return c3dtest::MovingAStandingB(floatData,
+                                   {{500, 100, 800, 0x0102},
+                                    {3200, 100, 800, -1},
+                                    {520, 100, 800, 0x0102},
+                                    {530, 100, 800, 0x0102}},
+                                   {200, 300, 900, 0x0101});
 }
 
 std::string Saved(const trial_test::TrialFolder& dir, const StoredPointTrial& t) {
-  const std::string path = dir.File("trial.c3d");
-  c3dtest::WriteBytes(path, c3dtest::StoredPointTrialBytes(t));
-  return path;
+  return c3dtest::WriteStoredPointTrial(dir.File("trial.c3d"), t);
 }
 
 }  // namespace
