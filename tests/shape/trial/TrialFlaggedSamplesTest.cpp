@@ -87,3 +87,27 @@ TEST(TrialFlaggedSamples, ModelOutputsDoNotWidenTheBoundsUnlessTheyAreAll) {
   EXPECT_NEAR(trial.dataBounds[0], 0.170, 1e-4);
   EXPECT_NEAR(trial.dataBounds[1], 0.175, 1e-4);
 }
+
+// An undo reads its snapshot as C3D: a trial of another format whose fourth rows hold negative
+// values keeps every sample shown, and a C3D trial's flagged sample stays a gap.
+TEST(TrialFlaggedSamples, AnUndoKeepsWhatTheFourthRowsMean) {
+  trial_test::TrialFolder dir;
+  TDataFile made(1, 3, 100, 0, 0, 4);
+  for (int f = 0; f < 3; ++f)
+    for (int k = 0; k < 3; ++k) made.points->Set(k, f, 100.0 * (k + 1) + f);
+  made.points->Set(3, 1, -0.5);
+  const std::string other = dir.File("tracks.trt");
+  ASSERT_TRUE(made.SaveAs(other.c_str(), kTypeTrt));
+  const std::string flagged =
+      c3dtest::WriteStoredPointTrial(dir.File("flagged.c3d"), FlaggedFarOff(true));
+  for (const auto& [path, valid] : {std::pair<std::string, bool>{other, true}, {flagged, false}}) {
+    SCOPED_TRACE(path);
+    shapeC3D trial;
+    ASSERT_TRUE(trial.Load(path));
+    ASSERT_GE(trial.data->GetDimension(), 4);
+    EXPECT_EQ(trial.IsMarkerValid(0, 1), valid);
+    ASSERT_TRUE(trial.PushUndo("Move marker"));
+    ASSERT_TRUE(trial.Undo());
+    EXPECT_EQ(trial.IsMarkerValid(0, 1), valid);
+  }
+}
