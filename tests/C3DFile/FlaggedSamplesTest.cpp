@@ -16,8 +16,9 @@ namespace {
 // Two points over three frames. A: measured at frame 0 (mask 1, residual 2 steps), flagged
 // with coordinates 4 m off at frame 1, flagged at the origin at frame 2. B: measured throughout.
 StoredPointTrial TwoPoints(bool floatData) {
-  return c3dtest::MovingAStandingB(
-      floatData, {{10, 20, 30, 0x0102}, {3000, 50, 60, -1}, {0, 0, 0, -1}}, {100, 200, 300, 0x0104});
+  return c3dtest::MovingAStandingB(floatData,
+                                   {{10, 20, 30, 0x0102}, {3000, 50, 60, -1}, {0, 0, 0, -1}},
+                                   {100, 200, 300, 0x0104});
 }
 
 }  // namespace
@@ -35,8 +36,11 @@ TEST(FlaggedSamples, AreMissingWhateverTheirCoordinatesAndKeepThemThroughASave) 
       bool missing;
       double x;  // as users meet it
     };
-    for (const Expect& e : {Expect{0, 0, false, 10}, {0, 1, true, 0}, {0, 2, true, 0},
-                            {1, 0, false, 100}, {1, 1, false, 100}}) {
+    for (const Expect& e : {Expect{0, 0, false, 10},
+                            {0, 1, true, 0},
+                            {0, 2, true, 0},
+                            {1, 0, false, 100},
+                            {1, 1, false, 100}}) {
       SCOPED_TRACE(testing::Message() << "point " << e.point << " frame " << e.frame);
       EXPECT_EQ(trial.SampleMissing(e.point, e.frame), e.missing);
       EXPECT_DOUBLE_EQ(trial.Coordinate(e.point, 0, e.frame), e.x);

@@ -11,7 +11,8 @@ using namespace curve_test;
 
 TEST(FlaggedSampleCurves, AreGapsInPositionNormAndDistanceAndStaySoThroughAWriteBack) {
   const c3dtest::StoredPointTrial t = c3dtest::MovingAStandingB(
-      true, {{10, 20, 30, 0x0102}, {4000, 50, 60, -1}, {12, 22, 32, 0x0102}}, {100, 200, 300, 0x0101});
+      true, {{10, 20, 30, 0x0102}, {4000, 50, 60, -1}, {12, 22, 32, 0x0102}},
+      {100, 200, 300, 0x0101});
   c3dtest::TempDir dir;
   shapeC3D source;
   ASSERT_TRUE(source.Load(c3dtest::WriteStoredPointTrial(dir.File("flagged.c3d"), t)));
