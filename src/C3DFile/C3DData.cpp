@@ -102,6 +102,7 @@ void TC3DData::Clear() {
   standInLabels.clear();
   fileFirstFrame = -1;
   residualScale = 0.0f;
+  residualsMarkGaps = false;
   labelRangeKey = labelRangeBlock = 0;
   outsideEvents.clear();
   headerEventTimes.clear();

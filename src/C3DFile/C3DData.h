@@ -4,7 +4,8 @@
 //
 // Points: `points` has `dimension` rows per point (X, Y, Z, then the residual for dimension 4
 // and 5, then the camera mask for 5) and one column per frame; a sample is missing when its
-// coordinates equal `invalidValue`. Analog: one row per channel, one column per analog sample,
+// coordinates equal `invalidValue` or, in a trial read from C3D, when its residual is below 0
+// (see SampleMissing). Analog: one row per channel, one column per analog sample,
 // GetAnalogRatio samples per point frame, in physical units.
 //
 // Points and channels are 0-based except the channel label, unit and description getters,
@@ -123,6 +124,24 @@ class TC3DData {
   virtual int GetPointUnit(char* out, int point);
   virtual int GetPointDescription(char* out, int point);
   virtual float* GetResiduals(int point);
+  // A C3D file marks a sample not measured by a residual below 0, whatever its coordinates
+  // hold; such a sample is a gap wherever it is met, and its coordinates stay stored so that a
+  // save writes them back, still marked. False for trials of other formats, whose fourth row
+  // may hold anything.
+  bool SampleFlagged(int point, int frame) const;
+  // Flagged, or every coordinate equal to invalidValue.
+  bool SampleMissing(int point, int frame) const;
+  // A coordinate (component 0-2) as users meet it: invalidValue for a flagged sample. Other
+  // components, and points outside the trial, read as stored (0 outside).
+  double Coordinate(int point, int component, int frame) const;
+  // Row row of the point matrix at frame as Coordinate reads it: what exports of the matrix
+  // write, so that a flagged sample is a gap there as it is everywhere.
+  double PointRowValue(int row, int frame) const;
+  // Stores a coordinate keeping the residual coherent with it. A value other than invalidValue
+  // written into a flagged sample fills the gap: the sample starts from invalidValue in every
+  // coordinate and becomes measured (residual 0); invalidValue written there changes nothing.
+  // A sample whose coordinates all become invalidValue is marked not measured (residual -1).
+  void SetCoordinate(int point, int component, int frame, double value);
   virtual char* GetCameraMasks(int point);
   virtual int GetSubjectCount();
   virtual bool GetPlateSize(int plate, float* width, float* length);
@@ -339,6 +358,8 @@ class TC3DData {
   // The unit of the residuals of the C3D file read (its absolute header scale), which a save
   // keeps while the residuals fit it; 0 for a trial that was not read from a C3D file.
   float residualScale = 0.0f;
+  // Whether residuals below 0 mark samples not measured: set for a trial read from C3D.
+  bool residualsMarkGaps = false;
   // Words 148 and 149 of the header of the C3D file read: the key (12345) that tells of a label
   // and range section, and that section's first block. A save writes them back as read, but
   // for the key, which it clears with the block (the section is not kept); 0 for a trial that

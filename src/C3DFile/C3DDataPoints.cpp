@@ -14,6 +14,53 @@ float* TC3DData::GetResiduals(int point) {
   return values;
 }
 
+bool TC3DData::SampleFlagged(int point, int frame) const {
+  if (!residualsMarkGaps || (dimension != 4 && dimension != 5) || !points || point < 0 ||
+      frame < 0 || frame >= points->cols || (point + 1) * dimension > points->rows)
+    return false;
+  return points->Get(point * dimension + 3, frame) < 0;
+}
+
+bool TC3DData::SampleMissing(int point, int frame) const {
+  if (SampleFlagged(point, frame)) return true;
+  if (!points || point < 0 || dimension < 1) return false;
+  const int coordinates = dimension < 3 ? dimension : 3;
+  for (int k = 0; k < coordinates; ++k)
+    if (points->Get(point * dimension + k, frame) != invalidValue) return false;
+  return true;
+}
+
+double TC3DData::Coordinate(int point, int component, int frame) const {
+  if (!points || point < 0 || component < 0 || component >= dimension) return 0.0;
+  if (component < 3 && SampleFlagged(point, frame)) return invalidValue;
+  return points->Get(point * dimension + component, frame);
+}
+
+double TC3DData::PointRowValue(int row, int frame) const {
+  if (!points) return 0.0;
+  if (dimension <= 0 || row < 0) return points->Get(row, frame);
+  return Coordinate(row / dimension, row % dimension, frame);
+}
+
+void TC3DData::SetCoordinate(int point, int component, int frame, double value) {
+  if (!points || point < 0 || component < 0 || component >= dimension || frame < 0 ||
+      frame >= points->cols || (point + 1) * dimension > points->rows)
+    return;
+  const int row = point * dimension;
+  if (component >= 3) {
+    points->Set(row + component, frame, value);
+    return;
+  }
+  if (SampleFlagged(point, frame)) {
+    if (value == invalidValue) return;
+    for (int k = 0; k < 3; ++k) points->Set(row + k, frame, invalidValue);
+    points->Set(row + 3, frame, 0.0);
+  }
+  points->Set(row + component, frame, value);
+  if (residualsMarkGaps && (dimension == 4 || dimension == 5) && SampleMissing(point, frame))
+    points->Set(row + 3, frame, -1.0);
+}
+
 char* TC3DData::GetCameraMasks(int point) {
   if (dimension < 5 || !points || point < 0 || point >= GetPointCount()) return nullptr;
   const int frames = points->cols;

@@ -85,6 +85,7 @@ void TDataFile::Empty() {
 bool TDataFile::ReadC3D(const char* path, bool withCameraMask, bool readFrames,
                         bool stripSubjectPrefixes) {
   const bool ok = TC3DData::ReadC3D(path, withCameraMask, readFrames, stripSubjectPrefixes);
+  residualsMarkGaps = ok;
   if (ok) LoadStructure(nullptr);
   return ok;
 }

@@ -155,8 +155,7 @@ bool TDataFile::GetBounds(float* box, int boxSize, bool cube) {
       if (GetPointLabel(label, p) >= 0 && IsComputedLabel(label)) continue;
     }
     for (int f = 0; f < frames; f += step) {
-      const float x = float(points->Get(p * dimension, f));
-      if (x == invalidValue) continue;
+      if (float(points->Get(p * dimension, f)) == invalidValue || SampleFlagged(p, f)) continue;
       for (int a = 0; a < axes; ++a) {
         const float v = float(points->Get(p * dimension + a, f));
         lo[a] = std::min(lo[a], v);

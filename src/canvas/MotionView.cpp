@@ -153,6 +153,7 @@ void myGLCanvas::PlaceCursorButtons() {
 }
 
 void myGLCanvas::OnSize(wxSizeEvent& event) {
+  KeepTrialFramed();
   UpdateViewport();
   PlaceCursorButtons();
   if (statusBar) {

@@ -257,6 +257,12 @@ class myGLCanvas : public my3DCanvas {
  protected:
   // The camera and ground plane around a trial loaded as main shape.
   void PlaceTrialCamera(object3D* trial);
+  // The camera far enough from the framed trial's centre, along its side, that the sphere
+  // around it fits the view's narrower field of view at the view's size now.
+  void FrameTrial();
+  // A resize before the camera is moved frames the trial again for the new size: a trial opened
+  // before the window is laid out is framed for the view it is shown in.
+  void KeepTrialFramed();
   // Smallest multiple of 1000 no added shape holds; -1 when it would reach the model's ids.
   int NextShapeId();
   // Delivers id to the frame as a command event, handled at once.
@@ -286,6 +292,14 @@ class myGLCanvas : public my3DCanvas {
 
   bool showToolTips = true;
   bool isCurrent = false;
+  // What PlaceTrialCamera framed (drawn coordinates, metres), while the camera stays where it
+  // put it.
+  struct Framing {
+    bool on = false;
+    double centre[3] = {0, 0, 0};
+    double radius = 0;
+    double side[3] = {1, 0, 0};
+  } framing;
   bool sliderSync = false;
   object3D* mainShape = nullptr;
   ArrayOfObject3D shapes;

@@ -147,15 +147,9 @@ void myGLCanvas::PlaceTrialCamera(object3D* object) {
     const int size = static_cast<int>(s + 0.5);
     plane.size = size <= 0 ? 1 : size;
   }
-  // Far enough that the sphere around the box fits the narrower field of view, looking from
-  // the side the trial's screen X names, a third of the way up.
-  const wxSize client = GetClientSize();
-  const double aspect =
-      client.x > 0 && client.y > 0 ? static_cast<double>(client.x) / client.y : 1.0;
-  const double halfLens = camera.GetLens() * M_PI / 360;
-  const double halfField = std::min(halfLens, std::atan(std::tan(halfLens) * aspect));
-  const double distance = 1.1 * radius / std::sin(halfField);
-  double side[3] = {1, 0, 0};
+  // Looking from the side the trial's screen X names, a third of the way up.
+  double* side = framing.side;
+  side[0] = 1, side[1] = side[2] = 0;
   const char* screen = trial->data ? trial->data->xScreen : "";
   if (std::strcmp(screen, "-X") == 0)
     side[0] = -1;
@@ -163,12 +157,40 @@ void myGLCanvas::PlaceTrialCamera(object3D* object) {
     side[0] = 0, side[1] = 1;
   else if (std::strcmp(screen, "-Y") == 0)
     side[0] = 0, side[1] = -1;
+  std::copy(c, c + 3, framing.centre);
+  framing.radius = radius;
+  framing.on = true;
+  FrameTrial();
+}
+
+void myGLCanvas::FrameTrial() {
+  const wxSize client = GetClientSize();
+  const double aspect =
+      client.x > 0 && client.y > 0 ? static_cast<double>(client.x) / client.y : 1.0;
+  const double halfLens = camera.GetLens() * M_PI / 360;
+  const double halfField = std::min(halfLens, std::atan(std::tan(halfLens) * aspect));
+  const double distance = 1.1 * framing.radius / std::sin(halfField);
+  const double* c = framing.centre;
+  const double* side = framing.side;
   const double rise = 1.0 / 3, length = std::sqrt(1 + rise * rise);
   centre.Set(c[0], c[1], c[2]);
   eye.Set(c[0] + distance * side[0] / length, c[1] + distance * side[1] / length,
           c[2] + distance * rise / length);
   camera.SetCenterPoint(centre);
   camera.SetEyePoint(eye);
+}
+
+void myGLCanvas::KeepTrialFramed() {
+  if (!framing.on) return;
+  double e[3], c[3];
+  camera.GetEyeDouble(&e[0], &e[1], &e[2]);
+  camera.GetCenterDouble(&c[0], &c[1], &c[2]);
+  const bool placed = e[0] == eye.x && e[1] == eye.y && e[2] == eye.z && c[0] == centre.x &&
+                      c[1] == centre.y && c[2] == centre.z;
+  if (placed)
+    FrameTrial();
+  else
+    framing.on = false;  // moved by the user: left where they put it
 }
 
 int myGLCanvas::NextShapeId() {
@@ -260,6 +282,7 @@ bool myGLCanvas::HasFrames() {
 
 void myGLCanvas::ClearScene() {
   playing = false;
+  framing.on = false;
   currentTime = 0;
   if (statusBar && isCurrent)
     for (int field = 0; field < 4; ++field) statusBar->SetStatusText(" ", field);

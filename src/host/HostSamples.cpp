@@ -56,22 +56,68 @@ bool CopyIn(Matrix2D* m, const double* values, int row, int count) {
   return true;
 }
 
+// A script meets the points as users do: a sample the file marks not measured reads the
+// invalid value in its coordinates, and a value written into a coordinate keeps the residual
+// coherent (see TC3DData::SetCoordinate). Residual and camera-mask rows read and write as
+// stored, and so does every row of a trial whose residuals mark nothing.
+// The distance from a coordinate row to its point's residual row; 0 where the row is no
+// coordinate of such a trial.
+int ResidualOffset(int row) {
+  const TDataFile* trial = Data();
+  const int d = trial ? trial->dimension : 0;
+  if (!trial || !trial->residualsMarkGaps || (d != 4 && d != 5) || row < 0 || row % d >= 3)
+    return 0;
+  return 3 - row % d;
+}
+
+double PointValueAt(int frame, int row) {
+  Matrix2D* m = Points();
+  const double value = ValueAt(m, frame, row);
+  const int toResidual = m ? ResidualOffset(row) : 0;
+  return toResidual && ValueAt(m, frame, row + toResidual) < 0 ? double(Data()->invalidValue)
+                                                               : value;
+}
+
+void StorePointAt(double value, int frame, int row) {
+  Matrix2D* m = Points();
+  if (!m || !ResidualOffset(row)) return StoreAt(m, value, frame, row);
+  if (frame < 0 || frame >= m->cols || row >= m->rows) return;
+  const int d = Data()->dimension;
+  Data()->SetCoordinate(row / d, row % d, frame, value);
+}
+
 }  // namespace
 
 double HostGetKineData(int frame, int column) {
-  return ValueAt(Points(), frame, column);
+  return PointValueAt(frame, column);
 }
 
 void HostPutKineData(double value, int frame, int column) {
-  StoreAt(Points(), value, frame, column);
+  StorePointAt(value, frame, column);
 }
 
 bool HostGetKineDataBuffer(double* out, int column, int count) {
-  return CopyOut(Points(), out, column, count);
+  Matrix2D* m = Points();
+  if (!CopyOut(m, out, column, count)) return false;
+  const int row = BufferRow(m, column);
+  const int toResidual = ResidualOffset(row);
+  if (!toResidual) return true;
+  const int n = std::max(0, std::min(count, m->cols));
+  const double* residual = m->data + row + toResidual;
+  const size_t stride = size_t(m->rows);
+  const double gap = Data()->invalidValue;
+  for (int f = 0; f < n; ++f)
+    if (residual[size_t(f) * stride] < 0) out[f] = gap;
+  return true;
 }
 
 bool HostPutKineDataBuffer(const double* values, int column, int count) {
-  return CopyIn(Points(), values, column, count);
+  Matrix2D* m = Points();
+  const int row = BufferRow(m, column);
+  if (!values || row < 0 || !ResidualOffset(row)) return CopyIn(m, values, column, count);
+  const int n = std::max(0, std::min(count, m->cols));
+  for (int f = 0; f < n; ++f) StorePointAt(values[f], f, row);
+  return true;
 }
 
 int HostGetAnalogCount() {

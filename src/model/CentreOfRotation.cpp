@@ -113,7 +113,8 @@ void SmoothCentres(Matrix2D& center, int used, const TRecipeSettings& settings) 
 }  // namespace
 
 void TKelvraModel::ComputeJointKinematics(int distal, int proximal, Matrix2D* points,
-                                          Matrix2D* center, bool fixed, int dimension) const {
+                                          Matrix2D* center, bool fixed, int dimension,
+                                          bool residualGaps) const {
   if (!points || !center || center->rows < 3 || dimension < 2) return;
   if (distal < 0 || distal >= SegmentCount) return;
   if (proximal >= SegmentCount || (proximal >= 0 && !HasKinematics())) return;
@@ -126,7 +127,7 @@ void TKelvraModel::ComputeJointKinematics(int distal, int proximal, Matrix2D* po
     markers.proximal[0] = Bodies[proximal]->P1 - 1;
     markers.proximal[1] = Bodies[proximal]->P2 - 1;
   }
-  const MarkerPoints trialPoints(points, dimension, pointCount);
+  const MarkerPoints trialPoints(points, dimension, pointCount, residualGaps, Invalid);
   for (int p : markers.distal)
     if (!trialPoints.InRange(p)) return;
   for (int p : markers.proximal)

@@ -328,13 +328,14 @@ bool TKelvraModel::MakeJoint(int distal, int proximal, int position, const char*
   if (n <= 0) return false;
   Owned center(new Matrix2D(3, n));
   Owned axis(type >= 1 && type <= 3 && proximal >= 0
-                 ? GetJointAxis(trial->points, distal, proximal, trial->GetDimension(), type)
+                 ? GetJointAxis(trial->points, distal, proximal, trial->GetDimension(), type,
+                                trial->residualsMarkGaps)
                  : nullptr);
   char text[TModelJoint::kNameSize];
   if (position == -2 || position == -3) {
     const bool fixed = position == -2;
     ComputeJointKinematics(distal, proximal, trial->points, center.get(), fixed,
-                           trial->GetDimension());
+                           trial->GetDimension(), trial->residualsMarkGaps);
     snprintf(text, sizeof text, fixed ? "CIRf %d-%d" : "CIRm %d-%d", distal + 1, proximal + 1);
     name = text;
   } else {

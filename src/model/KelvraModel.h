@@ -156,9 +156,9 @@ class TKelvraModel {
   Matrix2D* GetRelativeLinearKinematics(int segmentA, int segmentB, char* title, char** labels,
                                         int order) const;
   // Orientation table of a joint between segments A and B (11 x frames) for type 1 (from the
-  // markers), 2 (segment A) or 3 (segment B).
-  Matrix2D* GetJointAxis(Matrix2D* points, int segmentA, int segmentB, int dimension,
-                         int type) const;
+  // markers), 2 (segment A) or 3 (segment B); residualGaps as for ComputeJointKinematics.
+  Matrix2D* GetJointAxis(Matrix2D* points, int segmentA, int segmentB, int dimension, int type,
+                         bool residualGaps = false) const;
 
   // --- Joint model --------------------------------------------------------------------------
 
@@ -196,9 +196,10 @@ class TKelvraModel {
   bool MakeLastJoint(int segment, int position, int type, const char* name, TC3DData* trial);
   // Centre of rotation of the distal segment relative to the proximal one (-1: the laboratory)
   // into center (3 x frames, metres): one mean point (fixed) or a filtered series over the first
-  // frames - k columns (moving), k = trunc(2 PointRate / Coupure) + 1.
+  // frames - k columns (moving), k = trunc(2 PointRate / Coupure) + 1. residualGaps: samples
+  // whose residual is below 0 are missing (see MarkerPoints).
   void ComputeJointKinematics(int distal, int proximal, Matrix2D* points, Matrix2D* center,
-                              bool fixed, int dimension) const;
+                              bool fixed, int dimension, bool residualGaps = false) const;
   // Copies the channels of the contact joint's plate (0-based) into the joint, and as its offsets
   // (trial units) the laboratory point about which the plate measures its moment.
   bool AssignForcePlate(TModelJoint* joint, TC3DData* trial) const;

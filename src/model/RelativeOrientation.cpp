@@ -9,6 +9,7 @@
 #include "C3DFile/geometry/Quaternion.h"
 #include "C3DFile/geometry/Vector3D.h"
 #include "model/KelvraModel.h"
+#include "model/MarkerPoints.h"
 #include "model/ModelConstants.h"
 #include "model/QuaternionMatrix.h"
 #include "model/ResultText.h"
@@ -242,7 +243,7 @@ Matrix2D* TKelvraModel::GetRelativeLinearKinematics(int segmentA, int segmentB, 
 }
 
 Matrix2D* TKelvraModel::GetJointAxis(Matrix2D* points, int segmentA, int segmentB, int dimension,
-                                     int type) const {
+                                     int type, bool residualGaps) const {
   if (!Kinematics || !points || type < 1 || type > 3) return nullptr;
   if (Kinematics->GetRows() != (SegmentCount + 1) * kRowsPerSegment ||
       !ValidSegment(segmentA, false) || !ValidSegment(segmentB, false))
@@ -262,6 +263,7 @@ Matrix2D* TKelvraModel::GetJointAxis(Matrix2D* points, int segmentA, int segment
   const TModelBody* b = Bodies[segmentB];
   const int count = dimension > 0 ? points->rows / dimension : 0;
   const int marker[3] = {a->P1 - 1, a->P2 - 1, b->P3 - 1};
+  const MarkerPoints markers(points, dimension, count, residualGaps, Invalid);
   bool inRange = dimension >= 2;
   for (int p : marker) inRange = inRange && p >= 0 && p < count;
   if (inRange) {
@@ -269,17 +271,9 @@ Matrix2D* TKelvraModel::GetJointAxis(Matrix2D* points, int segmentA, int segment
       TVector3D v[3];
       bool present = true;
       for (int i = 0; i < 3 && present; ++i) {
-        const int row = marker[i] * dimension;
-        double x = points->Get(row, f), y = 0.0, z;
-        if (dimension == 2) {
-          z = points->Get(row + 1, f);
-          present = x != Invalid || z != Invalid;
-        } else {
-          y = points->Get(row + 1, f);
-          z = points->Get(row + 2, f);
-          present = x != Invalid || y != Invalid || z != Invalid;
-        }
-        v[i].Set(x / Divide, y / Divide, z / Divide);
+        present = !markers.Missing(marker[i], f, Invalid);
+        const Vec3 p = markers.Get(marker[i], f) / Divide;
+        v[i].Set(p.x, p.y, p.z);
       }
       if (!present) continue;
       double qa[4];

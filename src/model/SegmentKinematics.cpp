@@ -25,7 +25,7 @@
 namespace {
 
 MarkerPoints PointsOf(TC3DData* trial) {
-  return MarkerPoints(trial->points, trial->GetDimension(), trial->GetNumPoints());
+  return MarkerPoints(trial);
 }
 
 }  // namespace

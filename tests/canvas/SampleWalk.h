@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "CanvasTestSupport.h"
 #include "MotionViewSupport.h"
@@ -30,6 +33,16 @@ struct Walk {
     if (!std::filesystem::exists(original)) return;
     const std::string path = folder.File("Eb015pi.c3d");
     std::filesystem::copy_file(original, path);
+    Open(path, w, h);
+  }
+  // Any trial file, opened as the walk is.
+  Walk(const std::vector<uint8_t>& file, int w, int h) {
+    const std::string path = folder.File("trial.c3d");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    Open(path, w, h);
+  }
+  void Open(const std::string& path, int w, int h) {
     frame = new RecordingFrame;
     frame->SetClientSize(w, h);
     view = new TestView(frame, wxSize(w, h));

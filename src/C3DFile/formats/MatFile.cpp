@@ -15,7 +15,10 @@ constexpr int32_t kLittleEndianSingleFull = 10;
 
 // One record: samples rows, the time column then one column per row of the source matrix.
 // The data is written column by column.
-bool WriteRecord(platform::SafeFileWriter& out, const char* name, Matrix2D& source, float rate) {
+// points: the trial whose point samples source holds, whose flagged samples go out as gaps
+// (see PointRowValue); null for analog data.
+bool WriteRecord(platform::SafeFileWriter& out, const char* name, Matrix2D& source, float rate,
+                 const TC3DData* points = nullptr) {
   const int samples = source.cols;
   const std::string variable(name);
   std::string bytes;
@@ -31,7 +34,8 @@ bool WriteRecord(platform::SafeFileWriter& out, const char* name, Matrix2D& sour
   for (int r = 0; r < source.rows; ++r) {
     bytes.clear();
     for (int s = 0; s < samples; ++s)
-      platform::AppendF32(bytes, float(source.Get(r, s)), ByteOrder::Little);
+      platform::AppendF32(bytes, float(points ? points->PointRowValue(r, s) : source.Get(r, s)),
+                          ByteOrder::Little);
     if (!out.Write(bytes.data(), bytes.size())) return false;
   }
   return true;
@@ -46,7 +50,7 @@ bool TDataFile::WriteMatFile(const char* path) {
     SetErrorText(out.Error().c_str());
     return false;
   }
-  WriteRecord(out, "MATZLV_K", *points, pointRate);
+  WriteRecord(out, "MATZLV_K", *points, pointRate, this);
   if (analog && analog->rows > 0 && analog->cols > 0)
     WriteRecord(out, "MATZLV_A", *analog, analogRate);
   if (!out.Commit()) {

@@ -301,7 +301,7 @@ bool TDataFile::WriteTextFile(const char* path) {
     line.clear();
     for (int r = 0; r < points->rows; ++r) {
       if (r) line += separator;
-      platform::SnprintfC(number, sizeof number, "%g", points->Get(r, c));
+      platform::SnprintfC(number, sizeof number, "%g", PointRowValue(r, c));
       line += number;
     }
     line += end;

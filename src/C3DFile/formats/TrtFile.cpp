@@ -47,12 +47,14 @@ bool ReadSamples(FILE* f, Matrix2D& matrix, int rows, int frames) {
 }
 
 // The samples of matrix, frame by frame, as floats.
-bool WriteSamples(platform::SafeFileWriter& out, Matrix2D& matrix) {
+// The trial's point samples, a flagged one as a gap (see PointRowValue).
+bool WriteSamples(platform::SafeFileWriter& out, const TDataFile& trial) {
+  const Matrix2D& matrix = *trial.points;
   std::string frame;
   for (int c = 0; c < matrix.cols; ++c) {
     frame.clear();
     for (int r = 0; r < matrix.rows; ++r)
-      platform::AppendF32(frame, float(matrix.Get(r, c)), ByteOrder::Little);
+      platform::AppendF32(frame, float(trial.PointRowValue(r, c)), ByteOrder::Little);
     if (!out.Write(frame.data(), frame.size())) return false;
   }
   return true;
@@ -181,7 +183,7 @@ bool TDataFile::WriteTrtFile(const char* path) {
   header += char(rows);
   platform::AppendF32(header, float(pointRate / 2.1), ByteOrder::Little);
   out.Write(header.data(), header.size());
-  WriteSamples(out, *points);
+  WriteSamples(out, *this);
   std::string tail;
   for (int r = 0; r < rows; ++r) {
     platform::AppendF32(tail, 1.0f, ByteOrder::Little);
@@ -209,7 +211,7 @@ bool TDataFile::WriteTrxFile(const char* path) {
   platform::AppendF32(header, pointRate, ByteOrder::Little);
   platform::AppendI32(header, dimension, ByteOrder::Little);
   out.Write(header.data(), header.size());
-  WriteSamples(out, *points);
+  WriteSamples(out, *this);
   if (!out.Commit()) {
     SetErrorText(out.Error().c_str());
     return false;

@@ -95,6 +95,15 @@ void CUserFunctionCalc::ComputeFrames(const CUserFunctionProgram& program, const
                                       int column, int first, int last) {
   Matrix2D* target = analogData ? trial->analog : trial->points;
   if (!target) return;
+  // Points are written with their residual kept coherent: a value fills a sample the file
+  // marked not measured, a whole marker made a gap is marked not measured.
+  const int rowsPerPoint = trial->GetDimension();
+  const auto store = [&](int row, int f, double value) {
+    if (analogData || rowsPerPoint <= 0)
+      target->Set(row, f, value);
+    else
+      trial->SetCoordinate(row / rowsPerPoint, row % rowsPerPoint, f, value);
+  };
   bool whole = wholePoint;
   const int columns = target->GetCols();
   if (analogData) {
@@ -125,10 +134,10 @@ void CUserFunctionCalc::ComputeFrames(const CUserFunctionProgram& program, const
   for (int f0 = first; f0 <= last; f0 += block) {
     const int count = std::min(block, last - f0 + 1);
     for (int i = 0; i < count; ++i)
-      gap[i] = gapTest && program.ReadsMissingMarker(trial->points, f0 + i, axes, invalid);
+      gap[i] = gapTest && program.ReadsMissingMarker(*trial, f0 + i, axes, invalid);
     for (int j = 0; j < components; ++j) {
       program.RunBlock(trial->points, trial->analog, f0, count, j, values[j]);
-      if (dependent && !gap[0]) target->Set(column + j, f0, double(values[j][0]));
+      if (dependent && !gap[0]) store(column + j, f0, double(values[j][0]));
     }
     for (int i = 0; i < count; ++i) {
       const int f = f0 + i;
@@ -136,9 +145,9 @@ void CUserFunctionCalc::ComputeFrames(const CUserFunctionProgram& program, const
         // A gap in what the line reads: a whole marker becomes a gap too, a single
         // coordinate keeps its value.
         if (whole)
-          for (int j = 0; j < components; ++j) target->Set(column + j, f, double(invalid));
+          for (int j = 0; j < components; ++j) store(column + j, f, double(invalid));
       } else if (!dependent) {
-        for (int j = 0; j < components; ++j) target->Set(column + j, f, double(values[j][i]));
+        for (int j = 0; j < components; ++j) store(column + j, f, double(values[j][i]));
       }
       if (!sink.UpdateProgress(f)) {
         currentFrame = f;

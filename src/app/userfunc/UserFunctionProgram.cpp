@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "C3DFile/C3DData.h"
 #include "C3DFile/geometry/Matrix2D.h"
 
 namespace {
@@ -233,10 +234,12 @@ bool CUserFunctionProgram::ReadsRowsDirectly(int first, int count) const {
   return false;
 }
 
-bool CUserFunctionProgram::ReadsMissingMarker(const Matrix2D* points, int frame, int axes,
+bool CUserFunctionProgram::ReadsMissingMarker(const TC3DData& trial, int frame, int axes,
                                               float invalid) const {
+  const Matrix2D* points = trial.points;
   if (!points) return false;
   for (int row : markerRows) {
+    if (trial.dimension > 0 && trial.SampleFlagged(row / trial.dimension, frame)) return true;
     bool missing = true;
     for (int a = 0; a < axes && missing; ++a)
       missing = float(points->Get(row + a, frame)) == invalid;

@@ -7,6 +7,7 @@
 #include <vector>
 
 class Matrix2D;
+class TC3DData;
 
 // The functions of the expression language, in the order the scanner tries their names: a
 // longer name comes before the shorter one it starts with.
@@ -90,8 +91,8 @@ class CUserFunctionProgram {
   // True when a coordinate or column item reads one of rows first .. first + count - 1.
   bool ReadsRowsDirectly(int first, int count) const;
   // True when a marker the expression reads is missing at frame: its first axes coordinates all
-  // equal invalid.
-  bool ReadsMissingMarker(const Matrix2D* points, int frame, int axes, float invalid) const;
+  // equal invalid, or the file marks it not measured there.
+  bool ReadsMissingMarker(const TC3DData& trial, int frame, int axes, float invalid) const;
 
   bool Empty() const { return code.empty(); }
 

@@ -91,10 +91,9 @@ void C3DModel::SyncObjectNames(TDataFile* trial) {
 void C3DModel::SetAutoScale(bool on, TDataFile* trial) {
   AutoScale = on;
   if (!on || !trial || !trial->points || SegmentObjects.empty()) return;
-  Matrix2D& points = *trial->points;
   const int d = trial->dimension, pointCount = trial->GetPointCount();
   const int axes = std::min(d, 3);
-  const int frames = points.GetCols();
+  const int frames = trial->points->GetCols();
   const int count = std::min<int>(SegmentCount, static_cast<int>(SegmentObjects.size()));
   for (int i = 0; i < count; ++i) {
     const TModelBody* b = Bodies[i];
@@ -104,13 +103,12 @@ void C3DModel::SetAutoScale(bool on, TDataFile* trial) {
       p2 = trial->FindPoint(b->Name2) + 1;
     }
     if (p1 == p2 || p1 < 1 || p2 < 1 || p1 > pointCount || p2 > pointCount) continue;
-    const int r1 = (p1 - 1) * d, r2 = (p2 - 1) * d;
     for (int f = 0; f < frames; ++f) {
       double a[3], c[3], sum = 0;
       bool present = true;
       for (int k = 0; k < axes; ++k) {
-        a[k] = points.Get(r1 + k, f);
-        c[k] = points.Get(r2 + k, f);
+        a[k] = trial->Coordinate(p1 - 1, k, f);
+        c[k] = trial->Coordinate(p2 - 1, k, f);
         present = present && a[k] != 0.0 && c[k] != 0.0;
         sum += (a[k] - c[k]) * (a[k] - c[k]);
       }

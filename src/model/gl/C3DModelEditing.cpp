@@ -82,11 +82,11 @@ bool C3DModel::AddSegment(int p1, int p2, int p3, TDataFile* trial, int frame) {
   // The object in metres; the record's radii stay fractions of the length (metres for Hanavan).
   double size[3] = {b.ComputedR1, b.ComputedR2, b.ComputedLong};
   if (p1 != p2) {
-    const int d = trial->dimension, axes = std::min(d, 3);
+    const int axes = std::min(trial->dimension, 3);
     double sum = 0;
     for (int k = 0; k < axes; ++k) {
       const double delta =
-          trial->points->Get((p2 - 1) * d + k, frame) - trial->points->Get((p1 - 1) * d + k, frame);
+          trial->Coordinate(p2 - 1, k, frame) - trial->Coordinate(p1 - 1, k, frame);
       sum += delta * delta;
     }
     const double length = std::sqrt(sum) / Divide;

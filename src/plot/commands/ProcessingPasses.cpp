@@ -49,9 +49,8 @@ void ProcessMarkerFrames(shapeC3D* trial, const wxArrayString& entries, int firs
                          int lastFrame) {
   TDataFile* data = TrialOf(trial);
   if (!data || !data->points) return;
-  Matrix2D& points = *data->points;
   const int f0 = std::max(firstFrame, 0);
-  const int f1 = std::min(lastFrame, points.GetCols() - 1);
+  const int f1 = std::min(lastFrame, data->points->GetCols() - 1);
   const int count = f1 - f0 + 1;
   if (count < 2) return;
   const double rate = data->GetPointRate();
@@ -60,10 +59,11 @@ void ProcessMarkerFrames(shapeC3D* trial, const wxArrayString& entries, int firs
   std::vector<double> buffer(count);
   for (int p = 0; p < data->GetPointCount(); ++p)
     for (int d = 0; d < values; ++d) {
-      const int row = p * dimension + d;
-      for (int i = 0; i < count; ++i) buffer[i] = points.Get(row, f0 + i);
+      // Samples the file marks not measured come in as gaps; a value the processing puts
+      // into one fills it.
+      for (int i = 0; i < count; ++i) buffer[i] = data->Coordinate(p, d, f0 + i);
       ApplyProcessing(buffer.data(), count, rate, entries, nullptr, nullptr);
-      for (int i = 0; i < count; ++i) points.Set(row, f0 + i, buffer[i]);
+      for (int i = 0; i < count; ++i) data->SetCoordinate(p, d, f0 + i, buffer[i]);
     }
   trial->SetModified(true);
 }

@@ -8,7 +8,8 @@
 class TrialPoints {
  public:
   explicit TrialPoints(TDataFile* trial)
-      : points_(trial ? trial->points : nullptr),
+      : trial_(trial),
+        points_(trial ? trial->points : nullptr),
         dimension_(trial ? trial->GetDimension() : 0),
         pointCount_(trial ? trial->GetPointCount() : 0),
         invalid_(trial ? trial->invalidValue : 0.0f) {}
@@ -21,10 +22,10 @@ class TrialPoints {
   int Frames() const { return points_ ? points_->GetCols() : 0; }
   float Invalid() const { return invalid_; }
   bool HasComponent(int component) const { return component >= 0 && component < dimension_; }
+  // A sample the file marks not measured reads the invalid value in every coordinate.
   double Value(int point, int component, int frame) const {
-    return IsPoint(point) && HasComponent(component)
-               ? points_->Get(dimension_ * point + component, frame)
-               : 0.0;
+    return IsPoint(point) && HasComponent(component) ? trial_->Coordinate(point, component, frame)
+                                                     : 0.0;
   }
   // Every coordinate the curves use equals the invalid value.
   bool Missing(int point, int frame) const {
@@ -32,12 +33,14 @@ class TrialPoints {
       if (Value(point, k, frame) != invalid_) return false;
     return true;
   }
+  // Stored with the sample's residual kept coherent (see TC3DData::SetCoordinate).
   void Set(int point, int component, int frame, double value) {
     if (IsPoint(point) && HasComponent(component))
-      points_->Set(dimension_ * point + component, frame, value);
+      trial_->SetCoordinate(point, component, frame, value);
   }
 
  private:
+  TDataFile* trial_;
   Matrix2D* points_;
   int dimension_;
   int pointCount_;

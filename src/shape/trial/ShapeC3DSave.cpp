@@ -74,10 +74,13 @@ bool shapeC3D::RestoreState(const wxString& file) {
   const bool autoLabel = data->autoLabel;
   const std::string links = data->structureText;
   const std::string markerSet = data->markerSetPath ? data->markerSetPath : "";
+  // A snapshot is C3D whatever the trial was read from: its fourth rows mean what they meant.
+  const bool residualsMarkGaps = data->residualsMarkGaps;
   data->autoLabel = false;
   ForgetPaths();
   const bool restored = data->LoadKeepingPath(platform::FromWx(file).c_str(), kTypeC3D);
   data->autoLabel = autoLabel;
+  data->residualsMarkGaps = residualsMarkGaps;
   platform::CopyBounded(data->structureText, sizeof data->structureText, links.c_str());
   if (markerSet.empty())
     owned_text::FreeText(data->markerSetPath);

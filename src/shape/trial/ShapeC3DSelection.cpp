@@ -167,7 +167,7 @@ void shapeC3D::OffsetMarker(int marker, double delta, int axis) {
     double raw[3];
     // The whole sample decides: a present coordinate equal to the invalid value still moves.
     if (!trial_samples::Present(data, marker, f, invalidValue, raw)) continue;
-    points.Set(row, f, points.Get(row, f) + delta);
+    data->SetCoordinate(marker, axis, f, points.Get(row, f) + delta);
   }
 }
 

@@ -31,13 +31,15 @@ struct Box {
 
 bool TrialSceneBounds(TDataFile* data, float invalidValue, double unitScale, float box[6]) {
   if (!data || !(unitScale > 0)) return false;
-  Box bounds;
+  Box bounds, outputs;
   double raw[3];
   if (data->points) {
     const int markers = data->GetPointCount(), frames = data->points->GetCols();
-    for (int m = 0; m < markers; ++m)
+    for (int m = 0; m < markers; ++m) {
+      Box& into = data->IsComputedPoint(m) ? outputs : bounds;
       for (int f = 0; f < frames; ++f)
-        if (trial_samples::Present(data, m, f, invalidValue, raw)) bounds.Add(raw);
+        if (trial_samples::Present(data, m, f, invalidValue, raw)) into.Add(raw);
+    }
   }
   for (int i = 0; i < std::min(data->plateCount, int(TC3DData::kMaxPlates)); ++i)
     for (int c = 0; c < 4; ++c) {
@@ -48,6 +50,7 @@ bool TrialSceneBounds(TDataFile* data, float invalidValue, double unitScale, flo
       if (std::all_of(all, all + 12, [](float v) { return v == 0; })) break;
       bounds.Add(raw);
     }
+  if (bounds.empty) bounds = outputs;
   if (bounds.empty) return false;
   for (int k = 0; k < 3; ++k) {
     box[2 * k] = float(bounds.lo[k] / unitScale);

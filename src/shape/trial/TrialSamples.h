@@ -8,7 +8,8 @@ namespace trial_samples {
 
 // The stored coordinates of marker at frame into raw; false, raw untouched, when the trial
 // holds no such sample. A sample whose three values all equal the trial's invalid value is
-// there but missing: see Missing.
+// there but missing (see Missing); one the file marks not measured reads so too, whatever
+// coordinates it keeps for a save.
 inline bool Read(TDataFile* data, int marker, int frame, double raw[3]) {
   if (!data || !data->points || marker < 0 || frame < 0) return false;
   Matrix2D& points = *data->points;
@@ -24,6 +25,7 @@ inline bool Read(TDataFile* data, int marker, int frame, double raw[3]) {
     raw[1] = 0;
     raw[2] = points.Get(row + 1, frame);
   }
+  if (data->SampleFlagged(marker, frame)) raw[0] = raw[1] = raw[2] = data->invalidValue;
   return true;
 }
 

@@ -190,7 +190,9 @@ class ShownFrameTest : public FrameTest {
     ASSERT_TRUE(
         WaitFor([&] { return view->GetInitializedFlag()->initialised && MakeViewCurrent(view); }));
     ASSERT_EQ(trial->data->FindPoint("RFT1"), 0);
-    view->GetCamera()->Dolly(0.6);
+    // Seven tenths of the way towards the walk: the first camera frames the whole walk in the
+    // view as laid out, narrower than tall.
+    view->GetCamera()->Dolly(0.7);
     const wxPoint at = ShowMarkerAlone(view, trial, 0, validAfter);
     ASSERT_GE(at.x, 0) << "no frame shows RFT1 alone";
     ASSERT_TRUE(ClickMarker(view, trial, 0, at));

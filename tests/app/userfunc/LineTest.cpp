@@ -288,3 +288,26 @@ TEST(LinesWithoutAnalog, TheAnalogFormNamesAMarker) {
 }
 
 }  // namespace
+
+// A sample the file marks not measured is a gap of what reads it, whatever coordinates it keeps.
+TEST(LinesOverFlaggedSamples, AMarkerTheFileMarksNotMeasuredIsAGap) {
+  TDataFile trial(2, 3, 100, 0, 1, 4);
+  trial.residualsMarkGaps = true;  // as read from C3D
+  trial.SetPointInfo("A", 0, nullptr, nullptr);
+  trial.SetPointInfo("B", 1, nullptr, nullptr);
+  for (int f = 0; f < 3; ++f)
+    for (int a = 0; a < 3; ++a) trial.points->Set(a, f, 100.0 + a);
+  trial.points->Set(3, 1, -1);  // A not measured at frame 1, its coordinates kept
+  RecordingSink sink;
+  CUserFunctionCalc calc{&trial, 0, true, sink};
+  ASSERT_TRUE(calc.EvaluateLine("B = A + 1", 0, 2, false));
+  EXPECT_EQ(trial.points->Get(4, 0), 101);
+  EXPECT_EQ(trial.points->Get(4, 1), trial.invalidValue);
+  EXPECT_EQ(trial.points->Get(4, 2), 101);
+  // A value written into a sample the file marked not measured fills it.
+  trial.points->Set(3, 2, -1);
+  ASSERT_TRUE(calc.EvaluateLine("A = B * 2", 2, 2, false));
+  EXPECT_EQ(trial.points->Get(0, 2), 202);
+  EXPECT_GE(trial.points->Get(3, 2), 0);
+  EXPECT_FALSE(trial.SampleMissing(0, 2));
+}
