@@ -191,7 +191,7 @@ bool MemoryGauge::CanHold(std::size_t bytes) {
   }
   unweighed_.store(0, std::memory_order_relaxed);
   const std::size_t room = Room();
-  return room >= kStep && bytes <= room - kStep;
+  return room >= kSpare && bytes <= room - kSpare;
 }
 
 std::size_t MemoryRoom() { return ProcessGauge().Room(); }

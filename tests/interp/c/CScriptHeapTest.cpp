@@ -123,6 +123,62 @@ TEST(CScriptHeap, TheAllocationFunctionsWorkAsTheCLibrarys) {
   EXPECT_EQ(RunHeapScript(folder, HeapScript(body)), 0) << ReadRecord().message;
 }
 
+// Alignments that the C library's malloc keeps anyway (up to 16 bytes) leave no room for the
+// block's header before the script's bytes: the block is a plain one, its header inside the C
+// library's block. Where the header lay before that block, the sanitizer or the C library's
+// free would stop the program.
+TEST(CScriptHeap, SmallAlignmentsTakePlainBlocks) {
+  ScriptFolder folder;
+  const std::string body =
+      "#include <malloc.h>\n"
+      "  void* blocks[12]; int i, n = 0;\n"
+      "  for (i = 1; i <= 200; i += 199) {\n"
+      "    if (posix_memalign(&blocks[n++], 8, i)) return 2;\n"
+      "    if (posix_memalign(&blocks[n++], 16, i)) return 2;\n"
+      "    blocks[n++] = aligned_alloc(1, i); blocks[n++] = aligned_alloc(8, i);\n"
+      "    blocks[n++] = aligned_alloc(16, i); blocks[n++] = memalign(16, i);\n  }\n"
+      "  for (i = 0; i < n; ++i) {\n"
+      "    if (!blocks[i] || ((size_t)blocks[i] & 15)) return 3;\n"
+      "    memset(blocks[i], 7, 1);\n"
+      "    if (i % 2) { blocks[i] = realloc(blocks[i], 3000); if (!blocks[i]) return 4; }\n"
+      "  }\n"
+      "  for (i = 0; i < n; ++i) { if (*(char*)blocks[i] != 7) return 5; free(blocks[i]); }";
+  EXPECT_EQ(RunHeapScript(folder, HeapScript(body)), 0) << ReadRecord().message;
+}
+
+// A buffer the script hands the C library to keep may be static, stack or mapped memory: what
+// lies before it is none of the program's business, and may not even be there to read (a
+// buffer at the start of a mapping after a page that cannot be read). Each of the calls works
+// as the C library's on each kind of buffer.
+TEST(CScriptHeap, BuffersHandedToTheCLibraryMayBeAnyMemory) {
+  ScriptFolder folder;
+  const std::string source =
+      "#define _GNU_SOURCE\n#include <stdio.h>\n#include <stdlib.h>\n#include <string.h>\n"
+      "#include <sys/mman.h>\n"
+      "static char still[3 * 8192];\n"
+      "int Hand(char* area) {\n"
+      "  FILE* f = fopen(\"/dev/null\", \"w\"); if (!f) return 10;\n"
+      "  if (setvbuf(f, area, _IOFBF, 4096)) return 11;\n  fputs(\"gait\", f);\n"
+      "  setbuf(f, area); setbuffer(f, area, 4096); fputs(\"gait\", f);\n"
+      "  if (fclose(f)) return 12;\n"
+      "  strcpy(area, \"VARODYN_HANDED=1\");\n"
+      "  if (putenv(area) || strcmp(getenv(\"VARODYN_HANDED\"), \"1\")) return 13;\n"
+      "  unsetenv(\"VARODYN_HANDED\");\n"
+      "  f = fmemopen(area, 64, \"w\"); if (!f) return 14;\n"
+      "  fputs(\"kinetic\", f); fclose(f);\n"
+      "  return strcmp(area, \"kinetic\") ? 15 : 0;\n}\n"
+      "int main(void) {\n  char onStack[8192]; int failed;\n"
+      "  char* mapped =\n"
+      "    mmap(0, 3 * 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);\n"
+      "  if (mapped == MAP_FAILED || mprotect(mapped, 4096, PROT_NONE)) return 2;\n"
+      "  if ((failed = Hand(mapped + 4096))) return failed;\n"
+      "  if ((failed = Hand(still))) return 20 + failed;\n"
+      "  if ((failed = Hand(onStack))) return 40 + failed;\n"
+      "  if ((failed = Hand(still + 24))) return 60 + failed;\n"
+      "  return munmap(mapped, 3 * 4096) ? 3 : 0;\n}\n";
+  EXPECT_EQ(RunHeapScript(folder, source), 0) << ReadRecord().message;
+}
+
 // Requests no machine can give, or whose count and size overflow together (never wrapped into a
 // small block), end the run at once, with or without a limit on the process.
 TEST(CScriptHeap, RequestsBeyondAnyMachineEndTheRun) {
@@ -208,6 +264,8 @@ TEST(CScriptHeap, RequestsBeyondThePlantedRoomEndTheRun) {
       {"calloc(1000, 100000);", "Not enough memory to allocate 1000 x 100000 bytes"},
       {"void* p; posix_memalign(&p, 4096, 60 << 20);",
        "Not enough memory to allocate 62914560 bytes"},
+      // It takes its alignment and its size: 64 MiB and 16 bytes.
+      {"aligned_alloc((size_t)64 << 20, 16);", "Not enough memory to allocate 16 bytes"},
       {"char* s; asprintf(&s, \"%100000000d\", 1);",
        "Not enough memory to allocate 100000001 bytes"},
       // The line grows from 120 bytes by doubling: 31457280 bytes fit, 62914560 do not.
@@ -376,6 +434,81 @@ extern "C" void AwaitRunEnd() {
   while (!g_runEnded.load()) usleep(1000);
 }
 }  // namespace
+
+// Each block is weighed by what it takes of the C library (its header, its size class, the
+// library's own size field), not by the bytes asked for, so that the memory is looked at again
+// before the blocks made since the last look can take what that look left to spare. Under a
+// planted room smaller than the spare, the first look refuses: by then the script's blocks
+// hold, by the allocator's own count, no more than one step of the gauge. Floods of 16-byte
+// and 100-byte blocks, of blocks that grow, and of a thread that runs on after main (given
+// null there).
+namespace {
+std::size_t g_heapAtStart = 0, g_heapTaken = 0;
+extern "C" void Took() {
+  g_heapTaken = std::max(g_heapTaken, HeapInUse() - g_heapAtStart);
+}
+}  // namespace
+
+TEST(CScriptHeap, FloodsAreRefusedBeforeTheyTakeMoreThanAStep) {
+  ScriptFolder folder;
+  PlantedSystemFiles files;
+  files.WriteMemInfo(std::size_t(8) << 20);
+  SetCHostApiSymbols({{"Took", reinterpret_cast<const void*>(&Took)},
+                      {"KeepScriptThread", reinterpret_cast<const void*>(&KeepScriptThread)}});
+  const std::string head =
+      "#include <pthread.h>\n#include <stdlib.h>\n"
+      "void Took(void); void KeepScriptThread(pthread_t thread);\n"
+      "char* grown[64];\n"
+      // Stops at 2,000,000 blocks (128 MB at most): a flood the weighing lets through ends.
+      "long Flood(int size, int grow) {\n  long i;\n"
+      "  for (i = 0; i < 2000000; ++i) {\n"
+      "    if (grow) { char** p = &grown[i % 64]; char* q = realloc(*p, 64 + (i / 64) * 48);\n"
+      "      if (!q) return i; *p = q; }\n"
+      "    else if (!malloc(size)) return i;\n"
+      "    if (i % 256 == 0) Took();\n  }\n  return -1;\n}\n"
+      "void* Thread(void* unused) { return (void*)Flood(100, 0); }\n";
+  const struct {
+    const char* name;
+    const char* main;
+    int result;
+  } cases[] = {
+      {"16-byte blocks", "int main(void) { Flood(16, 0); return 2; }\n", 1},
+      {"100-byte blocks", "int main(void) { Flood(100, 0); return 2; }\n", 1},
+      {"growing blocks", "int main(void) { Flood(0, 1); return 2; }\n", 1},
+      {"a thread after main",
+       "int main(void) {\n  pthread_t t;\n  if (pthread_create(&t, 0, Thread, 0)) return 2;\n"
+       "  KeepScriptThread(t);\n  return 0;\n}\n",
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_scriptThreads.clear();
+    const std::string failure = InLowMemoryChild(
+        [&]() -> std::string {
+          NoWindowsInThisProcess();
+          ConsoleCapture console;
+          platform::SetMemoryFilesRoot(files.root());
+          g_heapAtStart = HeapInUse();
+          g_heapTaken = 0;
+          const int result = RunHeapScript(folder, head + c.main);
+          std::string failed;
+          if (result != c.result) failed = "result " + std::to_string(result) + "\n";
+          if (c.result == 1 && ReadRecord().message.rfind("Not enough memory to allocate ", 0) != 0)
+            failed += "record: " + ReadRecord().message + "\n";
+          for (const pthread_t thread : g_scriptThreads) {
+            void* blocks = nullptr;
+            pthread_join(thread, &blocks);
+            if (intptr_t(blocks) < 0) failed += "the thread's blocks were never refused\n";
+          }
+          if (g_heapTaken > platform::MemoryGauge::kStep + (std::size_t(1) << 20))
+            failed += "the blocks took " + std::to_string(g_heapTaken) + " bytes\n";
+          return failed;
+        },
+        std::size_t(1) << 30);
+    EXPECT_EQ(failure, "");
+  }
+  SetCHostApiSymbols({});
+}
 
 // A thread of the script that runs on after main frees blocks main took and takes and frees its
 // own: none is freed twice (the sanitizer would say), none is left once the thread has ended,
