@@ -6,7 +6,8 @@
 // iteration runs the one then the other (the run's book opened and closed around each, as a run
 // does), so that the two take turns under the same load. Cases, one script function each:
 // 10^6 malloc(64)+free pairs; 10^6 blocks of 64 bytes kept, then freed; 10^6 strdup, realloc to
-// 100 bytes and free; one asprintf of a text past INT_MAX (refused with -1 and EOVERFLOW by both).
+// 100 bytes and free; one asprintf of a text past INT_MAX (refused with -1 and EOVERFLOW by both);
+// 10^6 reallocs of a block growing from 4 to 8 KiB by 16 bytes, and again from 4 KiB.
 // Reported: this tree's median time (ms), f229a0b's median (before_ms) and their ratio; for the
 // script's function alone (BM_ScriptAllocations) and for whole runs, compile and link included
 // (BM_ScriptRuns).
@@ -42,9 +43,13 @@ int main(int which, char** unused) {
     for (i = 0; i < n; ++i) free(kept[i]);
   } else if (which == 2) {
     for (i = 0; i < n; ++i) { char* p = strdup("motion capture"); p = realloc(p, 100); free(p); }
-  } else {
+  } else if (which == 3) {
     char* s;
     if (asprintf(&s, "%*d%*d", INT_MAX - 10, 1, 100, 2) != -1) return 1;
+  } else {
+    char* p = malloc(4096);
+    for (i = 0; i < n; ++i) { p = realloc(p, 4096 + (i % 256) * 16); p[4095] = (char)i; }
+    free(p);
   }
   return 0;
 }
@@ -111,6 +116,7 @@ BENCHMARK(BM_ScriptAllocations)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(4)
     ->UseManualTime()
     ->Iterations(15)
     ->Unit(benchmark::kMillisecond);
@@ -150,6 +156,7 @@ BENCHMARK(BM_ScriptRuns)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(4)
     ->UseManualTime()
     ->Iterations(15)
     ->Unit(benchmark::kMillisecond);

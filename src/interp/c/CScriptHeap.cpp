@@ -438,17 +438,22 @@ bool ResizedInPlace(const Header* h, size_t bytes) {
          !(t_runBook && SizeClass(bytes));
 }
 
-// A plain block resized by the C library. Only its growth is weighed (unless weighed already);
-// where the library moves it, the old block's room stays the library's, owed by the thread
-// until its next request. Null where the library has no room, the old block then still the
-// script's and noted.
+// A plain block resized by the C library. A small one (below kBatch) that holds the new size
+// with no more than a quarter of it unused stays as it is; one that grows is given an eighth
+// more, so that a block grown step by step reaches the C library at one step in several. Only
+// the growth is weighed (unless weighed already); where the library moves the block, its old
+// room stays the library's, owed by the thread until its next request. Null where the library
+// has no room, the old block then still the script's and noted.
 void* Regrow(Header* h, size_t bytes, const Asked& asked) {
-  const size_t oldCost = malloc_usable_size(h) + kChunkOverhead, cost = Cost(bytes);
+  const size_t usable = malloc_usable_size(h), needed = sizeof(Header) + bytes;
+  if (usable < kBatch && needed <= usable && usable - needed <= needed / 4) return h + 1;
+  const size_t request = needed > usable && needed < kBatch ? needed + needed / 8 : needed;
+  const size_t oldCost = usable + kChunkOverhead, cost = Cost(request - sizeof(Header));
   if (asked.weigh && cost > oldCost && !WeighCost(cost - oldCost, asked.count, asked.size))
     return nullptr;
   if (BookOf(h) == t_runBook && InRunThreadsList(h)) {
     // Only the run thread changes its own list: the links moved with the header are mended.
-    auto* kept = static_cast<Header*>(std::realloc(h, sizeof(Header) + bytes));
+    auto* kept = static_cast<Header*>(std::realloc(h, request));
     if (!kept) return nullptr;
     if (kept != h) {
       kept->prev->next = kept;
@@ -458,7 +463,7 @@ void* Regrow(Header* h, size_t bytes, const Asked& asked) {
     return kept + 1;
   }
   Forget(h, false);
-  void* raw = std::realloc(h, sizeof(Header) + bytes);
+  void* raw = std::realloc(h, request);
   Header* kept = raw ? static_cast<Header*>(raw) : h;  // where it failed, the old block stays valid
   if (raw && raw != h) t_weighedAhead -= ptrdiff_t(oldCost);
   Note(kept);

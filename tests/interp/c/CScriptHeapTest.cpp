@@ -118,6 +118,16 @@ TEST(CScriptHeap, TheAllocationFunctionsWorkAsTheCLibrarys) {
       "    if (((size_t)m | (size_t)c | (size_t)t) & 15) return 41;\n"
       "    m = realloc(m, i * 3); if ((size_t)m & 15) return 42;\n"
       "    free(m); free(c); free(t);\n  }\n"
+      // A block grown step by step, then shrunk step by step, keeps its bytes.
+      "  char* grown = 0; int length, j;\n"
+      "  for (length = 300; length < 9000; length += 7) {\n"
+      "    grown = realloc(grown, length); if (!grown) return 43;\n"
+      "    for (j = length == 300 ? 0 : length - 7; j < length; ++j) grown[j] = (char)(j * 7);\n  "
+      "}\n"
+      "  for (length -= 7; length > 250; length -= 150) {\n"
+      "    grown = realloc(grown, length); if (!grown) return 44;\n"
+      "    for (j = 0; j < length; ++j) if (grown[j] != (char)(j * 7)) return 45;\n  }\n"
+      "  free(grown);\n"
       "  free(d); free(e); free(w); free(s); free(a); free(b); free(g); free(r); free(line);\n"
       "  free(0);\n";
   EXPECT_EQ(RunHeapScript(folder, HeapScript(body)), 0) << ReadRecord().message;
