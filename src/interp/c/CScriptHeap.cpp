@@ -441,14 +441,18 @@ bool ResizedInPlace(const Header* h, size_t bytes) {
 // A plain block resized by the C library. A small one (below kBatch) that holds the new size
 // with no more than a quarter of it unused stays as it is; one that grows is given an eighth
 // more, so that a block grown step by step reaches the C library at one step in several. Only
-// the growth is weighed (unless weighed already); where the library moves the block, its old
-// room stays the library's, owed by the thread until its next request. Null where the library
-// has no room, the old block then still the script's and noted.
+// the growth is weighed (unless weighed already); where the library moves a block of its heap,
+// the old room stays the library's, owed by the thread until its next request (a block mapped
+// on its own is moved by the system, which keeps nothing of the old place). Null where the
+// library has no room, the old block then still the script's and noted.
 void* Regrow(Header* h, size_t bytes, const Asked& asked) {
   const size_t usable = malloc_usable_size(h), needed = sizeof(Header) + bytes;
   if (usable < kBatch && needed <= usable && usable - needed <= needed / 4) return h + 1;
   const size_t request = needed > usable && needed < kBatch ? needed + needed / 8 : needed;
   const size_t oldCost = usable + kChunkOverhead, cost = Cost(request - sizeof(Header));
+  // The C library's heap blocks come in 16 bytes with one size field, its mapped ones in pages
+  // with two: their usable sizes end in 8 and in 0.
+  const ptrdiff_t leftBehind = (usable & 15) == sizeof(size_t) ? ptrdiff_t(oldCost) : 0;
   if (asked.weigh && cost > oldCost && !WeighCost(cost - oldCost, asked.count, asked.size))
     return nullptr;
   if (BookOf(h) == t_runBook && InRunThreadsList(h)) {
@@ -458,14 +462,14 @@ void* Regrow(Header* h, size_t bytes, const Asked& asked) {
     if (kept != h) {
       kept->prev->next = kept;
       kept->next->prev = kept;
-      t_weighedAhead -= ptrdiff_t(oldCost);
+      t_weighedAhead -= leftBehind;
     }
     return kept + 1;
   }
   Forget(h, false);
   void* raw = std::realloc(h, request);
   Header* kept = raw ? static_cast<Header*>(raw) : h;  // where it failed, the old block stays valid
-  if (raw && raw != h) t_weighedAhead -= ptrdiff_t(oldCost);
+  if (raw && raw != h) t_weighedAhead -= leftBehind;
   Note(kept);
   return raw ? kept + 1 : nullptr;
 }
