@@ -453,8 +453,10 @@ extern "C" void AwaitRunEnd() {
 // and 100-byte blocks, of blocks that grow, and of a thread that runs on after main (given
 // null there).
 namespace {
+// What the script's blocks hold since its first call (the run's own compiled program aside).
 std::size_t g_heapAtStart = 0, g_heapTaken = 0;
 extern "C" void Took() {
+  if (!g_heapAtStart) g_heapAtStart = HeapInUse();
   g_heapTaken = std::max(g_heapTaken, HeapInUse() - g_heapAtStart);
 }
 }  // namespace
@@ -498,8 +500,7 @@ TEST(CScriptHeap, FloodsAreRefusedBeforeTheyTakeMoreThanAStep) {
           NoWindowsInThisProcess();
           ConsoleCapture console;
           platform::SetMemoryFilesRoot(files.root());
-          g_heapAtStart = HeapInUse();
-          g_heapTaken = 0;
+          g_heapAtStart = g_heapTaken = 0;
           const int result = RunHeapScript(folder, head + c.main);
           std::string failed;
           if (result != c.result) failed = "result " + std::to_string(result) + "\n";
