@@ -453,11 +453,14 @@ extern "C" void AwaitRunEnd() {
 // and 100-byte blocks, of blocks that grow, and of a thread that runs on after main (given
 // null there).
 namespace {
-// What the script's blocks hold since its first call (the run's own compiled program aside).
-std::size_t g_heapAtStart = 0, g_heapTaken = 0;
+// What the script's blocks hold since its first call (the run's own compiled program aside;
+// what the run gives back as main returns, while a thread of the script floods on, does not
+// count the other way).
+std::atomic<std::size_t> g_heapAtStart{0}, g_heapTaken{0};
 extern "C" void Took() {
-  if (!g_heapAtStart) g_heapAtStart = HeapInUse();
-  g_heapTaken = std::max(g_heapTaken, HeapInUse() - g_heapAtStart);
+  const std::size_t now = HeapInUse();
+  if (!g_heapAtStart) g_heapAtStart = now;
+  if (now > g_heapAtStart) g_heapTaken = std::max(g_heapTaken.load(), now - g_heapAtStart);
 }
 }  // namespace
 
@@ -500,7 +503,8 @@ TEST(CScriptHeap, FloodsAreRefusedBeforeTheyTakeMoreThanAStep) {
           NoWindowsInThisProcess();
           ConsoleCapture console;
           platform::SetMemoryFilesRoot(files.root());
-          g_heapAtStart = g_heapTaken = 0;
+          g_heapAtStart = 0;
+          g_heapTaken = 0;
           const int result = RunHeapScript(folder, head + c.main);
           std::string failed;
           if (result != c.result) failed = "result " + std::to_string(result) + "\n";
@@ -512,7 +516,7 @@ TEST(CScriptHeap, FloodsAreRefusedBeforeTheyTakeMoreThanAStep) {
             if (intptr_t(blocks) < 0) failed += "the thread's blocks were never refused\n";
           }
           if (g_heapTaken > platform::MemoryGauge::kStep + (std::size_t(1) << 20))
-            failed += "the blocks took " + std::to_string(g_heapTaken) + " bytes\n";
+            failed += "the blocks took " + std::to_string(g_heapTaken.load()) + " bytes\n";
           return failed;
         },
         std::size_t(1) << 30);
