@@ -1,7 +1,9 @@
 #include "interp/c/CScriptHeap.h"
 
 #include <malloc.h>
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <threads.h>
 #include <unistd.h>
@@ -374,10 +376,23 @@ bool IsBook(uintptr_t book) {
   return false;
 }
 
+// Where the system will not read the process's own memory for it (a sandbox's filter), a pipe
+// does: the kernel refuses to copy what cannot be read. The raw call, as the sanitizer's write
+// would check the bytes itself.
+bool ReadThroughPipe(uintptr_t from, Header* to) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return false;
+  const bool copied = syscall(SYS_write, ends[1], from, sizeof(Header)) == long(sizeof(Header)) &&
+                      read(ends[0], to, sizeof(Header)) == ssize_t(sizeof(Header));
+  close(ends[0]);
+  close(ends[1]);
+  return copied;
+}
+
 // Copies the header-sized bytes just before buffer where they can be read without a fault:
 // read as they are when they lie in the buffer's page (which the C library is about to use),
 // else through the system. Neither the script's memory nor a block's header: the address
-// sanitizer is not asked.
+// sanitizer is not asked. The script's errno is kept.
 __attribute__((no_sanitize("address"))) bool ReadBefore(const void* buffer, Header* to) {
   const uintptr_t end = uintptr_t(buffer), from = end - sizeof(Header);
   const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
@@ -387,8 +402,13 @@ __attribute__((no_sanitize("address"))) bool ReadBefore(const void* buffer, Head
     for (size_t i = 0; i < sizeof(Header) / sizeof(uint64_t); ++i) out[i] = in[i];
     return true;
   }
+  const int saved = errno;
   iovec local{to, sizeof(Header)}, remote{reinterpret_cast<void*>(from), sizeof(Header)};
-  return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == ssize_t(sizeof(Header));
+  const ssize_t got = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+  const bool copied =
+      got == ssize_t(sizeof(Header)) || (got < 0 && errno != EFAULT && ReadThroughPipe(from, to));
+  errno = saved;
+  return copied;
 }
 
 // The header of a buffer handed to the C library, or null where the buffer is no block of the

@@ -3,8 +3,15 @@
 // bring the out-of-memory killer), and what a run leaves is freed when it ends.
 #include <gtest/gtest.h>
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <pthread.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
 
 #include <atomic>
 #include <cstdlib>
@@ -399,6 +406,56 @@ TEST(CScriptHeap, ABlockTheCLibraryKeepsOutlivesTheRun) {
     unsetenv("VARODYN_KEPT_ENTRY");
     CScriptHeapFree(entry);
   }
+}
+
+namespace {
+// From here on the system refuses this process process_vm_readv, as a sandbox's filter may.
+bool RefuseReadingOwnMemory() {
+  sock_filter code[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_process_vm_readv, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{sizeof code / sizeof code[0], code};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+}  // namespace
+
+// A block of the script's that starts within a header's length of a page, handed to the C
+// library to keep, is told from other memory by the bytes before it across the page's start,
+// read by the system, or where a sandbox's filter refuses that, through a pipe: it is kept.
+TEST(CScriptHeap, ABlockAtAPagesStartHandedOnIsKept) {
+  ScriptFolder folder;
+  const std::string source =
+      "#include <stdlib.h>\n#include <string.h>\n"
+      "int main(void) {\n  int i, s, found = 0; char* p = 0;\n"
+      "  for (s = 64; s < 2000 && !found; s += 24)\n"
+      "    for (i = 0; i < 512 && !found; ++i) found = ((size_t)(p = malloc(s)) & 4095) < 32;\n"
+      "  if (!found) return 2;\n"
+      "  strcpy(p, \"VARODYN_PAGE_ENTRY=kept\");\n  return putenv(p) ? 3 : 0;\n}\n";
+  const auto handOn = [&]() -> std::string {
+    const int result = RunHeapScript(folder, source);
+    if (result != 0) return "result " + std::to_string(result) + ": " + ReadRecord().message;
+    const char* value = std::getenv("VARODYN_PAGE_ENTRY");
+    if (!value) return "no entry";
+#if defined(__SANITIZE_ADDRESS__)
+    if (__asan_address_is_poisoned(value)) return "the entry was freed with the run";
+#endif
+    if (std::strcmp(value, "kept") != 0) return std::string("the entry reads ") + value;
+    char* entry = const_cast<char*>(value) - std::strlen("VARODYN_PAGE_ENTRY=");
+    unsetenv("VARODYN_PAGE_ENTRY");
+    CScriptHeapFree(entry);
+    return "";
+  };
+  EXPECT_EQ(handOn(), "");
+  EXPECT_EQ(InLowMemoryChild([&]() -> std::string {
+              NoWindowsInThisProcess();
+              if (!RefuseReadingOwnMemory()) return "no filter";
+              return handOn();
+            }),
+            "");
 }
 
 // On another thread of the script the run cannot be left: a refused request gives null there,
