@@ -3,13 +3,16 @@
 // each block noted in the run's list through its header) beside the same script compiled as
 // commit f229a0b compiled it, where malloc, free, realloc, strdup and asprintf were the C
 // library's own and nothing was weighed or noted. Both programs are compiled once; each
-// iteration runs the one then the other (the run's book opened and closed around each, as a run
-// does), so that the two take turns under the same load. Cases, one script function each:
-// 10^6 malloc(64)+free pairs; 10^6 blocks of 64 bytes kept, then freed; 10^6 strdup, realloc to
-// 100 bytes and free; one asprintf of a text past INT_MAX (refused with -1 and EOVERFLOW by both).
-// Reported: this tree's median time (ms), f229a0b's median (before_ms) and their ratio; for the
-// script's function alone (BM_ScriptAllocations) and for whole runs, compile and link included
-// (BM_ScriptRuns).
+// iteration runs the one and the other (the run's book opened and closed around each, as a run
+// does), so that the two take turns under the same load, each going first in every other
+// iteration: the second of a pair meets the heap the first left (its freed blocks waiting in the
+// C library's lists), which alone made a script up to a quarter slower or faster than its twin.
+// Cases, one script function each: 10^6 malloc(64)+free pairs; 10^6 blocks of 64 bytes kept, then
+// freed; 10^6 strdup, realloc to 100 bytes and free; one asprintf of a text past INT_MAX (refused
+// with -1 and EOVERFLOW by both); 10^6 reallocs of a block growing from 4 to 8 KiB by 16 bytes, and
+// again from 4 KiB. Reported: this tree's median time (ms), f229a0b's median (before_ms) and their
+// ratio; for the script's function alone (BM_ScriptAllocations) and for whole runs, compile and
+// link included (BM_ScriptRuns).
 //
 // taskset -c 13 build-release/bench/bench_cscriptheap (the README has figures).
 #include <benchmark/benchmark.h>
@@ -42,9 +45,13 @@ int main(int which, char** unused) {
     for (i = 0; i < n; ++i) free(kept[i]);
   } else if (which == 2) {
     for (i = 0; i < n; ++i) { char* p = strdup("motion capture"); p = realloc(p, 100); free(p); }
-  } else {
+  } else if (which == 3) {
     char* s;
     if (asprintf(&s, "%*d%*d", INT_MAX - 10, 1, 100, 2) != -1) return 1;
+  } else {
+    char* p = malloc(4096);
+    for (i = 0; i < n; ++i) { p = realloc(p, 4096 + (i % 256) * 16); p[4095] = (char)i; }
+    free(p);
   }
   return 0;
 }
@@ -95,7 +102,14 @@ void BM_ScriptAllocations(benchmark::State& state) {
   const int which = int(state.range(0));
   std::vector<double> oursMs, beforeMs;
   for (auto _ : state) {
-    const double b = RunMs(before, which), o = RunMs(ours, which);
+    double b = 0, o = 0;
+    if (oursMs.size() % 2) {
+      o = RunMs(ours, which);
+      b = RunMs(before, which);
+    } else {
+      b = RunMs(before, which);
+      o = RunMs(ours, which);
+    }
     if (b < 0 || o < 0) {
       state.SkipWithError("the script failed");
       return;
@@ -111,6 +125,7 @@ BENCHMARK(BM_ScriptAllocations)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(4)
     ->UseManualTime()
     ->Iterations(15)
     ->Unit(benchmark::kMillisecond);
@@ -127,7 +142,8 @@ void BM_ScriptRuns(benchmark::State& state) {
   std::vector<double> oursMs, beforeMs;
   for (auto _ : state) {
     double ms[2];
-    for (const bool hostHeap : {false, true}) {
+    const bool oursFirst = oursMs.size() % 2;
+    for (const bool hostHeap : {oursFirst, !oursFirst}) {
       const auto start = std::chrono::steady_clock::now();
       const Program program(hostHeap);
       const double run = program.main ? RunMs(program, which) : -1;
@@ -150,6 +166,7 @@ BENCHMARK(BM_ScriptRuns)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(4)
     ->UseManualTime()
     ->Iterations(15)
     ->Unit(benchmark::kMillisecond);

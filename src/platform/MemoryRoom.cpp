@@ -1,11 +1,13 @@
 #include "platform/MemoryRoom.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,18 +20,43 @@ namespace {
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
-// The numbers after each of the keys that start lines of a file, read in one pass (the system
-// makes a /proc file up at every read); -1 for a key not found.
+// The text of one of the system's small files, read in one pass (the system makes a /proc file
+// up at every read) into a buffer on the stack, up to its size less one, and ended with a NUL;
+// false where it cannot be opened. No stream: a look comes amid a script's allocations, and a
+// stream's buffer (4 KiB, beyond the C library's small blocks) would have that library merge
+// every small block freed before it, a third of the time of a flood of kept blocks. The files
+// read hold their keys in their first 4 KiB.
+template <std::size_t Size>
+struct FileText {
+  char text[Size];
+  bool Read(const std::string& file) {
+    text[0] = '\0';
+    const int in = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    std::size_t used = 0;
+    while (used < sizeof text - 1) {
+      const ssize_t n = read(in, text + used, sizeof text - 1 - used);
+      if (n > 0)
+        used += std::size_t(n);
+      else if (n == 0 || errno != EINTR)
+        break;
+    }
+    close(in);
+    text[used] = '\0';
+    return true;
+  }
+};
+
+// The numbers after each of the keys that start lines of a file; -1 for a key not found.
 template <std::size_t N>
 std::array<long long, N> KeyedNumbers(const std::string& file,
                                       const std::array<const char*, N>& keys) {
   std::array<long long, N> values;
   values.fill(-1);
-  FILE* in = std::fopen(file.c_str(), "r");
-  if (!in) return values;
-  char line[256];
+  FileText<4096> in;
+  if (!in.Read(file)) return values;
   std::size_t left = N;
-  while (left > 0 && std::fgets(line, sizeof line, in)) {
+  for (const char* line = in.text; left > 0 && *line;) {
     for (std::size_t k = 0; k < N; ++k) {
       const size_t keyLength = std::strlen(keys[k]);
       if (values[k] >= 0 || std::strncmp(line, keys[k], keyLength) != 0) continue;
@@ -37,8 +64,9 @@ std::array<long long, N> KeyedNumbers(const std::string& file,
       --left;
       break;
     }
+    const char* end = std::strchr(line, '\n');
+    line = end ? end + 1 : line + std::strlen(line);
   }
-  std::fclose(in);
   return values;
 }
 
@@ -49,13 +77,9 @@ std::size_t Bytes(long long kilobytes) {
 // The number a one-line file starts with; -1 where it holds none ("max", no file) or one too
 // large to be a limit (the older layout's "no limit" is the largest multiple of a page).
 long long FileNumber(const std::string& file) {
-  FILE* in = std::fopen(file.c_str(), "r");
-  if (!in) return -1;
-  char line[64] = "";
-  const bool read = std::fgets(line, sizeof line, in) != nullptr;
-  std::fclose(in);
-  if (!read || !std::isdigit(static_cast<unsigned char>(line[0]))) return -1;
-  const unsigned long long value = std::strtoull(line, nullptr, 10);
+  FileText<64> in;
+  if (!in.Read(file) || !std::isdigit(static_cast<unsigned char>(in.text[0]))) return -1;
+  const unsigned long long value = std::strtoull(in.text, nullptr, 10);
   return value >= (1ULL << 62) ? -1 : static_cast<long long>(value);
 }
 
@@ -118,13 +142,14 @@ std::size_t TreeRoom(const std::string& root, const GroupFiles& files, const std
 // The room the process's control groups leave, from its lines in /proc/self/cgroup
 // ("0::<path>" in the unified layout, "<n>:memory[,...]:<path>" for the memory tree).
 std::size_t GroupsRoom(const std::string& root) {
-  FILE* in = std::fopen((root + "/proc/self/cgroup").c_str(), "r");
-  if (!in) return kNone;
+  FileText<4096> in;
+  if (!in.Read(root + "/proc/self/cgroup")) return kNone;
   std::size_t room = kNone;
-  char text[4096];
-  while (std::fgets(text, sizeof text, in)) {
-    std::string line(text);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  for (const char* text = in.text; *text;) {
+    const char* end = std::strchr(text, '\n');
+    std::string line(text, end ? end : text + std::strlen(text));
+    text = end ? end + 1 : text + line.size();
+    while (!line.empty() && line.back() == '\r') line.pop_back();
     const std::size_t first = line.find(':');
     const std::size_t second = first == std::string::npos ? first : line.find(':', first + 1);
     if (second == std::string::npos) continue;
@@ -135,7 +160,6 @@ std::size_t GroupsRoom(const std::string& root) {
     else if (controllers.find(",memory,") != std::string::npos)
       room = std::min(room, TreeRoom(root, kMemoryTree, path));
   }
-  std::fclose(in);
   return room;
 }
 
@@ -191,7 +215,7 @@ bool MemoryGauge::CanHold(std::size_t bytes) {
   }
   unweighed_.store(0, std::memory_order_relaxed);
   const std::size_t room = Room();
-  return room >= kStep && bytes <= room - kStep;
+  return room >= kSpare && bytes <= room - kSpare;
 }
 
 std::size_t MemoryRoom() { return ProcessGauge().Room(); }

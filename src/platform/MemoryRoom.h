@@ -19,7 +19,11 @@ class MemoryGauge {
  public:
   // Requests below this size are summed, and weighed once their sum since the last look
   // reaches it: a look reads several of the system's files, too dear for every allocation.
-  static constexpr std::size_t kStep = std::size_t(16) << 20;
+  static constexpr std::size_t kStep = std::size_t(8) << 20;
+  // What a look leaves to spare beside the request it grants: the requests summed until the
+  // next look (less than a step) and what the process takes meanwhile unweighed.
+  static constexpr std::size_t kSpare = std::size_t(16) << 20;
+  static_assert(kStep < kSpare, "the next look comes before the spare room is taken");
 
   explicit MemoryGauge(std::string root = "") : root_(std::move(root)) {}
   MemoryGauge(const MemoryGauge&) = delete;
@@ -38,8 +42,9 @@ class MemoryGauge {
 
   // Whether an allocation of bytes fits: a request of kStep or more is weighed at once, a
   // smaller one once the sum of the requests since the last look reaches kStep. A look grants
-  // the request where it leaves kStep to spare in Room(), for the requests that follow it
-  // unweighed. Cheap between looks (one atomic addition); safe from any thread.
+  // the request where it leaves kSpare in Room(), for the requests that follow it unweighed,
+  // so the next look comes before they can take what was to spare. Cheap between looks (one
+  // atomic addition); safe from any thread.
   bool CanHold(std::size_t bytes);
 
  private:

@@ -166,9 +166,12 @@ TEST(MemoryRoom, TheTightestLimitOfTheProcesssControlGroups) {
     for (const auto& [path, text] : c.files) files.Write(path, text);
     platform::MemoryGauge gauge(files.root());
     EXPECT_EQ(gauge.Room(), c.room);
-    EXPECT_FALSE(gauge.CanHold(std::max(c.room, platform::MemoryGauge::kStep)));  // no step to spare
-    if (c.room >= 2 * platform::MemoryGauge::kStep)
-      EXPECT_TRUE(gauge.CanHold(c.room - platform::MemoryGauge::kStep));
+    constexpr std::size_t kSpare = platform::MemoryGauge::kSpare;
+    EXPECT_FALSE(gauge.CanHold(std::max(c.room, platform::MemoryGauge::kStep)));  // none to spare
+    if (c.room >= 2 * kSpare) {
+      EXPECT_TRUE(gauge.CanHold(c.room - kSpare));
+      EXPECT_FALSE(gauge.CanHold(c.room - kSpare + 1));
+    }
   }
   PlantedSystemFiles none;
   none.WriteMemInfo(64 * kGiB);
@@ -177,16 +180,19 @@ TEST(MemoryRoom, TheTightestLimitOfTheProcesssControlGroups) {
 
 // Requests below the step are summed and weighed together once their sum reaches it, so that
 // many values just below it cannot take all the room unweighed; a larger one is weighed at
-// once. The planted room does not shrink as the requests are granted.
+// once. A look grants what leaves 16 MiB to spare, more than the next step. The planted room
+// does not shrink as the requests are granted.
 TEST(MemoryRoom, SmallRequestsAreWeighedOnceTheirSumReachesAStep) {
   constexpr std::size_t kStep = platform::MemoryGauge::kStep;
+  ASSERT_EQ(kStep, 8 * kMiB);
   PlantedSystemFiles files;
   files.WriteMemInfo(20 * kMiB);
   platform::MemoryGauge gauge(files.root());
-  EXPECT_TRUE(gauge.CanHold(15 * kMiB));   // 15 MiB summed: not weighed
-  EXPECT_FALSE(gauge.CanHold(15 * kMiB));  // 30 MiB summed: no step to spare beside it
-  EXPECT_TRUE(gauge.CanHold(15 * kMiB));   // the sum starts anew after a look
-  EXPECT_FALSE(gauge.CanHold(kStep));      // weighed at once
+  EXPECT_TRUE(gauge.CanHold(7 * kMiB));   // 7 MiB summed: not weighed
+  EXPECT_FALSE(gauge.CanHold(7 * kMiB));  // 14 MiB summed: 16 MiB not to spare beside it
+  EXPECT_TRUE(gauge.CanHold(4 * kMiB));   // the sum starts anew after a look
+  EXPECT_TRUE(gauge.CanHold(4 * kMiB));   // 8 MiB summed: a look, with 16 MiB to spare
+  EXPECT_FALSE(gauge.CanHold(kStep));     // weighed at once
 
   // Below a step of room, tiny requests are refused at the first look, which comes only once
   // they sum to a step.
@@ -199,7 +205,7 @@ TEST(MemoryRoom, SmallRequestsAreWeighedOnceTheirSumReachesAStep) {
   // With room enough they are all granted, and so are requests summing far beyond the room.
   files.WriteMemInfo(40 * kMiB);
   gauge.SetRoot(files.root());
-  for (int i = 0; i < 20; ++i) ASSERT_TRUE(gauge.CanHold(15 * kMiB)) << i;
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(gauge.CanHold(7 * kMiB)) << i;
   for (int i = 0; i < 100000; ++i) ASSERT_TRUE(gauge.CanHold(1000)) << i;
   EXPECT_TRUE(gauge.CanHold(24 * kMiB));
   EXPECT_FALSE(gauge.CanHold(25 * kMiB));

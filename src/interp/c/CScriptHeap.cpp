@@ -1,7 +1,10 @@
 #include "interp/c/CScriptHeap.h"
 
 #include <malloc.h>
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/syscall.h>
+#include <sys/uio.h>
 #include <threads.h>
 #include <unistd.h>
 
@@ -117,7 +120,7 @@ struct Book {
   unsigned cachedCount[kClasses] = {};
 };
 std::atomic<Book*> g_book{nullptr};  // the open run's book, for threads not started through us
-Book* g_leftBehind = nullptr;
+std::atomic<Book*> g_leftBehind{nullptr};   // the books of the runs that ended, newest first
 thread_local Book* t_runBook = nullptr;     // set on the run's thread while the run is open
 thread_local Book* t_threadBook = nullptr;  // the run that started this thread
 
@@ -252,51 +255,89 @@ bool Hold(Book* book) {
   return false;
 }
 
-// Small requests are summed on their thread and weighed together once they reach kBatch: the
-// gauge's own sum (an atomic addition shared by all threads) costs as much as a small block's
-// malloc. What a thread has summed is at most kBatch beside the gauge's step of 16 MiB.
+// What a block of bytes takes of the machine: its size class (16 bytes at least), its header,
+// and the C library's size field in its chunks of 16 bytes; a block that library maps on its
+// own takes whole pages, a page more at most. A 16-byte block takes 64 bytes so, a 100-byte one
+// 160: it is this that the weighing counts, not the bytes asked for.
 constexpr size_t kBatch = size_t(64) << 10;
-thread_local size_t t_unweighed = 0;
-// What the script's threads had summed when they ended, taken on by the next thread it starts:
-// else threads that each take a little less than kBatch would never be weighed.
-std::atomic<size_t> g_unweighedOfEnded{0};
+constexpr size_t kChunkOverhead = 16;
+// Beyond any machine: refused before their cost is worked out.
+constexpr size_t kLargest = SIZE_MAX >> 2;
+inline size_t Cost(size_t bytes) {
+  const size_t chunk =
+      ((std::max(bytes, size_t(16)) + 15) & ~size_t(15)) + sizeof(Header) + kChunkOverhead;
+  return bytes < kBatch ? chunk : chunk + 4096;
+}
 
-// Whether count blocks of size bytes may be taken; on the run's thread a refusal ends the run
-// and this does not return. No lock is held here, as the run is left by a jump.
-inline bool Weigh(size_t count, size_t size) {
-  size_t bytes = 0;
-  if (!__builtin_mul_overflow(count, size, &bytes) && bytes <= SIZE_MAX - 2 * sizeof(Header)) {
-    if (bytes < kBatch) {
-      if ((t_unweighed += bytes) < kBatch) return true;
-      bytes = t_unweighed;
-      t_unweighed = 0;
-    }
-    if (platform::MemoryCanHold(bytes)) return true;
-  }
+// Small costs are weighed ahead, in sums of kBatch a thread: the gauge's own sum (an atomic
+// addition shared by all threads) costs as much as a small block's malloc. What a thread has
+// left of its sum was weighed already, so the gauge never lags behind what the threads take.
+// Below 0, what the thread took beyond what was weighed (a block the C library moved to grow
+// it, its old room left to the library), weighed with the next request.
+thread_local ptrdiff_t t_weighedAhead = 0;
+
+// Refuses count blocks of size bytes: on the run's thread the run ends and this does not
+// return. No lock is held here, as the run is left by a jump.
+bool Refuse(size_t count, size_t size) {
   EndCScriptOutOfMemory(count, size);
   errno = ENOMEM;
   return false;
 }
 
-// A block of bytes for the script, already weighed; null when the C library has none.
-inline void* NewBlock(size_t bytes, bool zeroed) {
+__attribute__((noinline)) bool WeighAhead(size_t cost, size_t count, size_t size) {
+  if (cost > kLargest) return Refuse(count, size);
+  const size_t owed = size_t(ptrdiff_t(cost) - t_weighedAhead);  // the thread's debt included
+  const size_t asked = std::max(owed, kBatch);
+  if (!platform::MemoryCanHold(asked)) return Refuse(count, size);
+  t_weighedAhead = ptrdiff_t(asked - owed);
+  return true;
+}
+
+// Whether a block that takes cost bytes may be made for count blocks of size bytes.
+inline bool WeighCost(size_t cost, size_t count, size_t size) {
+  if (ptrdiff_t(cost) <= t_weighedAhead) {
+    t_weighedAhead -= ptrdiff_t(cost);
+    return true;
+  }
+  return WeighAhead(cost, count, size);
+}
+
+// count x size, or SIZE_MAX where no machine could give it (the product overflows, or is
+// beyond kLargest).
+inline size_t RequestBytes(size_t count, size_t size) {
+  size_t bytes = 0;
+  return __builtin_mul_overflow(count, size, &bytes) || bytes > kLargest ? SIZE_MAX : bytes;
+}
+
+// A freed small block of the run thread's that waits in the size class of bytes; null when
+// none does.
+inline void* CachedBlock(size_t bytes, bool zeroed) {
   Book* own = t_runBook;
   const unsigned sizeClass = own ? SizeClass(bytes) : 0;
-  if (sizeClass) {
-    if (void* block = own->cached[sizeClass]) {
-      own->cached[sizeClass] = *static_cast<void**>(block);
-      --own->cachedCount[sizeClass];
-      if (zeroed) std::memset(block, 0, size_t(sizeClass) << 4);
-      return block;
-    }
-    bytes = size_t(sizeClass) << 4;
-  }
+  void* block = sizeClass ? own->cached[sizeClass] : nullptr;
+  if (!block) return nullptr;
+  own->cached[sizeClass] = *static_cast<void**>(block);
+  --own->cachedCount[sizeClass];
+  if (zeroed) std::memset(block, 0, size_t(sizeClass) << 4);
+  return block;
+}
+
+// A new block of bytes from the C library, already weighed; null when it has none.
+inline void* MadeBlock(size_t bytes, bool zeroed) {
+  const unsigned sizeClass = t_runBook ? SizeClass(bytes) : 0;
+  if (sizeClass) bytes = size_t(sizeClass) << 4;
   void* raw = zeroed ? std::calloc(1, sizeof(Header) + bytes) : std::malloc(sizeof(Header) + bytes);
   if (!raw) return nullptr;
   auto* h = static_cast<Header*>(raw);
   h->check = CheckWord(0, sizeClass);
   Note(h);
   return h + 1;
+}
+
+// A block of bytes for the script, already weighed; null when the C library has none.
+inline void* NewBlock(size_t bytes, bool zeroed) {
+  if (void* block = CachedBlock(bytes, zeroed)) return block;
+  return MadeBlock(bytes, zeroed);
 }
 
 // The bytes of a block the script may use (for a copy into a new one).
@@ -326,50 +367,163 @@ inline void FreeBlock(void* block) {
   if (Forget(h, false)) std::free(RawOf(h));
 }
 
-// The block handed to the C library to keep leaves its book.
-void Keep(void* block) {
-  if (Header* h = block ? HeaderOf(block) : nullptr) Forget(h, true);
+// Whether book is the book of a run, open or ended.
+bool IsBook(uintptr_t book) {
+  if (book == uintptr_t(g_book.load(std::memory_order_acquire)) || book == uintptr_t(t_threadBook))
+    return true;
+  for (Book* b = g_leftBehind.load(std::memory_order_acquire); b; b = b->older)
+    if (book == uintptr_t(b)) return true;
+  return false;
 }
 
+// Where the system will not read the process's own memory for it (a sandbox's filter), a pipe
+// does: the kernel refuses to copy what cannot be read. The raw call, as the sanitizer's write
+// would check the bytes itself.
+bool ReadThroughPipe(uintptr_t from, Header* to) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return false;
+  const bool copied = syscall(SYS_write, ends[1], from, sizeof(Header)) == long(sizeof(Header)) &&
+                      read(ends[0], to, sizeof(Header)) == ssize_t(sizeof(Header));
+  close(ends[0]);
+  close(ends[1]);
+  return copied;
+}
+
+// Copies the header-sized bytes just before buffer where they can be read without a fault:
+// read as they are when they lie in the buffer's page (which the C library is about to use),
+// else through the system. Neither the script's memory nor a block's header: the address
+// sanitizer is not asked. The script's errno is kept.
+__attribute__((no_sanitize("address"))) bool ReadBefore(const void* buffer, Header* to) {
+  const uintptr_t end = uintptr_t(buffer), from = end - sizeof(Header);
+  const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+  if ((from & ~(page - 1)) == (end & ~(page - 1))) {
+    const auto* in = reinterpret_cast<const volatile uint64_t*>(from);
+    auto* out = reinterpret_cast<uint64_t*>(to);
+    for (size_t i = 0; i < sizeof(Header) / sizeof(uint64_t); ++i) out[i] = in[i];
+    return true;
+  }
+  const int saved = errno;
+  iovec local{to, sizeof(Header)}, remote{reinterpret_cast<void*>(from), sizeof(Header)};
+  const ssize_t got = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+  const bool copied =
+      got == ssize_t(sizeof(Header)) || (got < 0 && errno != EFAULT && ReadThroughPipe(from, to));
+  errno = saved;
+  return copied;
+}
+
+// The header of a buffer handed to the C library, or null where the buffer is no block of the
+// script's heap: it may be static, stack or mapped memory, whose bytes before it may not be
+// there to read, or may by chance hold the check word. A header is taken for one only where it
+// can be read and also names the book of a run.
+Header* HeaderOfHanded(void* buffer) {
+  Header copy;
+  if (!ReadBefore(buffer, &copy) || (copy.check & ~(kAlignmentBits | kClassBits)) != kCheck)
+    return nullptr;
+  return copy.book && IsBook(copy.book & ~uintptr_t(1)) ? static_cast<Header*>(buffer) - 1
+                                                        : nullptr;
+}
+
+// The block handed to the C library to keep leaves its book.
+void Keep(void* block) {
+  if (Header* h = block ? HeaderOfHanded(block) : nullptr) Forget(h, true);
+}
+
+// A block freed and taken again from its size class takes nothing new, and is not weighed.
 void* Allocate(size_t count, size_t size, bool zeroed) {
-  if (!Weigh(count, size)) return nullptr;
-  void* block = NewBlock(count * size, zeroed);
+  const size_t bytes = RequestBytes(count, size);
+  if (bytes == SIZE_MAX) {
+    Refuse(count, size);
+    return nullptr;
+  }
+  if (void* block = CachedBlock(bytes, zeroed)) return block;
+  if (!WeighCost(Cost(bytes), count, size)) return nullptr;
+  void* block = MadeBlock(bytes, zeroed);
   if (!block) EndCScriptOutOfMemory(count, size);
   return block;
 }
 
-// A noted block resized to bytes (weighed already); null where the C library has no room, the
-// old block then still the script's and noted.
-void* ResizeBlock(void* old, size_t bytes) {
-  Header* h = HeaderOf(old);
-  if (h && SizeClassOf(h) && bytes <= size_t(SizeClassOf(h)) << 4) return old;  // it fits already
-  if (!h || AlignmentLog(h) || HeldByRunThread(h) || SizeClassOf(h) ||
-      (t_runBook && SizeClass(bytes))) {
-    // The C library's block, an aligned one (the C library's realloc keeps no alignment but its
-    // own), one another thread must take out, or a small one: moved into a new block.
-    void* block = NewBlock(bytes, false);
-    if (!block) return nullptr;
-    std::memcpy(block, old, std::min(bytes, UsableBytes(old, h)));
-    FreeBlock(old);
-    return block;
+// What a resize is for: count blocks of size bytes, weighed with the resize; or weighed already
+// by the caller, which must not be left by a jump.
+struct Asked {
+  size_t count, size;
+  bool weigh;
+};
+
+// Whether the C library resizes the block where it is (else it moves into a new block of ours):
+// not the C library's own, not an aligned one (its realloc keeps no alignment but its own), not
+// one that only the run thread may take out of its list, not a small one nor one becoming
+// small on the run thread.
+bool ResizedInPlace(const Header* h, size_t bytes) {
+  return h && !AlignmentLog(h) && !SizeClassOf(h) && !HeldByRunThread(h) &&
+         !(t_runBook && SizeClass(bytes));
+}
+
+// A plain block resized by the C library. A small one (below kBatch) that holds the new size
+// with no more than a quarter of it unused stays as it is; one that grows is given an eighth
+// more, so that a block grown step by step reaches the C library at one step in several. Only
+// the growth is weighed (unless weighed already); where the library moves a block of its heap,
+// the old room stays the library's, owed by the thread until its next request (a block mapped
+// on its own is moved by the system, which keeps nothing of the old place). Null where the
+// library has no room, the old block then still the script's and noted.
+void* Regrow(Header* h, size_t bytes, const Asked& asked) {
+  const size_t usable = malloc_usable_size(h), needed = sizeof(Header) + bytes;
+  if (usable < kBatch && needed <= usable && usable - needed <= needed / 4) return h + 1;
+  const size_t request = needed > usable && needed < kBatch ? needed + needed / 8 : needed;
+  const size_t oldCost = usable + kChunkOverhead, cost = Cost(request - sizeof(Header));
+  // The C library's heap blocks come in 16 bytes with one size field, its mapped ones in pages
+  // with two: their usable sizes end in 8 and in 0.
+  const ptrdiff_t leftBehind = (usable & 15) == sizeof(size_t) ? ptrdiff_t(oldCost) : 0;
+  if (asked.weigh && cost > oldCost && !WeighCost(cost - oldCost, asked.count, asked.size))
+    return nullptr;
+  if (BookOf(h) == t_runBook && InRunThreadsList(h)) {
+    // Only the run thread changes its own list: the links moved with the header are mended.
+    auto* kept = static_cast<Header*>(std::realloc(h, request));
+    if (!kept) return nullptr;
+    if (kept != h) {
+      kept->prev->next = kept;
+      kept->next->prev = kept;
+      t_weighedAhead -= leftBehind;
+    }
+    return kept + 1;
   }
   Forget(h, false);
-  void* raw = std::realloc(h, sizeof(Header) + bytes);
+  void* raw = std::realloc(h, request);
   Header* kept = raw ? static_cast<Header*>(raw) : h;  // where it failed, the old block stays valid
-  kept->check = CheckWord(0);
+  if (raw && raw != h) t_weighedAhead -= leftBehind;
   Note(kept);
   return raw ? kept + 1 : nullptr;
 }
 
+// A noted block resized to bytes; null where refused or the C library has no room, the old
+// block then still the script's and noted.
+void* ResizeBlock(void* old, size_t bytes, const Asked& asked) {
+  Header* h = HeaderOf(old);
+  if (h && SizeClassOf(h) && bytes <= size_t(SizeClassOf(h)) << 4) return old;  // it fits already
+  if (ResizedInPlace(h, bytes)) return Regrow(h, bytes, asked);
+  void* block = CachedBlock(bytes, false);
+  if (!block) {
+    if (asked.weigh && !WeighCost(Cost(bytes), asked.count, asked.size)) return nullptr;
+    block = MadeBlock(bytes, false);
+    if (!block) return nullptr;
+  }
+  std::memcpy(block, old, std::min(bytes, UsableBytes(old, h)));
+  FreeBlock(old);
+  return block;
+}
+
 void* Resize(void* old, size_t count, size_t size) {
   if (!old) return Allocate(count, size, false);
-  if (!Weigh(count, size)) return nullptr;  // the old block stays the script's
+  const size_t bytes = RequestBytes(count, size);
+  if (bytes == SIZE_MAX) {
+    Refuse(count, size);
+    return nullptr;  // the old block stays the script's
+  }
   // As the C library's realloc: a size of 0 frees the block.
-  if (count * size == 0) {
+  if (bytes == 0) {
     FreeBlock(old);
     return nullptr;
   }
-  void* block = ResizeBlock(old, count * size);
+  void* block = ResizeBlock(old, bytes, {count, size, true});
   if (!block) EndCScriptOutOfMemory(count, size);
   return block;
 }
@@ -388,13 +542,19 @@ extern "C" size_t VarodynCMallocUsableSize(void* block) {
 }
 
 // An aligned block: the C library's block starts an alignment before the script's bytes, the
-// header just before them. Alignments the C library's malloc keeps anyway take a plain block.
+// header just before them, so it takes alignment + size (weighed so). An alignment the C
+// library's malloc keeps anyway takes a plain block: before the script's bytes it leaves no
+// room for the header, which would lie before the C library's block.
+static_assert(sizeof(Header) <= 2 * alignof(std::max_align_t), "a header fits a larger alignment");
 void* Aligned(size_t alignment, size_t size) {
-  if (!Weigh(1, size)) return nullptr;
   if (alignment <= alignof(std::max_align_t)) return Allocate(1, size, false);
+  if (size > kLargest - alignment) {
+    Refuse(1, size);
+    return nullptr;
+  }
+  if (!WeighCost(Cost(alignment + size), 1, size)) return nullptr;
   void* raw = nullptr;
-  const int failure =
-      size > SIZE_MAX - alignment ? ENOMEM : posix_memalign(&raw, alignment, alignment + size);
+  const int failure = posix_memalign(&raw, alignment, alignment + size);
   if (failure) {
     if (failure == ENOMEM) EndCScriptOutOfMemory(1, size);
     errno = failure;
@@ -468,7 +628,7 @@ extern "C" ssize_t VarodynCGetdelim(char** line, size_t* capacity, int delimiter
       void* block = nullptr;
       if (grown > used + 1 && grown <= SIZE_MAX - 2 * sizeof(Header) &&
           platform::MemoryCanHold(grown))
-        block = *line ? ResizeBlock(*line, grown) : NewBlock(grown, false);
+        block = *line ? ResizeBlock(*line, grown, {1, grown, false}) : NewBlock(grown, false);
       if (!block) {
         refused = grown;
         break;
@@ -595,7 +755,6 @@ pthread_key_t ThreadHoldKey();
 // back in the next round.
 void LetGo(void* book) {
   if (std::exchange(t_letGoLater, false) && pthread_setspecific(ThreadHoldKey(), book) == 0) return;
-  g_unweighedOfEnded.fetch_add(std::exchange(t_unweighed, 0), std::memory_order_relaxed);
   if (book != &g_noBook) Release(static_cast<Book*>(book));
 }
 
@@ -612,7 +771,6 @@ void* StartThread(void* from) {
   const Start start = *static_cast<Start*>(from);
   delete static_cast<Start*>(from);
   t_threadBook = start.book;
-  t_unweighed = g_unweighedOfEnded.exchange(0, std::memory_order_relaxed);
   pthread_setspecific(ThreadHoldKey(), start.book ? static_cast<void*>(start.book) : &g_noBook);
   if (start.c11Function)
     return reinterpret_cast<void*>(intptr_t(start.c11Function(start.argument)));
@@ -707,8 +865,8 @@ void CloseCScriptHeap(bool release, std::function<void()> afterLastThread) {
       book->closed.store(true, std::memory_order_relaxed);  // a damaged book is left as it is
     }
   }
-  book->older = g_leftBehind;
-  g_leftBehind = book;
+  book->older = g_leftBehind.load(std::memory_order_relaxed);
+  g_leftBehind.store(book, std::memory_order_release);
   Release(book);
 }
 

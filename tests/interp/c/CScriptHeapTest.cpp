@@ -3,8 +3,15 @@
 // bring the out-of-memory killer), and what a run leaves is freed when it ends.
 #include <gtest/gtest.h>
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <pthread.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
 
 #include <atomic>
 #include <cstdlib>
@@ -118,9 +125,75 @@ TEST(CScriptHeap, TheAllocationFunctionsWorkAsTheCLibrarys) {
       "    if (((size_t)m | (size_t)c | (size_t)t) & 15) return 41;\n"
       "    m = realloc(m, i * 3); if ((size_t)m & 15) return 42;\n"
       "    free(m); free(c); free(t);\n  }\n"
+      // A block grown step by step, then shrunk step by step, keeps its bytes.
+      "  char* grown = 0; int length, j;\n"
+      "  for (length = 300; length < 9000; length += 7) {\n"
+      "    grown = realloc(grown, length); if (!grown) return 43;\n"
+      "    for (j = length == 300 ? 0 : length - 7; j < length; ++j) grown[j] = (char)(j * 7);\n  "
+      "}\n"
+      "  for (length -= 7; length > 250; length -= 150) {\n"
+      "    grown = realloc(grown, length); if (!grown) return 44;\n"
+      "    for (j = 0; j < length; ++j) if (grown[j] != (char)(j * 7)) return 45;\n  }\n"
+      "  free(grown);\n"
       "  free(d); free(e); free(w); free(s); free(a); free(b); free(g); free(r); free(line);\n"
       "  free(0);\n";
   EXPECT_EQ(RunHeapScript(folder, HeapScript(body)), 0) << ReadRecord().message;
+}
+
+// Alignments that the C library's malloc keeps anyway (up to 16 bytes) leave no room for the
+// block's header before the script's bytes: the block is a plain one, its header inside the C
+// library's block. Where the header lay before that block, the sanitizer or the C library's
+// free would stop the program.
+TEST(CScriptHeap, SmallAlignmentsTakePlainBlocks) {
+  ScriptFolder folder;
+  const std::string body =
+      "#include <malloc.h>\n"
+      "  void* blocks[12]; int i, n = 0;\n"
+      "  for (i = 1; i <= 200; i += 199) {\n"
+      "    if (posix_memalign(&blocks[n++], 8, i)) return 2;\n"
+      "    if (posix_memalign(&blocks[n++], 16, i)) return 2;\n"
+      "    blocks[n++] = aligned_alloc(1, i); blocks[n++] = aligned_alloc(8, i);\n"
+      "    blocks[n++] = aligned_alloc(16, i); blocks[n++] = memalign(16, i);\n  }\n"
+      "  for (i = 0; i < n; ++i) {\n"
+      "    if (!blocks[i] || ((size_t)blocks[i] & 15)) return 3;\n"
+      "    memset(blocks[i], 7, 1);\n"
+      "    if (i % 2) { blocks[i] = realloc(blocks[i], 3000); if (!blocks[i]) return 4; }\n"
+      "  }\n"
+      "  for (i = 0; i < n; ++i) { if (*(char*)blocks[i] != 7) return 5; free(blocks[i]); }";
+  EXPECT_EQ(RunHeapScript(folder, HeapScript(body)), 0) << ReadRecord().message;
+}
+
+// A buffer the script hands the C library to keep may be static, stack or mapped memory: what
+// lies before it is none of the program's business, and may not even be there to read (a
+// buffer at the start of a mapping after a page that cannot be read). Each of the calls works
+// as the C library's on each kind of buffer.
+TEST(CScriptHeap, BuffersHandedToTheCLibraryMayBeAnyMemory) {
+  ScriptFolder folder;
+  const std::string source =
+      "#define _GNU_SOURCE\n#include <stdio.h>\n#include <stdlib.h>\n#include <string.h>\n"
+      "#include <sys/mman.h>\n"
+      "static char still[3 * 8192];\n"
+      "int Hand(char* area) {\n"
+      "  FILE* f = fopen(\"/dev/null\", \"w\"); if (!f) return 10;\n"
+      "  if (setvbuf(f, area, _IOFBF, 4096)) return 11;\n  fputs(\"gait\", f);\n"
+      "  setbuf(f, area); setbuffer(f, area, 4096); fputs(\"gait\", f);\n"
+      "  if (fclose(f)) return 12;\n"
+      "  strcpy(area, \"VARODYN_HANDED=1\");\n"
+      "  if (putenv(area) || strcmp(getenv(\"VARODYN_HANDED\"), \"1\")) return 13;\n"
+      "  unsetenv(\"VARODYN_HANDED\");\n"
+      "  f = fmemopen(area, 64, \"w\"); if (!f) return 14;\n"
+      "  fputs(\"kinetic\", f); fclose(f);\n"
+      "  return strcmp(area, \"kinetic\") ? 15 : 0;\n}\n"
+      "int main(void) {\n  char onStack[8192]; int failed;\n"
+      "  char* mapped =\n"
+      "    mmap(0, 3 * 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);\n"
+      "  if (mapped == MAP_FAILED || mprotect(mapped, 4096, PROT_NONE)) return 2;\n"
+      "  if ((failed = Hand(mapped + 4096))) return failed;\n"
+      "  if ((failed = Hand(still))) return 20 + failed;\n"
+      "  if ((failed = Hand(onStack))) return 40 + failed;\n"
+      "  if ((failed = Hand(still + 24))) return 60 + failed;\n"
+      "  return munmap(mapped, 3 * 4096) ? 3 : 0;\n}\n";
+  EXPECT_EQ(RunHeapScript(folder, source), 0) << ReadRecord().message;
 }
 
 // Requests no machine can give, or whose count and size overflow together (never wrapped into a
@@ -208,6 +281,8 @@ TEST(CScriptHeap, RequestsBeyondThePlantedRoomEndTheRun) {
       {"calloc(1000, 100000);", "Not enough memory to allocate 1000 x 100000 bytes"},
       {"void* p; posix_memalign(&p, 4096, 60 << 20);",
        "Not enough memory to allocate 62914560 bytes"},
+      // It takes its alignment and its size: 64 MiB and 16 bytes.
+      {"aligned_alloc((size_t)64 << 20, 16);", "Not enough memory to allocate 16 bytes"},
       {"char* s; asprintf(&s, \"%100000000d\", 1);",
        "Not enough memory to allocate 100000001 bytes"},
       // The line grows from 120 bytes by doubling: 31457280 bytes fit, 62914560 do not.
@@ -333,6 +408,56 @@ TEST(CScriptHeap, ABlockTheCLibraryKeepsOutlivesTheRun) {
   }
 }
 
+namespace {
+// From here on the system refuses this process process_vm_readv, as a sandbox's filter may.
+bool RefuseReadingOwnMemory() {
+  sock_filter code[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_process_vm_readv, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{sizeof code / sizeof code[0], code};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+}  // namespace
+
+// A block of the script's that starts within a header's length of a page, handed to the C
+// library to keep, is told from other memory by the bytes before it across the page's start,
+// read by the system, or where a sandbox's filter refuses that, through a pipe: it is kept.
+TEST(CScriptHeap, ABlockAtAPagesStartHandedOnIsKept) {
+  ScriptFolder folder;
+  const std::string source =
+      "#include <stdlib.h>\n#include <string.h>\n"
+      "int main(void) {\n  int i, s, found = 0; char* p = 0;\n"
+      "  for (s = 64; s < 2000 && !found; s += 24)\n"
+      "    for (i = 0; i < 512 && !found; ++i) found = ((size_t)(p = malloc(s)) & 4095) < 32;\n"
+      "  if (!found) return 2;\n"
+      "  strcpy(p, \"VARODYN_PAGE_ENTRY=kept\");\n  return putenv(p) ? 3 : 0;\n}\n";
+  const auto handOn = [&]() -> std::string {
+    const int result = RunHeapScript(folder, source);
+    if (result != 0) return "result " + std::to_string(result) + ": " + ReadRecord().message;
+    const char* value = std::getenv("VARODYN_PAGE_ENTRY");
+    if (!value) return "no entry";
+#if defined(__SANITIZE_ADDRESS__)
+    if (__asan_address_is_poisoned(value)) return "the entry was freed with the run";
+#endif
+    if (std::strcmp(value, "kept") != 0) return std::string("the entry reads ") + value;
+    char* entry = const_cast<char*>(value) - std::strlen("VARODYN_PAGE_ENTRY=");
+    unsetenv("VARODYN_PAGE_ENTRY");
+    CScriptHeapFree(entry);
+    return "";
+  };
+  EXPECT_EQ(handOn(), "");
+  EXPECT_EQ(InLowMemoryChild([&]() -> std::string {
+              NoWindowsInThisProcess();
+              if (!RefuseReadingOwnMemory()) return "no filter";
+              return handOn();
+            }),
+            "");
+}
+
 // On another thread of the script the run cannot be left: a refused request gives null there,
 // as the C library's does, and the script goes on.
 TEST(CScriptHeap, AnotherThreadOfTheScriptIsGivenNull) {
@@ -376,6 +501,86 @@ extern "C" void AwaitRunEnd() {
   while (!g_runEnded.load()) usleep(1000);
 }
 }  // namespace
+
+// Each block is weighed by what it takes of the C library (its header, its size class, the
+// library's own size field), not by the bytes asked for, so that the memory is looked at again
+// before the blocks made since the last look can take what that look left to spare. Under a
+// planted room smaller than the spare, the first look refuses: by then the script's blocks
+// hold, by the allocator's own count, no more than one step of the gauge. Floods of 16-byte
+// and 100-byte blocks, of blocks that grow, and of a thread that runs on after main (given
+// null there).
+namespace {
+// What the script's blocks hold since its first call (the run's own compiled program aside;
+// what the run gives back as main returns, while a thread of the script floods on, does not
+// count the other way).
+std::atomic<std::size_t> g_heapAtStart{0}, g_heapTaken{0};
+extern "C" void Took() {
+  const std::size_t now = HeapInUse();
+  if (!g_heapAtStart) g_heapAtStart = now;
+  if (now > g_heapAtStart) g_heapTaken = std::max(g_heapTaken.load(), now - g_heapAtStart);
+}
+}  // namespace
+
+TEST(CScriptHeap, FloodsAreRefusedBeforeTheyTakeMoreThanAStep) {
+  ScriptFolder folder;
+  PlantedSystemFiles files;
+  files.WriteMemInfo(std::size_t(8) << 20);
+  SetCHostApiSymbols({{"Took", reinterpret_cast<const void*>(&Took)},
+                      {"KeepScriptThread", reinterpret_cast<const void*>(&KeepScriptThread)}});
+  const std::string head =
+      "#include <pthread.h>\n#include <stdlib.h>\n"
+      "void Took(void); void KeepScriptThread(pthread_t thread);\n"
+      "char* grown[64];\n"
+      // Stops at 2,000,000 blocks (128 MB at most): a flood the weighing lets through ends.
+      "long Flood(int size, int grow) {\n  long i;\n"
+      "  for (i = 0; i < 2000000; ++i) {\n"
+      "    if (grow) { char** p = &grown[i % 64]; char* q = realloc(*p, 64 + (i / 64) * 48);\n"
+      "      if (!q) return i; *p = q; }\n"
+      "    else if (!malloc(size)) return i;\n"
+      "    if (i % 256 == 0) Took();\n  }\n  return -1;\n}\n"
+      "void* Thread(void* unused) { return (void*)Flood(100, 0); }\n";
+  const struct {
+    const char* name;
+    const char* main;
+    int result;
+  } cases[] = {
+      {"16-byte blocks", "int main(void) { Flood(16, 0); return 2; }\n", 1},
+      {"100-byte blocks", "int main(void) { Flood(100, 0); return 2; }\n", 1},
+      {"growing blocks", "int main(void) { Flood(0, 1); return 2; }\n", 1},
+      {"a thread after main",
+       "int main(void) {\n  pthread_t t;\n  if (pthread_create(&t, 0, Thread, 0)) return 2;\n"
+       "  KeepScriptThread(t);\n  return 0;\n}\n",
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_scriptThreads.clear();
+    const std::string failure = InLowMemoryChild(
+        [&]() -> std::string {
+          NoWindowsInThisProcess();
+          ConsoleCapture console;
+          platform::SetMemoryFilesRoot(files.root());
+          g_heapAtStart = 0;
+          g_heapTaken = 0;
+          const int result = RunHeapScript(folder, head + c.main);
+          std::string failed;
+          if (result != c.result) failed = "result " + std::to_string(result) + "\n";
+          if (c.result == 1 && ReadRecord().message.rfind("Not enough memory to allocate ", 0) != 0)
+            failed += "record: " + ReadRecord().message + "\n";
+          for (const pthread_t thread : g_scriptThreads) {
+            void* blocks = nullptr;
+            pthread_join(thread, &blocks);
+            if (intptr_t(blocks) < 0) failed += "the thread's blocks were never refused\n";
+          }
+          if (g_heapTaken > platform::MemoryGauge::kStep + (std::size_t(1) << 20))
+            failed += "the blocks took " + std::to_string(g_heapTaken.load()) + " bytes\n";
+          return failed;
+        },
+        std::size_t(1) << 30);
+    EXPECT_EQ(failure, "");
+  }
+  SetCHostApiSymbols({});
+}
 
 // A thread of the script that runs on after main frees blocks main took and takes and frees its
 // own: none is freed twice (the sanitizer would say), none is left once the thread has ended,
