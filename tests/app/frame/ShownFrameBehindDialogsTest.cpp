@@ -1,13 +1,17 @@
 // The 3D view and the video page stay drawn behind the modal dialogs of the commands, in a window
-// of 1024 x 768 without a window manager: while the dialog is up, what the screen shows of the
-// page around it is what it showed before, the walk's markers and plates among it, and once the
-// dialog is moved off the page the page shows whole again.
+// of 1024 x 768 and of 1280 x 1024 without a window manager: while the dialog is up, what the
+// screen shows of the page around it is what it showed before, the walk's markers and plates
+// among it, and once the dialog is moved off the page the page shows whole again. A dialog sits
+// where the toolkit centres it, over the middle of the window: a view whose own middle lay there
+// would have the dialog over the subject it frames, and look emptied behind it.
 #include <wx/aui/auibook.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "../../support/ModalBoxesFail.h"
 #include "DecodedVideo.h"
@@ -60,18 +64,23 @@ int ChangedAround(const wxImage& before, const wxImage& now, const wxRect& area,
   return changed;
 }
 
-// The bright pixels of the view outside `covered`: the markers and the plates, which are lighter
-// than the background, the floor's black lines and the axes.
+// The pixels of the walk's markers and plates outside `covered`: bright and coloured (cyan),
+// lighter than the background, the floor's black lines and the axes, and not grey like the
+// view's buttons, which would outweigh them.
 int SceneAround(const wxImage& image, const wxRect& area, const wxRect& covered) {
   int scene = 0;
   for (int y = 0; y < image.GetHeight(); ++y)
-    for (int x = 0; x < image.GetWidth(); ++x)
-      scene += !covered.Contains(area.x + x, area.y + y) &&
-               image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) > 400;
+    for (int x = 0; x < image.GetWidth(); ++x) {
+      const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+      scene += !covered.Contains(area.x + x, area.y + y) && r + g + b > 400 &&
+               std::max({r, g, b}) - std::min({r, g, b}) > 60;
+    }
   return scene;
 }
 
-class ShownFrameBehindDialogs : public ShownFrameTest {
+// The window's size is the test's parameter.
+class ShownFrameBehindDialogs : public ShownFrameTest,
+                                public ::testing::WithParamInterface<wxSize> {
  protected:
   void Send(int id) {
     wxCommandEvent command(wxEVT_MENU, id);
@@ -82,6 +91,11 @@ class ShownFrameBehindDialogs : public ShownFrameTest {
   // page whole once the dialog stands aside over the side panes. The scene's pixels counted
   // around the dialog, and before it came up.
   void ExpectDrawnBehind(int command, wxWindow* page, int* sceneAround, int* sceneBefore) {
+    // A dialog that comes up under the pointer shows the tooltip of the control there, over
+    // the page beside it: the pointer waits in the window's corner on the screen, off the page.
+    const wxRect shown = frame->GetScreenRect().Intersect(wxRect(wxGetDisplaySize()));
+    wxUIActionSimulator().MouseMove(shown.GetRight() - 2, shown.GetBottom() - 2);
+    Settle();
     const wxRect area = page->GetScreenRect();
     const wxImage before = GrabScreen(area);
     *sceneBefore = SceneAround(before, area, wxRect());
@@ -104,7 +118,9 @@ class ShownFrameBehindDialogs : public ShownFrameTest {
       EXPECT_EQ(ChangedAround(GrabScreen(area), aside, area, wxRect()), 0) << "drawn in part";
       if (const char* folder = std::getenv("VARODYN_SCREENSHOTS"))
         GrabScreen(frame->GetScreenRect())
-            .SaveFile(wxString::Format("%s/behind-%d.png", folder, command), wxBITMAP_TYPE_PNG);
+            .SaveFile(wxString::Format("%s/behind-%d-%dx%d.png", folder, command, GetParam().x,
+                                       GetParam().y),
+                      wxBITMAP_TYPE_PNG);
     });
     Send(command);
     EXPECT_EQ(looks.looked, 1);
@@ -115,8 +131,8 @@ class ShownFrameBehindDialogs : public ShownFrameTest {
 
 // Ctrl+A's event dialog and New Model's first question over the view of the walk: most of the
 // markers and plates stay in sight around the dialog.
-TEST_F(ShownFrameBehindDialogs, TheViewStaysDrawnBehindTheCommandsDialogs) {
-  ShowFrame(wxSize(1024, 768));
+TEST_P(ShownFrameBehindDialogs, TheViewStaysDrawnBehindTheCommandsDialogs) {
+  ShowFrame(GetParam());
   walk = CopyWalkingSample();
   if (walk.empty()) GTEST_SKIP() << "the shared walking sample is missing";
   ASSERT_TRUE(frame->OpenFile(wxString::FromUTF8(walk), 0));
@@ -135,8 +151,8 @@ TEST_F(ShownFrameBehindDialogs, TheViewStaysDrawnBehindTheCommandsDialogs) {
 
 // A video wider than the page behind Ctrl+A's dialog, drawn double-buffered or straight: the
 // strips above and below the picture are the page's too.
-TEST_F(ShownFrameBehindDialogs, TheVideoPageStaysDrawnBehindADialog) {
-  ShowFrame(wxSize(1024, 768));
+TEST_P(ShownFrameBehindDialogs, TheVideoPageStaysDrawnBehindADialog) {
+  ShowFrame(GetParam());
   walk = CopyWalkingSample();
   if (walk.empty()) GTEST_SKIP() << "the shared walking sample is missing";
   const std::string video = scratch + "/Eb015pi.avi";
@@ -165,6 +181,12 @@ TEST_F(ShownFrameBehindDialogs, TheVideoPageStaysDrawnBehindADialog) {
   }
   PendingProgramOptions().movieDoubleBuffer = saved;
 }
+
+INSTANTIATE_TEST_SUITE_P(, ShownFrameBehindDialogs,
+                         ::testing::Values(wxSize(1024, 768), wxSize(1280, 1024)),
+                         [](const ::testing::TestParamInfo<wxSize>& info) {
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 }  // namespace
 }  // namespace apptest
