@@ -133,6 +133,36 @@ struct alignas(16) Chunk {
 inline Chunk* ChunkOf(const Slot* s) {
   return reinterpret_cast<Chunk*>(uintptr_t(s) & ~(kChunkAlignment - 1));
 }
+
+// Chunks whose blocks are all free wait here, up to 64 MiB, for the next chunk any run takes:
+// given back to the C library they would join the free room at its heap's end, which goes back to
+// the system past that much, so that a script run again would find every page of its blocks
+// fresh (zeroed by the system), where the C library's own small blocks wait in its lists. A plain
+// array, never destroyed, so that the chunks in it stay reachable to the leak checker.
+constexpr size_t kPooledChunks = (size_t(64) << 20) / kChunkAlignment;
+std::mutex g_poolMutex;
+void* g_pool[kPooledChunks];
+size_t g_pooled = 0;
+
+void* TakeChunkRoom() {
+  {
+    std::lock_guard<std::mutex> lock(g_poolMutex);
+    if (g_pooled) return g_pool[--g_pooled];
+  }
+  void* raw = nullptr;
+  return posix_memalign(&raw, kChunkAlignment, kChunkBytes) == 0 ? raw : nullptr;
+}
+
+void GiveChunkRoom(void* raw) {
+  {
+    std::lock_guard<std::mutex> lock(g_poolMutex);
+    if (g_pooled < kPooledChunks) {
+      g_pool[g_pooled++] = raw;
+      return;
+    }
+  }
+  std::free(raw);
+}
 constexpr size_t SlotBytes(unsigned sizeClass) {
   return sizeof(Slot) + (size_t(sizeClass) << 4);
 }
@@ -199,8 +229,8 @@ void UnlinkWithRoom(Book* book, Chunk* chunk) {
 // A new chunk of a size class for the book (already weighed), or null where the C library has
 // no room.
 Chunk* MakeChunk(Book* book, unsigned sizeClass) {
-  void* raw = nullptr;
-  if (posix_memalign(&raw, kChunkAlignment, kChunkBytes) != 0) return nullptr;
+  void* raw = TakeChunkRoom();
+  if (!raw) return nullptr;
   auto* chunk = static_cast<Chunk*>(raw);
   chunk->prev = nullptr;
   chunk->next = book->chunks;
@@ -251,7 +281,7 @@ void Emptied(Book* book, Chunk* chunk) {
   else
     book->chunks = chunk->next;
   if (chunk->next) chunk->next->prev = chunk->prev;
-  std::free(chunk);
+  GiveChunkRoom(chunk);
 }
 
 // A block of a chunk of the book freed, by the run thread (or under the lock once the run closed).
@@ -378,7 +408,7 @@ __attribute__((noinline)) void ForgetSlotElsewhere(Slot* s, bool keep) {
   if (book->closed.load(std::memory_order_relaxed)) {
     if (!keep && chunk->left && s->kept) {
       s->kept = 0;
-      if (--chunk->kept == 0) std::free(chunk);
+      if (--chunk->kept == 0) GiveChunkRoom(chunk);
     }
     return;
   }
@@ -431,7 +461,7 @@ void Release(Book* book) {
         if (chunk->kept)
           chunk->left = true;
         else
-          std::free(chunk);
+          GiveChunkRoom(chunk);
         chunk = next;
       }
       book->chunks = nullptr;
@@ -1099,4 +1129,9 @@ void* CScriptHeapAllocate(std::size_t bytes) {
 
 void CScriptHeapFree(void* block) {
   FreeBlock(block);
+}
+
+std::size_t CScriptHeapPooledBytes() {
+  std::lock_guard<std::mutex> lock(g_poolMutex);
+  return g_pooled * kChunkAlignment;
 }

@@ -42,3 +42,7 @@ void CloseCScriptHeap(bool release, std::function<void()> afterLastThread = {});
 void* CScriptHeapAllocate(std::size_t bytes);
 // Frees a block as the script's free does.
 void CScriptHeapFree(void* block);
+// The bytes of the chunks whose blocks are all free, kept (up to 64 MiB) for the small blocks of
+// this run or the next: given back to the C library they would go back to the system, and a
+// script run again would meet every page of its blocks fresh.
+std::size_t CScriptHeapPooledBytes();
