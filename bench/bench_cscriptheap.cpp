@@ -1,6 +1,6 @@
 // libs: interp_c
 // A C script's small allocations with the program's allocation functions (each request weighed,
-// each block noted in the run's list through its header) beside the same script compiled as
+// each block noted in the run's book) beside the same script compiled as
 // commit f229a0b compiled it, where malloc, free, realloc, strdup and asprintf were the C
 // library's own and nothing was weighed or noted. Both programs are compiled once; each
 // iteration runs the one and the other (the run's book opened and closed around each, as a run

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <cwchar>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -30,17 +31,20 @@
 
 namespace {
 
-// Every block the script is given starts with a header, so that noting it and forgetting it costs
-// no search: the run's blocks are a list through their headers, and the header also tells the
-// script's free a block of its own from one the C library made (realpath, scandir), which is
-// freed as it is. The header ends with a check word just before the script's bytes: before a
-// block of the C library that word is its allocator's size field, which never matches.
+// Every block the script is given ends its header with a check word just before the script's
+// bytes, which tells the script's free a block of its own from one the C library made (realpath,
+// scandir), freed as it is: before a block of the C library that word is its allocator's size
+// field, which never matches.
+//
+// A larger block (or a small one of a thread other than the run's) is a block of the C library's
+// with a whole header in front, so that noting it and forgetting it costs no search: the run's
+// blocks are a list through their headers.
 struct Book;
 struct alignas(16) Header {
   Header* next;
   Header* prev;
   uintptr_t book;  // its Book, or 0 for a block of no run; the low bit: in the run thread's list
-  uint64_t check;  // kCheck; its second byte the alignment's logarithm, its third the size class
+  uint64_t check;  // kCheck; its second byte the alignment's logarithm
 };
 static_assert(sizeof(Header) == 32, "a header keeps the C library's alignment");
 // Never an allocator's size field (below 2^48), nor a size with its flags.
@@ -48,28 +52,45 @@ constexpr uint64_t kCheck = 0xA50000D2B4E1F05Aull;
 constexpr uint64_t kAlignmentBits = uint64_t(0xFF) << 48;
 constexpr uint64_t kClassBits = uint64_t(0xFF) << 40;
 
-// Small blocks of the run thread come in size classes of 16 bytes, up to kClasses - 1: a freed
-// one waits in its class for the next request of its size (no more than kCached a class), still
-// noted, so that a script's many small allocations and frees seldom reach the C library.
+// Small blocks of the run thread come in size classes of 16 bytes, up to kClasses - 1, and lie in
+// chunks the heap takes from the C library, one class a chunk (ChunkOf). Their header is the
+// check word, its third byte the size class, and a word that says whether the C library keeps
+// the block: a 64-byte block takes 80 bytes, as the C library's own does. The run's book lists
+// the chunks, not their blocks; a freed block waits in its chunk for the next request of its
+// class, and a chunk whose blocks are all freed goes back to the C library.
 constexpr size_t kClasses = 17;
-constexpr unsigned kCached = 32;
 unsigned SizeClass(size_t bytes) {
   return bytes <= 16 * (kClasses - 1) ? std::max(1u, unsigned(bytes + 15) >> 4) : 0;
 }
+struct alignas(16) Slot {
+  uint64_t kept;   // 1 while the C library keeps the block, which then outlives the run
+  uint64_t check;  // kCheck with the size class
+};
 
 uint64_t CheckWord(unsigned alignmentLog, unsigned sizeClass = 0) {
   return kCheck | (uint64_t(alignmentLog) << 48) | (uint64_t(sizeClass) << 40);
 }
 
-// The header of a block of the script's, or null for one the C library made. The word read lies
-// in that library's own header where the block is not ours: not the script's memory, which the
-// address sanitizer would report.
-__attribute__((no_sanitize("address"))) inline Header* HeaderOf(void* block) {
-  Header* h = static_cast<Header*>(block) - 1;
-  return (h->check & ~(kAlignmentBits | kClassBits)) == kCheck ? h : nullptr;
+// The check word before a block. The word read lies in the C library's own header where the
+// block is not ours: not the script's memory, which the address sanitizer would report.
+__attribute__((no_sanitize("address"))) inline uint64_t CheckBefore(const void* block) {
+  return static_cast<const uint64_t*>(block)[-1];
 }
-unsigned SizeClassOf(const Header* h) {
-  return unsigned(h->check >> 40) & 0xFF;
+inline bool IsOurs(uint64_t check) {
+  return (check & ~(kAlignmentBits | kClassBits)) == kCheck;
+}
+inline unsigned SizeClassOf(uint64_t check) {
+  return unsigned(check >> 40) & 0xFF;
+}
+// The header of a block with a whole header, or null for one the C library made or one in a chunk.
+inline Header* HeaderOf(void* block) {
+  const uint64_t check = CheckBefore(block);
+  return IsOurs(check) && !SizeClassOf(check) ? static_cast<Header*>(block) - 1 : nullptr;
+}
+// The header of a block in a chunk, or null.
+inline Slot* SlotOf(void* block) {
+  const uint64_t check = CheckBefore(block);
+  return IsOurs(check) && SizeClassOf(check) ? static_cast<Slot*>(block) - 1 : nullptr;
 }
 unsigned AlignmentLog(const Header* h) {
   return unsigned(h->check >> 48) & 0xFF;
@@ -91,11 +112,66 @@ void Unlink(Header* h) {
   h->next->prev = h->prev;
 }
 
+// A chunk of small blocks of one size class. Its blocks find it by masking their address: the
+// C library is asked for it with its own size as alignment, a little less than that size so
+// that the library's heap lays such chunks one after another (a whole 64 KiB would have it map
+// each on its own with twice the room around it). A chunk is the run thread's, as its blocks'
+// list is (Book).
+constexpr size_t kChunkAlignment = size_t(64) << 10;
+constexpr size_t kChunkBytes = kChunkAlignment - 80;
+struct alignas(16) Chunk {
+  Chunk* next;  // the book's chunks
+  Chunk* prev;
+  Chunk* nextWithRoom;  // the class's chunks with a free block
+  Chunk* prevWithRoom;
+  Book* book;
+  void* freed;  // freed blocks, linked through their first bytes
+  char* fresh;  // the first block never given
+  unsigned sizeClass, used, capacity, kept;
+  bool left;  // its run has ended: only blocks the C library keeps are left in it
+};
+inline Chunk* ChunkOf(const Slot* s) {
+  return reinterpret_cast<Chunk*>(uintptr_t(s) & ~(kChunkAlignment - 1));
+}
+
+// Chunks whose blocks are all free wait here, up to 64 MiB, for the next chunk any run takes:
+// given back to the C library they would join the free room at its heap's end, which goes back to
+// the system past that much, so that a script run again would find every page of its blocks
+// fresh (zeroed by the system), where the C library's own small blocks wait in its lists. A plain
+// array, never destroyed, so that the chunks in it stay reachable to the leak checker.
+constexpr size_t kPooledChunks = (size_t(64) << 20) / kChunkAlignment;
+std::mutex g_poolMutex;
+void* g_pool[kPooledChunks];
+size_t g_pooled = 0;
+
+void* TakeChunkRoom() {
+  {
+    std::lock_guard<std::mutex> lock(g_poolMutex);
+    if (g_pooled) return g_pool[--g_pooled];
+  }
+  void* raw = nullptr;
+  return posix_memalign(&raw, kChunkAlignment, kChunkBytes) == 0 ? raw : nullptr;
+}
+
+void GiveChunkRoom(void* raw) {
+  {
+    std::lock_guard<std::mutex> lock(g_poolMutex);
+    if (g_pooled < kPooledChunks) {
+      g_pool[g_pooled++] = raw;
+      return;
+    }
+  }
+  std::free(raw);
+}
+constexpr size_t SlotBytes(unsigned sizeClass) {
+  return sizeof(Slot) + (size_t(sizeClass) << 4);
+}
+
 // The blocks of one run. The thread that runs main notes and forgets its blocks in its own list
-// without a lock (the run's thread: an allocation costs little more than the C library's); the
-// script's other threads note theirs in a second list under the lock, and a block of the run
-// thread's list that another thread frees waits, under the lock, for the run thread to take it
-// out (its next call, or the run's end).
+// without a lock (the run's thread: an allocation costs little more than the C library's), and
+// takes its small blocks from its chunks; the script's other threads note theirs in a second
+// list under the lock, and a block of the run thread's list or chunks that another thread frees
+// waits, under the lock, for the run thread to take it out (its next call, or the run's end).
 //
 // Threads the script starts with pthread_create or thrd_create hold the run open: when main
 // returns, its blocks are freed once the last of them has ended, so that a thread that outlives
@@ -108,16 +184,20 @@ struct Book {
   Header own{&own, &own, 0, 0};           // the run thread's blocks
   Header others{&others, &others, 0, 0};  // the other threads' blocks, under mutex
   std::mutex mutex;
-  std::vector<uintptr_t> waiting;  // blocks of own freed by other threads; low bit: kept, not freed
+  // Blocks of own or of the chunks freed by other threads; the low bit: kept, not freed; the
+  // next: a block of a chunk (its Slot).
+  std::vector<uintptr_t> waiting;
   std::atomic<bool> anyWaiting{false};
   std::atomic<bool> runThread{true};  // the run thread still owns own (until the run closes)
   std::atomic<bool> closed{false};    // its blocks freed, or a fault's book left as it is
   std::atomic<int> holders{1};        // the run, and the threads it started that still run
   std::function<void()> afterLastThread;
   Book* older = nullptr;  // the books left before this one
-  // The run thread's freed small blocks, by size class, linked through their first bytes.
-  void* cached[kClasses] = {};
-  unsigned cachedCount[kClasses] = {};
+  // The run thread's chunks (under mutex once the run closed): all of them, and by size class
+  // those with a free block and one whose blocks are all free, kept for the next.
+  Chunk* chunks = nullptr;
+  Chunk* withRoom[kClasses] = {};
+  Chunk* spare[kClasses] = {};
 };
 std::atomic<Book*> g_book{nullptr};  // the open run's book, for threads not started through us
 std::atomic<Book*> g_leftBehind{nullptr};   // the books of the runs that ended, newest first
@@ -131,11 +211,111 @@ bool InRunThreadsList(const Header* h) {
   return h->book & 1;
 }
 
-// The blocks other threads freed or handed on from the run thread's list (on the run thread, or
-// under the lock once the run closed). A block handed to the C library and then freed waits
-// twice: the second time it is out of the list already.
-void TakeOutWaiting(const std::vector<uintptr_t>& waiting) {
+void LinkWithRoom(Book* book, Chunk* chunk) {
+  Chunk*& first = book->withRoom[chunk->sizeClass];
+  chunk->prevWithRoom = nullptr;
+  chunk->nextWithRoom = first;
+  if (first) first->prevWithRoom = chunk;
+  first = chunk;
+}
+void UnlinkWithRoom(Book* book, Chunk* chunk) {
+  if (chunk->prevWithRoom)
+    chunk->prevWithRoom->nextWithRoom = chunk->nextWithRoom;
+  else
+    book->withRoom[chunk->sizeClass] = chunk->nextWithRoom;
+  if (chunk->nextWithRoom) chunk->nextWithRoom->prevWithRoom = chunk->prevWithRoom;
+}
+
+// A new chunk of a size class for the book (already weighed), or null where the C library has
+// no room.
+Chunk* MakeChunk(Book* book, unsigned sizeClass) {
+  void* raw = TakeChunkRoom();
+  if (!raw) return nullptr;
+  auto* chunk = static_cast<Chunk*>(raw);
+  chunk->prev = nullptr;
+  chunk->next = book->chunks;
+  if (book->chunks) book->chunks->prev = chunk;
+  book->chunks = chunk;
+  chunk->book = book;
+  chunk->freed = nullptr;
+  chunk->fresh = reinterpret_cast<char*>(chunk + 1);
+  chunk->sizeClass = sizeClass;
+  chunk->used = chunk->kept = 0;
+  chunk->capacity = unsigned((kChunkBytes - sizeof(Chunk)) / SlotBytes(sizeClass));
+  chunk->left = false;
+  LinkWithRoom(book, chunk);
+  return chunk;
+}
+
+// A block of the class's first chunk with room; null when none has room. On the run thread.
+inline void* TakeSlot(Book* book, unsigned sizeClass, bool zeroed) {
+  Chunk* chunk = book->withRoom[sizeClass];
+  if (!chunk) return nullptr;
+  void* block = chunk->freed;
+  if (block) {
+    chunk->freed = *static_cast<void**>(block);
+  } else {
+    auto* s = reinterpret_cast<Slot*>(chunk->fresh);
+    chunk->fresh += SlotBytes(sizeClass);
+    s->kept = 0;
+    s->check = CheckWord(0, sizeClass);
+    block = s + 1;
+  }
+  if (++chunk->used == chunk->capacity) UnlinkWithRoom(book, chunk);
+  if (zeroed) std::memset(block, 0, size_t(sizeClass) << 4);
+  return block;
+}
+
+// A chunk whose blocks are all free: it stays where it is the class's only chunk with room, is
+// kept for the class's next chunk, or goes back to the C library.
+void Emptied(Book* book, Chunk* chunk) {
+  const unsigned sizeClass = chunk->sizeClass;
+  if (book->withRoom[sizeClass] == chunk && !chunk->nextWithRoom) return;
+  UnlinkWithRoom(book, chunk);
+  if (!book->spare[sizeClass]) {
+    book->spare[sizeClass] = chunk;
+    return;
+  }
+  if (chunk->prev)
+    chunk->prev->next = chunk->next;
+  else
+    book->chunks = chunk->next;
+  if (chunk->next) chunk->next->prev = chunk->prev;
+  GiveChunkRoom(chunk);
+}
+
+// A block of a chunk of the book freed, by the run thread (or under the lock once the run closed).
+inline void PutBack(Book* book, Slot* s) {
+  Chunk* chunk = ChunkOf(s);
+  if (s->kept) {
+    s->kept = 0;
+    --chunk->kept;
+  }
+  *reinterpret_cast<void**>(s + 1) = chunk->freed;
+  chunk->freed = s + 1;
+  if (chunk->used-- == chunk->capacity) LinkWithRoom(book, chunk);
+  if (chunk->used == 0) Emptied(book, chunk);
+}
+// A block of a chunk handed to the C library to keep: its chunk stays after the run.
+void MarkKept(Slot* s) {
+  if (s->kept) return;
+  s->kept = 1;
+  ++ChunkOf(s)->kept;
+}
+
+// The blocks other threads freed or handed on from the run thread's list or chunks (on the run
+// thread, or under the lock once the run closed). A block handed to the C library and then freed
+// waits twice: the second time it is out of the list already.
+void TakeOutWaiting(Book* book, const std::vector<uintptr_t>& waiting) {
   for (const uintptr_t entry : waiting) {
+    if (entry & 2) {
+      Slot* s = reinterpret_cast<Slot*>(entry & ~uintptr_t(3));
+      if (entry & 1)
+        MarkKept(s);
+      else
+        PutBack(book, s);
+      continue;
+    }
     Header* h = reinterpret_cast<Header*>(entry & ~uintptr_t(1));
     if (h->book) Unlink(h);
     h->book = 0;
@@ -149,7 +329,7 @@ void TakeOutWaiting(Book* book) {
     waiting.swap(book->waiting);
     book->anyWaiting.store(false, std::memory_order_relaxed);
   }
-  TakeOutWaiting(waiting);
+  TakeOutWaiting(book, waiting);
 }
 
 // The book a thread notes its blocks in: its run's, or the open one's for a thread the script
@@ -217,6 +397,44 @@ __attribute__((noinline)) bool ForgetElsewhere(Book* book, Header* h, bool keep)
   return true;
 }
 
+// A block of a chunk freed (or with keep, handed to the C library) off the run thread or by a
+// later run: it waits for the run thread, or once the run closed is put back under the lock. Of
+// a run that has ended only the blocks the C library keeps are left, each chunk going back to
+// the C library with the last of them; a fault's book is left as it is.
+__attribute__((noinline)) void ForgetSlotElsewhere(Slot* s, bool keep) {
+  Chunk* chunk = ChunkOf(s);
+  Book* book = chunk->book;
+  std::lock_guard<std::mutex> lock(book->mutex);
+  if (book->closed.load(std::memory_order_relaxed)) {
+    if (!keep && chunk->left && s->kept) {
+      s->kept = 0;
+      if (--chunk->kept == 0) GiveChunkRoom(chunk);
+    }
+    return;
+  }
+  if (book->runThread.load(std::memory_order_relaxed)) {
+    try {
+      book->waiting.push_back(uintptr_t(s) | 2 | (keep ? 1 : 0));
+      book->anyWaiting.store(true, std::memory_order_relaxed);
+    } catch (...) {  // no room to wait: it stays taken, and goes with its chunk at the run's end
+    }
+    return;
+  }
+  if (keep)
+    MarkKept(s);
+  else
+    PutBack(book, s);
+}
+
+inline void ForgetSlot(Slot* s, bool keep) {
+  Book* book = t_runBook;
+  if (!book || ChunkOf(s)->book != book) return ForgetSlotElsewhere(s, keep);
+  if (keep)
+    MarkKept(s);
+  else
+    PutBack(book, s);
+}
+
 // Whether only the run thread may take the block out of its list (another thread resizing it
 // moves it into a new block instead).
 bool HeldByRunThread(const Header* h) {
@@ -238,6 +456,17 @@ void Release(Book* book) {
         }
         list->next = list->prev = list;
       }
+      for (Chunk* chunk = book->chunks; chunk;) {
+        Chunk* next = chunk->next;
+        if (chunk->kept)
+          chunk->left = true;
+        else
+          GiveChunkRoom(chunk);
+        chunk = next;
+      }
+      book->chunks = nullptr;
+      std::fill(std::begin(book->withRoom), std::end(book->withRoom), nullptr);
+      std::fill(std::begin(book->spare), std::end(book->spare), nullptr);
       book->closed.store(true, std::memory_order_relaxed);
     }
   }
@@ -255,10 +484,11 @@ bool Hold(Book* book) {
   return false;
 }
 
-// What a block of bytes takes of the machine: its size class (16 bytes at least), its header,
-// and the C library's size field in its chunks of 16 bytes; a block that library maps on its
-// own takes whole pages, a page more at most. A 16-byte block takes 64 bytes so, a 100-byte one
-// 160: it is this that the weighing counts, not the bytes asked for.
+// What a block with a whole header takes of the machine: its bytes in 16 (16 at least), its
+// header, and the C library's size field in its chunks of 16 bytes; a block that library maps on
+// its own takes whole pages, a page more at most. A 16-byte block takes 64 bytes so, a 100-byte
+// one 160: it is this that the weighing counts, not the bytes asked for. The run thread's small
+// blocks are weighed by their chunks, 64 KiB each when it is taken.
 constexpr size_t kBatch = size_t(64) << 10;
 constexpr size_t kChunkOverhead = 16;
 // Beyond any machine: refused before their cost is worked out.
@@ -309,61 +539,78 @@ inline size_t RequestBytes(size_t count, size_t size) {
   return __builtin_mul_overflow(count, size, &bytes) || bytes > kLargest ? SIZE_MAX : bytes;
 }
 
-// A freed small block of the run thread's that waits in the size class of bytes; null when
-// none does.
-inline void* CachedBlock(size_t bytes, bool zeroed) {
-  Book* own = t_runBook;
-  const unsigned sizeClass = own ? SizeClass(bytes) : 0;
-  void* block = sizeClass ? own->cached[sizeClass] : nullptr;
-  if (!block) return nullptr;
-  own->cached[sizeClass] = *static_cast<void**>(block);
-  --own->cachedCount[sizeClass];
-  if (zeroed) std::memset(block, 0, size_t(sizeClass) << 4);
-  return block;
+// What a block is for: count blocks of size bytes, weighed as it is made; or weighed already by
+// the caller, which must not be left by a jump.
+struct Asked {
+  size_t count, size;
+  bool weigh;
+};
+
+// A small block of the run thread's where no chunk of its class has room: the blocks other
+// threads freed taken back first, then the class's spare chunk, else a new chunk, weighed by
+// all of it (as asked: refused, the run ends, or null comes back).
+__attribute__((noinline)) void* SlotOfNewChunk(Book* book, unsigned sizeClass, bool zeroed,
+                                               const Asked& asked) {
+  if (book->anyWaiting.load(std::memory_order_relaxed)) TakeOutWaiting(book);
+  if (!book->withRoom[sizeClass]) {
+    if (Chunk* spare = std::exchange(book->spare[sizeClass], nullptr)) {
+      LinkWithRoom(book, spare);
+    } else {
+      if (asked.weigh ? !WeighCost(kChunkAlignment, asked.count, asked.size)
+                      : !platform::MemoryCanHold(kChunkAlignment))
+        return nullptr;
+      if (!MakeChunk(book, sizeClass)) {
+        if (asked.weigh) EndCScriptOutOfMemory(asked.count, asked.size);
+        return nullptr;
+      }
+    }
+  }
+  return TakeSlot(book, sizeClass, zeroed);
+}
+inline void* SmallBlock(Book* book, unsigned sizeClass, bool zeroed, const Asked& asked) {
+  if (void* block = TakeSlot(book, sizeClass, zeroed)) return block;
+  return SlotOfNewChunk(book, sizeClass, zeroed, asked);
 }
 
-// A new block of bytes from the C library, already weighed; null when it has none.
+// A new block of bytes with a whole header from the C library, already weighed; null when it
+// has none.
 inline void* MadeBlock(size_t bytes, bool zeroed) {
-  const unsigned sizeClass = t_runBook ? SizeClass(bytes) : 0;
-  if (sizeClass) bytes = size_t(sizeClass) << 4;
   void* raw = zeroed ? std::calloc(1, sizeof(Header) + bytes) : std::malloc(sizeof(Header) + bytes);
   if (!raw) return nullptr;
   auto* h = static_cast<Header*>(raw);
-  h->check = CheckWord(0, sizeClass);
+  h->check = CheckWord(0);
   Note(h);
   return h + 1;
 }
 
-// A block of bytes for the script, already weighed; null when the C library has none.
+// A block of bytes for the script, already weighed (a new chunk too); null when the C library
+// has none.
 inline void* NewBlock(size_t bytes, bool zeroed) {
-  if (void* block = CachedBlock(bytes, zeroed)) return block;
+  if (Book* book = t_runBook)
+    if (const unsigned sizeClass = SizeClass(bytes))
+      return SmallBlock(book, sizeClass, zeroed, {1, bytes, false});
   return MadeBlock(bytes, zeroed);
 }
 
 // The bytes of a block the script may use (for a copy into a new one).
-size_t UsableBytes(void* block, Header* h) {
-  if (!h) return malloc_usable_size(block);
-  if (SizeClassOf(h)) return size_t(SizeClassOf(h)) << 4;
+size_t UsableBytes(void* block) {
+  const uint64_t check = CheckBefore(block);
+  if (!IsOurs(check)) return malloc_usable_size(block);
+  if (SizeClassOf(check)) return size_t(SizeClassOf(check)) << 4;
+  Header* h = static_cast<Header*>(block) - 1;
   return malloc_usable_size(RawOf(h)) -
          size_t(static_cast<char*>(block) - static_cast<char*>(RawOf(h)));
 }
 
 inline void FreeBlock(void* block) {
   if (!block) return;
-  Header* h = HeaderOf(block);
-  if (!h) {
+  const uint64_t check = CheckBefore(block);
+  if (!IsOurs(check)) {
     std::free(block);  // the C library's own
     return;
   }
-  Book* own = t_runBook;
-  if (const unsigned sizeClass = SizeClassOf(h)) {
-    if (BookOf(h) == own && InRunThreadsList(h) && own->cachedCount[sizeClass] < kCached) {
-      *static_cast<void**>(block) = own->cached[sizeClass];
-      own->cached[sizeClass] = block;
-      ++own->cachedCount[sizeClass];
-      return;
-    }
-  }
+  if (SizeClassOf(check)) return ForgetSlot(static_cast<Slot*>(block) - 1, false);
+  Header* h = static_cast<Header*>(block) - 1;
   if (Forget(h, false)) std::free(RawOf(h));
 }
 
@@ -379,20 +626,32 @@ bool IsBook(uintptr_t book) {
 // Where the system will not read the process's own memory for it (a sandbox's filter), a pipe
 // does: the kernel refuses to copy what cannot be read. The raw call, as the sanitizer's write
 // would check the bytes itself.
-bool ReadThroughPipe(uintptr_t from, Header* to) {
+bool ReadThroughPipe(uintptr_t from, void* to, size_t bytes) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return false;
-  const bool copied = syscall(SYS_write, ends[1], from, sizeof(Header)) == long(sizeof(Header)) &&
-                      read(ends[0], to, sizeof(Header)) == ssize_t(sizeof(Header));
+  const bool copied = syscall(SYS_write, ends[1], from, bytes) == long(bytes) &&
+                      read(ends[0], to, bytes) == ssize_t(bytes);
   close(ends[0]);
   close(ends[1]);
+  return copied;
+}
+
+// Copies bytes from where they may not be there to read, through the system. The script's
+// errno is kept.
+bool ReadBySystem(uintptr_t from, void* to, size_t bytes) {
+  const int saved = errno;
+  iovec local{to, bytes}, remote{reinterpret_cast<void*>(from), bytes};
+  const ssize_t got = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+  const bool copied =
+      got == ssize_t(bytes) || (got < 0 && errno != EFAULT && ReadThroughPipe(from, to, bytes));
+  errno = saved;
   return copied;
 }
 
 // Copies the header-sized bytes just before buffer where they can be read without a fault:
 // read as they are when they lie in the buffer's page (which the C library is about to use),
 // else through the system. Neither the script's memory nor a block's header: the address
-// sanitizer is not asked. The script's errno is kept.
+// sanitizer is not asked.
 __attribute__((no_sanitize("address"))) bool ReadBefore(const void* buffer, Header* to) {
   const uintptr_t end = uintptr_t(buffer), from = end - sizeof(Header);
   const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
@@ -402,60 +661,50 @@ __attribute__((no_sanitize("address"))) bool ReadBefore(const void* buffer, Head
     for (size_t i = 0; i < sizeof(Header) / sizeof(uint64_t); ++i) out[i] = in[i];
     return true;
   }
-  const int saved = errno;
-  iovec local{to, sizeof(Header)}, remote{reinterpret_cast<void*>(from), sizeof(Header)};
-  const ssize_t got = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
-  const bool copied =
-      got == ssize_t(sizeof(Header)) || (got < 0 && errno != EFAULT && ReadThroughPipe(from, to));
-  errno = saved;
-  return copied;
+  return ReadBySystem(from, to, sizeof(Header));
 }
 
-// The header of a buffer handed to the C library, or null where the buffer is no block of the
-// script's heap: it may be static, stack or mapped memory, whose bytes before it may not be
-// there to read, or may by chance hold the check word. A header is taken for one only where it
-// can be read and also names the book of a run.
-Header* HeaderOfHanded(void* buffer) {
+// A buffer handed to the C library to keep leaves its book where it is a block of the script's
+// heap. It may be static, stack or mapped memory, whose bytes before it may not be there to
+// read, or may by chance hold the check word: a header is taken for one only where it can be
+// read and also names the book of a run (a block of a chunk: where its chunk's header does).
+void Keep(void* buffer) {
   Header copy;
-  if (!ReadBefore(buffer, &copy) || (copy.check & ~(kAlignmentBits | kClassBits)) != kCheck)
-    return nullptr;
-  return copy.book && IsBook(copy.book & ~uintptr_t(1)) ? static_cast<Header*>(buffer) - 1
-                                                        : nullptr;
+  if (!buffer || !ReadBefore(buffer, &copy) || !IsOurs(copy.check)) return;
+  if (const unsigned sizeClass = SizeClassOf(copy.check)) {
+    Slot* s = static_cast<Slot*>(buffer) - 1;
+    Chunk chunk;
+    if (ReadBySystem(uintptr_t(ChunkOf(s)), &chunk, sizeof chunk) &&
+        IsBook(uintptr_t(chunk.book)) && chunk.sizeClass == sizeClass)
+      ForgetSlot(s, true);
+    return;
+  }
+  if (copy.book && IsBook(copy.book & ~uintptr_t(1)))
+    Forget(static_cast<Header*>(buffer) - 1, true);
 }
 
-// The block handed to the C library to keep leaves its book.
-void Keep(void* block) {
-  if (Header* h = block ? HeaderOfHanded(block) : nullptr) Forget(h, true);
-}
-
-// A block freed and taken again from its size class takes nothing new, and is not weighed.
+// A small block freed and taken again from its chunk takes nothing new, and is not weighed.
 void* Allocate(size_t count, size_t size, bool zeroed) {
   const size_t bytes = RequestBytes(count, size);
   if (bytes == SIZE_MAX) {
     Refuse(count, size);
     return nullptr;
   }
-  if (void* block = CachedBlock(bytes, zeroed)) return block;
+  if (Book* book = t_runBook)
+    if (const unsigned sizeClass = SizeClass(bytes))
+      return SmallBlock(book, sizeClass, zeroed, {count, size, true});
   if (!WeighCost(Cost(bytes), count, size)) return nullptr;
   void* block = MadeBlock(bytes, zeroed);
   if (!block) EndCScriptOutOfMemory(count, size);
   return block;
 }
 
-// What a resize is for: count blocks of size bytes, weighed with the resize; or weighed already
-// by the caller, which must not be left by a jump.
-struct Asked {
-  size_t count, size;
-  bool weigh;
-};
-
 // Whether the C library resizes the block where it is (else it moves into a new block of ours):
 // not the C library's own, not an aligned one (its realloc keeps no alignment but its own), not
-// one that only the run thread may take out of its list, not a small one nor one becoming
-// small on the run thread.
+// one that only the run thread may take out of its list, not one becoming small on the run
+// thread.
 bool ResizedInPlace(const Header* h, size_t bytes) {
-  return h && !AlignmentLog(h) && !SizeClassOf(h) && !HeldByRunThread(h) &&
-         !(t_runBook && SizeClass(bytes));
+  return h && !AlignmentLog(h) && !HeldByRunThread(h) && !(t_runBook && SizeClass(bytes));
 }
 
 // A plain block resized by the C library. A small one (below kBatch) that holds the new size
@@ -497,16 +746,19 @@ void* Regrow(Header* h, size_t bytes, const Asked& asked) {
 // A noted block resized to bytes; null where refused or the C library has no room, the old
 // block then still the script's and noted.
 void* ResizeBlock(void* old, size_t bytes, const Asked& asked) {
+  if (Slot* s = SlotOf(old))
+    if (bytes <= size_t(SizeClassOf(s->check)) << 4) return old;  // it fits already
   Header* h = HeaderOf(old);
-  if (h && SizeClassOf(h) && bytes <= size_t(SizeClassOf(h)) << 4) return old;  // it fits already
   if (ResizedInPlace(h, bytes)) return Regrow(h, bytes, asked);
-  void* block = CachedBlock(bytes, false);
-  if (!block) {
-    if (asked.weigh && !WeighCost(Cost(bytes), asked.count, asked.size)) return nullptr;
+  void* block = nullptr;
+  const unsigned sizeClass = t_runBook ? SizeClass(bytes) : 0;
+  if (sizeClass) {
+    block = SmallBlock(t_runBook, sizeClass, false, asked);
+  } else if (!asked.weigh || WeighCost(Cost(bytes), asked.count, asked.size)) {
     block = MadeBlock(bytes, false);
-    if (!block) return nullptr;
   }
-  std::memcpy(block, old, std::min(bytes, UsableBytes(old, h)));
+  if (!block) return nullptr;
+  std::memcpy(block, old, std::min(bytes, UsableBytes(old)));
   FreeBlock(old);
   return block;
 }
@@ -538,7 +790,7 @@ void* Duplicate(const void* from, size_t bytes, size_t terminator) {
 
 // The C library's malloc_usable_size would take the header for its own block's.
 extern "C" size_t VarodynCMallocUsableSize(void* block) {
-  return block ? UsableBytes(block, HeaderOf(block)) : 0;
+  return block ? UsableBytes(block) : 0;
 }
 
 // An aligned block: the C library's block starts an alignment before the script's bytes, the
@@ -859,7 +1111,7 @@ void CloseCScriptHeap(bool release, std::function<void()> afterLastThread) {
     book->runThread.store(false, std::memory_order_relaxed);
     if (release) {
       // From here on the other threads take the run thread's blocks out themselves.
-      TakeOutWaiting(book->waiting);
+      TakeOutWaiting(book, book->waiting);
       book->waiting.clear();
     } else {
       book->closed.store(true, std::memory_order_relaxed);  // a damaged book is left as it is
@@ -877,4 +1129,9 @@ void* CScriptHeapAllocate(std::size_t bytes) {
 
 void CScriptHeapFree(void* block) {
   FreeBlock(block);
+}
+
+std::size_t CScriptHeapPooledBytes() {
+  std::lock_guard<std::mutex> lock(g_poolMutex);
+  return g_pooled * kChunkAlignment;
 }

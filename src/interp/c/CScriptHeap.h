@@ -5,10 +5,11 @@
 // the out-of-memory killer once its pages are written, and the program goes with it.
 //
 // Each request is weighed first (platform::MemoryCanHold) by what its block takes of the C
-// library (its header, its size class, the library's own size field; an aligned block its
-// alignment too; a growing block its growth); one that does not fit, or whose count and size
-// overflow together, ends the run ("Not enough memory to allocate ...", CGuard.h) and is never
-// made. A block taken again from those the run freed takes nothing new and is not weighed.
+// library (its header, the library's own size field; an aligned block its alignment too; a
+// growing block its growth; the run thread's small blocks, which lie in chunks of 64 KiB, the
+// chunk's bytes as it is taken); one that does not fit, or whose count and size overflow
+// together, ends the run ("Not enough memory to allocate ...", CGuard.h) and is never made. A
+// small block taken again from those the run freed takes nothing new and is not weighed.
 // Outside the run's thread a refused request gives null, as the C library does.
 //
 // The blocks of a run are noted while it is open; what the script has not freed is freed when it
@@ -41,3 +42,7 @@ void CloseCScriptHeap(bool release, std::function<void()> afterLastThread = {});
 void* CScriptHeapAllocate(std::size_t bytes);
 // Frees a block as the script's free does.
 void CScriptHeapFree(void* block);
+// The bytes of the chunks whose blocks are all free, kept (up to 64 MiB) for the small blocks of
+// this run or the next: given back to the C library they would go back to the system, and a
+// script run again would meet every page of its blocks fresh.
+std::size_t CScriptHeapPooledBytes();

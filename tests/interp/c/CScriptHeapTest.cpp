@@ -377,6 +377,44 @@ TEST(CScriptHeap, ARunLeavesNothingTaken) {
   }
 }
 
+namespace {
+// What the heap holds for the script: the chunks it keeps for the next small blocks aside.
+extern "C" size_t HeapNow() {
+  return HeapInUse() - CScriptHeapPooledBytes();
+}
+}  // namespace
+
+// Small blocks take no more of the C library than its own blocks of their size: 100,000 blocks
+// of 64 bytes held take 80 bytes each by the allocator's count (a header of 32 bytes in front of
+// the C library's block made it 112) and once freed go back (to the C library, or to the chunks
+// kept for the next small blocks) while the run goes on; blocks of each size class are given and
+// freed in any order with their bytes kept.
+TEST(CScriptHeap, SmallBlocksTakeWhatTheCLibrarysOwnTakeAndGiveItBack) {
+  ScriptFolder folder;
+  SetCHostApiSymbols({{"HeapNow", reinterpret_cast<const void*>(&HeapNow)}});
+  const std::string source =
+      "#include <stdlib.h>\n#include <string.h>\n"
+      "size_t HeapNow(void);\n"
+      "#define N 100000\n"
+      "char* kept[N];\n"
+      "int main(void) {\n  int i, j, size; size_t start = HeapNow(), held;\n"
+      "  for (i = 0; i < N; ++i) kept[i] = malloc(64);\n"
+      "  held = HeapNow() - start;\n"
+      "  if (held < (size_t)N * 64) return 2;\n"
+      "  if (held > (size_t)N * 84) return 3;\n"
+      "  for (i = 0; i < N; ++i) free(kept[i]);\n"
+      "  if (HeapNow() > start + (1 << 18)) return 4;\n"
+      "  for (size = 1; size <= 260; size += 13) {\n"
+      "    for (i = 0; i < 5000; ++i) { kept[i] = malloc(size); memset(kept[i], i, size); }\n"
+      "    for (i = 0; i < 5000; i += 2) free(kept[i]);\n"
+      "    for (i = 1; i < 5000; i += 2) {\n"
+      "      for (j = 0; j < size; ++j) if (kept[i][j] != (char)i) return 5;\n"
+      "      free(kept[i]);\n    }\n  }\n"
+      "  return 0;\n}\n";
+  EXPECT_EQ(RunHeapScript(folder, source), 0) << ReadRecord().message;
+  SetCHostApiSymbols({});
+}
+
 // A block the script hands the C library to keep (here an environment entry) stays taken after
 // the run, which frees the script's other blocks: the program reads the environment on.
 // It is kept as well when another thread of the script hands it on and main returns at once.
@@ -421,32 +459,52 @@ bool RefuseReadingOwnMemory() {
   return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
          prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
+
+// Runs a script that hands a block at a page's start to putenv: empty where the entry outlived
+// the run as written.
+std::string HandOnAtPageStart(const ScriptFolder& folder, const std::string& source) {
+  const int result = RunHeapScript(folder, source);
+  if (result != 0) return "result " + std::to_string(result) + ": " + ReadRecord().message;
+  const char* value = std::getenv("VARODYN_PAGE_ENTRY");
+  if (!value) return "no entry";
+#if defined(__SANITIZE_ADDRESS__)
+  if (__asan_address_is_poisoned(value)) return "the entry was freed with the run";
+#endif
+  if (std::strcmp(value, "kept") != 0) return std::string("the entry reads ") + value;
+  char* entry = const_cast<char*>(value) - std::strlen("VARODYN_PAGE_ENTRY=");
+  unsetenv("VARODYN_PAGE_ENTRY");
+  CScriptHeapFree(entry);
+  return "";
+}
 }  // namespace
 
 // A block of the script's that starts within a header's length of a page, handed to the C
 // library to keep, is told from other memory by the bytes before it across the page's start,
-// read by the system, or where a sandbox's filter refuses that, through a pipe: it is kept.
+// read by the system, or where a sandbox's filter refuses that, through a pipe: it is kept. A
+// small block of main's (of a chunk, whose header lies pages before it) and of another thread's.
 TEST(CScriptHeap, ABlockAtAPagesStartHandedOnIsKept) {
   ScriptFolder folder;
-  const std::string source =
-      "#include <stdlib.h>\n#include <string.h>\n"
-      "int main(void) {\n  int i, s, found = 0; char* p = 0;\n"
-      "  for (s = 64; s < 2000 && !found; s += 24)\n"
-      "    for (i = 0; i < 512 && !found; ++i) found = ((size_t)(p = malloc(s)) & 4095) < 32;\n"
-      "  if (!found) return 2;\n"
-      "  strcpy(p, \"VARODYN_PAGE_ENTRY=kept\");\n  return putenv(p) ? 3 : 0;\n}\n";
+  // Found and handed on by main (a block of a chunk) or by another thread (a whole header).
+  const auto source = [](const char* by) {
+    return std::string(
+               "#include <pthread.h>\n#include <stdlib.h>\n#include <string.h>\n"
+               "void* Hand(void* unused) {\n  int i, s, found = 0; char* p = 0;\n"
+               "  for (s = 64; s < 2000 && !found; s += 24)\n"
+               "    for (i = 0; i < 512 && !found; ++i)\n"
+               "      found = ((size_t)(p = malloc(s)) & 4095) < 32;\n"
+               "  if (!found) return (void*)2;\n"
+               "  strcpy(p, \"VARODYN_PAGE_ENTRY=kept\");\n"
+               "  return (void*)(long)(putenv(p) ? 3 : 0);\n}\n"
+               "int main(void) {\n  pthread_t t; void* failed = 0;\n") +
+           by + "  return (int)(long)failed;\n}\n";
+  };
   const auto handOn = [&]() -> std::string {
-    const int result = RunHeapScript(folder, source);
-    if (result != 0) return "result " + std::to_string(result) + ": " + ReadRecord().message;
-    const char* value = std::getenv("VARODYN_PAGE_ENTRY");
-    if (!value) return "no entry";
-#if defined(__SANITIZE_ADDRESS__)
-    if (__asan_address_is_poisoned(value)) return "the entry was freed with the run";
-#endif
-    if (std::strcmp(value, "kept") != 0) return std::string("the entry reads ") + value;
-    char* entry = const_cast<char*>(value) - std::strlen("VARODYN_PAGE_ENTRY=");
-    unsetenv("VARODYN_PAGE_ENTRY");
-    CScriptHeapFree(entry);
+    for (const char* by :
+         {"  failed = Hand(0);\n",
+          "  if (pthread_create(&t, 0, Hand, 0)) return 4;\n  pthread_join(t, &failed);\n"}) {
+      const std::string failed = HandOnAtPageStart(folder, source(by));
+      if (!failed.empty()) return by + failed;
+    }
     return "";
   };
   EXPECT_EQ(handOn(), "");
