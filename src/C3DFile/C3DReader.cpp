@@ -920,7 +920,6 @@ void C3DTrialReader::NoteDamagedRecord(const C3DRecord& record) {
              "The parameter record %s ends %zu bytes before its link: its values may be "
              "incomplete",
              name.c_str(), record.shortOfLink);
-
   } else {
     // Read whole: only what it was read past is told.
     NotePassedOver(record);

@@ -369,6 +369,10 @@ bool ForgetElsewhere(Book* book, Header* h, bool keep);
 // Takes a block out of its book: true when it is out (the caller may free it), false when the
 // run thread will take it out (and free it unless kept) at its next call.
 inline bool Forget(Header* h, bool keep) {
+  // What other threads handed on first: a block one of them handed to the C library is out of
+  // the list already, and must not be unlinked again.
+  if (Book* run = t_runBook; run && run->anyWaiting.load(std::memory_order_relaxed))
+    TakeOutWaiting(run);
   Book* book = BookOf(h);
   if (!book) return true;
   if (book == t_runBook && InRunThreadsList(h)) {
@@ -429,6 +433,9 @@ __attribute__((noinline)) void ForgetSlotElsewhere(Slot* s, bool keep) {
 inline void ForgetSlot(Slot* s, bool keep) {
   Book* book = t_runBook;
   if (!book || ChunkOf(s)->book != book) return ForgetSlotElsewhere(s, keep);
+  // What other threads handed on first, so that a block one of them handed to the C library is
+  // marked kept before its chunk can be emptied and given away.
+  if (book->anyWaiting.load(std::memory_order_relaxed)) TakeOutWaiting(book);
   if (keep)
     MarkKept(s);
   else
@@ -800,7 +807,7 @@ extern "C" size_t VarodynCMallocUsableSize(void* block) {
 static_assert(sizeof(Header) <= 2 * alignof(std::max_align_t), "a header fits a larger alignment");
 void* Aligned(size_t alignment, size_t size) {
   if (alignment <= alignof(std::max_align_t)) return Allocate(1, size, false);
-  if (size > kLargest - alignment) {
+  if (alignment > kLargest || size > kLargest - alignment) {
     Refuse(1, size);
     return nullptr;
   }
@@ -1104,6 +1111,10 @@ void CloseCScriptHeap(bool release, std::function<void()> afterLastThread) {
     if (afterLastThread) afterLastThread();
     return;
   }
+  // Listed among the ended runs before it stops being the open one, so that a block of it handed
+  // to the C library meanwhile is still known for the run's.
+  book->older = g_leftBehind.load(std::memory_order_relaxed);
+  g_leftBehind.store(book, std::memory_order_release);
   g_book.store(nullptr, std::memory_order_release);
   {
     std::lock_guard<std::mutex> lock(book->mutex);
@@ -1117,8 +1128,6 @@ void CloseCScriptHeap(bool release, std::function<void()> afterLastThread) {
       book->closed.store(true, std::memory_order_relaxed);  // a damaged book is left as it is
     }
   }
-  book->older = g_leftBehind.load(std::memory_order_relaxed);
-  g_leftBehind.store(book, std::memory_order_release);
   Release(book);
 }
 
